@@ -1,0 +1,50 @@
+# Shared build helpers: every module is a static library named vantor_<module>,
+# headers are included as "<module>/<File>.h" from src/.
+
+set(VANTOR_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
+
+# Precompiled Qt headers; each target gets its own copy so that targets with
+# different flags never share an incompatible header image.
+function(vantor_use_pch target)
+    target_precompile_headers(${target} PRIVATE
+        <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
+        <QtCore/QHash> <QtCore/QList> <QtCore/QJsonObject> <QtCore/QJsonArray>
+        <QtCore/QJsonValue> <QtCore/QJsonDocument> <QtCore/QDateTime> <QtCore/QUrl>
+        <QtCore/QTimer> <QtCore/QLoggingCategory> <optional> <variant> <memory>
+        <functional>)
+endfunction()
+
+# vantor_add_module(<module> SOURCES ... [DEPENDS ...])
+function(vantor_add_module module)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    set(target vantor_${module})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC "${VANTOR_SOURCE_ROOT}")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+    vantor_use_pch(${target})
+endfunction()
+
+# vantor_add_test(<name> SOURCES ... LIBS ... [XVFB] [DBUS] [TIMEOUT s])
+# Each test runs through tests/isolate, which gives it a private HOME, XDG
+# folders and temporary folder, and the offscreen platform unless XVFB is given.
+function(vantor_add_test name)
+    cmake_parse_arguments(ARG "XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    vantor_use_pch(${name})
+    set(flags)
+    if(ARG_XVFB)
+        list(APPEND flags --xvfb)
+    endif()
+    if(ARG_DBUS)
+        list(APPEND flags --dbus)
+    endif()
+    add_test(NAME ${name}
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/isolate" ${flags} -- $<TARGET_FILE:${name}>)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "ORLO_STUB_BIN=$<TARGET_FILE:orlo-stub>;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()

@@ -1,0 +1,35 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name></name>
+    <message id="Welcome to Vantor">
+        <source>Welcome to Vantor</source>
+        <translation>Welcome to Vantor</translation>
+    </message>
+    <message id="Starting engine…">
+        <source>Starting engine…</source>
+        <translation>Starting engine…</translation>
+    </message>
+    <message id="App.Placeholder.EngineRunning">
+        <source>Engine running on port %1</source>
+        <translation>Engine running on port %1</translation>
+    </message>
+    <message id="App.Placeholder.EngineUnreachable">
+        <source>Engine not reachable on port %1</source>
+        <translation>Engine not reachable on port %1</translation>
+    </message>
+    <message id="Settings.DefaultWorkingFolder.Header">
+        <source>Default working folder</source>
+        <translation>Default working folder</translation>
+    </message>
+    <message id="Settings.DefaultWorkingFolder.Footer">
+        <source>New tasks start in this folder unless an agent sets its own.</source>
+        <translation>New tasks start in this folder unless an agent sets its own.</translation>
+    </message>
+    <message id="Settings.DefaultWorkingFolder.Empty">
+        <source>No folder set</source>
+        <translation>No folder set</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,35 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name></name>
+    <message id="Welcome to Vantor">
+        <source>Welcome to Vantor</source>
+        <translation>欢迎使用 Vantor</translation>
+    </message>
+    <message id="Starting engine…">
+        <source>Starting engine…</source>
+        <translation>正在启动引擎…</translation>
+    </message>
+    <message id="App.Placeholder.EngineRunning">
+        <source>Engine running on port %1</source>
+        <translation>引擎正在端口 %1 上运行</translation>
+    </message>
+    <message id="App.Placeholder.EngineUnreachable">
+        <source>Engine not reachable on port %1</source>
+        <translation>无法连接端口 %1 上的引擎</translation>
+    </message>
+    <message id="Settings.DefaultWorkingFolder.Header">
+        <source>Default working folder</source>
+        <translation>默认工作文件夹</translation>
+    </message>
+    <message id="Settings.DefaultWorkingFolder.Footer">
+        <source>New tasks start in this folder unless an agent sets its own.</source>
+        <translation>除非智能体另行设置，新任务都会在此文件夹中开始。</translation>
+    </message>
+    <message id="Settings.DefaultWorkingFolder.Empty">
+        <source>No folder set</source>
+        <translation>未设置文件夹</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,45 @@
+#include "app/AppSetup.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+namespace vantor::app {
+
+void setApplicationIdentity()
+{
+    // An empty organisation keeps the folders flat: ~/.local/share/run.morvane.quillmar.
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setOrganizationDomain(QStringLiteral("morvane.run"));
+    QCoreApplication::setApplicationName(QStringLiteral("run.morvane.quillmar"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTOR_VERSION));
+}
+
+QString installTranslations(QCoreApplication &app, const QStringList &languages)
+{
+    auto *english = new QTranslator(&app);
+    if (english->load(QStringLiteral(":/i18n/vantor_en.qm")))
+        QCoreApplication::installTranslator(english);
+
+    for (const QString &language : languages) {
+        // "zh-Hans", "zh_CN", "zh-Hans-CN" all mean the Simplified Chinese table.
+        QString file;
+        if (language.startsWith(u"ja"))
+            file = QStringLiteral("vantor_ja");
+        else if (language.startsWith(u"zh"))
+            file = QStringLiteral("vantor_zh_CN");
+        else if (language.startsWith(u"en"))
+            return QStringLiteral("en");
+        if (file.isEmpty())
+            continue;
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QStringLiteral(":/i18n/") + file + QStringLiteral(".qm"))) {
+            QCoreApplication::installTranslator(translator);
+            return file.mid(7);
+        }
+        delete translator;
+    }
+    return QStringLiteral("en");
+}
+
+} // namespace vantor::app

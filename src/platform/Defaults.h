@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace vantor::platform {
+
+// The application's "user defaults": a flat key-value store over QSettings.
+// Keys are stored verbatim. "/" and "\" would make QSettings create groups or
+// mangle the key, and keys may carry user text (an e-mail address, a folder),
+// so both are escaped ("%" too, to keep the escape reversible); no key ever
+// creates a group.
+class Defaults : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The process-wide store in the application's configuration folder.
+    static Defaults &standard();
+
+    // A store in its own file (tests, or a second suite of keys).
+    explicit Defaults(const QString &filePath, QObject *parent = nullptr);
+    ~Defaults() override;
+
+    QString filePath() const;
+
+    bool contains(const QString &key) const;
+    QVariant value(const QString &key, const QVariant &fallback = {}) const;
+    std::optional<QString> string(const QString &key) const;
+    bool boolValue(const QString &key, bool fallback = false) const;
+    qint64 integer(const QString &key, qint64 fallback = 0) const;
+    double number(const QString &key, double fallback = 0) const;
+
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+    // Every stored key, unescaped.
+    QStringList keys() const;
+    // Writes pending changes to disk.
+    void sync();
+
+    static QString escapeKey(const QString &key);
+    static QString unescapeKey(const QString &stored);
+
+Q_SIGNALS:
+    // Emitted after a key was set to a different value or removed.
+    void changed(const QString &key);
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace vantor::platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace vantor {
+
+// Base of every typed error the application throws. Coroutines report their
+// failures by throwing a subclass; slots, signal handlers and QML-invoked
+// methods catch them and turn them into state or a log line.
+class Error : public std::exception
+{
+public:
+    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) { }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+    const QString &message() const noexcept { return m_message; }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+} // namespace vantor

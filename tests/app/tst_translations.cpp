@@ -1,0 +1,68 @@
+#include "app/AppSetup.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTranslator>
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void identityResolvesToBundleFolders()
+    {
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                 QString(qEnvironmentVariable("XDG_DATA_HOME") + u"/run.morvane.quillmar"));
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                 QString(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/run.morvane.quillmar"));
+    }
+
+    // One process can hold one set of translators at a time, so the languages
+    // are checked in turn with fresh translators.
+    void keysResolvePerLanguage_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("english") << QStringList { u"en-US"_qs } << u"en"_qs
+                                 << u"Default working folder"_qs;
+        QTest::newRow("japanese") << QStringList { u"ja-JP"_qs } << u"ja"_qs
+                                  << u"デフォルトの作業フォルダ"_qs;
+        QTest::newRow("simplified chinese") << QStringList { u"zh-Hans-CN"_qs } << u"zh_CN"_qs
+                                            << u"默认工作文件夹"_qs;
+        QTest::newRow("unknown falls back to english")
+                << QStringList { u"fr-FR"_qs } << u"en"_qs << u"Default working folder"_qs;
+        QTest::newRow("first known wins") << QStringList { u"de"_qs, u"ja"_qs, u"zh"_qs } << u"ja"_qs
+                                          << u"デフォルトの作業フォルダ"_qs;
+    }
+
+    void keysResolvePerLanguage()
+    {
+        QFETCH(QStringList, languages);
+        QFETCH(QString, loaded);
+        QFETCH(QString, header);
+        QCoreApplication &app = *QCoreApplication::instance();
+        const auto before = app.findChildren<QTranslator *>();
+        QCOMPARE(vantor::app::installTranslations(app, languages), loaded);
+        QCOMPARE(qtTrId("Settings.DefaultWorkingFolder.Header"), header);
+        // English-text keys stay readable in English.
+        if (loaded == u"en")
+            QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);
+        for (QTranslator *t : app.findChildren<QTranslator *>()) {
+            if (!before.contains(t)) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    vantor::app::setApplicationIdentity();
+    QCoreApplication app(argc, argv);
+    TestTranslations test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_translations.moc"

@@ -1,0 +1,74 @@
+// Loads every QML file compiled into the application offscreen and fails on
+// any warning or error, so a broken binding or import never reaches a user.
+
+#include "app/AppSetup.h"
+
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_messages.append(message);
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
+
+class TestQmlLoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::app::installTranslations(*QCoreApplication::instance(), { u"en"_qs });
+        g_previous = qInstallMessageHandler(collect);
+    }
+    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+
+    void everyFileLoads_data()
+    {
+        QTest::addColumn<QString>("url");
+        QDirIterator it(u":/Vantor"_qs, { u"*.qml"_qs }, QDir::Files, QDirIterator::Subdirectories);
+        int count = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QTest::newRow(qPrintable(path)) << (u"qrc"_qs + path);
+            ++count;
+        }
+        QVERIFY2(count > 0, "no QML files found in the resources");
+    }
+
+    void everyFileLoads()
+    {
+        QFETCH(QString, url);
+        g_messages.clear();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQmlComponent component(&engine, QUrl(url));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        // Let deferred bindings and timers of the first frame run.
+        QTest::qWait(50);
+        object.reset();
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestQmlLoad)
+#include "tst_qml_load.moc"

@@ -1,0 +1,156 @@
+#include "StubEngine.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace stub {
+
+namespace {
+constexpr size_t kMaxRecordedRequests = 2000;
+}
+
+void reply(httplib::Response &res, int status, const json &body)
+{
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+StubEngine::StubEngine(Options options) : m_options(std::move(options))
+{
+    std::filesystem::create_directories(m_options.dataDir);
+
+    m_api.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
+        RecordedRequest recorded { req.method, req.path, {}, {}, req.body };
+        for (const auto &[name, value] : req.params)
+            recorded.query += (recorded.query.empty() ? "" : "&") + name + "=" + value;
+        for (const auto &[name, value] : req.headers)
+            recorded.headers.emplace_back(name, value);
+        m_requests.push_back(std::move(recorded));
+        while (m_requests.size() > kMaxRecordedRequests)
+            m_requests.pop_front();
+
+        for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
+            if (it->method != req.method || it->path != req.path)
+                continue;
+            res.status = it->status;
+            res.set_content(it->body, it->contentType.c_str());
+            if (it->remaining > 0 && --it->remaining == 0)
+                m_failures.erase(it);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    installCoreRoutes();
+    installControlRoutes();
+}
+
+void StubEngine::installCoreRoutes()
+{
+    m_api.Get("/health", [](const httplib::Request &, httplib::Response &res) {
+        reply(res, 200, json { { "status", "ok" } });
+    });
+    m_api.Post("/shutdown", [this](const httplib::Request &, httplib::Response &res) {
+        reply(res, 200, json { { "ok", true } });
+        // Answer first, then stop from outside the handler.
+        std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            stop();
+        }).detach();
+    });
+}
+
+void StubEngine::installControlRoutes()
+{
+    // Requests the engine received, oldest first; ?path= filters by path.
+    m_control.Get("/control/requests", [this](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
+        const std::string filter = req.has_param("path") ? req.get_param_value("path") : "";
+        json out = json::array();
+        for (const auto &r : m_requests) {
+            if (!filter.empty() && r.path != filter)
+                continue;
+            json headers = json::object();
+            for (const auto &[name, value] : r.headers)
+                headers[name] = value;
+            out.push_back({ { "method", r.method },
+                            { "path", r.path },
+                            { "query", r.query },
+                            { "headers", headers },
+                            { "body", r.body } });
+        }
+        reply(res, 200, out);
+    });
+    m_control.Delete("/control/requests", [this](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
+        m_requests.clear();
+        reply(res, 200, json { { "ok", true } });
+    });
+    // {"method","path","status","body","content_type","count"}
+    m_control.Post("/control/fail", [this](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object() || !body.contains("path")) {
+            reply(res, 400, json { { "error", "expected {method, path, status, body}" } });
+            return;
+        }
+        FailureRule rule;
+        rule.method = body.value("method", "GET");
+        rule.path = body.value("path", "");
+        rule.status = body.value("status", 500);
+        rule.body = body.contains("body") && body["body"].is_string() ? body["body"].get<std::string>()
+                                                                      : body.value("body", json()).dump();
+        rule.contentType = body.value("content_type", "application/json");
+        rule.remaining = body.value("count", -1);
+        std::lock_guard lock(m_mutex);
+        m_failures.push_back(rule);
+        reply(res, 200, json { { "ok", true } });
+    });
+    m_control.Delete("/control/fail", [this](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
+        m_failures.clear();
+        reply(res, 200, json { { "ok", true } });
+    });
+}
+
+bool StubEngine::bind()
+{
+    if (m_options.port == 0)
+        m_port = m_api.bind_to_any_port("127.0.0.1");
+    else
+        m_port = m_api.bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1;
+    if (m_port <= 0)
+        return false;
+    if (m_options.controlPort >= 0) {
+        if (m_options.controlPort == 0)
+            m_controlPort = m_control.bind_to_any_port("127.0.0.1");
+        else
+            m_controlPort = m_control.bind_to_port("127.0.0.1", m_options.controlPort)
+                    ? m_options.controlPort
+                    : -1;
+        if (m_controlPort <= 0)
+            return false;
+    }
+    return true;
+}
+
+void StubEngine::run()
+{
+    std::thread controlThread;
+    if (m_controlPort > 0)
+        controlThread = std::thread([this] { m_control.listen_after_bind(); });
+    std::cout << "orlo-stub: listening port=" << m_port << " control_port=" << m_controlPort
+              << " data_dir=" << m_options.dataDir.string() << std::endl;
+    m_api.listen_after_bind();
+    m_control.stop();
+    if (controlThread.joinable())
+        controlThread.join();
+}
+
+void StubEngine::stop()
+{
+    m_api.stop();
+    m_control.stop();
+}
+
+} // namespace stub

@@ -1,0 +1,92 @@
+#pragma once
+
+// orlo-stub: a stand-in for the local agent engine. It shares no code with the
+// application on purpose (its own HTTP and JSON libraries), so a mistake in the
+// application's wire code cannot hide itself on both sides.
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stub {
+
+using json = nlohmann::json;
+
+struct Options
+{
+    int port = 7533;
+    int controlPort = 0; // 0: any free port; -1: no control port
+    std::filesystem::path dataDir;
+    bool force = false;
+    std::string rpcSocket;
+    std::string rpcPidfile;
+};
+
+// One request as the engine received it, for tests to read back.
+struct RecordedRequest
+{
+    std::string method;
+    std::string path;
+    std::string query;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+// A scripted failure: the next `remaining` requests matching method and path
+// get this status and body instead of the route's answer (-1: every request).
+struct FailureRule
+{
+    std::string method;
+    std::string path;
+    int status = 500;
+    std::string body;
+    std::string contentType = "application/json";
+    int remaining = -1;
+};
+
+class StubEngine
+{
+public:
+    explicit StubEngine(Options options);
+
+    // Binds both ports; false when a port cannot be bound.
+    bool bind();
+    // Serves until stop(); blocks.
+    void run();
+    void stop();
+
+    int port() const { return m_port; }
+    int controlPort() const { return m_controlPort; }
+    const Options &options() const { return m_options; }
+
+    httplib::Server &api() { return m_api; }
+    httplib::Server &control() { return m_control; }
+
+    // Shared state lock for routes.
+    std::mutex &mutex() { return m_mutex; }
+
+private:
+    void installCoreRoutes();
+    void installControlRoutes();
+
+    Options m_options;
+    httplib::Server m_api;
+    httplib::Server m_control;
+    int m_port = 0;
+    int m_controlPort = 0;
+
+    std::mutex m_mutex;
+    std::deque<RecordedRequest> m_requests;
+    std::vector<FailureRule> m_failures;
+};
+
+// Writes `body` as a JSON answer with `status`.
+void reply(httplib::Response &res, int status, const json &body);
+
+} // namespace stub
