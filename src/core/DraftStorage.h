@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThread;
+class QObject;
+
+namespace vantor {
+
+// The keys composer drafts are stored under.
+namespace ComposerDraftKey {
+
+// The one draft of a new task whose session does not exist yet.
+QString pendingNewTask();
+// "session:" followed by the id, unchecked.
+QString session(const QString &sessionID);
+// The key of the composer: the session's when a session id is given, the
+// new-task key when an agent is chosen (flag or non-empty name), else none.
+std::optional<QString> resolve(bool agentChosen, const std::optional<QString> &agentName,
+                               const std::optional<QString> &sessionID);
+// Whether the composer's text moves along when its key changes: only from no
+// key to the new-task key.
+bool carriesDraft(const std::optional<QString> &oldKey, const std::optional<QString> &newKey);
+
+} // namespace ComposerDraftKey
+
+// Composer drafts by key, bounded in number and length, persisted as one JSON
+// object of strings. Changes are written a short while after the last one on a
+// background queue of its own, replacing the file atomically; flushNow()
+// writes synchronously. Every operation may be called from any thread.
+class DraftStorage
+{
+public:
+    struct Configuration
+    {
+        QUrl fileURL;
+        // Most drafts kept; 0 keeps none (a negative bound counts as 0).
+        qint64 maxEntries = 200;
+        // Most user-perceived characters of one draft.
+        qint64 maxLengthPerEntry = 30000;
+        // Seconds between a change and the background write.
+        double debounce = 0.5;
+        // Time source; names the copy of a drafts file that could not be read.
+        std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
+
+        // The application's store: "drafts.json" in the application data
+        // folder (created here), 200 drafts of 30000 characters, 0.5 s.
+        static Configuration standard();
+    };
+
+    explicit DraftStorage(Configuration config);
+    ~DraftStorage();
+    DraftStorage(const DraftStorage &) = delete;
+    DraftStorage &operator=(const DraftStorage &) = delete;
+
+    const Configuration &config() const { return m_config; }
+
+    // The stored text, or the empty text; reading does not count as use.
+    QString draft(const QString &key) const;
+    QHash<QString, QString> allDrafts() const;
+    // Stores `text` under `key`, cut to the length bound; empty text removes it.
+    void setDraft(const QString &text, const QString &key);
+    void removeDraft(const QString &key);
+    // Writes the current drafts before returning (an empty store writes {}).
+    void flushNow();
+    // Folds one legacy "pending:" draft into the new-task key.
+    void migrateLegacyPendingDrafts();
+
+    // How many times this store has written its file (for diagnostics).
+    quint64 writeCount() const;
+
+    struct Shared;
+
+private:
+    void scheduleFlush();
+
+    Configuration m_config;
+    std::shared_ptr<Shared> m_shared;
+    QThread *m_flushThread = nullptr;
+    QObject *m_flushContext = nullptr;
+};
+
+} // namespace vantor

@@ -1,0 +1,46 @@
+#include "core/Text.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace vantor::text {
+
+qint64 graphemeCount(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
+    qint64 count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QString leftGraphemes(const QString &text, qint64 count)
+{
+    if (count <= 0)
+        return {};
+    // A character is at least one code unit: a text this short cannot be longer.
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qint64 seen = 0;
+    qsizetype end = -1;
+    while (seen < count) {
+        end = finder.toNextBoundary();
+        if (end == -1)
+            return text;
+        ++seen;
+    }
+    return text.left(end);
+}
+
+bool codePointLess(const QString &a, const QString &b)
+{
+    const QList<uint> ua = a.toUcs4();
+    const QList<uint> ub = b.toUcs4();
+    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+}
+
+} // namespace vantor::text

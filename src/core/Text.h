@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace vantor::text {
+
+// Lengths the user sees: extended grapheme clusters, so an emoji with its
+// modifiers or a letter with combining marks counts as one character.
+
+// Number of user-perceived characters in `text`.
+qint64 graphemeCount(QStringView text);
+
+// The first `count` user-perceived characters of `text` (the whole text when
+// it is not longer; the empty text for a count of 0 or less). Never cuts a
+// character in two.
+QString leftGraphemes(const QString &text, qint64 count);
+
+// Ascending order by Unicode code point (UTF-16 order differs above U+FFFF).
+bool codePointLess(const QString &a, const QString &b);
+
+} // namespace vantor::text
