@@ -48,7 +48,7 @@ QJsonObject QuotaError::toJson() const
     object.insert(u"code", code);
     object.insert(u"message", message);
     if (currentPlan)
-        object.insert(u"currentPlan", toString(*currentPlan));
+        object.insert(u"currentPlan", rawValue(*currentPlan));
     if (resetAt)
         object.insert(u"resetAt", json::formatInternetDate(*resetAt));
     return object;
