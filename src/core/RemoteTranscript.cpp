@@ -1,0 +1,63 @@
+#include "core/RemoteTranscript.h"
+
+#include "core/Json.h"
+
+namespace vantor {
+
+std::optional<RemoteTranscriptKind> remoteTranscriptKindFromString(QStringView text)
+{
+    for (const RemoteTranscriptKind kind :
+         {RemoteTranscriptKind::user, RemoteTranscriptKind::assistant, RemoteTranscriptKind::tool,
+          RemoteTranscriptKind::system, RemoteTranscriptKind::error}) {
+        if (text == rawValue(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QString rawValue(RemoteTranscriptKind kind)
+{
+    switch (kind) {
+    case RemoteTranscriptKind::user:
+        return QStringLiteral("user");
+    case RemoteTranscriptKind::assistant:
+        return QStringLiteral("assistant");
+    case RemoteTranscriptKind::tool:
+        return QStringLiteral("tool");
+    case RemoteTranscriptKind::system:
+        return QStringLiteral("system");
+    case RemoteTranscriptKind::error:
+        return QStringLiteral("error");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+Workspace Workspace::fromJson(const QJsonObject &object, const QString &path)
+{
+    const json::Reader r(object, path);
+    Workspace workspace;
+    workspace.id = r.string(u"id");
+    workspace.name = r.string(u"name");
+    if (const auto icon = r.optString(u"iconURL")) {
+        const QUrl url(*icon, QUrl::StrictMode);
+        if (icon->isEmpty() || !url.isValid()) {
+            throw json::DecodeError(json::DecodeError::Kind::DataCorrupted, r.pathOf(u"iconURL"),
+                                    QStringLiteral("Invalid URL string."));
+        }
+        workspace.iconURL = url;
+    }
+    return workspace;
+}
+
+QJsonObject Workspace::toJson() const
+{
+    QJsonObject o;
+    o.insert(u"id", id);
+    o.insert(u"name", name);
+    if (iconURL)
+        o.insert(u"iconURL", iconURL->toString(QUrl::FullyEncoded));
+    return o;
+}
+
+} // namespace vantor
