@@ -87,4 +87,30 @@ QJsonObject Agent::toJson() const
     return o;
 }
 
+AgentTask AgentTask::fromJson(const QJsonObject &object, const QString &path)
+{
+    const json::Reader r(object, path);
+    AgentTask task;
+    task.id = r.string(u"id");
+    task.title = r.string(u"title");
+    task.assignees = r.objectList<User>(u"assignees", &User::read);
+    task.completedCount = r.int64(u"completedCount");
+    task.totalCount = r.int64(u"totalCount");
+    return task;
+}
+
+QJsonObject AgentTask::toJson() const
+{
+    QJsonObject o;
+    o.insert(u"id", id);
+    o.insert(u"title", title);
+    QJsonArray users;
+    for (const User &user : assignees)
+        users.append(user.toJson());
+    o.insert(u"assignees", users);
+    o.insert(u"completedCount", completedCount);
+    o.insert(u"totalCount", totalCount);
+    return o;
+}
+
 } // namespace vantor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ChatContent.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -54,6 +56,21 @@ struct Agent
     QStringList connectedApps;
 
     static Agent fromJson(const QJsonObject &object, const QString &path = {});
+    QJsonObject toJson() const;
+};
+
+// A task carried out by several participants. Keys are the field names
+// ("completedCount", "totalCount"); all required. The counts are taken as
+// sent: nothing ties one to the other.
+struct AgentTask
+{
+    QString id;
+    QString title;
+    QList<User> assignees;
+    qint64 completedCount = 0;
+    qint64 totalCount = 0;
+
+    static AgentTask fromJson(const QJsonObject &object, const QString &path = {});
     QJsonObject toJson() const;
 };
 

@@ -214,6 +214,55 @@ private Q_SLOTS:
         QCOMPARE(withAvatar.toJson().value(u"avatarURL").toString(),
                  u"https://cdn.example.com/a%20b.png"_qs);
     }
+
+    void agentTaskDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("more done than planned")
+                << QByteArray(R"({"id":"t","title":"Smoke test","completedCount":7,"totalCount":5,
+                              "assignees":[{"id":"u1","name":"Mia","isOnline":true}]})")
+                << true;
+        QTest::newRow("no assignees key")
+                << QByteArray(R"({"id":"t","title":"x","completedCount":0,"totalCount":0})")
+                << false;
+        QTest::newRow("assignee without name")
+                << QByteArray(R"({"id":"t","title":"x","completedCount":0,"totalCount":0,
+                              "assignees":[{"id":"u1","isOnline":true}]})")
+                << false;
+        QTest::newRow("count as text")
+                << QByteArray(R"({"id":"t","title":"x","completedCount":"1","totalCount":0,
+                              "assignees":[]})")
+                << false;
+        QTest::newRow("no totalCount")
+                << QByteArray(R"({"id":"t","title":"x","completedCount":1,"assignees":[]})")
+                << false;
+    }
+
+    void agentTaskDecoding()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, valid);
+        const QJsonObject object = json::parseObject(json);
+        if (!valid) {
+            QVERIFY_THROWS_EXCEPTION(json::DecodeError, AgentTask::fromJson(object));
+            return;
+        }
+        const AgentTask task = AgentTask::fromJson(object);
+        QCOMPARE(task.completedCount, 7);
+        QCOMPARE(task.totalCount, 5);
+        QCOMPARE(task.assignees.size(), 1);
+        QCOMPARE(task.assignees.first().name, u"Mia"_qs);
+        const AgentTask again = AgentTask::fromJson(task.toJson());
+        QCOMPARE(again.id, task.id);
+        QCOMPARE(again.title, task.title);
+        QCOMPARE(again.assignees.size(), 1);
+        QCOMPARE(again.assignees.first().id, u"u1"_qs);
+        QCOMPARE(again.completedCount, task.completedCount);
+        QCOMPARE(task.toJson().keys(),
+                 (QStringList {u"assignees"_qs, u"completedCount"_qs, u"id"_qs, u"title"_qs,
+                               u"totalCount"_qs}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCloudAgent)
