@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariant>
+
+namespace vantor {
+
+// What the markdown views need from C++: markup for styled texts (built by us
+// with every input character escaped), block lists, the link-scheme check and
+// the clipboard.
+class MarkdownSupport : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Markdown)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // Markup of a StyledText value; anything else gives an empty text.
+    Q_INVOKABLE QString markup(const QVariant &styled) const;
+    // Markup of a markdown text styled inline only.
+    Q_INVOKABLE QString inlineMarkup(const QString &content) const;
+    // The blocks of a short markdown text for the block renderer. Parses on
+    // the calling thread: for small texts only (message lists go through
+    // MarkdownCache).
+    Q_INVOKABLE QVariantList parseBlocks(const QString &text) const;
+    // Opens http and https links only.
+    Q_INVOKABLE bool openLink(const QString &url) const;
+    Q_INVOKABLE bool isOpenableLink(const QString &url) const;
+    // Replaces everything on the clipboard with the text.
+    Q_INVOKABLE void copyText(const QString &text) const;
+};
+
+} // namespace vantor

@@ -1,0 +1,306 @@
+#include "design/markdown/MarkdownCache.h"
+#include "design/markdown/MarkdownSupport.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <qcorotask.h>
+
+using namespace vantor;
+
+Q_DECLARE_METATYPE(QList<vantor::StyledRun>)
+
+namespace {
+
+StyledRun run(const QString &text, unsigned styles = 0, const QString &link = QString())
+{
+    return {text, styles, link};
+}
+constexpr unsigned strong = unsigned(InlineStyle::Strong);
+constexpr unsigned em = unsigned(InlineStyle::Emphasis);
+constexpr unsigned code = unsigned(InlineStyle::Code);
+constexpr unsigned strike = unsigned(InlineStyle::Strikethrough);
+
+QString dump(const QList<StyledRun> &runs)
+{
+    QStringList out;
+    for (const auto &r : runs)
+        out.append(u'{' + r.text + u'|' + QString::number(r.styles) + u'|' + r.link + u'}');
+    return out.join(u' ');
+}
+
+QList<MessageCacheEntry> entries(int from, int count, const QString &prefix = u"m"_qs)
+{
+    QList<MessageCacheEntry> list;
+    for (int i = from; i < from + count; ++i)
+        list.append({prefix + QString::number(i), u"text " + QString::number(i)});
+    return list;
+}
+
+void prepare(MarkdownCache &cache, QList<MessageCacheEntry> list)
+{
+    QCoro::waitFor(cache.prepare(std::move(list)));
+}
+
+QString plainOf(const MarkdownCache &cache, const QString &id)
+{
+    const auto parsed = cache.parsed(id);
+    return parsed ? parsed->inlineAttributed.plainText() : u"<absent>"_qs;
+}
+
+} // namespace
+
+class TestMarkdownCache : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void inlineStyling_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<StyledRun>>("runs");
+        using R = QList<StyledRun>;
+        QTest::newRow("strong") << u"a **b** c"_qs
+                                << R {run(u"a "_qs), run(u"b"_qs, strong), run(u" c"_qs)};
+        QTest::newRow("emphasis both markers")
+                << u"*a* _b_"_qs << R {run(u"a"_qs, em), run(u" "_qs), run(u"b"_qs, em)};
+        QTest::newRow("nested") << u"**a _b_**"_qs
+                                << R {run(u"a "_qs, strong), run(u"b"_qs, strong | em)};
+        QTest::newRow("code keeps markers literal")
+                << u"`**x**` y"_qs << R {run(u"**x**"_qs, code), run(u" y"_qs)};
+        QTest::newRow("double backtick code") << u"`` a`b ``"_qs << R {run(u"a`b"_qs, code)};
+        QTest::newRow("strikethrough") << u"~~no~~"_qs << R {run(u"no"_qs, strike)};
+        QTest::newRow("link") << u"see [the **docs**](https://d.example/x)"_qs
+                              << R {run(u"see "_qs), run(u"the "_qs, 0, u"https://d.example/x"_qs),
+                                    run(u"docs"_qs, strong, u"https://d.example/x"_qs)};
+        QTest::newRow("autolink") << u"<https://a.example>"_qs
+                                  << R {run(u"https://a.example"_qs, 0, u"https://a.example"_qs)};
+        QTest::newRow("escapes") << u"\\*a\\* \\[b]"_qs << R {run(u"*a* [b]"_qs)};
+        QTest::newRow("whitespace and block syntax stay")
+                << u"# h\n  - a   b\n"_qs << R {run(u"# h\n  - a   b\n"_qs)};
+        QTest::newRow("unmatched markers literal")
+                << u"a * b ** c ` d [e"_qs << R {run(u"a * b ** c ` d [e"_qs)};
+        QTest::newRow("intraword underscore")
+                << u"snake_case_name"_qs << R {run(u"snake_case_name"_qs)};
+        QTest::newRow("html stays text")
+                << u"<b>x</b><img src=y>"_qs << R {run(u"<b>x</b><img src=y>"_qs)};
+        QTest::newRow("unpaired surrogate falls back to plain")
+                << (u"**a** "_qs + QChar(0xD800)) << R {run(u"**a** "_qs + QChar(0xD800))};
+    }
+
+    void inlineStyling()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<StyledRun>, runs);
+        const StyledText styled = parseInlineMarkdown(text);
+        QVERIFY2(styled.runs == runs,
+                 qPrintable(u"got " + dump(styled.runs) + u"\nexpected " + dump(runs)));
+    }
+
+    // The view's markup carries no tag or entity from the input.
+    void markupEscapesInput()
+    {
+        const QString markup = styledTextMarkup(parseInlineMarkdown(
+                u"<script>&amp; \"q\" 'a' [x](https://e.example/?a=1&b='c') **<i>**\nnext"_qs));
+        QVERIFY(!markup.contains(u"<script>"_qs));
+        QVERIFY(markup.contains(u"&lt;script&gt;&amp;amp; &quot;q&quot; &#39;a&#39;"_qs));
+        QVERIFY(markup.contains(u"<a href=\"https://e.example/?a=1&amp;b=&#39;c&#39;\">x</a>"_qs));
+        // A destination that would break out of the attribute is no link.
+        const QString quoted =
+                styledTextMarkup(parseInlineMarkdown(u"[x](https://e.example/\"><b>)"_qs));
+        QVERIFY(!quoted.contains(u"<a "_qs));
+        QVERIFY(!quoted.contains(u"<b>"_qs));
+        QVERIFY(markup.contains(u"<b>&lt;i&gt;</b><br>next"_qs));
+        // Links with other schemes are shown as text, not as anchors.
+        const QString js = styledTextMarkup(parseInlineMarkdown(u"[x](javascript:alert(1))"_qs));
+        QVERIFY(!js.contains(u"<a "_qs));
+        QVERIFY(js.contains(u">x<"_qs));
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("https") << u"https://a.example/x"_qs << true;
+        QTest::newRow("http") << u"http://a.example"_qs << true;
+        QTest::newRow("file") << u"file:///etc/passwd"_qs << false;
+        QTest::newRow("javascript") << u"javascript:alert(1)"_qs << false;
+        QTest::newRow("no host") << u"https:///x"_qs << false;
+        QTest::newRow("relative") << u"/x"_qs << false;
+    }
+    void links()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, openable);
+        QCOMPARE(isOpenableLink(url), openable);
+    }
+
+    void hostileInlineInputIsFast()
+    {
+        const int size = 1 << 20;
+        for (const QString &unit :
+             {u"*a"_qs, u"["_qs, u"`"_qs, u"_a "_qs, u"**"_qs, u"[a](<"_qs, u"*_~~"_qs}) {
+            const QString text = unit.repeated(size / unit.size());
+            QElapsedTimer timer;
+            timer.start();
+            parseInlineMarkdown(text);
+            QVERIFY2(timer.elapsed() < 5000,
+                     qPrintable(unit + u": " + QString::number(timer.elapsed())));
+        }
+    }
+
+    void parsedMarkdown()
+    {
+        const auto parsed = ParsedMarkdown::parse(u"> a\n> **b**\n\nplain"_qs);
+        QCOMPARE(parsed.blocks.size(), 2);
+        const auto *quote = std::get_if<ParsedMarkdownBlock::Blockquote>(&parsed.blocks[0].value);
+        QVERIFY(quote);
+        QCOMPARE(quote->text.runs, (QList<StyledRun> {run(u"a\n"_qs), run(u"b"_qs, strong)}));
+        QVERIFY(parsed.hasBlockStructure());
+        QCOMPARE(parsed.inlineAttributed.plainText(), u"> a\n> b\n\nplain"_qs);
+        QVERIFY(!ParsedMarkdown::parse(u"a\n\nb"_qs).hasBlockStructure());
+        QVERIFY(!ParsedMarkdown::parse(QString()).hasBlockStructure());
+    }
+
+    void emptyAndKnownBatchesStartNothing()
+    {
+        MarkdownCache cache;
+        prepare(cache, {});
+        QCOMPARE(cache.size(), 0);
+        prepare(cache, entries(0, 3));
+        QCOMPARE(cache.insertionOrder(), (QStringList {u"m0"_qs, u"m1"_qs, u"m2"_qs}));
+        // Asked again: no parse, but the ids move to the newest end.
+        auto task = cache.prepare({{u"m0"_qs, u"changed"_qs}});
+        QVERIFY(task.isReady());
+        QCOMPARE(cache.insertionOrder(), (QStringList {u"m1"_qs, u"m2"_qs, u"m0"_qs}));
+        QCOMPARE(plainOf(cache, u"m0"_qs), u"text 0"_qs);
+    }
+
+    void parsesOffTheGuiThread()
+    {
+        // The parse must not run on the calling thread: the call returns at
+        // once and the entry appears only after the event loop ran.
+        MarkdownCache cache;
+        auto task = cache.prepare(entries(0, 1));
+        QVERIFY(!task.isReady());
+        QVERIFY(cache.isInFlight(u"m0"_qs));
+        QVERIFY(!cache.parsed(u"m0"_qs));
+        QCoro::waitFor(std::move(task));
+        QCOMPARE(plainOf(cache, u"m0"_qs), u"text 0"_qs);
+        QVERIFY(!cache.isInFlight(u"m0"_qs));
+    }
+
+    void concurrentPrepareParsesOnce()
+    {
+        MarkdownCache cache;
+        auto first = cache.prepare(entries(0, 1));
+        auto second = cache.prepare({{u"m0"_qs, u"other"_qs}});
+        QVERIFY(second.isReady()); // left to the first batch
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(plainOf(cache, u"m0"_qs), u"text 0"_qs);
+    }
+
+    void invalidateThenPrepareStoresNewContent()
+    {
+        MarkdownCache cache;
+        prepare(cache, entries(0, 1));
+        cache.invalidate(u"m0"_qs);
+        QVERIFY(!cache.parsed(u"m0"_qs));
+        QVERIFY(cache.insertionOrder().isEmpty());
+        prepare(cache, {{u"m0"_qs, u"new"_qs}});
+        QCOMPARE(plainOf(cache, u"m0"_qs), u"new"_qs);
+        cache.invalidate(u"unknown"_qs); // changes nothing
+        QCOMPARE(cache.size(), 1);
+    }
+
+    // A batch that finishes after its id was invalidated must not store the
+    // old text, nor clear the mark of the batch that parses the new text.
+    void staleBatchIsDropped()
+    {
+        MarkdownCache cache;
+        auto stale = cache.prepare({{u"r"_qs, u"old"_qs}});
+        cache.invalidate(u"r"_qs);
+        QVERIFY(!cache.isInFlight(u"r"_qs));
+        auto fresh = cache.prepare({{u"r"_qs, u"new"_qs}});
+        QVERIFY(!fresh.isReady());
+        QCoro::waitFor(std::move(stale));
+        QVERIFY(cache.parsed(u"r"_qs) == std::nullopt || plainOf(cache, u"r"_qs) == u"new");
+        QCoro::waitFor(std::move(fresh));
+        QCOMPARE(plainOf(cache, u"r"_qs), u"new"_qs);
+        // Re-preparing is not blocked by a stale entry.
+        cache.invalidate(u"r"_qs);
+        prepare(cache, {{u"r"_qs, u"newer"_qs}});
+        QCOMPARE(plainOf(cache, u"r"_qs), u"newer"_qs);
+    }
+
+    void staleBatchAloneStoresNothing()
+    {
+        MarkdownCache cache;
+        auto stale = cache.prepare({{u"r"_qs, u"old"_qs}, {u"s"_qs, u"kept"_qs}});
+        cache.invalidate(u"r"_qs);
+        QCoro::waitFor(std::move(stale));
+        QVERIFY(!cache.parsed(u"r"_qs));
+        QCOMPARE(plainOf(cache, u"s"_qs), u"kept"_qs);
+        prepare(cache, {{u"r"_qs, u"new"_qs}});
+        QCOMPARE(plainOf(cache, u"r"_qs), u"new"_qs);
+    }
+
+    void boundAndEvictionOrder()
+    {
+        MarkdownCache cache;
+        prepare(cache, entries(0, 500));
+        QCOMPARE(cache.size(), 500);
+        // parsed() does not refresh: the oldest still goes first.
+        QVERIFY(cache.parsed(u"m0"_qs));
+        prepare(cache, entries(500, 1));
+        QCOMPARE(cache.size(), 500);
+        QVERIFY(!cache.parsed(u"m0"_qs));
+        // Preparing an old id again refreshes it; the next new id evicts the
+        // next oldest instead.
+        prepare(cache, entries(1, 1));
+        prepare(cache, entries(501, 1));
+        QVERIFY(cache.parsed(u"m1"_qs));
+        QVERIFY(!cache.parsed(u"m2"_qs));
+        QCOMPARE(cache.insertionOrder().size(), 500);
+    }
+
+    void oversizedBatchKeepsItsLast500()
+    {
+        MarkdownCache cache;
+        prepare(cache, entries(0, 600));
+        QCOMPARE(cache.size(), 500);
+        QVERIFY(!cache.parsed(u"m99"_qs));
+        QVERIFY(cache.parsed(u"m100"_qs));
+        QVERIFY(cache.parsed(u"m599"_qs));
+    }
+
+    void cacheDestroyedWhileParsing()
+    {
+        auto *cache = new MarkdownCache;
+        auto task = cache->prepare(entries(0, 50));
+        delete cache;
+        QCoro::waitFor(std::move(task)); // must not touch the dead cache
+    }
+
+    void supportBlocksForView()
+    {
+        MarkdownSupport support;
+        const QVariantList blocks = support.parseBlocks(u"## T\n3. a\n```py\nx\n```"_qs);
+        QCOMPARE(blocks.size(), 3);
+        const QVariantMap heading = blocks[0].toMap();
+        QCOMPARE(heading[u"kind"_qs].toString(), u"heading"_qs);
+        QCOMPARE(heading[u"level"_qs].toInt(), 2);
+        QVERIFY(support.markup(heading[u"text"_qs]).contains(u">T<"_qs));
+        QCOMPARE(blocks[1].toMap()[u"items"_qs].toList()[0].toMap()[u"index"_qs].toString(),
+                 u"3"_qs);
+        QCOMPARE(blocks[2].toMap()[u"language"_qs].toString(), u"py"_qs);
+        QCOMPARE(blocks[2].toMap()[u"code"_qs].toString(), u"x"_qs);
+        // Only our own styled values turn into markup; a string does not.
+        QCOMPARE(support.markup(u"<b>x</b>"_qs), QString());
+    }
+};
+
+QTEST_MAIN(TestMarkdownCache)
+#include "tst_markdown_cache.moc"
