@@ -162,6 +162,30 @@ QString formatInternetDate(const QDateTime &time, bool withFraction)
                                               : QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
 }
 
+// Seconds between the Unix epoch and 2001-01-01 00:00:00 UTC.
+static constexpr qint64 referenceDateMSecs = Q_INT64_C(978307200000);
+
+QDateTime toDate(const QJsonValue &value, const QString &path, DateForm form)
+{
+    if (form == DateForm::InternetDate)
+        return parseEngineDate(toString(value, path), path);
+    const double seconds = toDouble(value, path);
+    // Bounded well inside what QDateTime holds, so a hostile number cannot
+    // overflow the conversion.
+    if (!std::isfinite(seconds) || std::abs(seconds) > 1e12)
+        throw DecodeError(DecodeError::Kind::DataCorrupted, path,
+                          QStringLiteral("number %1 is not a point in time").arg(seconds));
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000)) + referenceDateMSecs,
+                                          Qt::UTC);
+}
+
+QJsonValue fromDate(const QDateTime &time, DateForm form)
+{
+    if (form == DateForm::InternetDate)
+        return formatInternetDate(time);
+    return double(time.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0;
+}
+
 QString toSnakeCase(QStringView key)
 {
     if (key.isEmpty())
@@ -437,6 +461,17 @@ std::optional<QDateTime> Reader::optEngineDate(QStringView key) const
 {
     const auto text = optString(key);
     return text ? std::optional(parseEngineDate(*text, pathOf(key))) : std::nullopt;
+}
+
+QDateTime Reader::date(QStringView key, DateForm form) const
+{
+    return toDate(required(key), pathOf(key), form);
+}
+
+std::optional<QDateTime> Reader::optDate(QStringView key, DateForm form) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(toDate(*v, pathOf(key), form)) : std::nullopt;
 }
 
 Reader Reader::object(QStringView key) const

@@ -47,6 +47,13 @@ std::optional<QDateTime> tryParseInternetDate(const QString &text);
 // "2025-01-02T03:04:05.678Z" (UTC, milliseconds); `withFraction` false drops them.
 QString formatInternetDate(const QDateTime &time, bool withFraction = true);
 
+// How a record's points in time travel. The cloud's chat records carry a JSON
+// number of seconds since 2001-01-01 00:00:00 UTC; the engine's carry internet
+// date-time text (read by the engine rule above, written with milliseconds).
+enum class DateForm { ReferenceSeconds, InternetDate };
+QDateTime toDate(const QJsonValue &value, const QString &path, DateForm form);
+QJsonValue fromDate(const QDateTime &time, DateForm form);
+
 // Field names <-> wire keys. "sessionId" -> "session_id", "msg_count" -> "msgCount".
 QString toSnakeCase(QStringView fieldName);
 QString fromSnakeCase(QStringView key);
@@ -98,6 +105,8 @@ public:
     std::optional<double> optNumber(QStringView key) const;
     QDateTime engineDate(QStringView key) const;
     std::optional<QDateTime> optEngineDate(QStringView key) const;
+    QDateTime date(QStringView key, DateForm form) const;
+    std::optional<QDateTime> optDate(QStringView key, DateForm form) const;
     Reader object(QStringView key) const;
     std::optional<Reader> optObject(QStringView key) const;
     QJsonArray array(QStringView key) const;
