@@ -20,7 +20,10 @@ int main(int argc, char *argv[])
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/Main.qml")));
+    // --design-gallery shows the design system's gallery instead of the main window.
+    const bool gallery = QCoreApplication::arguments().contains(QStringLiteral("--design-gallery"));
+    engine.load(QUrl(gallery ? QStringLiteral("qrc:/Vantor/Design/DesignGalleryWindow.qml")
+                             : QStringLiteral("qrc:/Vantor/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     return app.exec();

@@ -1,0 +1,125 @@
+#include "design/Theme.h"
+
+#include "platform/AppNotifications.h"
+#include "platform/Appearance.h"
+#include "platform/Defaults.h"
+
+namespace vantor::design {
+
+namespace {
+const QString kAppThemeKey = QStringLiteral("appTheme");
+}
+
+Theme &Theme::shared()
+{
+    static Theme *instance =
+            new Theme(&platform::Appearance::shared(), &platform::Defaults::standard());
+    return *instance;
+}
+
+Theme *Theme::create(QQmlEngine *, QJSEngine *)
+{
+    Theme *theme = &shared();
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    return theme;
+}
+
+Theme::Theme(platform::Appearance *appearance, platform::Defaults *defaults, QObject *parent)
+    : QObject(parent)
+    , m_appearance(appearance)
+    , m_defaults(defaults)
+{
+    auto &notifications = platform::AppNotifications::shared();
+    connect(&notifications, &platform::AppNotifications::vdThemeDidChange, this,
+            &Theme::paletteChanged);
+    connect(&notifications, &platform::AppNotifications::vdColorThemeDidChange, this,
+            &Theme::colorThemeDidChange);
+    if (m_appearance)
+        connect(m_appearance, &platform::Appearance::darkChanged, this, &Theme::updateDark);
+    if (m_defaults) {
+        connect(m_defaults, &platform::Defaults::changed, this, [this](const QString &key) {
+            if (key == kAppThemeKey)
+                updateDark();
+        });
+    }
+    m_dark = false;
+    updateDark();
+}
+
+void Theme::updateDark()
+{
+    bool dark = m_appearance && m_appearance->isDark();
+    if (m_defaults) {
+        const QString forced = m_defaults->string(kAppThemeKey).value_or(QString());
+        if (forced == u"light")
+            dark = false;
+        else if (forced == u"dark")
+            dark = true;
+    }
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    Q_EMIT darkChanged();
+    Q_EMIT paletteChanged();
+}
+
+void Theme::setColorTheme(ColorTheme theme)
+{
+    if (theme == m_colorTheme)
+        return;
+    const ColorTheme old = m_colorTheme;
+    m_colorTheme = theme;
+    Q_EMIT colorThemeChanged();
+    if (old != m_colorTheme) {
+        ActivePaletteStore::shared().install(m_colorTheme);
+        auto &notifications = platform::AppNotifications::shared();
+        Q_EMIT notifications.vdThemeDidChange();
+        Q_EMIT notifications.vdColorThemeDidChange();
+    }
+}
+
+void Theme::setColorThemeRaw(const QString &raw)
+{
+    if (const auto theme = colorThemeFromRawValue(raw))
+        setColorTheme(*theme);
+}
+
+void Theme::applyStoredColorTheme(const QString &raw)
+{
+    const auto theme = colorThemeFromRawValue(raw);
+    if (!theme)
+        return;
+    setActiveThemePalettes(*theme);
+    setColorTheme(*theme);
+}
+
+QVariantList Theme::colorThemes() const
+{
+    QVariantList out;
+    for (ColorTheme theme : allColorThemes())
+        out.append(QVariantMap {{u"rawValue"_qs, rawValue(theme)},
+                                {u"displayName"_qs, displayName(theme)}});
+    return out;
+}
+
+QStringList Theme::tokenNames() const
+{
+    QStringList out;
+    for (ColorToken token : allColorTokens())
+        out.append(tokenName(token));
+    return out;
+}
+
+QColor Theme::tokenColor(const QString &name, bool dark) const
+{
+    const auto token = colorTokenFromName(name);
+    return token ? resolve(*token, dark).toColor() : QColor();
+}
+
+QString Theme::tokenHex(const QString &name, bool dark) const
+{
+    const auto token = colorTokenFromName(name);
+    return token ? design::hexString(resolve(*token, dark)) : QStringLiteral("#000000");
+}
+
+} // namespace vantor::design

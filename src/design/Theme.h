@@ -1,0 +1,191 @@
+#pragma once
+
+#include "design/ColorTheme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+
+namespace vantor::platform {
+class Appearance;
+class Defaults;
+} // namespace vantor::platform
+
+namespace vantor::design {
+
+// The user's colour theme and the shared layout metrics, and every colour
+// token resolved for the window's current appearance.
+//
+// The appearance is light or dark as the desktop says (platform::Appearance)
+// unless the "appTheme" setting forces "light" or "dark".
+class Theme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(double cornerRadius READ cornerRadius CONSTANT)
+    Q_PROPERTY(double avatarSize READ avatarSize CONSTANT)
+    Q_PROPERTY(double sidebarWidth READ sidebarWidth CONSTANT)
+    Q_PROPERTY(double spacing4 READ spacing4 CONSTANT)
+    Q_PROPERTY(double spacing8 READ spacing8 CONSTANT)
+    Q_PROPERTY(double spacing12 READ spacing12 CONSTANT)
+    Q_PROPERTY(double spacing16 READ spacing16 CONSTANT)
+    Q_PROPERTY(double spacing24 READ spacing24 CONSTANT)
+    // Durations in milliseconds, for QML animations.
+    Q_PROPERTY(int hoverDurationMs READ hoverDurationMs CONSTANT)
+    Q_PROPERTY(int focusDurationMs READ focusDurationMs CONSTANT)
+    Q_PROPERTY(int toastInMs READ toastInMs CONSTANT)
+    Q_PROPERTY(int toastOutMs READ toastOutMs CONSTANT)
+
+    // The raw value of the colour theme ("vantor", "nord", ...). Setting a
+    // text that names no theme changes nothing.
+    Q_PROPERTY(
+            QString colorTheme READ colorThemeRaw WRITE setColorThemeRaw NOTIFY colorThemeChanged)
+    Q_PROPERTY(QString colorThemeDisplayName READ colorThemeDisplayName NOTIFY colorThemeChanged)
+    // Each theme as { "rawValue", "displayName" }, in picker order.
+    Q_PROPERTY(QVariantList colorThemes READ colorThemes CONSTANT)
+    Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+    Q_PROPERTY(QStringList tokenNames READ tokenNames CONSTANT)
+
+    Q_PROPERTY(QColor vdSurface READ vdSurface NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdSurfaceSecondary READ vdSurfaceSecondary NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdTextPrimary READ vdTextPrimary NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdTextSecondary READ vdTextSecondary NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdAccent READ vdAccent NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdAccentHover READ vdAccentHover NOTIFY paletteChanged)
+    Q_PROPERTY(
+            QColor vdPrimaryActionBackground READ vdPrimaryActionBackground NOTIFY paletteChanged)
+    Q_PROPERTY(
+            QColor vdPrimaryActionForeground READ vdPrimaryActionForeground NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdAgentBadge READ vdAgentBadge NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdDestructive READ vdDestructive NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdApprovalDenyBase READ vdApprovalDenyBase NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdSuccess READ vdSuccess NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdWarning READ vdWarning NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdWarningForeground READ vdWarningForeground NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdInfo READ vdInfo NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdApprovalDenyForeground READ vdApprovalDenyForeground NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdUserBubble READ vdUserBubble NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdBorderColor READ vdBorderColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdSidebarSelection READ vdSidebarSelection NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdBrandAccent READ vdBrandAccent NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdHoverBackground READ vdHoverBackground NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdActiveBackground READ vdActiveBackground NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdComposerSurface READ vdComposerSurface NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdComposerBorder READ vdComposerBorder NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdComposerShadow READ vdComposerShadow NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdSidebarBg READ vdSidebarBg NOTIFY paletteChanged)
+    Q_PROPERTY(
+            QColor vdApprovalAlwaysBackground READ vdApprovalAlwaysBackground NOTIFY paletteChanged)
+
+public:
+    static constexpr double cornerRadiusValue = 8;
+    static constexpr double hoverDuration = 0.14;
+    static constexpr double focusDuration = 0.18;
+    static constexpr double toastIn = 0.2;
+    static constexpr double toastOut = 0.3;
+
+    // The process-wide instance, following the desktop and the standard settings.
+    static Theme &shared();
+    static Theme *create(QQmlEngine *, QJSEngine *);
+
+    // A theme that follows `appearance` and the "appTheme" key of `defaults`
+    // (either may be null: then the appearance is light / not forced).
+    Theme(platform::Appearance *appearance, platform::Defaults *defaults,
+          QObject *parent = nullptr);
+
+    double cornerRadius() const { return cornerRadiusValue; }
+    double avatarSize() const { return 36; }
+    double sidebarWidth() const { return 240; }
+    double spacing4() const { return 4; }
+    double spacing8() const { return 8; }
+    double spacing12() const { return 12; }
+    double spacing16() const { return 16; }
+    double spacing24() const { return 24; }
+    int hoverDurationMs() const { return 140; }
+    int focusDurationMs() const { return 180; }
+    int toastInMs() const { return 200; }
+    int toastOutMs() const { return 300; }
+
+    ColorTheme colorTheme() const { return m_colorTheme; }
+    // Switches the theme: installs its palettes, then posts vdThemeDidChange
+    // and vdColorThemeDidChange. Setting the current theme again does nothing.
+    void setColorTheme(ColorTheme theme);
+    QString colorThemeRaw() const { return rawValue(m_colorTheme); }
+    void setColorThemeRaw(const QString &raw);
+    QString colorThemeDisplayName() const { return displayName(m_colorTheme); }
+    QVariantList colorThemes() const;
+
+    // The start-up step for the stored "colorTheme" value: when it names a
+    // theme, installs its palettes and then sets the theme; otherwise the
+    // current theme stays.
+    void applyStoredColorTheme(const QString &raw);
+
+    bool isDark() const { return m_dark; }
+    QStringList tokenNames() const;
+
+    // A token for the current appearance.
+    QColor color(ColorToken token) const { return resolve(token, m_dark).toColor(); }
+    // A token by name for either appearance (the gallery shows both).
+    Q_INVOKABLE QColor tokenColor(const QString &name, bool dark) const;
+    Q_INVOKABLE QString tokenHex(const QString &name, bool dark) const;
+    Q_INVOKABLE QString hexString(const QColor &color) const { return design::hexString(color); }
+
+    QColor vdSurface() const { return color(ColorToken::vdSurface); }
+    QColor vdSurfaceSecondary() const { return color(ColorToken::vdSurfaceSecondary); }
+    QColor vdTextPrimary() const { return color(ColorToken::vdTextPrimary); }
+    QColor vdTextSecondary() const { return color(ColorToken::vdTextSecondary); }
+    QColor vdAccent() const { return color(ColorToken::vdAccent); }
+    QColor vdAccentHover() const { return color(ColorToken::vdAccentHover); }
+    QColor vdPrimaryActionBackground() const
+    {
+        return color(ColorToken::vdPrimaryActionBackground);
+    }
+    QColor vdPrimaryActionForeground() const
+    {
+        return color(ColorToken::vdPrimaryActionForeground);
+    }
+    QColor vdAgentBadge() const { return color(ColorToken::vdAgentBadge); }
+    QColor vdDestructive() const { return color(ColorToken::vdDestructive); }
+    QColor vdApprovalDenyBase() const { return color(ColorToken::vdApprovalDenyBase); }
+    QColor vdSuccess() const { return color(ColorToken::vdSuccess); }
+    QColor vdWarning() const { return color(ColorToken::vdWarning); }
+    QColor vdWarningForeground() const { return color(ColorToken::vdWarningForeground); }
+    QColor vdInfo() const { return color(ColorToken::vdInfo); }
+    QColor vdApprovalDenyForeground() const { return color(ColorToken::vdApprovalDenyForeground); }
+    QColor vdUserBubble() const { return color(ColorToken::vdUserBubble); }
+    QColor vdBorderColor() const { return color(ColorToken::vdBorderColor); }
+    QColor vdSidebarSelection() const { return color(ColorToken::vdSidebarSelection); }
+    QColor vdBrandAccent() const { return color(ColorToken::vdBrandAccent); }
+    QColor vdHoverBackground() const { return color(ColorToken::vdHoverBackground); }
+    QColor vdActiveBackground() const { return color(ColorToken::vdActiveBackground); }
+    QColor vdComposerSurface() const { return color(ColorToken::vdComposerSurface); }
+    QColor vdComposerBorder() const { return color(ColorToken::vdComposerBorder); }
+    QColor vdComposerShadow() const { return color(ColorToken::vdComposerShadow); }
+    QColor vdSidebarBg() const { return color(ColorToken::vdSidebarBg); }
+    QColor vdApprovalAlwaysBackground() const
+    {
+        return color(ColorToken::vdApprovalAlwaysBackground);
+    }
+
+Q_SIGNALS:
+    void colorThemeChanged();
+    void darkChanged();
+    // Any token may resolve differently now.
+    void paletteChanged();
+    // Relayed vdColorThemeDidChange, for views that rebuild on a theme change.
+    void colorThemeDidChange();
+
+private:
+    void updateDark();
+
+    QPointer<platform::Appearance> m_appearance;
+    QPointer<platform::Defaults> m_defaults;
+    ColorTheme m_colorTheme = ColorTheme::vantor;
+    bool m_dark = false;
+};
+
+} // namespace vantor::design

@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vantor.Design
+
+// One toast: an information line, or an error's title with its raw text
+// under a details toggle and copy and close buttons.
+Item {
+    id: root
+    property string message: ""
+    property bool isError: false
+    property string originalText: ""
+    property bool hasDetails: false
+    // The widest the toast may grow.
+    property real maximumWidth: 480
+    property bool showingDetails: false
+
+    signal dismissRequested
+    signal copyRequested
+
+    readonly property color foreground: isError ? Qt.rgba(0.941, 0.627, 0.565, 1) : "white"
+    readonly property color background: isError ? Qt.rgba(0.227, 0.102, 0.078, 1) : Qt.rgba(0.141, 0.141, 0.149, 1)
+    readonly property real buttonsWidth: isError ? (copyButton.width + closeButton.width + 16) : 0
+    readonly property real iconWidth: isError ? (warningIcon.width + 8) : 0
+    readonly property real textRoom: Math.max(40, maximumWidth - 40 - iconWidth - buttonsWidth)
+
+    implicitWidth: row.width + 40
+    implicitHeight: row.height + 20
+    width: implicitWidth
+    height: implicitHeight
+
+    // A soft shadow below the toast: black at 15 %, 4 down, blurred by layering.
+    Repeater {
+        model: 4
+        Rectangle {
+            required property int index
+            x: -index * 2
+            y: 4 - index * 2
+            width: root.width + index * 4
+            height: root.height + index * 4
+            radius: 10 + index * 2
+            color: Qt.rgba(0, 0, 0, 0.15 / (index + 1.5))
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: root.background
+        border.width: root.isError ? 1 : 0
+        border.color: Qt.rgba(Theme.vdDestructive.r, Theme.vdDestructive.g, Theme.vdDestructive.b,
+                              Theme.vdDestructive.a * 0.25)
+    }
+
+    TextMetrics {
+        id: messageMetrics
+        font: VdFont.vdCaption
+        text: root.message
+    }
+    TextMetrics {
+        id: originalMetrics
+        font.pixelSize: 11
+        font.family: "monospace"
+        text: root.originalText
+    }
+
+    MouseArea {
+        // Information toasts leave on a click; error toasts only by their close button.
+        anchors.fill: parent
+        enabled: !root.isError
+        onClicked: root.dismissRequested()
+    }
+
+    Row {
+        id: row
+        x: 20
+        y: 10
+        spacing: 8
+
+        SymbolGlyph {
+            id: warningIcon
+            visible: root.isError
+            symbol: "exclamationmark.triangle"
+            size: 12
+            color: root.foreground
+            topPadding: 2
+        }
+
+        Column {
+            spacing: 6
+            width: Math.min(Math.max(messageMetrics.advanceWidth + 2,
+                                     root.showingDetails ? originalMetrics.advanceWidth + 2 : 0,
+                                     toggle.visible ? toggle.implicitWidth : 0), root.textRoom)
+
+            TextEdit {
+                width: parent.width
+                text: root.message
+                textFormat: TextEdit.PlainText
+                font: VdFont.vdCaption
+                color: root.foreground
+                wrapMode: TextEdit.Wrap
+                readOnly: true
+                selectByMouse: root.isError
+                selectionColor: Qt.rgba(1, 1, 1, 0.3)
+            }
+
+            Row {
+                id: toggle
+                visible: root.isError && root.hasDetails && root.originalText !== ""
+                spacing: 4
+                opacity: 0.7
+                SymbolGlyph {
+                    symbol: root.showingDetails ? "chevron.up" : "chevron.down"
+                    size: 9
+                    color: root.foreground
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    text: root.showingDetails ? ErrorPresenter.hideDetailsTitle() : ErrorPresenter.actionTitle("showDetails")
+                    font.pixelSize: 11
+                    color: root.foreground
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TapHandler {
+                    onTapped: root.showingDetails = !root.showingDetails
+                }
+            }
+
+            TextEdit {
+                visible: toggle.visible && root.showingDetails
+                width: parent.width
+                topPadding: 2
+                text: root.originalText
+                textFormat: TextEdit.PlainText
+                font.pixelSize: 11
+                font.family: "monospace"
+                color: Qt.rgba(root.foreground.r, root.foreground.g, root.foreground.b, 0.6)
+                wrapMode: TextEdit.WrapAnywhere
+                readOnly: true
+                selectByMouse: true
+            }
+        }
+
+        SymbolGlyph {
+            id: copyButton
+            visible: root.isError
+            symbol: "doc.on.doc"
+            size: 10
+            color: root.foreground
+            TapHandler {
+                onTapped: root.copyRequested()
+            }
+            HoverHandler {
+                id: copyHover
+            }
+            ToolTip.visible: copyHover.hovered
+            ToolTip.text: qsTrId("Copy error")
+        }
+
+        SymbolGlyph {
+            id: closeButton
+            visible: root.isError
+            symbol: "xmark"
+            size: 10
+            color: root.foreground
+            TapHandler {
+                onTapped: root.dismissRequested()
+            }
+        }
+    }
+
+    Behavior on height {
+        NumberAnimation {
+            duration: VdMotion.duration(150)
+            easing.type: Easing.InOutQuad
+        }
+    }
+}

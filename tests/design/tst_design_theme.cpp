@@ -1,0 +1,335 @@
+// Colour themes, palettes, tokens, the theme setter's notifications, the hex
+// form handed to web pages, the appearance override and the type tokens.
+
+#include "design/ColorTheme.h"
+#include "design/DesignTokens.h"
+#include "design/Theme.h"
+#include "platform/AppNotifications.h"
+#include "platform/Defaults.h"
+
+#include <QFontDatabase>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace vantor::design;
+using vantor::platform::AppNotifications;
+
+namespace {
+
+// Records the application-wide theme notifications in the order they arrive.
+struct NotificationLog
+{
+    QStringList names;
+    QMetaObject::Connection a, b;
+    NotificationLog()
+    {
+        a = QObject::connect(&AppNotifications::shared(), &AppNotifications::vdThemeDidChange,
+                             [this] { names << u"vdThemeDidChange"_qs; });
+        b = QObject::connect(&AppNotifications::shared(), &AppNotifications::vdColorThemeDidChange,
+                             [this] { names << u"vdColorThemeDidChange"_qs; });
+    }
+    ~NotificationLog()
+    {
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+    }
+};
+
+bool near(const SrgbColor &c, double r, double g, double b, double a = 1)
+{
+    return qAbs(c.red - r) < 1e-9 && qAbs(c.green - g) < 1e-9 && qAbs(c.blue - b) < 1e-9
+            && qAbs(c.alpha - a) < 1e-9;
+}
+
+} // namespace
+
+class TestDesignTheme : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ActivePaletteStore::shared().install(ColorTheme::vantor); }
+
+    void rawValuesAreExact_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<int>("theme"); // -1: no theme
+        QTest::addColumn<QString>("display");
+        QTest::newRow("vantor") << u"vantor"_qs << int(ColorTheme::vantor) << u"Vantor"_qs;
+        QTest::newRow("mocha") << u"mocha"_qs << int(ColorTheme::mocha) << u"Catppuccin"_qs;
+        QTest::newRow("tokyoNight")
+                << u"tokyoNight"_qs << int(ColorTheme::tokyoNight) << u"Tokyo Night"_qs;
+        QTest::newRow("nord") << u"nord"_qs << int(ColorTheme::nord) << u"Nord"_qs;
+        QTest::newRow("rosePine") << u"rosePine"_qs << int(ColorTheme::rosePine) << u"Rosé Pine"_qs;
+        QTest::newRow("other case") << u"Nord"_qs << -1 << QString();
+        QTest::newRow("empty") << QString() << -1 << QString();
+        QTest::newRow("blank around") << u" nord"_qs << -1 << QString();
+    }
+    void rawValuesAreExact()
+    {
+        QFETCH(QString, raw);
+        QFETCH(int, theme);
+        QFETCH(QString, display);
+        const auto parsed = colorThemeFromRawValue(raw);
+        if (theme < 0) {
+            QVERIFY(!parsed);
+            return;
+        }
+        QVERIFY(parsed);
+        QCOMPARE(int(*parsed), theme);
+        QCOMPARE(rawValue(*parsed), raw);
+        QCOMPARE(displayName(*parsed), display);
+    }
+
+    void themesListInPickerOrder()
+    {
+        QCOMPARE(allColorThemes(),
+                 (QList<ColorTheme> {ColorTheme::vantor, ColorTheme::mocha, ColorTheme::tokyoNight,
+                                     ColorTheme::nord, ColorTheme::rosePine}));
+    }
+
+    void tokensResolveFromTheActivePalettes_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("hex");
+        QTest::addColumn<double>("alpha");
+        QTest::newRow("vantor light surface")
+                << int(ColorTheme::vantor) << u"vdSurface"_qs << false << u"#ffffff"_qs << 1.0;
+        QTest::newRow("vantor light info truncates")
+                << int(ColorTheme::vantor) << u"vdInfo"_qs << false << u"#397ad4"_qs << 1.0;
+        QTest::newRow("vantor light user bubble")
+                << int(ColorTheme::vantor) << u"vdUserBubble"_qs << false << u"#efefef"_qs << 1.0;
+        QTest::newRow("vantor dark accent")
+                << int(ColorTheme::vantor) << u"vdAccent"_qs << true << u"#ef5f6f"_qs << 1.0;
+        QTest::newRow("deny base is destructive")
+                << int(ColorTheme::mocha) << u"vdApprovalDenyBase"_qs << true << u"#ee809d"_qs
+                << 1.0;
+        QTest::newRow("nord dark text")
+                << int(ColorTheme::nord) << u"vdTextPrimary"_qs << true << u"#d7dee9"_qs << 1.0;
+        QTest::newRow("nord light text")
+                << int(ColorTheme::nord) << u"vdTextPrimary"_qs << false << u"#2d3440"_qs << 1.0;
+        QTest::newRow("composer surface dark") << int(ColorTheme::vantor) << u"vdComposerSurface"_qs
+                                               << true << u"#232323"_qs << 1.0;
+        QTest::newRow("composer surface light")
+                << int(ColorTheme::vantor) << u"vdComposerSurface"_qs << false << u"#ffffff"_qs
+                << 1.0;
+        QTest::newRow("composer border dark") << int(ColorTheme::vantor) << u"vdComposerBorder"_qs
+                                              << true << u"#f5f5f5"_qs << 0.11;
+        QTest::newRow("composer border light") << int(ColorTheme::vantor) << u"vdComposerBorder"_qs
+                                               << false << u"#1a1a1a"_qs << 0.08;
+        QTest::newRow("hover dark") << int(ColorTheme::nord) << u"vdHoverBackground"_qs << true
+                                    << u"#ffffff"_qs << 0.05;
+        QTest::newRow("active light") << int(ColorTheme::nord) << u"vdActiveBackground"_qs << false
+                                      << u"#000000"_qs << 0.08;
+        QTest::newRow("composer shadow dark")
+                << int(ColorTheme::nord) << u"vdComposerShadow"_qs << true << u"#000000"_qs << 0.34;
+        QTest::newRow("sidebar vantor transparent")
+                << int(ColorTheme::vantor) << u"vdSidebarBg"_qs << false << u"#000000"_qs << 0.0;
+        QTest::newRow("sidebar mocha light")
+                << int(ColorTheme::mocha) << u"vdSidebarBg"_qs << false << u"#e6e9ee"_qs << 1.0;
+        QTest::newRow("sidebar mocha dark")
+                << int(ColorTheme::mocha) << u"vdSidebarBg"_qs << true << u"#171724"_qs << 1.0;
+        QTest::newRow("approval always fixed")
+                << int(ColorTheme::rosePine) << u"vdApprovalAlwaysBackground"_qs << true
+                << u"#286b44"_qs << 1.0;
+    }
+    void tokensResolveFromTheActivePalettes()
+    {
+        QFETCH(int, theme);
+        QFETCH(QString, token);
+        QFETCH(bool, dark);
+        QFETCH(QString, hex);
+        QFETCH(double, alpha);
+        ActivePaletteStore::shared().install(ColorTheme(theme));
+        const auto parsed = colorTokenFromName(token);
+        QVERIFY(parsed);
+        const SrgbColor color = resolve(*parsed, dark);
+        QCOMPARE(hexString(color), hex);
+        QVERIFY(qAbs(color.alpha - alpha) < 1e-9);
+    }
+
+    void hexOfQColor_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("hex");
+        QTest::newRow("invalid") << QColor() << u"#000000"_qs;
+        QTest::newRow("hsv converts") << QColor::fromHsv(0, 255, 255) << u"#ff0000"_qs;
+        QTest::newRow("alpha dropped") << QColor(16, 32, 48, 7) << u"#102030"_qs;
+    }
+    void hexOfQColor()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QString, hex);
+        QCOMPARE(hexString(color), hex);
+    }
+
+    void everyPaletteIsOpaqueAndDistinctPerAppearance()
+    {
+        for (ColorTheme theme : allColorThemes()) {
+            QVERIFY(!(lightPalette(theme) == darkPalette(theme)));
+            QCOMPARE(lightPalette(theme).surface.alpha, 1.0);
+            QCOMPARE(darkPalette(theme).brandAccent.alpha, 1.0);
+        }
+        QVERIFY(near(darkPalette(ColorTheme::tokyoNight).sidebarSelection, 0.161, 0.208, 0.341));
+        QVERIFY(near(lightPalette(ColorTheme::rosePine).warning, 0.918, 0.616, 0.204));
+    }
+
+    void settingTheSameThemePostsNothing()
+    {
+        Theme theme(nullptr, nullptr);
+        NotificationLog log;
+        QSignalSpy changed(&theme, &Theme::colorThemeChanged);
+        theme.setColorTheme(ColorTheme::vantor);
+        QVERIFY(log.names.isEmpty());
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void switchingPostsBothNotificationsInOrder()
+    {
+        Theme theme(nullptr, nullptr);
+        NotificationLog log;
+        SrgbColor seenInNotification;
+        auto c = connect(&AppNotifications::shared(), &AppNotifications::vdThemeDidChange, this,
+                         [&] { seenInNotification = resolve(ColorToken::vdTextPrimary, true); });
+        theme.setColorTheme(ColorTheme::nord);
+        disconnect(c);
+        QCOMPARE(log.names, (QStringList {u"vdThemeDidChange"_qs, u"vdColorThemeDidChange"_qs}));
+        // Observers already see the new palettes when told.
+        QVERIFY(near(seenInNotification, 0.847, 0.871, 0.914));
+        QVERIFY(near(resolve(ColorToken::vdTextPrimary, false), 0.18, 0.204, 0.251));
+        QCOMPARE(theme.colorThemeRaw(), u"nord"_qs);
+        QCOMPARE(theme.vdTextPrimary(), QColor::fromRgbF(0.18f, 0.204f, 0.251f));
+
+        log.names.clear();
+        theme.setColorThemeRaw(u"Mocha"_qs);
+        QVERIFY(log.names.isEmpty());
+        QCOMPARE(theme.colorTheme(), ColorTheme::nord);
+    }
+
+    void setActivePalettesPostsOnlyThemeDidChange()
+    {
+        NotificationLog log;
+        setActiveThemePalettes(ColorTheme::rosePine);
+        QCOMPARE(log.names, QStringList {u"vdThemeDidChange"_qs});
+        QCOMPARE(ActivePaletteStore::shared().theme(), ColorTheme::rosePine);
+    }
+
+    void startupAppliesStoredTheme_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("posted");
+        QTest::addColumn<QString>("active");
+        const QString t = u"vdThemeDidChange"_qs;
+        const QString c = u"vdColorThemeDidChange"_qs;
+        QTest::newRow("nord") << u"nord"_qs << QStringList {t, t, c} << u"nord"_qs;
+        QTest::newRow("vantor") << u"vantor"_qs << QStringList {t} << u"vantor"_qs;
+        QTest::newRow("other case") << u"Nord"_qs << QStringList() << u"vantor"_qs;
+        QTest::newRow("empty") << QString() << QStringList() << u"vantor"_qs;
+    }
+    void startupAppliesStoredTheme()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, posted);
+        QFETCH(QString, active);
+        Theme theme(nullptr, nullptr);
+        NotificationLog log;
+        theme.applyStoredColorTheme(stored);
+        QCOMPARE(log.names, posted);
+        QCOMPARE(theme.colorThemeRaw(), active);
+        QCOMPARE(rawValue(ActivePaletteStore::shared().theme()), active);
+    }
+
+    void appThemeSettingForcesTheAppearance()
+    {
+        QTemporaryDir dir;
+        vantor::platform::Defaults defaults(dir.filePath(u"settings.ini"_qs));
+        Theme theme(nullptr, &defaults);
+        QSignalSpy darkChanged(&theme, &Theme::darkChanged);
+        QVERIFY(!theme.isDark());
+        defaults.setValue(u"appTheme"_qs, u"dark"_qs);
+        QVERIFY(theme.isDark());
+        QCOMPARE(theme.vdSurface(), QColor::fromRgbF(0.102f, 0.102f, 0.102f));
+        defaults.setValue(u"appTheme"_qs, u"system"_qs);
+        QVERIFY(!theme.isDark());
+        defaults.setValue(u"appTheme"_qs, u"Dark"_qs); // not a value: follows the system
+        QVERIFY(!theme.isDark());
+        QCOMPARE(darkChanged.count(), 2);
+    }
+
+    // A reader must never see one theme's palette mixed with another's
+    // while the theme is being switched on another thread.
+    void readersSeeWholePalettesDuringSwitches()
+    {
+        std::atomic<bool> stop = false;
+        std::atomic<int> torn = 0;
+        std::thread reader([&] {
+            while (!stop) {
+                const ColorPalette p = ActivePaletteStore::shared().palette(true);
+                bool whole = false;
+                for (ColorTheme theme : allColorThemes())
+                    whole = whole || p == darkPalette(theme);
+                if (!whole)
+                    ++torn;
+            }
+        });
+        for (int i = 0; i < 20000; ++i)
+            ActivePaletteStore::shared().install(allColorThemes().at(i % 5));
+        stop = true;
+        reader.join();
+        QCOMPARE(torn.load(), 0);
+    }
+
+    void motionRespectsReduceMotion()
+    {
+        using namespace VdMotion;
+        QCOMPARE(respectingReduceMotion(hover(), true), std::nullopt);
+        QCOMPARE(respectingReduceMotion(hover(), false), std::optional(hover()));
+        QCOMPARE(respectingReduceMotion(std::nullopt, false), std::nullopt);
+        QCOMPARE(hover(), (Animation {Curve::easeOut, 0.14}));
+        QCOMPARE(panel(), (Animation {Curve::easeInOut, 0.22}));
+    }
+
+    void typeScale_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("timestamp") << VdFont::vdTimestamp() << 12 << int(QFont::Normal);
+        QTest::newRow("caption") << VdFont::vdCaption() << 13 << int(QFont::Normal);
+        QTest::newRow("body") << VdFont::vdBody() << 15 << int(QFont::Normal);
+        QTest::newRow("label") << VdFont::vdLabel() << 12 << int(QFont::Medium);
+        QTest::newRow("agent name") << VdFont::vdAgentName() << 14 << int(QFont::Medium);
+        QTest::newRow("headline") << VdFont::vdHeadline() << 17 << int(QFont::Medium);
+        QTest::newRow("poppins medium is the system font")
+                << VdFont::poppinsMedium(20) << 20 << int(QFont::Medium);
+    }
+    void typeScale()
+    {
+        QFETCH(QFont, font);
+        QFETCH(int, pixels);
+        QFETCH(int, weight);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(int(font.weight()), weight);
+        QCOMPARE(font.family(), QFont().family());
+    }
+
+    void poppinsRegistersOnceAndSurvivesMissingFiles()
+    {
+        // A missing face logs and is skipped; the process carries on.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"fonts: face missing.*nowhere"_qs));
+        QCOMPARE(PoppinsFont::registerFaces({u"/nowhere/Poppins-Medium.woff2"_qs}), 0);
+
+        QCOMPARE(PoppinsFont::registerIfNeeded(), 2);
+        QCOMPARE(PoppinsFont::registerIfNeeded(), 0);
+        QVERIFY(QFontDatabase::families().contains(u"Poppins"_qs));
+    }
+};
+
+QTEST_MAIN(TestDesignTheme)
+#include "tst_design_theme.moc"

@@ -1,0 +1,231 @@
+// Classification of raw error texts and error values into presented errors,
+// the language choice and the recovery-action titles.
+
+#include "design/ErrorPresenter.h"
+#include "platform/Error.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace vantor::design;
+
+namespace {
+constexpr int kNoAction = -1;
+}
+
+class TestErrorPresenter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void presentsRawText_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("keepsOriginal"); // originalText is the raw text, else empty
+        QTest::addColumn<QString>("classKey");
+
+        const int retry = int(RecoveryAction::retry);
+        QTest::newRow("engine 503")
+                << u"Daemon error (503): engine down"_qs << u"Engine unavailable"_qs << retry
+                << true << u"http.daemon.503"_qs;
+        QTest::newRow("engine 429") << u"Daemon error (429): slow down"_qs
+                                    << u"Agent is busy — try again in a moment"_qs << kNoAction
+                                    << true << u"http.daemon.429"_qs;
+        QTest::newRow("engine 404 stripped")
+                << u"Daemon error (404):   no such session"_qs << u"no such session"_qs << kNoAction
+                << false << u"unknown"_qs;
+        QTest::newRow("cloud 401")
+                << u"HTTP 401"_qs << u"You've been signed out — please sign in again"_qs
+                << int(RecoveryAction::signInAgain) << true << u"http.morvane.401"_qs;
+        QTest::newRow("cloud 404 stripped") << u"HTTP 404:  Agent missing"_qs << u"Agent missing"_qs
+                                            << kNoAction << false << u"unknown"_qs;
+        QTest::newRow("cloud 404 nothing after")
+                << u"HTTP 404:"_qs << QString() << kNoAction << false << u"unknown"_qs;
+        QTest::newRow("cloud 501")
+                << u"HTTP 501: nope"_qs << u"Something went wrong — please retry"_qs << retry
+                << true << u"http.morvane.501"_qs;
+        QTest::newRow("cloud 503") << u"HTTP 503"_qs << u"Service temporarily unavailable"_qs
+                                   << retry << true << u"http.morvane.503"_qs;
+        QTest::newRow("cloud 429") << u"HTTP 429"_qs << u"Too many requests — please slow down"_qs
+                                   << kNoAction << true << u"http.morvane.429"_qs;
+        QTest::newRow("engine rule first") << u"HTTP 500 then Daemon error (429): x"_qs
+                                           << u"Agent is busy — try again in a moment"_qs
+                                           << kNoAction << true << u"http.daemon.429"_qs;
+        QTest::newRow("agent busy") << u"Agent is busy with another turn"_qs
+                                    << u"Agent is busy — try again in a moment"_qs << kNoAction
+                                    << true << u"daemon.busy"_qs;
+        QTest::newRow("agent busy lower case") << u"agent is busy"_qs << u"agent is busy"_qs
+                                               << kNoAction << false << u"unknown"_qs;
+        QTest::newRow("failed to start")
+                << u"Failed to start orlo"_qs << u"Engine couldn't start"_qs
+                << int(RecoveryAction::showDetails) << true << u"daemon.failed-to-start"_qs;
+        QTest::newRow("crashed") << u"Engine crashed 3 times"_qs
+                                 << u"Engine keeps crashing — please restart the app"_qs
+                                 << int(RecoveryAction::restartApp) << true << u"daemon.crashed"_qs;
+        QTest::newRow("not reachable") << u"Engine not reachable — start it first, then refresh"_qs
+                                       << u"Engine isn't running — starting it now…"_qs << kNoAction
+                                       << true << u"daemon.not-running"_qs;
+        QTest::newRow("timed out any case")
+                << u"The operation TIMED OUT."_qs << u"Request timed out"_qs << retry << true
+                << u"network.timeout"_qs;
+        QTest::newRow("offline") << u"The Internet connection appears to be offline."_qs
+                                 << u"No internet connection"_qs << retry << true
+                                 << u"network.offline"_qs;
+        QTest::newRow("host") << u"A server with the specified hostname could not be found."_qs
+                              << u"Can't reach the server"_qs << retry << true
+                              << u"network.cannot-find-host"_qs;
+        QTest::newRow("lost") << u"The network connection was lost."_qs << u"Connection lost"_qs
+                              << retry << true << u"network.connection-lost"_qs;
+        QTest::newRow("refused japanese")
+                << u"サーバーに接続できません"_qs << u"Couldn't connect to server"_qs << retry
+                << true << u"network.cannot-connect"_qs;
+        QTest::newRow("empty") << QString() << QString() << kNoAction << false << u"unknown"_qs;
+        QTest::newRow("status too large falls through")
+                << u"Daemon error (99999999999999999999): timed out"_qs << u"Request timed out"_qs
+                << retry << true << u"network.timeout"_qs;
+        QTest::newRow("unrecognised")
+                << u"disk is full"_qs << u"disk is full"_qs << kNoAction << false << u"unknown"_qs;
+    }
+    void presentsRawText()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, title);
+        QFETCH(int, action);
+        QFETCH(bool, keepsOriginal);
+        QFETCH(QString, classKey);
+        const PresentedError presented = ErrorPresenter::present(raw);
+        QCOMPARE(presented.title, title);
+        QCOMPARE(presented.action.has_value(), action != kNoAction);
+        if (presented.action)
+            QCOMPARE(int(*presented.action), action);
+        QCOMPARE(presented.originalText, keepsOriginal ? raw : QString());
+        QCOMPARE(presented.classKey, classKey);
+        QVERIFY(!presented.detail);
+    }
+
+    void languageFollowsFirstPreferredLanguage_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("traditional chinese")
+                << QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)
+                << u"zh-Hans"_qs << u"引擎暂时不可用"_qs;
+        QTest::newRow("simplified chinese") << QLocale(QLocale::Chinese, QLocale::China)
+                                            << u"zh-Hans"_qs << u"引擎暂时不可用"_qs;
+        QTest::newRow("japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << u"ja"_qs
+                                  << u"エンジンが利用できません"_qs;
+        QTest::newRow("french") << QLocale(QLocale::French, QLocale::France) << u"en"_qs
+                                << u"Engine unavailable"_qs;
+    }
+    void languageFollowsFirstPreferredLanguage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QLocale::setDefault(locale);
+        QCOMPARE(ErrorPresenter::currentLanguage(), language);
+        QCOMPARE(ErrorPresenter::present(u"Daemon error (502): x"_qs).title, title);
+    }
+
+    void lookupFallsBack()
+    {
+        QCOMPARE(ErrorPresenter::localized(u"Errors.No.Such"_qs), u"Errors.No.Such"_qs);
+        QCOMPARE(ErrorPresenter::messageKeys().size(), 37);
+        QCOMPARE(ErrorPresenter::localized(u"Errors.Permission.Automation"_qs, u"zh-Hans"_qs),
+                 u"需要\"自动化\"权限"_qs);
+    }
+
+    void recoveryActions_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("en");
+        QTest::addColumn<QString>("zh");
+        QTest::addColumn<QString>("ja");
+        QTest::newRow("retry") << int(RecoveryAction::retry) << u"retry"_qs
+                               << u"Errors.Action.Retry"_qs << u"Retry"_qs << u"重试"_qs
+                               << u"再試行"_qs;
+        QTest::newRow("signInAgain") << int(RecoveryAction::signInAgain) << u"signInAgain"_qs
+                                     << u"Errors.Action.SignInAgain"_qs << u"Sign in again"_qs
+                                     << u"重新登录"_qs << u"再ログイン"_qs;
+        QTest::newRow("openSystemSettings")
+                << int(RecoveryAction::openSystemSettings) << u"openSystemSettings"_qs
+                << u"Errors.Action.OpenSystemSettings"_qs << u"Open system settings"_qs
+                << u"打开系统设置"_qs << u"システム設定を開く"_qs;
+        QTest::newRow("showDetails") << int(RecoveryAction::showDetails) << u"showDetails"_qs
+                                     << u"Errors.Action.ShowDetails"_qs << u"Show details"_qs
+                                     << u"显示详情"_qs << u"詳細を表示"_qs;
+    }
+    void recoveryActions()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, raw);
+        QFETCH(QString, key);
+        QFETCH(QString, en);
+        QFETCH(QString, zh);
+        QFETCH(QString, ja);
+        const auto a = RecoveryAction(action);
+        QCOMPARE(rawValue(a), raw);
+        QCOMPARE(recoveryActionFromRawValue(raw), std::optional(a));
+        QCOMPARE(localizedKey(a), key);
+        QCOMPARE(ErrorPresenter::localizedTitle(a, u"en"_qs), en);
+        QCOMPARE(ErrorPresenter::localizedTitle(a, u"zh-Hans"_qs), zh);
+        QCOMPARE(ErrorPresenter::localizedTitle(a, u"ja"_qs), ja);
+        QCOMPARE(localizedTitle(a), en);
+        QVERIFY(!recoveryActionFromRawValue(u"Retry"));
+        QCOMPARE(allRecoveryActions().size(), 8);
+    }
+
+    void presentsNetworkErrors_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("classKey");
+        QTest::newRow("timeout") << int(QNetworkReply::TimeoutError) << u"Request timed out"_qs
+                                 << u"network.timeout"_qs;
+        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError)
+                                 << u"Couldn't connect to server"_qs
+                                 << u"network.cannot-connect"_qs;
+        QTest::newRow("host") << int(QNetworkReply::HostNotFoundError)
+                              << u"Can't reach the server"_qs << u"network.cannot-find-host"_qs;
+        QTest::newRow("closed") << int(QNetworkReply::RemoteHostClosedError)
+                                << u"Connection lost"_qs << u"network.connection-lost"_qs;
+        QTest::newRow("cancelled") << int(QNetworkReply::OperationCanceledError)
+                                   << u"Operation canceled"_qs << u"unknown"_qs;
+    }
+    void presentsNetworkErrors()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, title);
+        QFETCH(QString, classKey);
+        const QString message = u"Operation canceled"_qs;
+        const PresentedError presented =
+                ErrorPresenter::present(QNetworkReply::NetworkError(code), message);
+        QCOMPARE(presented.title, title);
+        QCOMPARE(presented.classKey, classKey);
+        QCOMPARE(presented.originalText, classKey == u"unknown" ? QString() : message);
+        QCOMPARE(presented.action.has_value(), classKey != u"unknown");
+    }
+
+    void presentsErrorValues()
+    {
+        const PresentedError own = ErrorPresenter::present(vantor::Error(u"HTTP 401"_qs));
+        QCOMPARE(own.classKey, u"http.morvane.401"_qs);
+        const PresentedError other =
+                ErrorPresenter::present(std::runtime_error("Engine crashed twice"));
+        QCOMPARE(other.classKey, u"daemon.crashed"_qs);
+        QCOMPARE(other.originalText, u"Engine crashed twice"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestErrorPresenter)
+#include "tst_error_presenter.moc"
