@@ -1,5 +1,7 @@
 #include "StubEngine.h"
 
+#include "EngineRoutes.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -9,7 +11,10 @@ namespace stub {
 
 namespace {
 constexpr size_t kMaxRecordedRequests = 2000;
-}
+// The request this worker thread is handling: its body is only read after the
+// pre-routing handler has recorded it.
+thread_local unsigned long long t_currentRequest = 0;
+} // namespace
 
 void reply(httplib::Response &res, int status, const json &body)
 {
@@ -17,13 +22,17 @@ void reply(httplib::Response &res, int status, const json &body)
     res.set_content(body.dump(), "application/json");
 }
 
-StubEngine::StubEngine(Options options) : m_options(std::move(options))
+StubEngine::StubEngine(Options options)
+    : m_options(std::move(options))
 {
     std::filesystem::create_directories(m_options.dataDir);
 
+    // Enough workers for many long exchanges at once (streams, gated requests).
+    m_api.new_task_queue = [] { return new httplib::ThreadPool(96); };
     m_api.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
-        std::lock_guard lock(m_mutex);
-        RecordedRequest recorded { req.method, req.path, {}, {}, req.body };
+        std::unique_lock lock(m_mutex);
+        RecordedRequest recorded {m_nextSequence++, req.method, req.path, req.target, {}, {}, {}};
+        t_currentRequest = recorded.sequence;
         for (const auto &[name, value] : req.params)
             recorded.query += (recorded.query.empty() ? "" : "&") + name + "=" + value;
         for (const auto &[name, value] : req.headers)
@@ -37,23 +46,55 @@ StubEngine::StubEngine(Options options) : m_options(std::move(options))
                 continue;
             res.status = it->status;
             res.set_content(it->body, it->contentType.c_str());
+            for (const auto &[name, value] : it->headers)
+                res.set_header(name.c_str(), value);
             if (it->remaining > 0 && --it->remaining == 0)
                 m_failures.erase(it);
             return httplib::Server::HandlerResponse::Handled;
         }
+
+        for (auto &gate : m_gates) {
+            if (gate.method != req.method || gate.path != req.path)
+                continue;
+            ++gate.arrived;
+            m_gateOpened.notify_all();
+            const int count = gate.count;
+            const bool opened = m_gateOpened.wait_for(
+                    lock, std::chrono::milliseconds(gate.timeoutMs), [this, &req, count] {
+                        for (const auto &g : m_gates)
+                            if (g.method == req.method && g.path == req.path)
+                                return g.arrived >= count;
+                        return true;
+                    });
+            if (!opened) {
+                reply(res, 504, json {{"error", "gate timeout"}});
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            break;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    m_api.set_post_routing_handler([this](const httplib::Request &req, httplib::Response &) {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it) {
+            if (it->sequence == t_currentRequest) {
+                it->body = req.body;
+                break;
+            }
+        }
+    });
     installCoreRoutes();
+    installEngineRoutes(*this);
     installControlRoutes();
 }
 
 void StubEngine::installCoreRoutes()
 {
     m_api.Get("/health", [](const httplib::Request &, httplib::Response &res) {
-        reply(res, 200, json { { "status", "ok" } });
+        reply(res, 200, json {{"status", "ok"}});
     });
     m_api.Post("/shutdown", [this](const httplib::Request &, httplib::Response &res) {
-        reply(res, 200, json { { "ok", true } });
+        reply(res, 200, json {{"ok", true}});
         // Answer first, then stop from outside the handler.
         std::thread([this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -75,42 +116,64 @@ void StubEngine::installControlRoutes()
             json headers = json::object();
             for (const auto &[name, value] : r.headers)
                 headers[name] = value;
-            out.push_back({ { "method", r.method },
-                            { "path", r.path },
-                            { "query", r.query },
-                            { "headers", headers },
-                            { "body", r.body } });
+            out.push_back({{"method", r.method},
+                           {"path", r.path},
+                           {"target", r.target},
+                           {"query", r.query},
+                           {"headers", headers},
+                           {"body", r.body}});
         }
         reply(res, 200, out);
     });
     m_control.Delete("/control/requests", [this](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(m_mutex);
         m_requests.clear();
-        reply(res, 200, json { { "ok", true } });
+        reply(res, 200, json {{"ok", true}});
     });
-    // {"method","path","status","body","content_type","count"}
+    // {"method","path","status","body","content_type","headers":{...},"count"}
     m_control.Post("/control/fail", [this](const httplib::Request &req, httplib::Response &res) {
         const json body = json::parse(req.body, nullptr, false);
         if (body.is_discarded() || !body.is_object() || !body.contains("path")) {
-            reply(res, 400, json { { "error", "expected {method, path, status, body}" } });
+            reply(res, 400, json {{"error", "expected {method, path, status, body}"}});
             return;
         }
         FailureRule rule;
         rule.method = body.value("method", "GET");
         rule.path = body.value("path", "");
         rule.status = body.value("status", 500);
-        rule.body = body.contains("body") && body["body"].is_string() ? body["body"].get<std::string>()
-                                                                      : body.value("body", json()).dump();
+        rule.body = body.contains("body") && body["body"].is_string()
+                ? body["body"].get<std::string>()
+                : body.value("body", json()).dump();
         rule.contentType = body.value("content_type", "application/json");
         rule.remaining = body.value("count", -1);
+        if (body.contains("headers") && body["headers"].is_object())
+            for (const auto &[name, value] : body["headers"].items())
+                if (value.is_string())
+                    rule.headers.emplace_back(name, value.get<std::string>());
         std::lock_guard lock(m_mutex);
         m_failures.push_back(rule);
-        reply(res, 200, json { { "ok", true } });
+        reply(res, 200, json {{"ok", true}});
+    });
+    // {"method","path","count","timeout_ms"}: see GateRule.
+    m_control.Post("/control/gate", [this](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object() || !body.contains("path")) {
+            reply(res, 400, json {{"error", "expected {method, path, count}"}});
+            return;
+        }
+        GateRule gate;
+        gate.method = body.value("method", "GET");
+        gate.path = body.value("path", "");
+        gate.count = body.value("count", 2);
+        gate.timeoutMs = body.value("timeout_ms", 10000);
+        std::lock_guard lock(m_mutex);
+        m_gates.push_back(gate);
+        reply(res, 200, json {{"ok", true}});
     });
     m_control.Delete("/control/fail", [this](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(m_mutex);
         m_failures.clear();
-        reply(res, 200, json { { "ok", true } });
+        reply(res, 200, json {{"ok", true}});
     });
 }
 

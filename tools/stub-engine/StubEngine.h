@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -31,8 +32,10 @@ struct Options
 // One request as the engine received it, for tests to read back.
 struct RecordedRequest
 {
+    unsigned long long sequence = 0;
     std::string method;
     std::string path;
+    std::string target; // as sent: percent-encoded path and query
     std::string query;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
@@ -47,7 +50,20 @@ struct FailureRule
     int status = 500;
     std::string body;
     std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;
     int remaining = -1;
+};
+
+// Requests matching method and path wait until `count` of them have arrived,
+// then all go on to their route; one that waits longer than `timeoutMs` gets
+// 504. Tests use it to prove that requests really run side by side.
+struct GateRule
+{
+    std::string method;
+    std::string path;
+    int count = 2;
+    int timeoutMs = 10000;
+    int arrived = 0;
 };
 
 class StubEngine
@@ -83,7 +99,10 @@ private:
 
     std::mutex m_mutex;
     std::deque<RecordedRequest> m_requests;
+    unsigned long long m_nextSequence = 1;
     std::vector<FailureRule> m_failures;
+    std::vector<GateRule> m_gates;
+    std::condition_variable m_gateOpened;
 };
 
 // Writes `body` as a JSON answer with `status`.

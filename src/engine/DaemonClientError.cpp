@@ -1,0 +1,114 @@
+#include "engine/DaemonClientError.h"
+
+namespace vantor {
+
+DaemonClientError::DaemonClientError(Case errorCase, QString description)
+    : Error(std::move(description))
+    , m_case(errorCase)
+{
+}
+
+DaemonClientError DaemonClientError::serverError(int status, const QString &message)
+{
+    DaemonClientError e(Case::serverError,
+                        QStringLiteral("Daemon error (") + QString::number(status)
+                                + QStringLiteral("): ") + message);
+    e.m_status = status;
+    e.m_text = message;
+    return e;
+}
+
+DaemonClientError DaemonClientError::validation(const QString &code, const QString &message)
+{
+    DaemonClientError e(Case::validation, message);
+    e.m_code = code;
+    e.m_text = message;
+    return e;
+}
+
+DaemonClientError DaemonClientError::quotaExceeded(const QuotaError &error)
+{
+    DaemonClientError e(Case::quotaExceeded, error.message);
+    e.m_quota = error;
+    return e;
+}
+
+DaemonClientError DaemonClientError::creditsExhausted(const CreditsError &error)
+{
+    DaemonClientError e(Case::creditsExhausted, CreditsError::description());
+    e.m_credits = error;
+    return e;
+}
+
+DaemonClientError DaemonClientError::windowNotFound(const QString &code)
+{
+    DaemonClientError e(Case::windowNotFound,
+                        QStringLiteral("Window not found (") + code + QStringLiteral(")"));
+    e.m_code = code;
+    return e;
+}
+
+DaemonClientError DaemonClientError::captureFailed(const QString &text)
+{
+    DaemonClientError e(Case::captureFailed, QStringLiteral("Capture failed: ") + text);
+    e.m_text = text;
+    return e;
+}
+
+DaemonClientError DaemonClientError::queueFull()
+{
+    return {Case::queueFull, QStringLiteral("Agent is busy, try again in a moment")};
+}
+
+DaemonClientError DaemonClientError::screenshotEndpointUnavailable()
+{
+    return {Case::screenshotEndpointUnavailable,
+            QStringLiteral("Screenshot not supported by the current engine version")};
+}
+
+DaemonClientError DaemonClientError::screenRecordingDenied()
+{
+    return {Case::screenRecordingDenied, QStringLiteral("Screen Recording permission is required")};
+}
+
+DaemonClientError DaemonClientError::idempotentRequestFailed()
+{
+    return {Case::idempotentRequestFailed, QStringLiteral("The previous delivery attempt failed")};
+}
+
+DaemonClientError DaemonClientError::idempotentRequestInProgress()
+{
+    return {Case::idempotentRequestInProgress,
+            QStringLiteral("The previous delivery attempt is still unresolved")};
+}
+
+DaemonTransportError::DaemonTransportError(QNetworkReply::NetworkError error, QString detail,
+                                           bool totalTimeout)
+    : Error(std::move(detail))
+    , m_error(error)
+    , m_totalTimeout(totalTimeout)
+{
+}
+
+bool DaemonTransportError::isTimeout() const
+{
+    return m_totalTimeout || m_error == QNetworkReply::TimeoutError;
+}
+
+bool DaemonTransportError::isEngineUnreachable() const
+{
+    switch (m_error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return m_totalTimeout;
+    }
+}
+
+} // namespace vantor

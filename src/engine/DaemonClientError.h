@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/AccountLimits.h"
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QString>
+
+#include <optional>
+
+namespace vantor {
+
+// How an engine call failed, when the engine answered. Transport failures
+// (engine not listening, reset, timeout) are DaemonTransportError instead.
+class DaemonClientError : public vantor::Error
+{
+public:
+    enum class Case {
+        serverError,
+        validation,
+        quotaExceeded,
+        creditsExhausted,
+        windowNotFound,
+        captureFailed,
+        queueFull,
+        screenshotEndpointUnavailable,
+        screenRecordingDenied,
+        idempotentRequestFailed,
+        idempotentRequestInProgress,
+    };
+
+    // status 0 (or 200) for failures the client detects itself.
+    static DaemonClientError serverError(int status, const QString &message);
+    static DaemonClientError validation(const QString &code, const QString &message);
+    static DaemonClientError quotaExceeded(const QuotaError &error);
+    static DaemonClientError creditsExhausted(const CreditsError &error);
+    static DaemonClientError windowNotFound(const QString &code);
+    static DaemonClientError captureFailed(const QString &text);
+    static DaemonClientError queueFull();
+    static DaemonClientError screenshotEndpointUnavailable();
+    static DaemonClientError screenRecordingDenied();
+    static DaemonClientError idempotentRequestFailed();
+    static DaemonClientError idempotentRequestInProgress();
+
+    Case errorCase() const { return m_case; }
+    // serverError's status; 0 otherwise.
+    int status() const { return m_status; }
+    // validation's and windowNotFound's code.
+    const QString &code() const { return m_code; }
+    // serverError's and validation's message, captureFailed's text.
+    const QString &text() const { return m_text; }
+    const std::optional<QuotaError> &quotaError() const { return m_quota; }
+    const std::optional<CreditsError> &creditsError() const { return m_credits; }
+
+    // The text shown to the user.
+    QString errorDescription() const { return message(); }
+
+private:
+    DaemonClientError(Case errorCase, QString description);
+
+    Case m_case;
+    int m_status = 0;
+    QString m_code;
+    QString m_text;
+    std::optional<QuotaError> m_quota;
+    std::optional<CreditsError> m_credits;
+};
+
+// The engine could not be reached or the exchange broke off: the network
+// layer's own error, unchanged. `isTimeout` marks an exchange ended by the
+// session's total timeout.
+class DaemonTransportError : public vantor::Error
+{
+public:
+    DaemonTransportError(QNetworkReply::NetworkError error, QString detail,
+                         bool totalTimeout = false);
+
+    QNetworkReply::NetworkError networkError() const { return m_error; }
+    bool isTimeout() const;
+    // Nothing listens on the engine's port, or the connection went away.
+    bool isEngineUnreachable() const;
+
+private:
+    QNetworkReply::NetworkError m_error;
+    bool m_totalTimeout;
+};
+
+} // namespace vantor

@@ -1,0 +1,183 @@
+#include "engine/DaemonSession.h"
+
+#include "engine/EngineJson.h"
+
+namespace vantor {
+
+using engine::engineDateValue;
+using engine::engineReader;
+
+DaemonSession DaemonSession::fromJson(const json::Reader &in)
+{
+    const json::Reader r = engineReader(in,
+                                        {{u"created_at", u"createdAt"},
+                                         {u"updated_at", u"updatedAt"},
+                                         {u"msg_count", u"msgCount"},
+                                         {u"schedule_id", u"scheduleId"},
+                                         {u"in_progress", u"inProgress"},
+                                         {u"project_id", u"projectId"}});
+    DaemonSession s;
+    s.id = r.string(u"id");
+    s.title = r.string(u"title");
+    s.cwd = r.optString(u"cwd");
+    s.createdAt = r.engineDate(u"created_at");
+    s.updatedAt = r.optEngineDate(u"updated_at");
+    s.msgCount = r.int64(u"msg_count");
+    s.source = r.optString(u"source");
+    s.scheduleId = r.optString(u"schedule_id");
+    s.inProgress = r.optBool(u"in_progress");
+    s.pinned = r.optBool(u"pinned");
+    s.favorite = r.optBool(u"favorite");
+    s.kind = r.optString(u"kind");
+    s.agent = r.optString(u"agent");
+    s.projectId = r.optString(u"project_id");
+    return s;
+}
+
+QJsonObject DaemonSession::toJson() const
+{
+    QJsonObject o;
+    o.insert(u"id", id);
+    o.insert(u"title", title);
+    json::insertIfPresent(o, u"cwd", cwd);
+    o.insert(u"created_at", engineDateValue(createdAt));
+    if (updatedAt)
+        o.insert(u"updated_at", engineDateValue(*updatedAt));
+    o.insert(u"msg_count", msgCount);
+    json::insertIfPresent(o, u"source", source);
+    json::insertIfPresent(o, u"schedule_id", scheduleId);
+    json::insertIfPresent(o, u"in_progress", inProgress);
+    json::insertIfPresent(o, u"pinned", pinned);
+    json::insertIfPresent(o, u"favorite", favorite);
+    json::insertIfPresent(o, u"kind", kind);
+    json::insertIfPresent(o, u"agent", agent);
+    json::insertIfPresent(o, u"project_id", projectId);
+    return o;
+}
+
+DaemonSession DaemonSession::withTitle(const QString &newTitle) const
+{
+    DaemonSession copy = *this;
+    copy.title = newTitle;
+    return copy;
+}
+
+DaemonSession DaemonSession::withPinned(bool value) const
+{
+    DaemonSession copy = *this;
+    copy.pinned = value;
+    return copy;
+}
+
+DaemonSession DaemonSession::withFavorite(bool value) const
+{
+    DaemonSession copy = *this;
+    copy.favorite = value;
+    return copy;
+}
+
+DaemonSession DaemonSession::withInProgress(bool value) const
+{
+    DaemonSession copy = *this;
+    copy.inProgress = value;
+    return copy;
+}
+
+DaemonSession DaemonSession::withProjectId(const std::optional<QString> &value) const
+{
+    DaemonSession copy = *this;
+    copy.projectId = value;
+    return copy;
+}
+
+DaemonSession DaemonSession::withTitleAndMessageCount(const QString &newTitle, qint64 count) const
+{
+    DaemonSession copy = *this;
+    copy.title = newTitle;
+    copy.msgCount = count;
+    return copy;
+}
+
+DaemonSessionProject DaemonSessionProject::fromJson(const json::Reader &in)
+{
+    const json::Reader r =
+            engineReader(in, {{u"updated_at", u"updatedAt"}, {u"session_count", u"sessionCount"}});
+    return {r.string(u"cwd"), r.engineDate(u"updated_at"), r.int64(u"session_count")};
+}
+
+QJsonObject DaemonSessionProject::toJson() const
+{
+    return {{u"cwd"_qs, cwd},
+            {u"updated_at"_qs, engineDateValue(updatedAt)},
+            {u"session_count"_qs, sessionCount}};
+}
+
+SessionsResponse SessionsResponse::fromJson(const json::Reader &in)
+{
+    const json::Reader r = engineReader(in, {{u"has_more", u"hasMore"}});
+    SessionsResponse response;
+    response.sessions = r.objectList<DaemonSession>(u"sessions", &DaemonSession::fromJson);
+    response.projects =
+            r.optObjectList<DaemonSessionProject>(u"projects", &DaemonSessionProject::fromJson);
+    response.total = r.optInt64(u"total");
+    response.hasMore = r.optBool(u"has_more");
+    return response;
+}
+
+SessionPage SessionsResponse::page() const
+{
+    return {sessions, projects.value_or(QList<DaemonSessionProject>()),
+            total.value_or(sessions.size()), hasMore.value_or(false)};
+}
+
+DaemonSessionDetail DaemonSessionDetail::fromJson(const json::Reader &in)
+{
+    const json::Reader r =
+            engineReader(in, {{u"project_id", u"projectId"}, {u"work_plan", u"workPlan"}});
+    DaemonSessionDetail detail;
+    detail.id = r.string(u"id");
+    detail.cwd = r.optString(u"cwd");
+    detail.projectId = r.optString(u"project_id");
+    if (const auto plan = r.optObject(u"work_plan"))
+        detail.workPlan = DaemonWorkPlan::fromJson(*plan);
+    return detail;
+}
+
+SearchResult SearchResult::fromJson(const json::Reader &in)
+{
+    const json::Reader r = engineReader(in,
+                                        {{u"session_id", u"sessionId"},
+                                         {u"session_title", u"sessionTitle"},
+                                         {u"msg_index", u"msgIndex"},
+                                         {u"updated_at", u"updatedAt"}});
+    SearchResult hit;
+    hit.sessionId = r.string(u"session_id");
+    hit.sessionTitle = r.string(u"session_title");
+    hit.cwd = r.optString(u"cwd");
+    hit.snippet = r.string(u"snippet");
+    hit.msgIndex = r.int64(u"msg_index");
+    hit.updatedAt = r.optEngineDate(u"updated_at");
+    hit.agent = r.optString(u"agent");
+    return hit;
+}
+
+QJsonObject SearchResult::toJson() const
+{
+    QJsonObject o;
+    o.insert(u"session_id", sessionId);
+    o.insert(u"session_title", sessionTitle);
+    json::insertIfPresent(o, u"cwd", cwd);
+    o.insert(u"snippet", snippet);
+    o.insert(u"msg_index", msgIndex);
+    if (updatedAt)
+        o.insert(u"updated_at", engineDateValue(*updatedAt));
+    json::insertIfPresent(o, u"agent", agent);
+    return o;
+}
+
+SearchResponse SearchResponse::fromJson(const json::Reader &r)
+{
+    return {r.objectList<SearchResult>(u"results", &SearchResult::fromJson)};
+}
+
+} // namespace vantor

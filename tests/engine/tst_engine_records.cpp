@@ -1,0 +1,279 @@
+#include "engine/DaemonClient.h"
+#include "engine/DaemonSession.h"
+#include "engine/DaemonStatus.h"
+#include "engine/EngineControlRecords.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace vantor;
+
+namespace {
+
+template<typename T>
+T decode(const QByteArray &json)
+{
+    return engine::decodeBody<T>(json);
+}
+
+template<typename T>
+bool decodes(const QByteArray &json)
+{
+    try {
+        decode<T>(json);
+        return true;
+    } catch (const json::DecodeError &) {
+        return false;
+    }
+}
+
+const QByteArray kSession =
+        R"({"id":"s1","title":"T","created_at":"2025-01-02T03:04:05Z","msg_count":3})";
+
+} // namespace
+
+class TestEngineRecords : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sessionDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("minimal") << kSession << true;
+        QTest::newRow("fractional date") << QByteArray(
+                R"({"id":"s","title":"T","created_at":"2025-01-02T03:04:05.678Z","msg_count":0})")
+                                         << true;
+        QTest::newRow("blank for T") << QByteArray(
+                R"({"id":"s","title":"T","created_at":"2025-01-02 03:04:05","msg_count":0})")
+                                     << false;
+        QTest::newRow("no title") << QByteArray(
+                R"({"id":"s","created_at":"2025-01-02T03:04:05Z","msg_count":0})")
+                                  << false;
+        QTest::newRow("null msg_count") << QByteArray(
+                R"({"id":"s","title":"T","created_at":"2025-01-02T03:04:05Z","msg_count":null})")
+                                        << false;
+        QTest::newRow("camel msgCount") << QByteArray(
+                R"({"id":"s","title":"T","createdAt":"2025-01-02T03:04:05Z","msgCount":4})")
+                                        << true;
+        QTest::newRow("capital initial") << QByteArray(
+                R"({"id":"s","title":"T","created_at":"2025-01-02T03:04:05Z","MsgCount":4})")
+                                         << false;
+        QTest::newRow("optional wrong type") << QByteArray(
+                R"({"id":"s","title":"T","created_at":"2025-01-02T03:04:05Z","msg_count":1,"cwd":5})")
+                                             << false;
+        QTest::newRow("optional null") << QByteArray(
+                R"({"id":"s","title":"T","created_at":"2025-01-02T03:04:05Z","msg_count":1,"cwd":null})")
+                                       << true;
+    }
+    void sessionDecoding()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, ok);
+        QCOMPARE(decodes<DaemonSession>(json), ok);
+    }
+
+    void sessionFlagsAndCopies()
+    {
+        QByteArray withFalse = kSession;
+        withFalse.replace("}", R"(,"pinned":false})");
+        const DaemonSession pinnedFalse = decode<DaemonSession>(withFalse);
+        const DaemonSession absent = decode<DaemonSession>(kSession);
+        QCOMPARE(pinnedFalse.pinned, std::optional<bool>(false));
+        QCOMPARE(absent.pinned, std::optional<bool>());
+        QCOMPARE(absent.withPinned(true).pinned, std::optional<bool>(true));
+        QCOMPARE(absent.withPinned(true).title, absent.title);
+        const DaemonSession renamed = absent.withTitleAndMessageCount(u"New"_qs, 9);
+        QCOMPARE(renamed.title, u"New"_qs);
+        QCOMPARE(renamed.msgCount, 9);
+        QCOMPARE(renamed.withProjectId(std::nullopt).projectId, std::optional<QString>());
+        QCOMPARE(absent.createdAt, QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        // Written back under the same keys, absent optionals left out.
+        const QJsonObject written = absent.toJson();
+        QCOMPARE(written.value(u"msg_count").toInteger(), 3);
+        QVERIFY(!written.contains(u"pinned"));
+        QVERIFY(decodes<DaemonSession>(QJsonDocument(written).toJson()));
+    }
+
+    void sessionPageDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<bool>("hasMore");
+        const QByteArray three = "[" + kSession + "," + kSession + "," + kSession + "]";
+        QTest::newRow("sessions only")
+                << QByteArray(R"({"sessions":)" + three + "}") << 0 << qint64(3) << false;
+        QTest::newRow("total and has_more")
+                << QByteArray(R"({"sessions":)" + three + R"(,"total":120,"has_more":true})") << 0
+                << qint64(120) << true;
+        QTest::newRow("projects") << QByteArray(
+                R"({"sessions":[],"projects":[{"cwd":"/a","updated_at":"2025-01-02T03:04:05Z","session_count":2}]})")
+                                  << 1 << qint64(0) << false;
+    }
+    void sessionPageDefaults()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, projects);
+        QFETCH(qint64, total);
+        QFETCH(bool, hasMore);
+        const SessionPage page = decode<SessionsResponse>(json).page();
+        QCOMPARE(page.projects.size(), projects);
+        QCOMPARE(page.total, total);
+        QCOMPARE(page.hasMore, hasMore);
+    }
+
+    void oneBadSessionLosesTheList()
+    {
+        QVERIFY(!decodes<SessionsResponse>(R"({"sessions":[)" + kSession + R"(,{"id":"x"}]})"));
+        QVERIFY(!decodes<SessionsResponse>(R"({"total":1})"));
+    }
+
+    void searchResultIdentity()
+    {
+        const auto response = decode<SearchResponse>(
+                R"({"results":[{"session_id":"s","session_title":"t","snippet":"a","msg_index":4},)"
+                R"({"session_id":"s","session_title":"t","snippet":"b","msg_index":4}]})");
+        QCOMPARE(response.results.at(0).id(), u"s-4"_qs);
+        QCOMPARE(response.results.at(0).id(), response.results.at(1).id());
+    }
+
+    void sessionDetailWorkPlan()
+    {
+        const auto detail = decode<DaemonSessionDetail>(
+                R"({"id":"s","messages":[],"work_plan":{"plan_id":"p","revision":2,"lifecycle":"active","steps":[{"content":"c","status":"completed"}]}})");
+        QVERIFY(detail.workPlan);
+        QCOMPARE(detail.workPlan->revision, quint64(2));
+        QCOMPARE(detail.workPlan->steps.size(), 1);
+        QVERIFY(!decodes<DaemonSessionDetail>(R"({"id":"s","work_plan":{"plan_id":"p"}})"));
+    }
+
+    void statusDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("two keys") << QByteArray(R"({"is_connected":true,"uptime":1.5})") << true;
+        QTest::newRow("no uptime") << QByteArray(R"({"is_connected":true})") << false;
+        QTest::newRow("no is_connected") << QByteArray(R"({"uptime":1})") << false;
+        QTest::newRow("memory without provider")
+                << QByteArray(R"({"is_connected":true,"uptime":1,"memory":{"reason":"x"}})")
+                << false;
+        QTest::newRow("capabilities wrong type")
+                << QByteArray(R"({"is_connected":true,"uptime":1,"capabilities":[1]})") << false;
+    }
+    void statusDecoding()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, ok);
+        QCOMPARE(decodes<DaemonStatus>(json), ok);
+    }
+
+    void capabilitiesAndMemory()
+    {
+        const auto bare = decode<DaemonStatus>(R"({"is_connected":true,"uptime":1})");
+        QVERIFY(!bare.hasCapability(u"project_entity_v1"_qs));
+        const auto status = decode<DaemonStatus>(
+                R"({"is_connected":true,"uptime":1,"capabilities":["project_entity_v1"],)"
+                R"("memory":{"provider":"p","reason":"qzt_binary_too_old","detail":{"repair_needed":{}}}})");
+        QVERIFY(status.hasCapability(u"project_entity_v1"_qs));
+        QVERIFY(!status.hasCapability(u"project_entity"_qs));
+        QVERIFY(status.memory->isQztBinaryTooOld());
+
+        MemoryStatus noRepair {u"p"_qs, u"qzt_binary_too_old"_qs,
+                               MemoryStatusDetail {1, std::nullopt}};
+        QVERIFY(!noRepair.isQztBinaryTooOld());
+        MemoryStatus capitals = *status.memory;
+        capitals.reason = u"QZT_BINARY_TOO_OLD"_qs;
+        QVERIFY(!capitals.isQztBinaryTooOld());
+    }
+
+    void agentDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("builtin");
+        QTest::addColumn<bool>("isOverride");
+        QTest::newRow("name only") << QByteArray(R"({"name":"a"})") << true << false << false;
+        QTest::newRow("is_override is not override")
+                << QByteArray(R"({"name":"a","builtin":true,"is_override":true})") << true << true
+                << false;
+        QTest::newRow("override") << QByteArray(R"({"name":"a","builtin":true,"override":true})")
+                                  << true << true << true;
+        QTest::newRow("builtin null")
+                << QByteArray(R"({"name":"a","builtin":null})") << true << false << false;
+        QTest::newRow("builtin text")
+                << QByteArray(R"({"name":"a","builtin":"yes"})") << false << false << false;
+        QTest::newRow("no name") << QByteArray(R"({"builtin":true})") << false << false << false;
+    }
+    void agentDefaults()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, ok);
+        QFETCH(bool, builtin);
+        QFETCH(bool, isOverride);
+        QCOMPARE(decodes<DaemonAgent>(json), ok);
+        if (!ok)
+            return;
+        const auto agent = decode<DaemonAgent>(json);
+        QCOMPARE(agent.builtin, builtin);
+        QCOMPARE(agent.isOverride, isOverride);
+        QCOMPARE(agent.commandCount, 0);
+        QCOMPARE(agent.isBuiltinWithoutOverride(), builtin && !isOverride);
+        QCOMPARE(agent.toJson().value(u"override").toBool(), isOverride);
+    }
+
+    void browserRecords()
+    {
+        QVERIFY(!decodes<ChromeStatus>(R"({"running":true,"visible":false})"));
+        QVERIFY(!decodes<ChromeProfileState>(R"({"mode":"auto","refresh_required":false})"));
+        const auto empty = decode<ChromeProfileState>(
+                R"({"mode":"auto","refresh_required":false,"profiles":[]})");
+        QVERIFY(empty.profiles.isEmpty());
+
+        const ChromeProfileOption a {u"a"_qs, u"A"_qs, true, false, false, false};
+        const ChromeProfileOption b {u"b"_qs, u"B"_qs, true, false, false, false};
+        ChromeProfileState first = empty;
+        first.profiles = {a, b};
+        ChromeProfileState second = empty;
+        second.profiles = {b, a};
+        QVERIFY(first != second);
+
+        const ChromeProfileUpdateRequest automatic {u"auto"_qs, std::nullopt};
+        QCOMPARE(automatic.toJson().keys(), QStringList {u"mode"_qs});
+    }
+
+    void foregroundHintAndRetraction()
+    {
+        const ForegroundHint bundleOnly {std::nullopt, std::nullopt, u"org.example"_qs};
+        QCOMPARE(bundleOnly.toJson().keys(), QStringList {u"bundle_id"_qs});
+        QVERIFY(ForegroundHint {}.isEmpty());
+        QCOMPARE(injectRetractOutcomeFromStatus(u"retracted"_qs), InjectRetractOutcome::retracted);
+        QCOMPARE(injectRetractOutcomeFromStatus(u"Retracted"_qs), InjectRetractOutcome::unknown);
+        QCOMPARE(injectRetractOutcomeFromStatus(u"already_committed"_qs),
+                 InjectRetractOutcome::alreadyCommitted);
+    }
+
+    void questionBodyAndStreamError()
+    {
+        const QuestionResponseBody decline {u"r"_qs, u"decline"_qs, std::nullopt};
+        QVERIFY(!decline.toJson().contains(u"answers"));
+        const auto failure = decode<StreamError>(
+                R"({"code":"quota_exceeded","current_plan":"pro","reset_at":"2025-01-02T03:04:05Z"})");
+        QCOMPARE(failure.currentPlan, std::optional<QString>(u"pro"_qs));
+        QCOMPARE(failure.resetAt, std::optional<QString>(u"2025-01-02T03:04:05Z"_qs));
+        QVERIFY(!failure.error);
+    }
+
+    void suggestionRecords()
+    {
+        QVERIFY(!decodes<DaemonClient::SuggestionResponse>(R"({"text":"t"})"));
+        QCOMPARE(decode<DaemonClient::SuggestionResponse>(R"({"text":"t","suggestedAtUnix":5})")
+                         .suggestedAtUnix,
+                 5);
+        QVERIFY(!engine::decodeOptionalBody<DaemonClient::SuggestionResponse>("null"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineRecords)
+#include "tst_engine_records.moc"

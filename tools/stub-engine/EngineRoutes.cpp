@@ -1,0 +1,487 @@
+#include "EngineRoutes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace stub {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string hexName(const std::string &id)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : id) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out + ".json";
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecode(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0
+            && hexValue(text[i + 2]) >= 0) {
+            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The raw path of the request split into decoded segments: an id carrying
+// "/" (sent as %2F) stays one segment.
+std::vector<std::string> rawSegments(const httplib::Request &req)
+{
+    std::string raw = req.target.empty() ? req.path : req.target;
+    raw = raw.substr(0, raw.find('?'));
+    std::vector<std::string> out;
+    std::string current;
+    std::istringstream stream(raw);
+    while (std::getline(stream, current, '/')) {
+        if (!current.empty())
+            out.push_back(percentDecode(current));
+    }
+    return out;
+}
+
+json readJsonFile(const fs::path &path)
+{
+    std::ifstream in(path);
+    json value = json::parse(in, nullptr, false);
+    return value.is_discarded() ? json() : value;
+}
+
+void writeJsonFile(const fs::path &path, const json &value)
+{
+    fs::create_directories(path.parent_path());
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << value.dump(2);
+    }
+    fs::rename(temporary, path);
+}
+
+std::vector<json> readFolder(const fs::path &folder)
+{
+    std::vector<json> out;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        json value = readJsonFile(entry.path());
+        if (value.is_object())
+            out.push_back(std::move(value));
+    }
+    return out;
+}
+
+std::string text(const json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string lower(std::string value)
+{
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return value;
+}
+
+// The list form of a stored session: everything but its messages and suggestion.
+json listForm(const json &session)
+{
+    json out = session;
+    out.erase("messages");
+    out.erase("suggestion");
+    out.erase("work_plan");
+    return out;
+}
+
+std::string param(const httplib::Request &req, const char *name)
+{
+    return req.has_param(name) ? req.get_param_value(name) : std::string();
+}
+
+void notFound(httplib::Response &res, const std::string &message)
+{
+    reply(res, 404, json {{"error", message}});
+}
+
+class Routes
+{
+public:
+    explicit Routes(StubEngine &engine)
+        : m_engine(engine)
+    {
+        m_sessions = engine.options().dataDir / "sessions";
+        m_agents = engine.options().dataDir / "agents";
+        if (!fs::exists(m_agents))
+            writeJsonFile(m_agents / hexName("main"),
+                          json {{"name", "main"},
+                                {"display_name", "Main"},
+                                {"builtin", true},
+                                {"override", false},
+                                {"has_memory", true},
+                                {"has_config", false},
+                                {"command_count", 0},
+                                {"skill_count", 2}});
+        fs::create_directories(m_sessions);
+        m_chromeProfile = json {{"mode", "auto"},
+                                {"detected_profile", "Default"},
+                                {"effective_profile", "Default"},
+                                {"refresh_required", false},
+                                {"profiles", json::array({profile("Default", "Person 1")})}};
+    }
+
+    static json profile(const std::string &name, const std::string &display)
+    {
+        return {{"name", name},         {"display_name", display}, {"exists", true},
+                {"is_last_used", true}, {"is_configured", false},  {"is_effective", true}};
+    }
+
+    void install()
+    {
+        auto &api = m_engine.api();
+        api.Get("/status", [this](const httplib::Request &, httplib::Response &res) {
+            const double uptime =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started)
+                            .count();
+            reply(res, 200,
+                  json {{"is_connected", true},
+                        {"active_agent", "main"},
+                        {"uptime", uptime},
+                        {"version", "0.0.0-stub"},
+                        {"memory", {{"provider", "builtin"}}},
+                        {"capabilities",
+                         {"agent_default_cwd_v1", "project_entity_v1",
+                          "schedule_session_filter_v1"}}});
+        });
+        api.Get("/permissions", [](const httplib::Request &, httplib::Response &res) {
+            reply(res, 200, json {{"screen_recording", "granted"}, {"accessibility", "granted"}});
+        });
+        api.Post("/permissions/request", [](const httplib::Request &req, httplib::Response &res) {
+            const json body = json::parse(req.body, nullptr, false);
+            if (!body.is_object() || !body.contains("permission")
+                || !body["permission"].is_string()) {
+                reply(res, 400, json {{"error", "permission is required"}});
+                return;
+            }
+            reply(res, 200,
+                  json {{"permission", body["permission"]},
+                        {"status", "requires_settings"},
+                        {"message", "Grant it in the system settings"}});
+        });
+        api.Get("/chrome/status", [this](const httplib::Request &, httplib::Response &res) {
+            std::lock_guard lock(m_mutex);
+            reply(res, 200,
+                  json {{"running", m_chromeRunning},
+                        {"visible", m_chromeVisible},
+                        {"probe_error", false}});
+        });
+        api.Get("/chrome/profile", [this](const httplib::Request &, httplib::Response &res) {
+            std::lock_guard lock(m_mutex);
+            reply(res, 200, m_chromeProfile);
+        });
+        api.Post("/chrome/profile", [this](const httplib::Request &req, httplib::Response &res) {
+            const json body = json::parse(req.body, nullptr, false);
+            const std::string mode = body.is_object() ? text(body, "mode") : std::string();
+            if (mode != "auto" && mode != "explicit") {
+                reply(res, 400, json {{"error", "mode must be auto or explicit"}});
+                return;
+            }
+            std::lock_guard lock(m_mutex);
+            m_chromeProfile["mode"] = mode;
+            if (mode == "explicit" && body.contains("profile"))
+                m_chromeProfile["configured_profile"] = body["profile"];
+            else
+                m_chromeProfile.erase("configured_profile");
+            m_chromeProfile["refresh_required"] = true;
+            reply(res, 200, m_chromeProfile);
+        });
+        api.Post("/chrome/profile/refresh",
+                 [this](const httplib::Request &, httplib::Response &res) {
+                     std::lock_guard lock(m_mutex);
+                     m_chromeProfile["refresh_required"] = false;
+                     m_chromeProfile["clone_status"] = "ready";
+                     m_chromeProfile["last_clone_source"] =
+                             m_chromeProfile.value("effective_profile", "Default");
+                     reply(res, 200, m_chromeProfile);
+                 });
+        api.Post("/chrome/show", [this](const httplib::Request &, httplib::Response &res) {
+            std::lock_guard lock(m_mutex);
+            m_chromeRunning = m_chromeVisible = true;
+            reply(res, 200, json {{"ok", true}});
+        });
+        api.Post("/chrome/hide", [this](const httplib::Request &, httplib::Response &res) {
+            std::lock_guard lock(m_mutex);
+            m_chromeVisible = false;
+            res.status = 200;
+        });
+
+        api.Get("/agents", [this](const httplib::Request &, httplib::Response &res) {
+            auto agents = readFolder(m_agents);
+            std::sort(agents.begin(), agents.end(), [](const json &a, const json &b) {
+                return text(a, "name") < text(b, "name");
+            });
+            reply(res, 200, json {{"agents", agents}});
+        });
+        api.Get("/sessions", [this](const httplib::Request &req, httplib::Response &res) {
+            listSessions(req, res);
+        });
+        api.Get("/sessions/search",
+                [this](const httplib::Request &req, httplib::Response &res) { search(req, res); });
+        // Routes below an identifier are read from the raw path, segment by segment.
+        api.Get(R"(/sessions/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+            sessionRoute(req, res);
+        });
+        api.Get(R"(/agents/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+            sessionRoute(req, res);
+        });
+        api.Post(R"(/sessions/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+            sessionRoute(req, res);
+        });
+        api.Post(R"(/agents/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+            sessionRoute(req, res);
+        });
+        api.Post("/local/screenshot/window",
+                 [](const httplib::Request &req, httplib::Response &res) { capture(req, res); });
+    }
+
+    void installControl()
+    {
+        auto &control = m_engine.control();
+        // A session as the engine stores it, with optional "messages" ([{"text"}])
+        // and "suggestion" ({"text", "suggested_at_unix"}).
+        control.Post("/control/sessions",
+                     [this](const httplib::Request &req, httplib::Response &res) {
+                         const json body = json::parse(req.body, nullptr, false);
+                         if (!body.is_object() || text(body, "id").empty()) {
+                             reply(res, 400, json {{"error", "expected a session with an id"}});
+                             return;
+                         }
+                         writeJsonFile(m_sessions / hexName(text(body, "id")), body);
+                         reply(res, 200, json {{"ok", true}});
+                     });
+        control.Post("/control/agents",
+                     [this](const httplib::Request &req, httplib::Response &res) {
+                         const json body = json::parse(req.body, nullptr, false);
+                         if (!body.is_object() || text(body, "name").empty()) {
+                             reply(res, 400, json {{"error", "expected an agent with a name"}});
+                             return;
+                         }
+                         writeJsonFile(m_agents / hexName(text(body, "name")), body);
+                         reply(res, 200, json {{"ok", true}});
+                     });
+    }
+
+private:
+    std::vector<json> sessionsMatching(const httplib::Request &req) const
+    {
+        const bool all = param(req, "scope") == "all";
+        std::vector<json> out;
+        for (auto &session : readFolder(m_sessions)) {
+            if (!all && req.has_param("agent") && text(session, "agent") != param(req, "agent"))
+                continue;
+            if (req.has_param("project_cwd") && text(session, "cwd") != param(req, "project_cwd"))
+                continue;
+            if (req.has_param("schedule_id")
+                && text(session, "schedule_id") != param(req, "schedule_id"))
+                continue;
+            if (req.has_param("project_id")
+                && text(session, "project_id") != param(req, "project_id"))
+                continue;
+            out.push_back(std::move(session));
+        }
+        // Newest first; the ISO texts compare in time order.
+        std::sort(out.begin(), out.end(), [](const json &a, const json &b) {
+            const std::string ta =
+                    text(a, "updated_at").empty() ? text(a, "created_at") : text(a, "updated_at");
+            const std::string tb =
+                    text(b, "updated_at").empty() ? text(b, "created_at") : text(b, "updated_at");
+            return ta != tb ? ta > tb : text(a, "id") < text(b, "id");
+        });
+        return out;
+    }
+
+    void listSessions(const httplib::Request &req, httplib::Response &res) const
+    {
+        const std::vector<json> matching = sessionsMatching(req);
+        std::map<std::string, std::pair<std::string, int>> folders;
+        for (const auto &session : matching) {
+            const std::string cwd = text(session, "cwd");
+            if (cwd.empty())
+                continue;
+            auto &[updated, count] = folders[cwd];
+            const std::string when = text(session, "updated_at").empty()
+                    ? text(session, "created_at")
+                    : text(session, "updated_at");
+            updated = std::max(updated, when);
+            ++count;
+        }
+        const long total = long(matching.size());
+        long offset = 0;
+        long limit = total;
+        if (req.has_param("offset"))
+            offset = std::max(0L, std::atol(param(req, "offset").c_str()));
+        if (req.has_param("limit"))
+            limit = std::max(0L, std::atol(param(req, "limit").c_str()));
+        json page = json::array();
+        for (long i = offset; i < total && i < offset + limit; ++i)
+            page.push_back(listForm(matching[size_t(i)]));
+        json projects = json::array();
+        for (const auto &[cwd, summary] : folders)
+            projects.push_back({{"cwd", cwd},
+                                {"updated_at", summary.first},
+                                {"session_count", summary.second}});
+        reply(res, 200,
+              json {{"sessions", page},
+                    {"projects", projects},
+                    {"total", total},
+                    {"has_more", offset + limit < total}});
+    }
+
+    void search(const httplib::Request &req, httplib::Response &res) const
+    {
+        const std::string query = lower(param(req, "q"));
+        json results = json::array();
+        for (const auto &session : sessionsMatching(req)) {
+            const auto messages = session.value("messages", json::array());
+            for (size_t i = 0; i < messages.size(); ++i) {
+                const std::string body = messages[i].is_object() ? text(messages[i], "text") : "";
+                if (query.empty() || lower(body).find(query) == std::string::npos)
+                    continue;
+                json hit {{"session_id", session["id"]},
+                          {"session_title", text(session, "title")},
+                          {"snippet", body},
+                          {"msg_index", i}};
+                for (const char *key : {"cwd", "updated_at", "agent"})
+                    if (session.contains(key))
+                        hit[key] = session[key];
+                results.push_back(hit);
+            }
+        }
+        reply(res, 200, json {{"results", results}});
+    }
+
+    // /sessions/<id>, /sessions/<id>/suggestion[/accept],
+    // /agents/<agent>/sessions/<id>/suggestion[/accept]
+    void sessionRoute(const httplib::Request &req, httplib::Response &res)
+    {
+        std::vector<std::string> segments = rawSegments(req);
+        std::string agent;
+        if (segments.size() >= 3 && segments[0] == "agents" && segments[2] == "sessions") {
+            agent = segments[1];
+            segments.erase(segments.begin(), segments.begin() + 2);
+        } else if (!segments.empty() && segments[0] == "agents") {
+            return notFound(res, "no such route");
+        }
+        if (segments.size() < 2 || segments[0] != "sessions")
+            return notFound(res, "no such route");
+        if (!agent.empty() && !fs::exists(m_agents / hexName(agent))) {
+            reply(res, 404, json {{"error", "agent not found"}, {"code", "agent_not_found"}});
+            return;
+        }
+        const fs::path file = m_sessions / hexName(segments[1]);
+        std::lock_guard lock(m_mutex);
+        json session = fs::exists(file) ? readJsonFile(file) : json();
+        const std::string wantedAgent = agent.empty() ? param(req, "agent") : agent;
+        if (!session.is_object()
+            || (!wantedAgent.empty() && session.contains("agent")
+                && text(session, "agent") != wantedAgent))
+            return notFound(res, "session not found");
+
+        if (segments.size() == 2 && req.method == "GET") {
+            reply(res, 200, session);
+            return;
+        }
+        const bool suggestion = segments.size() >= 3 && segments[2] == "suggestion";
+        const bool accept = segments.size() == 4 && segments[3] == "accept";
+        if (suggestion && segments.size() == 3 && req.method == "GET") {
+            if (!session.contains("suggestion"))
+                return notFound(res, "no suggestion");
+            reply(res, 200, session["suggestion"]);
+            return;
+        }
+        if (suggestion && accept && req.method == "POST") {
+            if (!session.contains("suggestion"))
+                return notFound(res, "no suggestion");
+            const json taken = session["suggestion"];
+            session.erase("suggestion");
+            writeJsonFile(file, session);
+            reply(res, 200,
+                  json {{"text", taken.value("text", "")},
+                        {"suggestion", taken.value("text", "")},
+                        {"suggested_at_unix", taken.value("suggested_at_unix", 0)}});
+            return;
+        }
+        notFound(res, "no such route");
+    }
+
+    static void capture(const httplib::Request &req, httplib::Response &res)
+    {
+        // The engine accepts local routes only from the application that
+        // started it, which proves itself with the token it was given.
+        const char *expected = std::getenv("VANTOR_LOCAL_PRESENCE_TOKEN");
+        if (expected && *expected && req.get_header_value("X-Vantor-Local-Presence") != expected) {
+            reply(res, 401,
+                  json {{"error", "local presence required"}, {"code", "local_presence_required"}});
+            return;
+        }
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(res, 400, json {{"error", "expected a JSON object"}});
+            return;
+        }
+        if (text(body, "window_title") == "missing") {
+            reply(res, 404, json {{"error", "no such window"}, {"code", "window_not_found"}});
+            return;
+        }
+        // An 8-byte PNG signature stands in for the picture.
+        reply(res, 200, json {{"image_base64", "iVBORw0KGgo="}, {"width", 1}, {"height", 1}});
+    }
+
+    StubEngine &m_engine;
+    fs::path m_sessions;
+    fs::path m_agents;
+    mutable std::mutex m_mutex;
+    json m_chromeProfile;
+    bool m_chromeRunning = false;
+    bool m_chromeVisible = false;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+void installEngineRoutes(StubEngine &engine)
+{
+    // Lives as long as the process: the servers' handlers refer to it.
+    static auto *routes = new Routes(engine);
+    routes->install();
+    routes->installControl();
+}
+
+} // namespace stub
