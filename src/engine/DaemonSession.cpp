@@ -180,4 +180,86 @@ SearchResponse SearchResponse::fromJson(const json::Reader &r)
     return {r.objectList<SearchResult>(u"results", &SearchResult::fromJson)};
 }
 
+DaemonDeliverableReceipt DaemonDeliverableReceipt::fromJson(const json::Reader &in)
+{
+    const json::Reader r = engineReader(in, {{u"byte_size", u"byteSize"}});
+    return {r.string(u"id"),       r.string(u"path"),    r.string(u"filename"),
+            r.optString(u"title"), r.optString(u"mime"), r.int64(u"byte_size")};
+}
+
+QJsonObject DaemonDeliverableReceipt::toJson() const
+{
+    QJsonObject o {{u"id"_qs, id}, {u"path"_qs, path}, {u"filename"_qs, filename}};
+    json::insertIfPresent(o, u"title", title);
+    json::insertIfPresent(o, u"mime", mime);
+    o.insert(u"byte_size", byteSize);
+    return o;
+}
+
+bool MessageReply::isPartial() const
+{
+    if (partial)
+        return *partial;
+    return failureCode == u"iteration_limit"_qs;
+}
+
+MessageReply MessageReply::fromJson(const json::Reader &in)
+{
+    const json::Reader r =
+            engineReader(in, {{u"session_id", u"sessionId"}, {u"failure_code", u"failureCode"}});
+    MessageReply m;
+    m.reply = r.string(u"reply");
+    m.sessionId = r.string(u"session_id");
+    m.agent = r.optString(u"agent");
+    if (const auto usage = r.optObject(u"usage")) {
+        // The usage record reads field names; the engine sends their snake_case keys.
+        QJsonObject fields = usage->object();
+        for (const auto &[snake, camel] :
+             {std::pair {u"input_tokens", u"inputTokens"},
+              std::pair {u"output_tokens", u"outputTokens"},
+              std::pair {u"total_tokens", u"totalTokens"}, std::pair {u"cost_usd", u"costUsd"},
+              std::pair {u"cache_read_tokens", u"cacheReadTokens"},
+              std::pair {u"cache_write_tokens", u"cacheWriteTokens"}}) {
+            const QString snakeKey = QString::fromUtf16(snake);
+            const QString camelKey = QString::fromUtf16(camel);
+            if (fields.contains(snakeKey)) {
+                fields.insert(camelKey, fields.value(snakeKey));
+                fields.remove(snakeKey);
+            }
+        }
+        m.usage = UsageInfo::read(json::Reader(fields, usage->path()));
+    }
+    m.partial = r.optBool(u"partial");
+    m.failureCode = r.optString(u"failure_code");
+    m.deliverables = r.optObjectList<DaemonDeliverableReceipt>(u"deliverables",
+                                                               &DaemonDeliverableReceipt::fromJson);
+    return m;
+}
+
+QJsonObject MessageReply::toJson() const
+{
+    QJsonObject o {{u"reply"_qs, reply}, {u"session_id"_qs, sessionId}};
+    json::insertIfPresent(o, u"agent", agent);
+    if (usage) {
+        const UsageInfo &u = *usage;
+        QJsonObject written {{u"input_tokens"_qs, u.inputTokens},
+                             {u"output_tokens"_qs, u.outputTokens},
+                             {u"total_tokens"_qs, u.totalTokens},
+                             {u"cost_usd"_qs, u.costUsd}};
+        json::insertIfPresent(written, u"model", u.model);
+        json::insertIfPresent(written, u"cache_read_tokens", u.cacheReadTokens);
+        json::insertIfPresent(written, u"cache_write_tokens", u.cacheWriteTokens);
+        o.insert(u"usage", written);
+    }
+    json::insertIfPresent(o, u"partial", partial);
+    json::insertIfPresent(o, u"failure_code", failureCode);
+    if (deliverables) {
+        QJsonArray list;
+        for (const auto &receipt : *deliverables)
+            list.append(receipt.toJson());
+        o.insert(u"deliverables", list);
+    }
+    return o;
+}
+
 } // namespace vantor

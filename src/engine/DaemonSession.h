@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChatContent.h"
 #include "core/Json.h"
 #include "engine/DaemonWorkPlan.h"
 
@@ -110,6 +111,40 @@ struct SearchResponse
 {
     QList<SearchResult> results;
     static SearchResponse fromJson(const json::Reader &reader);
+};
+
+// The receipt of one file an agent delivered during a turn.
+struct DaemonDeliverableReceipt
+{
+    QString id;
+    QString path;
+    QString filename;
+    std::optional<QString> title;
+    std::optional<QString> mime;
+    qint64 byteSize = 0;
+
+    static DaemonDeliverableReceipt fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const DaemonDeliverableReceipt &) const = default;
+};
+
+// The outcome of one message turn.
+struct MessageReply
+{
+    QString reply;
+    QString sessionId;
+    std::optional<QString> agent;
+    std::optional<UsageInfo> usage;
+    std::optional<bool> partial;
+    std::optional<QString> failureCode;
+    std::optional<QList<DaemonDeliverableReceipt>> deliverables;
+
+    // An explicit "partial" wins; otherwise only the iteration limit makes a
+    // reply partial.
+    bool isPartial() const;
+
+    static MessageReply fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
 };
 
 } // namespace vantor

@@ -265,6 +265,38 @@ private Q_SLOTS:
         QVERIFY(!failure.error);
     }
 
+    void messageReplyPartial_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("partial");
+        QTest::newRow("explicit false wins")
+                << QByteArray(R"(,"partial":false,"failure_code":"iteration_limit")") << false;
+        QTest::newRow("iteration limit")
+                << QByteArray(R"(,"failure_code":"iteration_limit")") << true;
+        QTest::newRow("other case") << QByteArray(R"(,"failure_code":"Iteration_Limit")") << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+    }
+    void messageReplyPartial()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, partial);
+        const auto reply = decode<MessageReply>(R"({"reply":"r","session_id":"s")" + extra + "}");
+        QCOMPARE(reply.isPartial(), partial);
+    }
+
+    void messageReplyUsageAndDeliverables()
+    {
+        const auto reply = decode<MessageReply>(
+                R"({"reply":"r","session_id":"s","usage":{"input_tokens":9007199254740993,"output_tokens":2,)"
+                R"("total_tokens":3,"cost_usd":0.5},"deliverables":[]})");
+        QCOMPARE(reply.usage->inputTokens, Q_INT64_C(9007199254740993));
+        QVERIFY(reply.deliverables && reply.deliverables->isEmpty());
+        QVERIFY(!decode<MessageReply>(R"({"reply":"r","session_id":"s"})").deliverables);
+        QVERIFY(!decodes<MessageReply>(
+                R"({"reply":"r","session_id":"s","usage":{"input_tokens":1}})"));
+        QVERIFY(!decodes<MessageReply>(R"({"session_id":"s"})"));
+    }
+
     void suggestionRecords()
     {
         QVERIFY(!decodes<DaemonClient::SuggestionResponse>(R"({"text":"t"})"));
