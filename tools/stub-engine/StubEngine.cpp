@@ -1,6 +1,7 @@
 #include "StubEngine.h"
 
 #include "EngineRoutes.h"
+#include "EventRoutes.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -85,6 +86,7 @@ StubEngine::StubEngine(Options options)
     });
     installCoreRoutes();
     installEngineRoutes(*this);
+    installEventRoutes(*this);
     installControlRoutes();
 }
 

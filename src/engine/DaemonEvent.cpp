@@ -1,0 +1,383 @@
+#include "engine/DaemonEvent.h"
+
+#include "engine/EngineKeys.h"
+#include "engine/QuestionPayloads.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace vantor {
+
+namespace {
+
+using json::Reader;
+using E = DaemonEvent;
+
+// The payloads are read straight into the event's case, from an object whose
+// keys were turned into field names. Each reader throws json::DecodeError.
+
+E::MessageReceived messageReceived(const Reader &r)
+{
+    E::MessageReceived e;
+    e.agent = r.string(u"agent");
+    e.source = r.string(u"source");
+    e.sender = r.string(u"sender");
+    e.sessionID = r.optString(u"sessionId");
+    e.messageID = r.optString(u"messageId");
+    const auto text = r.optString(u"text");
+    const auto preview = r.optString(u"textPreview");
+    e.text = text ? *text : preview.value_or(QString());
+    e.queued = r.optBool(u"queued").value_or(false);
+    return e;
+}
+
+E::AgentReply agentReply(const Reader &r)
+{
+    return {r.string(u"agent"), r.string(u"source"),   r.string(u"sessionId"),
+            r.string(u"text"),  r.optBool(u"partial"), r.optString(u"failureCode")};
+}
+
+E::ApprovalRequest approvalRequest(const Reader &r)
+{
+    E::ApprovalRequest e;
+    e.requestID = r.string(u"requestId");
+    e.sessionID = r.optString(u"sessionId");
+    e.agent = r.optString(u"agent");
+    e.tool = r.string(u"tool");
+    e.title = r.optString(u"title");
+    e.source = r.optString(u"source");
+    e.channel = r.optString(u"channel");
+    e.args = r.string(u"args");
+    e.flags = r.optStringList(u"flags").value_or(QStringList());
+    e.ts = r.optString(u"ts");
+    return e;
+}
+
+E::ApprovalResolved approvalResolved(const Reader &r)
+{
+    return {r.string(u"requestId"), r.string(u"decision"), r.string(u"resolvedBy")};
+}
+
+E::QuestionRequest questionRequest(const Reader &r)
+{
+    const QuestionRequestPayload p = QuestionRequestPayload::fromJson(r);
+    return {p.requestId,
+            p.sessionId,
+            p.agent,
+            p.source,
+            p.channel,
+            p.threadId,
+            makeQuestions(p.questions),
+            p.autoResolutionMs,
+            p.ts};
+}
+
+E::QuestionResolved questionResolved(const Reader &r)
+{
+    const QuestionResolvedPayload p = QuestionResolvedPayload::fromJson(r);
+    return {p.requestId, p.action, p.resolvedBy.value_or(QString()), p.ts};
+}
+
+E::ApprovalNotice approvalNotice(const Reader &r)
+{
+    return {r.string(u"severity"), r.optString(u"code"), r.optString(u"tool"),
+            r.string(u"message")};
+}
+
+E::AgentError agentError(const Reader &r)
+{
+    E::AgentError e;
+    e.agent = r.string(u"agent");
+    e.error = r.string(u"error");
+    if (const auto friendly = r.optString(u"friendlyError"); friendly && !friendly->isEmpty())
+        e.error = *friendly;
+    e.failureCode = r.optString(u"failureCode");
+    e.source = r.optString(u"source");
+    e.sessionID = r.optString(u"sessionId");
+    return e;
+}
+
+E::HeartbeatAlert heartbeatAlert(const Reader &r)
+{
+    return {r.string(u"agent"), r.string(u"text"), r.optString(u"sessionId")};
+}
+
+E::ToolStatus toolStatus(const Reader &r)
+{
+    E::ToolStatus e;
+    e.name = r.string(u"tool");
+    e.status = r.string(u"status");
+    e.elapsed = r.optNumber(u"elapsed");
+    e.isError = r.optBool(u"isError").value_or(false);
+    e.args = r.optString(u"args");
+    e.preview = r.optString(u"preview");
+    e.toolUseId = r.optString(u"toolUseId");
+    e.sessionID = r.optString(u"sessionId");
+    return e;
+}
+
+E::AssistantText assistantText(const Reader &r)
+{
+    return {r.string(u"text"), r.optString(u"agent"), r.optString(u"sessionId")};
+}
+
+E::SuggestionReady suggestionReady(const Reader &r)
+{
+    return {r.string(u"sessionId"), r.string(u"agent"), r.string(u"text")};
+}
+
+E::Notification notification(const Reader &r)
+{
+    return {r.string(u"title"),        r.optString(u"body").value_or(QString()),
+            r.optString(u"sessionId"), r.optString(u"agent"),
+            r.optString(u"source"),    r.optBool(u"sound").value_or(false)};
+}
+
+E::Usage usage(const Reader &r)
+{
+    E::Usage e;
+    e.inputTokens = r.int64(u"inputTokens");
+    e.outputTokens = r.int64(u"outputTokens");
+    e.cacheReadTokens = r.optInt64(u"cacheReadTokens").value_or(0);
+    e.cacheWriteTokens = r.optInt64(u"cacheWriteTokens").value_or(0);
+    e.costUSD = r.number(u"costUsd");
+    e.llmCalls = r.int64(u"llmCalls");
+    e.model = r.string(u"model");
+    e.sessionID = r.optString(u"sessionId");
+    return e;
+}
+
+E::CloudAgent cloudAgent(const Reader &r)
+{
+    return {r.string(u"agentId"), r.string(u"status"), r.optString(u"message"),
+            r.optString(u"sessionId")};
+}
+
+E::CloudProgress cloudProgress(const Reader &r)
+{
+    return {r.int64(u"completed"), r.int64(u"total"), r.optString(u"sessionId")};
+}
+
+E::CloudPlan cloudPlan(const Reader &r)
+{
+    // The plan type travels under "type", not under a form of its field name.
+    return {r.string(u"type"), r.string(u"content"), r.boolean(u"needsReview"),
+            r.optString(u"sessionId")};
+}
+
+E::WorkPlanUpdated workPlanUpdated(const Reader &r)
+{
+    E::WorkPlanUpdated e;
+    e.sessionID = r.string(u"sessionId");
+    DaemonWorkPlan &plan = e.plan;
+    plan.planId = r.string(u"planId");
+    plan.runId = r.optString(u"runId");
+    plan.revision = r.uint64(u"revision");
+    plan.lifecycle = r.string(u"lifecycle");
+    plan.closeReason = r.optString(u"closeReason");
+    plan.explanation = r.optString(u"explanation");
+    plan.steps = r.optObjectList<DaemonWorkPlanStep>(u"steps", [](const Reader &step) {
+                      return DaemonWorkPlanStep {step.string(u"content"), step.string(u"status")};
+                  }).value_or(QList<DaemonWorkPlanStep>());
+    plan.updatedAt = r.optString(u"updatedAt");
+    const auto completedSteps = std::count_if(
+            plan.steps.cbegin(), plan.steps.cend(),
+            [](const DaemonWorkPlanStep &step) { return step.status == u"completed"; });
+    e.completed = r.optInt64(u"completed").value_or(qint64(completedSteps));
+    e.total = r.optInt64(u"total").value_or(qint64(plan.steps.size()));
+    e.ts = r.optString(u"ts");
+    return e;
+}
+
+E::RunStatus runStatus(const Reader &r)
+{
+    return {r.string(u"code"), r.string(u"detail"), r.optString(u"sessionId")};
+}
+
+E::ScheduleRun scheduleRun(const Reader &r)
+{
+    return {r.string(u"scheduleId"),     r.string(u"sessionId"), r.string(u"agent"),
+            r.string(u"phase"),          r.optString(u"error"),  r.optBool(u"partial"),
+            r.optString(u"failureCode"), r.optString(u"ts")};
+}
+
+E::ShareProgress shareProgress(const Reader &r)
+{
+    return {r.string(u"taskId"),  r.string(u"sessionId"), r.optString(u"agent").value_or(QString()),
+            r.string(u"phase"),   r.optString(u"url"),    r.optString(u"uploadId"),
+            r.optString(u"error")};
+}
+
+E::SessionTitleUpdated sessionTitleUpdated(const Reader &r)
+{
+    return {r.string(u"sessionId"), r.string(u"title")};
+}
+
+E::Deliverable deliverable(const Reader &r)
+{
+    E::Deliverable e;
+    e.sessionID = r.string(u"sessionId");
+    e.id = r.string(u"id");
+    e.path = r.string(u"path");
+    e.filename = r.string(u"filename");
+    e.agent = r.optString(u"agent").value_or(QString());
+    e.source = r.optString(u"source").value_or(QString());
+    e.title = r.optString(u"title").value_or(e.filename);
+    e.mime = r.optString(u"mime").value_or(u"application/octet-stream"_qs);
+    e.byteSize = r.optInt64(u"byteSize").value_or(0);
+    e.ts = r.optString(u"ts").value_or(QString());
+    return e;
+}
+
+std::optional<E::SkillRecommendation> skillRecommendation(const Reader &r)
+{
+    SkillRecommendation recommendation = SkillRecommendation::fromJson(r);
+    if (recommendation.schemaVersion != 1 || recommendation.state != u"offered"
+        || recommendation.items.isEmpty())
+        return std::nullopt;
+    return E::SkillRecommendation {std::move(recommendation)};
+}
+
+DaemonEvent computerUseActivity(const QByteArray &bytes, const QDateTime &now)
+{
+    try {
+        validateActivityRiskMemberJSON(bytes, now);
+        const Reader r(engine::withFieldNameKeys(json::parseObject(bytes)));
+        ComputerUseActivityEvent event = ComputerUseActivityEvent::fromJson(r);
+        if (const auto &marker = event.activity.consequentialRisk) {
+            if (marker->schemaVersion != 1 || !marker->required)
+                return {E::ComputerUseActivityInvalid {}};
+            validateRiskIntentID(marker->intentID);
+            validateRiskExpiry(marker->expiresAt, now, kRiskExpiryWindowSeconds);
+        }
+        return {E::ComputerUseActivity {std::move(event)}};
+    } catch (const Error &) {
+        return {E::ComputerUseActivityInvalid {}};
+    }
+}
+
+template<typename Case>
+using Decoder = Case (*)(const Reader &);
+
+template<typename Case>
+std::optional<DaemonEvent> decodeWith(const QByteArray &bytes, Decoder<Case> decode)
+{
+    const Reader r(engine::withFieldNameKeys(json::parseObject(bytes)));
+    return DaemonEvent {decode(r)};
+}
+
+} // namespace
+
+std::optional<QString> DaemonEvent::sessionID() const
+{
+    return std::visit(
+            [](const auto &e) -> std::optional<QString> {
+                using T = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<T, ComputerUseActivity>)
+                    return e.event.activity.sessionId;
+                else if constexpr (std::is_same_v<T, SkillRecommendation>)
+                    return e.recommendation.sessionID;
+                else if constexpr (requires { e.sessionID; })
+                    return e.sessionID;
+                else
+                    return std::nullopt;
+            },
+            value);
+}
+
+bool DaemonEvent::isPartial(std::optional<bool> partial, const std::optional<QString> &failureCode)
+{
+    if (partial)
+        return *partial;
+    return failureCode && *failureCode == u"iteration_limit";
+}
+
+bool DaemonEvent::isDroppable(Kind kind)
+{
+    switch (kind) {
+    case Kind::ToolStatus:
+    case Kind::AssistantText:
+    case Kind::Usage:
+    case Kind::CloudAgent:
+    case Kind::CloudProgress:
+    case Kind::CloudPlan:
+    case Kind::RunStatus:
+    case Kind::ShareProgress:
+    case Kind::WorkPlanUpdated:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString &data,
+                                             const QDateTime &now)
+{
+    const QByteArray bytes = data.toUtf8();
+    if (name == u"computer_use.activity")
+        return computerUseActivity(bytes, now);
+    try {
+        if (name == u"message_received")
+            return decodeWith(bytes, &messageReceived);
+        if (name == u"agent_reply")
+            return decodeWith(bytes, &agentReply);
+        if (name == u"approval_request")
+            return decodeWith(bytes, &approvalRequest);
+        if (name == u"approval_resolved")
+            return decodeWith(bytes, &approvalResolved);
+        if (name == u"question.request")
+            return decodeWith(bytes, &questionRequest);
+        if (name == u"question.resolved")
+            return decodeWith(bytes, &questionResolved);
+        if (name == u"approval_notice")
+            return decodeWith(bytes, &approvalNotice);
+        if (name == u"agent_error")
+            return decodeWith(bytes, &agentError);
+        if (name == u"heartbeat_alert")
+            return decodeWith(bytes, &heartbeatAlert);
+        if (name == u"tool_status")
+            return decodeWith(bytes, &toolStatus);
+        if (name == u"assistant_text")
+            return decodeWith(bytes, &assistantText);
+        if (name == u"suggestion_ready")
+            return decodeWith(bytes, &suggestionReady);
+        if (name == u"notification")
+            return decodeWith(bytes, &notification);
+        if (name == u"usage")
+            return decodeWith(bytes, &usage);
+        if (name == u"cloud_agent")
+            return decodeWith(bytes, &cloudAgent);
+        if (name == u"cloud_progress")
+            return decodeWith(bytes, &cloudProgress);
+        if (name == u"cloud_plan")
+            return decodeWith(bytes, &cloudPlan);
+        if (name == u"work_plan.updated")
+            return decodeWith(bytes, &workPlanUpdated);
+        if (name == u"run_status")
+            return decodeWith(bytes, &runStatus);
+        if (name == u"schedule_run")
+            return decodeWith(bytes, &scheduleRun);
+        if (name == u"share_progress")
+            return decodeWith(bytes, &shareProgress);
+        if (name == u"auth_state_changed") {
+            const Reader r(engine::withFieldNameKeys(json::parseObject(bytes)));
+            return DaemonEvent {E::AuthStateChanged {AuthSnapshot::fromJson(r)}};
+        }
+        if (name == u"session_title_updated")
+            return decodeWith(bytes, &sessionTitleUpdated);
+        if (name == u"deliverable")
+            return decodeWith(bytes, &deliverable);
+        if (name == u"skill.recommendation.v1") {
+            const Reader r(engine::withFieldNameKeys(json::parseObject(bytes)));
+            if (auto recommendation = skillRecommendation(r))
+                return DaemonEvent {std::move(*recommendation)};
+            return std::nullopt;
+        }
+    } catch (const Error &) {
+        // Data that does not decode drops the event; the stream goes on.
+    }
+    return std::nullopt;
+}
+
+} // namespace vantor

@@ -1,0 +1,482 @@
+#include "engine/EventStreamClient.h"
+
+#include "core/Json.h"
+#include "engine/EngineEndpoint.h"
+#include "engine/SkillRecommendationProtocol.h"
+#include "platform/Log.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+VANTOR_DEFINE_LOG(lcEventStream, "engine.events")
+
+namespace vantor {
+
+namespace {
+
+// An event id moves the resume point only when it reads as a signed 64-bit
+// decimal integer: an optional sign, at least one digit, nothing else.
+bool isDecimalInt64(const QString &text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i == text.size())
+        return false;
+    for (qsizetype j = i; j < text.size(); ++j) {
+        if (text[j] < u'0' || text[j] > u'9')
+            return false;
+    }
+    bool ok = false;
+    text.toLongLong(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+// --- EventStreamSubscription -------------------------------------------------
+
+EventStreamSubscription::EventStreamSubscription(QUuid id, EventStreamClient *client,
+                                                 QObject *parent)
+    : QObject(parent)
+    , m_id(id)
+    , m_client(client)
+{
+}
+
+EventStreamSubscription::~EventStreamSubscription()
+{
+    // The client sees a gone subscriber as ended at its next broadcast; this
+    // only tidies its map up earlier.
+    if (QPointer<EventStreamClient> client = m_client) {
+        const QUuid id = m_id;
+        QMetaObject::invokeMethod(
+                client.data(),
+                [client, id] {
+                    if (client)
+                        client->removeSubscriber(id);
+                },
+                Qt::QueuedConnection);
+    }
+}
+
+std::optional<DaemonEvent> EventStreamSubscription::next()
+{
+    if (m_buffer.empty())
+        return std::nullopt;
+    DaemonEvent event = std::move(m_buffer.front());
+    m_buffer.pop_front();
+    return event;
+}
+
+QList<DaemonEvent> EventStreamSubscription::takeAll()
+{
+    QList<DaemonEvent> out;
+    out.reserve(qsizetype(m_buffer.size()));
+    for (DaemonEvent &event : m_buffer)
+        out.append(std::move(event));
+    m_buffer.clear();
+    return out;
+}
+
+void EventStreamSubscription::cancel()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_buffer.clear();
+    if (QPointer<EventStreamClient> client = m_client) {
+        const QUuid id = m_id;
+        QMetaObject::invokeMethod(
+                client.data(),
+                [client, id] {
+                    if (client)
+                        client->removeSubscriber(id);
+                },
+                Qt::QueuedConnection);
+    }
+}
+
+EventStreamSubscription::PushResult EventStreamSubscription::push(DaemonEvent event)
+{
+    if (m_ended)
+        return {PushOutcome::Terminated, std::nullopt};
+    m_buffer.push_back(std::move(event));
+    notifyLater();
+    if (qsizetype(m_buffer.size()) <= kBufferLimit)
+        return {PushOutcome::Enqueued, std::nullopt};
+    PushResult result {PushOutcome::Dropped, std::move(m_buffer.front())};
+    m_buffer.pop_front();
+    return result;
+}
+
+void EventStreamSubscription::finish()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    QMetaObject::invokeMethod(this, &EventStreamSubscription::ended, Qt::QueuedConnection);
+}
+
+void EventStreamSubscription::notifyLater()
+{
+    // Signals reach the reader from the event loop, never from inside a
+    // broadcast, so a reader may call back into the client safely.
+    if (m_notifyQueued)
+        return;
+    m_notifyQueued = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_notifyQueued = false;
+                if (!m_buffer.empty())
+                    Q_EMIT eventsAvailable();
+            },
+            Qt::QueuedConnection);
+}
+
+// --- EventStreamClient -------------------------------------------------------
+
+EventStreamClient::EventStreamClient(QString dadezizDeviceID, QObject *parent)
+    : EventStreamClient(engine::engineBaseUrl(), std::move(dadezizDeviceID),
+                        platform::Clock::system(), parent)
+{
+}
+
+EventStreamClient::EventStreamClient(QUrl baseUrl, QString dadezizDeviceID, platform::Clock &clock,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_baseUrl(std::move(baseUrl))
+    , m_dadezizDeviceID(std::move(dadezizDeviceID))
+    , m_clock(clock)
+{
+    m_network.setCookieJar(nullptr);
+}
+
+EventStreamClient::~EventStreamClient()
+{
+    shutdown();
+}
+
+QUrl EventStreamClient::makeEventsURL() const
+{
+    QUrl url = m_baseUrl;
+    QString path = url.path();
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    url.setPath(path + u"/events"_qs);
+    if (m_lastEventID && !m_lastEventID->isEmpty()) {
+        // Encoded in full, "+" included, so a signed id reaches the engine as sent.
+        url.setQuery(u"last_event_id="_qs
+                     + QString::fromLatin1(QUrl::toPercentEncoding(*m_lastEventID)));
+    } else {
+        url.setQuery(QString());
+    }
+    return url;
+}
+
+EventStreamSubscription *EventStreamClient::subscribe(QObject *parent)
+{
+    auto *subscription = new EventStreamSubscription(QUuid::createUuid(), this, parent);
+    m_subscribers.emplace(subscription->id(), subscription);
+    return subscription;
+}
+
+void EventStreamClient::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_backoffMs = kInitialBackoffMs;
+    m_shortCleanEnds = 0;
+    connectOnce();
+}
+
+void EventStreamClient::stop()
+{
+    cancelConnection();
+    m_running = false;
+}
+
+void EventStreamClient::restart()
+{
+    stop();
+    m_lastEventID.reset();
+    start();
+}
+
+void EventStreamClient::shutdown()
+{
+    stop();
+    for (auto &[id, subscription] : m_subscribers) {
+        if (subscription)
+            subscription->finish();
+    }
+    m_subscribers.clear();
+    m_droppedCounts.clear();
+}
+
+qint64 EventStreamClient::droppedCount(const QUuid &subscriber) const
+{
+    const auto it = m_droppedCounts.find(subscriber);
+    return it == m_droppedCounts.end() ? 0 : it->second;
+}
+
+qint64 EventStreamClient::jitter() const
+{
+    if (m_jitter)
+        return std::clamp<qint64>(m_jitter(), 0, kMaxJitterMs);
+    return qint64(QRandomGenerator::global()->bounded(quint32(kMaxJitterMs + 1)));
+}
+
+void EventStreamClient::cancelConnection()
+{
+    m_retry.cancel();
+    if (m_reply) {
+        QNetworkReply *reply = std::exchange(m_reply, nullptr);
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_parser = SSEParser::Stream();
+    m_backlog.clear();
+    m_backlogPos = 0;
+}
+
+void EventStreamClient::connectOnce()
+{
+    const QUrl url = makeEventsURL();
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "text/event-stream");
+    request.setRawHeader("X-Vantor-Dadeziz-Device-ID", m_dadezizDeviceID.toUtf8());
+    request.setRawHeader("X-Vantor-Consumer-Capabilities",
+                         SkillRecommendationProtocol::consumerCapabilities().join(u", ").toUtf8());
+    // An idle stream that sends nothing for this long ends with an error and
+    // takes the failure branch.
+    request.setTransferTimeout(kRequestIdleTimeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    m_parser = SSEParser::Stream();
+    m_backlog.clear();
+    m_backlogPos = 0;
+    m_statusChecked = false;
+    m_statusOk = false;
+    m_replyFinished = false;
+    m_parserFinished = false;
+    m_connectStartedMs = m_clock.monotonicMs();
+    m_reply = m_network.get(request);
+    m_reply->setReadBufferSize(kReadBufferBytes);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (m_reply)
+            checkStatus(m_reply);
+    });
+    connect(m_reply, &QNetworkReply::readyRead, this, &EventStreamClient::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &EventStreamClient::onFinished);
+    Q_EMIT connecting(url);
+}
+
+void EventStreamClient::checkStatus(QNetworkReply *reply)
+{
+    if (m_statusChecked)
+        return;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return; // no answer head yet
+    m_statusChecked = true;
+    m_statusOk = status.toInt() == 200;
+    if (m_statusOk)
+        Q_EMIT streamOpened();
+}
+
+void EventStreamClient::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    checkStatus(m_reply);
+    pump();
+}
+
+void EventStreamClient::onFinished()
+{
+    if (!m_reply)
+        return;
+    checkStatus(m_reply);
+    m_statusChecked = true; // no head at all: a failure
+    m_replyFinished = true;
+    pump();
+}
+
+// Reads and handles the body in slices so that subscribers on this thread
+// get to read between them and the window stays responsive. Bytes are taken
+// from the reply only while few parsed events wait, so a flood is held back
+// by the reply's bounded read buffer and the socket, not by memory here.
+void EventStreamClient::pump()
+{
+    m_pumpQueued = false;
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    if (!m_statusOk) {
+        reply->readAll(); // the body of an error answer is not read as events
+    } else {
+        int handled = 0;
+        while (handled < kEventsPerSlice) {
+            if (m_backlogPos == m_backlog.size()) {
+                m_backlog.clear();
+                m_backlogPos = 0;
+                if (reply->bytesAvailable() > 0) {
+                    m_parser.feed(reply->read(kReadChunk), m_backlog);
+                    continue;
+                }
+                if (m_replyFinished && !m_parserFinished) {
+                    // Whatever the body ended with, the events it completed
+                    // are delivered.
+                    m_parserFinished = true;
+                    m_parser.finish(m_backlog);
+                    continue;
+                }
+                break;
+            }
+            handleEvent(m_backlog[m_backlogPos++]);
+            ++handled;
+            if (m_reply != reply)
+                return;
+        }
+        if (m_backlogPos < m_backlog.size() || reply->bytesAvailable() > 0
+            || (m_replyFinished && !m_parserFinished)) {
+            schedulePump();
+            return;
+        }
+    }
+    if (m_replyFinished)
+        endConnection();
+}
+
+void EventStreamClient::schedulePump()
+{
+    if (m_pumpQueued)
+        return;
+    m_pumpQueued = true;
+    QMetaObject::invokeMethod(this, &EventStreamClient::pump, Qt::QueuedConnection);
+}
+
+void EventStreamClient::endConnection()
+{
+    QNetworkReply *reply = std::exchange(m_reply, nullptr);
+    reply->deleteLater();
+    m_backlog.clear();
+    m_backlogPos = 0;
+    if (!m_running)
+        return;
+
+    const bool cleanEnd = m_statusOk && reply->error() == QNetworkReply::NoError;
+    if (!cleanEnd) {
+        retryAfter(m_backoffMs + jitter(), [this] {
+            m_shortCleanEnds = 0;
+            m_backoffMs = std::min(2 * m_backoffMs, kMaxWaitMs);
+        });
+        return;
+    }
+    const qint64 elapsed = m_clock.monotonicMs() - m_connectStartedMs;
+    if (elapsed < kLongConnectionMs) {
+        const qint64 wait = std::min<qint64>((m_shortCleanEnds + 1) * 1000, kMaxWaitMs);
+        retryAfter(wait + jitter(), [this] { ++m_shortCleanEnds; });
+        return;
+    }
+    m_shortCleanEnds = 0;
+    m_backoffMs = kInitialBackoffMs;
+    connectOnce();
+}
+
+void EventStreamClient::retryAfter(qint64 delayMs, std::function<void()> beforeConnect)
+{
+    Q_EMIT retryScheduled(delayMs);
+    m_retry = m_clock.callAfter(delayMs, this, [this, beforeConnect = std::move(beforeConnect)] {
+        if (!m_running)
+            return;
+        beforeConnect();
+        connectOnce();
+    });
+}
+
+void EventStreamClient::handleEvent(const SSEParser::Event &parsed)
+{
+    if (!m_running)
+        return;
+    std::optional<DaemonEvent> event = decodeEvent(parsed.event, parsed.data, m_clock.now());
+    if (!event)
+        return; // neither delivered nor a resume point
+    if (parsed.id && isDecimalInt64(*parsed.id))
+        m_lastEventID = *parsed.id;
+    broadcast(*event);
+}
+
+void EventStreamClient::broadcast(const DaemonEvent &event)
+{
+    QList<QUuid> ended;
+    for (auto &[id, subscription] : m_subscribers) {
+        if (!subscription) {
+            ended.append(id);
+            continue;
+        }
+        DaemonEvent pending = event;
+        int budget = int(EventStreamSubscription::kBufferLimit);
+        while (true) {
+            auto result = subscription->push(std::move(pending));
+            if (result.outcome == EventStreamSubscription::PushOutcome::Enqueued)
+                break;
+            if (result.outcome == EventStreamSubscription::PushOutcome::Terminated) {
+                ended.append(id);
+                break;
+            }
+            if (result.evicted->isDroppable()) {
+                recordDrop(id);
+                break;
+            }
+            // A critical event goes back in at the newest end while the
+            // budget lasts, evicting the next oldest.
+            if (budget > 0) {
+                --budget;
+                pending = std::move(*result.evicted);
+                continue;
+            }
+            qCWarning(lcEventStream).noquote()
+                    << QStringLiteral("EventStreamClient: dropping newest critical event for "
+                                      "subscriber %1 after buffer overflow")
+                               .arg(json::uuidString(id));
+            recordDrop(id);
+            break;
+        }
+    }
+    for (const QUuid &id : ended)
+        removeSubscriber(id);
+}
+
+void EventStreamClient::recordDrop(const QUuid &id)
+{
+    qint64 &count = m_droppedCounts[id];
+    const qint64 before = count++;
+    if (before == 0 || count % 500 == 0)
+        qCInfo(lcEventStream).noquote()
+                << QStringLiteral("EventStreamClient: subscriber %1 dropped %2 event(s) (buffer "
+                                  "limit %3)")
+                           .arg(json::uuidString(id))
+                           .arg(count)
+                           .arg(EventStreamSubscription::kBufferLimit);
+}
+
+void EventStreamClient::removeSubscriber(const QUuid &id)
+{
+    m_subscribers.erase(id);
+    m_droppedCounts.erase(id);
+}
+
+} // namespace vantor

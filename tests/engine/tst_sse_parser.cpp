@@ -1,0 +1,170 @@
+#include "engine/SSEParser.h"
+
+#include <QTest>
+
+using vantor::SSEParser::Event;
+using vantor::SSEParser::Stream;
+
+Q_DECLARE_METATYPE(QList<Event>)
+
+namespace {
+
+Event ev(std::optional<QString> id, QString name, QString data)
+{
+    return Event {std::move(id), std::move(name), std::move(data)};
+}
+
+QString describe(const QList<Event> &events)
+{
+    QStringList out;
+    for (const Event &e : events)
+        out << QStringLiteral("[id=%1 event=%2 data=%3]")
+                        .arg(e.id ? u'"' + *e.id + u'"' : u"none"_qs, e.event,
+                             QString(e.data).replace(u'\n', u"\\n"_qs).replace(u'\r', u"\\r"_qs));
+    return out.join(u' ');
+}
+
+} // namespace
+
+class TestSSEParser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parsesBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QList<Event>>("expected");
+
+        QTest::newRow("no space after colon equals one space")
+                << QByteArray("event:a\ndata:x\n\nevent: a\ndata: x\n\n")
+                << QList<Event> {ev({}, u"a"_qs, u"x"_qs), ev({}, u"a"_qs, u"x"_qs)};
+        QTest::newRow("two spaces keep one")
+                << QByteArray("event: a\ndata:  x\n\n") << QList<Event> {ev({}, u"a"_qs, u" x"_qs)};
+        QTest::newRow("multi-line data joined with line feed")
+                << QByteArray("event: a\ndata: a\ndata: b\n\n")
+                << QList<Event> {ev({}, u"a"_qs, u"a\nb"_qs)};
+        QTest::newRow("empty data line still delivers")
+                << QByteArray("event: a\ndata:\n\n") << QList<Event> {ev({}, u"a"_qs, QString())};
+        QTest::newRow("id does not carry over")
+                << QByteArray("id: 7\nevent: a\ndata: 1\n\nevent: a\ndata: 2\n\n")
+                << QList<Event> {ev(u"7"_qs, u"a"_qs, u"1"_qs), ev({}, u"a"_qs, u"2"_qs)};
+        QTest::newRow("id without space, repeated id replaces")
+                << QByteArray("id:1\nid:2\nevent: a\ndata: x\n\n")
+                << QList<Event> {ev(u"2"_qs, u"a"_qs, u"x"_qs)};
+        QTest::newRow("block without event is dropped and does not leak")
+                << QByteArray("data: lost\n\nevent: a\ndata: kept\n\n")
+                << QList<Event> {ev({}, u"a"_qs, u"kept"_qs)};
+        QTest::newRow("block without data is dropped")
+                << QByteArray("event: a\n\nevent: b\ndata: y\n\n")
+                << QList<Event> {ev({}, u"b"_qs, u"y"_qs)};
+        QTest::newRow("empty event name drops the block")
+                << QByteArray("event:\ndata: x\n\n") << QList<Event> {};
+        QTest::newRow("CRLF behaves as LF") << QByteArray("id: 3\r\nevent: a\r\ndata: x\r\n\r\n")
+                                            << QList<Event> {ev(u"3"_qs, u"a"_qs, u"x"_qs)};
+        QTest::newRow("lone carriage return stays in the text")
+                << QByteArray("event: a\ndata: x\ry\n\n")
+                << QList<Event> {ev({}, u"a"_qs, u"x\ry"_qs)};
+        QTest::newRow("comments, retry and unknown lines change nothing") << QByteArray(
+                ": keep-alive\nretry: 10\nEvent: b\n event: c\ndata\nevent: a\ndata: x\n\n")
+                                                                          << QList<Event> {
+                                                                                     ev({}, u"a"_qs,
+                                                                                        u"x"_qs)};
+        QTest::newRow("several blank lines give one event")
+                << QByteArray("event: a\ndata: x\n\n\n\n")
+                << QList<Event> {ev({}, u"a"_qs, u"x"_qs)};
+        QTest::newRow("last block without blank line")
+                << QByteArray("event: a\ndata: x\n") << QList<Event> {ev({}, u"a"_qs, u"x"_qs)};
+        QTest::newRow("last partial line without line feed keeps its carriage return")
+                << QByteArray("event: a\ndata: x\r") << QList<Event> {ev({}, u"a"_qs, u"x\r"_qs)};
+        QTest::newRow("invalid UTF-8 neither ends nor cuts the event")
+                << QByteArray("event: a\ndata: one\ndata: b\xff\xfe"
+                              "d\ndata: two\n\n")
+                << QList<Event> {ev({}, u"a"_qs, u"one\nb\uFFFD\uFFFDd\ntwo"_qs)};
+        QTest::newRow("multi-byte text")
+                << QByteArray("event: a\ndata: caf\xc3\xa9 \xe2\x9c\x93\n\n")
+                << QList<Event> {ev({}, u"a"_qs, u"caf\u00e9 \u2713"_qs)};
+    }
+
+    // The same body gives the same events however the network splits it.
+    void parsesBodies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QList<Event>, expected);
+
+        for (const int chunk : {1, 2, 3, 7, int(body.size())}) {
+            Stream stream;
+            QList<Event> got;
+            for (qsizetype i = 0; i < body.size(); i += chunk)
+                stream.feed(
+                        QByteArrayView(body).sliced(i, std::min<qsizetype>(chunk, body.size() - i)),
+                        got);
+            stream.finish(got);
+            QVERIFY2(got == expected,
+                     qPrintable(u"chunk %1: got %2, expected %3"_qs.arg(chunk).arg(
+                             describe(got), describe(expected))));
+        }
+    }
+
+    void eventsArriveAsSoonAsTheirBlankLineDoes()
+    {
+        Stream stream;
+        QVERIFY(stream.feed("event: a\ndata: x\n").isEmpty());
+        QCOMPARE(stream.feed("\nevent: b\n").size(), 1);
+        QCOMPARE(stream.pendingBytes(), 0);
+        QCOMPARE(stream.feed("data: partial").size(), 0);
+        QCOMPARE(stream.pendingBytes(), qsizetype(strlen("data: partial")));
+    }
+
+    void finishResetsForTheNextBody()
+    {
+        Stream stream;
+        stream.feed("event: a\ndata: x");
+        QCOMPARE(stream.finish().size(), 1);
+        // Nothing of the first body leaks into the second.
+        QCOMPARE(stream.feed("data: y\n\n").size(), 0);
+        QCOMPARE(stream.finish().size(), 0);
+    }
+
+    void consumeLineFollowsTheFieldRules()
+    {
+        vantor::SSEParser::State state;
+        QVERIFY(!vantor::SSEParser::consumeLine(u"event: a", state));
+        QVERIFY(!vantor::SSEParser::consumeLine(u"data: x", state));
+        QCOMPARE(state.eventType, u"a"_qs);
+        QCOMPARE(state.dataLines, QStringList {u"x"_qs});
+        const auto event = vantor::SSEParser::consumeLine(u"", state);
+        QVERIFY(event);
+        QCOMPARE(event->data, u"x"_qs);
+        QVERIFY(state.eventType.isEmpty() && state.dataLines.isEmpty() && !state.eventID);
+    }
+
+    // One pass over the input: a body with one huge line and many small ones
+    // parses in time linear in its size (a re-scan per line would take
+    // minutes here).
+    void linearInTheInput()
+    {
+        QByteArray body = "event: a\ndata: ";
+        body += QByteArray(8 * 1024 * 1024, 'x');
+        body += "\n\n";
+        QByteArray many;
+        for (int i = 0; i < 200000; ++i)
+            many += "event: a\ndata: y\n\n";
+        Stream stream;
+        QElapsedTimer timer;
+        timer.start();
+        QList<Event> got;
+        for (qsizetype i = 0; i < body.size(); i += 1024)
+            stream.feed(QByteArrayView(body).sliced(i, std::min<qsizetype>(1024, body.size() - i)),
+                        got);
+        for (qsizetype i = 0; i < many.size(); i += 1000)
+            stream.feed(QByteArrayView(many).sliced(i, std::min<qsizetype>(1000, many.size() - i)),
+                        got);
+        QCOMPARE(got.size(), 200001);
+        QCOMPARE(got.first().data.size(), 8 * 1024 * 1024);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSSEParser)
+#include "tst_sse_parser.moc"
