@@ -33,6 +33,28 @@ QString rawValue(RemoteTranscriptKind kind)
     return {};
 }
 
+RemoteTranscriptItem::RemoteTranscriptItem(QUuid id, RemoteTranscriptKind kind, QString text,
+                                           std::optional<QList<Attachment>> attachments,
+                                           std::optional<ToolBlockSnapshot> toolBlock,
+                                           QDateTime createdAt)
+    : m_id(id)
+    , m_kind(kind)
+    , m_text(std::move(text))
+    , m_attachments(std::move(attachments))
+    , m_toolBlock(std::move(toolBlock))
+    , m_createdAt(std::move(createdAt))
+{
+}
+
+bool RemoteTranscriptItem::operator==(const RemoteTranscriptItem &other) const
+{
+    // Tool blocks compare through their own operator, which looks at every
+    // entry even when both lists share storage.
+    return m_id == other.m_id && m_kind == other.m_kind && m_text == other.m_text
+            && m_attachments == other.m_attachments && m_toolBlock == other.m_toolBlock
+            && m_createdAt == other.m_createdAt;
+}
+
 Workspace Workspace::fromJson(const QJsonObject &object, const QString &path)
 {
     const json::Reader r(object, path);

@@ -3,15 +3,64 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <functional>
+
 using namespace vantor;
 
 namespace {
+
+using Change = std::function<void(RemoteTranscriptItem &)>;
+
+Attachment attachment(const QString &id)
+{
+    Attachment a;
+    a.id = id;
+    a.kind = Attachment::Kind::image;
+    a.filename = u"shot.png"_qs;
+    a.mimeType = u"image/png"_qs;
+    a.byteSize = 2048;
+    return a;
+}
+
+ToolBlockSnapshot toolBlock(std::optional<double> elapsed = 1.5)
+{
+    ToolBlockSnapshot block;
+    block.id = u"tb1"_qs;
+    ToolEntrySnapshot entry;
+    entry.id = u"t1"_qs;
+    entry.name = u"bash"_qs;
+    entry.status = ToolRunStatus::completed;
+    entry.elapsed = elapsed;
+    block.tools = {entry};
+    block.startedAt = QDateTime::fromSecsSinceEpoch(1750000000, Qt::UTC);
+    block.endedAt = block.startedAt.addSecs(2);
+    return block;
+}
+
+const QUuid rowId = QUuid::fromString(u"{6f1c2a3e-0b4d-4e5f-8a9b-0c1d2e3f4a5b}");
+
+// A tool row with everything set, so each change below alters exactly one field.
+RemoteTranscriptItem fullRow()
+{
+    return RemoteTranscriptItem(rowId, RemoteTranscriptKind::tool, u"ran the tests"_qs,
+                                QList<Attachment> {attachment(u"a1"_qs)}, toolBlock(),
+                                QDateTime::fromSecsSinceEpoch(1750000100, Qt::UTC));
+}
+
+RemoteTranscriptItem withCreatedAt(const RemoteTranscriptItem &row, const QDateTime &createdAt)
+{
+    return RemoteTranscriptItem(row.id(), row.kind(), row.text(), row.attachments(),
+                                row.toolBlock(), createdAt);
+}
 
 // Kept out of the test class: moc reads "//" inside a raw string as a comment.
 const char *const iconWorkspace =
         R"({"id":"w1","name":"Acme","iconURL":"https://cdn.example.com/acme.png","extra":[]})";
 
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestRemoteTranscript : public QObject
 {
@@ -42,6 +91,80 @@ private Q_SLOTS:
             QCOMPARE(int(*parsed), kind);
             QCOMPARE(rawValue(*parsed), text);
         }
+    }
+
+    void itemEquality_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("unchanged") << Change([](RemoteTranscriptItem &) {}) << true;
+        QTest::newRow("text") << Change([](RemoteTranscriptItem &r) { r.setText(u"other"_qs); })
+                              << false;
+        QTest::newRow("kind") << Change([](RemoteTranscriptItem &r) {
+            r.setKind(RemoteTranscriptKind::error);
+        }) << false;
+        QTest::newRow("identity") << Change([](RemoteTranscriptItem &r) {
+            r = RemoteTranscriptItem(QUuid::createUuid(), r.kind(), r.text(), r.attachments(),
+                                     r.toolBlock(), r.createdAt());
+        }) << false;
+        QTest::newRow("creation time") << Change([](RemoteTranscriptItem &r) {
+            r = withCreatedAt(r, r.createdAt().addMSecs(1));
+        }) << false;
+        QTest::newRow("same instant, other zone") << Change([](RemoteTranscriptItem &r) {
+            r = withCreatedAt(r, r.createdAt().toOffsetFromUtc(3600));
+        }) << true;
+        QTest::newRow("attachments absent")
+                << Change([](RemoteTranscriptItem &r) { r.setAttachments(std::nullopt); }) << false;
+        QTest::newRow("attachments empty")
+                << Change([](RemoteTranscriptItem &r) { r.setAttachments(QList<Attachment> {}); })
+                << false;
+        QTest::newRow("attachment differs") << Change([](RemoteTranscriptItem &r) {
+            QList<Attachment> list = *r.attachments();
+            list[0].byteSize += 1;
+            r.setAttachments(list);
+        }) << false;
+        QTest::newRow("attachment added") << Change([](RemoteTranscriptItem &r) {
+            r.setAttachments(QList<Attachment> {attachment(u"a1"_qs), attachment(u"a2"_qs)});
+        }) << false;
+        QTest::newRow("tool block absent")
+                << Change([](RemoteTranscriptItem &r) { r.setToolBlock(std::nullopt); }) << false;
+        QTest::newRow("tool block still running") << Change([](RemoteTranscriptItem &r) {
+            ToolBlockSnapshot block = *r.toolBlock();
+            block.endedAt.reset();
+            r.setToolBlock(block);
+        }) << false;
+    }
+
+    void itemEquality()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, equal);
+        const RemoteTranscriptItem original = fullRow();
+        RemoteTranscriptItem changed = fullRow();
+        change(changed);
+        QCOMPARE(changed == original, equal);
+        QCOMPARE(original == changed, equal);
+    }
+
+    void itemWithoutOptionalsEqualsItsCopy()
+    {
+        const RemoteTranscriptItem row(rowId, RemoteTranscriptKind::user, u"hi"_qs, std::nullopt,
+                                       std::nullopt,
+                                       QDateTime::fromSecsSinceEpoch(1750000000, Qt::UTC));
+        const RemoteTranscriptItem copy = row;
+        QVERIFY(row == copy);
+        QVERIFY(!row.attachments().has_value());
+        QVERIFY(!row.toolBlock().has_value());
+    }
+
+    void itemToolBlockUsesItsOwnEquality()
+    {
+        // A tool entry whose elapsed time is not a number equals nothing, so a
+        // row holding one is not equal even to a copy sharing its storage.
+        RemoteTranscriptItem row = fullRow();
+        row.setToolBlock(toolBlock(std::nan("")));
+        const RemoteTranscriptItem copy = row;
+        QVERIFY(!(row == copy));
     }
 
     void workspaceDecoding_data()
