@@ -31,5 +31,41 @@
         <source>No folder set</source>
         <translation>No folder set</translation>
     </message>
+    <message id="Copy error">
+        <source>Copy error</source>
+        <translation>Copy error</translation>
+    </message>
+    <message id="Errors.Action.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="Errors.Action.SignInAgain">
+        <source>Sign in again</source>
+        <translation>Sign in again</translation>
+    </message>
+    <message id="Errors.Action.ViewPlans">
+        <source>View plans</source>
+        <translation>View plans</translation>
+    </message>
+    <message id="Errors.Action.BuyCredits">
+        <source>Buy credits</source>
+        <translation>Buy credits</translation>
+    </message>
+    <message id="Errors.Action.OpenSystemSettings">
+        <source>Open system settings</source>
+        <translation>Open system settings</translation>
+    </message>
+    <message id="Errors.Action.RestartApp">
+        <source>Restart app</source>
+        <translation>Restart app</translation>
+    </message>
+    <message id="Errors.Action.SelectFolder">
+        <source>Choose folder</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message id="Errors.Action.ShowDetails">
+        <source>Show details</source>
+        <translation>Show details</translation>
+    </message>
 </context>
 </TS>

@@ -31,5 +31,41 @@
         <source>No folder set</source>
         <translation>フォルダが設定されていません</translation>
     </message>
+    <message id="Copy error">
+        <source>Copy error</source>
+        <translation>エラーをコピー</translation>
+    </message>
+    <message id="Errors.Action.Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="Errors.Action.SignInAgain">
+        <source>Sign in again</source>
+        <translation>再ログイン</translation>
+    </message>
+    <message id="Errors.Action.ViewPlans">
+        <source>View plans</source>
+        <translation>プランを見る</translation>
+    </message>
+    <message id="Errors.Action.BuyCredits">
+        <source>Buy credits</source>
+        <translation>クレジット購入</translation>
+    </message>
+    <message id="Errors.Action.OpenSystemSettings">
+        <source>Open system settings</source>
+        <translation>システム設定を開く</translation>
+    </message>
+    <message id="Errors.Action.RestartApp">
+        <source>Restart app</source>
+        <translation>アプリを再起動</translation>
+    </message>
+    <message id="Errors.Action.SelectFolder">
+        <source>Choose folder</source>
+        <translation>フォルダを選択</translation>
+    </message>
+    <message id="Errors.Action.ShowDetails">
+        <source>Show details</source>
+        <translation>詳細を表示</translation>
+    </message>
 </context>
 </TS>

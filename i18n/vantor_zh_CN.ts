@@ -31,5 +31,41 @@
         <source>No folder set</source>
         <translation>未设置文件夹</translation>
     </message>
+    <message id="Copy error">
+        <source>Copy error</source>
+        <translation>复制错误信息</translation>
+    </message>
+    <message id="Errors.Action.Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="Errors.Action.SignInAgain">
+        <source>Sign in again</source>
+        <translation>重新登录</translation>
+    </message>
+    <message id="Errors.Action.ViewPlans">
+        <source>View plans</source>
+        <translation>查看套餐</translation>
+    </message>
+    <message id="Errors.Action.BuyCredits">
+        <source>Buy credits</source>
+        <translation>购买 Credits</translation>
+    </message>
+    <message id="Errors.Action.OpenSystemSettings">
+        <source>Open system settings</source>
+        <translation>打开系统设置</translation>
+    </message>
+    <message id="Errors.Action.RestartApp">
+        <source>Restart app</source>
+        <translation>重启 App</translation>
+    </message>
+    <message id="Errors.Action.SelectFolder">
+        <source>Choose folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message id="Errors.Action.ShowDetails">
+        <source>Show details</source>
+        <translation>显示详情</translation>
+    </message>
 </context>
 </TS>

@@ -11,7 +11,7 @@ Text {
         "exclamationmark.triangle.fill": "\u26A0",
         "arrow.triangle.2.circlepath": "\u27F3",
         "wifi.slash": "\u2298",
-        "doc.on.doc": "\u2398",
+        "doc.on.doc": "\u2750",
         "xmark": "\u2715",
         "chevron.down": "\u25BE",
         "chevron.up": "\u25B4"

@@ -1,5 +1,6 @@
 #include "design/Theme.h"
 
+#include "design/DesignTokens.h"
 #include "platform/AppNotifications.h"
 #include "platform/Appearance.h"
 #include "platform/Defaults.h"
@@ -19,6 +20,9 @@ Theme &Theme::shared()
 
 Theme *Theme::create(QQmlEngine *, QJSEngine *)
 {
+    // The first view that draws with the design system must find the shipped
+    // faces registered.
+    PoppinsFont::registerIfNeeded();
     Theme *theme = &shared();
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
     return theme;
