@@ -44,6 +44,14 @@ void prepare(MarkdownCache &cache, QList<MessageCacheEntry> list)
     QCoro::waitFor(cache.prepare(std::move(list)));
 }
 
+// Large enough that its parse is still running when prepare() first
+// suspends, so the tests can look at the in-flight state.
+QString slowText()
+{
+    static const QString text = QString(u"plain words "_qs).repeated(200000);
+    return text;
+}
+
 QString plainOf(const MarkdownCache &cache, const QString &id)
 {
     const auto parsed = cache.parsed(id);
@@ -183,12 +191,12 @@ private Q_SLOTS:
         // The parse must not run on the calling thread: the call returns at
         // once and the entry appears only after the event loop ran.
         MarkdownCache cache;
-        auto task = cache.prepare(entries(0, 1));
+        auto task = cache.prepare({{u"m0"_qs, slowText()}});
         QVERIFY(!task.isReady());
         QVERIFY(cache.isInFlight(u"m0"_qs));
         QVERIFY(!cache.parsed(u"m0"_qs));
         QCoro::waitFor(std::move(task));
-        QCOMPARE(plainOf(cache, u"m0"_qs), u"text 0"_qs);
+        QCOMPARE(plainOf(cache, u"m0"_qs), slowText());
         QVERIFY(!cache.isInFlight(u"m0"_qs));
     }
 
@@ -220,14 +228,15 @@ private Q_SLOTS:
     void staleBatchIsDropped()
     {
         MarkdownCache cache;
-        auto stale = cache.prepare({{u"r"_qs, u"old"_qs}});
+        // The stale batch is slow, so it completes after the fresh one.
+        auto stale = cache.prepare({{u"r"_qs, u"old "_qs + slowText()}});
+        QVERIFY(!stale.isReady());
         cache.invalidate(u"r"_qs);
         QVERIFY(!cache.isInFlight(u"r"_qs));
         auto fresh = cache.prepare({{u"r"_qs, u"new"_qs}});
-        QVERIFY(!fresh.isReady());
-        QCoro::waitFor(std::move(stale));
-        QVERIFY(cache.parsed(u"r"_qs) == std::nullopt || plainOf(cache, u"r"_qs) == u"new");
         QCoro::waitFor(std::move(fresh));
+        QCOMPARE(plainOf(cache, u"r"_qs), u"new"_qs);
+        QCoro::waitFor(std::move(stale));
         QCOMPARE(plainOf(cache, u"r"_qs), u"new"_qs);
         // Re-preparing is not blocked by a stale entry.
         cache.invalidate(u"r"_qs);
@@ -238,7 +247,7 @@ private Q_SLOTS:
     void staleBatchAloneStoresNothing()
     {
         MarkdownCache cache;
-        auto stale = cache.prepare({{u"r"_qs, u"old"_qs}, {u"s"_qs, u"kept"_qs}});
+        auto stale = cache.prepare({{u"r"_qs, u"old "_qs + slowText()}, {u"s"_qs, u"kept"_qs}});
         cache.invalidate(u"r"_qs);
         QCoro::waitFor(std::move(stale));
         QVERIFY(!cache.parsed(u"r"_qs));
