@@ -32,7 +32,8 @@ function(vantor_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    vantor_use_pch(${name})
+    # No precompiled header here: a test is one source file (plus its moc
+    # unit), so a header image of its own would cost as much as it saves.
     set(flags)
     if(ARG_XVFB)
         list(APPEND flags --xvfb)
