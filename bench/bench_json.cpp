@@ -12,8 +12,9 @@ BENCHMARK(BM_EngineDate);
 
 static void BM_ReadSessionLikeObject(benchmark::State &state)
 {
-    const QByteArray body = R"({"id":"s-1","agent":"main","title":"Plan a trip","msg_count":42,)"
-                            R"("created_at":"2025-01-02T03:04:05.678Z","updated_at":"2025-01-02T03:04:06Z"})";
+    const QByteArray body =
+            R"({"id":"s-1","agent":"main","title":"Plan a trip","msg_count":42,)"
+            R"("created_at":"2025-01-02T03:04:05.678Z","updated_at":"2025-01-02T03:04:06Z"})";
     for (auto _ : state) {
         const vantor::json::Reader r(vantor::json::parseObject(body));
         benchmark::DoNotOptimize(r.string(u"id"));

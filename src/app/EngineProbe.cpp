@@ -12,7 +12,9 @@
 namespace vantor::app {
 
 EngineProbe::EngineProbe(QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_port(engine::enginePort())
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_port(engine::enginePort())
 {
     m_timer.setInterval(2000);
     connect(&m_timer, &QTimer::timeout, this, &EngineProbe::poll);

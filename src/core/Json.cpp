@@ -351,7 +351,9 @@ QJsonArray toArray(const QJsonValue &value, const QString &path)
     return value.toArray();
 }
 
-Reader::Reader(QJsonObject object, QString path) : m_object(std::move(object)), m_path(std::move(path))
+Reader::Reader(QJsonObject object, QString path)
+    : m_object(std::move(object))
+    , m_path(std::move(path))
 {
 }
 

@@ -158,7 +158,8 @@ void insertIfPresent(QJsonObject &object, QStringView key, const std::optional<T
     if (value)
         object.insert(key, QJsonValue(*value));
 }
-inline void insertIfPresent(QJsonObject &object, QStringView key, const std::optional<qint64> &value)
+inline void insertIfPresent(QJsonObject &object, QStringView key,
+                            const std::optional<qint64> &value)
 {
     if (value)
         object.insert(key, QJsonValue(*value));

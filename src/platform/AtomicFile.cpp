@@ -11,7 +11,8 @@ void writeFileAtomically(const QString &path, const QByteArray &data,
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
-        throw FileWriteError(path, QStringLiteral("cannot create folder %1").arg(info.absolutePath()));
+        throw FileWriteError(path,
+                             QStringLiteral("cannot create folder %1").arg(info.absolutePath()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileWriteError(path, file.errorString());

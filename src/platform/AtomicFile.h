@@ -14,7 +14,8 @@ class FileWriteError : public Error
 {
 public:
     FileWriteError(QString path, QString reason)
-        : Error(QStringLiteral("Cannot write %1: %2").arg(path, reason)), m_path(std::move(path))
+        : Error(QStringLiteral("Cannot write %1: %2").arg(path, reason))
+        , m_path(std::move(path))
     {
     }
     const QString &path() const { return m_path; }
@@ -32,8 +33,8 @@ void writeFileAtomically(const QString &path, const QByteArray &data,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // The same, reporting failure as a message instead of throwing.
-std::optional<QString> tryWriteFileAtomically(
-        const QString &path, const QByteArray &data,
-        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+std::optional<QString>
+tryWriteFileAtomically(const QString &path, const QByteArray &data,
+                       std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 } // namespace vantor::platform

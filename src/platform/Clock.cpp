@@ -45,7 +45,10 @@ ScheduledCall SystemClock::callAfter(qint64 delayMs, QObject *context, std::func
     return ScheduledCall(cancelled);
 }
 
-ManualClock::ManualClock(QDateTime start) : m_wall(std::move(start)) { }
+ManualClock::ManualClock(QDateTime start)
+    : m_wall(std::move(start))
+{
+}
 
 QDateTime ManualClock::now() const
 {

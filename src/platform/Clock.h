@@ -15,7 +15,10 @@ class ScheduledCall
 {
 public:
     ScheduledCall() = default;
-    explicit ScheduledCall(std::shared_ptr<bool> cancelled) : m_cancelled(std::move(cancelled)) { }
+    explicit ScheduledCall(std::shared_ptr<bool> cancelled)
+        : m_cancelled(std::move(cancelled))
+    {
+    }
     void cancel()
     {
         if (m_cancelled)

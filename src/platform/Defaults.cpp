@@ -8,13 +8,14 @@ namespace vantor::platform {
 
 Defaults &Defaults::standard()
 {
-    static Defaults *instance
-            = new Defaults(Paths::appConfigDir() + QStringLiteral("/defaults.ini"));
+    static Defaults *instance =
+            new Defaults(Paths::appConfigDir() + QStringLiteral("/defaults.ini"));
     return *instance;
 }
 
 Defaults::Defaults(const QString &filePath, QObject *parent)
-    : QObject(parent), m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    : QObject(parent)
+    , m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
 }
 

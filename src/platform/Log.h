@@ -8,7 +8,7 @@
 
 // Declares / defines a logging category "run.morvane.quillmar.<component>".
 #define VANTOR_DECLARE_LOG(name) Q_DECLARE_LOGGING_CATEGORY(name)
-#define VANTOR_DEFINE_LOG(name, component)                                                         \
+#define VANTOR_DEFINE_LOG(name, component) \
     Q_LOGGING_CATEGORY(name, "run.morvane.quillmar." component, QtInfoMsg)
 
 namespace vantor::platform {
@@ -32,8 +32,7 @@ public:
     // Only a real bool: a string literal must not decay to a pointer and
     // then to bool.
     template<typename B>
-        requires std::same_as<B, bool>
-    LogLine &kv(QStringView key, B value)
+    requires std::same_as<B, bool> LogLine &kv(QStringView key, B value)
     {
         return kv(key, value ? QStringView(u"true") : QStringView(u"false"));
     }

@@ -25,15 +25,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<QString>("loaded");
         QTest::addColumn<QString>("header");
-        QTest::newRow("english") << QStringList { u"en-US"_qs } << u"en"_qs
+        QTest::newRow("english") << QStringList {u"en-US"_qs} << u"en"_qs
                                  << u"Default working folder"_qs;
-        QTest::newRow("japanese") << QStringList { u"ja-JP"_qs } << u"ja"_qs
+        QTest::newRow("japanese") << QStringList {u"ja-JP"_qs} << u"ja"_qs
                                   << u"デフォルトの作業フォルダ"_qs;
-        QTest::newRow("simplified chinese") << QStringList { u"zh-Hans-CN"_qs } << u"zh_CN"_qs
-                                            << u"默认工作文件夹"_qs;
+        QTest::newRow("simplified chinese")
+                << QStringList {u"zh-Hans-CN"_qs} << u"zh_CN"_qs << u"默认工作文件夹"_qs;
         QTest::newRow("unknown falls back to english")
-                << QStringList { u"fr-FR"_qs } << u"en"_qs << u"Default working folder"_qs;
-        QTest::newRow("first known wins") << QStringList { u"de"_qs, u"ja"_qs, u"zh"_qs } << u"ja"_qs
+                << QStringList {u"fr-FR"_qs} << u"en"_qs << u"Default working folder"_qs;
+        QTest::newRow("first known wins") << QStringList {u"de"_qs, u"ja"_qs, u"zh"_qs} << u"ja"_qs
                                           << u"デフォルトの作業フォルダ"_qs;
     }
 

@@ -14,16 +14,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<qint64>("msecsSinceEpoch");
-        QTest::newRow("fraction Z") << u"2025-01-02T03:04:05.678Z"_qs << true << qint64(1735787045678);
+        QTest::newRow("fraction Z")
+                << u"2025-01-02T03:04:05.678Z"_qs << true << qint64(1735787045678);
         QTest::newRow("no fraction") << u"2025-01-02T03:04:05Z"_qs << true << qint64(1735787045000);
         QTest::newRow("offset") << u"2025-01-02T12:04:05+09:00"_qs << true << qint64(1735787045000);
-        QTest::newRow("negative offset") << u"2025-01-01T22:04:05.5-05:00"_qs << true
-                                         << qint64(1735787045500);
-        QTest::newRow("microseconds") << u"2025-01-02T03:04:05.678901Z"_qs << true
-                                      << qint64(1735787045678);
+        QTest::newRow("negative offset")
+                << u"2025-01-01T22:04:05.5-05:00"_qs << true << qint64(1735787045500);
+        QTest::newRow("microseconds")
+                << u"2025-01-02T03:04:05.678901Z"_qs << true << qint64(1735787045678);
         QTest::newRow("blank for T, no zone") << u"2025-01-02 03:04:05"_qs << false << qint64(0);
         QTest::newRow("no zone") << u"2025-01-02T03:04:05"_qs << false << qint64(0);
-        QTest::newRow("offset without colon") << u"2025-01-02T03:04:05+0900"_qs << false << qint64(0);
+        QTest::newRow("offset without colon")
+                << u"2025-01-02T03:04:05+0900"_qs << false << qint64(0);
         QTest::newRow("date only") << u"2025-01-02"_qs << false << qint64(0);
         QTest::newRow("month 13") << u"2025-13-02T03:04:05Z"_qs << false << qint64(0);
         QTest::newRow("Feb 30") << u"2025-02-30T03:04:05Z"_qs << false << qint64(0);
@@ -165,11 +167,12 @@ private Q_SLOTS:
 
     void listsFailWhole()
     {
-        const Reader r(parseObject(R"({"ok":[{"id":"a"},{"id":"b"}],"bad":[{"id":"a"},{"id":2}]})"));
+        const Reader r(
+                parseObject(R"({"ok":[{"id":"a"},{"id":"b"}],"bad":[{"id":"a"},{"id":2}]})"));
         const std::function<QString(const Reader &)> id = [](const Reader &e) {
             return e.string(u"id");
         };
-        QCOMPARE(r.objectList<QString>(u"ok", id), (QList<QString> { u"a"_qs, u"b"_qs }));
+        QCOMPARE(r.objectList<QString>(u"ok", id), (QList<QString> {u"a"_qs, u"b"_qs}));
         try {
             r.objectList<QString>(u"bad", id);
             QFAIL("accepted a bad element");
@@ -194,7 +197,7 @@ private Q_SLOTS:
         insertIfPresent(o, u"a", std::optional<QString>());
         insertIfPresent(o, u"b", std::optional<QString>(u"x"_qs));
         insertIfPresent(o, u"c", std::optional<qint64>(Q_INT64_C(9007199254740993)));
-        QCOMPARE(o.keys(), (QStringList { u"b"_qs, u"c"_qs }));
+        QCOMPARE(o.keys(), (QStringList {u"b"_qs, u"c"_qs}));
         QCOMPARE(Reader(o).int64(u"c"), Q_INT64_C(9007199254740993));
     }
 };

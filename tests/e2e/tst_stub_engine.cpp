@@ -26,9 +26,9 @@ QCoro::Task<Answer> send(QNetworkAccessManager &network, QByteArray verb, QUrl u
     // An explicit empty body makes the request carry "Content-Length: 0".
     QNetworkReply *reply = network.sendCustomRequest(request, verb, QByteArray());
     co_await reply;
-    Answer answer { reply->error(),
-                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                    reply->readAll() };
+    Answer answer {reply->error(),
+                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                   reply->readAll()};
     reply->deleteLater();
     co_return answer;
 }
@@ -52,7 +52,8 @@ private Q_SLOTS:
         QVERIFY(stub.start());
         QNetworkAccessManager network;
 
-        const Answer health = QCoro::waitFor(send(network, "GET", withPath(stub.baseUrl(), u"/health"_qs)));
+        const Answer health =
+                QCoro::waitFor(send(network, "GET", withPath(stub.baseUrl(), u"/health"_qs)));
         QCOMPARE(health.error, QNetworkReply::NoError);
         QCOMPARE(health.status, 200);
 
@@ -62,7 +63,8 @@ private Q_SLOTS:
         QVERIFY(stub.process().waitForFinished(5000));
         QCOMPARE(stub.process().exitCode(), 0);
 
-        const Answer after = QCoro::waitFor(send(network, "GET", withPath(stub.baseUrl(), u"/health"_qs)));
+        const Answer after =
+                QCoro::waitFor(send(network, "GET", withPath(stub.baseUrl(), u"/health"_qs)));
         QCOMPARE(after.error, QNetworkReply::ConnectionRefusedError);
     }
 
@@ -73,10 +75,13 @@ private Q_SLOTS:
         QNetworkAccessManager network;
         stub.failNext(u"GET"_qs, u"/health"_qs, 503, R"({"error":"busy"})");
 
-        const Answer failed = QCoro::waitFor(send(network, "GET", withPath(stub.baseUrl(), u"/health"_qs)));
+        const Answer failed =
+                QCoro::waitFor(send(network, "GET", withPath(stub.baseUrl(), u"/health"_qs)));
         QCOMPARE(failed.status, 503);
-        QCOMPARE(QJsonDocument::fromJson(failed.body).object().value(u"error").toString(), u"busy"_qs);
-        const Answer next = QCoro::waitFor(send(network, "GET", withPath(stub.baseUrl(), u"/health"_qs)));
+        QCOMPARE(QJsonDocument::fromJson(failed.body).object().value(u"error").toString(),
+                 u"busy"_qs);
+        const Answer next =
+                QCoro::waitFor(send(network, "GET", withPath(stub.baseUrl(), u"/health"_qs)));
         QCOMPARE(next.status, 200);
 
         const QJsonArray seen = stub.requests(u"/health"_qs);

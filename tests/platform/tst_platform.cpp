@@ -29,9 +29,10 @@ private Q_SLOTS:
         const QString data = Paths::appDataDir();
         QCOMPARE(data, QString(qEnvironmentVariable("XDG_DATA_HOME") + u"/run.morvane.quillmar"));
         QVERIFY(QFileInfo(data).isDir());
-        QCOMPARE(QFileInfo(data).permissions() & (QFile::ReadGroup | QFile::ReadOther
-                                                  | QFile::ExeGroup | QFile::ExeOther),
-                 QFile::Permissions());
+        QCOMPARE(
+                QFileInfo(data).permissions()
+                        & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+                QFile::Permissions());
 
         const QString temp = Paths::tempDir();
         QVERIFY(temp.startsWith(qEnvironmentVariable("XDG_CACHE_HOME")));
@@ -50,15 +51,16 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", "relative/data");
         const QString data = Paths::appDataDir();
         qputenv("XDG_DATA_HOME", saved);
-        QCOMPARE(data, QString(qEnvironmentVariable("HOME") + u"/.local/share/run.morvane.quillmar"));
+        QCOMPARE(data,
+                 QString(qEnvironmentVariable("HOME") + u"/.local/share/run.morvane.quillmar"));
     }
 
     void defaultsKeepKeysVerbatim()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"defaults.ini"_qs);
-        const QStringList keys { u"projects.iconByID"_qs, u"lastUser/someone@example.com"_qs,
-                                 u"back\\slash"_qs, u"per%cent/%2F"_qs, u"日本語.キー"_qs };
+        const QStringList keys {u"projects.iconByID"_qs, u"lastUser/someone@example.com"_qs,
+                                u"back\\slash"_qs, u"per%cent/%2F"_qs, u"日本語.キー"_qs};
         {
             Defaults defaults(file);
             for (const QString &key : keys)
@@ -119,7 +121,7 @@ private Q_SLOTS:
             clock.callAfter(10, &gone, [&] { ran << u"gone"_qs; });
         }
         clock.advance(250);
-        QCOMPARE(ran, (QStringList { u"a"_qs, u"b"_qs, u"a2"_qs }));
+        QCOMPARE(ran, (QStringList {u"a"_qs, u"b"_qs, u"a2"_qs}));
         QCOMPARE(clock.monotonicMs() - mono, 250);
         QCOMPARE(start.msecsTo(clock.now()), 250);
         QCOMPARE(clock.pendingCalls(), 1);
@@ -151,7 +153,7 @@ private Q_SLOTS:
                  QFile::Permissions());
         // No temporary files left beside it.
         QCOMPARE(QDir(dir.filePath(u"nested/folder"_qs)).entryList(QDir::Files | QDir::Hidden),
-                 QStringList { u"drafts.json"_qs });
+                 QStringList {u"drafts.json"_qs});
     }
 
     void atomicWriteFailureThrowsAndKeepsOldFile()

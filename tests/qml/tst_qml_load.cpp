@@ -35,7 +35,7 @@ class TestQmlLoad : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        vantor::app::installTranslations(*QCoreApplication::instance(), { u"en"_qs });
+        vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         g_previous = qInstallMessageHandler(collect);
     }
     void cleanupTestCase() { qInstallMessageHandler(g_previous); }
@@ -43,7 +43,7 @@ private Q_SLOTS:
     void everyFileLoads_data()
     {
         QTest::addColumn<QString>("url");
-        QDirIterator it(u":/Vantor"_qs, { u"*.qml"_qs }, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(u":/Vantor"_qs, {u"*.qml"_qs}, QDir::Files, QDirIterator::Subdirectories);
         int count = 0;
         while (it.hasNext()) {
             const QString path = it.next();

@@ -25,10 +25,10 @@ bool StubEngineProcess::start(const QStringList &extraArguments)
         return false;
     }
     m_process.setProgram(program);
-    m_process.setArguments(QStringList { QStringLiteral("daemon"), QStringLiteral("start"),
-                                         QStringLiteral("--port"), QStringLiteral("0"),
-                                         QStringLiteral("--control-port"), QStringLiteral("0"),
-                                         QStringLiteral("--data-dir"), m_dataDir.path() }
+    m_process.setArguments(QStringList {QStringLiteral("daemon"), QStringLiteral("start"),
+                                        QStringLiteral("--port"), QStringLiteral("0"),
+                                        QStringLiteral("--control-port"), QStringLiteral("0"),
+                                        QStringLiteral("--data-dir"), m_dataDir.path()}
                            + extraArguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
@@ -113,11 +113,11 @@ void StubEngineProcess::clearRequests()
 void StubEngineProcess::failNext(const QString &method, const QString &path, int status,
                                  const QByteArray &body, int count)
 {
-    const QJsonObject rule { { QStringLiteral("method"), method },
-                             { QStringLiteral("path"), path },
-                             { QStringLiteral("status"), status },
-                             { QStringLiteral("body"), QString::fromUtf8(body) },
-                             { QStringLiteral("count"), count } };
+    const QJsonObject rule {{QStringLiteral("method"), method},
+                            {QStringLiteral("path"), path},
+                            {QStringLiteral("status"), status},
+                            {QStringLiteral("body"), QString::fromUtf8(body)},
+                            {QStringLiteral("count"), count}};
     controlCall("POST", QStringLiteral("/control/fail"), QJsonDocument(rule).toJson());
 }
 
