@@ -1,4 +1,7 @@
 #include "app/AppSetup.h"
+#include "design/DesignTokens.h"
+#include "design/Theme.h"
+#include "platform/Defaults.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -14,6 +17,13 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantor Dadeziz"));
     vantor::app::installTranslations(app, QLocale().uiLanguages());
+    // The stored colour theme is in place before the first view draws; the
+    // font faces register as the last start-up step.
+    vantor::design::Theme::shared().applyStoredColorTheme(
+            vantor::platform::Defaults::standard()
+                    .string(QStringLiteral("colorTheme"))
+                    .value_or(QString()));
+    vantor::design::PoppinsFont::registerIfNeeded();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
