@@ -4,8 +4,10 @@
 #include "design/markdown/MarkdownSupport.h"
 #include "design/markdown/SourcesParser.h"
 
+#include "support/WarningCollector.h"
 #include <QClipboard>
 #include <QGuiApplication>
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,21 +17,6 @@
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 
 using namespace vantor;
-
-namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        g_messages.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-} // namespace
 
 class TestMarkdownViews : public QObject
 {
@@ -62,13 +49,17 @@ class TestMarkdownViews : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        g_previous = qInstallMessageHandler(collect);
+        vantor::test::WarningCollector::install();
         m_engine = new QQmlEngine(this);
         m_engine->addImportPath(u"qrc:/"_qs);
     }
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
-    void init() { g_messages.clear(); }
-    void cleanup() { QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(u'\n'))); }
+    void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
+    void init() { vantor::test::WarningCollector::clear(); }
+    void cleanup()
+    {
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+    }
 
     void rendererLaysOutEveryKind()
     {

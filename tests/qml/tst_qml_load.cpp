@@ -3,8 +3,10 @@
 
 #include "app/AppSetup.h"
 
+#include "support/WarningCollector.h"
 #include <QDirIterator>
 #include <QGuiApplication>
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
@@ -12,21 +14,6 @@
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
-
-namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        g_messages.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-} // namespace
 
 class TestQmlLoad : public QObject
 {
@@ -36,9 +23,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-        g_previous = qInstallMessageHandler(collect);
+        vantor::test::WarningCollector::install();
     }
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
 
     void everyFileLoads_data()
     {
@@ -56,7 +43,7 @@ private Q_SLOTS:
     void everyFileLoads()
     {
         QFETCH(QString, url);
-        g_messages.clear();
+        vantor::test::WarningCollector::clear();
         QQmlEngine engine;
         engine.addImportPath(u"qrc:/"_qs);
         QQmlComponent component(&engine, QUrl(url));
@@ -66,7 +53,8 @@ private Q_SLOTS:
         // Let deferred bindings and timers of the first frame run.
         QTest::qWait(50);
         object.reset();
-        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(u'\n')));
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
     }
 };
 
