@@ -67,5 +67,21 @@
         <source>Show details</source>
         <translation>Show details</translation>
     </message>
+    <message id="Copy">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="Copied">
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message id="1 Source">
+        <source>1 Source</source>
+        <translation>1 Source</translation>
+    </message>
+    <message id="%lld Sources">
+        <source>%lld Sources</source>
+        <translation>%lld Sources</translation>
+    </message>
 </context>
 </TS>

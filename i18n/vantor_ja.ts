@@ -67,5 +67,21 @@
         <source>Show details</source>
         <translation>詳細を表示</translation>
     </message>
+    <message id="Copy">
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message id="Copied">
+        <source>Copied</source>
+        <translation>コピーしました</translation>
+    </message>
+    <message id="1 Source">
+        <source>1 Source</source>
+        <translation>1 件のソース</translation>
+    </message>
+    <message id="%lld Sources">
+        <source>%lld Sources</source>
+        <translation>%lld 件のソース</translation>
+    </message>
 </context>
 </TS>

@@ -67,5 +67,21 @@
         <source>Show details</source>
         <translation>显示详情</translation>
     </message>
+    <message id="Copy">
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message id="Copied">
+        <source>Copied</source>
+        <translation>已复制</translation>
+    </message>
+    <message id="1 Source">
+        <source>1 Source</source>
+        <translation>1 个来源</translation>
+    </message>
+    <message id="%lld Sources">
+        <source>%lld Sources</source>
+        <translation>%lld 个来源</translation>
+    </message>
 </context>
 </TS>
