@@ -35,8 +35,10 @@ QByteArray serialise(const QJsonValue &value)
 // Errors that Qt derives from an HTTP status still come with a full answer.
 bool isHttpStatusError(QNetworkReply::NetworkError error)
 {
+    // Status 400 arrives as a protocol error.
     const int code = int(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
+            || error == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 std::optional<StreamError> readStreamError(const QByteArray &body)

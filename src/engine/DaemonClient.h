@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChatContent.h"
 #include "core/Json.h"
 #include "engine/DaemonClientError.h"
 #include "engine/DaemonSession.h"
@@ -7,6 +8,7 @@
 #include "engine/EngineControlRecords.h"
 #include "engine/EngineEndpoint.h"
 #include "engine/EnginePath.h"
+#include "engine/StreamEvent.h"
 #include "engine/TransferSession.h"
 
 #include <QByteArray>
@@ -20,10 +22,16 @@
 
 #include <chrono>
 #include <concepts>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
+class QNetworkReply;
+
 namespace vantor {
+
+class SSEEventStream;
 
 namespace engine {
 
@@ -280,6 +288,110 @@ public:
     QCoro::Task<std::optional<AcceptSuggestionResponse>>
     acceptSuggestion(QString sessionID, std::optional<QString> agent = {}) const;
 
+    // ---- Turn streams.
+    // Events a turn's buffer keeps for a consumer that falls behind.
+    static constexpr qsizetype streamRetentionLimit = 4096;
+
+    // What a streaming call gives back: the turn's events, read once by one
+    // consumer, and the action that stops the turn (any thread, any number
+    // of times).
+    struct StreamHandle
+    {
+        std::shared_ptr<SSEEventStream> stream;
+        std::function<void()> cancel;
+    };
+
+    // Holds a request's network reply once it exists, so that a cancel asked
+    // for before that still reaches it the moment it is made.
+    class DataTaskCapturingDelegate : public std::enable_shared_from_this<DataTaskCapturingDelegate>
+    {
+    public:
+        DataTaskCapturingDelegate() = default;
+        // Call on the reply's thread, right after making it; the delegate
+        // must be owned by a shared_ptr.
+        void didCreateTask(QNetworkReply *task);
+        // Any thread, any number of times.
+        void cancel();
+        bool cancelRequested() const;
+
+    private:
+        mutable std::mutex m_lock;
+        QNetworkReply *m_capturedTask = nullptr;
+        bool m_cancelRequested = false;
+    };
+
+    // POST "/message" and stream the reply of the turn. Fails before any
+    // stream exists when the engine refuses or cannot be reached.
+    QCoro::Task<StreamHandle>
+    streamMessage(QString text, std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                  std::optional<QString> agent = {}, std::optional<QString> sessionID = {},
+                  bool newSession = false, std::optional<QString> cwd = {},
+                  std::optional<QString> projectID = {},
+                  std::optional<ForegroundHint> foregroundHint = {},
+                  std::optional<QString> idempotencyKey = {}) const;
+
+    // Adds `event` to the stream, putting dropped critical events back at the
+    // newest end (at most `limit` times). False when the producer must stop:
+    // the stream has ended, or it was just ended with SSEBufferOverflowError.
+    static bool yieldRetainingCritical(SSEEventStream &stream, SSEEvent event, qsizetype limit);
+
+    // One record of a turn stream as an event; nothing skips the record.
+    static std::optional<SSEEvent> decodeStreamEvent(const QString &name, const QString &data);
+    // A quota or credits failure described inside an error text.
+    static std::optional<DaemonClientError> structuredStreamError(const QString &text);
+    // The JSON-object texts inside `text`: the whole trimmed text when braced,
+    // then the slice from the first "{" to the last "}".
+    static QList<QByteArray> jsonObjectCandidates(const QString &text);
+
+    // ---- Turn control.
+    using QuestionAnswer = std::pair<QString, QStringList>; // question id, chosen values
+    QCoro::Task<> resolveApproval(QString requestId, QString decision) const;
+    QCoro::Task<> answerQuestion(QString requestId, QString action,
+                                 QList<QuestionAnswer> answers) const;
+    QCoro::Task<> cancel(std::optional<QString> sessionId, std::optional<QString> agent = {},
+                         std::optional<QString> routeKey = {}) const;
+    // The queued message's identifier; empty when the engine already held it.
+    QCoro::Task<QString> enqueueMessage(QString text, std::optional<QString> sessionId = {},
+                                        std::optional<QString> routeKey = {},
+                                        std::optional<QString> cwd = {}) const;
+    QCoro::Task<> deleteQueuedMessage(QString messageId, std::optional<QString> routeKey = {},
+                                      std::optional<QString> sessionId = {}) const;
+    // Sends a message and waits for the whole reply.
+    QCoro::Task<MessageReply> sendMessage(QString text, std::optional<QString> agent = {},
+                                          std::optional<QString> sessionId = {},
+                                          bool newSession = false, std::optional<QString> cwd = {},
+                                          std::optional<QString> projectId = {}) const;
+    // Replaces an earlier user message and streams the regenerated reply. The
+    // consumer stops it by dropping or cancelling the stream.
+    QCoro::Task<std::shared_ptr<SSEEventStream>>
+    editMessageStream(QString sessionId, qint64 messageIndex, QString newContent,
+                      std::optional<QList<ContentBlockPayload>> content = {},
+                      std::optional<QString> agent = {}) const;
+    struct PreparedRequest
+    {
+        QNetworkRequest request;
+        QByteArray body;
+    };
+    static PreparedRequest makeEditRequest(const QUrl &baseURL, const QString &sessionId,
+                                           qint64 messageIndex, const QString &newContent,
+                                           const std::optional<QList<ContentBlockPayload>> &content,
+                                           const std::optional<QString> &agent,
+                                           const QString &deviceID);
+
+    // ---- Injection into a running turn.
+    // Success means the engine accepted the message; its effect shows on the
+    // running turn's own stream.
+    QCoro::Task<> injectMessage(QString text, QString clientMessageID,
+                                std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                                std::optional<QString> agent = {},
+                                std::optional<QString> sessionID = {},
+                                std::optional<QString> cwd = {}) const;
+    // Never fails: anything but a clear answer is `unknown`.
+    QCoro::Task<InjectRetractOutcome>
+    retractInjectedMessage(QString clientMessageID, std::optional<QString> sessionID = {},
+                           std::optional<QString> agent = {}) const;
+    static constexpr std::chrono::milliseconds controlTimeout {5000};
+
     // One prepared exchange; the generic helpers and routes build these.
     struct EngineRequest
     {
@@ -308,6 +420,10 @@ private:
     QCoro::Task<QList<DaemonSession>> sessionsOnly(QueryItems items) const;
     QCoro::Task<SessionPage> sessionPage(QueryItems items) const;
     QCoro::Task<QList<SearchResult>> search(QueryItems items) const;
+    // Opens a turn stream on the long session; see streamMessage.
+    QCoro::Task<StreamHandle>
+    openTurnStream(QNetworkRequest request, QByteArray body, QString fallback,
+                   std::shared_ptr<DataTaskCapturingDelegate> delegate) const;
 
     QUrl m_baseURL;
     std::shared_ptr<TransferSession> m_long;

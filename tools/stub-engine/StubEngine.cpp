@@ -2,6 +2,7 @@
 
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
+#include "TurnRoutes.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -85,6 +86,7 @@ StubEngine::StubEngine(Options options)
         }
     });
     installCoreRoutes();
+    installTurnRoutes(*this); // before the generic session routes
     installEngineRoutes(*this);
     installEventRoutes(*this);
     installControlRoutes();

@@ -1,0 +1,286 @@
+#include "TurnRoutes.h"
+
+#include "StubEngine.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace stub {
+
+namespace {
+
+struct TurnState
+{
+    std::mutex mutex;
+    std::deque<json> scripts; // each an array of steps
+    int open = 0;
+    int started = 0;
+    int completed = 0;
+    int broken = 0;
+    int clientGone = 0;
+    std::atomic<int> nextQueueId {1};
+};
+
+std::string dataText(const json &value)
+{
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+std::string record(const std::string &event, const std::string &data,
+                   const std::optional<std::string> &id = std::nullopt)
+{
+    std::string out;
+    if (id)
+        out += "id: " + *id + "\n";
+    out += "event: " + event + "\n";
+    size_t start = 0;
+    while (true) {
+        const size_t end = data.find('\n', start);
+        out += "data: " + data.substr(start, end - start) + "\n";
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return out + "\n";
+}
+
+std::string fromHex(const std::string &hex)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+json defaultTurn(const std::string &sessionId)
+{
+    const std::vector<std::string> pieces {"Hello", ", ", "wor", "ld"};
+    json steps = json::array();
+    steps.push_back({{"event", "session_started"}, {"data", {{"session_id", sessionId}}}});
+    std::string reply;
+    for (const auto &piece : pieces) {
+        steps.push_back({{"event", "delta"}, {"data", {{"text", piece}}}});
+        reply += piece;
+    }
+    steps.push_back({{"event", "done"},
+                     {"data",
+                      {{"reply", reply},
+                       {"session_id", sessionId},
+                       {"agent", "main"},
+                       {"usage",
+                        {{"input_tokens", 12},
+                         {"output_tokens", 4},
+                         {"total_tokens", 16},
+                         {"cost_usd", 0.002}}}}}});
+    return steps;
+}
+
+std::string sessionOf(const json &body)
+{
+    if (body.is_object() && body.contains("session_id") && body["session_id"].is_string())
+        return body["session_id"].get<std::string>();
+    return "stub-session-1";
+}
+
+// Plays one turn's steps into a chunked answer, one step per call.
+void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res)
+{
+    {
+        std::lock_guard lock(state->mutex);
+        ++state->open;
+        ++state->started;
+    }
+    struct Progress
+    {
+        size_t next = 0;
+        bool counted = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    auto finishWith = [state, progress](int TurnState::*counter) {
+        std::lock_guard lock(state->mutex);
+        if (!progress->counted) {
+            progress->counted = true;
+            ++(state.get()->*counter);
+        }
+    };
+    res.set_header("Cache-Control", "no-cache");
+    res.set_chunked_content_provider(
+            "text/event-stream",
+            [state, steps = std::move(steps), progress, finishWith](size_t,
+                                                                    httplib::DataSink &sink) {
+                if (progress->next >= steps.size()) {
+                    finishWith(&TurnState::completed);
+                    sink.done();
+                    return true;
+                }
+                const json &step = steps[progress->next++];
+                if (step.contains("flood")) {
+                    const std::string one = record(step.value("event", std::string("delta")),
+                                                   dataText(step.value("data", json::object())));
+                    std::string out;
+                    const int count = step["flood"].get<int>();
+                    out.reserve(one.size() * size_t(count));
+                    for (int i = 0; i < count; ++i)
+                        out += one;
+                    if (!sink.write(out.data(), out.size())) {
+                        finishWith(&TurnState::clientGone);
+                        return false;
+                    }
+                } else if (step.contains("event")) {
+                    std::optional<std::string> id;
+                    if (step.contains("id") && step["id"].is_string())
+                        id = step["id"].get<std::string>();
+                    const std::string out =
+                            record(step["event"].get<std::string>(),
+                                   dataText(step.value("data", json::object())), id);
+                    if (!sink.write(out.data(), out.size())) {
+                        finishWith(&TurnState::clientGone);
+                        return false;
+                    }
+                } else if (step.contains("raw") || step.contains("raw_hex")) {
+                    const std::string out = step.contains("raw")
+                            ? step["raw"].get<std::string>()
+                            : fromHex(step["raw_hex"].get<std::string>());
+                    if (!sink.write(out.data(), out.size())) {
+                        finishWith(&TurnState::clientGone);
+                        return false;
+                    }
+                } else if (step.contains("delay_ms")) {
+                    std::this_thread::sleep_for(
+                            std::chrono::milliseconds(step["delay_ms"].get<int>()));
+                } else if (step.contains("hold_ms")) {
+                    const auto until = std::chrono::steady_clock::now()
+                            + std::chrono::milliseconds(step["hold_ms"].get<int>());
+                    while (std::chrono::steady_clock::now() < until) {
+                        if (!sink.is_writable()) {
+                            finishWith(&TurnState::clientGone);
+                            return false;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
+                } else if (step.value("close", false)) {
+                    finishWith(&TurnState::broken);
+                    return false;
+                }
+                return true;
+            },
+            [state, finishWith](bool) {
+                // A provider that never reached its end lost its client.
+                finishWith(&TurnState::clientGone);
+                std::lock_guard lock(state->mutex);
+                --state->open;
+            });
+}
+
+bool wantsStream(const httplib::Request &req)
+{
+    return req.get_header_value("Accept").find("text/event-stream") != std::string::npos;
+}
+
+json nextScript(TurnState &state, const std::string &sessionId)
+{
+    std::lock_guard lock(state.mutex);
+    if (state.scripts.empty())
+        return defaultTurn(sessionId);
+    json steps = std::move(state.scripts.front());
+    state.scripts.pop_front();
+    return steps;
+}
+
+} // namespace
+
+void installTurnRoutes(StubEngine &engine)
+{
+    auto state = std::make_shared<TurnState>();
+    httplib::Server &api = engine.api();
+
+    api.Post("/message", [state](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("text") || !body["text"].is_string()) {
+            reply(res, 400, json {{"error", "text is required"}});
+            return;
+        }
+        if (body.value("inject_only", false)) {
+            reply(res, 200, json {{"ok", true}});
+            return;
+        }
+        const std::string session = sessionOf(body);
+        if (!wantsStream(req)) {
+            reply(res, 200,
+                  json {{"reply", "Hello, world"}, {"session_id", session}, {"agent", "main"}});
+            return;
+        }
+        streamTurn(state, nextScript(*state, session), res);
+    });
+    // Registered before the generic session routes so that it wins.
+    api.Post(R"(/sessions/([^/]+)/edit)",
+             [state](const httplib::Request &req, httplib::Response &res) {
+                 const json body = json::parse(req.body, nullptr, false);
+                 if (!body.is_object() || !body.contains("message_index")
+                     || !body["message_index"].is_number_integer()) {
+                     reply(res, 400, json {{"error", "message_index is required"}});
+                     return;
+                 }
+                 streamTurn(state, nextScript(*state, req.matches[1].str()), res);
+             });
+
+    for (const char *path : {"/approval", "/question", "/cancel"}) {
+        api.Post(path, [](const httplib::Request &req, httplib::Response &res) {
+            const json body = json::parse(req.body, nullptr, false);
+            if (!body.is_object()) {
+                reply(res, 400, json {{"error", "expected a JSON object"}});
+                return;
+            }
+            reply(res, 200, json {{"ok", true}});
+        });
+    }
+    api.Post("/queue", [state](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("text")) {
+            reply(res, 400, json {{"error", "text is required"}});
+            return;
+        }
+        reply(res, 200,
+              json {{"ok", true},
+                    {"outcome", "queued"},
+                    {"message_id", "q-" + std::to_string(state->nextQueueId++)}});
+    });
+    api.Delete(R"(/queue/.+)", [](const httplib::Request &, httplib::Response &res) {
+        reply(res, 200, json {{"ok", true}});
+    });
+    api.Post("/inject/retract", [](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("client_message_id")) {
+            reply(res, 400, json {{"error", "client_message_id is required"}});
+            return;
+        }
+        reply(res, 200, json {{"status", "retracted"}});
+    });
+
+    httplib::Server &control = engine.control();
+    control.Post(
+            "/control/turns/script", [state](const httplib::Request &req, httplib::Response &res) {
+                const json body = json::parse(req.body, nullptr, false);
+                if (!body.is_object() || !body.contains("steps") || !body["steps"].is_array()) {
+                    reply(res, 400, json {{"error", "expected {steps: [...]}"}});
+                    return;
+                }
+                std::lock_guard lock(state->mutex);
+                state->scripts.push_back(body["steps"]);
+                reply(res, 200, json {{"ok", true}});
+            });
+    control.Get("/control/turns/state", [state](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(state->mutex);
+        reply(res, 200,
+              json {{"open", state->open},
+                    {"started", state->started},
+                    {"completed", state->completed},
+                    {"broken", state->broken},
+                    {"client_gone", state->clientGone},
+                    {"queued_scripts", state->scripts.size()}});
+    });
+}
+
+} // namespace stub

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace stub {
+
+class StubEngine;
+
+// The routes of a running turn and their test-control routes.
+//
+// POST /message with "Accept: text/event-stream" streams one turn: a scripted
+// one when a test queued it, otherwise the default reply (a session_started,
+// a few "delta" events and a "done" record). With "inject_only" it accepts an
+// injection (200, {"ok":true}); without the streaming "Accept" it answers the
+// whole reply as one JSON record. POST /sessions/<id>/edit streams a turn the
+// same way.
+//
+// POST /approval, /question, /cancel answer {"ok":true}; POST /queue answers a
+// new "message_id"; DELETE /queue/<id> answers {"ok":true}; POST
+// /inject/retract answers {"status":"retracted"}. Other answers are scripted
+// with the generic POST /control/fail, delays with POST /control/gate.
+//
+// Test control:
+//   POST /control/turns/script  {"steps":[...]} queues the next turn. Steps:
+//       {"event","data"[,"id"]}  one record; "data" is a JSON value (written
+//                                compact) or a string (written as it is)
+//       {"raw":"text"}           bytes written as they are ("\\xff" style
+//                                escapes are not decoded; use "raw_hex")
+//       {"raw_hex":"ff0a"}       bytes given in hexadecimal
+//       {"delay_ms":N}           a pause
+//       {"flood":N,"event","data"}  N copies of one record in one write
+//       {"hold_ms":N}            keep the turn open until the client leaves
+//                                or N ms pass
+//       {"close":true}           break the connection (no clean end)
+//   GET  /control/turns/state   {"open","started","completed","broken",
+//                                "client_gone","queued_scripts"}
+void installTurnRoutes(StubEngine &engine);
+
+} // namespace stub
