@@ -1,5 +1,7 @@
+#include "engine/DaemonClient.h"
 #include "engine/DaemonEvent.h"
 #include "engine/SSEParser.h"
+#include "engine/TurnStream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,5 +85,34 @@ static void BM_ParseAndDecodeGlobalStream(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
 BENCHMARK(BM_ParseAndDecodeGlobalStream)->Unit(benchmark::kMillisecond);
+
+// A turn's reply stream as its reader handles it: parse, decode every record
+// into a turn event and add it to the consumer's bounded buffer.
+static void BM_ParseAndDecodeTurnStream(benchmark::State &state)
+{
+    const QByteArray body = deltaStream();
+    for (auto _ : state) {
+        vantor::SSEParser::Stream stream;
+        QList<vantor::SSEParser::Event> records;
+        records.reserve(kEvents);
+        feedInChunks(stream, body, records);
+        vantor::SSEEventStream events(vantor::DaemonClient::streamRetentionLimit);
+        qsizetype decoded = 0;
+        for (const auto &record : records) {
+            std::optional<vantor::SSEEvent> event =
+                    vantor::DaemonClient::decodeStreamEvent(record.event, record.data);
+            if (!event)
+                continue;
+            ++decoded;
+            vantor::DaemonClient::yieldRetainingCritical(
+                    events, std::move(*event), vantor::DaemonClient::streamRetentionLimit);
+        }
+        if (decoded != kEvents || events.bufferedCount() != 4096)
+            state.SkipWithError("wrong decoded count");
+    }
+    state.SetItemsProcessed(state.iterations() * kEvents);
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+BENCHMARK(BM_ParseAndDecodeTurnStream)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
