@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <thread>
 
 using namespace vantor;
 using vantor::test::describe;
@@ -394,6 +395,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("cancel of the handle") << u"handle"_qs;
+        QTest::newRow("cancel from another thread") << u"thread"_qs;
         QTest::newRow("consumer cancels") << u"consumer"_qs;
         QTest::newRow("consumer drops the stream") << u"drop"_qs;
     }
@@ -410,6 +412,10 @@ private Q_SLOTS:
         if (how == u"handle") {
             handle.cancel();
             handle.cancel();
+            QCOMPARE(readAll(*handle.stream), (QStringList {u"delta|first"_qs, u"cancelled"_qs}));
+        } else if (how == u"thread") {
+            std::thread other([&handle] { handle.cancel(); });
+            other.join();
             QCOMPARE(readAll(*handle.stream), (QStringList {u"delta|first"_qs, u"cancelled"_qs}));
         } else if (how == u"consumer") {
             handle.stream->cancel();
