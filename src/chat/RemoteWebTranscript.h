@@ -1,0 +1,131 @@
+#pragma once
+
+#include "core/Message.h"
+#include "core/RemoteTranscript.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vantor::RemoteWebTranscript {
+
+// A remote host's transcript shown through the local transcript page: rows
+// become ordinary messages, and messages become the page's JSON payloads.
+// Keys are the field names below, written in declaration order; optional
+// fields are left out when absent.
+
+// Types the two arrays the page expects but a remote transcript never fills.
+struct Empty
+{
+    bool operator==(const Empty &) const = default;
+};
+
+struct AttachmentPayload
+{
+    QString id;
+    QString kind; // "image" or "fileRef"
+    QString filename;
+    QString mimeType;
+    qint64 byteSize = 0;
+    std::optional<QString> thumbnailData;
+    std::optional<QString> fullImageURL;
+
+    bool operator==(const AttachmentPayload &) const = default;
+};
+
+struct ToolEntryPayload
+{
+    QString id;
+    QString name;
+    QString friendlyName;
+    QString status; // "running", "completed" or "denied"
+    std::optional<double> elapsed;
+    bool isError = false;
+    std::optional<QString> args;    // at most 300 characters
+    std::optional<QString> preview; // at most 300 characters
+
+    bool operator==(const ToolEntryPayload &) const = default;
+};
+
+struct CloudAgentPayload
+{
+    QString agentID;
+    QString status;
+    QString message;
+    double elapsed = 0; // seconds, never negative
+
+    bool operator==(const CloudAgentPayload &) const = default;
+};
+
+struct CloudProgressPayload
+{
+    QList<CloudAgentPayload> agents;
+    std::optional<qint64> taskCompleted;
+    std::optional<qint64> taskTotal;
+    std::optional<QString> planContent; // at most 500 characters
+    std::optional<bool> planNeedsReview;
+    std::optional<QString> activityLine;
+
+    bool operator==(const CloudProgressPayload &) const = default;
+};
+
+struct ToolBlockPayload
+{
+    QString id;
+    QList<ToolEntryPayload> tools;
+    QDateTime startedAt;
+    std::optional<QDateTime> endedAt;
+    bool isRunning = false;
+    double totalElapsed = 0;
+    std::optional<CloudProgressPayload> cloudProgress;
+
+    bool operator==(const ToolBlockPayload &) const = default;
+};
+
+struct MessagePayload
+{
+    QString id;
+    QString channelID;
+    QString authorID;
+    QString authorName;
+    QString content;
+    QDateTime timestamp;
+    bool isHuman = false;
+    bool canRetry = false;
+    QList<Empty> citations;
+    bool approvalResolved = false;
+    QList<AttachmentPayload> attachments;
+    std::optional<ToolBlockPayload> toolBlock;
+    QList<Empty> resources;
+
+    bool operator==(const MessagePayload &) const = default;
+};
+
+// Tool name to the name shown for it.
+using FriendlyName = std::function<QString(const QString &)>;
+
+inline constexpr qint64 toolTextLimit = 300;
+inline constexpr qint64 planContentLimit = 500;
+
+// One message per row, in order, in channel `channelID`; agent rows are
+// authored by `agentName`.
+QList<Message> messages(const QList<RemoteTranscriptItem> &items, const QString &agentName,
+                        const QString &channelID);
+
+MessagePayload makePayload(const Message &message, const FriendlyName &friendlyName);
+
+// Compact JSON: a "[...]" array of payload objects / one payload object.
+// Forward slashes are written as "\/" and dates as whole-second UTC
+// ("2025-01-02T03:04:05Z"). A number that is not finite, or a date that is not
+// valid, is written as null in its own field and the rest of the payload is
+// kept, so one bad value cannot blank the whole transcript.
+QString payloadJSON(const QList<Message> &messages, const FriendlyName &friendlyName);
+QString messagePayloadJSON(const Message &message, const FriendlyName &friendlyName);
+
+// The JSON text of one payload, as written by the two operations above.
+QString toJson(const MessagePayload &payload);
+
+} // namespace vantor::RemoteWebTranscript
