@@ -123,7 +123,18 @@ int MotionTokens::easeInOut() const
 
 bool MotionTokens::reduceMotion() const
 {
+    if (m_override >= 0)
+        return m_override == 1;
     return platform::Appearance::shared().reduceMotion();
+}
+
+void MotionTokens::setReduceMotionOverride(int value)
+{
+    value = value == 0 || value == 1 ? value : -1;
+    if (value == m_override)
+        return;
+    m_override = value;
+    Q_EMIT reduceMotionChanged();
 }
 
 } // namespace vantor::design

@@ -100,6 +100,10 @@ class MotionTokens : public QObject
     Q_PROPERTY(int controlEasing READ easeInOut CONSTANT)
     Q_PROPERTY(int panelEasing READ easeInOut CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    // -1 follows the desktop; 0 or 1 force reduced motion off or on in this
+    // engine (the gallery's switch, tests).
+    Q_PROPERTY(int reduceMotionOverride READ reduceMotionOverride WRITE setReduceMotionOverride
+                       NOTIFY reduceMotionChanged)
 
 public:
     explicit MotionTokens(QObject *parent = nullptr);
@@ -110,12 +114,17 @@ public:
     int easeOut() const;
     int easeInOut() const;
     bool reduceMotion() const;
+    int reduceMotionOverride() const { return m_override; }
+    void setReduceMotionOverride(int value);
 
     // `ms`, or 0 while motion is reduced.
     Q_INVOKABLE int duration(int ms) const { return reduceMotion() ? 0 : ms; }
 
 Q_SIGNALS:
     void reduceMotionChanged();
+
+private:
+    int m_override = -1;
 };
 
 class LayoutTokens : public QObject

@@ -19,10 +19,11 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 8
-        SymbolGlyph {
-            symbol: SystemHealth.symbol(root.state)
+        VantorIcon {
+            name: SystemHealth.symbol(root.state)
             size: 11
-            font.weight: Font.DemiBold
+            // The semibold symbol weight, as a slightly heavier line.
+            strokeWidth: 1.4
             color: root.foreground
             anchors.verticalCenter: parent.verticalCenter
         }

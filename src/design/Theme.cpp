@@ -60,11 +60,19 @@ void Theme::updateDark()
         else if (forced == u"dark")
             dark = true;
     }
+    if (m_appearanceOverride >= 0)
+        dark = m_appearanceOverride == 1;
     if (dark == m_dark)
         return;
     m_dark = dark;
     Q_EMIT darkChanged();
     Q_EMIT paletteChanged();
+}
+
+void Theme::setAppearanceOverride(int value)
+{
+    m_appearanceOverride = value == 0 || value == 1 ? value : -1;
+    updateDark();
 }
 
 void Theme::setColorTheme(ColorTheme theme)

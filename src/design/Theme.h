@@ -133,6 +133,17 @@ public:
     Q_INVOKABLE QColor tokenColor(const QString &name, bool dark) const;
     Q_INVOKABLE QString tokenHex(const QString &name, bool dark) const;
     Q_INVOKABLE QString hexString(const QColor &color) const { return design::hexString(color); }
+    // `color` with its opacity multiplied by `fraction` ("a token at N %").
+    Q_INVOKABLE QColor faded(const QColor &color, double fraction) const
+    {
+        QColor c = color;
+        c.setAlphaF(float(color.alphaF() * fraction));
+        return c;
+    }
+    // Forces the light (0) or dark (1) appearance for this process, above the
+    // desktop and the "appTheme" setting; -1 lifts it. The design gallery and
+    // tests use it to show both appearances.
+    Q_INVOKABLE void setAppearanceOverride(int value);
 
     QColor vdSurface() const { return color(ColorToken::vdSurface); }
     QColor vdSurfaceSecondary() const { return color(ColorToken::vdSurfaceSecondary); }
@@ -186,6 +197,7 @@ private:
     QPointer<platform::Defaults> m_defaults;
     ColorTheme m_colorTheme = ColorTheme::vantor;
     bool m_dark = false;
+    int m_appearanceOverride = -1;
 };
 
 } // namespace vantor::design

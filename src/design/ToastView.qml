@@ -76,13 +76,13 @@ Item {
         y: 10
         spacing: 8
 
-        SymbolGlyph {
+        VantorIcon {
             id: warningIcon
             visible: root.isError
-            symbol: "exclamationmark.triangle"
+            name: "exclamationmark.triangle"
             size: 12
             color: root.foreground
-            topPadding: 2
+            y: 2
         }
 
         Column {
@@ -108,8 +108,8 @@ Item {
                 visible: root.isError && root.hasDetails && root.originalText !== ""
                 spacing: 4
                 opacity: 0.7
-                SymbolGlyph {
-                    symbol: root.showingDetails ? "chevron.up" : "chevron.down"
+                VantorIcon {
+                    name: root.showingDetails ? "chevron.up" : "chevron.down"
                     size: 9
                     color: root.foreground
                     anchors.verticalCenter: parent.verticalCenter
@@ -140,10 +140,10 @@ Item {
             }
         }
 
-        SymbolGlyph {
+        VantorIcon {
             id: copyButton
             visible: root.isError
-            symbol: "doc.on.doc"
+            name: "doc.on.doc"
             size: 10
             color: root.foreground
             TapHandler {
@@ -156,10 +156,10 @@ Item {
             ToolTip.text: qsTrId("Copy error")
         }
 
-        SymbolGlyph {
+        VantorIcon {
             id: closeButton
             visible: root.isError
-            symbol: "xmark"
+            name: "xmark"
             size: 10
             color: root.foreground
             TapHandler {

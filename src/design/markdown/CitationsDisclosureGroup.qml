@@ -28,11 +28,11 @@ Column {
         Row {
             id: labelRow
             spacing: 4
-            Text {
+            VantorIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "\u203A"
-                font.pixelSize: 8 * 1.6
-                font.weight: Font.DemiBold
+                name: "chevron.right"
+                size: 8
+                strokeWidth: 1.4
                 color: root.isLabelHovered ? Theme.vdTextPrimary : Theme.vdTextSecondary
                 rotation: root.isExpanded ? 90 : 0
                 Behavior on rotation {

@@ -36,10 +36,10 @@ Item {
         id: label
         spacing: 3
 
-        Text {
+        VantorIcon {
             anchors.verticalCenter: parent.verticalCenter
-            text: root.copied ? "\u2713" : "\u2398"
-            font.pixelSize: 10
+            name: root.copied ? "checkmark" : "doc.on.doc"
+            size: 10
             color: root.copied ? Theme.vdSuccess : Theme.vdTextSecondary
         }
         Text {

@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantor.Design
+
+// The general push button in one of seven variants. A label of text, an
+// icon, or both; pressed beats hovered; disabled draws its own look and
+// ignores hover and press.
+T.AbstractButton {
+    id: control
+
+    enum Variant {
+        Ghost,
+        Tinted,
+        Primary,
+        Secondary,
+        Destructive,
+        DestructiveFilled,
+        Icon
+    }
+
+    property int variant: VdButton.Ghost
+    // Name of an icon of the name table drawn before the text.
+    property string iconName: ""
+    property real iconSize: VantorIconMetrics.compact
+
+    readonly property bool isHovered: hovered
+    readonly property bool isPressed: down
+    readonly property color fill: fillFor(enabled, isHovered, isPressed)
+    readonly property color foreground: foregroundFor(enabled)
+
+    // The fill for a state. Disabled ignores hover and press; pressed is
+    // tested before hovered.
+    function fillFor(isEnabled, hovered, pressed) {
+        const clear = "transparent"
+        const v = control.variant
+        if (!isEnabled) {
+            switch (v) {
+            case VdButton.Primary:
+                return Theme.faded(Theme.vdPrimaryActionBackground, 0.3)
+            case VdButton.Secondary:
+                return Theme.faded(Theme.vdSurface, 0.5)
+            case VdButton.DestructiveFilled:
+                return Theme.faded(Theme.vdDestructive, 0.3)
+            default:
+                return clear
+            }
+        }
+        const column = pressed ? 2 : (hovered ? 1 : 0)
+        switch (v) {
+        case VdButton.Tinted:
+            return [clear, Theme.faded(Theme.vdAccent, 0.08), Theme.faded(Theme.vdAccent, 0.14)][column]
+        case VdButton.Primary:
+            return [Theme.vdPrimaryActionBackground, Theme.faded(Theme.vdPrimaryActionBackground, 0.9),
+                    Theme.faded(Theme.vdPrimaryActionBackground, 0.82)][column]
+        case VdButton.Secondary:
+            return [Theme.vdSurface, Theme.faded(Theme.vdSurface, 0.7), Theme.vdSurfaceSecondary][column]
+        case VdButton.Destructive:
+            return [clear, Theme.faded(Theme.vdDestructive, 0.08), Theme.faded(Theme.vdDestructive, 0.14)][column]
+        case VdButton.DestructiveFilled:
+            return [Theme.vdDestructive, Theme.faded(Theme.vdDestructive, 0.88),
+                    Theme.faded(Theme.vdDestructive, 0.85)][column]
+        default: // Ghost and Icon
+            return [clear, Theme.vdHoverBackground, Theme.vdActiveBackground][column]
+        }
+    }
+
+    function foregroundFor(isEnabled) {
+        const v = control.variant
+        if (v === VdButton.Primary)
+            return isEnabled ? Theme.vdPrimaryActionForeground : Theme.faded(Theme.vdPrimaryActionForeground, 0.5)
+        if (v === VdButton.DestructiveFilled)
+            return isEnabled ? "white" : Qt.rgba(1, 1, 1, 0.5)
+        if (!isEnabled)
+            return Theme.faded(Theme.vdTextSecondary, 0.4)
+        switch (v) {
+        case VdButton.Tinted:
+            return Theme.vdAccent
+        case VdButton.Destructive:
+            return Theme.vdDestructive
+        case VdButton.Icon:
+            return Theme.vdTextSecondary
+        default:
+            return Theme.vdTextPrimary
+        }
+    }
+
+    hoverEnabled: true
+    font.family: VdFont.vdCaption.family
+    font.pixelSize: 13
+    font.weight: variant === VdButton.Primary ? Font.DemiBold : Font.Normal
+
+    topPadding: variant === VdButton.Icon ? 0 : 6
+    bottomPadding: topPadding
+    leftPadding: {
+        switch (variant) {
+        case VdButton.Icon:
+            return 0
+        case VdButton.Primary:
+            return 16
+        case VdButton.Secondary:
+        case VdButton.DestructiveFilled:
+            return 14
+        default:
+            return 12
+        }
+    }
+    rightPadding: leftPadding
+    spacing: 6
+
+    readonly property real minimumSide: variant === VdButton.Icon ? 22 : 0
+    implicitWidth: Math.max(minimumSide, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(minimumSide, implicitContentHeight + topPadding + bottomPadding)
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: control.spacing
+            VantorIcon {
+                visible: control.iconName !== ""
+                name: control.iconName
+                size: control.iconSize
+                color: label.color
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                id: label
+                visible: control.text !== ""
+                text: control.text
+                font: control.font
+                color: control.foreground
+                elide: Text.ElideRight
+                anchors.verticalCenter: parent.verticalCenter
+                Behavior on color {
+                    ColorAnimation {
+                        duration: VdMotion.reduceMotion ? 0 : VdMotion.hoverDuration
+                        easing.type: VdMotion.hoverEasing
+                    }
+                }
+            }
+        }
+    }
+
+    background: Rectangle {
+        implicitWidth: control.minimumSide
+        implicitHeight: control.minimumSide
+        radius: 6
+        color: control.fill
+        border.width: control.variant === VdButton.Secondary ? 0.5 : 0
+        border.color: Theme.vdBorderColor
+        Behavior on color {
+            ColorAnimation {
+                duration: VdMotion.reduceMotion ? 0 : VdMotion.hoverDuration
+                easing.type: VdMotion.hoverEasing
+            }
+        }
+    }
+
+    PointerCursor {}
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantor.Design
+
+// One row of a menu: label content, then a checkmark when it is the current
+// choice. A click emits select and then closes the enclosing menu: the
+// nearest ancestor that defines vdDismiss() (VdDropdown's popup does).
+T.AbstractButton {
+    id: control
+
+    property bool isSelected: false
+    readonly property bool isHovered: hovered
+    readonly property color fill: fillFor(isSelected, isHovered)
+
+    // Chosen: the host applies the choice here.
+    signal select
+
+    // The selected fill wins over the hover fill.
+    function fillFor(selected, hovered) {
+        if (selected)
+            return Theme.vdActiveBackground
+        if (hovered)
+            return Theme.vdHoverBackground
+        return "transparent"
+    }
+
+    function dismiss() {
+        for (let p = control.parent; p; p = p.parent) {
+            if (typeof p.vdDismiss === "function") {
+                p.vdDismiss()
+                return
+            }
+        }
+    }
+
+    // The label; text rows need only set `text`.
+    default property alias content: labelSlot.data
+
+    hoverEnabled: true
+    font: VdFont.vdCaption
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 9
+    bottomPadding: 9
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+    onClicked: {
+        control.select()
+        control.dismiss()
+    }
+
+    contentItem: Item {
+        implicitWidth: labelSlot.implicitWidth + 20 + (check.visible ? check.width : 0)
+        implicitHeight: Math.max(labelSlot.implicitHeight, check.visible ? check.height : 0)
+
+        Item {
+            id: labelSlot
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width - 20 - (check.visible ? check.width : 0))
+            height: implicitHeight
+            clip: true
+            implicitWidth: childrenRect.width > 0 ? childrenRect.width : textLabel.implicitWidth
+            implicitHeight: childrenRect.height > 0 ? childrenRect.height : textLabel.implicitHeight
+        }
+        Text {
+            id: textLabel
+            visible: control.text !== ""
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width - 20 - (check.visible ? check.width : 0))
+            text: control.text
+            font: control.font
+            color: Theme.vdTextPrimary
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        VantorIcon {
+            id: check
+            visible: control.isSelected
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            name: "checkmark"
+            size: 11
+            color: Theme.vdAccent
+        }
+    }
+
+    background: Rectangle {
+        color: control.fill
+    }
+}

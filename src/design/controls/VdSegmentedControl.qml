@@ -1,0 +1,138 @@
+import QtQuick
+import Vantor.Design
+
+// Two or more exclusive options as text segments in one rounded track; the
+// chosen one sits on a filled pill that slides to a newly chosen segment.
+// `options` is a list of { value, title }; a click writes the option's value
+// into `selection` (bind it back to the host's value with onSelectionChanged
+// or onActivated).
+Item {
+    id: root
+
+    property var selection
+    property var options: []
+
+    readonly property real controlHeight: 28
+    readonly property real minimumSegmentWidth: 56
+    readonly property real cornerRadius: 8
+    readonly property real selectionCornerRadius: 6
+    readonly property int selectedIndex: {
+        for (let i = 0; i < options.length; ++i) {
+            if (options[i].value === selection)
+                return i
+        }
+        return -1
+    }
+    readonly property alias selectionPill: pill
+    // True only while a click's own change plays out.
+    property bool animatingChoice: false
+
+    // The delegate at `index` once `created` delegates exist (passing the
+    // count makes the binding re-run as they appear).
+    function itemAt(index, created) {
+        return index >= 0 && index < created ? repeater.itemAt(index) : null
+    }
+
+    signal activated(var value)
+
+    function choose(index) {
+        // The pill slides from where it was; from nowhere it simply appears.
+        root.animatingChoice = !VdMotion.reduceMotion && root.selectedIndex >= 0
+        root.selection = root.options[index].value
+        root.activated(root.options[index].value)
+        settle.restart()
+    }
+
+    implicitWidth: row.implicitWidth + 4
+    implicitHeight: controlHeight
+    width: implicitWidth
+    height: implicitHeight
+
+    Timer {
+        id: settle
+        interval: VdMotion.controlDuration
+        onTriggered: root.animatingChoice = false
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.cornerRadius
+        color: Theme.faded(Theme.vdTextPrimary, 0.07)
+        border.width: 0.5
+        border.color: Theme.vdBorderColor
+    }
+
+    Rectangle {
+        id: pill
+        readonly property Item target: root.itemAt(root.selectedIndex, repeater.createdItems)
+        visible: target !== null
+        x: target ? row.x + target.x : 0
+        y: 2
+        width: target ? target.width : 0
+        height: root.controlHeight - 4
+        radius: root.selectionCornerRadius
+        color: Theme.vdPrimaryActionBackground
+        Behavior on x {
+            enabled: root.animatingChoice
+            NumberAnimation {
+                duration: VdMotion.controlDuration
+                easing.type: VdMotion.controlEasing
+            }
+        }
+        Behavior on width {
+            enabled: root.animatingChoice
+            NumberAnimation {
+                duration: VdMotion.controlDuration
+                easing.type: VdMotion.controlEasing
+            }
+        }
+    }
+
+    Row {
+        id: row
+        x: 2
+        y: 2
+        spacing: 2
+        Repeater {
+            id: repeater
+            // Bumped as delegates appear, so bindings that look items up re-run.
+            property int createdItems: 0
+            onItemAdded: createdItems++
+            onItemRemoved: createdItems--
+            model: root.options
+            delegate: Item {
+                id: segment
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === root.selectedIndex
+                width: Math.max(root.minimumSegmentWidth, title.implicitWidth)
+                height: root.controlHeight - 4
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.title
+                Accessible.checkable: true
+                Accessible.checked: selected
+
+                Text {
+                    id: title
+                    anchors.centerIn: parent
+                    text: segment.modelData.title
+                    font.family: VdFont.vdCaption.family
+                    font.pixelSize: 13
+                    font.weight: segment.selected ? Font.DemiBold : Font.Medium
+                    color: segment.selected ? Theme.vdPrimaryActionForeground : Theme.vdTextSecondary
+                    Behavior on color {
+                        enabled: root.animatingChoice
+                        ColorAnimation {
+                            duration: VdMotion.controlDuration
+                            easing.type: VdMotion.controlEasing
+                        }
+                    }
+                }
+                TapHandler {
+                    onTapped: root.choose(segment.index)
+                }
+                PointerCursor {}
+            }
+        }
+    }
+}

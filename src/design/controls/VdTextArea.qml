@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantor.Design
+
+// A multi-line text editor in the design system's field chrome.
+T.TextArea {
+    id: control
+
+    property int variant: VdFieldChrome.Borderless
+    readonly property alias chrome: chrome
+
+    padding: chrome.padding
+    implicitWidth: Math.max(160, contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(60, contentHeight + topPadding + bottomPadding)
+    font: VdFont.vdBody
+    color: Theme.vdTextPrimary
+    placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.7)
+    selectionColor: Theme.faded(Theme.vdAccent, 0.3)
+    selectedTextColor: Theme.vdTextPrimary
+    wrapMode: TextEdit.Wrap
+
+    Text {
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        visible: control.text === "" && control.preeditText === ""
+        text: control.placeholderText
+        font: control.font
+        color: control.placeholderTextColor
+        wrapMode: Text.Wrap
+    }
+
+    background: VdFieldChrome {
+        id: chrome
+        variant: control.variant
+        focused: control.activeFocus
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantor.Design
+
+// A single-line text field in the design system's field chrome.
+T.TextField {
+    id: control
+
+    property int variant: VdFieldChrome.Borderless
+    readonly property alias chrome: chrome
+
+    padding: chrome.padding
+    implicitWidth: Math.max(120, contentWidth + leftPadding + rightPadding)
+    implicitHeight: contentHeight + topPadding + bottomPadding
+    font: VdFont.vdBody
+    color: Theme.vdTextPrimary
+    placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.7)
+    selectionColor: Theme.faded(Theme.vdAccent, 0.3)
+    selectedTextColor: Theme.vdTextPrimary
+    verticalAlignment: TextInput.AlignVCenter
+
+    Text {
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        height: control.height - control.topPadding - control.bottomPadding
+        visible: control.text === "" && control.preeditText === ""
+        text: control.placeholderText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: VdFieldChrome {
+        id: chrome
+        variant: control.variant
+        focused: control.activeFocus
+    }
+}

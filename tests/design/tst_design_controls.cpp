@@ -1,0 +1,525 @@
+// The controls loaded in a window: colours per variant and state with
+// pressed before hovered, the disabled looks, minimum sizes, the
+// reduce-motion switch, menu rows and field chrome; and the gallery.
+
+#include "design/Theme.h"
+
+#include "support/WarningCollector.h"
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+
+using namespace vantor::design;
+
+namespace {
+
+// QML colours pass through 8-bit channels: compare within one step.
+bool sameColour(const QColor &a, const QColor &b)
+{
+    const auto close = [](float x, float y) { return qAbs(x - y) <= 1.5f / 255; };
+    return close(a.redF(), b.redF()) && close(a.greenF(), b.greenF()) && close(a.blueF(), b.blueF())
+            && close(a.alphaF(), b.alphaF());
+}
+
+QColor faded(QColor c, double f)
+{
+    c.setAlphaF(float(c.alphaF() * f));
+    return c;
+}
+
+QString describe(const QColor &actual, const QColor &expected)
+{
+    return u"actual %1, expected %2"_qs.arg(actual.name(QColor::HexArgb),
+                                            expected.name(QColor::HexArgb));
+}
+
+enum Column { rest, hovered, pressed, disabled };
+
+// The general button's fill table, by variant (VdButton.Variant order).
+QColor buttonFill(int variant, Column column)
+{
+    const Theme &t = Theme::shared();
+    const QColor clear = Qt::transparent;
+    switch (variant) {
+    case 0: // ghost
+    case 6: // icon
+        return QList<QColor> {clear, t.vdHoverBackground(), t.vdActiveBackground(), clear}[column];
+    case 1: // tinted
+        return QList<QColor> {clear, faded(t.vdAccent(), 0.08), faded(t.vdAccent(), 0.14),
+                              clear}[column];
+    case 2: { // primary
+        const QColor c = t.vdPrimaryActionBackground();
+        return QList<QColor> {c, faded(c, 0.9), faded(c, 0.82), faded(c, 0.3)}[column];
+    }
+    case 3: // secondary
+        return QList<QColor> {t.vdSurface(), faded(t.vdSurface(), 0.7), t.vdSurfaceSecondary(),
+                              faded(t.vdSurface(), 0.5)}[column];
+    case 4: // destructive
+        return QList<QColor> {clear, faded(t.vdDestructive(), 0.08), faded(t.vdDestructive(), 0.14),
+                              clear}[column];
+    default: { // destructiveFilled
+        const QColor c = t.vdDestructive();
+        return QList<QColor> {c, faded(c, 0.88), faded(c, 0.85), faded(c, 0.3)}[column];
+    }
+    }
+}
+
+QColor buttonForeground(int variant, bool enabled)
+{
+    const Theme &t = Theme::shared();
+    const QColor off = faded(t.vdTextSecondary(), 0.4);
+    switch (variant) {
+    case 0:
+    case 3:
+        return enabled ? t.vdTextPrimary() : off;
+    case 1:
+        return enabled ? t.vdAccent() : off;
+    case 2:
+        return enabled ? t.vdPrimaryActionForeground() : faded(t.vdPrimaryActionForeground(), 0.5);
+    case 4:
+        return enabled ? t.vdDestructive() : off;
+    case 5:
+        return enabled ? QColor(Qt::white) : faded(Qt::white, 0.5);
+    default:
+        return enabled ? t.vdTextSecondary() : off;
+    }
+}
+
+} // namespace
+
+class TestDesignControls : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    QQuickItem *create(const QString &qml)
+    {
+        QQmlComponent component(m_engine);
+        component.setData((u"import QtQuick\nimport Vantor.Design\n"_qs + qml).toUtf8(),
+                          QUrl(u"qrc:/test.qml"_qs));
+        QObject *object = component.create();
+        if (!object) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        auto *item = qobject_cast<QQuickItem *>(object);
+        item->setParentItem(m_window->contentItem());
+        item->setParent(m_window->contentItem());
+        return item;
+    }
+
+    static QColor colour(QObject *object, const char *property)
+    {
+        return object->property(property).value<QColor>();
+    }
+
+    static QColor call(QObject *object, const char *function, QVariantList args)
+    {
+        QVariant result;
+        bool ok = false;
+        switch (args.size()) {
+        case 2:
+            ok = QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result),
+                                           Q_ARG(QVariant, args[0]), Q_ARG(QVariant, args[1]));
+            break;
+        case 3:
+            ok = QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result),
+                                           Q_ARG(QVariant, args[0]), Q_ARG(QVariant, args[1]),
+                                           Q_ARG(QVariant, args[2]));
+            break;
+        default:
+            ok = QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result),
+                                           Q_ARG(QVariant, args[0]));
+        }
+        if (!ok)
+            qWarning() << "cannot call" << function;
+        return result.value<QColor>();
+    }
+
+    void setReduceMotion(int value)
+    {
+        QQuickItem *setter =
+                create(u"Item { Component.onCompleted: VdMotion.reduceMotionOverride = %1 }"_qs.arg(
+                        value));
+        delete setter;
+    }
+
+    QPoint centre(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1400, 960);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanupTestCase()
+    {
+        Theme::shared().setAppearanceOverride(-1);
+        vantor::test::WarningCollector::uninstall();
+    }
+    void init()
+    {
+        vantor::test::WarningCollector::clear();
+        QTest::mouseMove(m_window.get(), QPoint(1390, 950));
+    }
+    void cleanup()
+    {
+        qDeleteAll(m_window->contentItem()->childItems());
+        setReduceMotion(-1);
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+    }
+
+    void buttonColoursByState_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("dark");
+        const char *names[] = {"ghost",     "tinted",      "primary",
+                               "secondary", "destructive", "destructiveFilled",
+                               "icon"};
+        for (int v = 0; v < 7; ++v) {
+            for (bool dark : {false, true})
+                QTest::addRow("%s %s", names[v], dark ? "dark" : "light") << v << dark;
+        }
+    }
+    // Every state's fill and foreground, and pressed winning over hovered;
+    // disabled ignores both.
+    void buttonColoursByState()
+    {
+        QFETCH(int, variant);
+        QFETCH(bool, dark);
+        Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        QQuickItem *button = create(u"VdButton { text: \"Go\"; variant: %1 }"_qs.arg(variant));
+        QVERIFY(button);
+        const struct
+        {
+            bool enabled, hovered, pressed;
+            Column expected;
+        } cases[] = {
+                {true, false, false, rest},      {true, true, false, hovered},
+                {true, false, true, pressed},    {true, true, true, pressed},
+                {false, false, false, disabled}, {false, true, true, disabled},
+        };
+        for (const auto &c : cases) {
+            const QColor actual = call(button, "fillFor", {c.enabled, c.hovered, c.pressed});
+            const QColor expected = buttonFill(variant, c.expected);
+            QVERIFY2(sameColour(actual, expected),
+                     qPrintable(u"enabled %1 hovered %2 pressed %3: "_qs.arg(c.enabled)
+                                        .arg(c.hovered)
+                                        .arg(c.pressed)
+                                + describe(actual, expected)));
+        }
+        for (bool enabled : {true, false}) {
+            const QColor actual = call(button, "foregroundFor", {enabled});
+            QVERIFY2(sameColour(actual, buttonForeground(variant, enabled)),
+                     qPrintable(describe(actual, buttonForeground(variant, enabled))));
+        }
+    }
+
+    // With the real pointer: hover, then press while hovering.
+    void pressedBeatsHoveredWithThePointer()
+    {
+        Theme::shared().setAppearanceOverride(0);
+        QQuickItem *button = create(
+                u"VdButton { x: 20; y: 20; text: \"Primary\"; variant: VdButton.Primary }"_qs);
+        QVERIFY(button);
+        QTest::mouseMove(m_window.get(), centre(button));
+        QTRY_VERIFY(button->property("isHovered").toBool());
+        QVERIFY(sameColour(colour(button, "fill"), buttonFill(2, hovered)));
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre(button));
+        QVERIFY(button->property("isPressed").toBool());
+        QVERIFY(sameColour(colour(button, "fill"), buttonFill(2, pressed)));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre(button));
+        QVERIFY(sameColour(colour(button, "fill"), buttonFill(2, hovered)));
+    }
+
+    void disabledButtonsIgnoreThePointer()
+    {
+        Theme::shared().setAppearanceOverride(0);
+        QQuickItem *button = create(
+                u"VdButton { x: 20; y: 20; text: \"Off\"; enabled: false; variant: VdButton.Secondary }"_qs);
+        QVERIFY(button);
+        QTest::mouseMove(m_window.get(), centre(button));
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre(button));
+        QVERIFY(sameColour(colour(button, "fill"), buttonFill(3, disabled)));
+        QVERIFY(sameColour(colour(button, "foreground"), buttonForeground(3, false)));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre(button));
+        // The secondary border stays when disabled.
+        auto *background = button->property("background").value<QQuickItem *>();
+        QCOMPARE(background->property("border").value<QObject *>()->property("width").toReal(),
+                 0.5);
+    }
+
+    void approvalButtons()
+    {
+        Theme::shared().setAppearanceOverride(1);
+        const Theme &t = Theme::shared();
+        QQuickItem *deny =
+                create(u"VdApprovalButton { text: \"Deny\"; variant: VdApprovalButton.Deny }"_qs);
+        QVERIFY(deny);
+        QVERIFY(sameColour(call(deny, "fillFor", {false, false}),
+                           faded(t.vdApprovalDenyBase(), 0.22)));
+        QVERIFY(sameColour(call(deny, "fillFor", {true, false}),
+                           faded(t.vdApprovalDenyBase(), 0.26)));
+        QVERIFY(sameColour(call(deny, "fillFor", {true, true}),
+                           faded(t.vdApprovalDenyBase(), 0.30)));
+        QVERIFY(sameColour(colour(deny, "borderColor"), faded(t.vdApprovalDenyBase(), 0.55)));
+        QCOMPARE(deny->opacity(), 1.0);
+        const QColor foreground = colour(deny, "foreground");
+        deny->setEnabled(false);
+        // Disabled fades the whole button and changes no colour.
+        QCOMPARE(deny->opacity(), 0.55);
+        QVERIFY(sameColour(colour(deny, "foreground"), foreground));
+        QVERIFY(sameColour(colour(deny, "fill"), faded(t.vdApprovalDenyBase(), 0.22)));
+        QCOMPARE(deny->property("leftPadding").toReal(), 14.0);
+
+        QQuickItem *always = create(
+                u"VdApprovalButton { text: \"Always\"; variant: VdApprovalButton.AlwaysAllow }"_qs);
+        QCOMPARE(always->property("leftPadding").toReal(), 16.0);
+        QVERIFY(sameColour(call(always, "fillFor", {true, true}),
+                           faded(t.vdApprovalAlwaysBackground(), 0.85)));
+        QVERIFY(sameColour(colour(always, "foreground"), Qt::white));
+    }
+
+    void buttonSizes_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<double>("horizontal");
+        QTest::addColumn<double>("vertical");
+        QTest::newRow("ghost") << 0 << 12.0 << 6.0;
+        QTest::newRow("tinted") << 1 << 12.0 << 6.0;
+        QTest::newRow("primary") << 2 << 16.0 << 6.0;
+        QTest::newRow("secondary") << 3 << 14.0 << 6.0;
+        QTest::newRow("destructive") << 4 << 12.0 << 6.0;
+        QTest::newRow("destructiveFilled") << 5 << 14.0 << 6.0;
+        QTest::newRow("icon") << 6 << 0.0 << 0.0;
+    }
+    void buttonSizes()
+    {
+        QFETCH(int, variant);
+        QFETCH(double, horizontal);
+        QFETCH(double, vertical);
+        QQuickItem *button = create(
+                u"VdButton { text: variant === VdButton.Icon ? \"\" : \"Label\"; iconName: variant === VdButton.Icon ? \"xmark\" : \"\"; iconSize: 10; variant: %1 }"_qs
+                        .arg(variant));
+        QVERIFY(button);
+        QCOMPARE(button->property("leftPadding").toReal(), horizontal);
+        QCOMPARE(button->property("rightPadding").toReal(), horizontal);
+        QCOMPARE(button->property("topPadding").toReal(), vertical);
+        const double content = button->property("implicitContentWidth").toReal();
+        if (variant == 6) {
+            // A 10-point icon still makes a 22 x 22 button.
+            QCOMPARE(button->implicitWidth(), 22.0);
+            QCOMPARE(button->implicitHeight(), 22.0);
+        } else {
+            QCOMPARE(button->implicitWidth(), content + 2 * horizontal);
+        }
+    }
+
+    void reduceMotionSwitchesAnimationsOff_data()
+    {
+        QTest::addColumn<int>("reduce");
+        QTest::newRow("motion") << 0;
+        QTest::newRow("reduced motion") << 1;
+    }
+    // The button's fill and the segmented control's pill move at once when
+    // motion is reduced, and over their durations otherwise.
+    void reduceMotionSwitchesAnimationsOff()
+    {
+        QFETCH(int, reduce);
+        setReduceMotion(reduce);
+        QQuickItem *button =
+                create(u"VdButton { x: 20; y: 20; text: \"Go\"; variant: VdButton.Primary }"_qs);
+        QQuickItem *segmented = create(
+                u"VdSegmentedControl { x: 20; y: 100; selection: 1; options: [{ value: 1, title: \"One\" }, { value: 2, title: \"Two\" }] }"_qs);
+        QVERIFY(button && segmented);
+        auto *background = button->property("background").value<QQuickItem *>();
+        auto *pill = segmented->property("selectionPill").value<QQuickItem *>();
+        QVERIFY(background && pill);
+        const double startX = pill->x();
+
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          segmented->mapToScene(QPointF(segmented->width() - 20, 14)).toPoint());
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre(button));
+        QCOMPARE(segmented->property("selection").toInt(), 2);
+        const double targetX = segmented->width() - 2 - pill->width();
+        if (reduce) {
+            QTest::qWait(20);
+            QVERIFY(sameColour(colour(background, "color"), colour(button, "fill")));
+            QCOMPARE(pill->x(), targetX);
+        } else {
+            QVERIFY(!sameColour(colour(background, "color"), colour(button, "fill")));
+            QVERIFY(pill->x() < targetX);
+            QVERIFY(pill->x() >= startX);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    sameColour(colour(background, "color"), colour(button, "fill")), 1000);
+            QTRY_COMPARE_WITH_TIMEOUT(pill->x(), targetX, 1000);
+        }
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre(button));
+    }
+
+    void segmentedControlMetrics()
+    {
+        QQuickItem *segmented = create(
+                u"VdSegmentedControl { selection: \"x\"; options: [{ value: \"a\", title: \"A\" }, { value: \"b\", title: \"A title much wider than fifty-six points\" }] }"_qs);
+        QVERIFY(segmented);
+        QCOMPARE(segmented->height(), 28.0);
+        auto *pill = segmented->property("selectionPill").value<QQuickItem *>();
+        // No option matches: no pill.
+        QVERIFY(!pill->isVisible());
+        const double wide = segmented->width();
+        QVERIFY(wide > 2 + 56 + 2 + 56 + 2);
+
+        QQuickItem *narrow = create(
+                u"VdSegmentedControl { selection: \"a\"; options: [{ value: \"a\", title: \"A\" }, { value: \"b\", title: \"B\" }] }"_qs);
+        QCOMPARE(narrow->width(), 2 + 56 + 2 + 56 + 2.0);
+        pill = narrow->property("selectionPill").value<QQuickItem *>();
+        QVERIFY(pill->isVisible());
+        QCOMPARE(pill->width(), 56.0);
+        QCOMPARE(pill->height(), 24.0);
+
+        QQuickItem *empty = create(u"VdSegmentedControl {}"_qs);
+        QCOMPARE(empty->width(), 4.0);
+        QCOMPARE(empty->height(), 28.0);
+    }
+
+    void dropdownRows()
+    {
+        Theme::shared().setAppearanceOverride(0);
+        const Theme &t = Theme::shared();
+        QQuickItem *host =
+                create(u"Column {\n"
+                       u"    property var log: []\n"
+                       u"    function vdDismiss() { log = log.concat(['dismiss']) }\n"
+                       u"    VdDropdownItem { objectName: 'row'; text: 'Opus';\n"
+                       u"        onSelect: parent.log = parent.log.concat(['select']) }\n"
+                       u"}"_qs);
+        QVERIFY(host);
+        auto *row = host->findChild<QQuickItem *>(u"row"_qs);
+        QVERIFY(row);
+        QVERIFY(sameColour(call(row, "fillFor", {true, true}), t.vdActiveBackground()));
+        QVERIFY(sameColour(call(row, "fillFor", {false, true}), t.vdHoverBackground()));
+        QCOMPARE(call(row, "fillFor", {false, false}).alpha(), 0);
+        QCOMPARE(row->property("leftPadding").toReal(), 14.0);
+        QCOMPARE(row->property("topPadding").toReal(), 9.0);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(row));
+        // The choice is applied before the menu closes, once.
+        QCOMPARE(host->property("log").toStringList(), QStringList({u"select"_qs, u"dismiss"_qs}));
+    }
+
+    void fieldChrome_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<QString>("border");
+        QTest::addColumn<double>("padding");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("borderless")
+                << 0 << false << u"vdSurfaceSecondary"_qs << QString() << 10.0 << 8.0;
+        QTest::newRow("borderless focused")
+                << 0 << true << u"vdSurface"_qs << u"vdAccent"_qs << 10.0 << 8.0;
+        QTest::newRow("subtle") << 1 << false << u"vdSurface"_qs << u"vdBorderColor"_qs << 8.0
+                                << 6.0;
+        QTest::newRow("subtle focused")
+                << 1 << true << u"vdSurface"_qs << u"vdAccent"_qs << 8.0 << 6.0;
+    }
+    void fieldChrome()
+    {
+        QFETCH(int, variant);
+        QFETCH(bool, focused);
+        QFETCH(QString, fill);
+        QFETCH(QString, border);
+        QFETCH(double, padding);
+        QFETCH(double, radius);
+        const Theme &t = Theme::shared();
+        QQuickItem *chrome =
+                create(u"VdFieldChrome { width: 100; height: 30; variant: %1; focused: %2 }"_qs
+                               .arg(variant)
+                               .arg(focused ? u"true"_qs : u"false"_qs));
+        QVERIFY(chrome);
+        QVERIFY(sameColour(colour(chrome, "fill"), t.tokenColor(fill, t.isDark())));
+        const QColor expectedBorder =
+                border.isEmpty() ? QColor(Qt::transparent) : t.tokenColor(border, t.isDark());
+        QVERIFY(sameColour(colour(chrome, "borderColor"), expectedBorder));
+        QCOMPARE(chrome->property("padding").toReal(), padding);
+        QCOMPARE(chrome->property("radius").toReal(), radius);
+        QCOMPARE(chrome->property("glowOpacity").toReal(), focused ? 1.0 : 0.0);
+    }
+
+    void textFieldFocusDrivesTheChrome()
+    {
+        QQuickItem *field = create(u"VdTextField { x: 20; y: 20; width: 200 }"_qs);
+        QVERIFY(field);
+        auto *chrome = field->property("chrome").value<QQuickItem *>();
+        QVERIFY(!chrome->property("focused").toBool());
+        field->forceActiveFocus();
+        QVERIFY(chrome->property("focused").toBool());
+        QCOMPARE(field->property("leftPadding").toReal(), 10.0);
+    }
+
+    void tabBarSelection()
+    {
+        QQuickItem *bar = create(
+                u"UnderlineTabBar { width: 400; selectedTab: 7; tabs: [{ id: 1, title: \"General\" }, { id: 2, title: \"Voice\" }] }"_qs);
+        QVERIFY(bar);
+        QCOMPARE(bar->property("selectedIndex").toInt(), -1);
+        QTest::qWait(10);
+        // A tab is found by position: the second title lies right of the centre.
+        QTest::mouseClick(
+                m_window.get(), Qt::LeftButton, {},
+                bar->mapToScene(QPointF(bar->width() / 2 + 25, bar->height() / 2)).toPoint());
+        QCOMPARE(bar->property("selectedTab").toInt(), 2);
+        QCOMPARE(bar->property("selectedIndex").toInt(), 1);
+    }
+
+    void galleryShowsBothAppearances_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("dark");
+        for (const char *file : {"ControlsGallery", "DesignGallery"})
+            for (bool dark : {false, true})
+                QTest::addRow("%s %s", file, dark ? "dark" : "light")
+                        << QString::fromLatin1(file) << dark;
+    }
+    // Loads without a warning in both appearances. VANTOR_GALLERY_SHOTS names
+    // a folder to write what it looks like into.
+    void galleryShowsBothAppearances()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, dark);
+        Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/Design/%1.qml"_qs.arg(file)));
+        auto *gallery = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY2(gallery, qPrintable(component.errorString()));
+        gallery->setParentItem(m_window->contentItem());
+        gallery->setParent(m_window->contentItem());
+        QTest::qWait(400);
+        const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
+        if (!shots.isEmpty()) {
+            const QImage image = m_window->grabWindow();
+            QVERIFY(image.save(QDir(shots).filePath(
+                    u"%1-%2.png"_qs.arg(file, dark ? u"dark"_qs : u"light"_qs))));
+        }
+    }
+};
+
+QTEST_MAIN(TestDesignControls)
+#include "tst_design_controls.moc"
