@@ -1,4 +1,5 @@
 #include "EngineRoutes.h"
+#include "SessionFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -284,6 +285,7 @@ public:
                              return;
                          }
                          writeJsonFile(m_sessions / hexName(text(body, "id")), body);
+                         recordControlSession(body);
                          reply(res, 200, json {{"ok", true}});
                      });
         control.Post("/control/agents",

@@ -1,0 +1,239 @@
+#include "engine/Deliverables.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSet>
+#include <QUrl>
+
+namespace vantor {
+
+namespace {
+
+constexpr qsizetype summaryLimit = 200;
+
+bool isHorizontalSpace(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+std::optional<ParsedDeliverable> tryDeliverable(const QJsonObject &object)
+{
+    try {
+        return ParsedDeliverable::read(json::Reader(camelCaseKeys(object)));
+    } catch (const json::DecodeError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QJsonObject> tryObject(const QString &text)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+// The three forms a result text takes, in order: the wrapper with a
+// "deliverable", the bare record, or a record on one of its lines (the last wins).
+std::optional<ParsedDeliverable> deliverableFromResult(const QString &text)
+{
+    if (const auto object = tryObject(text)) {
+        try {
+            const json::Reader wrapper(camelCaseKeys(*object));
+            wrapper.optBool(u"delivered");
+            if (wrapper.has(u"deliverable")) {
+                const QJsonObject inner =
+                        json::toObject(wrapper.raw(u"deliverable"), wrapper.pathOf(u"deliverable"));
+                return ParsedDeliverable::read(json::Reader(camelCaseKeys(inner)));
+            }
+        } catch (const json::DecodeError &) {
+        }
+        if (auto bare = tryDeliverable(*object))
+            return bare;
+    }
+    const QStringList lines = text.split(u'\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString line = it->trimmed();
+        if (!line.startsWith(u'{') || !line.endsWith(u'}'))
+            continue;
+        if (const auto object = tryObject(line))
+            if (auto parsed = tryDeliverable(*object))
+                return parsed;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ParsedDeliverable ParsedDeliverable::read(const json::Reader &reader)
+{
+    ParsedDeliverable d;
+    d.id = reader.string(u"id");
+    d.path = reader.string(u"path");
+    d.filename = reader.string(u"filename");
+    d.title = reader.optString(u"title");
+    d.mime = reader.optString(u"mime");
+    d.byteSize = reader.optInt64(u"byteSize");
+    return d;
+}
+
+std::optional<QString> summaryArgumentKey(const QString &toolName)
+{
+    static const QHash<QString, QString> keys = {
+            {QStringLiteral("bash"), QStringLiteral("command")},
+            {QStringLiteral("file_read"), QStringLiteral("path")},
+            {QStringLiteral("file_write"), QStringLiteral("path")},
+            {QStringLiteral("file_edit"), QStringLiteral("path")},
+            {QStringLiteral("directory_list"), QStringLiteral("path")},
+            {QStringLiteral("grep"), QStringLiteral("pattern")},
+            {QStringLiteral("glob"), QStringLiteral("pattern")},
+            {QStringLiteral("web_search"), QStringLiteral("query")},
+            {QStringLiteral("session_search"), QStringLiteral("query")},
+            {QStringLiteral("web_fetch"), QStringLiteral("url")},
+            {QStringLiteral("web_subpage_fetch"), QStringLiteral("url")},
+            {QStringLiteral("web_crawl"), QStringLiteral("url")},
+            {QStringLiteral("http"), QStringLiteral("url")},
+            {QStringLiteral("use_skill"), QStringLiteral("name")},
+            {QStringLiteral("memory_append"), QStringLiteral("name")},
+    };
+    const auto it = keys.constFind(toolName);
+    if (it == keys.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString oneLineSummary(const QString &text)
+{
+    QString line = text;
+    line.replace(u'\n', u' ');
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && isHorizontalSpace(line[start]))
+        ++start;
+    while (end > start && isHorizontalSpace(line[end - 1]))
+        --end;
+    line = line.mid(start, end - start);
+    if (line.size() > summaryLimit)
+        line = line.left(summaryLimit) + QChar(0x2026);
+    return line;
+}
+
+QList<ToolUseExtract> toolUseExtracts(const RawContent &content)
+{
+    QList<ToolUseExtract> out;
+    const QList<ContentBlock> *blocks = content.blocks();
+    if (!blocks)
+        return out;
+    for (const ContentBlock &block : *blocks) {
+        if (block.type != u"tool_use" || !block.name || !block.id)
+            continue;
+        ToolUseExtract extract {*block.id, *block.name, std::nullopt};
+        if (block.inputArgs && !block.inputArgs->isEmpty()) {
+            std::optional<QString> source;
+            if (const auto key = summaryArgumentKey(*block.name)) {
+                const QString value = block.inputArgs->value(*key);
+                if (!value.isEmpty())
+                    source = value;
+            }
+            if (!source) {
+                // Members come in name order: a fixed choice where no member is preferred.
+                for (const QString &value : *block.inputArgs) {
+                    if (!value.isEmpty()) {
+                        source = value;
+                        break;
+                    }
+                }
+            }
+            if (source)
+                extract.argsSummary = oneLineSummary(*source);
+        }
+        out.append(std::move(extract));
+    }
+    return out;
+}
+
+QList<ToolResultExtract> toolResultExtracts(const RawContent &content)
+{
+    QList<ToolResultExtract> out;
+    const QList<ContentBlock> *blocks = content.blocks();
+    if (!blocks)
+        return out;
+    for (const ContentBlock &block : *blocks) {
+        if (block.type != u"tool_result" || !block.toolUseId)
+            continue;
+        ToolResultExtract extract {*block.toolUseId, std::nullopt, block.isError.value_or(false)};
+        if (block.resultText && !block.resultText->isEmpty())
+            extract.preview = oneLineSummary(*block.resultText);
+        out.append(std::move(extract));
+    }
+    return out;
+}
+
+QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const QDateTime &now)
+{
+    QSet<QString> callIDs;
+    for (const RawMessage &message : file.messages) {
+        if (const QList<ContentBlock> *blocks = message.content.blocks())
+            for (const ContentBlock &block : *blocks)
+                if (block.type == u"tool_use" && block.name == u"present_deliverable" && block.id)
+                    callIDs.insert(*block.id);
+    }
+    QList<ReloadedDeliverable> out;
+    if (callIDs.isEmpty())
+        return out;
+    const QDateTime timestamp = file.updatedAt.value_or(file.createdAt.value_or(now));
+    QSet<QString> taken;
+    for (const RawMessage &message : file.messages) {
+        const QList<ContentBlock> *blocks = message.content.blocks();
+        if (!blocks)
+            continue;
+        for (const ContentBlock &block : *blocks) {
+            if (block.type != u"tool_result" || !block.toolUseId || !block.resultText)
+                continue;
+            if (block.isError.value_or(false) || !callIDs.contains(*block.toolUseId))
+                continue;
+            const auto parsed = deliverableFromResult(*block.resultText);
+            if (!parsed || taken.contains(parsed->id))
+                continue;
+            taken.insert(parsed->id);
+            SessionResource resource;
+            resource.id = parsed->id;
+            const QString mime = parsed->mime.value_or(QString());
+            resource.kind = mime.startsWith(u"image/") ? SessionResource::Kind::image
+                                                       : SessionResource::Kind::file;
+            resource.source = SessionResource::Source::deliverable;
+            resource.url = QUrl::fromLocalFile(QFileInfo(parsed->path).absoluteFilePath())
+                                   .toString(QUrl::FullyEncoded);
+            resource.filePath = parsed->path;
+            resource.mimeType = parsed->mime;
+            resource.title = parsed->title.value_or(parsed->filename);
+            resource.timestamp = timestamp;
+            out.append(ReloadedDeliverable {std::move(resource), *block.toolUseId});
+        }
+    }
+    return out;
+}
+
+QHash<QString, QString> buildDeliverableAnchors(const QList<SessionMessage> &messages)
+{
+    QHash<QString, QString> anchors;
+    std::optional<QString> current;
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        const SessionMessage &message = *it;
+        if (message.role == u"assistant" && !message.toolBlock && message.rawIndex) {
+            const QString trimmed = message.content.trimmed();
+            if (!trimmed.isEmpty() && trimmed != u"[cancelled before response]")
+                current = QString::number(*message.rawIndex);
+        }
+        if (message.toolBlock) {
+            const QString value = current.value_or(message.toolBlock->id);
+            for (const ToolEntrySnapshot &entry : message.toolBlock->tools)
+                if (entry.toolUseId)
+                    anchors.insert(*entry.toolUseId, value);
+        }
+    }
+    return anchors;
+}
+
+} // namespace vantor

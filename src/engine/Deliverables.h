@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/SessionResources.h"
+#include "engine/SessionFile.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vantor {
+
+// A file an agent delivered ("present_deliverable"), read back from a session file.
+struct ReloadedDeliverable
+{
+    SessionResource resource;
+    // The id of the call that delivered it.
+    QString toolUseID;
+    bool operator==(const ReloadedDeliverable &) const = default;
+};
+
+// The description of one delivered file inside a tool result's text.
+struct ParsedDeliverable
+{
+    QString id;
+    QString path;
+    QString filename;
+    std::optional<QString> title;
+    std::optional<QString> mime;
+    std::optional<qint64> byteSize;
+
+    // Session-file reading rules; throws json::DecodeError.
+    static ParsedDeliverable read(const json::Reader &reader);
+};
+
+// One tool call of a stored message, summarised on one line.
+struct ToolUseExtract
+{
+    QString id;
+    QString name;
+    std::optional<QString> argsSummary;
+    bool operator==(const ToolUseExtract &) const = default;
+};
+
+// One tool result of a stored message.
+struct ToolResultExtract
+{
+    QString toolUseId;
+    std::optional<QString> preview;
+    bool isError = false;
+    bool operator==(const ToolResultExtract &) const = default;
+};
+
+// The input member that summarises a call of `toolName`, if the tool has one.
+std::optional<QString> summaryArgumentKey(const QString &toolName);
+
+// Tool calls and results of one message; none for plain-text content.
+QList<ToolUseExtract> toolUseExtracts(const RawContent &content);
+QList<ToolResultExtract> toolResultExtracts(const RawContent &content);
+
+// Line feeds become spaces, surrounding blanks go, and more than 200
+// characters are cut to 200 followed by "…".
+QString oneLineSummary(const QString &text);
+
+// The deliverables of a file, in the order of their results; the first result
+// that delivers an id wins. `now` stamps them when the file carries no date.
+QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const QDateTime &now);
+
+// Tool-use id -> the raw index of the assistant reply the call belongs to, or
+// the id of the call's own tool block when no reply follows it.
+QHash<QString, QString> buildDeliverableAnchors(const QList<SessionMessage> &messages);
+
+} // namespace vantor

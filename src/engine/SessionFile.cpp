@@ -1,0 +1,406 @@
+#include "engine/SessionFile.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "platform/Thumbnails.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace vantor {
+
+namespace {
+
+using json::DecodeError;
+
+QJsonValue requiredValue(const json::Reader &reader, QStringView key)
+{
+    if (!reader.contains(key))
+        throw DecodeError(DecodeError::Kind::KeyNotFound, reader.pathOf(key),
+                          QStringLiteral("required key is missing"));
+    const QJsonValue value = reader.raw(key);
+    if (value.isNull())
+        throw DecodeError(DecodeError::Kind::ValueNotFound, reader.pathOf(key),
+                          QStringLiteral("required value is null"));
+    return value;
+}
+
+// Element `i` of an array of objects, keys converted.
+json::Reader elementReader(const QJsonArray &array, qsizetype i, const QString &arrayPath)
+{
+    const QString path = arrayPath + u'[' + QString::number(i) + u']';
+    return json::Reader(camelCaseKeys(json::toObject(array.at(i), path)), path);
+}
+
+QList<ContentBlock> readBlocks(const QJsonValue &value, const QString &path)
+{
+    const QJsonArray array = json::toArray(value, path);
+    QList<ContentBlock> blocks;
+    blocks.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i)
+        blocks.append(ContentBlock::read(elementReader(array, i, path)));
+    return blocks;
+}
+
+RawContent readRawContent(const QJsonValue &value, const QString &path)
+{
+    if (value.isString())
+        return RawContent {value.toString()};
+    return RawContent {readBlocks(value, path)};
+}
+
+// A tool result's "content" reduced to one text.
+std::optional<QString> readResultText(const json::Reader &reader)
+{
+    if (!reader.has(u"content"))
+        return std::nullopt;
+    const QJsonValue value = reader.raw(u"content");
+    if (value.isString())
+        return value.toString();
+    const QString path = reader.pathOf(u"content");
+    const QJsonArray array = json::toArray(value, path);
+    std::optional<QString> first;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const json::Reader nested = elementReader(array, i, path);
+        nested.string(u"type");
+        const std::optional<QString> text = nested.optString(u"text");
+        if (text && !first)
+            first = text;
+    }
+    return first;
+}
+
+MessageMeta readMeta(const json::Reader &reader)
+{
+    MessageMeta meta;
+    meta.timestamp = reader.optEngineDate(u"timestamp");
+    meta.systemInjected = reader.optBool(u"systemInjected");
+    if (const auto annotations = reader.optArray(u"conversationAnnotations")) {
+        const QString path = reader.pathOf(u"conversationAnnotations");
+        QList<ConversationAnnotation> list;
+        for (qsizetype i = 0; i < annotations->size(); ++i)
+            list.append(ConversationAnnotation::read(elementReader(*annotations, i, path)));
+        meta.conversationAnnotations = std::move(list);
+    }
+    return meta;
+}
+
+// The extension of a file name as a file manager shows it: after the last dot
+// of the last path component, none for a leading dot.
+QString pathExtension(const QString &name)
+{
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= slash + 1)
+        return {};
+    return name.mid(dot + 1);
+}
+
+QString mimeTypeForName(const QString &name)
+{
+    return Attachment::mimeTypeForExtension(pathExtension(name));
+}
+
+Attachment fileRefAttachment(QString filename, std::optional<QString> filePath, qint64 byteSize,
+                             QString mimeType)
+{
+    Attachment attachment;
+    attachment.id = json::newUuidString();
+    attachment.kind = Attachment::Kind::fileRef;
+    attachment.filename = std::move(filename);
+    attachment.mimeType = std::move(mimeType);
+    attachment.byteSize = byteSize;
+    attachment.filePath = std::move(filePath);
+    return attachment;
+}
+
+bool isSafeExtension(const QString &extension)
+{
+    if (extension.isEmpty())
+        return false;
+    bool onlyDots = true;
+    for (const QChar c : extension) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')
+                || (u >= u'0' && u <= u'9') || u == u'.' || u == u'+' || u == u'-';
+        if (!allowed)
+            return false;
+        onlyDots = onlyDots && u == u'.';
+    }
+    return !onlyDots;
+}
+
+bool startsWithAny(const QString &text, std::initializer_list<QStringView> prefixes)
+{
+    for (const QStringView prefix : prefixes)
+        if (text.startsWith(prefix))
+            return true;
+    return false;
+}
+
+// Texts the engine adds for attachments rather than the user's words.
+bool isAttachmentText(const QString &text)
+{
+    return startsWithAny(text, {u"[File:", u"[User attached", u"[Error: unable to read file"})
+            || text == u"[Attached files]";
+}
+
+const QString paragraphBreak = QStringLiteral("\n\n");
+
+// A "[User attached" notice inside a plain-text message.
+std::optional<Attachment> plainTextNotice(const QString &part)
+{
+    const qsizetype colon = part.indexOf(u": ", 14);
+    if (colon < 0)
+        return std::nullopt;
+    const qsizetype open = part.indexOf(u" (", colon + 2);
+    if (open < 0)
+        return std::nullopt;
+    const QString filename = part.mid(colon + 2, open - colon - 2);
+    qint64 byteSize = 0;
+    const qsizetype bytesEnd = part.indexOf(u" bytes)", open + 2);
+    if (bytesEnd >= 0) {
+        bool ok = false;
+        const qint64 parsed = part.mid(open + 2, bytesEnd - open - 2).toLongLong(&ok);
+        byteSize = ok ? parsed : 0;
+    }
+    std::optional<QString> filePath;
+    const qsizetype at = part.indexOf(u"at path: ");
+    if (at >= 0) {
+        const qsizetype start = at + 9;
+        qsizetype end = start;
+        while (end < part.size() && part[end] != u' ' && part[end] != u']'
+               && part[end] != QChar(0x2014))
+            ++end;
+        filePath = part.mid(start, end - start).trimmed();
+    }
+    return fileRefAttachment(filename, std::move(filePath), byteSize, mimeTypeForName(filename));
+}
+
+} // namespace
+
+QJsonObject camelCaseKeys(const QJsonObject &object)
+{
+    QJsonObject out;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        out.insert(json::fromSnakeCase(it.key()), it.value());
+    return out;
+}
+
+ContentBlock ContentBlock::read(const json::Reader &reader)
+{
+    ContentBlock block;
+    block.type = reader.string(u"type");
+    block.text = reader.optString(u"text");
+    block.name = reader.optString(u"name");
+    block.id = reader.optString(u"id");
+    if (reader.has(u"input")) {
+        const QJsonObject input = json::toObject(reader.raw(u"input"), reader.pathOf(u"input"));
+        QMap<QString, QString> values;
+        for (auto it = input.constBegin(); it != input.constEnd(); ++it)
+            if (it.value().isString())
+                values.insert(json::fromSnakeCase(it.key()), it.value().toString());
+        block.inputArgs = std::move(values);
+    }
+    block.toolUseId = reader.optString(u"toolUseId");
+    block.resultText = readResultText(reader);
+    block.isError = reader.optBool(u"isError");
+    if (reader.has(u"source")) {
+        const QString path = reader.pathOf(u"source");
+        const json::Reader source(camelCaseKeys(json::toObject(reader.raw(u"source"), path)), path);
+        block.source = ImageSource {source.string(u"type"), source.optString(u"mediaType"),
+                                    source.optString(u"data")};
+    }
+    block.filePath = reader.optString(u"filePath");
+    block.filename = reader.optString(u"filename");
+    block.byteSize = reader.optInt64(u"byteSize");
+    return block;
+}
+
+std::optional<Attachment> ContentBlock::attachment() const
+{
+    if (type == u"image") {
+        if (!source || !source->data)
+            return std::nullopt;
+        const QString &data = *source->data;
+        Attachment attachment;
+        attachment.id = json::newUuidString();
+        attachment.kind = Attachment::Kind::image;
+        attachment.filename = QStringLiteral("image");
+        attachment.mimeType = source->mediaType.value_or(QStringLiteral("image/png"));
+        // An estimate from the Base64 length, also when the data is broken.
+        attachment.byteSize = qint64(data.size()) * 3 / 4;
+        const auto decoded = QByteArray::fromBase64Encoding(
+                data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        bool latin1 = true;
+        for (const QChar c : data)
+            latin1 = latin1 && c.unicode() < 0x80;
+        if (decoded && latin1) {
+            if (const auto thumbnail = ThumbnailGenerator::imageThumbnailData(
+                        *decoded, AttachmentLimits::thumbnailMaxPixelSize))
+                attachment.thumbnailData = QString::fromLatin1(thumbnail->toBase64());
+            const QString extension = source->mediaType ? source->mediaType->section(u'/', -1)
+                                                        : QStringLiteral("png");
+            attachment.filePath =
+                    writeTemporaryImage(*decoded, extension, source->mediaType.value_or(QString()));
+        }
+        return attachment;
+    }
+    if (type == u"text" && text) {
+        if (text->startsWith(u"[File:")) {
+            const qsizetype close = text->indexOf(u']');
+            const QString head = close < 0 ? *text : text->left(close);
+            const QString filename = head.mid(7);
+            return fileRefAttachment(filename, std::nullopt, text->toUtf8().size(),
+                                     mimeTypeForName(filename));
+        }
+        if (text->startsWith(u"[User attached")
+            && !text->contains(u"the image is included inline below")) {
+            const qsizetype colon = text->indexOf(u": ", 14);
+            if (colon < 0)
+                return std::nullopt;
+            const qsizetype open = text->indexOf(u" (", colon + 2);
+            if (open < 0)
+                return std::nullopt;
+            const QString filename = text->mid(colon + 2, open - colon - 2);
+            std::optional<QString> filePath;
+            const qsizetype at = text->indexOf(u"at path: ");
+            if (at >= 0) {
+                const qsizetype start = at + 9;
+                qsizetype end = start;
+                while (end < text->size() && (*text)[end] != u' ' && (*text)[end] != u']')
+                    ++end;
+                filePath = text->mid(start, end - start);
+            }
+            return fileRefAttachment(filename, std::move(filePath), 0, mimeTypeForName(filename));
+        }
+        return std::nullopt;
+    }
+    if (type == u"file_ref")
+        return fileRefAttachment(filename.value_or(QStringLiteral("file")), filePath,
+                                 byteSize.value_or(0), QStringLiteral("application/octet-stream"));
+    return std::nullopt;
+}
+
+std::optional<QString> RawContent::displayText() const
+{
+    if (const QList<ContentBlock> *list = blocks()) {
+        std::optional<QString> joined;
+        for (const ContentBlock &block : *list) {
+            if (block.type != u"text" || !block.text || isAttachmentText(*block.text))
+                continue;
+            joined = joined.value_or(QString()) + *block.text;
+        }
+        return joined;
+    }
+    const QStringList parts = text()->split(paragraphBreak);
+    QStringList kept;
+    for (const QString &part : parts)
+        if (!isAttachmentText(part))
+            kept.append(part);
+    const QString joined = kept.join(paragraphBreak).trimmed();
+    if (joined.isEmpty())
+        return std::nullopt;
+    return joined;
+}
+
+std::optional<QList<Attachment>> RawContent::attachments() const
+{
+    QList<Attachment> out;
+    if (const QList<ContentBlock> *list = blocks()) {
+        for (const ContentBlock &block : *list)
+            if (auto attachment = block.attachment())
+                out.append(std::move(*attachment));
+    } else {
+        for (const QString &part : text()->split(paragraphBreak))
+            if (part.startsWith(u"[User attached"))
+                if (auto attachment = plainTextNotice(part))
+                    out.append(std::move(*attachment));
+    }
+    if (out.isEmpty())
+        return std::nullopt;
+    return out;
+}
+
+SessionFile SessionFile::decode(const QByteArray &bytes)
+{
+    const json::Reader reader(camelCaseKeys(json::parseObject(bytes)));
+    SessionFile file;
+    file.id = reader.string(u"id");
+    file.title = reader.string(u"title");
+    const QJsonArray messages = reader.array(u"messages");
+    file.messages.reserve(messages.size());
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const json::Reader message = elementReader(messages, i, QStringLiteral("messages"));
+        RawMessage raw;
+        raw.role = message.string(u"role");
+        raw.content =
+                readRawContent(requiredValue(message, u"content"), message.pathOf(u"content"));
+        file.messages.append(std::move(raw));
+    }
+    if (const auto meta = reader.optArray(u"messageMeta")) {
+        QList<MessageMeta> list;
+        list.reserve(meta->size());
+        for (qsizetype i = 0; i < meta->size(); ++i)
+            list.append(readMeta(elementReader(*meta, i, QStringLiteral("message_meta"))));
+        file.messageMeta = std::move(list);
+    }
+    file.createdAt = reader.optEngineDate(u"createdAt");
+    file.updatedAt = reader.optEngineDate(u"updatedAt");
+    return file;
+}
+
+QString temporaryImageFolder()
+{
+    return platform::Paths::cacheDir() + QStringLiteral("/quillmar-images");
+}
+
+std::optional<QString> writeTemporaryImage(const QByteArray &bytes, const QString &extension,
+                                           const QString &mimeType)
+{
+    QString suffix = extension;
+    if (!isSafeExtension(suffix)) {
+        suffix = QMimeDatabase().mimeTypeForName(mimeType).preferredSuffix();
+        if (!isSafeExtension(suffix))
+            suffix = QStringLiteral("bin");
+    }
+    const QString folder = temporaryImageFolder();
+    if (!platform::Paths::ensurePrivateDir(folder))
+        return std::nullopt;
+    const QString name = QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    const QString path = folder + u'/' + name + u'.' + suffix;
+    // Named by content: a file already there holds these very bytes.
+    const QFileInfo existing(path);
+    if (existing.isFile() && existing.size() == bytes.size())
+        return path;
+    if (platform::tryWriteFileAtomically(path, bytes,
+                                         QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return std::nullopt;
+    return path;
+}
+
+bool isEngineNudge(const QString &text)
+{
+    static const QStringView phrases[] = {
+            u"You've used ",
+            u"You've called ",
+            u"You've completed ",
+            u"You have called ",
+            u"You described ",
+            u"Your previous ",
+            u"Multiple approaches have failed",
+            u"Do not poll or wait in loops",
+            u"Stop retrying",
+            u"STOP.",
+    };
+    const QStringView head = QStringView(text).left(80);
+    for (const QStringView phrase : phrases)
+        if (head.startsWith(phrase))
+            return true;
+    return false;
+}
+
+} // namespace vantor

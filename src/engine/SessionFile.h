@@ -1,0 +1,158 @@
+#pragma once
+
+#include "core/ChatContent.h"
+#include "core/Json.h"
+#include "core/Message.h"
+#include "core/ToolBlocks.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace vantor {
+
+// The engine's own record of a session: one JSON object in UTF-8 under its
+// home folder. Read only; the application never writes these files.
+//
+// Reading rules: keys are converted from snake_case to camelCase before they
+// are matched (so "message_meta" and "messageMeta" both match); unknown keys
+// are ignored; an optional value that is missing or null is absent; a missing
+// required key or any value of the wrong type fails the whole file. Dates
+// follow the engine date rule (json::parseEngineDate).
+
+// One element of a message's "content" array.
+struct ContentBlock
+{
+    // The "source" of an image block.
+    struct ImageSource
+    {
+        QString type;
+        std::optional<QString> mediaType;
+        // Standard Base64.
+        std::optional<QString> data;
+        bool operator==(const ImageSource &) const = default;
+    };
+
+    QString type;
+    std::optional<QString> text;
+    std::optional<QString> name;
+    std::optional<QString> id;
+    // Members of "input" whose value is a string, under their converted names,
+    // in name order. Other members are dropped; "input" itself must be an object.
+    std::optional<QMap<QString, QString>> inputArgs;
+    std::optional<QString> toolUseId;
+    // A tool result's "content": the string itself, or the text of the first
+    // nested block that has one.
+    std::optional<QString> resultText;
+    std::optional<bool> isError;
+    std::optional<ImageSource> source;
+    std::optional<QString> filePath;
+    std::optional<QString> filename;
+    std::optional<qint64> byteSize;
+
+    static ContentBlock read(const json::Reader &reader);
+
+    // The attachment this block describes, if any: an inline image (written to
+    // the private image folder), a "[File:" text, a "[User attached" notice or
+    // a file reference. Never fails; every attachment gets a new id.
+    std::optional<Attachment> attachment() const;
+
+    bool operator==(const ContentBlock &) const = default;
+};
+
+// A message's "content": a string or an array of blocks.
+struct RawContent
+{
+    std::variant<QString, QList<ContentBlock>> value;
+
+    bool isText() const { return std::holds_alternative<QString>(value); }
+    const QString *text() const { return std::get_if<QString>(&value); }
+    const QList<ContentBlock> *blocks() const { return std::get_if<QList<ContentBlock>>(&value); }
+
+    // The text a transcript shows: attachment notices and file texts are left
+    // out. Absent when nothing remains.
+    std::optional<QString> displayText() const;
+    // The attachments the content carries; absent when there are none.
+    std::optional<QList<Attachment>> attachments() const;
+
+    bool operator==(const RawContent &) const = default;
+};
+
+struct RawMessage
+{
+    QString role;
+    RawContent content;
+    bool operator==(const RawMessage &) const = default;
+};
+
+struct MessageMeta
+{
+    std::optional<QDateTime> timestamp;
+    std::optional<bool> systemInjected;
+    std::optional<QList<ConversationAnnotation>> conversationAnnotations;
+    bool operator==(const MessageMeta &) const = default;
+};
+
+struct SessionFile
+{
+    QString id;
+    QString title;
+    // The position of a message here is its raw index.
+    QList<RawMessage> messages;
+    // Parallel to `messages`; may be shorter or longer.
+    std::optional<QList<MessageMeta>> messageMeta;
+    std::optional<QDateTime> createdAt;
+    std::optional<QDateTime> updatedAt;
+
+    // Throws json::DecodeError; no partial file is ever returned.
+    static SessionFile decode(const QByteArray &bytes);
+};
+
+// The same key conversion for any object read under the session-file rules:
+// every key passed through json::fromSnakeCase (later duplicates win).
+QJsonObject camelCaseKeys(const QJsonObject &object);
+
+// One message of a stored transcript.
+struct SessionMessage
+{
+    QString role;
+    QString content;
+    std::optional<QDateTime> timestamp;
+    // Raw index of the first and of the last raw message it was built from.
+    std::optional<qint64> rawIndex;
+    std::optional<qint64> rawIndexEnd;
+    std::optional<QList<Attachment>> attachments;
+    std::optional<QList<ConversationAnnotation>> conversationAnnotations;
+    std::optional<ToolBlockSnapshot> toolBlock;
+
+    bool operator==(const SessionMessage &) const = default;
+};
+
+// Tells whether a session file changed since it was last read.
+struct SessionFileFingerprint
+{
+    QDateTime modificationDate;
+    qint64 byteCount = 0;
+    bool operator==(const SessionFileFingerprint &) const = default;
+};
+
+// Writes the bytes of an inline image into the private image folder (inside
+// the application's cache folder, mode 0700, files 0600) under the SHA-256 of
+// the bytes, once: a file already there is reused. `extension` comes from the
+// session file; one with characters outside [A-Za-z0-9.+-] is replaced by the
+// preferred suffix of `mimeType`. Returns the path, or none when the write fails.
+std::optional<QString> writeTemporaryImage(const QByteArray &bytes, const QString &extension,
+                                           const QString &mimeType = {});
+// The folder writeTemporaryImage uses.
+QString temporaryImageFolder();
+
+// Whether a user text is one of the engine's own nudges (exact phrases at the
+// very beginning of the first 80 characters; nothing trimmed).
+bool isEngineNudge(const QString &text);
+
+} // namespace vantor

@@ -1,0 +1,149 @@
+#include "SessionFiles.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+
+namespace stub {
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+std::mutex fileMutex;
+
+// One path component: not empty, not "." or "..", no "/", "\" or NUL.
+bool isPlainName(const std::string &name)
+{
+    return !name.empty() && name != "." && name != ".."
+            && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+std::string nowText()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc {};
+    gmtime_r(&seconds, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &utc);
+    char out[48];
+    std::snprintf(out, sizeof out, "%s.%03dZ", buffer, int(ms));
+    return out;
+}
+
+// The first line of the user's text, at most 60 bytes, not cut inside a
+// UTF-8 sequence.
+std::string titleFrom(const std::string &text)
+{
+    std::string line = text.substr(0, text.find('\n'));
+    if (line.size() > 60) {
+        size_t cut = 60;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        line.resize(cut);
+    }
+    return line.empty() ? std::string("New session") : line;
+}
+
+bool writeAtomically(const fs::path &path, const json &value)
+{
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error)
+        return false;
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << value.dump(2);
+        if (!out)
+            return false;
+    }
+    fs::rename(temporary, path, error);
+    return !error;
+}
+
+fs::path sessionPath(const fs::path &home, const std::string &agent, const std::string &id)
+{
+    if (agent.empty())
+        return home / "sessions" / (id + ".json");
+    return home / "agents" / agent / "sessions" / (id + ".json");
+}
+
+bool appendTurn(const fs::path &home, const std::string &agent, const std::string &sessionId,
+                const std::string &userText, const std::string &replyText, const std::string &title)
+{
+    if (!isPlainName(sessionId) || (!agent.empty() && !isPlainName(agent)))
+        return false;
+    std::lock_guard lock(fileMutex);
+    const fs::path path = sessionPath(home, agent, sessionId);
+    json session;
+    if (std::ifstream in(path); in) {
+        session = json::parse(in, nullptr, false);
+        if (session.is_discarded() || !session.is_object())
+            session = json();
+    }
+    const std::string now = nowText();
+    if (!session.is_object()) {
+        session = json {{"id", sessionId},
+                        {"title", title.empty() ? titleFrom(userText) : title},
+                        {"messages", json::array()},
+                        {"message_meta", json::array()},
+                        {"created_at", now}};
+    } else if (!title.empty()) {
+        session["title"] = title;
+    }
+    session["messages"].push_back(json {{"role", "user"}, {"content", userText}});
+    session["messages"].push_back(
+            json {{"role", "assistant"},
+                  {"content", json::array({json {{"type", "text"}, {"text", replyText}}})}});
+    session["message_meta"].push_back(json {{"timestamp", now}});
+    session["message_meta"].push_back(json {{"timestamp", now}});
+    session["updated_at"] = now;
+    return writeAtomically(path, session);
+}
+
+std::string textOf(const json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+} // namespace
+
+fs::path engineHome()
+{
+    if (const char *home = std::getenv("ORLO_STUB_ENGINE_HOME"); home && *home)
+        return home;
+    const char *home = std::getenv("HOME");
+    return fs::path(home ? home : "/nonexistent") / ".morvane";
+}
+
+bool recordTurn(const fs::path &engineHome, const std::string &agent, const std::string &sessionId,
+                const std::string &userText, const std::string &replyText)
+{
+    return appendTurn(engineHome, agent, sessionId, userText, replyText, {});
+}
+
+void recordControlSession(const json &body)
+{
+    const auto turns = body.find("turns");
+    if (turns == body.end() || !turns->is_array())
+        return;
+    const std::string id = textOf(body, "id");
+    const std::string agent = textOf(body, "agent");
+    const std::string title = textOf(body, "title");
+    const fs::path home = engineHome();
+    for (const json &turn : *turns) {
+        if (!turn.is_object())
+            continue;
+        appendTurn(home, agent, id, textOf(turn, "user"), textOf(turn, "reply"), title);
+    }
+}
+
+} // namespace stub

@@ -1,0 +1,37 @@
+#pragma once
+
+// Session files in the engine's own on-disk format, so that a conversation
+// held with the stand-in can be read back the way the application reads the
+// real engine's history:
+//   <engine home>/sessions/<id>.json                 sessions without an agent
+//   <engine home>/agents/<agent>/sessions/<id>.json  an agent's sessions
+// Each file is {"id", "title", "messages", "message_meta", "created_at",
+// "updated_at"}; a user message's content is a string, a reply's content an
+// array of text blocks, and every message has a "timestamp" in message_meta.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace stub {
+
+// The engine home the stand-in writes to: $ORLO_STUB_ENGINE_HOME when set,
+// else $HOME/.morvane of the stub's process (the real engine's home), so a
+// test with a private HOME reads them where the application looks.
+std::filesystem::path engineHome();
+
+// Appends one exchange (the user's text and the reply) to the session's file,
+// creating it on first use with a title taken from the user's text. An empty
+// agent means the default folder. Returns false, writing nothing, when the id
+// or agent is not one plain file name or the file cannot be written.
+bool recordTurn(const std::filesystem::path &engineHome, const std::string &agent,
+                const std::string &sessionId, const std::string &userText,
+                const std::string &replyText);
+
+// "/control/sessions" with "turns": [{"user": ..., "reply": ...}] records those
+// turns for the session's "id" and "agent" (and keeps its "title"). Bodies
+// without "turns" are left alone.
+void recordControlSession(const nlohmann::json &body);
+
+} // namespace stub
