@@ -3,6 +3,7 @@
 
 #include "design/markdown/MarkdownSupport.h"
 #include "design/markdown/SourcesParser.h"
+#include "design/markdown/TextFitting.h"
 
 #include "support/WarningCollector.h"
 #include <QClipboard>
@@ -160,6 +161,79 @@ private Q_SLOTS:
         QVERIFY(item->property("isExpanded").toBool());
         QMetaObject::invokeMethod(item.get(), "toggle");
         QVERIFY(!item->property("isExpanded").toBool());
+    }
+    void columnWidthsFill_data()
+    {
+        QTest::addColumn<QList<qreal>>("natural");
+        QTest::addColumn<qreal>("available");
+        QTest::addColumn<QList<qreal>>("expected");
+        QTest::newRow("room to spare is shared equally")
+                << QList<qreal> {10, 20} << qreal(100) << QList<qreal> {45, 55};
+        QTest::newRow("narrow columns keep their width")
+                << QList<qreal> {10, 200, 300} << qreal(210) << QList<qreal> {10, 100, 100};
+        QTest::newRow("all too wide share equally")
+                << QList<qreal> {300, 200} << qreal(100) << QList<qreal> {50, 50};
+        QTest::newRow("no room") << QList<qreal> {10, 10} << qreal(0) << QList<qreal> {0, 0};
+        QTest::newRow("no columns") << QList<qreal> {} << qreal(50) << QList<qreal> {};
+    }
+    void columnWidthsFill()
+    {
+        QFETCH(QList<qreal>, natural);
+        QFETCH(qreal, available);
+        QFETCH(QList<qreal>, expected);
+        QCOMPARE(fitColumnWidths(natural, available), expected);
+    }
+
+    void truncationEndsInEllipsisWithinTheLimit()
+    {
+        const QFont font = QGuiApplication::font();
+        StyledText text = parseInlineMarkdown(QString(u"word "_qs).repeated(40)
+                                              + u"**bold tail that goes on and on**"_qs);
+        const StyledText cut = truncatedToLines(text, font, 150, 2);
+        QVERIFY(styledLineCount(text, font, 150) > 2);
+        QVERIFY(styledLineCount(cut, font, 150) <= 2);
+        const QString plain = cut.plainText();
+        QVERIFY(plain.endsWith(u'\u2026'));
+        QVERIFY(text.plainText().startsWith(plain.chopped(1).trimmed()));
+        // Text that fits, no limit and no width all leave the text alone.
+        const StyledText shortText = parseInlineMarkdown(u"a **b**"_qs);
+        QCOMPARE(truncatedToLines(shortText, font, 150, 2), shortText);
+        QCOMPARE(truncatedToLines(text, font, 150, 0), text);
+        QCOMPARE(truncatedToLines(text, font, 0, 2), text);
+
+        // Cutting inside a styled run keeps its style; a character made of
+        // several code units is never cut in two.
+        const StyledText bold = parseInlineMarkdown(
+                u"**"_qs + QString(u"bold "_qs).repeated(60).trimmed() + u"**"_qs);
+        const StyledText boldCut = truncatedToLines(bold, font, 150, 1);
+        QVERIFY(!boldCut.runs.isEmpty());
+        QVERIFY(boldCut.runs.last().has(InlineStyle::Strong));
+        const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");
+        const StyledText emoji = StyledText::plain(family.repeated(80));
+        const QString emojiCut = truncatedToLines(emoji, font, 150, 1).plainText().chopped(1);
+        QVERIFY(!emojiCut.isEmpty());
+        QCOMPARE(emojiCut.size() % family.size(), 0);
+    }
+
+    void viewsApplyLimitsAndContentWidths()
+    {
+        const QString words = QString(u"word "_qs).repeated(50);
+        auto text = create(u"import Vantor.Design\nMarkdownText { width: 120; maximumLines: 2; "
+                           u"content: \"%1\" }\n"_qs.arg(words));
+        QVERIFY(text);
+        QVERIFY(text->property("text").toString().contains(u'\u2026'));
+        QVERIFY(text->property("lineCount").toInt() <= 2);
+
+        const QString source = u"| n | description |\\n|---|---|\\n| 1 | %1|"_qs.arg(
+                QString(u"long "_qs).repeated(60));
+        auto table = create(u"import Vantor.Design\nMarkdownTable { width: 400\n"
+                            u"    header: Markdown.parseBlocks(\"%1\")[0].header\n"
+                            u"    rows: Markdown.parseBlocks(\"%1\")[0].rows }\n"_qs.arg(source));
+        QVERIFY(table);
+        const QVariantList widths = table->property("columnWidths").toList();
+        QCOMPARE(widths.size(), 2);
+        QVERIFY(widths[0].toReal() < 60);
+        QCOMPARE(widths[0].toReal() + widths[1].toReal(), 400.0);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "design/markdown/MarkdownSupport.h"
 
 #include "design/markdown/ParsedMarkdown.h"
+#include "design/markdown/TextFitting.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -18,6 +19,38 @@ QString MarkdownSupport::markup(const QVariant &styled) const
 QString MarkdownSupport::inlineMarkup(const QString &content) const
 {
     return styledTextMarkup(parseInlineMarkdown(content));
+}
+
+QString MarkdownSupport::limitedMarkup(const QVariant &styled, const QString &content,
+                                       const QFont &font, qreal width, int maxLines) const
+{
+    const StyledText text = styled.metaType() == QMetaType::fromType<StyledText>()
+            ? styled.value<StyledText>()
+            : parseInlineMarkdown(content);
+    return styledTextMarkup(truncatedToLines(text, font, width, maxLines));
+}
+
+QList<qreal> MarkdownSupport::tableColumnWidths(const QVariantList &header,
+                                                const QVariantList &rows, const QFont &headerFont,
+                                                const QFont &bodyFont, qreal padding,
+                                                qreal available) const
+{
+    QList<qreal> natural(std::max<qsizetype>(1, header.size()), padding);
+    const auto measure = [&](const QVariantList &cells, const QFont &font) {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c >= natural.size())
+                natural.append(padding);
+            if (cells[c].metaType() == QMetaType::fromType<StyledText>()) {
+                const qreal width =
+                        styledNaturalWidth(cells[c].value<StyledText>(), font) + padding;
+                natural[c] = std::max(natural[c], width);
+            }
+        }
+    };
+    measure(header, headerFont);
+    for (const QVariant &row : rows)
+        measure(row.toList(), bodyFont);
+    return fitColumnWidths(natural, available);
 }
 
 QVariantList MarkdownSupport::parseBlocks(const QString &text) const

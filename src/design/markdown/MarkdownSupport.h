@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
@@ -22,6 +23,17 @@ public:
     Q_INVOKABLE QString markup(const QVariant &styled) const;
     // Markup of a markdown text styled inline only.
     Q_INVOKABLE QString inlineMarkup(const QString &content) const;
+    // Markup of `styled` (a StyledText value) or, when it is not one, of
+    // `content` styled inline, cut with an ellipsis to at most `maxLines`
+    // lines of `width` in `font`.
+    Q_INVOKABLE QString limitedMarkup(const QVariant &styled, const QString &content,
+                                      const QFont &font, qreal width, int maxLines) const;
+    // Column widths filling `available` for a table of styled cells: each
+    // column's content width plus `padding`, the wide ones sharing what is
+    // left when they do not all fit.
+    Q_INVOKABLE QList<qreal> tableColumnWidths(const QVariantList &header, const QVariantList &rows,
+                                               const QFont &headerFont, const QFont &bodyFont,
+                                               qreal padding, qreal available) const;
     // The blocks of a short markdown text for the block renderer. Parses on
     // the calling thread: for small texts only (message lists go through
     // MarkdownCache).

@@ -2,17 +2,45 @@ import QtQuick
 import Vantor.Design
 
 // A markdown table: header band, dividers between rows, column separators,
-// rounded border. Columns share the width equally.
+// rounded border. Columns take the width of their content; when the table
+// is too narrow for that, the widest columns share what is left and wrap.
 Item {
     id: root
 
     property var header: []
     property var rows: []
 
-    readonly property int columnCount: Math.max(1, header.length)
-    readonly property real columnWidth: width / columnCount
+    readonly property font headerFont: Qt.font({
+        family: VdFont.poppins(13).family,
+        pixelSize: VdFont.poppins(13).pixelSize,
+        weight: Font.DemiBold
+    })
+    readonly property font bodyFont: VdFont.poppins(13)
+    readonly property var columnWidths: width > 0
+        ? Markdown.tableColumnWidths(header, rows, headerFont, bodyFont, 16, width) : []
+    readonly property int radius: 6
+
+    function columnWidth(column) {
+        return column < columnWidths.length ? columnWidths[column] : 0
+    }
 
     implicitHeight: grid.implicitHeight
+
+    // The header band's colour is the only fill in the grid, so rounding its
+    // top corners is all the clipping the rounded frame needs.
+    Rectangle {
+        width: parent.width
+        height: headerRow.height
+        radius: root.radius
+        color: Theme.vdSurfaceSecondary
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: Math.min(parent.height, root.radius)
+            visible: root.rows.length > 0
+            color: parent.color
+        }
+    }
 
     Column {
         id: grid
@@ -22,21 +50,19 @@ Item {
             id: headerRow
             Repeater {
                 model: root.header
-                Rectangle {
+                Item {
                     required property var modelData
                     required property int index
-                    width: root.columnWidth
+                    width: root.columnWidth(index)
                     height: headerRow.cellHeight
                     implicitHeight: headerText.height + 12
-                    color: Theme.vdSurfaceSecondary
                     MarkdownText {
                         id: headerText
                         x: 8
                         y: 6
                         width: parent.width - 16
                         preparsed: parent.modelData
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
+                        font: root.headerFont
                         maximumLines: 8
                     }
                     Rectangle {
@@ -85,7 +111,7 @@ Item {
                         Item {
                             required property var modelData
                             required property int index
-                            width: root.columnWidth
+                            width: root.columnWidth(index)
                             height: cells.cellHeight
                             implicitHeight: cellText.height + 10
                             MarkdownText {
@@ -94,7 +120,7 @@ Item {
                                 y: 5
                                 width: parent.width - 16
                                 preparsed: parent.modelData
-                                font.pixelSize: 13
+                                font: root.bodyFont
                                 maximumLines: 10
                             }
                             Rectangle {
@@ -119,12 +145,10 @@ Item {
         }
     }
 
-    // Frame drawn over the content; the rounded corners are approximated by
-    // the frame, as the content is not clipped to a rounded shape.
     Rectangle {
         anchors.fill: parent
         color: "transparent"
-        radius: 6
+        radius: root.radius
         border.width: 0.5
         border.color: Theme.vdBorderColor
     }

@@ -10,27 +10,22 @@ Text {
 
     property string content: ""
     property var preparsed: undefined
-    // 0 means no limit; longer text is cut after that many lines.
+    // 0 means no limit; longer text is cut at the end of that many lines,
+    // with an ellipsis.
     property int maximumLines: 0
 
     readonly property bool hasPreparsed: preparsed !== undefined && preparsed !== null
 
-    text: hasPreparsed ? Markdown.markup(preparsed) : Markdown.inlineMarkup(content)
+    text: maximumLines > 0 && width > 0
+          ? Markdown.limitedMarkup(hasPreparsed ? preparsed : null, content, font, width,
+                                   maximumLines)
+          : hasPreparsed ? Markdown.markup(preparsed) : Markdown.inlineMarkup(content)
     textFormat: Text.RichText
     wrapMode: Text.Wrap
     font: VdFont.poppins(15)
     color: Theme.vdTextPrimary
     linkColor: Theme.vdAccent
-    height: maximumLines > 0 ? Math.min(implicitHeight, maximumLines * metrics.lineSpacing)
-                             : implicitHeight
-    clip: maximumLines > 0
-
     onLinkActivated: link => Markdown.openLink(link)
-
-    FontMetrics {
-        id: metrics
-        font: root.font
-    }
 
     HoverHandler {
         cursorShape: root.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
