@@ -94,7 +94,11 @@ StubEngine::StubEngine(Options options)
 
 void StubEngine::installCoreRoutes()
 {
-    m_api.Get("/health", [](const httplib::Request &, httplib::Response &res) {
+    m_api.Get("/health", [this](const httplib::Request &, httplib::Response &res) {
+        if (m_options.neverHealthy) {
+            reply(res, 503, json {{"status", "unavailable"}});
+            return;
+        }
         reply(res, 200, json {{"status", "ok"}});
     });
     m_api.Post("/shutdown", [this](const httplib::Request &, httplib::Response &res) {

@@ -27,6 +27,11 @@ struct Options
     bool force = false;
     std::string rpcSocket;
     std::string rpcPidfile;
+    // Supervisor tests: /health answers 503; exit after this many seconds
+    // (negative: never); refuse to start when this argument is given.
+    bool neverHealthy = false;
+    double crashAfterSeconds = -1;
+    std::string refusedArgument;
 };
 
 // One request as the engine received it, for tests to read back.

@@ -1,9 +1,12 @@
 #include "StubEngine.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 #include <signal.h>
@@ -12,10 +15,20 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: orlo-stub [daemon start] [--force] [--port N] [--control-port N]\n"
-                 "                 [--data-dir DIR] [--rpc-socket PATH] [--rpc-pidfile PATH]\n"
-                 "  --port 0 and --control-port 0 pick free ports; the chosen ports are\n"
-                 "  printed as \"orlo-stub: listening port=N control_port=M\".\n";
+    std::cerr
+            << "usage: orlo-stub [daemon start] [--force] [--port N] [--control-port N]\n"
+               "                 [--data-dir DIR] [--rpc-socket PATH] [--rpc-pidfile PATH]\n"
+               "                 [--never-healthy] [--crash-after SECONDS] [--refuse-arg ARG]\n"
+               "  --port 0 and --control-port 0 pick free ports; the chosen ports are\n"
+               "  printed as \"orlo-stub: listening port=N control_port=M\".\n"
+               "  Without --port the port is VANTOR_ENGINE_PORT, else 7533.\n"
+               "  Misbehaviour for supervisor tests (flags, or the environment when the\n"
+               "  command line is not the test's to choose):\n"
+               "    --never-healthy       ORLO_STUB_NEVER_HEALTHY=1   /health answers 503\n"
+               "    --crash-after S       ORLO_STUB_CRASH_AFTER=S     exit with status 70 after\n"
+               "                                                      S seconds (0: at once)\n"
+               "    --refuse-arg ARG      ORLO_STUB_REFUSE_ARG=ARG    exit with status 64 when\n"
+               "                                                      ARG is on the command line\n";
 }
 
 std::filesystem::path defaultDataDir()
@@ -36,6 +49,18 @@ int defaultPort()
     return 7533;
 }
 
+// Reads the misbehaviour knobs from the environment; flags override them.
+void readEnvironmentKnobs(stub::Options &options)
+{
+    if (const char *value = std::getenv("ORLO_STUB_NEVER_HEALTHY");
+        value && std::string(value) == "1")
+        options.neverHealthy = true;
+    if (const char *value = std::getenv("ORLO_STUB_CRASH_AFTER"); value && *value)
+        options.crashAfterSeconds = std::atof(value);
+    if (const char *value = std::getenv("ORLO_STUB_REFUSE_ARG"); value && *value)
+        options.refusedArgument = value;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -43,8 +68,13 @@ int main(int argc, char **argv)
     stub::Options options;
     options.port = defaultPort();
     options.dataDir = defaultDataDir();
+    readEnvironmentKnobs(options);
+    // The engine's own arguments as given, without the knobs' values.
+    std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg != "--refuse-arg" && arg != "--crash-after")
+            arguments.push_back(arg);
         auto next = [&]() -> std::string {
             if (i + 1 >= argc) {
                 usage();
@@ -66,6 +96,12 @@ int main(int argc, char **argv)
             options.rpcSocket = next();
         else if (arg == "--rpc-pidfile")
             options.rpcPidfile = next();
+        else if (arg == "--never-healthy")
+            options.neverHealthy = true;
+        else if (arg == "--crash-after")
+            options.crashAfterSeconds = std::atof(next().c_str());
+        else if (arg == "--refuse-arg")
+            options.refusedArgument = next();
         else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -74,6 +110,17 @@ int main(int argc, char **argv)
             usage();
             return 2;
         }
+    }
+
+    if (!options.refusedArgument.empty()
+        && std::find(arguments.begin(), arguments.end(), options.refusedArgument)
+                != arguments.end()) {
+        std::cerr << "orlo-stub: refusing argument " << options.refusedArgument << "\n";
+        return 64;
+    }
+    if (options.crashAfterSeconds == 0.0) {
+        std::cerr << "orlo-stub: crashing at once\n";
+        return 70;
     }
 
     // Signals are taken by one thread with sigwait, so stopping the servers
@@ -88,6 +135,13 @@ int main(int argc, char **argv)
     if (!engine.bind()) {
         std::cerr << "orlo-stub: cannot bind 127.0.0.1:" << options.port << "\n";
         return 1;
+    }
+    if (options.crashAfterSeconds > 0) {
+        std::thread([seconds = options.crashAfterSeconds] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            std::cerr << "orlo-stub: crashing as asked\n";
+            std::_Exit(70);
+        }).detach();
     }
     std::thread([&engine, signals] {
         int received = 0;

@@ -1,0 +1,76 @@
+#include "engine/BinaryLocator.h"
+
+#include "engine/DaemonManager.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vantor {
+
+BinaryLocator BinaryLocator::standard()
+{
+    const QString home = platform::Paths::homeDir();
+    BinaryLocator locator;
+    locator.environment = QProcessEnvironment::systemEnvironment();
+    locator.bundledHelper = platform::Paths::helperDir() + QStringLiteral("/orlo");
+    locator.fixedLocations = {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/orlo"),
+                              QStringLiteral("/usr/local/bin/orlo"),
+                              home + QStringLiteral("/.local/bin/orlo")};
+    locator.versionManagerFolder = home + QStringLiteral("/.nvm/versions/node");
+    return locator;
+}
+
+bool BinaryLocator::isExecutableFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+QCoro::Task<std::optional<QString>> BinaryLocator::find() const
+{
+    if (environment.contains(QStringLiteral("ORLO_BIN"))) {
+        const QString override = environment.value(QStringLiteral("ORLO_BIN"));
+        if (isExecutableFile(override))
+            co_return override;
+    }
+    if (isExecutableFile(bundledHelper))
+        co_return bundledHelper;
+    for (const QString &location : fixedLocations)
+        if (isExecutableFile(location))
+            co_return location;
+
+    if (!versionManagerFolder.isEmpty()) {
+        QDir folder(versionManagerFolder);
+        if (folder.exists()) {
+            QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                 | QDir::NoDotAndDotDot);
+            // Plain text order, not version order: the newest by name wins.
+            std::sort(names.begin(), names.end(),
+                      [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+            for (auto it = names.crbegin(); it != names.crend(); ++it) {
+                const QString candidate =
+                        versionManagerFolder + u'/' + *it + QStringLiteral("/bin/orlo");
+                if (isExecutableFile(candidate))
+                    co_return candidate;
+            }
+        }
+    }
+
+    std::optional<QString> found;
+    const QStringList searchArguments(QStringLiteral("orlo"));
+    try {
+        found = co_await DaemonManager::runCommand(pathSearchTool, searchArguments, true);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+    if (found && !found->isEmpty() && isExecutableFile(*found))
+        co_return found;
+    co_return std::nullopt;
+}
+
+} // namespace vantor

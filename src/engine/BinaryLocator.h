@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vantor {
+
+// Where the engine executable may be, in the order it is looked for. The
+// standard places are those of this system; tests point them at a fake tree.
+struct BinaryLocator
+{
+    // The override variable ORLO_BIN is read from here.
+    QProcessEnvironment environment;
+    // The helper shipped with the application.
+    QString bundledHelper;
+    // Conventional install locations, in order.
+    QStringList fixedLocations;
+    // The node version manager's folder; each entry's "bin/orlo".
+    QString versionManagerFolder;
+    QString pathSearchTool = QStringLiteral("/usr/bin/which");
+
+    static BinaryLocator standard();
+
+    // The first candidate that is an executable file, or nothing.
+    QCoro::Task<std::optional<QString>> find() const;
+
+    static bool isExecutableFile(const QString &path);
+};
+
+} // namespace vantor

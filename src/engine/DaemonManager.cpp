@@ -1,0 +1,771 @@
+#include "engine/DaemonManager.h"
+
+#include "engine/DaemonLocalPresence.h"
+#include "engine/DaemonPaths.h"
+#include "engine/EngineEndpoint.h"
+#include "engine/SkillRecommendationProtocol.h"
+#include "platform/AutomatedRun.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMetaObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include <coroutine>
+
+VANTOR_DEFINE_LOG(lcSupervisor, "engine-supervisor")
+
+namespace vantor {
+
+namespace {
+
+DaemonManager *s_current = nullptr;
+
+platform::LogLine logLine(const QString &message)
+{
+    return platform::LogLine(QStringLiteral("engine-supervisor"), message);
+}
+
+// Resumes the awaiting coroutine from `context`'s event loop, or never when
+// the context is gone: code after an engine request never runs on a
+// destroyed supervisor.
+struct ResumeOn
+{
+    QPointer<QObject> context;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        if (context)
+            QMetaObject::invokeMethod(
+                    context.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept { }
+};
+
+// A pause on the supervisor's clock that a cancelled token ends at once.
+struct PauseAwaiter
+{
+    platform::Clock &clock;
+    QObject *context;
+    qint64 ms;
+    DaemonManager::Token token;
+
+    bool await_ready() const noexcept { return ms <= 0 || (token && token->cancelled); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto resumed = std::make_shared<bool>(false);
+        auto resume = [handle, resumed] {
+            if (*resumed)
+                return;
+            *resumed = true;
+            handle.resume();
+        };
+        auto call = std::make_shared<platform::ScheduledCall>(clock.callAfter(ms, context, resume));
+        if (token) {
+            QPointer<QObject> guard(context);
+            token->onCancel.push_back([guard, resume, call] {
+                call->cancel();
+                if (guard)
+                    QMetaObject::invokeMethod(guard.data(), resume, Qt::QueuedConnection);
+            });
+        }
+    }
+    void await_resume() const noexcept { }
+};
+
+QString stateKindName(DaemonManager::StateKind kind)
+{
+    switch (kind) {
+    case DaemonManager::StateKind::unknown:
+        return QStringLiteral("unknown");
+    case DaemonManager::StateKind::notInstalled:
+        return QStringLiteral("notInstalled");
+    case DaemonManager::StateKind::starting:
+        return QStringLiteral("starting");
+    case DaemonManager::StateKind::running:
+        return QStringLiteral("running");
+    case DaemonManager::StateKind::failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
+} // namespace
+
+QString DaemonManager::State::describe() const
+{
+    switch (kind) {
+    case StateKind::running:
+        return QStringLiteral("running(connected: %1)")
+                .arg(connected ? QStringLiteral("true") : QStringLiteral("false"));
+    case StateKind::failed:
+        return QStringLiteral("failed(%1)").arg(message);
+    default:
+        return stateKindName(kind);
+    }
+}
+
+DaemonManager::Options::Options()
+    : port(engine::enginePort())
+    , underTestHarness(platform::isRunningUnderXCTest())
+    , socketPath(DaemonPaths::socketPath())
+    , pidfilePath(DaemonPaths::pidfilePath())
+    , workingDirectory(platform::engineWorkingDirectory())
+    , findBinary([] { return DaemonManager::findBinary(); })
+    , environment([] { return DaemonManager::loginShellEnvironment(); })
+    , rpcEnabled([] { return DaemonManager::isDadezizRPCEnabled(); })
+    , cleanUp([] {
+        DaemonManager::killChromeCDPProcesses();
+        DaemonManager::killQztServeProcesses();
+    })
+{
+}
+
+DaemonManager::DaemonManager(QObject *parent)
+    : DaemonManager(Options(), parent)
+{
+}
+
+DaemonManager::DaemonManager(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_client(m_options.port)
+{
+    m_eventStream = new EventStreamClient(engine::engineBaseUrl(m_options.port),
+                                          SkillRecommendationProtocol::deviceID(), clock(), this);
+    s_current = this;
+}
+
+DaemonManager::~DaemonManager()
+{
+    if (m_monitor)
+        m_monitor->cancel();
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+DaemonManager *DaemonManager::current()
+{
+    return s_current;
+}
+
+DaemonManager *DaemonManager::startForApplication(QObject *parent)
+{
+    auto *manager = new DaemonManager(parent);
+    [](QPointer<DaemonManager> manager) -> QCoro::Task<> {
+        if (manager)
+            co_await manager->start();
+    }(manager);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, manager, [] {
+        if (DaemonManager *supervisor = DaemonManager::current())
+            supervisor->stop();
+    });
+    return manager;
+}
+
+platform::Clock &DaemonManager::clock() const
+{
+    return m_options.clock ? *m_options.clock : platform::Clock::system();
+}
+
+bool DaemonManager::processIsRunning() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+bool DaemonManager::isMonitoring() const
+{
+    return m_monitor && !m_monitor->cancelled;
+}
+
+// ---- Observed fields: a change notifies, an equal value does not.
+
+void DaemonManager::setState(State state)
+{
+    if (m_state == state)
+        return;
+    qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("state"))
+                                              .kv(u"from", m_state.describe())
+                                              .kv(u"to", state.describe());
+    m_state = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+void DaemonManager::setLocalEndpoint(LocalEndpointHealth health)
+{
+    if (m_localEndpoint == health)
+        return;
+    m_localEndpoint = health;
+    Q_EMIT localEndpointChanged();
+}
+
+void DaemonManager::setActiveAgent(std::optional<QString> value)
+{
+    if (m_activeAgent == value)
+        return;
+    m_activeAgent = std::move(value);
+    Q_EMIT activeAgentChanged();
+}
+
+void DaemonManager::setInstalledVersion(std::optional<QString> value)
+{
+    if (m_installedVersion == value)
+        return;
+    m_installedVersion = std::move(value);
+    Q_EMIT installedVersionChanged();
+}
+
+void DaemonManager::setMemoryStatus(std::optional<MemoryStatus> value)
+{
+    if (m_memoryStatus == value)
+        return;
+    m_memoryStatus = std::move(value);
+    Q_EMIT memoryStatusChanged();
+}
+
+void DaemonManager::setProcess(QProcess *process)
+{
+    if (m_process == process)
+        return;
+    if (m_process)
+        m_process->deleteLater();
+    m_process = process;
+    Q_EMIT processChanged();
+}
+
+void DaemonManager::setRestartCount(int count)
+{
+    if (m_restartCount == count)
+        return;
+    m_restartCount = count;
+    Q_EMIT restartCountChanged();
+}
+
+void DaemonManager::setBootstrapping(bool value)
+{
+    if (m_isBootstrapping == value)
+        return;
+    m_isBootstrapping = value;
+    Q_EMIT isBootstrappingChanged();
+}
+
+void DaemonManager::setHasClaimedOwnership(bool value)
+{
+    if (m_hasClaimedOwnership == value)
+        return;
+    m_hasClaimedOwnership = value;
+    Q_EMIT hasClaimedOwnershipChanged();
+}
+
+void DaemonManager::setMonitor(Token token)
+{
+    if (m_monitor == token)
+        return;
+    m_monitor = std::move(token);
+    Q_EMIT monitoringChanged();
+}
+
+void DaemonManager::setAxServerBundleOverride(std::optional<QString> path)
+{
+    if (m_axServerBundleOverride == path)
+        return;
+    m_axServerBundleOverride = std::move(path);
+    Q_EMIT axServerBundleOverrideChanged();
+}
+
+// ---- Waiting.
+
+template<typename T>
+QCoro::Task<T> DaemonManager::guarded(QCoro::Task<T> inner)
+{
+    // Awaiters and tasks live in named variables: GCC 12 mishandles
+    // temporaries with destructors inside a co_await expression.
+    ResumeOn resumeHere {QPointer<QObject>(this)};
+    T value = co_await std::move(inner);
+    co_await resumeHere;
+    co_return value;
+}
+
+QCoro::Task<bool> DaemonManager::askHealth()
+{
+    QCoro::Task<bool> request = m_client.health();
+    QCoro::Task<bool> answer = guarded(std::move(request));
+    co_return co_await answer;
+}
+
+QCoro::Task<std::optional<DaemonStatus>> DaemonManager::tryStatus()
+{
+    auto read = [](DaemonClient client) -> QCoro::Task<std::optional<DaemonStatus>> {
+        try {
+            co_return co_await client.status();
+        } catch (const std::exception &error) {
+            qCInfo(lcSupervisor).noquote()
+                    << logLine(QStringLiteral("status read failed"))
+                               .kv(u"error", QString::fromUtf8(error.what()));
+            co_return std::nullopt;
+        }
+    };
+    QCoro::Task<std::optional<DaemonStatus>> request = read(m_client);
+    QCoro::Task<std::optional<DaemonStatus>> answer = guarded(std::move(request));
+    co_return co_await answer;
+}
+
+QCoro::Task<> DaemonManager::askShutdown()
+{
+    auto send = [](DaemonClient client) -> QCoro::Task<bool> {
+        try {
+            co_await client.shutdown();
+        } catch (const std::exception &) {
+            // An engine that does not answer has nothing to shut down.
+        }
+        co_return true;
+    };
+    QCoro::Task<bool> request = send(m_client);
+    QCoro::Task<bool> answer = guarded(std::move(request));
+    co_await answer;
+}
+
+QCoro::Task<std::optional<QString>> DaemonManager::lookUpBinary()
+{
+    QCoro::Task<std::optional<QString>> lookup = m_options.findBinary();
+    QCoro::Task<std::optional<QString>> found = guarded(std::move(lookup));
+    co_return co_await found;
+}
+
+QCoro::Task<> DaemonManager::pause(qint64 ms, Token token)
+{
+    PauseAwaiter awaiter {clock(), this, ms, std::move(token)};
+    co_await awaiter;
+}
+
+void DaemonManager::startEventStream()
+{
+    QPointer<EventStreamClient> stream(m_eventStream);
+    QTimer::singleShot(0, this, [stream] {
+        if (stream)
+            stream->start();
+    });
+}
+
+void DaemonManager::islandFailureRow()
+{
+    Q_EMIT workingSessionsFailed(qtTrId("island.row.failed"));
+}
+
+// ---- Start, stop and the configuration restart.
+
+QCoro::Task<> DaemonManager::start()
+{
+    if (m_options.underTestHarness)
+        co_return;
+    // Registered again on every start, so that quitting after a retry or a
+    // restart still stops this engine.
+    s_current = this;
+    setRestartCount(0);
+    co_await unloadLegacyLaunchAgent();
+
+    if (isMonitoring()) {
+        if (m_state.kind == StateKind::running) {
+            const bool healthy = co_await askHealth();
+            updateLocalEndpoint(healthy);
+            if (healthy)
+                co_return;
+        }
+        co_await ensureEngineRunning();
+        co_return;
+    }
+
+    auto token = std::make_shared<CancelToken>();
+    setMonitor(token);
+    co_await monitorLoop(token);
+    if (m_monitor == token)
+        setMonitor({});
+}
+
+void DaemonManager::stop()
+{
+    if (m_options.underTestHarness)
+        return;
+    if (m_monitor) {
+        Token token = m_monitor;
+        setMonitor({});
+        token->cancel();
+    }
+    QPointer<EventStreamClient> stream(m_eventStream);
+    QTimer::singleShot(0, this, [stream] {
+        if (stream)
+            stream->stop();
+    });
+
+    setLocalEndpoint(LocalEndpointHealth::down);
+    setState(State::starting());
+    setActiveAgent(std::nullopt);
+    setInstalledVersion(std::nullopt);
+
+    if (processIsRunning()) {
+        QProcess *process = m_process;
+        process->terminate();
+        bool ended = false;
+        for (int check = 0; check < m_options.timings.stopChecks && !ended; ++check)
+            ended = process->waitForFinished(m_options.timings.stopCheckMs);
+        if (!ended) {
+            qCInfo(lcSupervisor).noquote()
+                    << logLine(QStringLiteral("engine ignored terminate; killing"))
+                               .kv(u"pid", process->processId());
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+    setProcess(nullptr);
+    s_current = nullptr;
+    if (m_options.cleanUp)
+        m_options.cleanUp();
+}
+
+QCoro::Task<> DaemonManager::runMonitor(Token token)
+{
+    co_await monitorLoop(token);
+    if (m_monitor == token)
+        setMonitor({});
+}
+
+QCoro::Task<bool> DaemonManager::restartAfterConfigChange(int stopLimitSeconds,
+                                                          int readyLimitSeconds)
+{
+    stop();
+    const bool gone =
+            co_await waitForEngineExit(stopLimitSeconds, int(m_options.timings.exitPollMs));
+    if (gone) {
+        s_current = this;
+        setHasClaimedOwnership(false);
+        setLocalEndpoint(LocalEndpointHealth::reconnecting);
+        setState(State::running(false));
+        auto token = std::make_shared<CancelToken>();
+        setMonitor(token);
+        runMonitor(token); // not waited for
+        co_return co_await waitForRunning(readyLimitSeconds);
+    }
+    setLocalEndpoint(LocalEndpointHealth::down);
+    setState(State::failed(QStringLiteral("Engine did not stop after config update")));
+    islandFailureRow();
+    co_return false;
+}
+
+QCoro::Task<bool> DaemonManager::waitForEngineExit(int limitSeconds, int pollIntervalMs)
+{
+    const qint64 deadline = clock().monotonicMs() + qint64(limitSeconds) * 1000;
+    while (clock().monotonicMs() < deadline) {
+        const bool running = processIsRunning();
+        const bool healthy = co_await askHealth();
+        if (!running && !healthy) {
+            setLocalEndpoint(LocalEndpointHealth::down);
+            co_return true;
+        }
+        co_await pause(pollIntervalMs, {});
+    }
+    const bool running = processIsRunning();
+    const bool healthy = co_await askHealth();
+    if (!running && !healthy) {
+        setLocalEndpoint(LocalEndpointHealth::down);
+        co_return true;
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> DaemonManager::waitForRunning(int limitSeconds)
+{
+    const qint64 deadline = clock().monotonicMs() + qint64(limitSeconds) * 1000;
+    while (clock().monotonicMs() < deadline) {
+        const bool healthy = co_await askHealth();
+        setLocalEndpoint(healthy ? LocalEndpointHealth::ready : LocalEndpointHealth::reconnecting);
+        if (m_state.kind == StateKind::failed || m_state.kind == StateKind::notInstalled)
+            co_return false;
+        if (m_state.kind == StateKind::running && healthy)
+            co_return true;
+        co_await pause(m_options.timings.readyPollMs, {});
+    }
+    const bool healthy = co_await askHealth();
+    updateLocalEndpoint(healthy);
+    co_return healthy &&m_state.kind == StateKind::running;
+}
+
+// ---- Launching.
+
+QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
+{
+    if (m_isBootstrapping)
+        co_return;
+    setBootstrapping(true);
+    if (m_state.kind != StateKind::running) {
+        setLocalEndpoint(LocalEndpointHealth::unknown);
+        setState(State::starting());
+    } else {
+        setLocalEndpoint(LocalEndpointHealth::reconnecting);
+        setState(State::running(false));
+    }
+    setRestartCount(m_restartCount + 1);
+
+    QStringList rpcArguments;
+    if (m_options.rpcEnabled()) {
+        prepareSocketDirectory(m_options.socketPath);
+        rpcArguments = {QStringLiteral("--rpc-socket"), m_options.socketPath,
+                        QStringLiteral("--rpc-pidfile"), m_options.pidfilePath};
+    }
+    const QStringList force {QStringLiteral("daemon"), QStringLiteral("start"),
+                             QStringLiteral("--force")};
+    const QStringList plain {QStringLiteral("daemon"), QStringLiteral("start")};
+    QList<QStringList> attempts {force + rpcArguments, plain + rpcArguments};
+    if (!rpcArguments.isEmpty())
+        attempts += {force, plain};
+
+    int succeeded = -1;
+    for (int attempt = 0; attempt < attempts.size(); ++attempt) {
+        if (attempt > 0) {
+            co_await askShutdown();
+            co_await pause(m_options.timings.attemptPauseMs, token);
+        }
+        if (co_await spawnEngine(executable, attempts[attempt], token)) {
+            succeeded = attempt;
+            break;
+        }
+    }
+
+    if ((succeeded == 0 || succeeded == 1) && m_options.rpcEnabled())
+        QTimer::singleShot(0, this, [this] { Q_EMIT rpcServiceStartRequested(); });
+    if (succeeded < 0) {
+        setLocalEndpoint(LocalEndpointHealth::down);
+        setState(State::failed(QStringLiteral("Engine not responding")));
+        islandFailureRow();
+    }
+    setBootstrapping(false);
+}
+
+QCoro::Task<> DaemonManager::retireProcess(Token token)
+{
+    // An earlier engine that never answered is ended before the next one
+    // starts, so no silent engine is left behind holding the port.
+    QPointer<QProcess> process = m_process;
+    if (!process || process->state() == QProcess::NotRunning)
+        co_return;
+    qCInfo(lcSupervisor).noquote()
+            << logLine(QStringLiteral("ending unanswered engine")).kv(u"pid", process->processId());
+    process->terminate();
+    for (int check = 0; check < m_options.timings.stopChecks; ++check) {
+        co_await pause(m_options.timings.stopCheckMs, token);
+        if (!process || process->state() == QProcess::NotRunning)
+            co_return;
+    }
+    process->kill();
+    process->waitForFinished(1000);
+}
+
+QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arguments, Token token)
+{
+    QCoro::Task<QMap<QString, QString>> capture = m_options.environment();
+    QCoro::Task<QMap<QString, QString>> captured = guarded(std::move(capture));
+    QMap<QString, QString> variables = co_await captured;
+    variables.insert(QString::fromLatin1(DaemonLocalPresence::environmentVariable),
+                     DaemonLocalPresence::token());
+    if (m_axServerBundleOverride)
+        variables.insert(QStringLiteral("VANTOR_AX_SERVER_BUNDLE_PATH"), *m_axServerBundleOverride);
+    QProcessEnvironment environment;
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value());
+
+    co_await retireProcess(token);
+
+    Q_EMIT launchAttempted(arguments);
+    qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("launching engine"))
+                                              .kv(u"path", executable)
+                                              .kv(u"arguments", arguments.join(u' '));
+    auto *process = new QProcess(this);
+    process->setProgram(executable);
+    process->setArguments(arguments);
+    // A fresh account has no working folder yet; the engine could not start in it.
+    QDir().mkpath(m_options.workingDirectory);
+    process->setWorkingDirectory(m_options.workingDirectory);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    process->setProcessEnvironment(environment);
+    process->start(QIODevice::ReadOnly);
+    if (!process->waitForStarted(-1)) {
+        const QString reason = process->errorString();
+        process->deleteLater();
+        setLocalEndpoint(LocalEndpointHealth::down);
+        setState(State::failed(QStringLiteral("Failed to start: ") + reason));
+        islandFailureRow();
+        co_return false;
+    }
+
+    QPointer<QProcess> spawned(process);
+    co_await pause(m_options.timings.spawnSettleMs, token);
+    if (!spawned)
+        co_return false;
+    if (spawned->state() == QProcess::NotRunning
+        && (spawned->exitStatus() != QProcess::NormalExit || spawned->exitCode() != 0)) {
+        qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("engine exited at once"))
+                                                  .kv(u"status", spawned->exitCode());
+        spawned->deleteLater();
+        setLocalEndpoint(LocalEndpointHealth::down);
+        co_return false;
+    }
+
+    setProcess(spawned);
+    setLocalEndpoint(LocalEndpointHealth::reconnecting);
+    for (int check = 0; check < m_options.timings.healthPolls; ++check) {
+        co_await pause(m_options.timings.healthPollMs, token);
+        if (co_await askHealth()) {
+            setRestartCount(0);
+            setLocalEndpoint(LocalEndpointHealth::ready);
+            setState(State::running(false));
+            co_return true;
+        }
+    }
+    setLocalEndpoint(processIsRunning() ? LocalEndpointHealth::reconnecting
+                                        : LocalEndpointHealth::down);
+    co_return false;
+}
+
+// ---- Supervision.
+
+QCoro::Task<> DaemonManager::monitorLoop(Token token)
+{
+    while (!token->cancelled) {
+        co_await ensureEngineRunning(token);
+        co_await pause(m_options.timings.monitorPauseMs, token);
+    }
+}
+
+QCoro::Task<> DaemonManager::ensureEngineRunning(Token token)
+{
+    if (!m_hasClaimedOwnership) {
+        setHasClaimedOwnership(true);
+        const std::optional<QString> path = co_await lookUpBinary();
+        if (!path) {
+            setLocalEndpoint(LocalEndpointHealth::down);
+            setState(State::notInstalled());
+            co_return;
+        }
+        co_await launchEngine(*path, token);
+        co_await refreshEngineStatus();
+        co_return;
+    }
+
+    bool healthy = co_await askHealth();
+    updateLocalEndpoint(healthy);
+    if (healthy) {
+        co_await refreshEngineStatus();
+        co_return;
+    }
+    co_await pause(m_options.timings.recheckPauseMs, token);
+    healthy = co_await askHealth();
+    updateLocalEndpoint(healthy);
+    if (healthy) {
+        co_await refreshEngineStatus();
+        co_return;
+    }
+    if (processIsRunning()) {
+        // Alive but silent: never restarted by the loop.
+        setLocalEndpoint(LocalEndpointHealth::reconnecting);
+        setState(State::running(false));
+        co_return;
+    }
+
+    setActiveAgent(std::nullopt);
+    const std::optional<QString> path = co_await lookUpBinary();
+    if (!path) {
+        setLocalEndpoint(LocalEndpointHealth::down);
+        setState(State::notInstalled());
+        co_return;
+    }
+    if (m_restartCount >= maxRestarts) {
+        setLocalEndpoint(LocalEndpointHealth::down);
+        setState(State::failed(
+                QStringLiteral("Engine crashed %1 times, stopped restarting").arg(maxRestarts)));
+        islandFailureRow();
+        co_return;
+    }
+    co_await launchEngine(*path, token);
+    co_await refreshEngineStatus();
+}
+
+void DaemonManager::updateLocalEndpoint(bool healthy)
+{
+    if (healthy)
+        setLocalEndpoint(LocalEndpointHealth::ready);
+    else
+        setLocalEndpoint(processIsRunning() ? LocalEndpointHealth::reconnecting
+                                            : LocalEndpointHealth::down);
+}
+
+QCoro::Task<> DaemonManager::refreshEngineStatus()
+{
+    const std::optional<DaemonStatus> status = co_await tryStatus();
+    if (status) {
+        setLocalEndpoint(LocalEndpointHealth::ready);
+        setState(State::running(status->isConnected));
+        setActiveAgent(status->activeAgent);
+        setInstalledVersion(status->version);
+        setMemoryStatus(status->memory);
+        applyCapabilities(*status);
+        Q_EMIT statusRead(*status);
+        startEventStream();
+        co_return;
+    }
+
+    const bool healthy = co_await askHealth();
+    updateLocalEndpoint(healthy);
+    // A launch that gave up stays visible (with its Retry) while nothing runs
+    // and nothing answers; only a sign of life turns it into "running".
+    const bool keepFailure = m_state.kind == StateKind::failed && !healthy && !processIsRunning();
+    if (!keepFailure)
+        setState(State::running(false));
+    setActiveAgent(std::nullopt);
+    setInstalledVersion(std::nullopt);
+    setMemoryStatus(std::nullopt);
+    startEventStream();
+}
+
+void DaemonManager::applyCapabilities(const DaemonStatus &status)
+{
+    QSet<QString> tokens;
+    if (status.capabilities)
+        tokens = QSet<QString>(status.capabilities->cbegin(), status.capabilities->cend());
+    DaemonCapabilityState next {true, tokens};
+    if (m_capabilityState == next)
+        return;
+    m_capabilityState = std::move(next);
+    Q_EMIT capabilityStateChanged();
+}
+
+QCoro::Task<bool> DaemonManager::waitUntilReady(double limitSeconds)
+{
+    const LocalEndpointHealth atEntry = m_localEndpoint;
+    const qint64 deadline = clock().monotonicMs() + qint64(limitSeconds * 1000);
+    while (clock().monotonicMs() < deadline) {
+        if (co_await askHealth()) {
+            setLocalEndpoint(LocalEndpointHealth::ready);
+            co_return true;
+        }
+        if (!processIsRunning() && atEntry != LocalEndpointHealth::reconnecting) {
+            setLocalEndpoint(LocalEndpointHealth::down);
+            co_return false;
+        }
+        setLocalEndpoint(LocalEndpointHealth::reconnecting);
+        co_await pause(m_options.timings.readyPollMs, {});
+    }
+    if (co_await askHealth()) {
+        setLocalEndpoint(LocalEndpointHealth::ready);
+        co_return true;
+    }
+    setLocalEndpoint(processIsRunning() || atEntry == LocalEndpointHealth::reconnecting
+                             ? LocalEndpointHealth::reconnecting
+                             : LocalEndpointHealth::down);
+    co_return false;
+}
+
+} // namespace vantor

@@ -1,0 +1,12 @@
+#include "engine/HardwareCheck.h"
+
+#include "platform/Hardware.h"
+
+namespace vantor::MacHardware {
+
+bool isAppleSilicon()
+{
+    return platform::isArm64Machine();
+}
+
+} // namespace vantor::MacHardware
