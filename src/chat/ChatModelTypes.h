@@ -3,6 +3,9 @@
 #include "core/ChatContent.h"
 #include "core/Message.h"
 #include "design/markdown/SourcesParser.h"
+#include "engine/Deliverables.h"
+#include "engine/SessionFile.h"
+#include "engine/SessionScope.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -215,6 +218,31 @@ struct DaemonChatViewModelTypes
         QHash<QString, QList<ParsedCitation>> messageCitations;
     };
 
+    // A window of a recently opened session's stored history, reused while
+    // the session file keeps the same fingerprint. `createdAt`,
+    // `deliverables`, `deliverableAnchors` and `fingerprint` never change.
+    struct CachedSessionWindow
+    {
+        QList<SessionMessage> messages;
+        // Messages of the whole session, plus those appended here locally.
+        qint64 totalCount = 0;
+        std::optional<QDateTime> createdAt;
+        QList<ReloadedDeliverable> deliverables;
+        // Tool-use id -> anchor of each deliverable.
+        QHash<QString, QString> deliverableAnchors;
+        SessionFileFingerprint fingerprint;
+        // Messages appended locally since the window was loaded.
+        qint64 optimisticCount = 0;
+
+        // Appends messages sent from here; they count towards both totals.
+        void appendOptimistic(const QList<SessionMessage> &appended)
+        {
+            messages.append(appended);
+            totalCount += appended.size();
+            optimisticCount += appended.size();
+        }
+    };
+
     // A one-shot preset for the composer.
     struct ComposerSeed
     {
@@ -298,6 +326,18 @@ struct DaemonChatViewModelTypes
         static AgentItem defaultAgent();
         bool isDefault() const { return id.isEmpty() && name.isEmpty(); }
         bool operator==(const AgentItem &) const = default;
+    };
+
+    // One running task as the home dashboard lists it.
+    struct DashboardActiveTaskSnapshot
+    {
+        QString id; // canonical: the real id once the engine assigned one
+        QString title;
+        QDateTime startedAt;
+        SessionScope scope = SessionScope::unknown();
+        std::optional<QString> source;
+        std::optional<QString> kind;
+        bool operator==(const DashboardActiveTaskSnapshot &) const = default;
     };
 
     // Where a queued draft goes when its queue drains.

@@ -65,6 +65,8 @@ private slots:
     void pendingSessionEqualityAndHash_data();
     void pendingSessionEqualityAndHash();
     void queuedDraft();
+    void cachedWindowCountsLocalAppends();
+    void dashboardSnapshotScope();
 };
 
 void TestChatModelTypes::newStreamingStatus()
@@ -242,6 +244,39 @@ void TestChatModelTypes::queuedDraft()
     QVERIFY(copy == draft);
     copy.contentBlocks = QList<ContentBlockPayload> {};
     QVERIFY(!(copy == draft)); // an empty list is not an absent one
+}
+
+void TestChatModelTypes::cachedWindowCountsLocalAppends()
+{
+    T::CachedSessionWindow window;
+    window.messages = {SessionMessage {"user", "hi", t0, 0, 0, {}, {}, {}}};
+    window.totalCount = 40;
+    window.fingerprint = SessionFileFingerprint {t0, 1234};
+    window.appendOptimistic({SessionMessage {"user", "more", t0, {}, {}, {}, {}, {}},
+                             SessionMessage {"assistant", "ok", t0, {}, {}, {}, {}, {}}});
+    QCOMPARE(window.messages.size(), 3);
+    QCOMPARE(window.messages.last().content, QStringLiteral("ok"));
+    QCOMPARE(window.totalCount, 42);
+    QCOMPARE(window.optimisticCount, 2);
+    window.appendOptimistic({});
+    QCOMPARE(window.totalCount, 42);
+    QCOMPARE(window.fingerprint, (SessionFileFingerprint {t0, 1234}));
+}
+
+void TestChatModelTypes::dashboardSnapshotScope()
+{
+    const T::DashboardActiveTaskSnapshot base {"s1", "Task", t0, SessionScope::defaultScope(),
+                                               {},   {}};
+    T::DashboardActiveTaskSnapshot unknown = base;
+    unknown.scope = SessionScope::unknown();
+    T::DashboardActiveTaskSnapshot named = base;
+    named.scope = SessionScope::named(QStringLiteral("default"));
+    QVERIFY(base == base);
+    QVERIFY(!(base == unknown));
+    QVERIFY(!(base == named));
+    T::DashboardActiveTaskSnapshot withSource = base;
+    withSource.source = QStringLiteral("slack");
+    QVERIFY(!(base == withSource));
 }
 
 QTEST_GUILESS_MAIN(TestChatModelTypes)
