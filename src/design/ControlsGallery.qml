@@ -19,6 +19,9 @@ Rectangle {
         { "name": "icon", "value": VdButton.Icon }
     ]
     readonly property var states: ["rest", "hovered", "pressed", "disabled"]
+    // "controls": buttons, menus, fields, toggles, tabs, badges;
+    // "visuals": avatars, icons, the mark, empty states, skeletons.
+    property string section: "controls"
 
     component Heading: Text {
         font: VdFont.vdLabel
@@ -59,31 +62,35 @@ Rectangle {
     Flickable {
         anchors.fill: parent
         contentWidth: width
-        contentHeight: columns.height + 40
+        contentHeight: columns.y + columns.height + 40
         clip: true
+
+        Row {
+            id: switches
+            x: 20
+            y: 12
+            spacing: 16
+            VdSwitch {
+                text: "Dark appearance"
+                checked: Theme.dark
+                onToggled: Theme.setAppearanceOverride(checked ? 1 : 0)
+            }
+            VdSwitch {
+                text: "Reduce motion"
+                checked: VdMotion.reduceMotion
+                onToggled: VdMotion.reduceMotionOverride = checked ? 1 : 0
+            }
+        }
 
         Row {
             id: columns
             x: 20
-            y: 16
+            y: 48
             spacing: 32
 
             Column {
                 spacing: 6
-
-                Row {
-                    spacing: 16
-                    VdSwitch {
-                        text: "Dark appearance"
-                        checked: Theme.dark
-                        onToggled: Theme.setAppearanceOverride(checked ? 1 : 0)
-                    }
-                    VdSwitch {
-                        text: "Reduce motion"
-                        checked: VdMotion.reduceMotion
-                        onToggled: VdMotion.reduceMotionOverride = checked ? 1 : 0
-                    }
-                }
+                visible: root.section === "controls"
 
                 Heading { text: "Buttons (live, then each state)" }
                 Repeater {
@@ -245,6 +252,7 @@ Rectangle {
 
             Column {
                 spacing: 6
+                visible: root.section === "controls"
 
                 Heading { text: "Segmented control" }
                 VdSegmentedControl {
@@ -301,6 +309,12 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
+
+            }
+
+            Column {
+                spacing: 6
+                visible: root.section === "visuals"
 
                 Heading { text: "Avatars" }
                 Row {
@@ -374,14 +388,20 @@ Rectangle {
                     HeartAnimationView { mode: HeartAnimationView.Thinking }
                 }
 
+            }
+
+            Column {
+                spacing: 6
+                visible: root.section === "visuals"
+
                 Heading { text: "Empty states" }
-                Row {
-                    spacing: 16
+                Column {
+                    spacing: 12
                     Rectangle {
                         width: 200
                         height: 150
                         color: "transparent"
-                        border.width: 0.5
+                        border.width: 1
                         border.color: Theme.vdBorderColor
                         EmptyStateView {
                             anchors.fill: parent
@@ -395,7 +415,7 @@ Rectangle {
                         width: 200
                         height: 150
                         color: "transparent"
-                        border.width: 0.5
+                        border.width: 1
                         border.color: Theme.vdBorderColor
                         EmptyStateView {
                             anchors.fill: parent

@@ -7,6 +7,7 @@
 #include "support/WarningCollector.h"
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -100,6 +101,8 @@ class TestDesignControls : public QObject
 
     QQmlEngine *m_engine = nullptr;
     std::unique_ptr<QQuickWindow> m_window;
+    // What a test made; the window's own items (the popup overlay) stay.
+    QList<QPointer<QQuickItem>> m_created;
 
     QQuickItem *create(const QString &qml)
     {
@@ -114,6 +117,7 @@ class TestDesignControls : public QObject
         auto *item = qobject_cast<QQuickItem *>(object);
         item->setParentItem(m_window->contentItem());
         item->setParent(m_window->contentItem());
+        m_created.append(item);
         return item;
     }
 
@@ -181,7 +185,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        qDeleteAll(m_window->contentItem()->childItems());
+        for (const auto &item : std::as_const(m_created))
+            delete item.data();
+        m_created.clear();
         setReduceMotion(-1);
         QVERIFY2(vantor::test::WarningCollector::isEmpty(),
                  qPrintable(vantor::test::WarningCollector::text()));
@@ -494,7 +500,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("dark");
-        for (const char *file : {"ControlsGallery", "DesignGallery"})
+        for (const char *file : {"ControlsGallery", "ControlsGallery#visuals", "DesignGallery"})
             for (bool dark : {false, true})
                 QTest::addRow("%s %s", file, dark ? "dark" : "light")
                         << QString::fromLatin1(file) << dark;
@@ -506,17 +512,23 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(bool, dark);
         Theme::shared().setAppearanceOverride(dark ? 1 : 0);
-        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/Design/%1.qml"_qs.arg(file)));
+        const QString section = file.section(u'#', 1);
+        QQmlComponent component(m_engine,
+                                QUrl(u"qrc:/Vantor/Design/%1.qml"_qs.arg(file.section(u'#', 0, 0))));
         auto *gallery = qobject_cast<QQuickItem *>(component.create());
         QVERIFY2(gallery, qPrintable(component.errorString()));
+        if (!section.isEmpty())
+            gallery->setProperty("section", section);
         gallery->setParentItem(m_window->contentItem());
         gallery->setParent(m_window->contentItem());
+        m_created.append(gallery);
         QTest::qWait(400);
         const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
         if (!shots.isEmpty()) {
             const QImage image = m_window->grabWindow();
             QVERIFY(image.save(QDir(shots).filePath(
-                    u"%1-%2.png"_qs.arg(file, dark ? u"dark"_qs : u"light"_qs))));
+                    u"%1-%2.png"_qs.arg(QString(file).replace(u'#', u'-'),
+                                        dark ? u"dark"_qs : u"light"_qs))));
         }
     }
 };
