@@ -183,6 +183,12 @@ std::optional<Attachment> plainTextNotice(const QString &part)
 
 QJsonObject camelCaseKeys(const QJsonObject &object)
 {
+    // Most objects of a session file need no conversion: share them as they are.
+    bool needsConversion = false;
+    for (auto it = object.constBegin(); it != object.constEnd() && !needsConversion; ++it)
+        needsConversion = it.key().contains(u'_');
+    if (!needsConversion)
+        return object;
     QJsonObject out;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it)
         out.insert(json::fromSnakeCase(it.key()), it.value());
@@ -324,9 +330,12 @@ std::optional<QList<Attachment>> RawContent::attachments() const
     return out;
 }
 
-SessionFile SessionFile::decode(const QByteArray &bytes)
+SessionFile SessionFile::decode(QByteArray bytes)
 {
-    const json::Reader reader(camelCaseKeys(json::parseObject(bytes)));
+    QJsonObject top = json::parseObject(bytes);
+    bytes = QByteArray();
+    const json::Reader reader(camelCaseKeys(top));
+    top = QJsonObject();
     SessionFile file;
     file.id = reader.string(u"id");
     file.title = reader.string(u"title");

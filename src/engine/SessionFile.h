@@ -109,8 +109,9 @@ struct SessionFile
     std::optional<QDateTime> createdAt;
     std::optional<QDateTime> updatedAt;
 
-    // Throws json::DecodeError; no partial file is ever returned.
-    static SessionFile decode(const QByteArray &bytes);
+    // Throws json::DecodeError; no partial file is ever returned. The bytes
+    // are let go as soon as they are parsed.
+    static SessionFile decode(QByteArray bytes);
 };
 
 // The same key conversion for any object read under the session-file rules:

@@ -83,11 +83,11 @@ std::optional<double> toolCallElapsed(const PendingCall &call, const PendingResu
     return double(ms) / 1000.0;
 }
 
-QList<SessionMessage> mergeAssistantTexts(const QList<SessionMessage> &messages)
+QList<SessionMessage> mergeAssistantTexts(QList<SessionMessage> messages)
 {
     QList<SessionMessage> merged;
     merged.reserve(messages.size());
-    for (const SessionMessage &m : messages) {
+    for (SessionMessage &m : messages) {
         if (!merged.isEmpty()) {
             SessionMessage &last = merged.last();
             if (last.role == m.role && m.role == u"assistant" && !last.toolBlock && !m.toolBlock) {
@@ -102,7 +102,7 @@ QList<SessionMessage> mergeAssistantTexts(const QList<SessionMessage> &messages)
                 continue;
             }
         }
-        merged.append(m);
+        merged.append(std::move(m));
     }
     return merged;
 }
@@ -111,10 +111,10 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
                                           const SessionHistory::WindowArguments &window,
                                           const std::function<void(const QString &)> &observer)
 {
-    const QByteArray bytes = readWholeFile(path);
+    QByteArray bytes = readWholeFile(path);
     if (observer)
         observer(path);
-    const SessionFile file = SessionFile::decode(bytes);
+    const SessionFile file = SessionFile::decode(std::move(bytes));
     const SessionFileFingerprint second = SessionHistory::fileFingerprint(path);
 
     SessionHistory::LoadResult result;
@@ -414,7 +414,7 @@ QList<SessionMessage> convertTranscript(const SessionFile &file, const QDateTime
         out.append(std::move(message));
     }
     flush(std::nullopt);
-    return mergeAssistantTexts(out);
+    return mergeAssistantTexts(std::move(out));
 }
 
 QString transcriptAnchorID(const SessionMessage &message, qsizetype position)
