@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
 
 namespace vantor::platform {
 
@@ -19,6 +22,47 @@ Q_SIGNALS:
     void vdThemeDidChange();
     // The user's colour theme changed (after vdThemeDidChange).
     void vdColorThemeDidChange();
+
+    // Names of the application shell. An "object" travels as a QVariant so
+    // that a listener can tell a payload of an unexpected type from a real
+    // one and treat it as absent.
+
+    // object: a NewSessionPayload (app), or nothing.
+    void vdNewSession(const QVariant &object);
+    void vdCommandPalette();
+    void vdFocusComposer();
+    // object: the index of the settings tab to show (int), or nothing.
+    void vdOpenSettings(const QVariant &object);
+    // The agent to edit.
+    void vdEditAgent(const QString &agent);
+    // object: a TaskWindowRequest (app).
+    void vdTaskWindowRequest(const QVariant &object);
+    void vdDeepLink(const QUrl &url);
+    void vdSignOut();
+    // userInfo: "severity" and "message" (never empty).
+    void vdApprovalNotice(const QVariantMap &userInfo);
+    void vdStartMeetingFromIsland();
+    void vdComputerUsePermissionChanged(bool granted);
+
+    // Names of the message composer.
+    void vdComposerFocusChanged(bool focused);
+    void vdComposerCommandReturn();
+    void vdComposerAcceptGhost();
+    void vdComposerPopQueue();
+    void vdComposerPasteFiles();
+
+    // Names of other features.
+    void vdZopConfigChanged();
+    // object: the voice process manager; userInfo: "status" (int).
+    void vdZopProcessExited(QObject *object, const QVariantMap &userInfo);
+    // userInfo: "pids" (list of process ids).
+    void vdZopPIDChanged(const QVariantMap &userInfo);
+    void vdOpenPermissionsSettings();
+    // userInfo: "messageId".
+    void vdVisibleMessageChanged(const QVariantMap &userInfo);
+    void vdScrollToMessage(const QVariantMap &userInfo);
+    // userInfo: "action" ("urlCopied", "imageCopied", ...).
+    void vdResourceToast(const QVariantMap &userInfo);
 
 private:
     AppNotifications() = default;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QVariantMap>
+
+namespace vantor::platform {
+
+// System notifications through the desktop's notification server
+// (org.freedesktop.Notifications). The server carries no data of ours, so the
+// routing information of each notification stays here, keyed by the id the
+// server gave it, until the notification is closed; a click hands it back.
+class DesktopNotifications : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How many notifications' routing information is kept at most; the
+    // oldest goes first.
+    static constexpr int maxRemembered = 200;
+
+    // The process-wide instance on the session bus.
+    static DesktopNotifications &shared();
+
+    explicit DesktopNotifications(const QDBusConnection &bus, QObject *parent = nullptr);
+
+    // Shows a notification whose click reports `userInfo`.
+    void post(const QString &title, const QString &body, const QVariantMap &userInfo);
+
+    int rememberedCount() const { return int(m_userInfo.size()); }
+
+Q_SIGNALS:
+    // The server showed a notification (its id).
+    void posted(uint id);
+    void postFailed(const QString &error);
+    // The user clicked one of our notifications.
+    void activated(const QVariantMap &userInfo);
+
+private Q_SLOTS:
+    void onActionInvoked(uint id, const QString &actionKey);
+    void onNotificationClosed(uint id, uint reason);
+
+private:
+    void remember(uint id, const QVariantMap &userInfo);
+
+    QDBusConnection m_bus;
+    QHash<uint, QVariantMap> m_userInfo;
+    QList<uint> m_order;
+};
+
+} // namespace vantor::platform
