@@ -1,0 +1,507 @@
+#include "engine/QztInstaller.h"
+
+#include "engine/SHA256Verifier.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+
+VANTOR_DEFINE_LOG(lcQztInstaller, "qztinstaller")
+
+namespace vantor {
+
+namespace {
+
+const QString kAppName = QStringLiteral("qzt");
+const QString kExecutable = QStringLiteral("bin/qzt");
+const QString kReceiptName = QStringLiteral("qzt.installed.json");
+const QString kStagingPrefix = QStringLiteral(".staging-");
+const QString kArchiveName = QStringLiteral("qzt.tar.gz");
+const QString kMountName = QStringLiteral("mount");
+
+// A plain file-system failure with the system's reason.
+class FileSystemError : public Error
+{
+public:
+    using Error::Error;
+};
+
+[[noreturn]] void failStage(InstallStage stage, std::exception_ptr error)
+{
+    throw InstallError(stage, std::move(error));
+}
+
+template<typename E>
+[[noreturn]] void failStage(InstallStage stage, E error)
+{
+    failStage(stage, std::make_exception_ptr(std::move(error)));
+}
+
+void makePath(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        throw FileSystemError(QStringLiteral("Cannot create the folder %1").arg(path));
+}
+
+bool pathExists(const QString &path)
+{
+    // A dangling link still occupies the name.
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Puts `from` at `to` in one step. An existing `to` is exchanged with `from`
+// (the old one ends up at `from`, to be removed with the staging folder), so
+// readers see the old helper or the new one, never a mix or neither.
+void swapIntoPlace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (!pathExists(to)) {
+        if (::rename(source.constData(), target.constData()) != 0)
+            throw FileSystemError(QStringLiteral("Cannot move %1 to %2: %3")
+                                          .arg(from, to, QString::fromLocal8Bit(strerror(errno))));
+        return;
+    }
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE)
+        == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw FileSystemError(QStringLiteral("Cannot replace %1: %2")
+                                      .arg(to, QString::fromLocal8Bit(strerror(errno))));
+    // File systems without the exchange: move the old one aside, then the
+    // new one in, and put the old one back if that fails.
+    const QString aside = from + QStringLiteral(".previous");
+    const QByteArray asideName = QFile::encodeName(aside);
+    if (::rename(target.constData(), asideName.constData()) != 0)
+        throw FileSystemError(QStringLiteral("Cannot move %1 aside: %2")
+                                      .arg(to, QString::fromLocal8Bit(strerror(errno))));
+    if (::rename(source.constData(), target.constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(strerror(errno));
+        ::rename(asideName.constData(), target.constData());
+        throw FileSystemError(QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, reason));
+    }
+}
+
+// The folder part of an archive member name, as components.
+QStringList components(QStringView path)
+{
+    QStringList parts;
+    for (const QStringView part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part != u".")
+            parts.append(part.toString());
+    }
+    return parts;
+}
+
+bool hasParentComponent(QStringView path)
+{
+    return components(path).contains(QStringLiteral(".."));
+}
+
+// Whether `target`, read from the folder of `name`, stays inside the root.
+bool linkStaysInside(const QString &name, const QString &target)
+{
+    if (target.startsWith(u'/'))
+        return false;
+    QStringList where = components(name);
+    if (!where.isEmpty())
+        where.removeLast();
+    for (const QString &part : components(target)) {
+        if (part == u"..") {
+            if (where.isEmpty())
+                return false;
+            where.removeLast();
+        } else {
+            where.append(part);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString installStageName(InstallStage stage)
+{
+    switch (stage) {
+    case InstallStage::downloading:
+        return QStringLiteral("downloading");
+    case InstallStage::verifying:
+        return QStringLiteral("verifying");
+    case InstallStage::mounting:
+        return QStringLiteral("mounting");
+    case InstallStage::extracting:
+        return QStringLiteral("extracting");
+    case InstallStage::finalizing:
+        return QStringLiteral("finalizing");
+    case InstallStage::completed:
+        return QStringLiteral("completed");
+    }
+    return {};
+}
+
+const QList<InstallStage> &allInstallStages()
+{
+    static const QList<InstallStage> stages {InstallStage::downloading, InstallStage::verifying,
+                                             InstallStage::mounting,    InstallStage::extracting,
+                                             InstallStage::finalizing,  InstallStage::completed};
+    return stages;
+}
+
+std::optional<InstallStage> installStageFromName(QStringView name)
+{
+    for (const InstallStage stage : allInstallStages()) {
+        if (installStageName(stage) == name)
+            return stage;
+    }
+    return std::nullopt;
+}
+
+QString describeError(const std::exception_ptr &error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+InstallError::InstallError(InstallStage stage, std::exception_ptr underlying)
+    : Error(QStringLiteral("The helper install failed while %1: %2")
+                    .arg(installStageName(stage), describeError(underlying)))
+    , m_stage(stage)
+    , m_underlying(std::move(underlying))
+    , m_underlyingMessage(describeError(m_underlying))
+{
+}
+
+bool InstallError::isCancellation() const
+{
+    if (!m_underlying)
+        return false;
+    try {
+        std::rethrow_exception(m_underlying);
+    } catch (const OperationCancelledError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+UnsafeArchiveError::UnsafeArchiveError(QString entry, QString reason)
+    : Error(QStringLiteral("The helper archive is unsafe (%1): %2").arg(reason, entry))
+    , m_entry(std::move(entry))
+{
+}
+
+void checkArchiveListingLine(const QString &line)
+{
+    if (line.isEmpty())
+        return;
+    const QChar type = line.front();
+    if (type != u'-' && type != u'd' && type != u'l' && type != u'h')
+        throw UnsafeArchiveError(line, QStringLiteral("special file"));
+
+    // mode, owner/group, size, date, time; then one blank and the name.
+    qsizetype pos = 0;
+    for (int field = 0; field < 5; ++field) {
+        while (pos < line.size() && line[pos] == u' ')
+            ++pos;
+        if (pos == line.size())
+            throw UnsafeArchiveError(line, QStringLiteral("unreadable entry"));
+        while (pos < line.size() && line[pos] != u' ')
+            ++pos;
+    }
+    if (pos + 1 >= line.size())
+        throw UnsafeArchiveError(line, QStringLiteral("unreadable entry"));
+    const QString rest = line.sliced(pos + 1);
+
+    QString name = rest;
+    std::optional<QString> target;
+    const QString separator = type == u'l' ? QStringLiteral(" -> ") : QStringLiteral(" link to ");
+    if (type == u'l' || type == u'h') {
+        // A name or target that holds the separator itself makes the line
+        // ambiguous; such an archive is refused rather than guessed at.
+        if (rest.count(separator) != 1)
+            throw UnsafeArchiveError(rest, QStringLiteral("ambiguous link"));
+        const qsizetype at = rest.indexOf(separator);
+        name = rest.first(at);
+        target = rest.sliced(at + separator.size());
+    }
+    if (name.startsWith(u'/'))
+        throw UnsafeArchiveError(name, QStringLiteral("absolute path"));
+    if (hasParentComponent(name))
+        throw UnsafeArchiveError(name, QStringLiteral("parent folder reference"));
+    if (type == u'l' && !linkStaysInside(name, *target))
+        throw UnsafeArchiveError(name, QStringLiteral("link leads outside"));
+    // A hard link names another member of the archive.
+    if (type == u'h' && (target->startsWith(u'/') || hasParentComponent(*target)))
+        throw UnsafeArchiveError(name, QStringLiteral("link leads outside"));
+}
+
+QztInstaller::QztInstaller(QZTPin pin, QString installRoot, QUrl releaseBaseURL,
+                           std::shared_ptr<ShellRunner> shell,
+                           std::shared_ptr<DMGDownloader> downloader, Clock now)
+    : m_pin(std::move(pin))
+    , m_installRoot(QDir::cleanPath(installRoot))
+    , m_releaseBaseURL(std::move(releaseBaseURL))
+    , m_shell(std::move(shell))
+    , m_downloader(std::move(downloader))
+    , m_now(std::move(now))
+{
+    sweepStaleStaging();
+}
+
+QString QztInstaller::appPath() const
+{
+    return m_installRoot + u'/' + kAppName;
+}
+
+QString QztInstaller::executablePath() const
+{
+    return appPath() + u'/' + kExecutable;
+}
+
+QString QztInstaller::receiptPath() const
+{
+    return m_installRoot + u'/' + kReceiptName;
+}
+
+std::optional<InstallReceipt> QztInstaller::installedReceipt() const
+{
+    QFile file(receiptPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return InstallReceipt::fromJson(file.readAll());
+}
+
+void QztInstaller::writeReceipt(const InstallReceipt &receipt) const
+{
+    platform::writeFileAtomically(receiptPath(), receipt.toJson());
+}
+
+void QztInstaller::removeStaging(const QString &folder)
+{
+    QDir(folder).removeRecursively();
+}
+
+void QztInstaller::sweepStaleStaging() const
+{
+    const QDir root(m_installRoot);
+    if (!root.exists())
+        return;
+    const QFileInfoList stale = root.entryInfoList({kStagingPrefix + u'*'},
+                                                   QDir::AllEntries | QDir::Hidden | QDir::System
+                                                           | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : stale) {
+        // A link is removed itself, never followed.
+        if (entry.isSymLink() || !entry.isDir())
+            QFile::remove(entry.absoluteFilePath());
+        else
+            removeStaging(entry.absoluteFilePath());
+        qCInfo(lcQztInstaller).noquote()
+                << QString(platform::LogLine(QStringLiteral("qztinstaller"),
+                                             QStringLiteral("removed stale staging folder"))
+                                   .kv(u"path", entry.absoluteFilePath()));
+    }
+}
+
+QString QztInstaller::tarExecutable()
+{
+    const QString usrBin = QStringLiteral("/usr/bin/tar");
+    return QFileInfo::exists(usrBin) ? usrBin : QStringLiteral("/bin/tar");
+}
+
+void QztInstaller::detach(const QString &mountPoint)
+{
+    // Only tidies up; the staging folder goes anyway.
+    QDir(mountPoint).removeRecursively();
+}
+
+QCoro::Task<> QztInstaller::unpack(QString archive, QString mountPoint)
+{
+    const QString tar = tarExecutable();
+    // Names are listed verbatim (absolute ones included) so that the check
+    // sees what an unguarded extraction would write.
+    const QStringList listArguments {QStringLiteral("--list"),
+                                     QStringLiteral("--verbose"),
+                                     QStringLiteral("--gzip"),
+                                     QStringLiteral("--force-local"),
+                                     QStringLiteral("--absolute-names"),
+                                     QStringLiteral("--numeric-owner"),
+                                     QStringLiteral("--quoting-style=escape"),
+                                     QStringLiteral("--file"),
+                                     archive};
+    QCoro::Task<ShellResult> listingRun = m_shell->run(tar, listArguments);
+    const ShellResult listing = co_await listingRun;
+    if (listing.exitCode != 0)
+        throw ShellError(tar, {QStringLiteral("list"), QStringLiteral("...")}, listing);
+    const QStringList lines = listing.stdout.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        checkArchiveListingLine(line);
+
+    const QStringList extractArguments {
+            QStringLiteral("--extract"),     QStringLiteral("--gzip"),
+            QStringLiteral("--force-local"), QStringLiteral("--no-same-owner"),
+            QStringLiteral("--file"),        archive,
+            QStringLiteral("--directory"),   mountPoint};
+    QCoro::Task<ShellResult> extractRun = m_shell->run(tar, extractArguments);
+    const ShellResult extracted = co_await extractRun;
+    if (extracted.exitCode != 0)
+        throw ShellError(tar, {QStringLiteral("extract"), QStringLiteral("...")}, extracted);
+
+    // Second line of defence: every link on disk stays inside the tree.
+    // The same folder may be spelled through links above it; either
+    // spelling counts as inside.
+    const QStringList roots {QDir::cleanPath(QFileInfo(mountPoint).absoluteFilePath()),
+                             QFileInfo(mountPoint).canonicalFilePath()};
+    const auto inside = [&roots](const QString &path) {
+        return std::any_of(roots.cbegin(), roots.cend(), [&path](const QString &root) {
+            return !root.isEmpty() && (path == root || path.startsWith(root + u'/'));
+        });
+    };
+    QDirIterator it(mountPoint,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (!entry.isSymLink())
+            continue;
+        const QString target = QDir::cleanPath(entry.symLinkTarget());
+        if (!inside(target))
+            throw UnsafeArchiveError(entry.filePath().mid(mountPoint.size() + 1),
+                                     QStringLiteral("link leads outside"));
+    }
+}
+
+QCoro::Task<InstallReceipt> QztInstaller::install(ProgressFn progress, CancellationToken *cancel)
+{
+    const auto report = [&progress](InstallStage stage, std::optional<double> fraction = {}) {
+        if (progress)
+            progress(InstallProgress {stage, fraction});
+    };
+
+    makePath(m_installRoot);
+    const QString staging = m_installRoot + u'/' + kStagingPrefix
+            + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    makePath(staging);
+
+    const QString archive = staging + u'/' + kArchiveName;
+    const QString mountPoint = staging + u'/' + kMountName;
+    const QString stagedApp = staging + u'/' + kAppName;
+    const QUrl url = QZTPin::downloadURL(m_pin.version, m_releaseBaseURL);
+
+    // Downloading.
+    try {
+        if (!url.isValid())
+            throw DownloadTransportError(QStringLiteral("No valid download address for %1 at %2")
+                                                 .arg(m_pin.version, m_releaseBaseURL.toString()));
+        ProgressFn forward = progress;
+        DMGDownloader::Progress onFraction = [forward](double fraction) {
+            if (forward)
+                forward(InstallProgress {InstallStage::downloading, fraction});
+        };
+        // Tasks are named before they are awaited: GCC 12 mishandles
+        // temporaries inside co_await expressions.
+        QCoro::Task<> downloading = m_downloader->download(url, archive, onFraction, cancel);
+        co_await downloading;
+    } catch (...) {
+        removeStaging(staging);
+        failStage(InstallStage::downloading, std::current_exception());
+    }
+
+    // Verifying.
+    report(InstallStage::verifying);
+    QString actual;
+    try {
+        QCoro::Task<QString> digesting = SHA256Verifier::sha256(archive);
+        actual = co_await digesting;
+    } catch (...) {
+        removeStaging(staging);
+        failStage(InstallStage::verifying, std::current_exception());
+    }
+    const QString expected = m_pin.sha256.toLower();
+    if (actual != expected) {
+        removeStaging(staging);
+        failStage(InstallStage::verifying, SHA256Verifier::MismatchError(expected, actual));
+    }
+
+    // Mounting: check and unpack the archive.
+    report(InstallStage::mounting);
+    try {
+        makePath(mountPoint);
+        QCoro::Task<> unpacking = unpack(archive, mountPoint);
+        co_await unpacking;
+    } catch (...) {
+        removeStaging(staging);
+        failStage(InstallStage::mounting, std::current_exception());
+    }
+
+    // Extracting: take the helper's folder out of the unpacked tree.
+    report(InstallStage::extracting);
+    try {
+        const QString unpackedApp = mountPoint + u'/' + kAppName;
+        const QFileInfo app(unpackedApp);
+        if (app.isSymLink() || !app.isDir())
+            throw FileSystemError(
+                    QStringLiteral("The archive holds no folder \"%1\"").arg(kAppName));
+        const QFileInfo executable(unpackedApp + u'/' + kExecutable);
+        if (!executable.isFile() || !executable.isExecutable())
+            throw FileSystemError(QStringLiteral("The archive holds no executable \"%1/%2\"")
+                                          .arg(kAppName, kExecutable));
+        const QByteArray from = QFile::encodeName(unpackedApp);
+        const QByteArray to = QFile::encodeName(stagedApp);
+        if (::rename(from.constData(), to.constData()) != 0)
+            throw FileSystemError(
+                    QStringLiteral("Cannot move %1 to %2: %3")
+                            .arg(unpackedApp, stagedApp, QString::fromLocal8Bit(strerror(errno))));
+    } catch (...) {
+        detach(mountPoint);
+        removeStaging(staging);
+        failStage(InstallStage::extracting, std::current_exception());
+    }
+    detach(mountPoint);
+
+    // Finalizing: swap the helper in, then write the receipt.
+    report(InstallStage::finalizing);
+    try {
+        swapIntoPlace(stagedApp, appPath());
+    } catch (...) {
+        removeStaging(staging);
+        failStage(InstallStage::finalizing, std::current_exception());
+    }
+    const InstallReceipt receipt {
+            m_pin.version, m_pin.sha256,
+            QDateTime::fromSecsSinceEpoch(m_now().toSecsSinceEpoch(), Qt::UTC)};
+    try {
+        writeReceipt(receipt);
+    } catch (...) {
+        // The helper is in place but later starts would not know it: that is
+        // a failed install, not a success.
+        removeStaging(staging);
+        failStage(InstallStage::finalizing, std::current_exception());
+    }
+    removeStaging(staging);
+
+    report(InstallStage::completed);
+    co_return receipt;
+}
+
+} // namespace vantor

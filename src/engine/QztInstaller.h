@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/QztDownloader.h"
+#include "engine/QztVersionPin.h"
+#include "engine/ShellRunner.h"
+#include "platform/Error.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vantor {
+
+// The steps of one install, in order. "mounting" unpacks the archive into
+// the staging folder (after checking every entry), "extracting" takes the
+// helper's folder out of the unpacked tree.
+enum class InstallStage { downloading, verifying, mounting, extracting, finalizing, completed };
+
+QString installStageName(InstallStage stage);
+// Exact names only.
+std::optional<InstallStage> installStageFromName(QStringView name);
+const QList<InstallStage> &allInstallStages();
+
+struct InstallProgress
+{
+    InstallStage stage = InstallStage::downloading;
+    // Only in reports of the downloading stage.
+    std::optional<double> downloadFraction;
+
+    bool operator==(const InstallProgress &) const = default;
+};
+
+// A stage of an install failed.
+class InstallError : public Error
+{
+public:
+    InstallError(InstallStage stage, std::exception_ptr underlying);
+
+    InstallStage stage() const { return m_stage; }
+    const std::exception_ptr &underlying() const { return m_underlying; }
+    // The text of the error that made the stage fail.
+    const QString &underlyingMessage() const { return m_underlyingMessage; }
+    // True when the underlying error is an OperationCancelledError.
+    bool isCancellation() const;
+
+private:
+    InstallStage m_stage;
+    std::exception_ptr m_underlying;
+    QString m_underlyingMessage;
+};
+
+// The archive holds an entry that would land outside the unpacking folder, a
+// device or other special file, or a line the checker cannot read.
+class UnsafeArchiveError : public Error
+{
+public:
+    UnsafeArchiveError(QString entry, QString reason);
+    const QString &entry() const { return m_entry; }
+
+private:
+    QString m_entry;
+};
+
+// The textual description of any exception, for logs and failure messages.
+QString describeError(const std::exception_ptr &error);
+
+// Puts the pinned release of the qzt helper into the install root:
+//
+//   <root>/qzt/                   the helper (replaced as a whole)
+//   <root>/qzt/bin/qzt            its executable
+//   <root>/qzt.installed.json     the receipt
+//   <root>/.staging-<UUID>/       one install's downloads and unpacked tree
+//
+// The archive is "qzt-<version>-linux-<arch>.tar.gz" and holds one folder
+// "qzt". Runs on the thread that calls it (the main thread); the digest is
+// computed on a pool thread and tar runs as a child process.
+class QztInstaller
+{
+public:
+    using Clock = std::function<QDateTime()>;
+    using ProgressFn = std::function<void(const InstallProgress &)>;
+
+    // Removes staging folders that installs cut short (by a quit or a crash)
+    // left behind in `installRoot`.
+    QztInstaller(QZTPin pin, QString installRoot, QUrl releaseBaseURL,
+                 std::shared_ptr<ShellRunner> shell, std::shared_ptr<DMGDownloader> downloader,
+                 Clock now);
+
+    const QZTPin &pin() const { return m_pin; }
+    const QString &installRoot() const { return m_installRoot; }
+    const QUrl &releaseBaseURL() const { return m_releaseBaseURL; }
+
+    QString appPath() const;
+    QString executablePath() const;
+    QString receiptPath() const;
+
+    // The receipt on disk; none when missing or unreadable.
+    std::optional<InstallReceipt> installedReceipt() const;
+
+    // Downloads, verifies, unpacks and swaps in the pinned release, then
+    // writes the receipt. Throws InstallError with the failed stage, or a
+    // bare file error when the install root or staging folder cannot be
+    // made. The previous helper and receipt stay as they were on every
+    // failure before the swap. `cancel` stops a download in flight; later
+    // steps run to their end.
+    QCoro::Task<InstallReceipt> install(ProgressFn progress, CancellationToken *cancel = nullptr);
+
+    // Writes the receipt atomically; throws platform::FileWriteError.
+    void writeReceipt(const InstallReceipt &receipt) const;
+    static void removeStaging(const QString &folder);
+    void sweepStaleStaging() const;
+
+    static QString tarExecutable();
+
+private:
+    QCoro::Task<> unpack(QString archive, QString mountPoint);
+    static void detach(const QString &mountPoint);
+
+    QZTPin m_pin;
+    QString m_installRoot;
+    QUrl m_releaseBaseURL;
+    std::shared_ptr<ShellRunner> m_shell;
+    std::shared_ptr<DMGDownloader> m_downloader;
+    Clock m_now;
+};
+
+// Checks one line of `tar --list --verbose` (numeric owners, escaped names,
+// names verbatim). Throws UnsafeArchiveError for an absolute name, a ".."
+// component, a link whose target leaves the archive's root, a special file,
+// or a line it cannot read.
+void checkArchiveListingLine(const QString &line);
+
+} // namespace vantor
