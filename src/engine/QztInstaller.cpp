@@ -24,7 +24,7 @@ namespace vantor {
 namespace {
 
 const QString kAppName = QStringLiteral("qzt");
-const QString kExecutable = QStringLiteral("bin/qzt");
+const QString kExecutable = QStringLiteral("qzt");
 const QString kReceiptName = QStringLiteral("qzt.installed.json");
 const QString kStagingPrefix = QStringLiteral(".staging-");
 const QString kArchiveName = QStringLiteral("qzt.tar.gz");

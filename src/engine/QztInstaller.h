@@ -73,7 +73,7 @@ QString describeError(const std::exception_ptr &error);
 // Puts the pinned release of the qzt helper into the install root:
 //
 //   <root>/qzt/                   the helper (replaced as a whole)
-//   <root>/qzt/bin/qzt            its executable
+//   <root>/qzt/qzt                its executable
 //   <root>/qzt.installed.json     the receipt
 //   <root>/.staging-<UUID>/       one install's downloads and unpacked tree
 //

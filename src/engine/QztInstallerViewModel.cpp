@@ -2,8 +2,10 @@
 
 #include "platform/Log.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 VANTOR_DEFINE_LOG(lcQztInstallerViewModel, "qztinstaller")
 
@@ -54,8 +56,15 @@ double QztInstallerViewModel::downloadFraction() const
 
 QCoro::Task<> QztInstallerViewModel::loadInstalledReceipt()
 {
-    setInstalledReceipt(m_installer->installedReceipt());
-    co_return;
+    // The file is read on a pool thread; the future is named before it is
+    // awaited (GCC 12 mishandles temporaries in co_await expressions).
+    const QPointer<QztInstallerViewModel> self(this);
+    const std::shared_ptr<QztInstaller> installer = m_installer;
+    QFuture<std::optional<InstallReceipt>> reading =
+            QtConcurrent::run([installer] { return installer->installedReceipt(); });
+    std::optional<InstallReceipt> receipt = co_await reading;
+    if (self)
+        self->setInstalledReceipt(std::move(receipt));
 }
 
 QCoro::Task<std::optional<InstallReceipt>> QztInstallerViewModel::install()

@@ -87,7 +87,7 @@ enum class Archive {
     absoluteEntry, // an entry with an absolute name
     symlinkOut,    // qzt/escape -> the outside folder
     hardlinkOut,   // a hard link to "../evil.txt"
-    noExecutable,  // a "qzt" folder without bin/qzt
+    noExecutable,  // a "qzt" folder without its executable
     notAnArchive,  // bytes that are no tarball
 };
 
@@ -98,10 +98,9 @@ class ArchiveMaker
 public:
     ArchiveMaker()
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("src/qzt/bin"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("src/qzt"));
         QDir(m_dir.path()).mkpath(QStringLiteral("outside"));
-        writeFile(src(QStringLiteral("qzt/bin/qzt")), QByteArrayLiteral("#!/bin/sh\necho qzt\n"),
-                  true);
+        writeFile(src(QStringLiteral("qzt/qzt")), QByteArrayLiteral("#!/bin/sh\necho qzt\n"), true);
         writeFile(src(QStringLiteral("qzt/README")), QByteArrayLiteral("the helper\n"));
         writeFile(evilPath(), QByteArrayLiteral("evil\n"));
     }
@@ -196,8 +195,8 @@ struct Fixture
     // An earlier release in place, with its receipt.
     void installOld()
     {
-        QDir().mkpath(root + QStringLiteral("/qzt/bin"));
-        writeFile(root + QStringLiteral("/qzt/bin/qzt"), QByteArrayLiteral("old"), true);
+        QDir().mkpath(root + QStringLiteral("/qzt"));
+        writeFile(root + QStringLiteral("/qzt/qzt"), QByteArrayLiteral("old"), true);
         writeFile(root + QStringLiteral("/qzt.installed.json"), oldReceipt().toJson());
     }
     static InstallReceipt oldReceipt()
@@ -252,7 +251,7 @@ private Q_SLOTS:
         const QString head = QStringLiteral("-rw-r--r-- 0/0            12 2026-01-01 00:00 ");
         const QString link = QStringLiteral("lrwxrwxrwx 0/0             0 2026-01-01 00:00 ");
         const QString hard = QStringLiteral("hrw-r--r-- 0/0             0 2026-01-01 00:00 ");
-        QTest::newRow("file") << QString(head + u"qzt/bin/qzt") << true;
+        QTest::newRow("file") << QString(head + u"qzt/qzt") << true;
         QTest::newRow("name with blanks") << QString(head + u"qzt/a b/c") << true;
         QTest::newRow("dot components") << QString(head + u"./qzt/./x") << true;
         QTest::newRow("dots inside a name") << QString(head + u"qzt/..x/y..") << true;
