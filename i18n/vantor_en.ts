@@ -83,5 +83,49 @@
         <source>%lld Sources</source>
         <translation>%lld Sources</translation>
     </message>
+    <message id="Shell.Menu.File">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="Shell.Menu.Window">
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message id="Shell.Menu.Quit">
+        <source>Quit Vantor Dadeziz</source>
+        <translation>Quit Vantor Dadeziz</translation>
+    </message>
+    <message id="New Task">
+        <source>New Task</source>
+        <translation>New Task</translation>
+    </message>
+    <message id="Command Palette">
+        <source>Command Palette</source>
+        <translation>Command Palette</translation>
+    </message>
+    <message id="Settings…">
+        <source>Settings…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message id="Check for Updates…">
+        <source>Check for Updates…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message id="Tasks">
+        <source>Tasks</source>
+        <translation>Tasks</translation>
+    </message>
+    <message id="MenuBar.EngineConnected">
+        <source>Engine connected</source>
+        <translation>Engine connected</translation>
+    </message>
+    <message id="MenuBar.EngineNotConnected">
+        <source>Engine not connected</source>
+        <translation>Engine not connected</translation>
+    </message>
+    <message id="MenuBar.Version">
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
 </context>
 </TS>

@@ -83,5 +83,49 @@
         <source>%lld Sources</source>
         <translation>%lld 件のソース</translation>
     </message>
+    <message id="Shell.Menu.File">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="Shell.Menu.Window">
+        <source>Window</source>
+        <translation>ウインドウ</translation>
+    </message>
+    <message id="Shell.Menu.Quit">
+        <source>Quit Vantor Dadeziz</source>
+        <translation>Vantor Dadeziz を終了</translation>
+    </message>
+    <message id="New Task">
+        <source>New Task</source>
+        <translation>新規タスク</translation>
+    </message>
+    <message id="Command Palette">
+        <source>Command Palette</source>
+        <translation>コマンドパレット</translation>
+    </message>
+    <message id="Settings…">
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+    <message id="Check for Updates…">
+        <source>Check for Updates…</source>
+        <translation>アップデートを確認…</translation>
+    </message>
+    <message id="Tasks">
+        <source>Tasks</source>
+        <translation>タスク</translation>
+    </message>
+    <message id="MenuBar.EngineConnected">
+        <source>Engine connected</source>
+        <translation>エンジンに接続済み</translation>
+    </message>
+    <message id="MenuBar.EngineNotConnected">
+        <source>Engine not connected</source>
+        <translation>エンジンに接続されていません</translation>
+    </message>
+    <message id="MenuBar.Version">
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
 </context>
 </TS>

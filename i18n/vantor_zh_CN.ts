@@ -83,5 +83,49 @@
         <source>%lld Sources</source>
         <translation>%lld 个来源</translation>
     </message>
+    <message id="Shell.Menu.File">
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message id="Shell.Menu.Window">
+        <source>Window</source>
+        <translation>窗口</translation>
+    </message>
+    <message id="Shell.Menu.Quit">
+        <source>Quit Vantor Dadeziz</source>
+        <translation>退出 Vantor Dadeziz</translation>
+    </message>
+    <message id="New Task">
+        <source>New Task</source>
+        <translation>新建任务</translation>
+    </message>
+    <message id="Command Palette">
+        <source>Command Palette</source>
+        <translation>命令面板</translation>
+    </message>
+    <message id="Settings…">
+        <source>Settings…</source>
+        <translation>设置…</translation>
+    </message>
+    <message id="Check for Updates…">
+        <source>Check for Updates…</source>
+        <translation>检查更新…</translation>
+    </message>
+    <message id="Tasks">
+        <source>Tasks</source>
+        <translation>任务</translation>
+    </message>
+    <message id="MenuBar.EngineConnected">
+        <source>Engine connected</source>
+        <translation>引擎已连接</translation>
+    </message>
+    <message id="MenuBar.EngineNotConnected">
+        <source>Engine not connected</source>
+        <translation>引擎未连接</translation>
+    </message>
+    <message id="MenuBar.Version">
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
 </context>
 </TS>

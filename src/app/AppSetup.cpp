@@ -1,5 +1,7 @@
 #include "app/AppSetup.h"
 
+#include "platform/Defaults.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTranslator>
@@ -40,6 +42,30 @@ QString installTranslations(QCoreApplication &app, const QStringList &languages)
         delete translator;
     }
     return QStringLiteral("en");
+}
+
+namespace {
+
+const QString kAppLanguageKey = QStringLiteral("appLanguage");
+const QString kPreferredLanguagesKey = QStringLiteral("AppleLanguages");
+
+} // namespace
+
+void applyLanguageOverride(platform::Defaults &defaults)
+{
+    const std::optional<QString> language = defaults.string(kAppLanguageKey);
+    if (language && supportedAppLanguages.contains(*language))
+        defaults.setValue(kPreferredLanguagesKey, QStringList {*language});
+    else
+        defaults.remove(kPreferredLanguagesKey);
+}
+
+QStringList preferredLanguages(const platform::Defaults &defaults)
+{
+    const QStringList stored = defaults.value(kPreferredLanguagesKey).toStringList();
+    if (!stored.isEmpty())
+        return stored;
+    return QLocale().uiLanguages();
 }
 
 } // namespace vantor::app

@@ -6,6 +6,10 @@
 class QCoreApplication;
 class QQmlEngine;
 
+namespace vantor::platform {
+class Defaults;
+}
+
 namespace vantor::app {
 
 // Names that make QSettings and QStandardPaths resolve to the
@@ -17,5 +21,18 @@ void setApplicationIdentity();
 // dotted keys, and without it a missing translation would show the key.
 // Returns the language actually loaded besides English ("en" when none).
 QString installTranslations(QCoreApplication &app, const QStringList &languages);
+
+// The languages the application offers as its own choice ("appLanguage"),
+// compared exactly.
+inline const QStringList supportedAppLanguages {QStringLiteral("en"), QStringLiteral("ja"),
+                                                QStringLiteral("zh-Hans")};
+
+// Applies the "appLanguage" setting: a supported code becomes the
+// preferred-languages override ("AppleLanguages" = [code]); anything else,
+// or no setting, removes the override so the desktop's languages apply.
+void applyLanguageOverride(platform::Defaults &defaults);
+
+// The override when one is stored, else the desktop's languages.
+QStringList preferredLanguages(const platform::Defaults &defaults);
 
 } // namespace vantor::app

@@ -1,40 +1,122 @@
 #include "app/AppSetup.h"
+#include "app/NotificationBadgeCenter.h"
+#include "app/ShellCommands.h"
+#include "app/StatusItemController.h"
+#include "app/WindowCoordination.h"
 #include "design/DesignTokens.h"
 #include "design/Theme.h"
+#include "engine/DaemonClient.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/SingleInstance.h"
 
-#include <QGuiApplication>
-#include <QLocale>
+#include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
+using namespace vantor;
+
 int main(int argc, char *argv[])
 {
-    vantor::app::setApplicationIdentity();
-    QGuiApplication app(argc, argv);
+    app::setApplicationIdentity();
+    // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
+    QApplication application(argc, argv);
+    // --design-gallery shows the design system's gallery instead of the main window.
+    const bool gallery = QCoreApplication::arguments().contains(QStringLiteral("--design-gallery"));
+
+    // One instance per user: a later start hands its deep links to the
+    // running one and leaves.
+    platform::SingleInstance instance;
+    if (!gallery) {
+        switch (instance.start()) {
+        case platform::SingleInstance::Role::secondary:
+            if (instance.sendToPrimary(
+                        app::ShellCommands::instanceMessage(QCoreApplication::arguments())))
+                return 0;
+            std::fputs("vantor-dadeziz: the running instance did not answer\n", stderr);
+            return 1;
+        case platform::SingleInstance::Role::failed:
+            std::fputs("vantor-dadeziz: cannot check for a running instance; starting anyway\n",
+                       stderr);
+            break;
+        case platform::SingleInstance::Role::primary:
+            break;
+        }
+    }
+
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantor Dadeziz"));
-    vantor::app::installTranslations(app, QLocale().uiLanguages());
+    // Closing the main window does not quit: the application keeps running
+    // in the tray until the user quits it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    platform::Defaults &defaults = platform::Defaults::standard();
+    app::applyLanguageOverride(defaults);
+    app::installTranslations(application, app::preferredLanguages(defaults));
     // The stored colour theme is in place before the first view draws; the
     // font faces register as the last start-up step.
-    vantor::design::Theme::shared().applyStoredColorTheme(
-            vantor::platform::Defaults::standard()
-                    .string(QStringLiteral("colorTheme"))
-                    .value_or(QString()));
-    vantor::design::PoppinsFont::registerIfNeeded();
+    design::Theme::shared().applyStoredColorTheme(
+            defaults.string(QStringLiteral("colorTheme")).value_or(QString()));
+    design::PoppinsFont::registerIfNeeded();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
-            &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+            &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    // --design-gallery shows the design system's gallery instead of the main window.
-    const bool gallery = QCoreApplication::arguments().contains(QStringLiteral("--design-gallery"));
-    engine.load(QUrl(gallery ? QStringLiteral("qrc:/Vantor/Design/DesignGalleryWindow.qml")
-                             : QStringLiteral("qrc:/Vantor/App/Main.qml")));
+    if (gallery) {
+        engine.load(QUrl(QStringLiteral("qrc:/Vantor/Design/DesignGalleryWindow.qml")));
+        if (engine.rootObjects().isEmpty())
+            return 1;
+        return application.exec();
+    }
+
+    const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/Main.qml"));
+    engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
         return 1;
-    return app.exec();
+    // The window hides when closed and is raised again; should it be gone
+    // altogether, it is loaded anew.
+    app::MainWindowCoordinator::shared().openMainWindow = [&engine, mainUrl] {
+        for (QObject *root : engine.rootObjects()) {
+            if (qobject_cast<QQuickWindow *>(root))
+                return;
+        }
+        engine.load(mainUrl);
+    };
+
+    app::ShellCommands &commands = app::ShellCommands::shared();
+    QObject::connect(&instance, &platform::SingleInstance::messageReceived, &commands,
+                     &app::ShellCommands::handleInstanceMessage);
+    for (const QUrl &url : app::ShellCommands::deepLinks(QCoreApplication::arguments()))
+        commands.openURL(url);
+
+    // Launching has finished: the tray item and the unread badge.
+    app::StatusItemController statusItem(
+            std::make_shared<DaemonClient>(), [] { return std::make_shared<DaemonClient>(); },
+            platform::Clock::system(), &engine);
+    statusItem.showInTray();
+    // Until the quick panel exists, a plain click on the tray item shows the
+    // main window.
+    QObject::connect(&statusItem, &app::StatusItemController::quickPanelToggleRequested, &commands,
+                     [] {
+                         app::BackgroundModeManager::shared().bringToForeground(
+                                 [] { app::MainWindowCoordinator::shared().showMainWindow(); });
+                     });
+    app::NotificationBadgeCenter &badge = app::NotificationBadgeCenter::shared();
+    QObject::connect(&badge, &app::NotificationBadgeCenter::badgeChanged, &statusItem,
+                     [&] { statusItem.setBadgeLabel(badge.badgeLabel()); });
+    badge.startObserving();
+    badge.clear();
+    QObject::connect(
+            &platform::DesktopNotifications::shared(), &platform::DesktopNotifications::activated,
+            &commands,
+            [&](const QVariantMap &userInfo) { commands.routeNotificationClick(userInfo, badge); });
+
+    return application.exec();
 }

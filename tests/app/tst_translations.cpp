@@ -1,7 +1,9 @@
 #include "app/AppSetup.h"
+#include "platform/Defaults.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -16,6 +18,41 @@ private Q_SLOTS:
                  QString(qEnvironmentVariable("XDG_DATA_HOME") + u"/run.morvane.quillmar"));
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
                  QString(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/run.morvane.quillmar"));
+    }
+
+    // "appLanguage" names one of the offered languages exactly, or the
+    // desktop's languages apply.
+    void languageOverride_data()
+    {
+        QTest::addColumn<QVariant>("appLanguage");
+        QTest::addColumn<QStringList>("override");
+        QTest::newRow("ja") << QVariant(u"ja"_qs) << QStringList {u"ja"_qs};
+        QTest::newRow("zh-Hans") << QVariant(u"zh-Hans"_qs) << QStringList {u"zh-Hans"_qs};
+        QTest::newRow("en") << QVariant(u"en"_qs) << QStringList {u"en"_qs};
+        QTest::newRow("other letter case") << QVariant(u"JA"_qs) << QStringList {};
+        QTest::newRow("empty") << QVariant(u""_qs) << QStringList {};
+        QTest::newRow("unsupported") << QVariant(u"de"_qs) << QStringList {};
+        QTest::newRow("absent") << QVariant() << QStringList {};
+    }
+
+    void languageOverride()
+    {
+        QFETCH(QVariant, appLanguage);
+        QFETCH(QStringList, override);
+        QTemporaryDir dir;
+        vantor::platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        // A stale override from an earlier start is replaced or removed.
+        defaults.setValue(u"AppleLanguages"_qs, QStringList {u"fr"_qs});
+        if (appLanguage.isValid())
+            defaults.setValue(u"appLanguage"_qs, appLanguage);
+        vantor::app::applyLanguageOverride(defaults);
+        defaults.sync();
+
+        vantor::platform::Defaults reread(dir.filePath(u"defaults.ini"_qs));
+        QCOMPARE(reread.contains(u"AppleLanguages"_qs), !override.isEmpty());
+        QCOMPARE(reread.value(u"AppleLanguages"_qs).toStringList(), override);
+        QCOMPARE(vantor::app::preferredLanguages(reread),
+                 override.isEmpty() ? QLocale().uiLanguages() : override);
     }
 
     // One process can hold one set of translators at a time, so the languages

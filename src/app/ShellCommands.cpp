@@ -1,0 +1,166 @@
+#include "app/ShellCommands.h"
+
+#include "app/NotificationBadgeCenter.h"
+#include "app/TaskWindowCoordinator.h"
+#include "app/WindowCoordination.h"
+#include "platform/AppNotifications.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+
+VANTOR_DEFINE_LOG(lcShell, "shell")
+
+namespace vantor::app {
+
+namespace {
+
+// A deep link longer than this is not one we made.
+constexpr qsizetype kMaxDeepLinkLength = 8 * 1024;
+constexpr int kMaxDeepLinksPerMessage = 16;
+
+bool isDeepLink(const QUrl &url)
+{
+    return url.isValid() && url.scheme() == QLatin1String(ShellCommands::urlScheme);
+}
+
+} // namespace
+
+ShellCommands &ShellCommands::shared()
+{
+    static ShellCommands *instance =
+            new ShellCommands(BackgroundModeManager::shared(), MainWindowCoordinator::shared(),
+                              TaskWindowCoordinator::shared());
+    return *instance;
+}
+
+ShellCommands *ShellCommands::create(QQmlEngine *, QJSEngine *)
+{
+    ShellCommands *instance = &shared();
+    QQmlEngine::setObjectOwnership(instance, QQmlEngine::CppOwnership);
+    return instance;
+}
+
+ShellCommands::ShellCommands(BackgroundModeManager &background, MainWindowCoordinator &windows,
+                             TaskWindowCoordinator &tasks, QObject *parent)
+    : QObject(parent)
+    , m_background(background)
+    , m_windows(windows)
+    , m_tasks(tasks)
+{
+}
+
+void ShellCommands::newTask()
+{
+    m_tasks.open(TaskWindowRequest::newSession(NewSessionInput {}));
+}
+
+void ShellCommands::commandPalette()
+{
+    Q_EMIT platform::AppNotifications::shared().vdCommandPalette();
+}
+
+void ShellCommands::openSettings()
+{
+    Q_EMIT platform::AppNotifications::shared().vdOpenSettings(QVariant());
+}
+
+void ShellCommands::checkForUpdates()
+{
+    qCInfo(lcShell).noquote() << platform::LogLine(u"shell"_qs, u"no update checker"_qs);
+}
+
+void ShellCommands::openTasks()
+{
+    m_tasks.open(TaskWindowRequest::make(TaskWindowRequest::Intent::openTasks));
+}
+
+void ShellCommands::quit()
+{
+    QCoreApplication::quit();
+}
+
+bool ShellCommands::openURL(const QUrl &url)
+{
+    if (!isDeepLink(url))
+        return false;
+    // The host names the destination; the rest may carry user data.
+    qCInfo(lcShell).noquote()
+            << platform::LogLine(u"shell"_qs, u"deep link"_qs).kv(u"host", url.host());
+    m_background.bringToForeground([this, url] {
+        m_windows.showMainWindow(
+                [url] { Q_EMIT platform::AppNotifications::shared().vdDeepLink(url); });
+    });
+    return true;
+}
+
+QList<QUrl> ShellCommands::deepLinks(const QStringList &arguments)
+{
+    QList<QUrl> links;
+    for (const QString &argument : arguments) {
+        if (argument.size() > kMaxDeepLinkLength)
+            continue;
+        const QUrl url(argument, QUrl::StrictMode);
+        if (isDeepLink(url) && links.size() < kMaxDeepLinksPerMessage)
+            links.append(url);
+    }
+    return links;
+}
+
+QByteArray ShellCommands::instanceMessage(const QStringList &arguments)
+{
+    QJsonArray urls;
+    for (const QUrl &url : deepLinks(arguments))
+        urls.append(url.toString(QUrl::FullyEncoded));
+    return QJsonDocument(QJsonObject {{QStringLiteral("urls"), urls}})
+            .toJson(QJsonDocument::Compact);
+}
+
+void ShellCommands::handleInstanceMessage(const QByteArray &message)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(message, &error);
+    QStringList urls;
+    if (document.isObject()) {
+        const QJsonValue list = document.object().value(QStringLiteral("urls"));
+        for (const QJsonValue &value : list.toArray()) {
+            if (value.isString())
+                urls.append(value.toString());
+        }
+    } else {
+        qCWarning(lcShell).noquote()
+                << platform::LogLine(u"shell"_qs, u"instance message unreadable"_qs)
+                           .kv(u"error", error.errorString());
+    }
+    const QList<QUrl> links = deepLinks(urls);
+    if (links.isEmpty()) {
+        // Started again without a link: the user wants the window.
+        m_background.bringToForeground([this] { m_windows.showMainWindow(); });
+        return;
+    }
+    for (const QUrl &url : links)
+        openURL(url);
+}
+
+void ShellCommands::routeNotificationClick(const QVariantMap &userInfo,
+                                           NotificationBadgeCenter &badge)
+{
+    const NotificationBadgeCenter::Route route = NotificationBadgeCenter::parseUserInfo(userInfo);
+    switch (route.target) {
+    case NotificationBadgeCenter::Route::Target::session:
+        m_tasks.open(TaskWindowRequest::resumeSession(route.sessionID, route.scope));
+        break;
+    case NotificationBadgeCenter::Route::Target::app:
+        m_background.bringToForeground([this] { m_windows.showMainWindow(); });
+        break;
+    case NotificationBadgeCenter::Route::Target::none:
+        m_tasks.open(TaskWindowRequest::make(TaskWindowRequest::Intent::openTasks));
+        break;
+    }
+    badge.clearIfUserIsLooking(true);
+}
+
+} // namespace vantor::app

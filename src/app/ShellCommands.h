@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace vantor::app {
+
+class BackgroundModeManager;
+class MainWindowCoordinator;
+class NotificationBadgeCenter;
+class TaskWindowCoordinator;
+
+// The main window's menu commands, deep links and the hand-over from a second
+// start. Commands post their application notifications or route a request;
+// none of them reports anything itself.
+class ShellCommands : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
+
+public:
+    static constexpr char urlScheme[] = "quillmar";
+
+    static ShellCommands &shared();
+    static ShellCommands *create(QQmlEngine *, QJSEngine *);
+
+    ShellCommands(BackgroundModeManager &background, MainWindowCoordinator &windows,
+                  TaskWindowCoordinator &tasks, QObject *parent = nullptr);
+
+    // "New Task" (Ctrl+N): a new task with an empty payload.
+    Q_INVOKABLE void newTask();
+    // "Command Palette" (Ctrl+K).
+    Q_INVOKABLE void commandPalette();
+    // "Settings…" (Ctrl+,).
+    Q_INVOKABLE void openSettings();
+    // "Check for Updates…": needs the update model, which this build lacks.
+    Q_INVOKABLE void checkForUpdates();
+    // "Tasks" (Ctrl+Shift+T).
+    Q_INVOKABLE void openTasks();
+    Q_INVOKABLE void quit();
+
+    bool canCheckForUpdates() const { return false; }
+
+    // A URL opened with the application: brought forward, the main window
+    // shown, then vdDeepLink. URLs of other schemes are ignored (false).
+    bool openURL(const QUrl &url);
+
+    // What a second start sends the running instance: the deep links among
+    // its arguments.
+    static QByteArray instanceMessage(const QStringList &arguments);
+    // The running instance's side: opens the deep links it carries, or just
+    // brings the main window forward when there are none.
+    void handleInstanceMessage(const QByteArray &message);
+    // The deep links among command-line arguments.
+    static QList<QUrl> deepLinks(const QStringList &arguments);
+
+    // A click on one of our system notifications: a session opens in the
+    // main window, an application-wide one shows the window, anything else
+    // opens the task list; then the badge clears if the user is looking.
+    void routeNotificationClick(const QVariantMap &userInfo, NotificationBadgeCenter &badge);
+
+Q_SIGNALS:
+    void canCheckForUpdatesChanged();
+
+private:
+    BackgroundModeManager &m_background;
+    MainWindowCoordinator &m_windows;
+    TaskWindowCoordinator &m_tasks;
+};
+
+} // namespace vantor::app

@@ -1,0 +1,240 @@
+// Keep-awake, notification clicks and the taskbar badge against mock desktop
+// services (python3-dbusmock) on the test's private session bus.
+#include "app/NotificationBadgeCenter.h"
+#include "app/ShellCommands.h"
+#include "app/TaskWindowCoordinator.h"
+#include "app/WindowCoordination.h"
+#include "platform/AppNotifications.h"
+#include "platform/Defaults.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/KeepAwake.h"
+#include "platform/LauncherBadge.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+using namespace vantor;
+
+namespace {
+
+const QString kLogin1 = u"org.freedesktop.login1"_qs;
+const QString kNotifications = u"org.freedesktop.Notifications"_qs;
+
+// One dbusmock template on the session bus for the life of the object.
+class MockService
+{
+public:
+    MockService(const QString &templateName, const QString &busName)
+        : m_busName(busName)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(
+                u"/usr/bin/python3"_qs,
+                {u"-m"_qs, u"dbusmock"_qs, u"--session"_qs, u"--template"_qs, templateName});
+    }
+    ~MockService()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    bool waitUntilReady()
+    {
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        for (int i = 0; i < 200; ++i) {
+            if (bus->isServiceRegistered(m_busName))
+                return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+private:
+    QString m_busName;
+    QProcess m_process;
+};
+
+// What logind lists as inhibitors: (what, who, why, mode) of each.
+QList<QStringList> inhibitors()
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(kLogin1, u"/org/freedesktop/login1"_qs,
+                                                             u"org.freedesktop.login1.Manager"_qs,
+                                                             u"ListInhibitors"_qs);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    QList<QStringList> out;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return out;
+    const QDBusArgument arg = reply.arguments().at(0).value<QDBusArgument>();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QString what, who, why, mode;
+        uint uid = 0, pid = 0;
+        arg.beginStructure();
+        arg >> what >> who >> why >> mode >> uid >> pid;
+        arg.endStructure();
+        out.append({what, who, why, mode});
+    }
+    arg.endArray();
+    return out;
+}
+
+bool emitNotificationSignal(const QString &name, const QString &signature, const QVariantList &args)
+{
+    QDBusMessage call =
+            QDBusMessage::createMethodCall(kNotifications, u"/org/freedesktop/Notifications"_qs,
+                                           u"org.freedesktop.DBus.Mock"_qs, u"EmitSignal"_qs);
+    call << kNotifications << name << signature << QVariant::fromValue(args);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type()
+            == QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
+class TestShellDBus : public QObject
+{
+    Q_OBJECT
+
+public Q_SLOTS:
+    void onLauncherUpdate(const QString &appUri, const QVariantMap &properties)
+    {
+        m_launcherUpdates.append({appUri, properties});
+    }
+
+private Q_SLOTS:
+    void keepAwakeHoldsOneInhibitor()
+    {
+        MockService logind(u"logind"_qs, kLogin1);
+        QVERIFY(logind.waitUntilReady());
+        platform::KeepAwakeManager keepAwake(QDBusConnection::sessionBus());
+        QSignalSpy held(&keepAwake, &platform::KeepAwakeManager::heldChanged);
+
+        // Off with nothing held: nothing happens.
+        keepAwake.setEnabled(false);
+        QCOMPARE(held.count(), 0);
+
+        keepAwake.setEnabled(true);
+        keepAwake.setEnabled(true);
+        QVERIFY(held.wait(5000));
+        keepAwake.setEnabled(true);
+        QTest::qWait(100);
+        const QList<QStringList> list = inhibitors();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.at(0).at(0), u"idle"_qs);
+        QCOMPARE(list.at(0).at(2), u"Vantor: prevent computer sleep while running"_qs);
+        QCOMPARE(list.at(0).at(3), u"block"_qs);
+
+        keepAwake.setEnabled(false);
+        QVERIFY(!keepAwake.isHeld());
+        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
+    }
+
+    // Turned off while logind was still answering: nothing stays held.
+    void keepAwakeOffBeforeTheAnswer()
+    {
+        MockService logind(u"logind"_qs, kLogin1);
+        QVERIFY(logind.waitUntilReady());
+        platform::KeepAwakeManager keepAwake(QDBusConnection::sessionBus());
+        keepAwake.setEnabled(true);
+        keepAwake.setEnabled(false);
+        QTest::qWait(300);
+        QVERIFY(!keepAwake.isHeld());
+        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
+    }
+
+    void keepAwakeWithoutLogindIsLogged()
+    {
+        platform::KeepAwakeManager keepAwake(QDBusConnection::sessionBus());
+        QSignalSpy held(&keepAwake, &platform::KeepAwakeManager::heldChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"keep-awake: inhibit failed"_qs));
+        keepAwake.setEnabled(true);
+        QTest::qWait(1000);
+        QCOMPARE(held.count(), 0);
+        QVERIFY(!keepAwake.isHeld());
+    }
+
+    // A click on one of our notifications opens its session in the main
+    // window; a click on a foreign or closed notification does nothing.
+    void notificationClickOpensItsSession()
+    {
+        MockService daemon(u"notification_daemon"_qs, kNotifications);
+        QVERIFY(daemon.waitUntilReady());
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"d.ini"_qs));
+        platform::ManualClock clock;
+        app::BackgroundModeManager background(defaults, {}, {}, false);
+        background.setPolicy = [](app::ActivationPolicy) {};
+        background.activate = [] {};
+        app::MainWindowCoordinator windows(clock);
+        app::TaskWindowCoordinator tasks(background, windows, platform::AppNotifications::shared());
+        app::ShellCommands commands(background, windows, tasks);
+        app::NotificationBadgeCenter badge(clock, [] { return false; }, {});
+        QWindow window;
+        window.setProperty("windowIdentifier", app::mainWindowIdentifier);
+
+        platform::DesktopNotifications notifications(QDBusConnection::sessionBus());
+        connect(&notifications, &platform::DesktopNotifications::activated, &commands,
+                [&](const QVariantMap &info) { commands.routeNotificationClick(info, badge); });
+        QSignalSpy posted(&notifications, &platform::DesktopNotifications::posted);
+        QSignalSpy activated(&notifications, &platform::DesktopNotifications::activated);
+        notifications.post(u"Approval needed"_qs, u"writer wants to run a command"_qs,
+                           app::NotificationBadgeCenter::makeUserInfo(u"s-42"_qs, u"writer"_qs,
+                                                                      u"approval"_qs));
+        QVERIFY(posted.wait(5000));
+        const uint id = posted.at(0).at(0).toUInt();
+
+        QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id + 100, u"default"_qs}));
+        QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id, u"default"_qs}));
+        QVERIFY(activated.wait(5000));
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(tasks.pendingBox().size(), 1);
+        const app::TaskWindowRequest request = *tasks.pendingBox().pending();
+        QVERIFY(request.intent == app::TaskWindowRequest::Intent::resumeSession);
+        QCOMPARE(request.sessionID.value_or(QString()), u"s-42"_qs);
+        QVERIFY(request.sessionScope == SessionScope::named(u"writer"_qs));
+
+        // Closed: its routing information is gone.
+        QVERIFY(emitNotificationSignal(u"NotificationClosed"_qs, u"uu"_qs, {id, 2u}));
+        QTRY_COMPARE(notifications.rememberedCount(), 0);
+        QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id, u"default"_qs}));
+        QTest::qWait(200);
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void launcherBadgeSignalsTheCount()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.connect(QString(), QString::fromLatin1(platform::LauncherBadge::objectPath),
+                            QString::fromLatin1(platform::LauncherBadge::interfaceName),
+                            u"Update"_qs, this, SLOT(onLauncherUpdate(QString, QVariantMap))));
+        platform::LauncherBadge badge(bus, u"run.morvane.quillmar.desktop"_qs);
+        QVERIFY(badge.setCount(7));
+        QVERIFY(badge.setCount(0));
+        QTRY_COMPARE(m_launcherUpdates.size(), 2);
+        QCOMPARE(m_launcherUpdates.at(0).first, u"application://run.morvane.quillmar.desktop"_qs);
+        QCOMPARE(m_launcherUpdates.at(0).second.value(u"count"_qs).toLongLong(), 7);
+        QCOMPARE(m_launcherUpdates.at(0).second.value(u"count-visible"_qs).toBool(), true);
+        QCOMPARE(m_launcherUpdates.at(1).second.value(u"count-visible"_qs).toBool(), false);
+    }
+
+private:
+    QList<std::pair<QString, QVariantMap>> m_launcherUpdates;
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestShellDBus test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_shell_dbus.moc"

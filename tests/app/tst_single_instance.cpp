@@ -1,0 +1,151 @@
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using vantor::platform::SingleInstance;
+
+namespace {
+
+QString helper()
+{
+    return QCoreApplication::applicationDirPath() + u"/single_instance_helper"_qs;
+}
+
+QStringList urlsOf(const QByteArray &message)
+{
+    QStringList urls;
+    for (const QJsonValue &v :
+         QJsonDocument::fromJson(message).object().value(u"urls"_qs).toArray())
+        urls.append(v.toString());
+    return urls;
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void secondInstanceHandsOverItsDeepLinks_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("received");
+        QTest::newRow("one link") << QStringList {u"quillmar://dashboard"_qs}
+                                  << QStringList {u"quillmar://dashboard"_qs};
+        QTest::newRow("other schemes and options are not handed over")
+                << QStringList {u"--verbose"_qs, u"https://example.com/x"_qs,
+                                u"quillmar://session/abc?x=1"_qs}
+                << QStringList {u"quillmar://session/abc?x=1"_qs};
+        QTest::newRow("no link still reaches the running instance")
+                << QStringList {} << QStringList {};
+    }
+
+    void secondInstanceHandsOverItsDeepLinks()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, received);
+        QTemporaryDir folder;
+        SingleInstance primary(folder.path());
+        QCOMPARE(primary.start(), SingleInstance::Role::primary);
+        QSignalSpy messages(&primary, &SingleInstance::messageReceived);
+
+        QProcess second;
+        second.start(helper(), QStringList {folder.path(), u"send"_qs} + arguments);
+        QVERIFY(messages.wait(5000));
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(urlsOf(messages.at(0).at(0).toByteArray()), received);
+    }
+
+    // The running application itself: a second start with a link exits at
+    // once and the first one opens the link.
+    void applicationHandsOverBetweenTwoProcesses()
+    {
+        const QString app = qEnvironmentVariable("VANTOR_APP_BIN");
+        QVERIFY(!app.isEmpty());
+        QProcess first;
+        first.setProcessChannelMode(QProcess::SeparateChannels);
+        first.start(app, QStringList {});
+        QVERIFY(first.waitForStarted());
+        const QString socket = SingleInstance::runtimeFolder() + u"/instance.sock"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
+
+        QProcess second;
+        second.start(app, QStringList {u"quillmar://dashboard"_qs});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (log += first.readAllStandardError()).contains("deep link host=dashboard"), 10000);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(5000));
+    }
+
+    // An instance killed without cleaning up leaves its lock and socket
+    // behind; the next start takes over instead of handing to nobody.
+    void crashedInstanceIsReplaced()
+    {
+        QTemporaryDir folder;
+        QProcess crashed;
+        crashed.start(helper(), QStringList {folder.path(), u"primary"_qs});
+        QVERIFY(crashed.waitForReadyRead(5000));
+        QCOMPARE(crashed.readAllStandardOutput().trimmed(), QByteArray("primary"));
+        SingleInstance whileRunning(folder.path());
+        QCOMPARE(whileRunning.start(), SingleInstance::Role::secondary);
+
+        crashed.kill();
+        QVERIFY(crashed.waitForFinished(5000));
+        QVERIFY(QFile::exists(folder.path() + u"/instance.lock"_qs));
+
+        SingleInstance next(folder.path());
+        QCOMPARE(next.start(), SingleInstance::Role::primary);
+        QSignalSpy messages(&next, &SingleInstance::messageReceived);
+        QProcess second;
+        second.start(helper(), QStringList {folder.path(), u"send"_qs, u"quillmar://x"_qs});
+        QVERIFY(messages.wait(5000));
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 0);
+    }
+
+    void oversizedMessageIsRefused()
+    {
+        QTemporaryDir folder;
+        SingleInstance primary(folder.path());
+        QCOMPARE(primary.start(), SingleInstance::Role::primary);
+        QSignalSpy messages(&primary, &SingleInstance::messageReceived);
+        QLocalSocket client;
+        QSignalSpy closed(&client, &QLocalSocket::disconnected);
+        client.connectToServer(primary.socketPath());
+        QVERIFY(client.waitForConnected(2000));
+        char head[4];
+        qToBigEndian<qint32>(SingleInstance::maxMessageBytes + 1, head);
+        client.write(head, 4);
+        client.flush();
+        QVERIFY(closed.wait(5000));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void runtimeFolderIsPrivate()
+    {
+        const QString folder = SingleInstance::runtimeFolder();
+        QVERIFY(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+        QCOMPARE(QFile::permissions(folder) & 0x0077, QFileDevice::Permissions());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_single_instance.moc"
