@@ -312,6 +312,47 @@ private Q_SLOTS:
         wait(std::move(running));
     }
 
+    void monitoringCadence()
+    {
+        // Real pauses on a manual clock: 5 s between passes, 2 s before the
+        // second health check of a pass, and no end on notInstalled.
+        platform::ManualClock clock;
+        DaemonManager::Options o = options();
+        o.clock = &clock;
+        o.timings = DaemonManager::Timings();
+        int lookups = 0;
+        o.findBinary = [&lookups]() -> QCoro::Task<std::optional<QString>> {
+            ++lookups;
+            co_return std::nullopt;
+        };
+        DaemonManager manager(o);
+        auto running = manager.start();
+        // Lets the pass run up to its next pause.
+        auto settle = [&clock] { QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 5000); };
+
+        settle();
+        QCOMPARE(lookups, 1);
+        QCOMPARE(manager.state(), DaemonManager::State::notInstalled());
+        clock.advance(4999);
+        QTest::qWait(20);
+        QCOMPARE(clock.pendingCalls(), 1);
+        clock.advance(1); // the 5 s pause ends; the first health check fails
+        settle();
+        clock.advance(1999);
+        QTest::qWait(20);
+        QCOMPARE(lookups, 1);
+        clock.advance(1); // the 2 s re-check fails too: look up again
+        settle();
+        QCOMPARE(lookups, 2);
+        QCOMPARE(manager.state(), DaemonManager::State::notInstalled());
+        QCOMPARE(manager.localEndpoint(), Health::down);
+
+        // A stop ends the pause at once and with it the loop.
+        manager.stop();
+        wait(std::move(running));
+        QVERIFY(!manager.isMonitoring());
+    }
+
     void noExecutableMeansNotInstalled()
     {
         DaemonManager::Options o = options();
