@@ -48,6 +48,26 @@ bool isSuccess(const std::optional<int> &status)
     return !status || (*status >= 200 && *status <= 299);
 }
 
+// The download ends inside one of the reply's own signals; the reply and its
+// manager go once that signal has returned.
+struct DeleteLater
+{
+    void operator()(QObject *object) const
+    {
+        if (object)
+            object->deleteLater();
+    }
+};
+
+// Aborts from the event loop, never from inside a handler of the reply or of
+// the caller's progress callback, so the download's end never runs nested
+// in code that still uses it.
+void abortLater(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(
+            reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, Progress progress,
@@ -66,7 +86,7 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
     if (!file.open(QIODevice::WriteOnly))
         throw platform::FileWriteError(destination, file.errorString());
 
-    QNetworkAccessManager manager;
+    const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
     QNetworkRequest request(source);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
@@ -75,7 +95,7 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
     bool cancelled = false;
     bool timedOut = false;
     QString writeError;
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(manager->get(request));
     QNetworkReply *r = reply.get();
 
     QObject::connect(r, &QNetworkReply::readyRead, r, [&, r] {
@@ -85,7 +105,7 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
             return;
         if (file.write(chunk) != chunk.size()) {
             writeError = file.errorString();
-            r->abort();
+            abortLater(r);
         }
     });
     QObject::connect(r, &QNetworkReply::downloadProgress, r, [&, r](qint64 received, qint64 total) {
@@ -105,15 +125,17 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
         r->abort();
     });
     totalTimer.start(m_timeouts.total);
+    QMetaObject::Connection cancelConnection;
     if (cancel) {
         // A cancellation after the transfer completed is ignored: the file
         // is still moved into place.
-        QObject::connect(cancel.data(), &CancellationToken::cancelled, r, [&, r] {
-            if (r->isFinished())
-                return;
-            cancelled = true;
-            r->abort();
-        });
+        cancelConnection =
+                QObject::connect(cancel.data(), &CancellationToken::cancelled, r, [&, r] {
+                    if (r->isFinished())
+                        return;
+                    cancelled = true;
+                    abortLater(r);
+                });
     }
 
     if (!r->isFinished()) {
@@ -121,6 +143,8 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
         co_await finishing;
     }
     totalTimer.stop();
+    // Nothing may reach this frame's locals once it is gone.
+    QObject::disconnect(cancelConnection);
     r->disconnect();
 
     const std::optional<int> status = httpStatus(r);
