@@ -181,10 +181,7 @@ E::WorkPlanUpdated workPlanUpdated(const Reader &r)
                       return DaemonWorkPlanStep {step.string(u"content"), step.string(u"status")};
                   }).value_or(QList<DaemonWorkPlanStep>());
     plan.updatedAt = r.optString(u"updatedAt");
-    const auto completedSteps = std::count_if(
-            plan.steps.cbegin(), plan.steps.cend(),
-            [](const DaemonWorkPlanStep &step) { return step.status == u"completed"; });
-    e.completed = r.optInt64(u"completed").value_or(qint64(completedSteps));
+    e.completed = r.optInt64(u"completed").value_or(qint64(plan.completedStepCount()));
     e.total = r.optInt64(u"total").value_or(qint64(plan.steps.size()));
     e.ts = r.optString(u"ts");
     return e;

@@ -2,11 +2,58 @@
 
 #include "engine/EngineJson.h"
 
+#include <QJsonArray>
+
+#include <algorithm>
+
 namespace vantor {
 
 DaemonWorkPlanStep DaemonWorkPlanStep::fromJson(const json::Reader &reader)
 {
     return {reader.string(u"content"), reader.string(u"status")};
+}
+
+QJsonObject DaemonWorkPlanStep::toJson() const
+{
+    return {{u"content"_qs, content}, {u"status"_qs, status}};
+}
+
+qsizetype DaemonWorkPlan::completedStepCount() const
+{
+    return std::count_if(steps.begin(), steps.end(), [](const DaemonWorkPlanStep &step) {
+        return step.status == u"completed";
+    });
+}
+
+std::optional<QDateTime> DaemonWorkPlan::updatedDate() const
+{
+    if (!updatedAt)
+        return std::nullopt;
+    try {
+        return json::parseEngineDate(*updatedAt);
+    } catch (const json::DecodeError &) {
+        return std::nullopt;
+    }
+}
+
+QJsonObject DaemonWorkPlan::toJson() const
+{
+    QJsonArray stepArray;
+    for (const DaemonWorkPlanStep &step : steps)
+        stepArray.append(step.toJson());
+    QJsonObject out {{u"plan_id"_qs, planId},
+                     {u"revision"_qs, qint64(revision)},
+                     {u"lifecycle"_qs, lifecycle},
+                     {u"steps"_qs, stepArray}};
+    if (runId)
+        out.insert(u"run_id"_qs, *runId);
+    if (closeReason)
+        out.insert(u"close_reason"_qs, *closeReason);
+    if (explanation)
+        out.insert(u"explanation"_qs, *explanation);
+    if (updatedAt)
+        out.insert(u"updated_at"_qs, *updatedAt);
+    return out;
 }
 
 DaemonWorkPlan DaemonWorkPlan::fromJson(const json::Reader &in)

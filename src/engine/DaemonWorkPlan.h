@@ -2,6 +2,8 @@
 
 #include "core/Json.h"
 
+#include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,7 @@ struct DaemonWorkPlanStep
     QString status;  // "completed", "in_progress", ...
 
     static DaemonWorkPlanStep fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
     bool operator==(const DaemonWorkPlanStep &) const = default;
 };
 
@@ -31,7 +34,19 @@ struct DaemonWorkPlan
     QList<DaemonWorkPlanStep> steps;
     std::optional<QString> updatedAt;
 
+    // The agent tool through which plans are published; the chat keeps its
+    // calls apart from ordinary tool calls.
+    static inline const QString setWorkPlanToolName = QStringLiteral("set_work_plan");
+
+    // Steps whose status is exactly "completed".
+    qsizetype completedStepCount() const;
+    // `updatedAt` as an internet date-time, with or without fractional
+    // seconds; absent when missing or in any other form.
+    std::optional<QDateTime> updatedDate() const;
+
     static DaemonWorkPlan fromJson(const json::Reader &reader);
+    // The wire form: snake_case keys, optional keys only when set.
+    QJsonObject toJson() const;
     bool operator==(const DaemonWorkPlan &) const = default;
 };
 

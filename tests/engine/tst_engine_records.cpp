@@ -1,6 +1,7 @@
 #include "engine/DaemonClient.h"
 #include "engine/DaemonSession.h"
 #include "engine/DaemonStatus.h"
+#include "engine/DaemonWorkPlan.h"
 #include "engine/EngineControlRecords.h"
 
 #include <QJsonDocument>
@@ -147,6 +148,37 @@ private Q_SLOTS:
         QCOMPARE(detail.workPlan->revision, quint64(2));
         QCOMPARE(detail.workPlan->steps.size(), 1);
         QVERIFY(!decodes<DaemonSessionDetail>(R"({"id":"s","work_plan":{"plan_id":"p"}})"));
+    }
+
+    void workPlanCountsDatesAndWireForm()
+    {
+        auto plan = decode<DaemonWorkPlan>(
+                R"({"plan_id":"p","revision":1,"lifecycle":"active","steps":[{"content":"a","status":"completed"},{"content":"b","status":"COMPLETED"},{"content":"c","status":"pending"}],"updated_at":"2025-01-02T03:04:05.250Z"})");
+        QCOMPARE(plan.completedStepCount(), 1);
+        QVERIFY(plan.updatedDate());
+        QCOMPARE(plan.updatedDate()->toMSecsSinceEpoch() % 1000, 250);
+        plan.updatedAt = u"2025-01-02T03:04:05Z"_qs;
+        QVERIFY(plan.updatedDate());
+        plan.updatedAt = u"2025-01-02"_qs;
+        QVERIFY(!plan.updatedDate());
+        QCOMPARE(DaemonWorkPlan().completedStepCount(), 0);
+        QCOMPARE(DaemonWorkPlan::setWorkPlanToolName, u"set_work_plan"_qs);
+
+        // No optional key is written as null; the written form reads back equal.
+        plan.updatedAt.reset();
+        const QJsonObject json = plan.toJson();
+        QVERIFY(!json.contains(u"run_id"_qs));
+        QVERIFY(!json.contains(u"updated_at"_qs));
+        QCOMPARE(decode<DaemonWorkPlan>(QJsonDocument(json).toJson()), plan);
+
+        QVERIFY(!decodes<DaemonWorkPlan>(R"({"plan_id":"p","lifecycle":"a","steps":[]})"));
+        QVERIFY(!decodes<DaemonWorkPlan>(
+                R"({"plan_id":"p","revision":-1,"lifecycle":"a","steps":[]})"));
+        QVERIFY(decodes<DaemonWorkPlan>(
+                R"({"plan_id":"p","revision":0,"lifecycle":"a","steps":[]})"));
+        DaemonWorkPlan other = plan;
+        other.steps[2].status = u"completed"_qs;
+        QVERIFY(!(other == plan));
     }
 
     void statusDecoding_data()
