@@ -1,5 +1,6 @@
 #include "TurnRoutes.h"
 
+#include "SessionFiles.h"
 #include "StubEngine.h"
 
 #include <atomic>
@@ -207,12 +208,22 @@ void installTurnRoutes(StubEngine &engine)
             return;
         }
         const std::string session = sessionOf(body);
+        const std::string agent = body.contains("agent") && body["agent"].is_string()
+                ? body["agent"].get<std::string>()
+                : std::string();
+        const std::string text = body["text"].get<std::string>();
         if (!wantsStream(req)) {
+            stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
             reply(res, 200,
                   json {{"reply", "Hello, world"}, {"session_id", session}, {"agent", "main"}});
             return;
         }
-        streamTurn(state, nextScript(*state, session), res);
+        json steps = nextScript(*state, session);
+        // The default turn is what the engine would keep as the session's
+        // history; scripted turns exercise the stream and are not kept.
+        if (steps == defaultTurn(session))
+            stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
+        streamTurn(state, std::move(steps), res);
     });
     // Registered before the generic session routes so that it wins.
     api.Post(R"(/sessions/([^/]+)/edit)",
