@@ -6,6 +6,7 @@
 #include "design/DesignTokens.h"
 #include "design/Theme.h"
 #include "engine/DaemonClient.h"
+#include "engine/DaemonManager.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/SingleInstance.h"
@@ -75,6 +76,10 @@ int main(int argc, char *argv[])
             return 1;
         return application.exec();
     }
+
+    // The supervisor finds, starts and watches the engine for as long as the
+    // application runs, and stops it on quit.
+    DaemonManager::startForApplication(&application);
 
     const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/Main.qml"));
     engine.load(mainUrl);
