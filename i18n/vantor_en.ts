@@ -127,5 +127,17 @@
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
+    <message id="island.row.failed">
+        <source>The engine stopped before this task finished.</source>
+        <translation>The engine stopped before this task finished.</translation>
+    </message>
+    <message id="Memory engine installer is unavailable.">
+        <source>Memory engine installer is unavailable.</source>
+        <translation>Memory engine installer is unavailable.</translation>
+    </message>
+    <message id="agentError.network_interrupted">
+        <source>The connection to the engine was interrupted before the reply finished.</source>
+        <translation>The connection to the engine was interrupted before the reply finished.</translation>
+    </message>
 </context>
 </TS>

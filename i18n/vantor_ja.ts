@@ -127,5 +127,17 @@
         <source>Version %1</source>
         <translation>バージョン %1</translation>
     </message>
+    <message id="island.row.failed">
+        <source>The engine stopped before this task finished.</source>
+        <translation>このタスクが終わる前にエンジンが停止しました。</translation>
+    </message>
+    <message id="Memory engine installer is unavailable.">
+        <source>Memory engine installer is unavailable.</source>
+        <translation>メモリエンジンのインストーラを利用できません。</translation>
+    </message>
+    <message id="agentError.network_interrupted">
+        <source>The connection to the engine was interrupted before the reply finished.</source>
+        <translation>返信が終わる前にエンジンとの接続が途切れました。</translation>
+    </message>
 </context>
 </TS>

@@ -127,5 +127,17 @@
         <source>Version %1</source>
         <translation>版本 %1</translation>
     </message>
+    <message id="island.row.failed">
+        <source>The engine stopped before this task finished.</source>
+        <translation>此任务完成前引擎已停止。</translation>
+    </message>
+    <message id="Memory engine installer is unavailable.">
+        <source>Memory engine installer is unavailable.</source>
+        <translation>内存引擎安装程序不可用。</translation>
+    </message>
+    <message id="agentError.network_interrupted">
+        <source>The connection to the engine was interrupted before the reply finished.</source>
+        <translation>回复完成前与引擎的连接已中断。</translation>
+    </message>
 </context>
 </TS>
