@@ -10,6 +10,7 @@
 #include "platform/Defaults.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     app::setApplicationIdentity();
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
+    platform::quitOnTerminationSignals();
     // --design-gallery shows the design system's gallery instead of the main window.
     const bool gallery = QCoreApplication::arguments().contains(QStringLiteral("--design-gallery"));
 

@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/TerminationSignals.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 using namespace vantor::platform;
 
@@ -179,6 +183,22 @@ private Q_SLOTS:
                                      .kv(u"attempt", qint64(2))
                                      .kv(u"queued", true);
         QCOMPARE(line, u"handoff: done sessionId=abc attempt=2 queued=true"_qs);
+    }
+
+    // Termination signals end the event loop the ordinary way, so the
+    // shutdown work hung on aboutToQuit runs.
+    void terminationSignalQuitsTheEventLoop()
+    {
+        quitOnTerminationSignals();
+        quitOnTerminationSignals(); // a second call changes nothing
+        bool aboutToQuit = false;
+        auto connection = connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                  this, [&] { aboutToQuit = true; });
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(aboutToQuit);
+        disconnect(connection);
     }
 };
 
