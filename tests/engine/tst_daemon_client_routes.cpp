@@ -9,8 +9,11 @@
 
 #include <functional>
 
+#include "support/WaitTask.h"
+
 using namespace vantor;
 using vantor::test::StubEngineProcess;
+using vantor::test::wait;
 using Case = DaemonClientError::Case;
 
 Q_DECLARE_METATYPE(vantor::DaemonClientError::Case)
@@ -25,40 +28,6 @@ struct Outcome
     std::optional<DaemonTransportError> transport;
     QString what;
 };
-
-// QCoro::waitFor never returns when the task throws; this one rethrows.
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    std::optional<T> result;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(body());
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-void wait(QCoro::Task<> task)
-{
-    std::exception_ptr error;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            co_await task;
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(body());
-    if (error)
-        std::rethrow_exception(error);
-}
 
 Outcome run(const std::function<QCoro::Task<>()> &call)
 {

@@ -11,25 +11,14 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "support/WaitTask.h"
+
 using namespace vantor;
+using vantor::test::wait;
 using Kind = DaemonManager::StateKind;
 using Health = DaemonManager::LocalEndpointHealth;
 
 namespace {
-
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    auto body = [&]() -> QCoro::Task<> { result.emplace(co_await task); };
-    QCoro::waitFor(body());
-    return std::move(*result);
-}
-
-void wait(QCoro::Task<> task)
-{
-    QCoro::waitFor(std::move(task));
-}
 
 int freePort()
 {

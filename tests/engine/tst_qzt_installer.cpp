@@ -16,42 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/WaitTask.h"
+
 using namespace vantor;
+using vantor::test::wait;
 
 namespace {
-
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    std::optional<T> result;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(body());
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-void wait(QCoro::Task<> task)
-{
-    std::exception_ptr error;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            co_await task;
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(body());
-    if (error)
-        std::rethrow_exception(error);
-}
 
 const QString kVersion = QStringLiteral("v1.2.3");
 

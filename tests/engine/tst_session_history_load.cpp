@@ -6,31 +6,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/WaitTask.h"
+
 using namespace vantor;
+using vantor::test::wait;
 using Window = SessionHistory::WindowArguments;
 
 namespace {
 
 const QString transcripts = QStringLiteral(VANTOR_HISTORY_FIXTURES "/transcripts");
-
-// QCoro::waitFor never returns when the task throws; this one rethrows.
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    std::optional<T> result;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(body());
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
 
 SessionHistory::LoadResult load(const QString &name, Window window = {})
 {

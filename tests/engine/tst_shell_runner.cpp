@@ -9,27 +9,12 @@
 
 #include <memory>
 
+#include "support/WaitTask.h"
+
 using namespace vantor;
+using vantor::test::wait;
 
 namespace {
-
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    std::optional<T> result;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(body());
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
 
 ShellResult runShell(const QString &script)
 {

@@ -16,9 +16,12 @@
 #include <functional>
 #include <thread>
 
+#include "support/WaitTask.h"
+
 using namespace vantor;
 using vantor::test::describe;
 using vantor::test::StubEngineProcess;
+using vantor::test::wait;
 using Case = DaemonClientError::Case;
 
 namespace {
@@ -33,40 +36,6 @@ Q_DECLARE_METATYPE(VoidCall)
 Q_DECLARE_METATYPE(vantor::InjectRetractOutcome)
 
 namespace {
-
-// QCoro::waitFor never returns when the task throws; this one rethrows.
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    std::optional<T> result;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(body());
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-void wait(QCoro::Task<> task)
-{
-    std::exception_ptr error;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            co_await task;
-        } catch (...) {
-            error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(body());
-    if (error)
-        std::rethrow_exception(error);
-}
 
 // How a call or a stream ended, as one word.
 QString endOf(const std::exception_ptr &error)
