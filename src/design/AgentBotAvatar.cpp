@@ -35,9 +35,9 @@ QString firstCharacter(const QString &text)
     return text.left(end > 0 ? end : 1);
 }
 
-void paintBadge(QPainter &painter, const AgentBotAvatarSpec &spec)
+void paintBadge(QPainter &painter, const AgentBotAvatarLook &look)
 {
-    const double size = spec.size;
+    const double size = look.size;
     const double side = 0.3 * size;
     const QPointF centre(size / 2 + 0.22 * size, size / 2 + 0.22 * size);
     const QRectF circle(centre.x() - side / 2, centre.y() - side / 2, side, side);
@@ -66,8 +66,8 @@ void paintBadge(QPainter &painter, const AgentBotAvatarSpec &spec)
     font.setPixelSize(std::max(1, int(std::lround(0.17 * size))));
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(spec.iconColor);
-    painter.drawText(circle, Qt::AlignCenter, firstCharacter(spec.monogram).toUpper());
+    painter.setPen(look.iconColor);
+    painter.drawText(circle, Qt::AlignCenter, firstCharacter(look.monogram).toUpper());
 }
 
 } // namespace
@@ -80,9 +80,9 @@ bool AgentBotAvatarPainter::showsMonogram(double size, const QString &monogram)
     return !monogram.trimmed().isEmpty();
 }
 
-double AgentBotAvatarPainter::glyphSize(const AgentBotAvatarSpec &spec)
+double AgentBotAvatarPainter::glyphSize(const AgentBotAvatarLook &look)
 {
-    return spec.size * (spec.showsContainer ? glyphScaleWithContainer : glyphScaleWithoutContainer);
+    return look.size * (look.showsContainer ? glyphScaleWithContainer : glyphScaleWithoutContainer);
 }
 
 double AgentBotAvatarPainter::ringLineWidth(double size)
@@ -90,11 +90,11 @@ double AgentBotAvatarPainter::ringLineWidth(double size)
     return std::min(0.015 * size, 1.0);
 }
 
-QImage AgentBotAvatarPainter::render(const AgentBotAvatarSpec &spec, double scale)
+QImage AgentBotAvatarPainter::render(const AgentBotAvatarLook &look, double scale)
 {
-    if (!(spec.size > 0) || !(scale > 0) || !std::isfinite(spec.size))
+    if (!(look.size > 0) || !(scale > 0) || !std::isfinite(look.size))
         return {};
-    const int pixels = int(std::ceil(spec.size * scale - 1e-9));
+    const int pixels = int(std::ceil(look.size * scale - 1e-9));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
@@ -104,18 +104,18 @@ QImage AgentBotAvatarPainter::render(const AgentBotAvatarSpec &spec, double scal
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                            | QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);
-    const QPainterPath shape = containerShape(spec.size, spec.cornerRadius);
+    const QPainterPath shape = containerShape(look.size, look.cornerRadius);
 
-    if (spec.showsContainer)
-        painter.fillPath(shape, spec.containerColor);
+    if (look.showsContainer)
+        painter.fillPath(shape, look.containerColor);
 
-    const double glyph = glyphSize(spec);
-    const QPointF origin((spec.size - glyph) / 2, (spec.size - glyph) / 2);
+    const double glyph = glyphSize(look);
+    const QPointF origin((look.size - glyph) / 2, (look.size - glyph) / 2);
     IconRegistry::paint(painter, QStringLiteral("bot"), origin, glyph,
-                        VantorIconMetrics::opticalStrokeWidth(glyph), spec.iconColor);
+                        VantorIconMetrics::opticalStrokeWidth(glyph), look.iconColor);
 
-    if (spec.showsContainer && showsMonogram(spec.size, spec.monogram))
-        paintBadge(painter, spec);
+    if (look.showsContainer && showsMonogram(look.size, look.monogram))
+        paintBadge(painter, look);
 
     // The clip: keep only what lies inside the shape, with soft edges (a
     // clip path would cut aliased), also when no container is drawn.
@@ -145,65 +145,65 @@ std::optional<QByteArray> AgentBotAvatarPainter::pngData(double size,
 AgentBotAvatar::AgentBotAvatar(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
-    m_spec.iconColor = HeartMarkShape::brandGlow();
-    m_spec.containerColor = HeartMarkShape::brandContainerTint();
+    m_look.iconColor = HeartMarkShape::brandGlow();
+    m_look.containerColor = HeartMarkShape::brandContainerTint();
     setAntialiasing(true);
-    setImplicitSize(m_spec.size, m_spec.size);
+    setImplicitSize(m_look.size, m_look.size);
 }
 
 void AgentBotAvatar::touch()
 {
-    setImplicitSize(std::max(m_spec.size, 0.0), std::max(m_spec.size, 0.0));
+    setImplicitSize(std::max(m_look.size, 0.0), std::max(m_look.size, 0.0));
     update();
     Q_EMIT changed();
 }
 
 void AgentBotAvatar::setSize(double size)
 {
-    if (size == m_spec.size)
+    if (size == m_look.size)
         return;
-    m_spec.size = size;
+    m_look.size = size;
     touch();
 }
 
 void AgentBotAvatar::setCornerRadius(double radius)
 {
     const std::optional<double> value = radius >= 0 ? std::optional<double>(radius) : std::nullopt;
-    if (value == m_spec.cornerRadius)
+    if (value == m_look.cornerRadius)
         return;
-    m_spec.cornerRadius = value;
+    m_look.cornerRadius = value;
     touch();
 }
 
 void AgentBotAvatar::setIconColor(const QColor &color)
 {
-    if (color == m_spec.iconColor)
+    if (color == m_look.iconColor)
         return;
-    m_spec.iconColor = color;
+    m_look.iconColor = color;
     touch();
 }
 
 void AgentBotAvatar::setContainerColor(const QColor &color)
 {
-    if (color == m_spec.containerColor)
+    if (color == m_look.containerColor)
         return;
-    m_spec.containerColor = color;
+    m_look.containerColor = color;
     touch();
 }
 
 void AgentBotAvatar::setMonogram(const QString &monogram)
 {
-    if (monogram == m_spec.monogram)
+    if (monogram == m_look.monogram)
         return;
-    m_spec.monogram = monogram;
+    m_look.monogram = monogram;
     touch();
 }
 
 void AgentBotAvatar::setShowsContainer(bool shows)
 {
-    if (shows == m_spec.showsContainer)
+    if (shows == m_look.showsContainer)
         return;
-    m_spec.showsContainer = shows;
+    m_look.showsContainer = shows;
     touch();
 }
 
@@ -219,12 +219,12 @@ QByteArray AgentBotAvatar::pngData(double size, double cornerRadius, const QColo
 void AgentBotAvatar::paint(QPainter *painter)
 {
     const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QImage image = AgentBotAvatarPainter::render(m_spec, dpr);
+    const QImage image = AgentBotAvatarPainter::render(m_look, dpr);
     if (image.isNull())
         return;
-    const QPointF origin((width() - m_spec.size) / 2, (height() - m_spec.size) / 2);
+    const QPointF origin((width() - m_look.size) / 2, (height() - m_look.size) / 2);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(origin, QSizeF(m_spec.size, m_spec.size)), image);
+    painter->drawImage(QRectF(origin, QSizeF(m_look.size, m_look.size)), image);
 }
 
 } // namespace vantor::design

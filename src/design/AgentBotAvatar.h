@@ -11,7 +11,7 @@
 namespace vantor::design {
 
 // What an agent bot avatar is drawn from.
-struct AgentBotAvatarSpec
+struct AgentBotAvatarLook
 {
     double size = 42;
     // Absent: a circle; present: a rounded square with this corner radius.
@@ -36,13 +36,13 @@ public:
     static constexpr double glyphScaleWithoutContainer = 0.78;
 
     static bool showsMonogram(double size, const QString &monogram);
-    static double glyphSize(const AgentBotAvatarSpec &spec);
+    static double glyphSize(const AgentBotAvatarLook &look);
     static double ringLineWidth(double size);
     // Whether the badge casts its faint shadow (from size 32 on).
     static bool badgeCastsShadow(double size) { return size >= 32; }
 
     // The avatar at `scale` pixels per point, transparent outside its shape.
-    static QImage render(const AgentBotAvatarSpec &spec, double scale);
+    static QImage render(const AgentBotAvatarLook &look, double scale);
     // PNG bytes of the avatar (with its container) at three pixels per point,
     // or nothing when it cannot be drawn.
     static std::optional<QByteArray> pngData(double size, std::optional<double> cornerRadius,
@@ -66,21 +66,21 @@ class AgentBotAvatar : public QQuickPaintedItem
 public:
     explicit AgentBotAvatar(QQuickItem *parent = nullptr);
 
-    double size() const { return m_spec.size; }
+    double size() const { return m_look.size; }
     void setSize(double size);
-    double cornerRadius() const { return m_spec.cornerRadius.value_or(-1); }
+    double cornerRadius() const { return m_look.cornerRadius.value_or(-1); }
     void setCornerRadius(double radius);
-    QColor iconColor() const { return m_spec.iconColor; }
+    QColor iconColor() const { return m_look.iconColor; }
     void setIconColor(const QColor &color);
-    QColor containerColor() const { return m_spec.containerColor; }
+    QColor containerColor() const { return m_look.containerColor; }
     void setContainerColor(const QColor &color);
-    QString monogram() const { return m_spec.monogram; }
+    QString monogram() const { return m_look.monogram; }
     void setMonogram(const QString &monogram);
-    bool showsContainer() const { return m_spec.showsContainer; }
+    bool showsContainer() const { return m_look.showsContainer; }
     void setShowsContainer(bool shows);
     bool showsMonogram() const
     {
-        return AgentBotAvatarPainter::showsMonogram(m_spec.size, m_spec.monogram);
+        return AgentBotAvatarPainter::showsMonogram(m_look.size, m_look.monogram);
     }
 
     // PNG bytes at three pixels per point; empty when it cannot be drawn.
@@ -94,7 +94,7 @@ Q_SIGNALS:
 
 private:
     void touch();
-    AgentBotAvatarSpec m_spec;
+    AgentBotAvatarLook m_look;
 };
 
 } // namespace vantor::design

@@ -139,21 +139,21 @@ DaemonClient::EngineRequest DaemonClient::writeRequest(const QByteArray &verb, c
     return request;
 }
 
-QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest spec)
+QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 {
-    QNetworkRequest request(spec.url);
-    if (spec.jsonContentType)
+    QNetworkRequest request(wanted.url);
+    if (wanted.jsonContentType)
         request.setRawHeader("Content-Type", jsonContentType);
-    for (const auto &[name, value] : spec.headers)
+    for (const auto &[name, value] : wanted.headers)
         request.setRawHeader(name, value);
     // A redirect must never carry the local-presence token to another address.
     if (request.hasRawHeader(DaemonLocalPresence::headerName))
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
 
-    TransferSession &session = spec.session ? *spec.session : TransferSession::shared();
+    TransferSession &session = wanted.session ? *wanted.session : TransferSession::shared();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-            session.send(request, spec.verb, spec.body, spec.timeout),
+            session.send(request, wanted.verb, wanted.body, wanted.timeout),
             [](QNetworkReply *r) { r->deleteLater(); });
     co_await reply.get();
 

@@ -126,12 +126,12 @@ private Q_SLOTS:
 
     void botAvatarMetrics()
     {
-        AgentBotAvatarSpec spec;
-        spec.size = 42;
-        QCOMPARE(AgentBotAvatarPainter::glyphSize(spec), 21.84);
-        spec.showsContainer = false;
-        spec.size = 16;
-        QCOMPARE(AgentBotAvatarPainter::glyphSize(spec), 12.48);
+        AgentBotAvatarLook look;
+        look.size = 42;
+        QCOMPARE(AgentBotAvatarPainter::glyphSize(look), 21.84);
+        look.showsContainer = false;
+        look.size = 16;
+        QCOMPARE(AgentBotAvatarPainter::glyphSize(look), 12.48);
         QCOMPARE(AgentBotAvatarPainter::ringLineWidth(42), 0.63);
         QCOMPARE(AgentBotAvatarPainter::ringLineWidth(80), 1.0);
         QVERIFY(!AgentBotAvatarPainter::badgeCastsShadow(31.9));
@@ -161,10 +161,10 @@ private Q_SLOTS:
 
     void roundedSquareKeepsItsCorners()
     {
-        AgentBotAvatarSpec spec {42, 10.0, Qt::red, Qt::blue, QString(), true};
-        const QImage square = AgentBotAvatarPainter::render(spec, 1);
-        spec.cornerRadius.reset();
-        const QImage circle = AgentBotAvatarPainter::render(spec, 1);
+        AgentBotAvatarLook look {42, 10.0, Qt::red, Qt::blue, QString(), true};
+        const QImage square = AgentBotAvatarPainter::render(look, 1);
+        look.cornerRadius.reset();
+        const QImage circle = AgentBotAvatarPainter::render(look, 1);
         // (3, 3) lies inside the rounded square's corner but outside the circle.
         QVERIFY(square.pixelColor(3, 3).alpha() > 200);
         QCOMPARE(circle.pixelColor(3, 3).alpha(), 0);
@@ -172,8 +172,8 @@ private Q_SLOTS:
 
     void withoutContainerOnlyTheGlyphIsDrawn()
     {
-        AgentBotAvatarSpec spec {42, std::nullopt, Qt::red, Qt::blue, u"M"_qs, false};
-        const QImage image = AgentBotAvatarPainter::render(spec, 2);
+        AgentBotAvatarLook look {42, std::nullopt, Qt::red, Qt::blue, u"M"_qs, false};
+        const QImage image = AgentBotAvatarPainter::render(look, 2);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 QCOMPARE(image.pixelColor(x, y).blue(), 0);
