@@ -5,6 +5,7 @@
 #include "engine/DaemonClientError.h"
 #include "engine/DaemonSession.h"
 #include "engine/DaemonStatus.h"
+#include "engine/EngineConfig.h"
 #include "engine/EngineControlRecords.h"
 #include "engine/EngineEndpoint.h"
 #include "engine/EnginePath.h"
@@ -228,6 +229,11 @@ public:
     QCoro::Task<bool> health() const;
     QCoro::Task<> shutdown() const;
     QCoro::Task<DaemonStatus> status() const;
+    // The engine's stored configuration ("global" of GET /config).
+    QCoro::Task<GlobalConfig> getConfig() const;
+    // Stores only the sections present in `config` (PATCH /config, on the
+    // configuration session); fails unless the engine answers "updated".
+    QCoro::Task<> patchConfig(GlobalConfig config) const;
     QCoro::Task<PermissionsStatus> permissions() const;
     QCoro::Task<PermissionResult> requestPermission(QString permission) const;
     QCoro::Task<ChromeStatus> chromeStatus() const;

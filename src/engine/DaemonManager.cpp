@@ -3,6 +3,7 @@
 #include "engine/DaemonLocalPresence.h"
 #include "engine/DaemonPaths.h"
 #include "engine/EngineEndpoint.h"
+#include "engine/MemoryEngineRepair.h"
 #include "engine/SkillRecommendationProtocol.h"
 #include "platform/AutomatedRun.h"
 #include "platform/Log.h"
@@ -155,6 +156,21 @@ DaemonManager *DaemonManager::current()
 DaemonManager *DaemonManager::startForApplication(QObject *parent)
 {
     auto *manager = new DaemonManager(parent);
+    // The memory-engine helper's version check and repair follow the
+    // supervisor's status reads and go through the engine's configuration.
+    MemoryEngineRepair::Hooks hooks;
+    hooks.readConfig = [manager]() -> QCoro::Task<MemoryConfigSections> {
+        const GlobalConfig config = co_await manager->client().getConfig();
+        co_return MemoryConfigSections {config.memory, config.sync};
+    };
+    hooks.patchConfig = [manager](MemoryConfigSections sections) -> QCoro::Task<> {
+        GlobalConfig patch;
+        patch.memory = std::move(sections.memory);
+        patch.sync = std::move(sections.sync);
+        co_await manager->client().patchConfig(std::move(patch));
+    };
+    auto *repair = new MemoryEngineRepair(manager, std::move(hooks), manager);
+    repair->setObjectName(QStringLiteral("memoryEngineRepair"));
     [](QPointer<DaemonManager> manager) -> QCoro::Task<> {
         if (manager)
             co_await manager->start();

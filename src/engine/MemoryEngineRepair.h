@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineConfig.h"
 #include "engine/QztInstallerViewModel.h"
 
 #include <QCoroTask>
@@ -14,20 +15,6 @@
 namespace vantor {
 
 class DaemonManager;
-
-// The parts of the engine's configuration the memory engine depends on.
-struct MemoryProviderConfig
-{
-    std::optional<QString> provider;
-    std::optional<QString> qztPath;
-    bool operator==(const MemoryProviderConfig &) const = default;
-};
-
-struct SyncConfig
-{
-    std::optional<bool> enabled;
-    bool operator==(const SyncConfig &) const = default;
-};
 
 // The sections of the engine's configuration read and written here; a patch
 // leaves every absent section as it is.

@@ -205,6 +205,59 @@ private Q_SLOTS:
                  u"application/json"_qs);
     }
 
+    // The memory-on patch carries exactly its two sections; what was stored
+    // reads back; an answer other than "updated" is a failure.
+    void configurationReadAndPatch()
+    {
+        QCOMPARE(wait(m_client->getConfig()), GlobalConfig());
+        GlobalConfig patch;
+        patch.memory = MemoryProviderConfig {u"cloud"_qs, u"/h/qzt/qzt"_qs};
+        patch.sync = SyncConfig {true};
+        wait(m_client->patchConfig(patch));
+        const QJsonObject request = lastRequest(u"/config"_qs);
+        QCOMPARE(request.value(u"method").toString(), u"PATCH"_qs);
+        QCOMPARE(
+                QJsonDocument::fromJson(request.value(u"body").toString().toUtf8()).object(),
+                QJsonDocument::fromJson(
+                        R"({"memory":{"provider":"cloud","qzt_path":"/h/qzt/qzt"},"sync":{"enabled":true}})")
+                        .object());
+        QCOMPARE(wait(m_client->getConfig()), patch);
+
+        m_stub.failNext(u"PATCH"_qs, u"/config"_qs, 200, R"({"status":"unchanged"})");
+        Outcome outcome = run([&]() -> QCoro::Task<> { co_await m_client->patchConfig(patch); });
+        QCOMPARE(outcome.kind, Outcome::Kind::ClientError);
+        m_stub.failNext(u"GET"_qs, u"/config"_qs, 200, R"({"effective":{}})");
+        outcome = run([&]() -> QCoro::Task<> { co_await m_client->getConfig(); });
+        QCOMPARE(outcome.kind, Outcome::Kind::Decode);
+    }
+
+    void configurationRecords()
+    {
+        const auto decode = [](const QByteArray &body) {
+            return engine::decodeBody<ConfigResponse>(body);
+        };
+        const auto decodes = [&](const QByteArray &body) {
+            try {
+                decode(body);
+                return true;
+            } catch (const json::DecodeError &) {
+                return false;
+            }
+        };
+        const ConfigResponse empty = decode(R"({"global":{}})");
+        QCOMPARE(empty.global, GlobalConfig());
+        QVERIFY(!empty.effective);
+        const ConfigResponse full = decode(
+                R"({"global":{"endpoint":"e.example","api_key":"k","memory":{"provider":"disabled"},"model_tier":"large"},"effective":{"sync":{"enabled":false}}})");
+        QCOMPARE(full.global.apiKey, u"k"_qs);
+        QCOMPARE(full.global.memory->provider, u"disabled"_qs);
+        QVERIFY(!full.global.memory->qztPath);
+        QCOMPARE(full.effective->sync->enabled, false);
+        QVERIFY(!decodes(R"({"global":{"memory":"cloud"}})"));
+        QVERIFY(!decodes(R"({"global":{"sync":{"enabled":"yes"}}})"));
+        QCOMPARE(GlobalConfig().toJson(), QJsonObject());
+    }
+
     void automationBrowser()
     {
         QCOMPARE(wait(m_client->chromeStatus()).visible, false);

@@ -1,5 +1,6 @@
 #include "StubEngine.h"
 
+#include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
 #include "TurnRoutes.h"
@@ -87,6 +88,7 @@ StubEngine::StubEngine(Options options)
     });
     installCoreRoutes();
     installTurnRoutes(*this); // before the generic session routes
+    installConfigRoutes(*this);
     installEngineRoutes(*this);
     installEventRoutes(*this);
     installControlRoutes();
