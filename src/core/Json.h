@@ -47,6 +47,11 @@ std::optional<QDateTime> tryParseInternetDate(const QString &text);
 // "2025-01-02T03:04:05.678Z" (UTC, milliseconds); `withFraction` false drops them.
 QString formatInternetDate(const QDateTime &time, bool withFraction = true);
 
+// Appends `text` as a JSON string literal with the usual escapes, "/"
+// included, for the hand-written JSON whose key order or escaping peers
+// depend on (QJsonDocument sorts keys and leaves "/" alone).
+void appendJsonString(QString &out, QStringView text);
+
 // How a record's points in time travel. The cloud's chat records carry a JSON
 // number of seconds since 2001-01-01 00:00:00 UTC; the engine's carry internet
 // date-time text (read by the engine rule above, written with milliseconds).

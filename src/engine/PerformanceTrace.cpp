@@ -1,52 +1,10 @@
 #include "engine/PerformanceTrace.h"
 
+#include "core/Json.h"
+
 #include <initializer_list>
 
 namespace vantor::DadezizPerfTraceFormatter {
-
-namespace {
-
-// JSON string with the usual escapes, "/" included.
-void appendJsonString(QString &out, const QString &text)
-{
-    out += u'"';
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"':
-            out += u"\\\"";
-            break;
-        case u'\\':
-            out += u"\\\\";
-            break;
-        case u'/':
-            out += u"\\/";
-            break;
-        case u'\b':
-            out += u"\\b";
-            break;
-        case u'\f':
-            out += u"\\f";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        case u'\t':
-            out += u"\\t";
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QChar(u'0'));
-            else
-                out += c;
-        }
-    }
-    out += u'"';
-}
-
-} // namespace
 
 QString line(const DadezizPerfTraceEvent &event)
 {
@@ -76,16 +34,16 @@ QString line(const DadezizPerfTraceEvent &event)
     // Keys in ascending order: detail, elapsed_ms, phase, session_key,
     // timestamp, trace_id.
     QString out = u"{\"detail\":"_qs;
-    appendJsonString(out, detail);
+    json::appendJsonString(out, detail);
     out += u",\"elapsed_ms\":"_qs + QString::number(event.elapsedMilliseconds);
     out += u",\"phase\":"_qs;
-    appendJsonString(out, event.phase);
+    json::appendJsonString(out, event.phase);
     out += u",\"session_key\":"_qs;
-    appendJsonString(out, event.sessionKey);
+    json::appendJsonString(out, event.sessionKey);
     out += u",\"timestamp\":"_qs;
-    appendJsonString(out, event.timestamp.toUTC().toString(u"yyyy-MM-dd'T'HH:mm:ss'Z'"_qs));
+    json::appendJsonString(out, event.timestamp.toUTC().toString(u"yyyy-MM-dd'T'HH:mm:ss'Z'"_qs));
     out += u",\"trace_id\":"_qs;
-    appendJsonString(out, event.traceID);
+    json::appendJsonString(out, event.traceID);
     out += u"}\n"_qs;
     return out;
 }
