@@ -2,6 +2,7 @@
 
 #include "core/ChatContent.h"
 #include "core/Json.h"
+#include "engine/AgentRecords.h"
 #include "engine/DaemonClientError.h"
 #include "engine/DaemonSession.h"
 #include "engine/DaemonStatus.h"
@@ -246,6 +247,7 @@ public:
 
     // ---- Agents and sessions.
     QCoro::Task<QList<DaemonAgent>> listAgents() const;
+    QCoro::Task<AgentDetail> agentDetail(QString name) const; // AgentRoutes.cpp
     QCoro::Task<QList<DaemonSession>> listSessions(std::optional<QString> agent = {}) const;
     QCoro::Task<SessionPage> listSessionsFiltered(std::optional<QString> agent,
                                                   std::optional<QString> projectCwd,

@@ -268,6 +268,9 @@ public:
         api.Post(R"(/agents/.+)", [this](const httplib::Request &req, httplib::Response &res) {
             sessionRoute(req, res);
         });
+        api.Put(R"(/agents/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+            agentRoute(req, res);
+        });
         api.Post("/local/screenshot/window",
                  [](const httplib::Request &req, httplib::Response &res) { capture(req, res); });
     }
@@ -398,6 +401,8 @@ private:
         if (segments.size() >= 3 && segments[0] == "agents" && segments[2] == "sessions") {
             agent = segments[1];
             segments.erase(segments.begin(), segments.begin() + 2);
+        } else if (segments.size() == 2 && segments[0] == "agents") {
+            return agentRoute(req, res);
         } else if (!segments.empty() && segments[0] == "agents") {
             return notFound(res, "no such route");
         }
@@ -441,6 +446,70 @@ private:
             return;
         }
         notFound(res, "no such route");
+    }
+
+    // The starter prompts of an agent stored without its own.
+    static json defaultGuidePrompts()
+    {
+        return json::array(
+                {{{"title", {{"en", "Plan my day"}, {"de", "Meinen Tag planen"}}},
+                  {"prompt",
+                   {{"en", "Help me plan my day."}, {"de", "Hilf mir, meinen Tag zu planen."}}}}});
+    }
+
+    // The engine's whole description of a stored agent.
+    static json agentDetail(const json &stored)
+    {
+        json detail {{"name", stored["name"]},
+                     {"prompt", stored.value("prompt", "")},
+                     {"builtin", stored.value("builtin", false)},
+                     {"overridden", stored.value("override", false)},
+                     {"guide_prompts",
+                      stored.contains("guide_prompts") ? stored["guide_prompts"]
+                                                       : defaultGuidePrompts()}};
+        for (const char *key : {"display_name", "avatar", "memory", "config", "commands", "skills",
+                                "category", "description", "examples"})
+            if (stored.contains(key) && !stored[key].is_null())
+                detail[key] = stored[key];
+        return detail;
+    }
+
+    // GET and PUT /agents/<name>: the agent's description, and the update that
+    // stores the members it is sent ("config": null removes the configuration).
+    void agentRoute(const httplib::Request &req, httplib::Response &res)
+    {
+        const std::vector<std::string> segments = rawSegments(req);
+        if (segments.size() != 2 || segments[0] != "agents")
+            return notFound(res, "no such route");
+        const fs::path file = m_agents / hexName(segments[1]);
+        std::lock_guard lock(m_mutex);
+        json stored = fs::exists(file) ? readJsonFile(file) : json();
+        if (!stored.is_object()) {
+            reply(res, 404, json {{"error", "agent not found"}, {"code", "agent_not_found"}});
+            return;
+        }
+        if (req.method == "PUT") {
+            const json body = json::parse(req.body, nullptr, false);
+            if (!body.is_object()) {
+                reply(res, 400, json {{"error", "expected an agent update"}});
+                return;
+            }
+            for (const char *key :
+                 {"display_name", "prompt", "avatar", "memory", "config", "commands", "skills",
+                  "category", "description", "guide_prompts", "examples"}) {
+                if (!body.contains(key))
+                    continue;
+                if (body[key].is_null())
+                    stored.erase(key);
+                else
+                    stored[key] = body[key];
+            }
+            stored["has_config"] = stored.contains("config");
+            writeJsonFile(file, stored);
+        } else if (req.method != "GET") {
+            return notFound(res, "no such route");
+        }
+        reply(res, 200, agentDetail(stored));
     }
 
     static void capture(const httplib::Request &req, httplib::Response &res)

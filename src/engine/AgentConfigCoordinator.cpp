@@ -1,0 +1,336 @@
+#include "engine/AgentConfigCoordinator.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <coroutine>
+#include <vector>
+
+namespace vantor {
+
+namespace {
+
+VANTOR_DEFINE_LOG(lcAgentConfig, "agent-config")
+
+const QString cwdKey = QStringLiteral("cwd");
+
+QString expandTilde(const QString &path)
+{
+    if (path == u"~")
+        return QDir::homePath();
+    if (path.startsWith(u"~/"))
+        return QString(QDir::homePath() + path.mid(1));
+    return path;
+}
+
+bool isCwdOperation(const AgentConfigPatchOperation &operation)
+{
+    return operation.path.size() == 1 && operation.path.first() == cwdKey;
+}
+
+QJsonValue setAt(const QJsonValue &current, QStringList path, const QJsonValue &value)
+{
+    if (path.isEmpty())
+        return value;
+    QJsonObject object = current.isObject() ? current.toObject() : QJsonObject();
+    const QString key = path.takeFirst();
+    object.insert(key, path.isEmpty() ? value : setAt(object.value(key), path, value));
+    return object;
+}
+
+QJsonValue removeAt(const QJsonValue &current, QStringList path)
+{
+    if (!current.isObject() || path.isEmpty())
+        return current;
+    QJsonObject object = current.toObject();
+    const QString key = path.takeFirst();
+    if (path.isEmpty()) {
+        object.remove(key);
+        return object;
+    }
+    if (!object.contains(key))
+        return current;
+    object.insert(key, removeAt(object.value(key), path));
+    return object;
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+// A one-shot signal that coroutines wait for. Waiters are resumed from the
+// event loop, never from inside open(), so a long queue does not nest.
+class AgentConfigCoordinator::Gate
+{
+public:
+    void open()
+    {
+        m_open = true;
+        std::vector<std::coroutine_handle<>> waiters;
+        waiters.swap(m_waiters);
+        for (std::coroutine_handle<> waiter : waiters)
+            QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [waiter] { waiter.resume(); },
+                    Qt::QueuedConnection);
+    }
+
+    auto operator co_await()
+    {
+        struct Awaiter
+        {
+            Gate *gate;
+            bool await_ready() const noexcept { return gate->m_open; }
+            void await_suspend(std::coroutine_handle<> waiter)
+            {
+                gate->m_waiters.push_back(waiter);
+            }
+            void await_resume() const noexcept { }
+        };
+        return Awaiter {this};
+    }
+
+private:
+    bool m_open = false;
+    std::vector<std::coroutine_handle<>> m_waiters;
+};
+
+namespace {
+
+// Opens its gate when the work that holds it ends, by return or by throw.
+template<typename G>
+struct GateOpener
+{
+    std::shared_ptr<G> gate;
+    ~GateOpener() { gate->open(); }
+};
+
+} // namespace
+
+PersistedAgentCWDState PersistedAgentCWDState::loaded(std::optional<QString> path)
+{
+    PersistedAgentCWDState state;
+    state.m_kind = Kind::loaded;
+    state.m_path = std::move(path);
+    return state;
+}
+
+PersistedAgentCWDState PersistedAgentCWDState::fetchFailed(QDateTime at)
+{
+    PersistedAgentCWDState state;
+    state.m_kind = Kind::fetchFailed;
+    state.m_at = std::move(at);
+    return state;
+}
+
+bool PersistedAgentCWDState::operator==(const PersistedAgentCWDState &other) const
+{
+    if (m_kind != other.m_kind)
+        return false;
+    switch (m_kind) {
+    case Kind::notFetched:
+        return true;
+    case Kind::loaded:
+        return m_path == other.m_path;
+    case Kind::fetchFailed:
+        return m_at == other.m_at;
+    }
+    return false;
+}
+
+AgentConfigCancelledError::AgentConfigCancelledError()
+    : vantor::Error(QStringLiteral("The agent update was cancelled"))
+{
+}
+
+AgentConfigPatchOperation AgentConfigPatchOperation::set(QStringList path, QJsonValue value)
+{
+    return {Kind::set, std::move(path), std::move(value)};
+}
+
+AgentConfigPatchOperation AgentConfigPatchOperation::remove(QStringList path)
+{
+    return {Kind::remove, std::move(path), QJsonValue()};
+}
+
+QJsonValue AgentConfigPatch::apply(const QList<AgentConfigPatchOperation> &operations,
+                                   QJsonValue config)
+{
+    for (const AgentConfigPatchOperation &operation : operations) {
+        config = operation.kind == AgentConfigPatchOperation::Kind::set
+                ? setAt(config, operation.path, operation.value)
+                : removeAt(config, operation.path);
+    }
+    return config;
+}
+
+AgentConfigCoordinator::AgentConfigCoordinator(DaemonClient client, QObject *parent)
+    : AgentConfigCoordinator(std::make_shared<DaemonAgentConfigWriter>(std::move(client)), parent)
+{
+}
+
+AgentConfigCoordinator::AgentConfigCoordinator(std::shared_ptr<AgentConfigWriting> client,
+                                               QObject *parent)
+    : QObject(parent)
+    , m_client(std::move(client))
+{
+}
+
+AgentConfigCoordinator::~AgentConfigCoordinator() = default;
+
+PersistedAgentCWDState AgentConfigCoordinator::state(const QString &agentName) const
+{
+    return m_cacheBySlug.value(agentName);
+}
+
+void AgentConfigCoordinator::setState(const QString &agentName, const PersistedAgentCWDState &state)
+{
+    const auto it = m_cacheBySlug.constFind(agentName);
+    if (it != m_cacheBySlug.cend() && *it == state)
+        return;
+    m_cacheBySlug.insert(agentName, state);
+    Q_EMIT cacheBySlugChanged();
+}
+
+AgentConfigCoordinator::Slot AgentConfigCoordinator::enqueue(const QString &agentName)
+{
+    Slot slot {m_tail.value(agentName), std::make_shared<Gate>()};
+    m_tail.insert(agentName, slot.own);
+    return slot;
+}
+
+QCoro::Task<> AgentConfigCoordinator::ensureLoaded(QString agentName, QDateTime now)
+{
+    const PersistedAgentCWDState current = state(agentName);
+    if (current.isLoaded())
+        co_return;
+    if (current.isFetchFailed() && current.failedAt().msecsTo(now) < retryAfterMs)
+        co_return;
+    if (const std::shared_ptr<Gate> running = m_inFlightFetch.value(agentName)) {
+        co_await *running;
+        co_return;
+    }
+    QPointer<AgentConfigCoordinator> self(this);
+    const auto gate = std::make_shared<Gate>();
+    m_inFlightFetch.insert(agentName, gate);
+    GateOpener<Gate> opener {gate};
+    QCoro::Task<> fetch = fetchPersistedCWD(agentName, now);
+    co_await fetch;
+    if (self && self->m_inFlightFetch.value(agentName) == gate)
+        self->m_inFlightFetch.remove(agentName);
+}
+
+QCoro::Task<> AgentConfigCoordinator::fetchPersistedCWD(QString agentName, QDateTime now)
+{
+    QPointer<AgentConfigCoordinator> self(this);
+    const Slot slot = enqueue(agentName);
+    GateOpener<Gate> opener {slot.own};
+    if (slot.predecessor)
+        co_await *slot.predecessor;
+    // A write queued earlier may have filled the entry meanwhile.
+    if (!self || self->state(agentName).isLoaded())
+        co_return;
+    const std::shared_ptr<AgentConfigWriting> client = self->m_client;
+    std::optional<QJsonObject> config;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QJsonObject> reading = client->readAgentConfig(agentName);
+        config = co_await reading;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (config) {
+        self->setState(agentName, PersistedAgentCWDState::loaded(persistedCWD(*config)));
+        co_return;
+    }
+    qCInfo(lcAgentConfig).noquote()
+            << QString(platform::LogLine(QStringLiteral("agent-config"),
+                                         QStringLiteral("default folder read failed"))
+                               .kv(u"agent", agentName)
+                               .kv(u"error", describe(failure)));
+    if (!self->state(agentName).isLoaded())
+        self->setState(agentName, PersistedAgentCWDState::fetchFailed(now));
+}
+
+QCoro::Task<> AgentConfigCoordinator::setPersistedCWD(QString agentName,
+                                                      std::optional<QString> path)
+{
+    QPointer<AgentConfigCoordinator> self(this);
+    const Slot slot = enqueue(agentName);
+    GateOpener<Gate> opener {slot.own};
+    if (slot.predecessor)
+        co_await *slot.predecessor;
+    if (!self)
+        co_return;
+    const std::shared_ptr<AgentConfigWriting> client = self->m_client;
+    QCoro::Task<QJsonObject> reading = client->readAgentConfig(agentName);
+    const QJsonObject stored = co_await reading;
+    const AgentConfigPatchOperation operation = path
+            ? AgentConfigPatchOperation::set({cwdKey}, QJsonValue(*path))
+            : AgentConfigPatchOperation::remove({cwdKey});
+    UpdateAgentRequest request;
+    request.config = AgentConfigPatch::apply({operation}, stored);
+    QCoro::Task<AgentDetail> writing = client->updateAgent(agentName, std::move(request));
+    co_await writing;
+    // The path as given: a "~" stays as the user typed it.
+    if (self)
+        self->setState(agentName, PersistedAgentCWDState::loaded(path));
+}
+
+QCoro::Task<AgentDetail> AgentConfigCoordinator::updateAgent(QString agentName,
+                                                             UpdateAgentRequest request,
+                                                             QList<AgentConfigPatchOperation> patch)
+{
+    QPointer<AgentConfigCoordinator> self(this);
+    const Slot slot = enqueue(agentName);
+    GateOpener<Gate> opener {slot.own};
+    if (slot.predecessor)
+        co_await *slot.predecessor;
+    if (!self)
+        throw AgentConfigCancelledError();
+    const std::shared_ptr<AgentConfigWriting> client = self->m_client;
+    QCoro::Task<QJsonObject> reading = client->readAgentConfig(agentName);
+    const QJsonObject stored = co_await reading;
+    const QJsonValue patched = AgentConfigPatch::apply(patch, stored);
+    // The stored configuration with the patch, whatever the caller put here.
+    request.config = patched;
+    QCoro::Task<AgentDetail> writing = client->updateAgent(agentName, std::move(request));
+    AgentDetail detail = co_await writing;
+    if (self && std::any_of(patch.cbegin(), patch.cend(), isCwdOperation))
+        self->setState(agentName, PersistedAgentCWDState::loaded(persistedCWD(patched)));
+    co_return detail;
+}
+
+std::optional<QString> AgentConfigCoordinator::persistedCWD(const QJsonValue &config)
+{
+    if (!config.isObject())
+        return std::nullopt;
+    const QJsonValue cwd = config.toObject().value(cwdKey);
+    if (!cwd.isString() || cwd.toString().isEmpty())
+        return std::nullopt;
+    return expandTilde(cwd.toString());
+}
+
+std::optional<QString> AgentConfigCoordinator::normalizedPath(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return expandTilde(*text);
+}
+
+} // namespace vantor

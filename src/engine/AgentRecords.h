@@ -1,0 +1,247 @@
+#pragma once
+
+#include "core/Json.h"
+#include "engine/AgentGuides.h"
+#include "engine/DaemonStatus.h"
+#include "platform/Error.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+namespace vantor {
+
+// A record that cannot be written as JSON (a temperature that is not finite).
+class AgentRecordEncodeError : public vantor::Error
+{
+public:
+    using vantor::Error::Error;
+};
+
+using TextMap = QMap<QString, QString>;
+
+// Which tools an agent may use.
+struct AgentToolsFilter
+{
+    std::optional<QStringList> allow;
+    std::optional<QStringList> deny;
+
+    static AgentToolsFilter fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const AgentToolsFilter &) const = default;
+};
+
+struct MCPServerEntry
+{
+    std::optional<QString> command;
+    std::optional<QStringList> args;
+    std::optional<TextMap> env;
+    std::optional<QString> type;
+    std::optional<QString> url;
+    std::optional<bool> disabled;
+    std::optional<QString> context;
+    std::optional<bool> keepAlive;
+
+    static MCPServerEntry fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const MCPServerEntry &) const = default;
+};
+
+struct AgentMCPConfig
+{
+    std::optional<bool> inherit;
+    std::optional<QMap<QString, MCPServerEntry>> servers;
+
+    static AgentMCPConfig fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const AgentMCPConfig &) const = default;
+};
+
+struct PromptSuggestionConfig
+{
+    std::optional<bool> enabled;
+    std::optional<qint64> cacheColdThresholdTokens;
+    std::optional<qint64> minTurns;
+
+    static PromptSuggestionConfig fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const PromptSuggestionConfig &) const = default;
+};
+
+// Model settings of an agent (and of the engine's global configuration).
+struct AgentModelConfig
+{
+    std::optional<QString> model;
+    std::optional<qint64> maxIterations;
+    std::optional<double> temperature;
+    std::optional<qint64> maxTokens;
+    std::optional<qint64> contextWindow;
+    std::optional<bool> thinking;
+    std::optional<QString> thinkingMode;
+    std::optional<qint64> thinkingBudget;
+    std::optional<QString> reasoningEffort;
+    std::optional<QString> effortTier;
+    std::optional<QString> responseDetail;
+    std::optional<QString> serviceTier;
+    std::optional<PromptSuggestionConfig> promptSuggestion;
+    std::optional<QString> modelTier;
+    std::optional<QString> language;
+
+    // The argument when it is one of the setting's tokens (the empty text
+    // included), else the empty text.
+    static QString normalizedEffortTier(const QString &text);
+    static QString normalizedResponseDetail(const QString &text);
+    static QString normalizedServiceTier(const QString &text);
+
+    static AgentModelConfig fromJson(const json::Reader &reader);
+    // Throws AgentRecordEncodeError for a temperature that is not finite.
+    QJsonObject toJson() const;
+    bool operator==(const AgentModelConfig &) const = default;
+};
+
+// A watched folder. `id` tells list rows apart inside the application only:
+// it is new for every record made or read and never written.
+struct WatchEntry
+{
+    explicit WatchEntry(QString path = {}, std::optional<QString> glob = {});
+
+    QUuid id() const { return m_id; }
+    QString path;
+    std::optional<QString> glob;
+
+    static WatchEntry fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+
+private:
+    QUuid m_id;
+};
+
+struct HeartbeatConfig
+{
+    std::optional<QString> every;
+    std::optional<QString> activeHours;
+    std::optional<QString> model;
+    std::optional<bool> isolatedSession;
+
+    static HeartbeatConfig fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const HeartbeatConfig &) const = default;
+};
+
+// An agent's configuration; unknown keys are dropped on reading, so this
+// form is never written back over a stored configuration.
+struct AgentConfig
+{
+    std::optional<AgentToolsFilter> tools;
+    std::optional<AgentMCPConfig> mcpServers;
+    std::optional<AgentModelConfig> agent;
+    std::optional<bool> autoApprove;
+    std::optional<QList<WatchEntry>> watch;
+    std::optional<HeartbeatConfig> heartbeat;
+    std::optional<QString> cwd;
+
+    static AgentConfig fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+};
+
+struct AgentSkill
+{
+    QString name;
+    std::optional<QString> description;
+    std::optional<QString> source;
+    std::optional<QString> prompt;
+    std::optional<QString> license;
+    std::optional<QString> compatibility;
+    std::optional<TextMap> metadata;
+    std::optional<QStringList> allowedTools;
+
+    static AgentSkill fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const AgentSkill &) const = default;
+};
+
+// One agent as the engine describes it (GET /agents/{name}).
+struct AgentDetail
+{
+    QString name;
+    std::optional<QString> displayName;
+    std::optional<QString> avatar;
+    QString prompt;
+    std::optional<QString> memory;
+    std::optional<AgentConfig> config;
+    std::optional<TextMap> commands;
+    std::optional<QList<AgentSkill>> skills;
+    bool builtin = false;
+    bool overridden = false;
+    std::optional<AgentCategory> category;
+    std::optional<LocalizedString> description;
+    std::optional<QList<GuidePrompt>> guidePrompts;
+    std::optional<QList<AgentExample>> examples;
+
+    static AgentDetail fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+};
+
+// The body that changes an agent: only present members are sent. `config`
+// is sent exactly as given, unknown keys included (JSON null too).
+struct UpdateAgentRequest
+{
+    std::optional<QString> displayName;
+    std::optional<QString> prompt;
+    std::optional<QString> avatar;
+    std::optional<QString> memory;
+    std::optional<QJsonValue> config;
+    std::optional<TextMap> commands;
+    std::optional<QList<AgentSkill>> skills;
+    std::optional<AgentCategory> category;
+    std::optional<LocalizedString> description;
+    std::optional<QList<GuidePrompt>> guidePrompts;
+    std::optional<QList<AgentExample>> examples;
+
+    QJsonObject toJson() const;
+};
+
+// The body that creates an agent; display name and prompt are always sent.
+struct CreateAgentRequest
+{
+    QString displayName;
+    QString prompt;
+    std::optional<QString> avatar;
+    std::optional<QString> memory;
+    std::optional<AgentConfig> config;
+    std::optional<TextMap> commands;
+    std::optional<QList<AgentSkill>> skills;
+
+    QJsonObject toJson() const;
+};
+
+// The body that sets the text of one slash command.
+struct CommandContent
+{
+    QString content;
+    QJsonObject toJson() const { return {{u"content"_qs, content}}; }
+};
+
+// The configuration object of a whole agent document: its "config" member
+// when that is an object, else an empty object. Never fails.
+QJsonObject agentConfigObject(const QJsonValue &document);
+
+// Engine capabilities that gate two model settings.
+struct AgentServiceTierCapability
+{
+    static constexpr QStringView name = u"agent_service_tier_v1";
+    static bool isSupported(const std::optional<DaemonStatus> &status);
+};
+struct AgentResponseDetailCapability
+{
+    static constexpr QStringView name = u"agent_response_detail_v1";
+    static bool isSupported(const std::optional<DaemonStatus> &status);
+};
+
+} // namespace vantor

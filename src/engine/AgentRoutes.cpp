@@ -1,0 +1,61 @@
+#include "engine/AgentRoutes.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace vantor {
+
+namespace {
+
+EnginePath agentPath(const QString &name)
+{
+    // The name is one segment of its own, percent-encoded.
+    return EnginePath(u"/agents") / name;
+}
+
+} // namespace
+
+QCoro::Task<AgentDetail> DaemonClient::agentDetail(QString name) const
+{
+    co_return co_await getURL<AgentDetail>(makeURL(agentPath(name)));
+}
+
+namespace engine {
+
+QCoro::Task<QJsonValue> agentDocument(const DaemonClient &client, QString name)
+{
+    DaemonClient::EngineRequest request;
+    request.verb = "GET";
+    request.url = client.makeURL(agentPath(name));
+    request.session = &TransferSession::shared();
+    request.timeout = DaemonClient::requestTimeout;
+    const EngineAnswer answer = co_await DaemonClient::exchange(std::move(request));
+    DaemonClient::validate(answer.body, answer.response);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.body, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw json::DecodeError(json::DecodeError::Kind::DataCorrupted, QString(),
+                                QString(u"Invalid JSON: "_qs + error.errorString()));
+    co_return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+}
+
+} // namespace engine
+
+DaemonAgentConfigWriter::DaemonAgentConfigWriter(DaemonClient client)
+    : m_client(std::move(client))
+{
+}
+
+QCoro::Task<QJsonObject> DaemonAgentConfigWriter::readAgentConfig(QString name)
+{
+    const QJsonValue document = co_await engine::agentDocument(m_client, std::move(name));
+    co_return agentConfigObject(document);
+}
+
+QCoro::Task<AgentDetail> DaemonAgentConfigWriter::updateAgent(QString name,
+                                                              UpdateAgentRequest request)
+{
+    co_return co_await m_client.putDecoding<AgentDetail>(agentPath(name), request);
+}
+
+} // namespace vantor

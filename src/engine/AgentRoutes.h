@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/AgentRecords.h"
+#include "engine/DaemonClient.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QString>
+
+namespace vantor {
+
+// The two engine calls through which an agent's stored configuration is read
+// and written. Failures are thrown as the engine client's errors.
+class AgentConfigWriting
+{
+public:
+    virtual ~AgentConfigWriting() = default;
+
+    // GET /agents/{name}: the document's "config" object, or an empty object
+    // when the document has none (or it is not an object).
+    virtual QCoro::Task<QJsonObject> readAgentConfig(QString name) = 0;
+    // PUT /agents/{name} with `request`; the engine's answer.
+    virtual QCoro::Task<AgentDetail> updateAgent(QString name, UpdateAgentRequest request) = 0;
+};
+
+// AgentConfigWriting over the engine client. Keeps its own copy of the
+// client, so calls in flight do not depend on the caller's.
+class DaemonAgentConfigWriter : public AgentConfigWriting
+{
+public:
+    explicit DaemonAgentConfigWriter(DaemonClient client);
+
+    QCoro::Task<QJsonObject> readAgentConfig(QString name) override;
+    QCoro::Task<AgentDetail> updateAgent(QString name, UpdateAgentRequest request) override;
+
+private:
+    DaemonClient m_client;
+};
+
+namespace engine {
+
+// GET /agents/{name} as raw JSON; a body that is not JSON throws
+// json::DecodeError.
+QCoro::Task<QJsonValue> agentDocument(const DaemonClient &client, QString name);
+
+} // namespace engine
+
+} // namespace vantor
