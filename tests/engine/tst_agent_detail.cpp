@@ -337,6 +337,85 @@ private Q_SLOTS:
         QCOMPARE(UpdateAgentRequest().toJson(), QJsonObject());
     }
 
+    void modelSettingTokens_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("effort xhigh") << "effort"
+                                      << "xhigh"
+                                      << "xhigh";
+        QTest::newRow("effort empty") << "effort"
+                                      << ""
+                                      << "";
+        QTest::newRow("effort of another setting") << "effort"
+                                                   << "concise"
+                                                   << "";
+        QTest::newRow("effort other case") << "effort"
+                                           << "Low"
+                                           << "";
+        QTest::newRow("effort with a space") << "effort"
+                                             << " low"
+                                             << "";
+        QTest::newRow("service fast") << "service"
+                                      << "fast"
+                                      << "fast";
+        QTest::newRow("service of another setting") << "service"
+                                                    << "balanced"
+                                                    << "";
+        QTest::newRow("detail detailed") << "detail"
+                                         << "detailed"
+                                         << "detailed";
+    }
+
+    void modelSettingTokens()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, token);
+        QFETCH(QString, expected);
+        const QString normalized = setting == u"effort"
+                ? AgentModelConfig::normalizedEffortTier(token)
+                : setting == u"service" ? AgentModelConfig::normalizedServiceTier(token)
+                                        : AgentModelConfig::normalizedResponseDetail(token);
+        QCOMPARE(normalized, expected);
+    }
+
+    void configObjectOfADocument_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("object kept whole")
+                << QByteArray(R"({"name":"a","config":{"cwd":"/x","later":{"k":1}}})")
+                << QByteArray(R"({"cwd":"/x","later":{"k":1}})");
+        QTest::newRow("missing") << QByteArray(R"({"name":"a"})") << QByteArray("{}");
+        QTest::newRow("null") << QByteArray(R"({"config":null})") << QByteArray("{}");
+        QTest::newRow("text") << QByteArray(R"({"config":"x"})") << QByteArray("{}");
+        QTest::newRow("list") << QByteArray(R"({"config":[1]})") << QByteArray("{}");
+        QTest::newRow("document is a list") << QByteArray("[1]") << QByteArray("{}");
+    }
+
+    void configObjectOfADocument()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QByteArray, expected);
+        const QJsonDocument parsed = QJsonDocument::fromJson(document);
+        const QJsonValue value =
+                parsed.isObject() ? QJsonValue(parsed.object()) : QJsonValue(parsed.array());
+        QCOMPARE(agentConfigObject(value), parse(expected));
+    }
+
+    void watchEntriesGetNewIds()
+    {
+        const AgentConfig config = AgentConfig::fromJson(
+                json::Reader(parse(R"({"watch":[{"path":"/a","glob":"*.md"},{"path":"/b"}]})")));
+        const QJsonObject written = config.toJson();
+        QCOMPARE(written, parse(R"({"watch":[{"path":"/a","glob":"*.md"},{"path":"/b"}]})"));
+        const AgentConfig again = AgentConfig::fromJson(json::Reader(written));
+        QCOMPARE(again.watch->at(0).path, u"/a"_qs);
+        QVERIFY(again.watch->at(0).id() != config.watch->at(0).id());
+        QVERIFY(config.watch->at(0).id() != config.watch->at(1).id());
+    }
+
     // ---- The agent route against the stand-in.
 
     void agentDetailFromEngine()
