@@ -139,5 +139,17 @@
         <source>The connection to the engine was interrupted before the reply finished.</source>
         <translation>The connection to the engine was interrupted before the reply finished.</translation>
     </message>
+    <message id="Vantor task">
+        <source>Vantor task</source>
+        <translation>Vantor task</translation>
+    </message>
+    <message id="Default">
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message id="Sidebar.Project.Unlinked">
+        <source>No folder</source>
+        <translation>No folder</translation>
+    </message>
 </context>
 </TS>

@@ -139,5 +139,17 @@
         <source>The connection to the engine was interrupted before the reply finished.</source>
         <translation>返信が終わる前にエンジンとの接続が途切れました。</translation>
     </message>
+    <message id="Vantor task">
+        <source>Vantor task</source>
+        <translation>Vantor タスク</translation>
+    </message>
+    <message id="Default">
+        <source>Default</source>
+        <translation>デフォルト</translation>
+    </message>
+    <message id="Sidebar.Project.Unlinked">
+        <source>No folder</source>
+        <translation>フォルダなし</translation>
+    </message>
 </context>
 </TS>

@@ -139,5 +139,17 @@
         <source>The connection to the engine was interrupted before the reply finished.</source>
         <translation>回复完成前与引擎的连接已中断。</translation>
     </message>
+    <message id="Vantor task">
+        <source>Vantor task</source>
+        <translation>Vantor 任务</translation>
+    </message>
+    <message id="Default">
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message id="Sidebar.Project.Unlinked">
+        <source>No folder</source>
+        <translation>无文件夹</translation>
+    </message>
 </context>
 </TS>

@@ -19,6 +19,11 @@ size_t hashOptional(const std::optional<T> &value, size_t seed)
 
 } // namespace
 
+PrematureStreamTerminationError::PrematureStreamTerminationError()
+    : Error(qtTrId("agentError.network_interrupted"))
+{
+}
+
 bool DaemonChatViewModelTypes::StreamingStatus::operator==(const StreamingStatus &other) const
 {
     return std::equal(toolStatuses.cbegin(), toolStatuses.cend(), other.toolStatuses.cbegin(),

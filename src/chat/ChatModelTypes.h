@@ -6,6 +6,7 @@
 #include "engine/Deliverables.h"
 #include "engine/SessionFile.h"
 #include "engine/SessionScope.h"
+#include "platform/Error.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -59,6 +60,13 @@ struct ShareCompletedNotice
         return {QUuid::createUuid(), std::move(sessionID), std::move(url)};
     }
     bool operator==(const ShareCompletedNotice &) const = default;
+};
+
+// A turn's event stream ended before the turn completed.
+class PrematureStreamTerminationError : public Error
+{
+public:
+    PrematureStreamTerminationError();
 };
 
 // The value types of the chat session model. The model derives from this so

@@ -1,0 +1,427 @@
+#include "chat/DaemonChatViewModel.h"
+
+#include "core/DraftStorage.h"
+#include "design/markdown/MarkdownCache.h"
+#include "engine/AgentConfigCoordinator.h"
+#include "engine/DaemonClient.h"
+#include "engine/SessionHistory.h"
+#include "engine/SessionIdentityRegistry.h"
+#include "platform/Defaults.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+
+namespace vantor {
+
+namespace {
+
+const QString kSessionBrowseSuffix = QStringLiteral(".daemonChat.sessionBrowse");
+const QString kCompletedUnreadSuffix = QStringLiteral(".daemonChat.completedUnreadSessions");
+const QString kPartialSuffix = QStringLiteral(".daemonChat.partialSessions");
+
+// Moves `key` to the end of `order` and drops the oldest keys with their
+// values while more than `cap` remain.
+template<typename Map>
+void touchCapped(const QString &key, Map &map, QStringList &order, qsizetype cap)
+{
+    order.removeAll(key);
+    order.append(key);
+    while (order.size() > cap)
+        map.remove(order.takeFirst());
+}
+
+} // namespace
+
+DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoordinator,
+                                         SessionHistory *history, DraftStorage *draftStorage,
+                                         QObject *parent, Environment environment)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+{
+    m_sessionIdentityRegistry = new SessionIdentityRegistry(this);
+    m_runtimeStartedAt = clock().now();
+    m_client = std::make_unique<DaemonClient>();
+    m_markdownCache = new MarkdownCache(this);
+    m_lastStreamingUIUpdate = clock().monotonicMs();
+    m_agentConfigCoordinator = agentConfigCoordinator;
+    m_history = history;
+    m_draftStorage = draftStorage;
+}
+
+DaemonChatViewModel::~DaemonChatViewModel()
+{
+    *m_alive = false;
+    m_refreshSessionTask.cancel();
+    m_sidebarHeadReconcileTask.cancel();
+    m_eventSubscriptionTask.cancel();
+    for (TaskHandle &task : m_skillRecommendationExpiryTasks)
+        task.cancel();
+}
+
+platform::Defaults &DaemonChatViewModel::defaults() const
+{
+    return m_environment.defaults ? *m_environment.defaults : platform::Defaults::standard();
+}
+
+platform::Clock &DaemonChatViewModel::clock() const
+{
+    return m_environment.clock ? *m_environment.clock : platform::Clock::system();
+}
+
+void DaemonChatViewModel::setIslandAgentSink(IslandAgentSink *sink)
+{
+    m_islandAgentSink = sink;
+    publishAgentsToIsland();
+}
+
+// ---- Properties with side effects.
+
+void DaemonChatViewModel::setSidebarSessionPager(SidebarSessionPager pager)
+{
+    m_sidebarSessionPager = std::move(pager);
+    Q_EMIT sidebarSessionPagerChanged();
+}
+
+void DaemonChatViewModel::setAvailableSessionProjects(ProjectList projects)
+{
+    assignObserved(m_availableSessionProjects, std::move(projects),
+                   &DaemonChatViewModel::availableSessionProjectsChanged);
+    rebuildSessionProjectOptions();
+}
+
+void DaemonChatViewModel::setPinnedProjectIDs(StringSet ids)
+{
+    assignObserved(m_pinnedProjectIDs, std::move(ids),
+                   &DaemonChatViewModel::pinnedProjectIDsChanged);
+    rebuildSessionProjectOptions();
+}
+
+void DaemonChatViewModel::setCurrentSessionID(OptionalString id)
+{
+    if (m_currentSessionID == id)
+        return;
+    const OptionalString previous = std::exchange(m_currentSessionID, std::move(id));
+    Q_EMIT currentSessionIDChanged();
+    currentSessionIDDidChange(previous);
+}
+
+void DaemonChatViewModel::setComposeProjectID(OptionalString id)
+{
+    if (m_composeProjectID == id)
+        return;
+    m_composeProjectID = std::move(id);
+    Q_EMIT composeProjectIDChanged();
+    syncPendingSessionProjectID();
+}
+
+void DaemonChatViewModel::setResumedSessionProject(std::optional<ResumedSessionProject> value)
+{
+    m_resumedSessionProject = std::move(value);
+    Q_EMIT resumedSessionProjectChanged();
+}
+
+void DaemonChatViewModel::setSearchResults(SearchResultList results)
+{
+    m_searchResults = std::move(results);
+    Q_EMIT searchResultsChanged();
+}
+
+void DaemonChatViewModel::setStreamingStatus(OptionalStreamingStatus status)
+{
+    assignObserved(m_streamingStatus, std::move(status),
+                   &DaemonChatViewModel::streamingStatusChanged);
+    syncStreamingActive();
+}
+
+void DaemonChatViewModel::syncStreamingActive()
+{
+    const bool active = m_streamingStatus.has_value();
+    if (m_streamingActive == active)
+        return;
+    m_streamingActive = active;
+    Q_EMIT streamingActiveChanged();
+}
+
+DaemonChatViewModel::OptionalString DaemonChatViewModel::takeScrollAnchor()
+{
+    if (m_scrollAnchorID == QLatin1StringView(scrollToBottomAnchor))
+        return m_scrollAnchorID;
+    return std::exchange(m_scrollAnchorID, std::nullopt);
+}
+
+void DaemonChatViewModel::setSessionMessageCounts(qint64 loaded, qint64 total)
+{
+    m_loadedSessionMessageCount = loaded;
+    m_totalSessionMessageCount = total;
+    updateHasEarlierMessages();
+}
+
+void DaemonChatViewModel::noteForegroundStreamEvent(const OptionalString &sessionKey)
+{
+    m_lastForegroundSSEEventAt = clock().monotonicMs();
+    m_lastForegroundSSESessionKey = sessionKey;
+}
+
+// ---- Bounded rings.
+
+void DaemonChatViewModel::insertBoundedID(const QString &id, StringSet &set, QStringList &order,
+                                          qsizetype cap)
+{
+    if (id.isEmpty())
+        return;
+    if (set.contains(id)) {
+        const qsizetype at = order.indexOf(id);
+        if (at >= 0)
+            order.move(at, order.size() - 1);
+    } else {
+        set.insert(id);
+        order.append(id);
+    }
+    while (order.size() > cap)
+        set.remove(order.takeFirst());
+}
+
+bool DaemonChatViewModel::removeFromBoundedIDSet(const QString &id, StringSet &set,
+                                                 QStringList &order)
+{
+    const bool held = set.remove(id);
+    order.removeOne(id);
+    return held;
+}
+
+void DaemonChatViewModel::noteResolvedRequestID(const QString &id)
+{
+    insertBoundedID(id, m_resolvedRequestIDs, m_resolvedRequestIDOrder, maxResolvedRequestIDCount);
+}
+
+void DaemonChatViewModel::noteResolvedQuestionRequestID(const QString &id)
+{
+    insertBoundedID(id, m_resolvedQuestionRequestIDs, m_resolvedQuestionRequestIDOrder,
+                    maxResolvedRequestIDCount);
+}
+
+void DaemonChatViewModel::noteStreamDoneSession(const QString &sessionID)
+{
+    insertBoundedID(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder,
+                    maxRecentSSEDoneSessionCount);
+}
+
+bool DaemonChatViewModel::consumeStreamDoneSession(const QString &sessionID)
+{
+    return removeFromBoundedIDSet(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder);
+}
+
+void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
+{
+    insertBoundedID(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
+                    maxScheduleRunAgentNotifiedCount);
+}
+
+void DaemonChatViewModel::noteHandledMessageReceivedID(const QString &eventID)
+{
+    m_handledMessageReceivedIDs.append(eventID);
+    const qsizetype surplus = m_handledMessageReceivedIDs.size() - maxHandledMessageReceivedIDs;
+    if (surplus > 0)
+        m_handledMessageReceivedIDs.remove(0, surplus);
+}
+
+// ---- Capped stores.
+
+void DaemonChatViewModel::storeShareTaskState(const QString &sessionID, const ShareTaskState &state)
+{
+    updateShareTaskStates([&](ShareTaskStateMap &states) {
+        states.insert(sessionID, state);
+        touchCapped(sessionID, states, m_shareTaskStateOrder, shareTaskStatesCap);
+    });
+}
+
+void DaemonChatViewModel::storeBackgroundTaskScope(const QString &key, const SessionScope &scope)
+{
+    updateBackgroundTaskScopes([&](SessionScopeMap &scopes) {
+        scopes.insert(key, scope);
+        touchCapped(key, scopes, m_backgroundTaskScopeOrder, backgroundTaskScopesCap);
+    });
+}
+
+void DaemonChatViewModel::storeBackgroundStatus(const QString &key, const StreamingStatus &status)
+{
+    updateBackgroundStreamingStatuses([&](StreamingStatusMap &statuses) {
+        statuses.insert(key, status);
+        touchCapped(key, statuses, m_backgroundStatusOrder, backgroundStatusesCap);
+    });
+}
+
+void DaemonChatViewModel::storeCachedSessionWindow(const QString &sessionID,
+                                                   CachedSessionWindow window)
+{
+    m_cachedSessionWindows.insert(sessionID, std::move(window));
+    m_sessionCacheOrder.removeAll(sessionID);
+    m_sessionCacheOrder.prepend(sessionID);
+    while (m_sessionCacheOrder.size() > maxCachedSessions)
+        m_cachedSessionWindows.remove(m_sessionCacheOrder.takeLast());
+}
+
+void DaemonChatViewModel::storeInFlightSessionState(const QString &key, InFlightSessionState state)
+{
+    if (key.isEmpty())
+        return;
+    m_inFlightSessionStates.insert(key, std::move(state));
+    m_inFlightSessionOrder.removeAll(key);
+    m_inFlightSessionOrder.append(key);
+    trimInFlightSessionStates();
+}
+
+void DaemonChatViewModel::setStreamingToken(const QString &key, const std::optional<QUuid> &token)
+{
+    if (token)
+        m_streamingTokensBySession.insert(key, *token);
+    else
+        m_streamingTokensBySession.remove(key);
+}
+
+bool DaemonChatViewModel::isInFlightStateNeeded(const QString &key) const
+{
+    if (m_streamingTokensBySession.contains(key) || m_awaitingApprovalRowIDs.contains(key))
+        return true;
+    // A saved state whose turn is still being sent or streamed is needed too.
+    const auto it = m_inFlightSessionStates.constFind(key);
+    return it != m_inFlightSessionStates.cend() && (it->isSending || it->isStreamActive);
+}
+
+void DaemonChatViewModel::trimInFlightSessionStates()
+{
+    if (m_inFlightSessionStates.size() <= maxInFlightSessionStates)
+        return;
+    // Walk each entry once, oldest first; needed ones rotate to the back.
+    qsizetype remaining = m_inFlightSessionOrder.size();
+    while (m_inFlightSessionStates.size() > maxInFlightSessionStates && remaining-- > 0
+           && !m_inFlightSessionOrder.isEmpty()) {
+        const QString key = m_inFlightSessionOrder.takeFirst();
+        if (!m_inFlightSessionStates.contains(key))
+            continue;
+        if (isInFlightStateNeeded(key))
+            m_inFlightSessionOrder.append(key);
+        else
+            m_inFlightSessionStates.remove(key);
+    }
+}
+
+// ---- Result marks and sidebar preferences.
+
+QString DaemonChatViewModel::accountKey() const
+{
+    const std::optional<QString> email = defaults().string(QStringLiteral("userEmail"));
+    return email ? email->toLower() : QStringLiteral("anonymous");
+}
+
+QString DaemonChatViewModel::sidebarPreferenceKey(const QString &name) const
+{
+    static const QString prefix = platform::Paths::bundleIdentifier() + kSessionBrowseSuffix;
+    return prefix + u'.' + accountKey() + u'.' + name;
+}
+
+QString DaemonChatViewModel::sessionResultMarksKey(const QString &suffix) const
+{
+    return platform::Paths::bundleIdentifier() + suffix + u'.' + accountKey();
+}
+
+QStringList DaemonChatViewModel::storedList(const QString &key) const
+{
+    const QVariant value = defaults().value(key);
+    QStringList list;
+    if (value.typeId() == QMetaType::QStringList) {
+        list = value.toStringList();
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &item : value.toList()) {
+            if (item.typeId() == QMetaType::QString)
+                list.append(item.toString());
+        }
+    } else if (value.typeId() == QMetaType::QString) {
+        // QSettings stores a one-element list as a plain string.
+        list.append(value.toString());
+    }
+    return list;
+}
+
+void DaemonChatViewModel::recordSessionResult(const QString &sessionID, bool viewed, bool partial)
+{
+    if (sessionID.isEmpty())
+        return;
+    updatePartialSessionIDs([&](QStringList &ids) {
+        ids.removeAll(sessionID);
+        if (partial) {
+            ids.prepend(sessionID);
+            while (ids.size() > maxSessionResultMarks)
+                ids.removeLast();
+        }
+    });
+    defaults().setValue(sessionResultMarksKey(kPartialSuffix), m_partialSessionIDs);
+    if (viewed) {
+        markSessionRead(sessionID);
+        return;
+    }
+    updateCompletedUnreadSessionIDs([&](QStringList &ids) {
+        ids.removeAll(sessionID);
+        ids.prepend(sessionID);
+        while (ids.size() > maxSessionResultMarks)
+            ids.removeLast();
+    });
+    defaults().setValue(sessionResultMarksKey(kCompletedUnreadSuffix), m_completedUnreadSessionIDs);
+}
+
+void DaemonChatViewModel::markSessionRead(const QString &sessionID)
+{
+    if (!m_completedUnreadSessionIDs.contains(sessionID))
+        return;
+    updateCompletedUnreadSessionIDs([&](QStringList &ids) { ids.removeAll(sessionID); });
+    defaults().setValue(sessionResultMarksKey(kCompletedUnreadSuffix), m_completedUnreadSessionIDs);
+}
+
+void DaemonChatViewModel::restoreSessionResultMarks()
+{
+    setCompletedUnreadSessionIDs(storedList(sessionResultMarksKey(kCompletedUnreadSuffix)));
+    setPartialSessionIDs(storedList(sessionResultMarksKey(kPartialSuffix)));
+}
+
+void DaemonChatViewModel::restoreSidebarPreferences()
+{
+    const QString account = accountKey();
+    if (m_rehydratedSessionBrowseScope == account)
+        return;
+    m_rehydratedSessionBrowseScope = account;
+    platform::Defaults &store = defaults();
+    const auto stored = [&](const char *name) {
+        return store.string(sidebarPreferenceKey(QLatin1StringView(name))).value_or(QString());
+    };
+    // A missing or unknown text reads as the default.
+    setSessionListOrganization(sessionListOrganizationFromRawValue(stored("organization"))
+                                       .value_or(SessionListOrganization::byDate));
+    setSidebarStatusFilter(sidebarSessionStatusFilterFromRawValue(stored("status"))
+                                   .value_or(SidebarSessionStatusFilter::all));
+    setSidebarProjectFilterID(store.string(sidebarPreferenceKey(QStringLiteral("projectFilter"))));
+    const QStringList pinned = storedList(sidebarPreferenceKey(QStringLiteral("pinnedProjects")));
+    setPinnedProjectIDs(StringSet(pinned.cbegin(), pinned.cend()));
+    store.remove(sidebarPreferenceKey(QStringLiteral("expandedProject")));
+    store.remove(sidebarPreferenceKey(QStringLiteral("expandedTimeBucket")));
+    setExpandedProjectID(std::nullopt);
+    setExpandedProjectEntityID(std::nullopt);
+    setExpandedTimeBucket(std::nullopt);
+}
+
+void DaemonChatViewModel::persistSidebarPreferences()
+{
+    platform::Defaults &store = defaults();
+    store.setValue(sidebarPreferenceKey(QStringLiteral("organization")),
+                   rawValue(m_sessionListOrganization));
+    store.setValue(sidebarPreferenceKey(QStringLiteral("status")), rawValue(m_sidebarStatusFilter));
+    const QString filterKey = sidebarPreferenceKey(QStringLiteral("projectFilter"));
+    if (m_sidebarProjectFilterID)
+        store.setValue(filterKey, *m_sidebarProjectFilterID);
+    else
+        store.remove(filterKey);
+    QStringList pinned(m_pinnedProjectIDs.cbegin(), m_pinnedProjectIDs.cend());
+    pinned.sort();
+    store.setValue(sidebarPreferenceKey(QStringLiteral("pinnedProjects")), pinned);
+}
+
+} // namespace vantor

@@ -1,0 +1,807 @@
+#pragma once
+
+#include "chat/ChatModelCollaborators.h"
+#include "chat/ChatModelTypes.h"
+#include "chat/ComposerInjections.h"
+#include "chat/QueuedDraftDrain.h"
+#include "chat/SessionListOrganization.h"
+#include "chat/SessionProjectGrouping.h"
+#include "chat/SessionScopedStores.h"
+#include "chat/SidebarSessionPager.h"
+#include "core/AccountLimits.h"
+#include "core/ChatContent.h"
+#include "core/ExternalQueuedMessages.h"
+#include "core/Message.h"
+#include "core/SessionResources.h"
+#include "design/markdown/SourcesParser.h"
+#include "engine/AgentGuides.h"
+#include "engine/DaemonSession.h"
+#include "engine/DaemonWorkPlan.h"
+#include "engine/EngineControlRecords.h"
+#include "engine/SessionScope.h"
+#include "engine/SkillRecommendation.h"
+#include "platform/Clock.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vantor {
+
+class AgentConfigCoordinator;
+class DaemonClient;
+class DraftStorage;
+class MarkdownCache;
+class SessionHistory;
+class SessionIdentityRegistry;
+
+namespace platform {
+class Defaults;
+}
+
+// Replaceable services, so tests can run the chat session model on their own
+// defaults file and clock. Null members take the process-wide ones.
+struct DaemonChatViewModelEnvironment
+{
+    platform::Defaults *defaults = nullptr;
+    platform::Clock *clock = nullptr;
+    // The user's Dadeziz folder; empty for the usual one.
+    QString defaultWorkFolder;
+    // The locale starter prompts resolve for; empty for the system's.
+    QString localeName;
+};
+
+// An observable property: a getter, a setter that announces only a real
+// change, and an in-place update that always announces. The change signal is
+// declared by hand below (moc must see it).
+#define VD_CHAT_OBSERVED(Type, name, Name)                                               \
+public:                                                                                  \
+    const Type &name() const                                                             \
+    {                                                                                    \
+        return m_##name;                                                                 \
+    }                                                                                    \
+    void set##Name(Type value)                                                           \
+    {                                                                                    \
+        assignObserved(m_##name, std::move(value), &DaemonChatViewModel::name##Changed); \
+    }                                                                                    \
+    template<typename Change>                                                            \
+    void update##Name(Change &&change)                                                   \
+    {                                                                                    \
+        change(m_##name);                                                                \
+        Q_EMIT name##Changed();                                                          \
+    }                                                                                    \
+                                                                                         \
+private:                                                                                 \
+    Type m_##name
+
+// The one chat session model: the state of every open conversation, its limits
+// and its persisted preferences. Lives on the GUI thread; asynchronous work
+// resumes there before it touches state, and drops its result when a
+// generation or stream token captured at its start is no longer current.
+class DaemonChatViewModel : public QObject, public DaemonChatViewModelTypes
+{
+    Q_OBJECT
+
+    Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
+    Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
+                       supportsAgentDefaultCWDChanged)
+    Q_PROPERTY(bool supportsFolderGrouping READ supportsFolderGrouping NOTIFY
+                       supportsFolderGroupingChanged)
+    Q_PROPERTY(bool supportsConversationContextActions READ supportsConversationContextActions
+                       NOTIFY supportsConversationContextActionsChanged)
+    Q_PROPERTY(bool isLoadingMoreSessions READ isLoadingMoreSessions NOTIFY
+                       isLoadingMoreSessionsChanged)
+    Q_PROPERTY(qint64 deliverableTick READ deliverableTick NOTIFY deliverableTickChanged)
+    Q_PROPERTY(bool resumedFromSidebar READ resumedFromSidebar NOTIFY resumedFromSidebarChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isAwaitingContentRender READ isAwaitingContentRender NOTIFY
+                       isAwaitingContentRenderChanged)
+    Q_PROPERTY(bool didWebContentLoadFail READ didWebContentLoadFail NOTIFY
+                       didWebContentLoadFailChanged)
+    Q_PROPERTY(bool didDocumentLoadFail READ didDocumentLoadFail NOTIFY didDocumentLoadFailChanged)
+    Q_PROPERTY(qint64 transcriptPublishRevision READ transcriptPublishRevision NOTIFY
+                       transcriptPublishRevisionChanged)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
+    Q_PROPERTY(bool isCancelling READ isCancelling NOTIFY isCancellingChanged)
+    Q_PROPERTY(quint64 scrollTrigger READ scrollTrigger NOTIFY scrollTriggerChanged)
+    Q_PROPERTY(bool isAtBottom READ isAtBottom WRITE setIsAtBottom NOTIFY isAtBottomChanged)
+    Q_PROPERTY(bool isInitialAgentLoadComplete READ isInitialAgentLoadComplete NOTIFY
+                       isInitialAgentLoadCompleteChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(QStringList searchMatchIDs READ searchMatchIDs NOTIFY searchMatchIDsChanged)
+    Q_PROPERTY(qint64 searchMatchIndex READ searchMatchIndex NOTIFY searchMatchIndexChanged)
+    Q_PROPERTY(bool showCreateAgent READ showCreateAgent NOTIFY showCreateAgentChanged)
+    Q_PROPERTY(bool streamingActive READ streamingActive NOTIFY streamingActiveChanged)
+    Q_PROPERTY(bool isBrowserVisible READ isBrowserVisible NOTIFY isBrowserVisibleChanged)
+    Q_PROPERTY(bool isChromeRunning READ isChromeRunning NOTIFY isChromeRunningChanged)
+    Q_PROPERTY(bool isMessagesViewVisible READ isMessagesViewVisible WRITE setIsMessagesViewVisible
+                       NOTIFY isMessagesViewVisibleChanged)
+    Q_PROPERTY(QStringList completedUnreadSessionIDs READ completedUnreadSessionIDs NOTIFY
+                       completedUnreadSessionIDsChanged)
+    Q_PROPERTY(QStringList partialSessionIDs READ partialSessionIDs NOTIFY partialSessionIDsChanged)
+    Q_PROPERTY(bool isLoadingEarlierMessages READ isLoadingEarlierMessages NOTIFY
+                       isLoadingEarlierMessagesChanged)
+    Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY hasEarlierMessagesChanged)
+
+public:
+    // Handle of a task the model started; cancel() makes it end without effect.
+    using TaskHandle = platform::ScheduledCall;
+
+    using StringSet = QSet<QString>;
+    using StringMap = QHash<QString, QString>;
+    using OptionalString = std::optional<QString>;
+    using AgentList = QList<AgentItem>;
+    using OptionalAgent = std::optional<AgentItem>;
+    using ProjectList = QList<DaemonSessionProject>;
+    using ProjectOptionList = QList<SessionProjectOption>;
+    using SkillRecommendationMap = QHash<QString, SkillRecommendation>;
+    using SkillPhaseMap = QHash<QString, SkillRecommendationPhase>;
+    using WorkPlanMap = QHash<QString, DaemonWorkPlan>;
+    using BoolMap = QHash<QString, bool>;
+    using DeliverableMap = QHash<QString, QList<SessionResource>>;
+    using PendingSessionList = QList<PendingSession>;
+    using MessageList = QList<Message>;
+    using QueuedDraftStore = SessionScopedQueueStore<QueuedDraftMessage>;
+    using OptionalQuotaError = std::optional<QuotaError>;
+    using OptionalCreditsError = std::optional<CreditsError>;
+    using SearchResultList = QList<SearchResult>;
+    using OptionalStreamingStatus = std::optional<StreamingStatus>;
+    using ShareTaskStateMap = QHash<QString, ShareTaskState>;
+    using OptionalShareNotice = std::optional<ShareCompletedNotice>;
+    using OptionalTextInjection = std::optional<ComposerTextInjection>;
+    using OptionalAttachmentInjection = std::optional<ComposerAttachmentInjection>;
+    using OptionalReplyAnchorInjection = std::optional<ReplyAnchorInjection>;
+    using OptionalComposerSeed = std::optional<ComposerSeed>;
+    using GuidePromptMap = QHash<QString, QList<GuidePrompt>>;
+    using PromptSuggestionStore = SessionScopedValueStore<QString>;
+    using StreamingStatusMap = QHash<QString, StreamingStatus>;
+    using SessionScopeMap = QHash<QString, SessionScope>;
+
+    // The project recorded for a session opened from the list.
+    struct ResumedSessionProject
+    {
+        QString sessionID;
+        QString project;
+        bool operator==(const ResumedSessionProject &) const = default;
+    };
+
+    // A one-shot permission to carry the composer draft from one key to another.
+    struct DraftCarry
+    {
+        std::optional<QString> from;
+        QString to;
+    };
+
+    // Limits, fixed for the run.
+    static constexpr qsizetype shareTaskStatesCap = 20;
+    static constexpr qsizetype backgroundTaskScopesCap = 40;
+    static constexpr qsizetype backgroundStatusesCap = 20;
+    static constexpr qsizetype maxCachedSessions = 6;
+    static constexpr qsizetype maxInFlightSessionStates = 10;
+    static constexpr qsizetype maxResolvedRequestIDCount = 300;
+    static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
+    static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
+    static constexpr qsizetype maxHandledMessageReceivedIDs = 100;
+    static constexpr qsizetype maxSessionResultMarks = 100;
+    static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
+    static constexpr int maxPromptSuggestions = 50;
+
+    // The conversation on screen's key while its pending session is unlinked.
+    static constexpr auto unlinkedProjectMarker = "__vantor_unlinked_project__";
+    static constexpr auto scrollToBottomAnchor = "_scroll-to-bottom";
+
+    using Environment = DaemonChatViewModelEnvironment;
+
+    // Starts no task, makes no engine call and reads no file or default.
+    DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoordinator, SessionHistory *history,
+                        DraftStorage *draftStorage, QObject *parent = nullptr,
+                        Environment environment = {});
+    ~DaemonChatViewModel() override;
+
+    // ---- Collaborators (never replaced).
+    AgentConfigCoordinator *agentConfigCoordinator() const { return m_agentConfigCoordinator; }
+    SessionHistory *history() const { return m_history; }
+    DraftStorage *draftStorage() const { return m_draftStorage; }
+    DaemonClient &client() const { return *m_client; }
+    MarkdownCache *markdownCache() const { return m_markdownCache; }
+    SessionIdentityRegistry *sessionIdentityRegistry() const { return m_sessionIdentityRegistry; }
+    QDateTime runtimeStartedAt() const { return m_runtimeStartedAt; }
+
+    // Neighbours that are far away, set by the owner after creation.
+    void setIslandAgentSink(IslandAgentSink *sink);
+    void setProjectsSupport(ProjectsSupport *projects) { m_projectsSupport = projects; }
+
+    // ---- Agents, sidebar pager and engine capabilities.
+    VD_CHAT_OBSERVED(AgentList, agents, Agents);
+    VD_CHAT_OBSERVED(OptionalAgent, selectedAgent, SelectedAgent);
+    VD_CHAT_OBSERVED(bool, supportsGlobalScope, SupportsGlobalScope) = false;
+    VD_CHAT_OBSERVED(bool, supportsAgentDefaultCWD, SupportsAgentDefaultCWD) = false;
+    VD_CHAT_OBSERVED(bool, supportsFolderGrouping, SupportsFolderGrouping) = false;
+    VD_CHAT_OBSERVED(bool, supportsConversationContextActions,
+                     SupportsConversationContextActions) = false;
+
+public:
+    // Announced on every assignment: the pager has no equality.
+    const SidebarSessionPager &sidebarSessionPager() const { return m_sidebarSessionPager; }
+    void setSidebarSessionPager(SidebarSessionPager pager);
+    template<typename Change>
+    void updateSidebarSessionPager(Change &&change)
+    {
+        change(m_sidebarSessionPager);
+        Q_EMIT sidebarSessionPagerChanged();
+    }
+
+    // ---- Sidebar list, paging, filters and organisation.
+    // Assigning either rebuilds the project options, equal or not.
+    const ProjectList &availableSessionProjects() const { return m_availableSessionProjects; }
+    void setAvailableSessionProjects(ProjectList projects);
+    const StringSet &pinnedProjectIDs() const { return m_pinnedProjectIDs; }
+    void setPinnedProjectIDs(StringSet ids);
+    template<typename Change>
+    void updatePinnedProjectIDs(Change &&change)
+    {
+        change(m_pinnedProjectIDs);
+        Q_EMIT pinnedProjectIDsChanged();
+        rebuildSessionProjectOptions();
+    }
+
+    VD_CHAT_OBSERVED(SessionListOrganization, sessionListOrganization,
+                     SessionListOrganization) = SessionListOrganization::byDate;
+    VD_CHAT_OBSERVED(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
+    VD_CHAT_OBSERVED(SidebarSessionStatusFilter, sidebarStatusFilter,
+                     SidebarStatusFilter) = SidebarSessionStatusFilter::all;
+    VD_CHAT_OBSERVED(OptionalString, expandedProjectID, ExpandedProjectID);
+    VD_CHAT_OBSERVED(OptionalString, expandedProjectEntityID, ExpandedProjectEntityID);
+    VD_CHAT_OBSERVED(OptionalString, expandedTimeBucket, ExpandedTimeBucket);
+    VD_CHAT_OBSERVED(ProjectOptionList, sessionProjectOptions, SessionProjectOptions);
+    VD_CHAT_OBSERVED(bool, isLoadingMoreSessions, IsLoadingMoreSessions) = false;
+    VD_CHAT_OBSERVED(StringSet, loadingProjectIDs, LoadingProjectIDs);
+    VD_CHAT_OBSERVED(StringMap, projectLoadErrors, ProjectLoadErrors);
+    VD_CHAT_OBSERVED(StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
+    VD_CHAT_OBSERVED(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
+    VD_CHAT_OBSERVED(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
+
+    // ---- Current session, skill recommendations, work plans and deliverables.
+public:
+    const OptionalString &currentSessionID() const { return m_currentSessionID; }
+    // A real change also re-derives the current title.
+    void setCurrentSessionID(OptionalString id);
+
+    VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
+    VD_CHAT_OBSERVED(SkillRecommendationMap, skillRecommendationsBySession,
+                     SkillRecommendationsBySession);
+    VD_CHAT_OBSERVED(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
+    VD_CHAT_OBSERVED(WorkPlanMap, workPlansBySession, WorkPlansBySession);
+    VD_CHAT_OBSERVED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides);
+    VD_CHAT_OBSERVED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs);
+    VD_CHAT_OBSERVED(DeliverableMap, liveDeliverables, LiveDeliverables);
+    VD_CHAT_OBSERVED(qint64, deliverableTick, DeliverableTick) = 0;
+
+    // ---- Pending sessions and composing context.
+    VD_CHAT_OBSERVED(OptionalString, currentPendingSessionLocalID, CurrentPendingSessionLocalID);
+    VD_CHAT_OBSERVED(PendingSessionList, pendingSessions, PendingSessions);
+    VD_CHAT_OBSERVED(WorkFolderSelection, workFolderSelection, WorkFolderSelection);
+
+public:
+    const OptionalString &composeProjectID() const { return m_composeProjectID; }
+    // A real change also moves the pending session being composed to it.
+    void setComposeProjectID(OptionalString id);
+
+    // Announced on every assignment.
+    const std::optional<ResumedSessionProject> &resumedSessionProject() const
+    {
+        return m_resumedSessionProject;
+    }
+    void setResumedSessionProject(std::optional<ResumedSessionProject> value);
+
+    const OptionalString &currentSessionAgent() const { return m_currentSessionAgent; }
+    void setCurrentSessionAgent(OptionalString name) { m_currentSessionAgent = std::move(name); }
+
+    VD_CHAT_OBSERVED(bool, resumedFromSidebar, ResumedFromSidebar) = false;
+
+    // ---- Transcript and its page.
+    VD_CHAT_OBSERVED(MessageList, messages, Messages);
+    VD_CHAT_OBSERVED(bool, isLoading, IsLoading) = false;
+    VD_CHAT_OBSERVED(bool, isAwaitingContentRender, IsAwaitingContentRender) = false;
+    VD_CHAT_OBSERVED(bool, didWebContentLoadFail, DidWebContentLoadFail) = false;
+    VD_CHAT_OBSERVED(bool, didDocumentLoadFail, DidDocumentLoadFail) = false;
+    VD_CHAT_OBSERVED(qint64, transcriptPublishRevision, TranscriptPublishRevision) = 0;
+    VD_CHAT_OBSERVED(bool, isSending, IsSending) = false;
+    VD_CHAT_OBSERVED(bool, isCancelling, IsCancelling) = false;
+
+    // ---- Queued drafts and external messages.
+    VD_CHAT_OBSERVED(QueuedDraftStore, queuedDraftMessageStore, QueuedDraftMessageStore);
+    VD_CHAT_OBSERVED(ExternalQueuedMessageStore, externalQueuedMessageStore,
+                     ExternalQueuedMessageStore) {maxExternalQueuedItemsPerSession};
+
+    // ---- Scrolling.
+    VD_CHAT_OBSERVED(quint64, scrollTrigger, ScrollTrigger) = 0;
+    VD_CHAT_OBSERVED(bool, isAtBottom, IsAtBottom) = true;
+
+public:
+    const OptionalString &scrollAnchorID() const { return m_scrollAnchorID; }
+    // The transcript view takes the anchor when it scrolls; the bottom
+    // marker stays in place.
+    OptionalString takeScrollAnchor();
+
+    // ---- Errors, quota and credits.
+    VD_CHAT_OBSERVED(OptionalString, error, Error);
+    VD_CHAT_OBSERVED(bool, isInitialAgentLoadComplete, IsInitialAgentLoadComplete) = false;
+    VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
+    VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
+
+    // ---- Search.
+    VD_CHAT_OBSERVED(QString, searchQuery, SearchQuery);
+
+public:
+    // Announced on every assignment.
+    const SearchResultList &searchResults() const { return m_searchResults; }
+    void setSearchResults(SearchResultList results);
+
+    VD_CHAT_OBSERVED(bool, isSearching, IsSearching) = false;
+    VD_CHAT_OBSERVED(QStringList, searchMatchIDs, SearchMatchIDs);
+    VD_CHAT_OBSERVED(qint64, searchMatchIndex, SearchMatchIndex) = 0;
+    VD_CHAT_OBSERVED(OptionalString, activeSearchQuery, ActiveSearchQuery);
+
+    // ---- Agent editing and live status.
+    VD_CHAT_OBSERVED(OptionalString, editingAgent, EditingAgent);
+    VD_CHAT_OBSERVED(bool, showCreateAgent, ShowCreateAgent) = false;
+
+public:
+    // Every store, equal or not and in place too, re-derives streamingActive.
+    const OptionalStreamingStatus &streamingStatus() const { return m_streamingStatus; }
+    void setStreamingStatus(OptionalStreamingStatus status);
+    template<typename Change>
+    void updateStreamingStatus(Change &&change)
+    {
+        change(m_streamingStatus);
+        Q_EMIT streamingStatusChanged();
+        syncStreamingActive();
+    }
+    bool streamingActive() const { return m_streamingActive; }
+
+    // ---- Sharing.
+    VD_CHAT_OBSERVED(ShareTaskStateMap, shareTaskStates, ShareTaskStates);
+    VD_CHAT_OBSERVED(StringSet, sessionsWithActiveShareSheet, SessionsWithActiveShareSheet);
+    VD_CHAT_OBSERVED(OptionalShareNotice, shareCompletedNotice, ShareCompletedNotice);
+
+    // ---- Composer injections, guide prompts, suggestions and drafts.
+    VD_CHAT_OBSERVED(OptionalTextInjection, composerInjection, ComposerInjection);
+    VD_CHAT_OBSERVED(OptionalAttachmentInjection, attachmentInjection, AttachmentInjection);
+    VD_CHAT_OBSERVED(OptionalReplyAnchorInjection, replyAnchorInjection, ReplyAnchorInjection);
+    VD_CHAT_OBSERVED(OptionalComposerSeed, pendingComposerSeed, PendingComposerSeed);
+    VD_CHAT_OBSERVED(GuidePromptMap, agentGuidePromptsByName, AgentGuidePromptsByName);
+    VD_CHAT_OBSERVED(PromptSuggestionStore, sessionPromptSuggestions,
+                     SessionPromptSuggestions) {maxPromptSuggestions};
+
+    // ---- Browser and result marks.
+    VD_CHAT_OBSERVED(bool, isBrowserVisible, IsBrowserVisible) = false;
+    VD_CHAT_OBSERVED(bool, isChromeRunning, IsChromeRunning) = false;
+    VD_CHAT_OBSERVED(bool, isMessagesViewVisible, IsMessagesViewVisible) = false;
+    VD_CHAT_OBSERVED(QStringList, completedUnreadSessionIDs, CompletedUnreadSessionIDs);
+    VD_CHAT_OBSERVED(QStringList, partialSessionIDs, PartialSessionIDs);
+    VD_CHAT_OBSERVED(OptionalString, browserToggleError, BrowserToggleError);
+
+    // ---- Background sessions.
+    VD_CHAT_OBSERVED(StreamingStatusMap, backgroundStreamingStatuses, BackgroundStreamingStatuses);
+    VD_CHAT_OBSERVED(StringSet, backgroundActivitySessionIDs, BackgroundActivitySessionIDs);
+    VD_CHAT_OBSERVED(SessionScopeMap, backgroundTaskScopes, BackgroundTaskScopes);
+
+    // ---- History windows.
+    VD_CHAT_OBSERVED(bool, isLoadingEarlierMessages, IsLoadingEarlierMessages) = false;
+    VD_CHAT_OBSERVED(bool, hasEarlierMessages, HasEarlierMessages) = false;
+
+    // ---- Running streams.
+    VD_CHAT_OBSERVED(StringSet, runningSessionIDs, RunningSessionIDs);
+    VD_CHAT_OBSERVED(StringSet, runningPendingSessionIDs, RunningPendingSessionIDs);
+    VD_CHAT_OBSERVED(StringSet, awaitingApprovalRowIDs, AwaitingApprovalRowIDs);
+
+public:
+    // ---- Plain state read by the operations and by tests.
+    qint64 sidebarLoadGeneration() const { return m_sidebarLoadGeneration; }
+    qint64 bumpSidebarLoadGeneration() { return ++m_sidebarLoadGeneration; }
+    qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
+    qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
+    qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
+    const OptionalString &rehydratedSessionBrowseScope() const
+    {
+        return m_rehydratedSessionBrowseScope;
+    }
+    const StringSet &resolvedRequestIDs() const { return m_resolvedRequestIDs; }
+    const QStringList &resolvedRequestIDOrder() const { return m_resolvedRequestIDOrder; }
+    const StringSet &resolvedQuestionRequestIDs() const { return m_resolvedQuestionRequestIDs; }
+    const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
+    const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
+    const QStringList &handledMessageReceivedIDs() const { return m_handledMessageReceivedIDs; }
+    const QHash<QString, CachedSessionWindow> &cachedSessionWindows() const
+    {
+        return m_cachedSessionWindows;
+    }
+    const QStringList &sessionCacheOrder() const { return m_sessionCacheOrder; }
+    const QStringList &shareTaskStateOrder() const { return m_shareTaskStateOrder; }
+    const QStringList &backgroundTaskScopeOrder() const { return m_backgroundTaskScopeOrder; }
+    const QStringList &backgroundStatusOrder() const { return m_backgroundStatusOrder; }
+    const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
+    {
+        return m_inFlightSessionStates;
+    }
+    const QStringList &inFlightSessionOrder() const { return m_inFlightSessionOrder; }
+    const QHash<QString, QUuid> &streamingTokensBySession() const
+    {
+        return m_streamingTokensBySession;
+    }
+    const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
+    const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
+    {
+        return m_guidePromptsLastFailedAt;
+    }
+    qint64 loadedSessionMessageCount() const { return m_loadedSessionMessageCount; }
+    qint64 totalSessionMessageCount() const { return m_totalSessionMessageCount; }
+    void setSessionMessageCounts(qint64 loaded, qint64 total);
+    bool isStreamActive() const { return m_isStreamActive; }
+    void setIsStreamActive(bool active) { m_isStreamActive = active; }
+    // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
+    void noteForegroundStreamEvent(const OptionalString &sessionKey);
+    const std::optional<qint64> &lastForegroundSSEEventAt() const
+    {
+        return m_lastForegroundSSEEventAt;
+    }
+    qint64 lastStreamingUIUpdate() const { return m_lastStreamingUIUpdate; }
+
+    // ---- Bounded rings and capped stores.
+    // Ignores an empty id; a present id becomes the newest; the oldest ids go
+    // while the order holds more than `cap`.
+    static void insertBoundedID(const QString &id, StringSet &set, QStringList &order,
+                                qsizetype cap);
+    // True when the set held the id; its first occurrence leaves the order.
+    static bool removeFromBoundedIDSet(const QString &id, StringSet &set, QStringList &order);
+
+    void noteResolvedRequestID(const QString &id);
+    void noteResolvedQuestionRequestID(const QString &id);
+    void noteStreamDoneSession(const QString &sessionID);
+    // True when the mark was there (and is now consumed).
+    bool consumeStreamDoneSession(const QString &sessionID);
+    void noteScheduleRunAgentNotified(const QString &runKey);
+    // Appends a handled received-message event id, keeping the newest 100.
+    void noteHandledMessageReceivedID(const QString &eventID);
+
+    void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
+    void storeBackgroundTaskScope(const QString &key, const SessionScope &scope);
+    void storeBackgroundStatus(const QString &key, const StreamingStatus &status);
+    void storeCachedSessionWindow(const QString &sessionID, CachedSessionWindow window);
+    // Saves the live state of a conversation that goes on while another is shown.
+    void storeInFlightSessionState(const QString &key, InFlightSessionState state);
+    void trimInFlightSessionStates();
+    // Which conversation streams hold; an in-flight state for a key without a
+    // stream, an awaiting approval or an open request can go.
+    void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
+
+    // ---- Result marks and sidebar preferences (per account).
+    // Marks a finished session unread (unless viewed) and partial (when so),
+    // newest first, keeping 100 of each, and stores both lists.
+    void recordSessionResult(const QString &sessionID, bool viewed, bool partial);
+    // Removes the unread mark; stores the list only when it changed.
+    void markSessionRead(const QString &sessionID);
+    void restoreSessionResultMarks();
+    void restoreSidebarPreferences();
+    void persistSidebarPreferences();
+    // The user-defaults key of a sidebar preference for the signed-in account.
+    QString sidebarPreferenceKey(const QString &name) const;
+    QString sessionResultMarksKey(const QString &suffix) const;
+    // "userEmail" lower-cased, or "anonymous".
+    QString accountKey() const;
+
+    // ---- Derived state and small operations.
+    SessionListOrganization effectiveSessionListOrganization() const;
+    OptionalString activeSidebarProjectFilterID() const;
+    bool isSidebarAgentFilterEmpty() const { return !m_sidebarAgentFilter.has_value(); }
+    QString sidebarFilterSignature() const;
+    void replaceSidebarSessions(const QList<DaemonSession> &sessions);
+    OptionalString sessionTitle(const QString &sessionID) const;
+    OptionalString currentSessionScopeKey() const;
+    void applyWorkPlanUpdate(const DaemonWorkPlan &plan, const QString &sessionID);
+    void clearWorkPlan(const QString &sessionID);
+    void markWorkPlanLocallyClosed(const OptionalString &sessionID);
+    void setWorkPlanCollapsed(bool collapsed, const QString &planID);
+    bool isWorkPlanCollapsed(const DaemonWorkPlan &plan) const;
+    void applySessionAgentName(const OptionalString &agentName);
+    void applyAgentDefaultWorkFolder(const AgentItem &agent);
+    void applyComposeProjectID(const OptionalString &projectID);
+    void syncPendingSessionProjectID();
+    void rememberResumedSessionProject(const QString &sessionID, const OptionalString &project);
+    bool isForegroundStreamLive() const;
+    static void appendToCachedSessionWindow(const QList<SessionMessage> &messages, qsizetype limit,
+                                            CachedSessionWindow &window);
+    void updateHasEarlierMessages();
+    void requestScroll(const OptionalString &messageID);
+
+    // The agent list is never left empty: a failed load leaves "Default" and
+    // sets `error`. Never throws.
+    QCoro::Task<> loadAgents();
+    QCoro::Task<> loadAgentGuidePromptsIfNeeded();
+    QCoro::Task<> refreshChromeStatus();
+    QCoro::Task<> toggleBrowserVisibility();
+    // The continuation of a successful agent load: reads the engine's status.
+    QCoro::Task<> applyEngineCapabilities();
+    // Resolves an agent name against the list, reloading the agents once when
+    // it is not there (a failed load leaves only "Default").
+    QCoro::Task<OptionalAgent> resolveAgent(QString name);
+
+    // ---- Shared rules.
+    // Publishes the name-keyed agent maps to the island (first name wins).
+    void publishAgentsToIsland();
+    // True when a message with this exact id is in the transcript.
+    bool containsMessage(const QString &messageID) const;
+    // The status row an engine tool event applies to, or -1.
+    static qsizetype openToolEntryIndex(const StreamingStatus &status, const QString &toolName,
+                                        const OptionalString &toolUseID);
+    // A new run state, except that compacting survives idle notices.
+    static void applyRunState(StreamingStatus &status, const RunState &state);
+    // Keeps only the load errors of projects still listed.
+    void pruneProjectLoadErrors();
+    // The project key of a folder group.
+    static QString projectKey(const DaemonSessionProject &project);
+    // True for tools that drive the automation browser.
+    static bool isBrowserTool(const QString &toolName);
+    // Marks the streaming status and refreshes the browser status.
+    void noteBrowserToolUsed(const QString &toolName);
+    // Sends a starter prompt resolved for the current locale; blank sends nothing.
+    QCoro::Task<> sendLocalizedPrompt(LocalizedString prompt);
+    // Sends a user message; until the turn stream is wired in, the owner
+    // supplies how (the starter prompts go through it).
+    using MessageSender = std::function<QCoro::Task<>(QString text)>;
+    void setMessageSender(MessageSender sender) { m_messageSender = std::move(sender); }
+
+    // Background tasks with their delays and guards.
+    // Runs `refresh` 0.5 s later for the load generation of now.
+    void scheduleCurrentSessionRefresh(std::function<void()> refresh);
+    // Reloads the head of the sidebar list 0.2 s later for the generation of now.
+    void scheduleSidebarHeadReconcile(std::function<void()> reload);
+    // Once the engine started an automatic credit refill: runs `retry` after
+    // the delay it asked for (at least 1 s). At most one retry is pending;
+    // true when this call scheduled it.
+    using RetryAction = std::function<QCoro::Task<>()>;
+    bool scheduleRetryAfterRefill(const CreditsError &credits, RetryAction retry);
+    bool isRetryingAfterRefill() const { return m_isRetryingAfterRefill; }
+    // After publishing a transcript: flags a load failure when no render is
+    // reported within 10 s for the same load.
+    void startContentRenderWatchdog();
+    // Drops a session's skill recommendation once it expires.
+    void scheduleSkillRecommendationExpiry(const QString &sessionKey, const QDateTime &expiresAt);
+    // Pre-parses a streaming reply in the markdown cache.
+    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
+    // Restores the working folder and work plan of an opened session.
+    QCoro::Task<> restoreSessionDetail(QString sessionID);
+    // Retracts drafts already injected into the running turn, all at once.
+    QCoro::Task<> retractInjectedDrafts(QList<QueuedDraftMessage> drafts, QString sessionID);
+
+    // ---- Running tasks, dashboard snapshot and default folder.
+    QString canonicalSessionID(const QString &id) const;
+    StringSet runningTaskSessionIDs() const;
+    StringSet runningWorkSessionIDs() const;
+    QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
+    QString defaultWorkFolderPath() const;
+
+Q_SIGNALS:
+    void agentsChanged();
+    void sidebarSessionPagerChanged();
+    void selectedAgentChanged();
+    void supportsGlobalScopeChanged();
+    void supportsAgentDefaultCWDChanged();
+    void supportsFolderGroupingChanged();
+    void supportsConversationContextActionsChanged();
+    void availableSessionProjectsChanged();
+    void sessionListOrganizationChanged();
+    void sidebarProjectFilterIDChanged();
+    void sidebarStatusFilterChanged();
+    void pinnedProjectIDsChanged();
+    void expandedProjectIDChanged();
+    void expandedProjectEntityIDChanged();
+    void expandedTimeBucketChanged();
+    void sessionProjectOptionsChanged();
+    void isLoadingMoreSessionsChanged();
+    void loadingProjectIDsChanged();
+    void projectLoadErrorsChanged();
+    void loadingProjectEntityIDsChanged();
+    void projectEntityLoadErrorsChanged();
+    void sidebarAgentFilterChanged();
+    void currentSessionIDChanged();
+    void currentSessionTitleChanged();
+    void skillRecommendationsBySessionChanged();
+    void skillRecommendationPhasesChanged();
+    void workPlansBySessionChanged();
+    void workPlanCollapseOverridesChanged();
+    void workPlanLocallyClosedPlanIDsChanged();
+    void liveDeliverablesChanged();
+    void deliverableTickChanged();
+    void currentPendingSessionLocalIDChanged();
+    void pendingSessionsChanged();
+    void workFolderSelectionChanged();
+    void composeProjectIDChanged();
+    void resumedSessionProjectChanged();
+    void resumedFromSidebarChanged();
+    void messagesChanged();
+    void isLoadingChanged();
+    void isAwaitingContentRenderChanged();
+    void didWebContentLoadFailChanged();
+    void didDocumentLoadFailChanged();
+    void transcriptPublishRevisionChanged();
+    void isSendingChanged();
+    void isCancellingChanged();
+    void queuedDraftMessageStoreChanged();
+    void externalQueuedMessageStoreChanged();
+    void scrollTriggerChanged();
+    void isAtBottomChanged();
+    void errorChanged();
+    void isInitialAgentLoadCompleteChanged();
+    void quotaErrorChanged();
+    void creditsErrorChanged();
+    void searchQueryChanged();
+    void searchResultsChanged();
+    void isSearchingChanged();
+    void searchMatchIDsChanged();
+    void searchMatchIndexChanged();
+    void activeSearchQueryChanged();
+    void editingAgentChanged();
+    void showCreateAgentChanged();
+    void streamingStatusChanged();
+    void streamingActiveChanged();
+    void shareTaskStatesChanged();
+    void sessionsWithActiveShareSheetChanged();
+    void shareCompletedNoticeChanged();
+    void composerInjectionChanged();
+    void attachmentInjectionChanged();
+    void replyAnchorInjectionChanged();
+    void pendingComposerSeedChanged();
+    void agentGuidePromptsByNameChanged();
+    void sessionPromptSuggestionsChanged();
+    void isBrowserVisibleChanged();
+    void isChromeRunningChanged();
+    void isMessagesViewVisibleChanged();
+    void completedUnreadSessionIDsChanged();
+    void partialSessionIDsChanged();
+    void browserToggleErrorChanged();
+    void backgroundStreamingStatusesChanged();
+    void backgroundActivitySessionIDsChanged();
+    void backgroundTaskScopesChanged();
+    void isLoadingEarlierMessagesChanged();
+    void hasEarlierMessagesChanged();
+    void runningSessionIDsChanged();
+    void runningPendingSessionIDsChanged();
+    void awaitingApprovalRowIDsChanged();
+
+private:
+    template<typename T>
+    void assignObserved(T &field, T value, void (DaemonChatViewModel::*changed)())
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        Q_EMIT(this->*changed)();
+    }
+
+    void rebuildSessionProjectOptions();
+    void currentSessionIDDidChange(const OptionalString &previous);
+    void syncStreamingActive();
+    platform::Defaults &defaults() const;
+    platform::Clock &clock() const;
+    QStringList storedList(const QString &key) const;
+    bool isInFlightStateNeeded(const QString &key) const;
+
+    // Collaborators.
+    AgentConfigCoordinator *m_agentConfigCoordinator = nullptr;
+    SessionHistory *m_history = nullptr;
+    DraftStorage *m_draftStorage = nullptr;
+    std::unique_ptr<DaemonClient> m_client;
+    MarkdownCache *m_markdownCache = nullptr;
+    SessionIdentityRegistry *m_sessionIdentityRegistry = nullptr;
+    IslandAgentSink *m_islandAgentSink = nullptr;
+    ProjectsSupport *m_projectsSupport = nullptr;
+    Environment m_environment;
+    MessageSender m_messageSender;
+    QDateTime m_runtimeStartedAt;
+
+    // Observable state with hand-written setters.
+    SidebarSessionPager m_sidebarSessionPager;
+    ProjectList m_availableSessionProjects;
+    StringSet m_pinnedProjectIDs;
+    OptionalString m_currentSessionID;
+    OptionalString m_composeProjectID;
+    std::optional<ResumedSessionProject> m_resumedSessionProject;
+    SearchResultList m_searchResults;
+    OptionalStreamingStatus m_streamingStatus;
+    bool m_streamingActive = false;
+
+    // Plain state: never announced; only the operations read it.
+    qint64 m_sidebarLoadGeneration = 0;
+    TaskHandle m_sidebarHeadReconcileTask;
+    OptionalString m_rehydratedSessionBrowseScope;
+    bool m_didInitialSidebarLoad = false;
+    StringSet m_skillRecommendationTerminalEventsDuringContinue;
+    OptionalString m_currentSessionAgent;
+    QueuedDraftDrainCoordinator m_queuedDraftDrainCoordinator;
+    QHash<QString, qint64> m_inFlightSessionRenameCounts;
+    OptionalString m_scrollAnchorID;
+    bool m_isRetryingAfterRefill = false;
+    qint64 m_searchGeneration = 0;
+    QStringList m_shareTaskStateOrder;
+    StringSet m_guidePromptsFetchInFlight;
+    QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
+    QHash<QString, QString> m_sessionDrafts;
+    bool m_backgroundProcessing = false;
+    QStringList m_backgroundTaskScopeOrder;
+    QStringList m_backgroundStatusOrder;
+    QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;
+    std::optional<qint64> m_lastForegroundSSEEventAt;
+    OptionalString m_lastForegroundSSESessionKey;
+    OptionalString m_skillRecommendationAccountID;
+    QHash<QString, TaskHandle> m_skillRecommendationExpiryTasks;
+    QHash<QString, QList<ParsedCitation>> m_messageCitations;
+    qint64 m_selectAgentGeneration = 0;
+    qint64 m_sessionLoadGeneration = 0;
+    std::optional<DraftCarry> m_authorizedComposerDraftCarry;
+    TaskHandle m_refreshSessionTask;
+    QHash<QString, CachedSessionWindow> m_cachedSessionWindows;
+    QStringList m_sessionCacheOrder;
+    qint64 m_loadedSessionMessageCount = 0;
+    qint64 m_totalSessionMessageCount = 0;
+    qint64 m_optimisticLoadedMessageCount = 0;
+    OptionalString m_pendingJumpMessageID;
+    bool m_isLoadingEarlierSessionMessages = false;
+    bool m_isRefreshingCurrentSession = false;
+    QString m_deltaBuffer;
+    qint64 m_lastStreamingUIUpdate = 0;
+    std::optional<qint64> m_lastPreparseTick;
+    OptionalString m_preparseStreamKey;
+    std::optional<QUuid> m_preparseStreamToken;
+    StringSet m_activeRequestIDs;
+    QHash<QString, InFlightSessionState> m_inFlightSessionStates;
+    QStringList m_inFlightSessionOrder;
+    QStringList m_resolvedRequestIDOrder;
+    StringSet m_resolvedRequestIDs;
+    StringSet m_pendingApprovalRequestIDs;
+    QHash<QString, QString> m_approvalRequestRowIDs;
+    StringSet m_activeQuestionRequestIDs;
+    QStringList m_resolvedQuestionRequestIDOrder;
+    StringSet m_resolvedQuestionRequestIDs;
+    StringSet m_pendingQuestionRequestIDs;
+    QHash<QString, QString> m_questionRequestRowIDs;
+    bool m_isStreamActive = false;
+    StringSet m_submittedPendingSessionIDs;
+    QHash<QString, QUuid> m_streamingTokensBySession;
+    QHash<QUuid, std::function<void()>> m_streamCancelHandles;
+    StreamCancellationTracker<QUuid> m_streamCancellationTracker;
+    QSet<QUuid> m_pendingStreamCancellations;
+    TaskHandle m_eventSubscriptionTask;
+    QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
+    OptionalString m_pendingSearchText;
+    std::optional<ForegroundHint> m_pendingForegroundHint;
+    bool m_pendingNewSession = false;
+    QStringList m_recentSSEDoneSessionOrder;
+    StringSet m_recentSSEDoneSessions;
+    QStringList m_handledMessageReceivedIDs;
+    QStringList m_scheduleRunAgentNotifiedOrder;
+    StringSet m_scheduleRunAgentNotified;
+    bool m_didHydrateDrafts = false;
+
+    // Outlives the model in tasks that hold it weakly.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+#undef VD_CHAT_OBSERVED
+
+} // namespace vantor

@@ -1,0 +1,514 @@
+// The derived values and small operations of the chat session model.
+
+#include "chat/DaemonChatViewModel.h"
+
+#include "engine/AgentConfigCoordinator.h"
+#include "engine/DaemonClient.h"
+#include "engine/SessionIdentityRegistry.h"
+#include "platform/Log.h"
+
+#include <QPointer>
+
+#include <limits>
+
+namespace vantor {
+
+VANTOR_DEFINE_LOG(lcChatModel, "chat.model")
+
+namespace {
+
+// Trimmed title, or none when blank or the engine's placeholder.
+std::optional<QString> meaningfulSessionTitle(const std::optional<QString> &title)
+{
+    if (!title)
+        return std::nullopt;
+    const QString trimmed = title->trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(u"New Session", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return trimmed;
+}
+
+DaemonChatViewModelTypes::AgentItem agentItem(const DaemonAgent &agent)
+{
+    DaemonChatViewModelTypes::AgentItem item;
+    item.id = agent.name;
+    item.name = agent.name;
+    item.displayName = agent.displayName.value_or(agent.name);
+    item.avatar = agent.avatar;
+    item.hasMemory = agent.hasMemory;
+    item.isBuiltin = agent.builtin;
+    item.isOverride = agent.isOverride;
+    item.commandCount = agent.commandCount;
+    item.skillCount = agent.skillCount;
+    return item;
+}
+
+QString describe(const std::exception &error)
+{
+    if (const auto *typed = dynamic_cast<const Error *>(&error))
+        return typed->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+SessionListOrganization DaemonChatViewModel::effectiveSessionListOrganization() const
+{
+    switch (m_sessionListOrganization) {
+    case SessionListOrganization::byFolder:
+        return m_supportsFolderGrouping ? SessionListOrganization::byFolder
+                                        : SessionListOrganization::byDate;
+    case SessionListOrganization::byProject:
+        return m_projectsSupport && m_projectsSupport->isSupported()
+                ? SessionListOrganization::byProject
+                : SessionListOrganization::byDate;
+    case SessionListOrganization::byDate:
+    case SessionListOrganization::singleList:
+        break;
+    }
+    return m_sessionListOrganization;
+}
+
+DaemonChatViewModel::OptionalString DaemonChatViewModel::activeSidebarProjectFilterID() const
+{
+    if (!m_supportsFolderGrouping || !m_sidebarProjectFilterID)
+        return std::nullopt;
+    if (*m_sidebarProjectFilterID == QLatin1StringView(unlinkedProjectMarker))
+        return QString();
+    return m_sidebarProjectFilterID;
+}
+
+QString DaemonChatViewModel::sidebarFilterSignature() const
+{
+    const QChar separator(0x0001);
+    return m_searchQuery + separator + (m_sidebarAgentFilter ? m_sidebarAgentFilter->id : QString())
+            + separator + m_sidebarProjectFilterID.value_or(QString()) + separator
+            + rawValue(m_sidebarStatusFilter);
+}
+
+void DaemonChatViewModel::replaceSidebarSessions(const QList<DaemonSession> &sessions)
+{
+    updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+        pager.sessions = SidebarSessionPager::deduplicatedByID(sessions);
+    });
+    if (!m_currentSessionID)
+        return;
+    if (const OptionalString title = sessionTitle(*m_currentSessionID))
+        setCurrentSessionTitle(title);
+}
+
+void DaemonChatViewModel::rebuildSessionProjectOptions()
+{
+    setSessionProjectOptions(
+            SessionProjectGrouping::options(m_availableSessionProjects, m_pinnedProjectIDs));
+}
+
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::sessionTitle(const QString &sessionID) const
+{
+    for (const DaemonSession &session : m_sidebarSessionPager.sessions) {
+        if (session.id != sessionID)
+            continue;
+        if (const auto title = meaningfulSessionTitle(session.title))
+            return title;
+        break;
+    }
+    for (const SearchResult &result : m_searchResults) {
+        if (result.sessionId != sessionID)
+            continue;
+        if (const auto title = meaningfulSessionTitle(result.sessionTitle))
+            return title;
+        break;
+    }
+    if (const auto pendingID = m_sessionIdentityRegistry->pendingID(sessionID)) {
+        for (const PendingSession &pending : m_pendingSessions) {
+            if (pending.id != *pendingID)
+                continue;
+            if (const auto title = meaningfulSessionTitle(pending.title))
+                return title;
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+void DaemonChatViewModel::currentSessionIDDidChange(const OptionalString &previous)
+{
+    if (m_currentSessionID == previous)
+        return;
+    setCurrentSessionTitle(m_currentSessionID ? sessionTitle(*m_currentSessionID) : std::nullopt);
+}
+
+DaemonChatViewModel::OptionalString DaemonChatViewModel::currentSessionScopeKey() const
+{
+    if (!m_selectedAgent)
+        return std::nullopt;
+    const bool hasSession = m_currentSessionID && !m_currentSessionID->isEmpty();
+    if (!m_selectedAgent->id.isEmpty()) {
+        if (hasSession)
+            return QString(u"session:" + *m_currentSessionID);
+        if (m_currentPendingSessionLocalID && !m_currentPendingSessionLocalID->isEmpty())
+            return QString(u"pending-local:" + *m_currentPendingSessionLocalID);
+        return QString(u"pending:" + m_selectedAgent->name);
+    }
+    if (m_currentPendingSessionLocalID)
+        return QString(u"pending-local:" + *m_currentPendingSessionLocalID);
+    if (hasSession)
+        return QString(u"session:" + *m_currentSessionID);
+    return std::nullopt;
+}
+
+// ---- Work plans.
+
+void DaemonChatViewModel::applyWorkPlanUpdate(const DaemonWorkPlan &plan, const QString &sessionID)
+{
+    const auto stored = m_workPlansBySession.constFind(sessionID);
+    if (stored != m_workPlansBySession.cend()) {
+        if (stored->planId == plan.planId && stored->revision >= plan.revision)
+            return;
+        if (stored->planId != plan.planId) {
+            const QString oldPlanID = stored->planId;
+            if (m_workPlanCollapseOverrides.contains(oldPlanID))
+                updateWorkPlanCollapseOverrides([&](BoolMap &map) { map.remove(oldPlanID); });
+            if (m_workPlanLocallyClosedPlanIDs.contains(oldPlanID))
+                updateWorkPlanLocallyClosedPlanIDs([&](StringSet &set) { set.remove(oldPlanID); });
+        }
+    }
+    if (m_workPlanLocallyClosedPlanIDs.contains(plan.planId))
+        updateWorkPlanLocallyClosedPlanIDs([&](StringSet &set) { set.remove(plan.planId); });
+    updateWorkPlansBySession([&](WorkPlanMap &plans) { plans.insert(sessionID, plan); });
+}
+
+void DaemonChatViewModel::clearWorkPlan(const QString &sessionID)
+{
+    const auto stored = m_workPlansBySession.constFind(sessionID);
+    if (stored == m_workPlansBySession.cend())
+        return;
+    const QString planID = stored->planId;
+    updateWorkPlansBySession([&](WorkPlanMap &plans) { plans.remove(sessionID); });
+    if (m_workPlanCollapseOverrides.contains(planID))
+        updateWorkPlanCollapseOverrides([&](BoolMap &map) { map.remove(planID); });
+    if (m_workPlanLocallyClosedPlanIDs.contains(planID))
+        updateWorkPlanLocallyClosedPlanIDs([&](StringSet &set) { set.remove(planID); });
+}
+
+void DaemonChatViewModel::markWorkPlanLocallyClosed(const OptionalString &sessionID)
+{
+    if (!sessionID)
+        return;
+    const auto stored = m_workPlansBySession.constFind(*sessionID);
+    if (stored == m_workPlansBySession.cend())
+        return;
+    if (stored->lifecycle == u"complete" || stored->lifecycle == u"stopped")
+        return;
+    if (m_workPlanLocallyClosedPlanIDs.contains(stored->planId))
+        return;
+    const QString planID = stored->planId;
+    updateWorkPlanLocallyClosedPlanIDs([&](StringSet &set) { set.insert(planID); });
+}
+
+void DaemonChatViewModel::setWorkPlanCollapsed(bool collapsed, const QString &planID)
+{
+    const auto stored = m_workPlanCollapseOverrides.constFind(planID);
+    if (stored != m_workPlanCollapseOverrides.cend() && *stored == collapsed)
+        return;
+    updateWorkPlanCollapseOverrides([&](BoolMap &map) { map.insert(planID, collapsed); });
+}
+
+bool DaemonChatViewModel::isWorkPlanCollapsed(const DaemonWorkPlan &plan) const
+{
+    const auto stored = m_workPlanCollapseOverrides.constFind(plan.planId);
+    if (stored != m_workPlanCollapseOverrides.cend())
+        return *stored;
+    return plan.lifecycle == u"complete";
+}
+
+// ---- Composing context.
+
+void DaemonChatViewModel::applySessionAgentName(const OptionalString &agentName)
+{
+    const SessionScope scope = SessionScope::parse(agentName);
+    switch (scope.kind()) {
+    case SessionScope::Case::unknown:
+        return;
+    case SessionScope::Case::default_:
+        m_currentSessionAgent.reset();
+        return;
+    case SessionScope::Case::named:
+        m_currentSessionAgent = scope.agentName();
+        return;
+    }
+}
+
+void DaemonChatViewModel::applyAgentDefaultWorkFolder(const AgentItem &agent)
+{
+    const WorkFolderSelection standard {defaultWorkFolderPath(), WorkFolderOrigin::standard};
+    if (!m_supportsAgentDefaultCWD || agent.id.isEmpty() || !m_agentConfigCoordinator) {
+        setWorkFolderSelection(standard);
+        return;
+    }
+    const PersistedAgentCWDState state = m_agentConfigCoordinator->state(agent.name);
+    if (state.isLoaded() && state.path())
+        setWorkFolderSelection({state.path(), WorkFolderOrigin::agentDefault});
+    else
+        setWorkFolderSelection(standard);
+
+    // Refresh the stored folder; apply it only while the same agent is
+    // selected and nobody picked a folder meanwhile.
+    auto refresh = [](QPointer<DaemonChatViewModel> model, QString name,
+                      QDateTime now) -> QCoro::Task<> {
+        if (!model || !model->m_agentConfigCoordinator)
+            co_return;
+        QPointer<AgentConfigCoordinator> coordinator = model->m_agentConfigCoordinator;
+        co_await coordinator->ensurePersistedCWDState(name, now);
+        if (!model || !coordinator)
+            co_return;
+        if (!model->m_selectedAgent || model->m_selectedAgent->name != name
+            || model->m_workFolderSelection.origin != WorkFolderOrigin::standard)
+            co_return;
+        const PersistedAgentCWDState refreshed = coordinator->state(name);
+        if (refreshed.isLoaded() && refreshed.path())
+            model->setWorkFolderSelection({refreshed.path(), WorkFolderOrigin::agentDefault});
+    };
+    refresh(this, agent.name, clock().now());
+}
+
+void DaemonChatViewModel::applyComposeProjectID(const OptionalString &projectID)
+{
+    setComposeProjectID(projectID);
+}
+
+void DaemonChatViewModel::syncPendingSessionProjectID()
+{
+    if (!m_currentPendingSessionLocalID)
+        return;
+    const QString localID = *m_currentPendingSessionLocalID;
+    const auto found = std::find_if(m_pendingSessions.cbegin(), m_pendingSessions.cend(),
+                                    [&](const PendingSession &s) { return s.id == localID; });
+    if (found == m_pendingSessions.cend())
+        return;
+    const qsizetype at = found - m_pendingSessions.cbegin();
+    updatePendingSessions(
+            [&](PendingSessionList &sessions) { sessions[at].projectID = m_composeProjectID; });
+}
+
+void DaemonChatViewModel::rememberResumedSessionProject(const QString &sessionID,
+                                                        const OptionalString &project)
+{
+    const QString trimmed = project.value_or(QString()).trimmed();
+    if (!trimmed.isEmpty()) {
+        setResumedSessionProject(ResumedSessionProject {sessionID, trimmed});
+        return;
+    }
+    if (m_resumedSessionProject && m_resumedSessionProject->sessionID == sessionID)
+        setResumedSessionProject(std::nullopt);
+}
+
+bool DaemonChatViewModel::isForegroundStreamLive() const
+{
+    if (m_isStreamActive)
+        return true;
+    if (!m_lastForegroundSSEEventAt)
+        return false;
+    return clock().monotonicMs() - *m_lastForegroundSSEEventAt < 2000;
+}
+
+void DaemonChatViewModel::appendToCachedSessionWindow(const QList<SessionMessage> &messages,
+                                                      qsizetype limit, CachedSessionWindow &window)
+{
+    if (messages.isEmpty())
+        return;
+    window.appendOptimistic(messages);
+    const qsizetype surplus = window.messages.size() - std::max<qsizetype>(limit, 0);
+    if (surplus > 0)
+        window.messages.remove(0, surplus);
+}
+
+void DaemonChatViewModel::updateHasEarlierMessages()
+{
+    setHasEarlierMessages(m_loadedSessionMessageCount < m_totalSessionMessageCount);
+}
+
+void DaemonChatViewModel::requestScroll(const OptionalString &messageID)
+{
+    if (!messageID) {
+        m_scrollAnchorID.reset();
+        return;
+    }
+    if (*messageID == QLatin1StringView(scrollToBottomAnchor))
+        return;
+    m_scrollAnchorID = messageID;
+    // Unsigned: wraps at the top of the range; announced for every request.
+    m_scrollTrigger += 1;
+    Q_EMIT scrollTriggerChanged();
+}
+
+// ---- Engine reads.
+
+QCoro::Task<> DaemonChatViewModel::loadAgents()
+{
+    QPointer<DaemonChatViewModel> self(this);
+    restoreSessionResultMarks();
+    restoreSidebarPreferences();
+    QList<DaemonAgent> engineAgents;
+    std::optional<QString> failure;
+    try {
+        engineAgents = co_await m_client->listAgents();
+    } catch (const std::exception &error) {
+        failure = describe(error);
+    }
+    if (!self)
+        co_return;
+    AgentList agents {AgentItem::defaultAgent()};
+    if (failure) {
+        qCInfo(lcChatModel).noquote()
+                << platform::LogLine(QStringLiteral("chat"), QStringLiteral("agent load failed"))
+                           .kv(u"reason", *failure)
+                           .text();
+        setAgents(agents);
+        setError(QString(u"Daemon: " + *failure));
+        setIsInitialAgentLoadComplete(true);
+        co_return;
+    }
+    for (const DaemonAgent &agent : engineAgents)
+        agents.append(agentItem(agent));
+    setAgents(agents);
+    if (m_error)
+        setError(std::nullopt);
+    co_await applyEngineCapabilities();
+    if (self)
+        setIsInitialAgentLoadComplete(true);
+}
+
+QCoro::Task<> DaemonChatViewModel::applyEngineCapabilities()
+{
+    QPointer<DaemonChatViewModel> self(this);
+    DaemonStatus status;
+    try {
+        status = co_await m_client->status();
+    } catch (const std::exception &error) {
+        // The flags keep what the last status said.
+        qCInfo(lcChatModel).noquote()
+                << platform::LogLine(QStringLiteral("chat"), QStringLiteral("status read failed"))
+                           .kv(u"reason", describe(error))
+                           .text();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    setSupportsGlobalScope(status.hasCapability(QStringLiteral("sessions_scope_all")));
+    setSupportsFolderGrouping(status.hasCapability(QStringLiteral("session_projects_v1")));
+    setSupportsAgentDefaultCWD(status.hasCapability(QStringLiteral("agent_default_cwd_v1")));
+    setSupportsConversationContextActions(
+            status.hasCapability(QStringLiteral("conversation_context_actions_v1")));
+    // Selections that named an agent which is gone fall back to the default.
+    const auto listed = [&](const OptionalAgent &agent) {
+        return !agent || std::any_of(m_agents.cbegin(), m_agents.cend(), [&](const AgentItem &a) {
+            return a.name == agent->name;
+        });
+    };
+    if (!listed(m_selectedAgent))
+        setSelectedAgent(m_agents.value(0, AgentItem::defaultAgent()));
+    if (!listed(m_sidebarAgentFilter))
+        setSidebarAgentFilter(std::nullopt);
+}
+
+QCoro::Task<DaemonChatViewModel::OptionalAgent> DaemonChatViewModel::resolveAgent(QString name)
+{
+    const auto find = [&]() -> OptionalAgent {
+        for (const AgentItem &agent : m_agents) {
+            if (agent.name == name)
+                return agent;
+        }
+        return std::nullopt;
+    };
+    if (name.isEmpty() || name.compare(u"default", Qt::CaseInsensitive) == 0)
+        co_return m_agents.value(0, AgentItem::defaultAgent());
+    if (const OptionalAgent agent = find())
+        co_return agent;
+    // The list may be stale or the last load may have failed and left only
+    // "Default": load once more rather than silently using the default.
+    QPointer<DaemonChatViewModel> self(this);
+    co_await loadAgents();
+    if (!self)
+        co_return std::nullopt;
+    co_return find();
+}
+
+QCoro::Task<> DaemonChatViewModel::loadAgentGuidePromptsIfNeeded()
+{
+    if (!m_selectedAgent || m_selectedAgent->id.isEmpty()
+        || !(m_selectedAgent->isBuiltin || m_selectedAgent->isOverride))
+        co_return;
+    const QString name = m_selectedAgent->name;
+    if (m_agentGuidePromptsByName.contains(name) || m_guidePromptsFetchInFlight.contains(name))
+        co_return;
+    const auto failedAt = m_guidePromptsLastFailedAt.constFind(name);
+    if (failedAt != m_guidePromptsLastFailedAt.cend()
+        && failedAt->msecsTo(clock().now()) < 30 * 1000)
+        co_return;
+
+    QPointer<DaemonChatViewModel> self(this);
+    m_guidePromptsFetchInFlight.insert(name);
+    std::optional<AgentDetail> detail;
+    try {
+        detail = co_await m_client->agentDetail(name);
+    } catch (const std::exception &error) {
+        if (self) {
+            qCInfo(lcChatModel).noquote()
+                    << platform::LogLine(QStringLiteral("chat"),
+                                         QStringLiteral("guide prompts failed"))
+                               .kv(u"agent", name)
+                               .kv(u"reason", describe(error))
+                               .text();
+        }
+    }
+    if (!self)
+        co_return;
+    if (detail) {
+        const QList<GuidePrompt> prompts = detail->guidePrompts.value_or(QList<GuidePrompt>());
+        updateAgentGuidePromptsByName([&](GuidePromptMap &map) { map.insert(name, prompts); });
+        m_guidePromptsLastFailedAt.remove(name);
+    } else {
+        m_guidePromptsLastFailedAt.insert(name, clock().now());
+    }
+    m_guidePromptsFetchInFlight.remove(name);
+}
+
+QCoro::Task<> DaemonChatViewModel::refreshChromeStatus()
+{
+    QPointer<DaemonChatViewModel> self(this);
+    std::optional<ChromeStatus> status;
+    try {
+        status = co_await m_client->chromeStatus();
+    } catch (const std::exception &) {
+    }
+    if (!self)
+        co_return;
+    if (!status) {
+        setIsChromeRunning(false);
+        setIsBrowserVisible(false);
+        co_return;
+    }
+    setIsChromeRunning(status->running);
+    setIsBrowserVisible(status->visible);
+}
+
+QCoro::Task<> DaemonChatViewModel::toggleBrowserVisibility()
+{
+    QPointer<DaemonChatViewModel> self(this);
+    setBrowserToggleError(std::nullopt);
+    try {
+        if (m_isBrowserVisible)
+            co_await m_client->hideChrome();
+        else
+            co_await m_client->showChrome();
+    } catch (const std::exception &error) {
+        if (self)
+            setBrowserToggleError(describe(error));
+    }
+    if (self)
+        co_await refreshChromeStatus();
+}
+
+} // namespace vantor

@@ -1,0 +1,276 @@
+// Rules the chat session model's operations share, and the background tasks
+// it starts with their delays and guards.
+
+#include "chat/DaemonChatViewModel.h"
+
+#include "design/markdown/MarkdownCache.h"
+#include "engine/DaemonClient.h"
+#include "platform/Log.h"
+
+#include <QPointer>
+
+#include <qcorotask.h>
+
+namespace vantor {
+
+VANTOR_DECLARE_LOG(lcChatModel)
+
+namespace {
+
+QString describe(const std::exception &error)
+{
+    if (const auto *typed = dynamic_cast<const Error *>(&error))
+        return typed->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+void DaemonChatViewModel::publishAgentsToIsland()
+{
+    if (!m_islandAgentSink)
+        return;
+    QHash<QString, QString> displayNames;
+    QHash<QString, AgentItem> items;
+    for (const AgentItem &agent : m_agents) {
+        // The first agent of a name wins.
+        if (items.contains(agent.name))
+            continue;
+        displayNames.insert(agent.name, agent.displayName);
+        items.insert(agent.name, agent);
+    }
+    if (m_islandAgentSink->agentDisplayNames() != displayNames)
+        m_islandAgentSink->setAgentDisplayNames(displayNames);
+    if (m_islandAgentSink->agentItems() != items)
+        m_islandAgentSink->setAgentItems(items);
+}
+
+bool DaemonChatViewModel::containsMessage(const QString &messageID) const
+{
+    return std::any_of(m_messages.cbegin(), m_messages.cend(),
+                       [&](const Message &message) { return message.id == messageID; });
+}
+
+qsizetype DaemonChatViewModel::openToolEntryIndex(const StreamingStatus &status,
+                                                  const QString &toolName,
+                                                  const OptionalString &toolUseID)
+{
+    const bool byUseID = toolUseID && !toolUseID->isEmpty();
+    for (qsizetype i = 0; i < status.toolStatuses.size(); ++i) {
+        const ToolStatusEntry &entry = status.toolStatuses.at(i);
+        if (entry.status != ToolRunStatus::running)
+            continue;
+        if (byUseID ? entry.toolUseId == toolUseID : entry.name == toolName)
+            return i;
+    }
+    return -1;
+}
+
+void DaemonChatViewModel::applyRunState(StreamingStatus &status, const RunState &state)
+{
+    const bool compacting = std::holds_alternative<RunState::Compacting>(status.runState.value);
+    const bool idle = std::holds_alternative<RunState::SoftIdle>(state.value)
+            || std::holds_alternative<RunState::HardIdle>(state.value);
+    if (compacting && idle)
+        return;
+    status.runState = state;
+}
+
+QString DaemonChatViewModel::projectKey(const DaemonSessionProject &project)
+{
+    return SessionProjectGrouping::folderKey(project.cwd);
+}
+
+void DaemonChatViewModel::pruneProjectLoadErrors()
+{
+    if (!m_supportsFolderGrouping || m_projectLoadErrors.isEmpty())
+        return;
+    StringSet listed;
+    for (const DaemonSessionProject &project : m_availableSessionProjects)
+        listed.insert(projectKey(project));
+    StringMap kept;
+    for (auto it = m_projectLoadErrors.cbegin(); it != m_projectLoadErrors.cend(); ++it) {
+        if (listed.contains(it.key()))
+            kept.insert(it.key(), it.value());
+    }
+    setProjectLoadErrors(kept);
+}
+
+bool DaemonChatViewModel::isBrowserTool(const QString &toolName)
+{
+    return toolName.startsWith(u"browser_") || toolName.startsWith(u"playwright_");
+}
+
+void DaemonChatViewModel::noteBrowserToolUsed(const QString &toolName)
+{
+    if (!isBrowserTool(toolName))
+        return;
+    if (m_streamingStatus)
+        updateStreamingStatus(
+                [](OptionalStreamingStatus &status) { status->browserToolUsedThisTurn = true; });
+    refreshChromeStatus();
+}
+
+QCoro::Task<> DaemonChatViewModel::sendLocalizedPrompt(LocalizedString prompt)
+{
+    const QLocale locale =
+            m_environment.localeName.isEmpty() ? QLocale() : QLocale(m_environment.localeName);
+    const QString text = prompt.resolved(locale);
+    if (text.trimmed().isEmpty())
+        co_return;
+    if (!m_messageSender) {
+        qCWarning(lcChatModel).noquote()
+                << platform::LogLine(QStringLiteral("chat"),
+                                     QStringLiteral("starter prompt dropped: no sender"))
+                           .text();
+        co_return;
+    }
+    // The text goes out as resolved, untrimmed.
+    co_await m_messageSender(text);
+}
+
+// ---- Background tasks.
+
+void DaemonChatViewModel::scheduleCurrentSessionRefresh(std::function<void()> refresh)
+{
+    m_refreshSessionTask.cancel();
+    const qint64 generation = m_sessionLoadGeneration;
+    QPointer<DaemonChatViewModel> self(this);
+    m_refreshSessionTask = clock().callAfter(500, this, [self, generation, refresh]() {
+        if (!self || self->m_sessionLoadGeneration != generation)
+            return;
+        refresh();
+    });
+}
+
+void DaemonChatViewModel::scheduleSidebarHeadReconcile(std::function<void()> reload)
+{
+    m_sidebarHeadReconcileTask.cancel();
+    const qint64 generation = m_sidebarLoadGeneration;
+    QPointer<DaemonChatViewModel> self(this);
+    m_sidebarHeadReconcileTask = clock().callAfter(200, this, [self, generation, reload]() {
+        if (!self || self->m_sidebarLoadGeneration != generation)
+            return;
+        reload();
+    });
+}
+
+bool DaemonChatViewModel::scheduleRetryAfterRefill(const CreditsError &credits, RetryAction retry)
+{
+    if (!credits.autoRefillStarted || m_isRetryingAfterRefill)
+        return false;
+    m_isRetryingAfterRefill = true;
+    QPointer<DaemonChatViewModel> self(this);
+    const qint64 delayMs = std::max<qint64>(1, credits.retryAfterSeconds) * 1000;
+    clock().callAfter(delayMs, this, [self, retry = std::move(retry)]() {
+        // The flag stays set while the retried turn runs, so a second credits
+        // failure shows the error instead of retrying again.
+        auto run = [](QPointer<DaemonChatViewModel> model, RetryAction action) -> QCoro::Task<> {
+            try {
+                co_await action();
+            } catch (const std::exception &error) {
+                qCInfo(lcChatModel).noquote()
+                        << platform::LogLine(QStringLiteral("chat"),
+                                             QStringLiteral("retry after refill failed"))
+                                   .kv(u"reason", describe(error))
+                                   .text();
+            }
+            if (model)
+                model->m_isRetryingAfterRefill = false;
+        };
+        run(self, retry);
+    });
+    return true;
+}
+
+void DaemonChatViewModel::startContentRenderWatchdog()
+{
+    const qint64 generation = m_sessionLoadGeneration;
+    QPointer<DaemonChatViewModel> self(this);
+    clock().callAfter(10 * 1000, this, [self, generation]() {
+        if (!self || self->m_sessionLoadGeneration != generation)
+            return;
+        if (!self->m_isAwaitingContentRender)
+            return;
+        self->setIsAwaitingContentRender(false);
+        self->setDidWebContentLoadFail(true);
+    });
+}
+
+void DaemonChatViewModel::scheduleSkillRecommendationExpiry(const QString &sessionKey,
+                                                            const QDateTime &expiresAt)
+{
+    if (auto previous = m_skillRecommendationExpiryTasks.find(sessionKey);
+        previous != m_skillRecommendationExpiryTasks.end())
+        previous->cancel();
+    const qint64 delay = std::max<qint64>(0, clock().now().msecsTo(expiresAt));
+    QPointer<DaemonChatViewModel> self(this);
+    m_skillRecommendationExpiryTasks.insert(
+            sessionKey, clock().callAfter(delay, this, [self, sessionKey, expiresAt]() {
+                if (!self)
+                    return;
+                self->m_skillRecommendationExpiryTasks.remove(sessionKey);
+                if (self->clock().now() < expiresAt
+                    || !self->m_skillRecommendationsBySession.contains(sessionKey))
+                    return;
+                self->updateSkillRecommendationsBySession(
+                        [&](SkillRecommendationMap &map) { map.remove(sessionKey); });
+            }));
+}
+
+void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const QUuid &token,
+                                                const QString &text)
+{
+    m_lastPreparseTick = clock().monotonicMs();
+    m_preparseStreamKey = sessionKey;
+    m_preparseStreamToken = token;
+    const QString cacheKey =
+            u"streaming-" + sessionKey + u'-' + token.toString(QUuid::WithoutBraces);
+    m_markdownCache->prepare({MessageCacheEntry {cacheKey, text}});
+}
+
+QCoro::Task<> DaemonChatViewModel::restoreSessionDetail(QString sessionID)
+{
+    QPointer<DaemonChatViewModel> self(this);
+    const qint64 generation = m_sessionLoadGeneration;
+    DaemonSessionDetail detail;
+    try {
+        detail = co_await m_client->sessionDetail(sessionID);
+    } catch (const std::exception &error) {
+        qCInfo(lcChatModel).noquote()
+                << QStringLiteral("[DaemonChatViewModel] Could not restore cwd for session %1: %2")
+                           .arg(sessionID, describe(error));
+        co_return;
+    }
+    if (!self || self->m_sessionLoadGeneration != generation)
+        co_return;
+    if (detail.cwd && !detail.cwd->trimmed().isEmpty())
+        setWorkFolderSelection({detail.cwd, WorkFolderOrigin::resumedSession});
+    if (detail.workPlan)
+        applyWorkPlanUpdate(*detail.workPlan, sessionID);
+}
+
+QCoro::Task<> DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
+                                                         QString sessionID)
+{
+    // Each draft on its own: one failure must not keep the others in the turn.
+    const auto retractOne = [](DaemonClient &client, QString messageID,
+                               QString session) -> QCoro::Task<> {
+        try {
+            co_await client.retractInjectedMessage(messageID, session);
+        } catch (const std::exception &error) {
+            qCInfo(lcChatModel).noquote()
+                    << platform::LogLine(QStringLiteral("chat"), QStringLiteral("retract failed"))
+                               .kv(u"message", messageID)
+                               .kv(u"reason", describe(error))
+                               .text();
+        }
+    };
+    std::vector<QCoro::Task<>> running;
+    for (const QueuedDraftMessage &draft : drafts)
+        running.push_back(retractOne(*m_client, draft.id, sessionID));
+    for (QCoro::Task<> &task : running)
+        co_await task;
+}
+
+} // namespace vantor

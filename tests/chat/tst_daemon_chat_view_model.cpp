@@ -1,0 +1,1055 @@
+#include "chat/DaemonChatViewModel.h"
+#include "engine/AgentConfigCoordinator.h"
+#include "engine/DaemonClient.h"
+#include "engine/SessionIdentityRegistry.h"
+#include "platform/Defaults.h"
+#include "platform/Paths.h"
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace vantor;
+using Model = DaemonChatViewModel;
+
+namespace {
+
+const QByteArray kErrorBody = QByteArrayLiteral("{\"error\":\"down\"}");
+
+// A model on its own defaults file and a manual clock.
+struct Fixture
+{
+    QTemporaryDir dir;
+    platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
+    platform::ManualClock clock;
+    Model model {nullptr, nullptr, nullptr, nullptr,
+                 Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}}};
+};
+
+DaemonSession session(const QString &id, const QString &title = {})
+{
+    DaemonSession s;
+    s.id = id;
+    s.title = title;
+    s.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    return s;
+}
+
+Model::AgentItem agent(const QString &name, const QString &displayName = {})
+{
+    Model::AgentItem item;
+    item.id = name;
+    item.name = name;
+    item.displayName = displayName.isEmpty() ? name : displayName;
+    return item;
+}
+
+DaemonWorkPlan plan(const QString &id, quint64 revision, const QString &lifecycle = u"active"_qs)
+{
+    DaemonWorkPlan p;
+    p.planId = id;
+    p.revision = revision;
+    p.lifecycle = lifecycle;
+    return p;
+}
+
+Message message(const QString &id, const QString &content = {})
+{
+    Message m;
+    m.id = id;
+    m.content = content;
+    return m;
+}
+
+class FakeIsland final : public IslandAgentSink
+{
+public:
+    QHash<QString, QString> names;
+    QHash<QString, Model::AgentItem> items;
+    int nameWrites = 0;
+    int itemWrites = 0;
+
+    QHash<QString, QString> agentDisplayNames() const override { return names; }
+    void setAgentDisplayNames(const QHash<QString, QString> &value) override
+    {
+        names = value;
+        ++nameWrites;
+    }
+    QHash<QString, Model::AgentItem> agentItems() const override { return items; }
+    void setAgentItems(const QHash<QString, Model::AgentItem> &value) override
+    {
+        items = value;
+        ++itemWrites;
+    }
+};
+
+class FakeProjects final : public ProjectsSupport
+{
+public:
+    bool supported = false;
+    bool isSupported() const override { return supported; }
+};
+
+// One observable property: how to assign a value, an equal value, and change
+// it in place, with its change signal.
+struct PropertyCase
+{
+    const char *signal;
+    std::function<void(Model &)> assignDifferent;
+    std::function<void(Model &)> assignEqual;
+    std::function<void(Model &)> changeInPlace;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(PropertyCase)
+
+class TestDaemonChatViewModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void freshModelStartsEmpty()
+    {
+        Fixture f;
+        const Model &m = f.model;
+        QVERIFY(m.isAtBottom());
+        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
+        QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
+        QVERIFY(m.agents().isEmpty());
+        QVERIFY(!m.supportsGlobalScope() && !m.supportsFolderGrouping());
+        QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::standard);
+        QVERIFY(!m.workFolderSelection().path);
+        QCOMPARE(m.runtimeStartedAt(), f.clock.now());
+        QCOMPARE(m.sessionPromptSuggestions().maxEntries, 50);
+        QCOMPARE(m.externalQueuedMessageStore().maxItemsPerSession(), 20);
+        QVERIFY(m.sidebarSessionPager().sessions.isEmpty());
+        QVERIFY(!m.sidebarSessionPager().globalCursor.hasMore);
+        // Nothing was read or written: the defaults file stays untouched.
+        QVERIFY(f.defaults.keys().isEmpty());
+    }
+
+    void assignmentsAnnounceOnlyRealChanges_data()
+    {
+        QTest::addColumn<PropertyCase>("c");
+        QTest::newRow("messages") << PropertyCase {
+                "messagesChanged", [](Model &m) { m.setMessages({message(u"a"_qs)}); },
+                [](Model &m) { m.setMessages(m.messages()); },
+                [](Model &m) { m.updateMessages([](auto &l) { l.append(message(u"b"_qs)); }); }};
+        QTest::newRow("selectedAgent") << PropertyCase {
+                "selectedAgentChanged", [](Model &m) { m.setSelectedAgent(agent(u"a"_qs)); },
+                [](Model &m) { m.setSelectedAgent(m.selectedAgent()); },
+                [](Model &m) { m.updateSelectedAgent([](auto &a) { a = agent(u"b"_qs); }); }};
+        QTest::newRow("workFolderSelection") << PropertyCase {
+                "workFolderSelectionChanged",
+                [](Model &m) {
+                    m.setWorkFolderSelection({u"/x"_qs, Model::WorkFolderOrigin::adHoc});
+                },
+                [](Model &m) { m.setWorkFolderSelection(m.workFolderSelection()); },
+                [](Model &m) { m.updateWorkFolderSelection([](auto &s) { s.path = u"/y"_qs; }); }};
+        QTest::newRow("error") << PropertyCase {
+                "errorChanged", [](Model &m) { m.setError(u"boom"_qs); },
+                [](Model &m) { m.setError(m.error()); },
+                [](Model &m) { m.updateError([](auto &e) { e = u"x"_qs; }); }};
+        QTest::newRow("loadingProjectIDs") << PropertyCase {
+                "loadingProjectIDsChanged", [](Model &m) { m.setLoadingProjectIDs({u"/a"_qs}); },
+                [](Model &m) { m.setLoadingProjectIDs(m.loadingProjectIDs()); },
+                [](Model &m) { m.updateLoadingProjectIDs([](auto &s) { s.insert(u"/b"_qs); }); }};
+        QTest::newRow("isSending")
+                << PropertyCase {"isSendingChanged", [](Model &m) { m.setIsSending(true); },
+                                 [](Model &m) { m.setIsSending(m.isSending()); },
+                                 [](Model &m) { m.updateIsSending([](bool &b) { b = !b; }); }};
+        QTest::newRow("queuedDraftMessageStore") << PropertyCase {
+                "queuedDraftMessageStoreChanged",
+                [](Model &m) {
+                    m.updateQueuedDraftMessageStore([](auto &) {});
+                    Model::QueuedDraftStore store;
+                    store.setItems({Model::QueuedDraftMessage::create(u"hi"_qs, {}, {}, {})},
+                                   u"session:s"_qs);
+                    m.setQueuedDraftMessageStore(store);
+                },
+                [](Model &m) { m.setQueuedDraftMessageStore(m.queuedDraftMessageStore()); },
+                [](Model &m) { m.updateQueuedDraftMessageStore([](auto &) {}); }};
+    }
+
+    void assignmentsAnnounceOnlyRealChanges()
+    {
+        QFETCH(PropertyCase, c);
+        Fixture f;
+        const QByteArray signature = QByteArray("2") + c.signal + "()";
+        QSignalSpy spy(&f.model, signature.constData());
+        QVERIFY(spy.isValid());
+        c.assignDifferent(f.model);
+        const int afterFirst = spy.count();
+        QVERIFY(afterFirst >= 1);
+        c.assignEqual(f.model);
+        QCOMPARE(spy.count(), afterFirst);
+        c.changeInPlace(f.model);
+        QCOMPARE(spy.count(), afterFirst + 1);
+    }
+
+    // The three properties without equality announce every assignment.
+    void propertiesWithoutEqualityAlwaysAnnounce()
+    {
+        Fixture f;
+        QSignalSpy pager(&f.model, &Model::sidebarSessionPagerChanged);
+        QSignalSpy results(&f.model, &Model::searchResultsChanged);
+        QSignalSpy resumed(&f.model, &Model::resumedSessionProjectChanged);
+        for (int i = 0; i < 2; ++i) {
+            f.model.setSidebarSessionPager(f.model.sidebarSessionPager());
+            f.model.setSearchResults(f.model.searchResults());
+            f.model.setResumedSessionProject(f.model.resumedSessionProject());
+        }
+        QCOMPARE(pager.count(), 2);
+        QCOMPARE(results.count(), 2);
+        QCOMPARE(resumed.count(), 2);
+    }
+
+    void sideEffectsOfProperties()
+    {
+        Fixture f;
+        Model &m = f.model;
+        // The current id: a real change derives the title, an equal one does nothing.
+        m.replaceSidebarSessions({session(u"s1"_qs, u"Trip plan"_qs)});
+        QSignalSpy title(&m, &Model::currentSessionTitleChanged);
+        m.setCurrentSessionID(u"s1"_qs);
+        QCOMPARE(m.currentSessionTitle(), std::optional(u"Trip plan"_qs));
+        m.setCurrentSessionTitle(u"Edited"_qs);
+        QSignalSpy id(&m, &Model::currentSessionIDChanged);
+        m.setCurrentSessionID(u"s1"_qs);
+        QCOMPARE(id.count(), 0);
+        QCOMPARE(m.currentSessionTitle(), std::optional(u"Edited"_qs));
+        m.setCurrentSessionID(u"unknown"_qs);
+        QVERIFY(!m.currentSessionTitle());
+
+        // The streaming status: equal status announces nothing, the flag follows.
+        QSignalSpy status(&m, &Model::streamingStatusChanged);
+        QSignalSpy active(&m, &Model::streamingActiveChanged);
+        m.setStreamingStatus(Model::StreamingStatus());
+        QVERIFY(m.streamingActive());
+        m.setStreamingStatus(m.streamingStatus());
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(active.count(), 1);
+        m.updateStreamingStatus([](auto &s) { s.reset(); });
+        QVERIFY(!m.streamingActive());
+        QCOMPARE(active.count(), 2);
+
+        // The compose project follows into the pending session being composed.
+        Model::PendingSession pending {u"p1"_qs, u"New"_qs, f.clock.now(), {}, {}};
+        m.setPendingSessions({pending});
+        m.setCurrentPendingSessionLocalID(u"p1"_qs);
+        m.applyComposeProjectID(u"proj"_qs);
+        QCOMPARE(m.pendingSessions().at(0).projectID, std::optional(u"proj"_qs));
+        m.applyComposeProjectID(std::nullopt);
+        QVERIFY(!m.pendingSessions().at(0).projectID);
+
+        // Folder options are rebuilt from the projects and the pinned set.
+        DaemonSessionProject project {u"/work/a"_qs, f.clock.now(), 3};
+        m.setAvailableSessionProjects({project});
+        QCOMPARE(m.sessionProjectOptions().size(), 1);
+        QVERIFY(!m.sessionProjectOptions().at(0).isPinned);
+        m.setPinnedProjectIDs({m.sessionProjectOptions().at(0).id});
+        QVERIFY(m.sessionProjectOptions().at(0).isPinned);
+    }
+
+    void boundedRings()
+    {
+        Fixture f;
+        Model &m = f.model;
+        for (int i = 1; i <= 301; ++i)
+            m.noteResolvedRequestID(QString::number(i));
+        QCOMPARE(m.resolvedRequestIDs().size(), 300);
+        QVERIFY(!m.resolvedRequestIDs().contains(u"1"_qs));
+        QCOMPARE(m.resolvedRequestIDOrder().first(), u"2"_qs);
+        // A present id becomes the newest instead of a second entry.
+        m.noteResolvedRequestID(u"2"_qs);
+        QCOMPARE(m.resolvedRequestIDOrder().last(), u"2"_qs);
+        QCOMPARE(m.resolvedRequestIDOrder().size(), 300);
+        m.noteResolvedRequestID(u"302"_qs);
+        QVERIFY(m.resolvedRequestIDs().contains(u"2"_qs));
+        QVERIFY(!m.resolvedRequestIDs().contains(u"3"_qs));
+        // Empty ids change nothing, in every ring.
+        m.noteResolvedRequestID({});
+        m.noteStreamDoneSession({});
+        m.noteScheduleRunAgentNotified({});
+        QCOMPARE(m.resolvedRequestIDs().size(), 300);
+        QVERIFY(m.recentSSEDoneSessions().isEmpty());
+        QVERIFY(m.scheduleRunAgentNotified().isEmpty());
+
+        for (int i = 0; i < 257; ++i)
+            m.noteScheduleRunAgentNotified(QString::number(i));
+        QCOMPARE(m.scheduleRunAgentNotified().size(), 256);
+        m.noteStreamDoneSession(u"s"_qs);
+        QVERIFY(m.consumeStreamDoneSession(u"s"_qs));
+        QVERIFY(!m.consumeStreamDoneSession(u"s"_qs));
+
+        for (int i = 0; i < 105; ++i)
+            m.noteHandledMessageReceivedID(QString::number(i));
+        QCOMPARE(m.handledMessageReceivedIDs().size(), 100);
+        QCOMPARE(m.handledMessageReceivedIDs().first(), u"5"_qs);
+    }
+
+    void cappedStores()
+    {
+        Fixture f;
+        Model &m = f.model;
+        for (int i = 1; i <= 7; ++i)
+            m.storeCachedSessionWindow(QString::number(i), {});
+        QCOMPARE(m.cachedSessionWindows().size(), 6);
+        QVERIFY(!m.cachedSessionWindows().contains(u"1"_qs));
+        // Storing again only moves the session to the front.
+        m.storeCachedSessionWindow(u"2"_qs, {});
+        QCOMPARE(m.sessionCacheOrder().first(), u"2"_qs);
+        m.storeCachedSessionWindow(u"8"_qs, {});
+        QVERIFY(m.cachedSessionWindows().contains(u"2"_qs));
+        QVERIFY(!m.cachedSessionWindows().contains(u"3"_qs));
+
+        QSignalSpy shares(&m, &Model::shareTaskStatesChanged);
+        for (int i = 0; i < 21; ++i)
+            m.storeShareTaskState(QString::number(i), {});
+        QCOMPARE(m.shareTaskStates().size(), 20);
+        QVERIFY(!m.shareTaskStates().contains(u"0"_qs));
+        QCOMPARE(shares.count(), 21);
+        for (int i = 0; i < 41; ++i)
+            m.storeBackgroundTaskScope(QString::number(i), SessionScope::unknown());
+        QCOMPARE(m.backgroundTaskScopes().size(), 40);
+        for (int i = 0; i < 21; ++i)
+            m.storeBackgroundStatus(QString::number(i), {});
+        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
+        QCOMPARE(m.backgroundStatusOrder().first(), u"1"_qs);
+    }
+
+    // Beyond ten saved states the oldest unneeded ones go; needed ones stay.
+    void inFlightStatesAreTrimmed()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.setStreamingToken(u"session:0"_qs, QUuid::createUuid());
+        for (int i = 0; i < 12; ++i)
+            m.storeInFlightSessionState(u"session:" + QString::number(i), {});
+        QCOMPARE(m.inFlightSessionStates().size(), 10);
+        QVERIFY(m.inFlightSessionStates().contains(u"session:0"_qs));
+        QVERIFY(!m.inFlightSessionStates().contains(u"session:1"_qs));
+        QVERIFY(!m.inFlightSessionStates().contains(u"session:2"_qs));
+        // The needed entry went to the back when it was kept.
+        QCOMPARE(m.inFlightSessionOrder().indexOf(u"session:0"_qs),
+                 m.inFlightSessionOrder().size() - 2);
+    }
+
+    void preferenceKeysCarryTheAccount()
+    {
+        Fixture f;
+        const QString prefix =
+                platform::Paths::bundleIdentifier() + u".daemonChat.sessionBrowse."_qs;
+        QCOMPARE(f.model.sidebarPreferenceKey(u"organization"_qs),
+                 QString(prefix + u"anonymous.organization"));
+        f.defaults.setValue(u"userEmail"_qs, u"Ana.Lee@Example.COM"_qs);
+        QCOMPARE(f.model.sidebarPreferenceKey(u"organization"_qs),
+                 QString(prefix + u"ana.lee@example.com.organization"));
+        QCOMPARE(f.model.sessionResultMarksKey(u".daemonChat.partialSessions"_qs),
+                 QString(platform::Paths::bundleIdentifier()
+                         + u".daemonChat.partialSessions.ana.lee@example.com"));
+    }
+
+    void restoringSidebarPreferences_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<SessionListOrganization>("expected");
+        QTest::newRow("byProject") << u"byProject"_qs << SessionListOrganization::byFolder;
+        QTest::newRow("byProjectEntity")
+                << u"byProjectEntity"_qs << SessionListOrganization::byProject;
+        QTest::newRow("singleList") << u"singleList"_qs << SessionListOrganization::singleList;
+        QTest::newRow("unknown") << u"byColour"_qs << SessionListOrganization::byDate;
+        QTest::newRow("byFolder is no stored text")
+                << u"byFolder"_qs << SessionListOrganization::byDate;
+    }
+
+    void restoringSidebarPreferences()
+    {
+        QFETCH(QString, stored);
+        QFETCH(SessionListOrganization, expected);
+        Fixture f;
+        Model &m = f.model;
+        m.setSessionListOrganization(SessionListOrganization::singleList);
+        f.defaults.setValue(m.sidebarPreferenceKey(u"organization"_qs), stored);
+        f.defaults.setValue(m.sidebarPreferenceKey(u"status"_qs), u"inProgress"_qs);
+        f.defaults.setValue(m.sidebarPreferenceKey(u"expandedProject"_qs), u"/x"_qs);
+        m.setExpandedTimeBucket(u"today"_qs);
+        m.restoreSidebarPreferences();
+        QCOMPARE(m.sessionListOrganization(), expected);
+        QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::inProgress);
+        QVERIFY(!f.defaults.contains(m.sidebarPreferenceKey(u"expandedProject"_qs)));
+        QVERIFY(!m.expandedTimeBucket());
+    }
+
+    void preferencesRoundTripPerAccount()
+    {
+        Fixture f;
+        Model &m = f.model;
+        f.defaults.setValue(u"userEmail"_qs, u"a@x.org"_qs);
+        m.setSessionListOrganization(SessionListOrganization::byProject);
+        m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+        m.setSidebarProjectFilterID(u"/work/a"_qs);
+        m.setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
+        m.persistSidebarPreferences();
+        m.recordSessionResult(u"s1"_qs, false, true);
+        QCOMPARE(f.defaults.string(m.sidebarPreferenceKey(u"organization"_qs)),
+                 std::optional(u"byProjectEntity"_qs));
+
+        // Another account sees its own (empty) preferences and marks.
+        f.defaults.setValue(u"userEmail"_qs, u"b@x.org"_qs);
+        m.restoreSidebarPreferences();
+        m.restoreSessionResultMarks();
+        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
+        QVERIFY(!m.sidebarProjectFilterID());
+        QVERIFY(m.pinnedProjectIDs().isEmpty());
+        QVERIFY(m.partialSessionIDs().isEmpty());
+        m.setSidebarProjectFilterID(std::nullopt);
+        m.persistSidebarPreferences();
+        QVERIFY(!f.defaults.contains(m.sidebarPreferenceKey(u"projectFilter"_qs)));
+
+        // Back to the first: everything returns, in a fresh model too.
+        f.defaults.setValue(u"userEmail"_qs, u"A@X.org"_qs);
+        Model fresh(nullptr, nullptr, nullptr, nullptr,
+                    Model::Environment {&f.defaults, &f.clock, {}, {}});
+        fresh.restoreSidebarPreferences();
+        fresh.restoreSessionResultMarks();
+        QCOMPARE(fresh.sessionListOrganization(), SessionListOrganization::byProject);
+        QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::needsAttention);
+        QCOMPARE(fresh.sidebarProjectFilterID(), std::optional(u"/work/a"_qs));
+        QCOMPARE(fresh.pinnedProjectIDs(), (QSet<QString> {u"/work/a"_qs, u"/work/b"_qs}));
+        QCOMPARE(fresh.partialSessionIDs(), QStringList {u"s1"_qs});
+        QCOMPARE(fresh.completedUnreadSessionIDs(), QStringList {u"s1"_qs});
+
+        // Restoring again for the same account changes nothing.
+        fresh.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
+        fresh.restoreSidebarPreferences();
+        QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
+    }
+
+    void sessionResultMarks()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.recordSessionResult({}, false, true);
+        QVERIFY(f.defaults.keys().isEmpty());
+        for (int i = 0; i < 102; ++i)
+            m.recordSessionResult(QString::number(i), false, true);
+        QCOMPARE(m.partialSessionIDs().size(), 100);
+        QCOMPARE(m.partialSessionIDs().first(), u"101"_qs);
+        QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
+        // Viewed and complete: neither partial nor unread any more.
+        m.recordSessionResult(u"101"_qs, true, false);
+        QVERIFY(!m.partialSessionIDs().contains(u"101"_qs));
+        QVERIFY(!m.completedUnreadSessionIDs().contains(u"101"_qs));
+    }
+
+    void organisationAndFilterInForce()
+    {
+        Fixture f;
+        Model &m = f.model;
+        FakeProjects projects;
+        m.setProjectsSupport(&projects);
+        m.setSessionListOrganization(SessionListOrganization::byFolder);
+        QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
+        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byFolder);
+        m.setSupportsFolderGrouping(true);
+        QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byFolder);
+        m.setSessionListOrganization(SessionListOrganization::byProject);
+        QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
+        projects.supported = true;
+        QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byProject);
+
+        m.setSidebarProjectFilterID(QString::fromLatin1(Model::unlinkedProjectMarker));
+        QCOMPARE(m.activeSidebarProjectFilterID(), std::optional(QString()));
+        m.setSupportsFolderGrouping(false);
+        QVERIFY(!m.activeSidebarProjectFilterID());
+
+        Fixture g;
+        const QChar sep(0x0001);
+        QCOMPARE(g.model.sidebarFilterSignature(), QString(QString(3, sep) + u"all"));
+        g.model.setSearchQuery(u"tax"_qs);
+        g.model.setSidebarAgentFilter(agent(u"writer"_qs));
+        g.model.setSidebarProjectFilterID(u"/p"_qs);
+        g.model.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+        QCOMPARE(g.model.sidebarFilterSignature(),
+                 QString(u"tax" + sep + u"writer" + sep + u"/p" + sep + u"needsAttention"));
+        QVERIFY(!g.model.isSidebarAgentFilterEmpty());
+    }
+
+    void sessionTitles()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.replaceSidebarSessions({session(u"s1"_qs, u"  new session  "_qs),
+                                  session(u"s2"_qs, u"Budget"_qs),
+                                  session(u"s2"_qs, u"Budget 2"_qs)});
+        // Repeated ids: first position, last data.
+        QCOMPARE(m.sidebarSessionPager().sessions.size(), 2);
+        QCOMPARE(m.sidebarSessionPager().sessions.at(1).title, u"Budget 2"_qs);
+        QVERIFY(!m.sessionTitle(u"s1"_qs));
+        SearchResult hit;
+        hit.sessionId = u"s1"_qs;
+        hit.sessionTitle = u" Receipts "_qs;
+        m.setSearchResults({hit});
+        QCOMPARE(m.sessionTitle(u"s1"_qs), std::optional(u"Receipts"_qs));
+        // A pending session bound to the id supplies its title last.
+        m.setPendingSessions({{u"p9"_qs, u"Draft letter"_qs, f.clock.now(), {}, {}}});
+        m.sessionIdentityRegistry()->bind(u"p9"_qs, u"s9"_qs);
+        QCOMPARE(m.sessionTitle(u"s9"_qs), std::optional(u"Draft letter"_qs));
+        QVERIFY(!m.sessionTitle(u"nope"_qs));
+
+        // Replacing the list refreshes the current title, never clears it.
+        m.setCurrentSessionID(u"s2"_qs);
+        m.replaceSidebarSessions({session(u"s2"_qs, u"Budget final"_qs)});
+        QCOMPARE(m.currentSessionTitle(), std::optional(u"Budget final"_qs));
+        m.replaceSidebarSessions({});
+        QCOMPARE(m.currentSessionTitle(), std::optional(u"Budget final"_qs));
+    }
+
+    void scopeKeyOfTheConversationOnScreen_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("sessionID"); // "-" for absent
+        QTest::addColumn<QString>("pendingID");
+        QTest::addColumn<QString>("expected"); // "-" for absent
+        QTest::newRow("named, session") << true << u"s"_qs << u"p"_qs << u"session:s"_qs;
+        QTest::newRow("named, pending") << true << u"-"_qs << u"p"_qs << u"pending-local:p"_qs;
+        QTest::newRow("named, empty ids") << true << u""_qs << u""_qs << u"pending:writer"_qs;
+        QTest::newRow("named, nothing") << true << u"-"_qs << u"-"_qs << u"pending:writer"_qs;
+        QTest::newRow("default, pending first")
+                << false << u"s"_qs << u"p"_qs << u"pending-local:p"_qs;
+        QTest::newRow("default, empty pending")
+                << false << u"s"_qs << u""_qs << u"pending-local:"_qs;
+        QTest::newRow("default, session") << false << u"s"_qs << u"-"_qs << u"session:s"_qs;
+        QTest::newRow("default, nothing") << false << u"-"_qs << u"-"_qs << u"-"_qs;
+    }
+
+    void scopeKeyOfTheConversationOnScreen()
+    {
+        QFETCH(bool, named);
+        QFETCH(QString, sessionID);
+        QFETCH(QString, pendingID);
+        QFETCH(QString, expected);
+        Fixture f;
+        const auto optional = [](const QString &s) {
+            return s == u"-" ? std::nullopt : std::optional(s);
+        };
+        QVERIFY(!f.model.currentSessionScopeKey());
+        f.model.setSelectedAgent(named ? agent(u"writer"_qs) : Model::AgentItem::defaultAgent());
+        f.model.setCurrentSessionID(optional(sessionID));
+        f.model.setCurrentPendingSessionLocalID(optional(pendingID));
+        QCOMPARE(f.model.currentSessionScopeKey(), optional(expected));
+    }
+
+    void workPlans()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.applyWorkPlanUpdate(plan(u"A"_qs, 2), u"s"_qs);
+        m.setWorkPlanCollapsed(true, u"A"_qs);
+        m.markWorkPlanLocallyClosed(u"s"_qs);
+        QVERIFY(m.workPlanLocallyClosedPlanIDs().contains(u"A"_qs));
+        // Same or older revision: ignored even with other fields.
+        DaemonWorkPlan same = plan(u"A"_qs, 2, u"complete"_qs);
+        m.applyWorkPlanUpdate(same, u"s"_qs);
+        QCOMPARE(m.workPlansBySession().value(u"s"_qs).lifecycle, u"active"_qs);
+        // A newer revision opens the plan again.
+        m.applyWorkPlanUpdate(plan(u"A"_qs, 3), u"s"_qs);
+        QVERIFY(!m.workPlanLocallyClosedPlanIDs().contains(u"A"_qs));
+        QVERIFY(m.workPlanCollapseOverrides().contains(u"A"_qs));
+        // A new plan drops the old plan's choices.
+        m.applyWorkPlanUpdate(plan(u"B"_qs, 1), u"s"_qs);
+        QVERIFY(!m.workPlanCollapseOverrides().contains(u"A"_qs));
+
+        QSignalSpy overrides(&m, &Model::workPlanCollapseOverridesChanged);
+        m.setWorkPlanCollapsed(false, u"B"_qs);
+        m.setWorkPlanCollapsed(false, u"B"_qs);
+        QCOMPARE(overrides.count(), 1);
+
+        QVERIFY(m.isWorkPlanCollapsed(plan(u"C"_qs, 1, u"complete"_qs)));
+        QVERIFY(!m.isWorkPlanCollapsed(plan(u"C"_qs, 1, u"stopped"_qs)));
+        QVERIFY(!m.isWorkPlanCollapsed(plan(u"B"_qs, 1, u"complete"_qs)));
+
+        m.applyWorkPlanUpdate(plan(u"D"_qs, 1, u"stopped"_qs), u"t"_qs);
+        m.markWorkPlanLocallyClosed(u"t"_qs);
+        m.markWorkPlanLocallyClosed(std::nullopt);
+        QVERIFY(!m.workPlanLocallyClosedPlanIDs().contains(u"D"_qs));
+
+        m.clearWorkPlan(u"s"_qs);
+        QVERIFY(!m.workPlansBySession().contains(u"s"_qs));
+        QVERIFY(!m.workPlanCollapseOverrides().contains(u"B"_qs));
+    }
+
+    void smallOperations()
+    {
+        Fixture f;
+        Model &m = f.model;
+        // The agent of the conversation on screen.
+        m.applySessionAgentName(u" writer "_qs);
+        QCOMPARE(m.currentSessionAgent(), std::optional(u"writer"_qs));
+        m.applySessionAgentName(std::nullopt);
+        QCOMPARE(m.currentSessionAgent(), std::optional(u"writer"_qs));
+        m.applySessionAgentName(u"DEFAULT"_qs);
+        QVERIFY(!m.currentSessionAgent());
+
+        // A resumed session's project.
+        m.rememberResumedSessionProject(u"s1"_qs, u" Alpha "_qs);
+        QCOMPARE(m.resumedSessionProject()->project, u"Alpha"_qs);
+        m.rememberResumedSessionProject(u"s2"_qs, u"   "_qs);
+        QVERIFY(m.resumedSessionProject());
+        m.rememberResumedSessionProject(u"s1"_qs, std::nullopt);
+        QVERIFY(!m.resumedSessionProject());
+
+        // Scroll requests.
+        QSignalSpy trigger(&m, &Model::scrollTriggerChanged);
+        m.requestScroll(u"_scroll-to-bottom"_qs);
+        QCOMPARE(trigger.count(), 0);
+        QVERIFY(!m.scrollAnchorID());
+        m.requestScroll(u"m1"_qs);
+        m.requestScroll(u"m1"_qs);
+        QCOMPARE(trigger.count(), 2);
+        QCOMPARE(m.scrollTrigger(), quint64(2));
+        QCOMPARE(m.takeScrollAnchor(), std::optional(u"m1"_qs));
+        QVERIFY(!m.scrollAnchorID());
+        m.requestScroll(std::nullopt);
+        QCOMPARE(trigger.count(), 2);
+
+        // Growing a cached window.
+        Model::CachedSessionWindow window;
+        for (int i = 0; i < 8; ++i)
+            window.messages.append(SessionMessage {u"user"_qs, QString::number(i)});
+        window.totalCount = 8;
+        Model::appendToCachedSessionWindow(
+                {{u"user"_qs, u"8"_qs}, {u"user"_qs, u"9"_qs}, {u"user"_qs, u"10"_qs}}, 10, window);
+        QCOMPARE(window.messages.size(), 10);
+        QCOMPARE(window.messages.first().content, u"1"_qs);
+        QCOMPARE(window.totalCount, 11);
+        QCOMPARE(window.optimisticCount, 3);
+
+        // Earlier messages.
+        m.setSessionMessageCounts(50, 80);
+        QVERIFY(m.hasEarlierMessages());
+        m.setSessionMessageCounts(80, 80);
+        QVERIFY(!m.hasEarlierMessages());
+
+        // Foreground liveness: an open stream, or an event under 2 s ago.
+        QVERIFY(!m.isForegroundStreamLive());
+        m.noteForegroundStreamEvent(u"session:s"_qs);
+        f.clock.advance(1999);
+        QVERIFY(m.isForegroundStreamLive());
+        f.clock.advance(1);
+        QVERIFY(!m.isForegroundStreamLive());
+        m.setIsStreamActive(true);
+        QVERIFY(m.isForegroundStreamLive());
+    }
+
+    void sharedRules()
+    {
+        Fixture f;
+        Model &m = f.model;
+        FakeIsland island;
+        m.setAgents({Model::AgentItem::defaultAgent(), agent(u"w"_qs, u"Writer"_qs),
+                     agent(u"w"_qs, u"Writer two"_qs)});
+        m.setIslandAgentSink(&island);
+        QCOMPARE(island.names.value(u"w"_qs), u"Writer"_qs);
+        QCOMPARE(island.names.value(QString()), u"Default"_qs);
+        m.publishAgentsToIsland();
+        QCOMPARE(island.nameWrites, 1);
+        QCOMPARE(island.itemWrites, 1);
+
+        m.setMessages({message(u"m1"_qs, u"a"_qs)});
+        QVERIFY(m.containsMessage(u"m1"_qs));
+        QVERIFY(!m.containsMessage(u"M1"_qs));
+
+        Model::StreamingStatus status;
+        auto bash = Model::ToolStatusEntry::create(u"bash"_qs);
+        bash.toolUseId = u"t1"_qs;
+        auto done = Model::ToolStatusEntry::create(u"read"_qs, Model::ToolRunStatus::completed);
+        auto read = Model::ToolStatusEntry::create(u"read"_qs);
+        status.toolStatuses = {bash, done, read};
+        QCOMPARE(Model::openToolEntryIndex(status, u"read"_qs, std::nullopt), 2);
+        QCOMPARE(Model::openToolEntryIndex(status, u"read"_qs, QString()), 2);
+        QCOMPARE(Model::openToolEntryIndex(status, u"bash"_qs, u"t1"_qs), 0);
+        QCOMPARE(Model::openToolEntryIndex(status, u"read"_qs, u"t9"_qs), -1);
+
+        status.runState = Model::RunState::compacting();
+        Model::applyRunState(status, Model::RunState::hardIdle());
+        Model::applyRunState(status, Model::RunState::softIdle(f.clock.now(), 0));
+        QCOMPARE(status.runState, Model::RunState::compacting());
+        Model::applyRunState(status, Model::RunState::active());
+        QCOMPARE(status.runState, Model::RunState::active());
+
+        for (const auto &[name, browser] :
+             {std::pair {u"browser_click"_qs, true}, std::pair {u"playwright_goto"_qs, true},
+              std::pair {u"my_browser_click"_qs, false}, std::pair {u"Browser_x"_qs, false}})
+            QCOMPARE(Model::isBrowserTool(name), browser);
+
+        m.setSupportsFolderGrouping(true);
+        m.setProjectLoadErrors({{u"/work/a"_qs, u"x"_qs}, {u"/work/b"_qs, u"y"_qs}});
+        m.setAvailableSessionProjects({{u"/work/b/"_qs, f.clock.now(), 1}});
+        m.pruneProjectLoadErrors();
+        QCOMPARE(m.projectLoadErrors(), (QHash<QString, QString> {{u"/work/b"_qs, u"y"_qs}}));
+    }
+
+    void starterPrompts()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"d.ini"_qs));
+        platform::ManualClock clock;
+        Model m(nullptr, nullptr, nullptr, nullptr,
+                Model::Environment {&defaults, &clock, {}, u"ja_JP"_qs});
+        QStringList sent;
+        m.setMessageSender([&](QString text) -> QCoro::Task<> {
+            sent.append(text);
+            co_return;
+        });
+        LocalizedString blank;
+        blank.values = {{u"ja"_qs, u"  \n"_qs}, {u"en"_qs, u"Hello"_qs}};
+        test::wait(m.sendLocalizedPrompt(blank));
+        QVERIFY(sent.isEmpty());
+        LocalizedString prompt;
+        prompt.values = {{u"ja"_qs, u" こんにちは "_qs}, {u"en"_qs, u"Hello"_qs}};
+        test::wait(m.sendLocalizedPrompt(prompt));
+        QCOMPARE(sent, QStringList {u" こんにちは "_qs});
+    }
+
+    void delayedTasksKeepTheirGuards()
+    {
+        Fixture f;
+        Model &m = f.model;
+        int refreshes = 0;
+        m.scheduleCurrentSessionRefresh([&] { ++refreshes; });
+        m.scheduleCurrentSessionRefresh([&] { ++refreshes; });
+        f.clock.advance(499);
+        QCOMPARE(refreshes, 0);
+        f.clock.advance(1);
+        QCOMPARE(refreshes, 1);
+        m.scheduleCurrentSessionRefresh([&] { ++refreshes; });
+        m.bumpSessionLoadGeneration();
+        f.clock.advance(500);
+        QCOMPARE(refreshes, 1);
+
+        int reloads = 0;
+        m.scheduleSidebarHeadReconcile([&] { ++reloads; });
+        f.clock.advance(200);
+        QCOMPARE(reloads, 1);
+
+        // The render watchdog: a reported render, or another load, wins.
+        m.setIsAwaitingContentRender(true);
+        m.startContentRenderWatchdog();
+        m.setIsAwaitingContentRender(false);
+        f.clock.advance(10000);
+        QVERIFY(!m.didWebContentLoadFail());
+        m.setIsAwaitingContentRender(true);
+        m.startContentRenderWatchdog();
+        m.bumpSessionLoadGeneration();
+        f.clock.advance(10000);
+        QVERIFY(!m.didWebContentLoadFail());
+        QVERIFY(m.isAwaitingContentRender());
+        m.startContentRenderWatchdog();
+        f.clock.advance(10000);
+        QVERIFY(m.didWebContentLoadFail());
+        QVERIFY(!m.isAwaitingContentRender());
+
+        // A skill recommendation goes when it expires; a newer one replaces the timer.
+        m.setSkillRecommendationsBySession({{u"session:s"_qs, SkillRecommendation {}}});
+        m.scheduleSkillRecommendationExpiry(u"session:s"_qs, f.clock.now().addSecs(5));
+        m.scheduleSkillRecommendationExpiry(u"session:s"_qs, f.clock.now().addSecs(60));
+        f.clock.advance(5000);
+        QVERIFY(m.skillRecommendationsBySession().contains(u"session:s"_qs));
+        f.clock.advance(55000);
+        QVERIFY(!m.skillRecommendationsBySession().contains(u"session:s"_qs));
+    }
+
+    void retryAfterCreditRefill()
+    {
+        Fixture f;
+        Model &m = f.model;
+        int retries = 0;
+        const auto retry = [&]() -> QCoro::Task<> {
+            ++retries;
+            // A credits failure of the retried message schedules nothing more.
+            CreditsError again;
+            again.autoRefillStarted = true;
+            if (m.scheduleRetryAfterRefill(again, []() -> QCoro::Task<> { co_return; }))
+                ++retries;
+            co_return;
+        };
+        CreditsError noRefill;
+        QVERIFY(!m.scheduleRetryAfterRefill(noRefill, retry));
+        CreditsError refill;
+        refill.autoRefillStarted = true;
+        refill.retryAfterSeconds = 0;
+        QVERIFY(m.scheduleRetryAfterRefill(refill, retry));
+        QVERIFY(!m.scheduleRetryAfterRefill(refill, retry));
+        f.clock.advance(999);
+        QCOMPARE(retries, 0);
+        f.clock.advance(1);
+        QCOMPARE(retries, 1);
+        QVERIFY(!m.isRetryingAfterRefill());
+        refill.retryAfterSeconds = 30;
+        QVERIFY(m.scheduleRetryAfterRefill(refill, retry));
+        f.clock.advance(29000);
+        QCOMPARE(retries, 1);
+        f.clock.advance(1000);
+        QCOMPARE(retries, 2);
+    }
+
+    void runningTasksAndDashboard()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QVERIFY(m.runningTaskSessionIDs().isEmpty());
+        QVERIFY(m.runningWorkSessionIDs().isEmpty());
+        QVERIFY(m.dashboardActiveTaskSnapshots().isEmpty());
+
+        m.setAgents({Model::AgentItem::defaultAgent(), agent(u"w"_qs, u"Writer"_qs)});
+        // A pending id bound to a real one that the sidebar lists: once.
+        m.sessionIdentityRegistry()->bind(u"local-1"_qs, u"s1"_qs);
+        m.setRunningPendingSessionIDs({u"local-1"_qs});
+        DaemonSession s1 = session(u"s1"_qs, u"Taxes"_qs);
+        s1.agent = u"w"_qs;
+        s1.source = u"schedule"_qs;
+        DaemonSession s2 = session(u"s2"_qs, u"Background sync"_qs);
+        s2.inProgress = true;
+        s2.createdAt = s1.createdAt.addSecs(60);
+        DaemonSession s3 = session(u"s3"_qs, u"Waiting"_qs);
+        m.replaceSidebarSessions({s1, s2, s3});
+        // A running pending session not yet listed.
+        m.setPendingSessions({{u"local-2"_qs, u"Fresh"_qs, s1.createdAt.addSecs(30), {}, {}}});
+        m.updateRunningPendingSessionIDs([](auto &ids) { ids.insert(u"local-2"_qs); });
+        // A background task without a recorded scope.
+        m.setBackgroundActivitySessionIDs({u"bg"_qs});
+        // Awaiting approval only: work, not a task.
+        m.setAwaitingApprovalRowIDs({u"s3"_qs});
+
+        QCOMPARE(m.runningTaskSessionIDs(),
+                 (QSet<QString> {u"s1"_qs, u"s2"_qs, u"local-2"_qs, u"bg"_qs}));
+        QCOMPARE(m.runningWorkSessionIDs(),
+                 (QSet<QString> {u"s1"_qs, u"s2"_qs, u"local-2"_qs, u"bg"_qs, u"s3"_qs}));
+
+        const auto snapshots = m.dashboardActiveTaskSnapshots();
+        QCOMPARE(snapshots.size(), 4);
+        // Newest first; the background task carries the model's start time.
+        QCOMPARE(snapshots.at(0).id, u"bg"_qs);
+        QCOMPARE(snapshots.at(0).title, u"Vantor task"_qs);
+        QCOMPARE(snapshots.at(0).scope, SessionScope::unknown());
+        QCOMPARE(snapshots.at(0).startedAt, m.runtimeStartedAt());
+        QCOMPARE(snapshots.at(1).id, u"s2"_qs);
+        QCOMPARE(snapshots.at(2).id, u"local-2"_qs);
+        QCOMPARE(snapshots.at(2).scope, SessionScope::defaultScope());
+        QCOMPARE(snapshots.at(3).id, u"s1"_qs);
+        QCOMPARE(snapshots.at(3).title, u"Taxes"_qs);
+        QCOMPARE(snapshots.at(3).scope, SessionScope::named(u"w"_qs));
+        QCOMPARE(snapshots.at(3).source, std::optional(u"schedule"_qs));
+    }
+
+    void currentTaskTakesTheSelectedAgent()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.setAgents({Model::AgentItem::defaultAgent(), agent(u"w"_qs, u"Writer"_qs)});
+        m.setSelectedAgent(Model::AgentItem::defaultAgent());
+        m.setCurrentSessionID(u"cur"_qs);
+        m.setStreamingStatus(Model::StreamingStatus());
+        m.setBackgroundActivitySessionIDs({u"b"_qs, u"a"_qs});
+        auto snapshots = m.dashboardActiveTaskSnapshots();
+        QCOMPARE(snapshots.size(), 3);
+        // Equal start times: ascending ids.
+        QCOMPARE(snapshots.at(0).id, u"a"_qs);
+        QCOMPARE(snapshots.at(1).id, u"b"_qs);
+        QCOMPARE(snapshots.at(2).id, u"cur"_qs);
+        QCOMPARE(snapshots.at(2).scope, SessionScope::defaultScope());
+        QCOMPARE(snapshots.at(2).title, u"Default"_qs);
+        m.setCurrentSessionAgent(u"w"_qs);
+        snapshots = m.dashboardActiveTaskSnapshots();
+        QCOMPARE(snapshots.at(2).title, u"Writer"_qs);
+        m.setCurrentSessionAgent(u"gone"_qs);
+        QCOMPARE(m.dashboardActiveTaskSnapshots().at(2).title, u"gone"_qs);
+        m.setIsSending(true);
+        m.setStreamingStatus(std::nullopt);
+        QVERIFY(!m.runningTaskSessionIDs().contains(u"cur"_qs));
+        QVERIFY(m.runningWorkSessionIDs().contains(u"cur"_qs));
+    }
+
+    void defaultWorkFolder()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"d.ini"_qs));
+        Model m(nullptr, nullptr, nullptr, nullptr,
+                Model::Environment {&defaults, nullptr, {}, {}});
+        QCOMPARE(m.defaultWorkFolderPath(), QString(platform::Paths::homeDir() + u"/Dadeziz"));
+    }
+
+    // Against the stand-in engine.
+    void loadingAgents()
+    {
+        test::StubEngineProcess stub;
+        QVERIFY(stub.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+        Fixture f;
+        Model &m = f.model;
+        m.setSelectedAgent(agent(u"vanished"_qs));
+        test::wait(m.loadAgents());
+        QVERIFY(m.agents().size() >= 2);
+        QCOMPARE(m.agents().first(), Model::AgentItem::defaultAgent());
+        QCOMPARE(m.agents().at(1).id, m.agents().at(1).name);
+        QVERIFY(!m.error());
+        QVERIFY(m.isInitialAgentLoadComplete());
+        // The stand-in's status lists agent_default_cwd_v1 only.
+        QVERIFY(m.supportsAgentDefaultCWD());
+        QVERIFY(!m.supportsFolderGrouping());
+        QCOMPARE(m.selectedAgent(), std::optional(Model::AgentItem::defaultAgent()));
+
+        stub.failNext(u"GET"_qs, u"/agents"_qs, 500, kErrorBody);
+        m.setError(std::nullopt);
+        test::wait(m.loadAgents());
+        QCOMPARE(m.agents(), Model::AgentList {Model::AgentItem::defaultAgent()});
+        QVERIFY(m.error());
+        QVERIFY2(m.error()->startsWith(u"Daemon: "), qPrintable(*m.error()));
+        QVERIFY(m.error()->size() > 8);
+
+        // A name that does not resolve after that failure loads the agents again.
+        const QString listed = u"main"_qs;
+        const auto resolved = test::wait(m.resolveAgent(listed));
+        QVERIFY(resolved);
+        QCOMPARE(resolved->name, listed);
+        QVERIFY(!m.error());
+        QVERIFY(!test::wait(m.resolveAgent(u"nobody"_qs)));
+        qunsetenv("VANTOR_ENGINE_PORT");
+    }
+
+    void guidePromptsAndBrowser()
+    {
+        test::StubEngineProcess stub;
+        QVERIFY(stub.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+        Fixture f;
+        Model &m = f.model;
+        Model::AgentItem main = agent(u"main"_qs);
+        main.isBuiltin = true;
+        m.setSelectedAgent(main);
+
+        stub.failNext(u"GET"_qs, u"/agents/main"_qs, 500, kErrorBody);
+        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        QVERIFY(m.guidePromptsLastFailedAt().contains(u"main"_qs));
+        QVERIFY(m.guidePromptsFetchInFlight().isEmpty());
+        stub.clearRequests();
+        f.clock.advance(29000);
+        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 0);
+        f.clock.advance(2000);
+        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 1);
+        QVERIFY(m.agentGuidePromptsByName().contains(u"main"_qs));
+        QVERIFY(!m.guidePromptsLastFailedAt().contains(u"main"_qs));
+        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 1);
+
+        // An agent that is neither built in nor an override fetches nothing.
+        m.setSelectedAgent(agent(u"plain"_qs));
+        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        QVERIFY(!m.agentGuidePromptsByName().contains(u"plain"_qs));
+
+        // The browser: shown and hidden through the engine, read back after.
+        test::wait(m.toggleBrowserVisibility());
+        QVERIFY(!m.browserToggleError());
+        const bool shown = m.isBrowserVisible();
+        test::wait(m.toggleBrowserVisibility());
+        QCOMPARE(m.isBrowserVisible(), !shown);
+        stub.failNext(u"POST"_qs, m.isBrowserVisible() ? u"/chrome/hide"_qs : u"/chrome/show"_qs,
+                      500, kErrorBody);
+        test::wait(m.toggleBrowserVisibility());
+        QVERIFY(m.browserToggleError());
+        stub.stop();
+        test::wait(m.refreshChromeStatus());
+        QVERIFY(!m.isChromeRunning());
+        QVERIFY(!m.isBrowserVisible());
+        qunsetenv("VANTOR_ENGINE_PORT");
+    }
+
+    // Opening a session restores its folder and plan, unless another load
+    // started meanwhile; injected drafts are retracted one by one.
+    void openedSessionDetailAndRetraction()
+    {
+        test::StubEngineProcess stub;
+        QVERIFY(stub.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+        Fixture f;
+        Model &m = f.model;
+        const QJsonObject plan {{u"plan_id"_qs, u"P"_qs},
+                                {u"revision"_qs, 4},
+                                {u"lifecycle"_qs, u"active"_qs},
+                                {u"steps"_qs, QJsonArray()}};
+        const QJsonObject stored {{u"id"_qs, u"s1"_qs},
+                                  {u"title"_qs, u"T"_qs},
+                                  {u"cwd"_qs, u"/work/site"_qs},
+                                  {u"work_plan"_qs, plan}};
+        stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(stored).toJson());
+        test::wait(m.restoreSessionDetail(u"s1"_qs));
+        QCOMPARE(m.workFolderSelection().path, std::optional(u"/work/site"_qs));
+        QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
+        QCOMPARE(m.workPlansBySession().value(u"s1"_qs).revision, quint64(4));
+
+        m.setWorkFolderSelection({});
+        auto stale = m.restoreSessionDetail(u"s1"_qs);
+        m.bumpSessionLoadGeneration();
+        test::wait(std::move(stale));
+        QVERIFY(!m.workFolderSelection().path);
+        // A missing session is logged and changes nothing.
+        test::wait(m.restoreSessionDetail(u"missing"_qs));
+        QVERIFY(!m.workFolderSelection().path);
+
+        stub.clearRequests();
+        stub.failNext(u"POST"_qs, u"/inject/retract"_qs, 500, kErrorBody);
+        const auto a = Model::QueuedDraftMessage::create(u"a"_qs, {}, {}, f.clock.now());
+        const auto b = Model::QueuedDraftMessage::create(u"b"_qs, {}, {}, f.clock.now());
+        test::wait(m.retractInjectedDrafts({a, b}, u"s1"_qs));
+        QCOMPARE(stub.requests(u"/inject/retract"_qs).size(), 2);
+        qunsetenv("VANTOR_ENGINE_PORT");
+    }
+
+    void agentDefaultWorkFolder()
+    {
+        test::StubEngineProcess stub;
+        QVERIFY(stub.start());
+        AgentConfigCoordinator coordinator {DaemonClient(stub.port())};
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"d.ini"_qs));
+        platform::ManualClock clock;
+        Model m(&coordinator, nullptr, nullptr, nullptr,
+                Model::Environment {&defaults, &clock, u"/home/u/Dadeziz"_qs, {}});
+        const Model::WorkFolderSelection standard {u"/home/u/Dadeziz"_qs,
+                                                   Model::WorkFolderOrigin::standard};
+        // Without the capability, or for the default agent: the standard folder.
+        m.applyAgentDefaultWorkFolder(agent(u"main"_qs));
+        QCOMPARE(m.workFolderSelection(), standard);
+        m.setSupportsAgentDefaultCWD(true);
+        m.applyAgentDefaultWorkFolder(Model::AgentItem::defaultAgent());
+        QCOMPARE(m.workFolderSelection(), standard);
+
+        // Not fetched yet: standard now; the refresh runs without overriding a
+        // choice the user made meanwhile.
+        m.setSelectedAgent(agent(u"main"_qs));
+        QSignalSpy cache(&coordinator, &AgentConfigCoordinator::cacheBySlugChanged);
+        m.applyAgentDefaultWorkFolder(agent(u"main"_qs));
+        QCOMPARE(m.workFolderSelection(), standard);
+        m.setWorkFolderSelection({u"/picked"_qs, Model::WorkFolderOrigin::adHoc});
+        QTRY_VERIFY_WITH_TIMEOUT(coordinator.state(u"main"_qs).kind()
+                                         != PersistedAgentCWDState::Kind::notFetched,
+                                 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(m.workFolderSelection().path, std::optional(u"/picked"_qs));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDaemonChatViewModel)
+#include "tst_daemon_chat_view_model.moc"
