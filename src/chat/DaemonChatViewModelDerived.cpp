@@ -43,13 +43,6 @@ DaemonChatViewModelTypes::AgentItem agentItem(const DaemonAgent &agent)
     return item;
 }
 
-QString describe(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->message();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 SessionListOrganization DaemonChatViewModel::effectiveSessionListOrganization() const
@@ -355,7 +348,7 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
     try {
         engineAgents = co_await m_client->listAgents();
     } catch (const std::exception &error) {
-        failure = describe(error);
+        failure = describeError(error);
     }
     if (!self)
         co_return;
@@ -390,7 +383,7 @@ QCoro::Task<> DaemonChatViewModel::applyEngineCapabilities()
         // The flags keep what the last status said.
         qCInfo(lcChatModel).noquote()
                 << platform::LogLine(QStringLiteral("chat"), QStringLiteral("status read failed"))
-                           .kv(u"reason", describe(error))
+                           .kv(u"reason", describeError(error))
                            .text();
         co_return;
     }
@@ -459,7 +452,7 @@ QCoro::Task<> DaemonChatViewModel::loadAgentGuidePromptsIfNeeded()
                     << platform::LogLine(QStringLiteral("chat"),
                                          QStringLiteral("guide prompts failed"))
                                .kv(u"agent", name)
-                               .kv(u"reason", describe(error))
+                               .kv(u"reason", describeError(error))
                                .text();
         }
     }
@@ -505,7 +498,7 @@ QCoro::Task<> DaemonChatViewModel::toggleBrowserVisibility()
             co_await m_client->showChrome();
     } catch (const std::exception &error) {
         if (self)
-            setBrowserToggleError(describe(error));
+            setBrowserToggleError(describeError(error));
     }
     if (self)
         co_await refreshChromeStatus();

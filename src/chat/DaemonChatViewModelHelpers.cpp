@@ -15,17 +15,6 @@ namespace vantor {
 
 VANTOR_DECLARE_LOG(lcChatModel)
 
-namespace {
-
-QString describe(const std::exception &error)
-{
-    if (const auto *typed = dynamic_cast<const Error *>(&error))
-        return typed->message();
-    return QString::fromUtf8(error.what());
-}
-
-} // namespace
-
 void DaemonChatViewModel::publishAgentsToIsland()
 {
     if (!m_islandAgentSink)
@@ -172,7 +161,7 @@ bool DaemonChatViewModel::scheduleRetryAfterRefill(const CreditsError &credits, 
                 qCInfo(lcChatModel).noquote()
                         << platform::LogLine(QStringLiteral("chat"),
                                              QStringLiteral("retry after refill failed"))
-                                   .kv(u"reason", describe(error))
+                                   .kv(u"reason", describeError(error))
                                    .text();
             }
             if (model)
@@ -239,7 +228,7 @@ QCoro::Task<> DaemonChatViewModel::restoreSessionDetail(QString sessionID)
     } catch (const std::exception &error) {
         qCInfo(lcChatModel).noquote()
                 << QStringLiteral("[DaemonChatViewModel] Could not restore cwd for session %1: %2")
-                           .arg(sessionID, describe(error));
+                           .arg(sessionID, describeError(error));
         co_return;
     }
     if (!self || self->m_sessionLoadGeneration != generation)
@@ -262,7 +251,7 @@ QCoro::Task<> DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessag
             qCInfo(lcChatModel).noquote()
                     << platform::LogLine(QStringLiteral("chat"), QStringLiteral("retract failed"))
                                .kv(u"message", messageID)
-                               .kv(u"reason", describe(error))
+                               .kv(u"reason", describeError(error))
                                .text();
         }
     };

@@ -25,4 +25,12 @@ private:
     QByteArray m_utf8;
 };
 
+// The text of any caught exception: a typed error's message, else what().
+inline QString describeError(const std::exception &error)
+{
+    if (const auto *typed = dynamic_cast<const Error *>(&error))
+        return typed->message();
+    return QString::fromUtf8(error.what());
+}
+
 } // namespace vantor
