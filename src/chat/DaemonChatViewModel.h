@@ -513,6 +513,9 @@ public:
     void replaceSidebarSessions(const QList<DaemonSession> &sessions);
     OptionalString sessionTitle(const QString &sessionID) const;
     OptionalString currentSessionScopeKey() const;
+    // The composer draft's key: the session's, else the one new-task key;
+    // none without a selected agent. A pending local id plays no part.
+    OptionalString currentDraftKey() const;
     void applyWorkPlanUpdate(const DaemonWorkPlan &plan, const QString &sessionID);
     void clearWorkPlan(const QString &sessionID);
     void markWorkPlanLocallyClosed(const OptionalString &sessionID);

@@ -2,6 +2,7 @@
 
 #include "chat/DaemonChatViewModel.h"
 
+#include "core/DraftStorage.h"
 #include "engine/AgentConfigCoordinator.h"
 #include "engine/DaemonClient.h"
 #include "engine/SessionIdentityRegistry.h"
@@ -149,6 +150,14 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::currentSessionScopeKey(
     if (hasSession)
         return QString(u"session:" + *m_currentSessionID);
     return std::nullopt;
+}
+
+DaemonChatViewModel::OptionalString DaemonChatViewModel::currentDraftKey() const
+{
+    if (!m_selectedAgent)
+        return std::nullopt;
+    return ComposerDraftKey::resolve(m_selectedAgent->id.isEmpty(), m_selectedAgent->name,
+                                     m_currentSessionID);
 }
 
 // ---- Work plans.

@@ -543,10 +543,16 @@ private Q_SLOTS:
             return s == u"-" ? std::nullopt : std::optional(s);
         };
         QVERIFY(!f.model.currentSessionScopeKey());
+        QVERIFY(!f.model.currentDraftKey());
         f.model.setSelectedAgent(named ? agent(u"writer"_qs) : Model::AgentItem::defaultAgent());
         f.model.setCurrentSessionID(optional(sessionID));
         f.model.setCurrentPendingSessionLocalID(optional(pendingID));
         QCOMPARE(f.model.currentSessionScopeKey(), optional(expected));
+        // Drafts: the session's key, else the one new-task key.
+        const bool hasSession = !sessionID.isEmpty() && sessionID != u"-";
+        QCOMPARE(f.model.currentDraftKey(),
+                 std::optional(hasSession ? QString(u"session:" + sessionID)
+                                          : u"pending:new-task"_qs));
     }
 
     void workPlans()
