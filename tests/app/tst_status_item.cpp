@@ -33,7 +33,7 @@ bool pollNow(platform::ManualClock &clock, StatusItemController &item, qint64 ad
 
 void scriptStatus(test::StubEngineProcess &stub, int status, const QJsonObject &body)
 {
-    stub.controlCall("DELETE", u"/control/fail"_qs);
+    stub.clearFailures();
     const QJsonObject rule {{u"method"_qs, u"GET"_qs},
                             {u"path"_qs, u"/status"_qs},
                             {u"status"_qs, status},
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(item.iconChanges(), 2);
 
         // Back to connected.
-        stub.controlCall("DELETE", u"/control/fail"_qs);
+        stub.clearFailures();
         QVERIFY(pollNow(clock, item, StatusItemController::pollIntervalMs));
         QCOMPARE(item.iconName(), u"StatusBarIconActive"_qs);
         QCOMPARE(item.iconChanges(), 3);

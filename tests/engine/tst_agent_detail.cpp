@@ -131,8 +131,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_stub.controlCall("DELETE", u"/control/fail"_qs);
-        m_stub.clearRequests();
+        m_stub.reset();
     }
 
     // ---- Text resolution.

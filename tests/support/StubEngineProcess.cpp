@@ -110,6 +110,11 @@ void StubEngineProcess::clearRequests()
     controlCall("DELETE", QStringLiteral("/control/requests"));
 }
 
+void StubEngineProcess::clearFailures()
+{
+    controlCall("DELETE", QStringLiteral("/control/fail"));
+}
+
 void StubEngineProcess::failNext(const QString &method, const QString &path, int status,
                                  const QByteArray &body, int count)
 {

@@ -31,6 +31,14 @@ public:
     // Test-control calls (blocking, for test set-up).
     QJsonArray requests(const QString &path = {});
     void clearRequests();
+    // Drops every scripted failure.
+    void clearFailures();
+    // Between test functions: no scripted failures, no recorded requests.
+    void reset()
+    {
+        clearFailures();
+        clearRequests();
+    }
     void failNext(const QString &method, const QString &path, int status, const QByteArray &body,
                   int count = 1);
     QByteArray controlCall(const QByteArray &verb, const QString &path,
