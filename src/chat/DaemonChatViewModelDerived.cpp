@@ -368,6 +368,7 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
                            .kv(u"reason", *failure)
                            .text();
         setAgents(agents);
+        publishAgentsToIsland();
         setError(QString(u"Daemon: " + *failure));
         setIsInitialAgentLoadComplete(true);
         co_return;
@@ -375,6 +376,7 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
     for (const DaemonAgent &agent : engineAgents)
         agents.append(agentItem(agent));
     setAgents(agents);
+    publishAgentsToIsland();
     if (m_error)
         setError(std::nullopt);
     co_await applyEngineCapabilities();

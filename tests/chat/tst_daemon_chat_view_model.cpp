@@ -903,8 +903,11 @@ private Q_SLOTS:
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
         Fixture f;
         Model &m = f.model;
+        FakeIsland island;
+        m.setIslandAgentSink(&island);
         m.setSelectedAgent(agent(u"vanished"_qs));
         test::wait(m.loadAgents());
+        QCOMPARE(island.items.size(), m.agents().size());
         QVERIFY(m.agents().size() >= 2);
         QCOMPARE(m.agents().first(), Model::AgentItem::defaultAgent());
         QCOMPARE(m.agents().at(1).id, m.agents().at(1).name);
