@@ -200,8 +200,7 @@ public:
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
     static constexpr int maxPromptSuggestions = 50;
 
-    // The conversation on screen's key while its pending session is unlinked.
-    static constexpr auto unlinkedProjectMarker = "__vantor_unlinked_project__";
+    // The scroll anchor that asks for the end of the transcript; it stays put.
     static constexpr auto scrollToBottomAnchor = "_scroll-to-bottom";
 
     using Environment = DaemonChatViewModelEnvironment;

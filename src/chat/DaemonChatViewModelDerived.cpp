@@ -67,7 +67,7 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::activeSidebarProjectFil
 {
     if (!m_supportsFolderGrouping || !m_sidebarProjectFilterID)
         return std::nullopt;
-    if (*m_sidebarProjectFilterID == QLatin1StringView(unlinkedProjectMarker))
+    if (*m_sidebarProjectFilterID == SessionProjectGrouping::unlinkedProjectKey)
         return QString();
     return m_sidebarProjectFilterID;
 }

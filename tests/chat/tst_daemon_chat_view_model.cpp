@@ -467,7 +467,7 @@ private Q_SLOTS:
         projects.supported = true;
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byProject);
 
-        m.setSidebarProjectFilterID(QString::fromLatin1(Model::unlinkedProjectMarker));
+        m.setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);
         QCOMPARE(m.activeSidebarProjectFilterID(), std::optional(QString()));
         m.setSupportsFolderGrouping(false);
         QVERIFY(!m.activeSidebarProjectFilterID());
