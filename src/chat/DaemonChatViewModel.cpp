@@ -50,7 +50,6 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
 
 DaemonChatViewModel::~DaemonChatViewModel()
 {
-    *m_alive = false;
     m_refreshSessionTask.cancel();
     m_sidebarHeadReconcileTask.cancel();
     m_eventSubscriptionTask.cancel();

@@ -799,9 +799,6 @@ private:
     QStringList m_scheduleRunAgentNotifiedOrder;
     StringSet m_scheduleRunAgentNotified;
     bool m_didHydrateDrafts = false;
-
-    // Outlives the model in tasks that hold it weakly.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 #undef VD_CHAT_OBSERVED
