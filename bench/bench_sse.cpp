@@ -1,7 +1,7 @@
-#include "engine/DaemonClient.h"
-#include "engine/DaemonEvent.h"
-#include "engine/SSEParser.h"
-#include "engine/TurnStream.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/streams/DaemonEvent.h"
+#include "engine/streams/SSEParser.h"
+#include "engine/streams/TurnStream.h"
 
 #include <benchmark/benchmark.h>
 

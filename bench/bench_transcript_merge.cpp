@@ -3,7 +3,7 @@
 // middle of the given size on each side. A 1,000-message middle is the largest
 // the table method takes (1,000,000 cells); a larger one uses the linear
 // fallback.
-#include "chat/TranscriptMergePlanner.h"
+#include "chat/planners/TranscriptMergePlanner.h"
 
 #include <benchmark/benchmark.h>
 

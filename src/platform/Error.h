@@ -25,6 +25,16 @@ private:
     QByteArray m_utf8;
 };
 
+// A child process that could not be started; the message is the platform's.
+class ProcessStartError : public Error
+{
+public:
+    explicit ProcessStartError(QString message)
+        : Error(std::move(message))
+    {
+    }
+};
+
 // The text of any caught exception: a typed error's message, else what().
 inline QString describeError(const std::exception &error)
 {

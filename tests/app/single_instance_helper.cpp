@@ -2,7 +2,7 @@
 // application does, for tests that need a second (or a crashing) process.
 //   single_instance_helper <folder> primary        holds the instance; prints "primary"
 //   single_instance_helper <folder> send ARGS...   hands ARGS' deep links over
-#include "app/ShellCommands.h"
+#include "app/shell/ShellCommands.h"
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/NotificationBadgeCenter.h"
+#include "app/shell/NotificationBadgeCenter.h"
 #include "platform/NetworkMonitor.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // Keep-awake, notification clicks and the taskbar badge against mock desktop
 // services (python3-dbusmock) on the test's private session bus.
-#include "app/NotificationBadgeCenter.h"
-#include "app/ShellCommands.h"
-#include "app/TaskWindowCoordinator.h"
-#include "app/WindowCoordination.h"
+#include "app/shell/NotificationBadgeCenter.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/TaskWindowCoordinator.h"
+#include "app/shell/WindowCoordination.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopNotifications.h"

@@ -1,5 +1,5 @@
-#include "app/StatusItemController.h"
-#include "engine/DaemonClient.h"
+#include "app/shell/StatusItemController.h"
+#include "engine/client/DaemonClient.h"
 #include "support/StubEngineProcess.h"
 
 #include <QGuiApplication>

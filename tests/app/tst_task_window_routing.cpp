@@ -1,7 +1,7 @@
-#include "app/NotificationBadgeCenter.h"
-#include "app/ShellCommands.h"
-#include "app/TaskWindowCoordinator.h"
-#include "app/WindowCoordination.h"
+#include "app/shell/NotificationBadgeCenter.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/TaskWindowCoordinator.h"
+#include "app/shell/WindowCoordination.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 

@@ -1,6 +1,6 @@
-#include "chat/PendingCancelCleanupPlanner.h"
-#include "chat/QueueForceSendPlanner.h"
-#include "chat/QueuedDraftDrain.h"
+#include "chat/planners/PendingCancelCleanupPlanner.h"
+#include "chat/planners/QueueForceSendPlanner.h"
+#include "chat/planners/QueuedDraftDrain.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "chat/MessageListUpdatePlanner.h"
+#include "chat/planners/MessageListUpdatePlanner.h"
 
 #include <QTest>
 

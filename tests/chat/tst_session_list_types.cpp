@@ -1,7 +1,7 @@
-#include "chat/ComposerInjections.h"
-#include "chat/SessionListOrganization.h"
-#include "chat/SessionProjectGrouping.h"
-#include "chat/SidebarSessionPager.h"
+#include "chat/model/ComposerInjections.h"
+#include "chat/sidebar/SessionListOrganization.h"
+#include "chat/sidebar/SessionProjectGrouping.h"
+#include "chat/sidebar/SidebarSessionPager.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "chat/SessionScopedStores.h"
-#include "chat/SidebarScopePlanner.h"
-#include "chat/StreamOwnershipPlanner.h"
+#include "chat/model/SessionScopedStores.h"
+#include "chat/planners/StreamOwnershipPlanner.h"
+#include "chat/sidebar/SidebarScopePlanner.h"
 
 #include <QTest>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "chat/TaskPresentationPlanner.h"
+#include "chat/planners/TaskPresentationPlanner.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "chat/ToolEventPairing.h"
+#include "chat/planners/ToolEventPairing.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "chat/RemoteWebTranscript.h"
+#include "chat/transcript/RemoteWebTranscript.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

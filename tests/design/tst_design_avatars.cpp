@@ -1,9 +1,9 @@
 // Agent avatar colours and initials, the bot avatar's drawing and PNG
 // export, and the fit of the heart mark.
 
-#include "design/AgentAvatarPalette.h"
-#include "design/AgentBotAvatar.h"
-#include "design/HeartMark.h"
+#include "design/controls/AgentAvatarPalette.h"
+#include "design/controls/AgentBotAvatar.h"
+#include "design/controls/HeartMark.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

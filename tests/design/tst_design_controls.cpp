@@ -2,7 +2,7 @@
 // pressed before hovered, the disabled looks, minimum sizes, the
 // reduce-motion switch, menu rows and field chrome; and the gallery.
 
-#include "design/Theme.h"
+#include "design/theme/Theme.h"
 
 #include "support/WarningCollector.h"
 #include <QDir>
@@ -513,8 +513,9 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         Theme::shared().setAppearanceOverride(dark ? 1 : 0);
         const QString section = file.section(u'#', 1);
-        QQmlComponent component(m_engine,
-                                QUrl(u"qrc:/Vantor/Design/%1.qml"_qs.arg(file.section(u'#', 0, 0))));
+        QQmlComponent component(
+                m_engine,
+                QUrl(u"qrc:/Vantor/Design/gallery/%1.qml"_qs.arg(file.section(u'#', 0, 0))));
         auto *gallery = qobject_cast<QQuickItem *>(component.create());
         QVERIFY2(gallery, qPrintable(component.errorString()));
         if (!section.isEmpty())
@@ -526,9 +527,8 @@ private Q_SLOTS:
         const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
         if (!shots.isEmpty()) {
             const QImage image = m_window->grabWindow();
-            QVERIFY(image.save(QDir(shots).filePath(
-                    u"%1-%2.png"_qs.arg(QString(file).replace(u'#', u'-'),
-                                        dark ? u"dark"_qs : u"light"_qs))));
+            QVERIFY(image.save(QDir(shots).filePath(u"%1-%2.png"_qs.arg(
+                    QString(file).replace(u'#', u'-'), dark ? u"dark"_qs : u"light"_qs))));
         }
     }
 };

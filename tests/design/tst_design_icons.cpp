@@ -1,8 +1,8 @@
 // The line icons: the stroke rule, the name table against every name the
 // QML sources use, and the stroke and colour rewriting before drawing.
 
-#include "design/SystemHealth.h"
-#include "design/VantorIcon.h"
+#include "design/feedback/SystemHealth.h"
+#include "design/icons/VantorIcon.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Colour themes, palettes, tokens, the theme setter's notifications, the hex
 // form handed to web pages, the appearance override and the type tokens.
 
-#include "design/ColorTheme.h"
-#include "design/DesignTokens.h"
-#include "design/Theme.h"
+#include "design/theme/ColorTheme.h"
+#include "design/theme/DesignTokens.h"
+#include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 

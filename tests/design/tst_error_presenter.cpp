@@ -1,7 +1,7 @@
 // Classification of raw error texts and error values into presented errors,
 // the language choice and the recovery-action titles.
 
-#include "design/ErrorPresenter.h"
+#include "design/feedback/ErrorPresenter.h"
 #include "platform/Error.h"
 
 #include <QLocale>

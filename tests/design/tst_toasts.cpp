@@ -1,8 +1,8 @@
 // The toast manager (cap, timers, de-duplication, suppression, copy) and the
 // system health states that feed its suppression.
 
-#include "design/SystemHealth.h"
-#include "design/ToastManager.h"
+#include "design/feedback/SystemHealth.h"
+#include "design/feedback/ToastManager.h"
 #include "platform/Clock.h"
 
 #include <QClipboard>

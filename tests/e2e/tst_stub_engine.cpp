@@ -1,4 +1,4 @@
-#include "engine/EngineEndpoint.h"
+#include "engine/client/EngineEndpoint.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroNetworkReply>

@@ -3,7 +3,7 @@
 // One line of text per turn event, every payload field in it, so that a test
 // row names exactly what it expects.
 
-#include "engine/StreamEvent.h"
+#include "engine/streams/StreamEvent.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "engine/AgentConfigCoordinator.h"
-#include "engine/AgentGuides.h"
-#include "engine/AgentRecords.h"
-#include "engine/DaemonClient.h"
+#include "engine/agents/AgentConfigCoordinator.h"
+#include "engine/agents/AgentGuides.h"
+#include "engine/agents/AgentRecords.h"
+#include "engine/client/DaemonClient.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -129,10 +129,7 @@ private Q_SLOTS:
         m_client = std::make_unique<DaemonClient>(m_stub.port());
     }
 
-    void init()
-    {
-        m_stub.reset();
-    }
+    void init() { m_stub.reset(); }
 
     // ---- Text resolution.
 

@@ -1,6 +1,6 @@
-#include "engine/DaemonClient.h"
-#include "engine/DaemonLocalPresence.h"
-#include "engine/SkillRecommendationProtocol.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/client/DaemonLocalPresence.h"
+#include "engine/client/SkillRecommendationProtocol.h"
 #include "platform/Defaults.h"
 
 #include <QRegularExpression>

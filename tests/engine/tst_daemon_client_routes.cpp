@@ -1,5 +1,5 @@
-#include "engine/DaemonClient.h"
-#include "engine/DaemonLocalPresence.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/client/DaemonLocalPresence.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -154,10 +154,7 @@ private Q_SLOTS:
              session(u"50%+x"_qs, u"main"_qs, u"/work/a"_qs, u"2025-01-15T00:00:00Z"_qs));
     }
 
-    void init()
-    {
-        m_stub.reset();
-    }
+    void init() { m_stub.reset(); }
 
     void health()
     {

@@ -1,7 +1,7 @@
-#include "engine/DaemonEvent.h"
-#include "engine/EventStreamClient.h"
-#include "engine/LocalEchoSuppressor.h"
-#include "engine/PerformanceTrace.h"
+#include "engine/client/PerformanceTrace.h"
+#include "engine/streams/DaemonEvent.h"
+#include "engine/streams/EventStreamClient.h"
+#include "engine/streams/LocalEchoSuppressor.h"
 
 #include <QJsonDocument>
 #include <QTest>

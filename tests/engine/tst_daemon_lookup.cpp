@@ -1,8 +1,8 @@
 // Engine executable lookup, the launch environment, the command runner and
 // the clean-ups after a stop.
-#include "engine/BinaryLocator.h"
-#include "engine/DaemonManager.h"
-#include "engine/DaemonManagerError.h"
+#include "engine/supervisor/BinaryLocator.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "engine/supervisor/DaemonManagerError.h"
 #include "platform/ProcessScan.h"
 
 #include <QCoroTask>

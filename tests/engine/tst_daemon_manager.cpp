@@ -1,6 +1,6 @@
 // The engine supervisor against the real stand-in engine, launched through
 // ORLO_BIN exactly as the application launches the engine.
-#include "engine/DaemonManager.h"
+#include "engine/supervisor/DaemonManager.h"
 #include "platform/Clock.h"
 #include "platform/ProcessScan.h"
 #include "support/StubEngineProcess.h"

@@ -1,8 +1,8 @@
-#include "engine/DaemonClient.h"
-#include "engine/DaemonSession.h"
-#include "engine/DaemonStatus.h"
-#include "engine/DaemonWorkPlan.h"
-#include "engine/EngineControlRecords.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/records/DaemonSession.h"
+#include "engine/records/DaemonStatus.h"
+#include "engine/records/DaemonWorkPlan.h"
+#include "engine/records/EngineControlRecords.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "engine/EventStreamClient.h"
+#include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
 #include "support/StubEngineProcess.h"
 

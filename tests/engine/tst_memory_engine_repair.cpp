@@ -3,7 +3,7 @@
 // re-points the engine's configuration and restarts the engine.
 #include "ReleaseServer.h"
 
-#include "engine/MemoryEngineRepair.h"
+#include "engine/supervisor/MemoryEngineRepair.h"
 #include "platform/AtomicFile.h"
 
 #include <QCoroTask>

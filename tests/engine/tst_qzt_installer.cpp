@@ -2,9 +2,9 @@
 // loopback, with archives built by tar at test time.
 #include "ReleaseServer.h"
 
-#include "engine/QztInstaller.h"
-#include "engine/QztInstallerViewModel.h"
-#include "engine/SHA256Verifier.h"
+#include "engine/helper/QztInstaller.h"
+#include "engine/helper/QztInstallerViewModel.h"
+#include "engine/helper/SHA256Verifier.h"
 #include "platform/AtomicFile.h"
 
 #include <QCoroTask>

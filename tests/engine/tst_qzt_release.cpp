@@ -2,9 +2,9 @@
 // downloader against a release server on loopback.
 #include "ReleaseServer.h"
 
-#include "engine/QztDownloader.h"
-#include "engine/QztVersionPin.h"
-#include "engine/SHA256Verifier.h"
+#include "engine/helper/QztDownloader.h"
+#include "engine/helper/QztVersionPin.h"
+#include "engine/helper/SHA256Verifier.h"
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
 

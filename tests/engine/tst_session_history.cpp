@@ -1,6 +1,6 @@
-#include "engine/SessionHistory.h"
-#include "engine/SessionIdentityRegistry.h"
-#include "engine/SessionScope.h"
+#include "engine/history/SessionHistory.h"
+#include "engine/history/SessionIdentityRegistry.h"
+#include "engine/history/SessionScope.h"
 
 #include <QDir>
 #include <QFile>

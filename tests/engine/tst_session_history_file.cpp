@@ -1,5 +1,5 @@
-#include "engine/SessionFile.h"
-#include "engine/SessionHistory.h"
+#include "engine/history/SessionFile.h"
+#include "engine/history/SessionHistory.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "engine/SessionHistory.h"
+#include "engine/history/SessionHistory.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The general command runner and the hardware check.
-#include "engine/DaemonManagerError.h"
-#include "engine/HardwareCheck.h"
-#include "engine/ShellRunner.h"
+#include "engine/helper/ShellRunner.h"
+#include "engine/supervisor/DaemonManagerError.h"
+#include "engine/supervisor/HardwareCheck.h"
 
 #include <QCoroTask>
 #include <QSysInfo>

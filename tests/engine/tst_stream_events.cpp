@@ -1,6 +1,6 @@
-#include "engine/DaemonClient.h"
 #include "engine/StreamEventText.h"
-#include "engine/TurnStream.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/streams/TurnStream.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>

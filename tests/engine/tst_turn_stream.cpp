@@ -1,6 +1,6 @@
-#include "engine/DaemonClient.h"
 #include "engine/StreamEventText.h"
-#include "engine/TurnStream.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/streams/TurnStream.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -168,10 +168,7 @@ private Q_SLOTS:
         m_client = std::make_unique<DaemonClient>(m_stub.port());
     }
 
-    void init()
-    {
-        m_stub.reset();
-    }
+    void init() { m_stub.reset(); }
 
     // ---- The send stream.
 

@@ -1,7 +1,7 @@
 // Loads every QML file compiled into the application offscreen and fails on
 // any warning or error, so a broken binding or import never reaches a user.
 
-#include "app/AppSetup.h"
+#include "app/shell/AppSetup.h"
 
 #include "support/WarningCollector.h"
 #include <QDirIterator>

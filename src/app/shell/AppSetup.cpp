@@ -1,4 +1,4 @@
-#include "app/AppSetup.h"
+#include "app/shell/AppSetup.h"
 
 #include "platform/Defaults.h"
 

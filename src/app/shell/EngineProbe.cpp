@@ -1,6 +1,6 @@
-#include "app/EngineProbe.h"
+#include "app/shell/EngineProbe.h"
 
-#include "engine/EngineEndpoint.h"
+#include "engine/client/EngineEndpoint.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
-#include "app/NotificationBadgeCenter.h"
+#include "app/shell/NotificationBadgeCenter.h"
 
-#include "app/WindowCoordination.h"
+#include "app/shell/WindowCoordination.h"
 #include "platform/LauncherBadge.h"
 #include "platform/Log.h"
 

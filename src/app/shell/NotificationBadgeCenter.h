@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SessionScope.h"
+#include "engine/history/SessionScope.h"
 #include "platform/Clock.h"
 
 #include <QObject>

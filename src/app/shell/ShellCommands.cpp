@@ -1,8 +1,8 @@
-#include "app/ShellCommands.h"
+#include "app/shell/ShellCommands.h"
 
-#include "app/NotificationBadgeCenter.h"
-#include "app/TaskWindowCoordinator.h"
-#include "app/WindowCoordination.h"
+#include "app/shell/NotificationBadgeCenter.h"
+#include "app/shell/TaskWindowCoordinator.h"
+#include "app/shell/WindowCoordination.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
 

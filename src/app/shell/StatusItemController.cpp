@@ -1,6 +1,6 @@
-#include "app/StatusItemController.h"
+#include "app/shell/StatusItemController.h"
 
-#include "engine/DaemonClient.h"
+#include "engine/client/DaemonClient.h"
 #include "platform/Log.h"
 
 #include <QCursor>
@@ -230,7 +230,8 @@ void StatusItemController::toggleMenuPanel()
     if (!m_engine)
         return;
     auto *status = new MenuBarStatus(m_makeClient ? m_makeClient() : m_client);
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Vantor/App/MenuBarPanel.qml")));
+    QQmlComponent component(m_engine,
+                            QUrl(QStringLiteral("qrc:/Vantor/App/shell/MenuBarPanel.qml")));
     QObject *object = component.createWithInitialProperties(
             {{QStringLiteral("status"), QVariant::fromValue(status)}});
     auto *panel = qobject_cast<QQuickWindow *>(object);

@@ -1,6 +1,6 @@
-#include "app/TaskWindowCoordinator.h"
+#include "app/shell/TaskWindowCoordinator.h"
 
-#include "app/WindowCoordination.h"
+#include "app/shell/WindowCoordination.h"
 #include "platform/AppNotifications.h"
 
 namespace vantor::app {

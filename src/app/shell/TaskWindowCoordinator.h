@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TaskWindowRequest.h"
+#include "app/shell/TaskWindowRequest.h"
 
 namespace vantor::platform {
 class AppNotifications;

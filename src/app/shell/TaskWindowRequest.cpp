@@ -1,4 +1,4 @@
-#include "app/TaskWindowRequest.h"
+#include "app/shell/TaskWindowRequest.h"
 
 #include "platform/Log.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/NewSessionPayload.h"
+#include "app/shell/NewSessionPayload.h"
 #include "core/ChatContent.h"
-#include "engine/SessionScope.h"
+#include "engine/history/SessionScope.h"
 
 #include <QList>
 #include <QMetaType>

@@ -1,4 +1,4 @@
-#include "app/WindowCoordination.h"
+#include "app/shell/WindowCoordination.h"
 
 #include "platform/Defaults.h"
 

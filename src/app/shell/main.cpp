@@ -1,12 +1,12 @@
-#include "app/AppSetup.h"
-#include "app/NotificationBadgeCenter.h"
-#include "app/ShellCommands.h"
-#include "app/StatusItemController.h"
-#include "app/WindowCoordination.h"
-#include "design/DesignTokens.h"
-#include "design/Theme.h"
-#include "engine/DaemonClient.h"
-#include "engine/DaemonManager.h"
+#include "app/shell/AppSetup.h"
+#include "app/shell/NotificationBadgeCenter.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/StatusItemController.h"
+#include "app/shell/WindowCoordination.h"
+#include "design/theme/DesignTokens.h"
+#include "design/theme/Theme.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/supervisor/DaemonManager.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/SingleInstance.h"
@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     if (gallery) {
-        engine.load(QUrl(QStringLiteral("qrc:/Vantor/Design/DesignGalleryWindow.qml")));
+        engine.load(QUrl(QStringLiteral("qrc:/Vantor/Design/gallery/DesignGalleryWindow.qml")));
         if (engine.rootObjects().isEmpty())
             return 1;
         return application.exec();
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     // application runs, and stops it on quit.
     DaemonManager::startForApplication(&application);
 
-    const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/Main.qml"));
+    const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/ChatModelTypes.h"
+#include "chat/model/ChatModelTypes.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "chat/ChatModelTypes.h"
+#include "chat/model/ChatModelTypes.h"
 
 #include "core/Json.h"
 

@@ -3,9 +3,9 @@
 #include "core/ChatContent.h"
 #include "core/Message.h"
 #include "design/markdown/SourcesParser.h"
-#include "engine/Deliverables.h"
-#include "engine/SessionFile.h"
-#include "engine/SessionScope.h"
+#include "engine/history/Deliverables.h"
+#include "engine/history/SessionFile.h"
+#include "engine/history/SessionScope.h"
 #include "platform/Error.h"
 
 #include <QDateTime>

@@ -1,11 +1,11 @@
-#include "chat/DaemonChatViewModel.h"
+#include "chat/model/DaemonChatViewModel.h"
 
 #include "core/DraftStorage.h"
 #include "design/markdown/MarkdownCache.h"
-#include "engine/AgentConfigCoordinator.h"
-#include "engine/DaemonClient.h"
-#include "engine/SessionHistory.h"
-#include "engine/SessionIdentityRegistry.h"
+#include "engine/agents/AgentConfigCoordinator.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/history/SessionHistory.h"
+#include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 

@@ -1,11 +1,11 @@
 // The derived values and small operations of the chat session model.
 
-#include "chat/DaemonChatViewModel.h"
+#include "chat/model/DaemonChatViewModel.h"
 
 #include "core/DraftStorage.h"
-#include "engine/AgentConfigCoordinator.h"
-#include "engine/DaemonClient.h"
-#include "engine/SessionIdentityRegistry.h"
+#include "engine/agents/AgentConfigCoordinator.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Log.h"
 
 #include <QPointer>

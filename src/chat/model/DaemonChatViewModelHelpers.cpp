@@ -1,10 +1,10 @@
 // Rules the chat session model's operations share, and the background tasks
 // it starts with their delays and guards.
 
-#include "chat/DaemonChatViewModel.h"
+#include "chat/model/DaemonChatViewModel.h"
 
 #include "design/markdown/MarkdownCache.h"
-#include "engine/DaemonClient.h"
+#include "engine/client/DaemonClient.h"
 #include "platform/Log.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 // Which conversations are busy, for the navigation count, the update banner
 // and the home dashboard, and the folder a new task starts in.
 
-#include "chat/DaemonChatViewModel.h"
+#include "chat/model/DaemonChatViewModel.h"
 
-#include "engine/SessionIdentityRegistry.h"
+#include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Paths.h"
 
 #include <algorithm>

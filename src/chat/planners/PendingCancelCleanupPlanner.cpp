@@ -1,4 +1,4 @@
-#include "chat/PendingCancelCleanupPlanner.h"
+#include "chat/planners/PendingCancelCleanupPlanner.h"
 
 namespace vantor {
 

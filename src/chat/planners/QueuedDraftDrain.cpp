@@ -1,4 +1,4 @@
-#include "chat/QueuedDraftDrain.h"
+#include "chat/planners/QueuedDraftDrain.h"
 
 namespace vantor {
 

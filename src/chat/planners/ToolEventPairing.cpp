@@ -1,4 +1,4 @@
-#include "chat/ToolEventPairing.h"
+#include "chat/planners/ToolEventPairing.h"
 
 #include "core/Json.h"
 

@@ -1,4 +1,4 @@
-#include "chat/TranscriptMergePlanner.h"
+#include "chat/planners/TranscriptMergePlanner.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "chat/SessionListOrganization.h"
+#include "chat/sidebar/SessionListOrganization.h"
 
 namespace vantor {
 

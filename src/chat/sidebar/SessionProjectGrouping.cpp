@@ -1,4 +1,4 @@
-#include "chat/SessionProjectGrouping.h"
+#include "chat/sidebar/SessionProjectGrouping.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DaemonSession.h"
+#include "engine/records/DaemonSession.h"
 
 #include <QDateTime>
 #include <QList>

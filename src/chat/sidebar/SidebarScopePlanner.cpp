@@ -1,4 +1,4 @@
-#include "chat/SidebarScopePlanner.h"
+#include "chat/sidebar/SidebarScopePlanner.h"
 
 namespace vantor::SidebarScopePlanner {
 

@@ -1,6 +1,6 @@
-#include "chat/SidebarSessionPager.h"
+#include "chat/sidebar/SidebarSessionPager.h"
 
-#include "chat/SessionProjectGrouping.h"
+#include "chat/sidebar/SessionProjectGrouping.h"
 
 #include <algorithm>
 

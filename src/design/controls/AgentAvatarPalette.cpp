@@ -1,4 +1,4 @@
-#include "design/AgentAvatarPalette.h"
+#include "design/controls/AgentAvatarPalette.h"
 
 #include <QTextBoundaryFinder>
 

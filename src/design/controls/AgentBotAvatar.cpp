@@ -1,7 +1,7 @@
-#include "design/AgentBotAvatar.h"
+#include "design/controls/AgentBotAvatar.h"
 
-#include "design/HeartMark.h"
-#include "design/VantorIcon.h"
+#include "design/controls/HeartMark.h"
+#include "design/icons/VantorIcon.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "design/HeartMark.h"
+#include "design/controls/HeartMark.h"
 
 #include <QLinearGradient>
 #include <QPainter>

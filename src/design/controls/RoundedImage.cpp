@@ -1,4 +1,4 @@
-#include "design/RoundedImage.h"
+#include "design/controls/RoundedImage.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

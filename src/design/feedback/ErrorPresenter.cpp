@@ -1,4 +1,4 @@
-#include "design/ErrorPresenter.h"
+#include "design/feedback/ErrorPresenter.h"
 
 #include "platform/Error.h"
 

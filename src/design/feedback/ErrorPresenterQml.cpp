@@ -1,6 +1,6 @@
-#include "design/ErrorPresenterQml.h"
+#include "design/feedback/ErrorPresenterQml.h"
 
-#include "design/ErrorPresenter.h"
+#include "design/feedback/ErrorPresenter.h"
 
 namespace vantor::design {
 

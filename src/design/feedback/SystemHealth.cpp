@@ -1,6 +1,6 @@
-#include "design/SystemHealth.h"
+#include "design/feedback/SystemHealth.h"
 
-#include "design/ErrorPresenter.h"
+#include "design/feedback/ErrorPresenter.h"
 
 namespace vantor::design {
 

@@ -1,4 +1,4 @@
-#include "design/ToastManager.h"
+#include "design/feedback/ToastManager.h"
 
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/ErrorPresenter.h"
+#include "design/feedback/ErrorPresenter.h"
 #include "platform/Clock.h"
 
 #include <QAbstractListModel>

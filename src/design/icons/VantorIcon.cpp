@@ -1,6 +1,6 @@
-#include "design/VantorIcon.h"
+#include "design/icons/VantorIcon.h"
 
-#include "design/Theme.h"
+#include "design/theme/Theme.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "design/ColorTheme.h"
+#include "design/theme/ColorTheme.h"
 
 #include "platform/AppNotifications.h"
 

@@ -1,4 +1,4 @@
-#include "design/DesignBundle.h"
+#include "design/theme/DesignBundle.h"
 
 #include <QFile>
 

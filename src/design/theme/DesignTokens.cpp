@@ -1,4 +1,4 @@
-#include "design/DesignTokens.h"
+#include "design/theme/DesignTokens.h"
 
 #include "platform/Appearance.h"
 #include "platform/Log.h"

@@ -1,6 +1,6 @@
-#include "design/Theme.h"
+#include "design/theme/Theme.h"
 
-#include "design/DesignTokens.h"
+#include "design/theme/DesignTokens.h"
 #include "platform/AppNotifications.h"
 #include "platform/Appearance.h"
 #include "platform/Defaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/ColorTheme.h"
+#include "design/theme/ColorTheme.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "engine/AgentConfigCoordinator.h"
+#include "engine/agents/AgentConfigCoordinator.h"
 
 #include "platform/Log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/AgentRecords.h"
-#include "engine/AgentRoutes.h"
+#include "engine/agents/AgentRecords.h"
+#include "engine/agents/AgentRoutes.h"
 #include "platform/Error.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
-#include "engine/AgentGuides.h"
+#include "engine/agents/AgentGuides.h"
 
-#include "engine/EngineJson.h"
+#include "engine/records/EngineJson.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
-#include "engine/AgentRecords.h"
+#include "engine/agents/AgentRecords.h"
 
-#include "engine/EngineJson.h"
+#include "engine/records/EngineJson.h"
 
 #include <QJsonArray>
 

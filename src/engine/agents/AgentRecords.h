@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Json.h"
-#include "engine/AgentGuides.h"
-#include "engine/DaemonStatus.h"
+#include "engine/agents/AgentGuides.h"
+#include "engine/records/DaemonStatus.h"
 #include "platform/Error.h"
 
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "engine/AgentRoutes.h"
+#include "engine/agents/AgentRoutes.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

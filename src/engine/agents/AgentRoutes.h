@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/AgentRecords.h"
-#include "engine/DaemonClient.h"
+#include "engine/agents/AgentRecords.h"
+#include "engine/client/DaemonClient.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

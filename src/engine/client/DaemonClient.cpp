@@ -1,8 +1,8 @@
-#include "engine/DaemonClient.h"
+#include "engine/client/DaemonClient.h"
 
-#include "engine/DaemonLocalPresence.h"
-#include "engine/EngineJson.h"
-#include "engine/SkillRecommendationProtocol.h"
+#include "engine/client/DaemonLocalPresence.h"
+#include "engine/client/SkillRecommendationProtocol.h"
+#include "engine/records/EngineJson.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>

@@ -2,16 +2,14 @@
 
 #include "core/ChatContent.h"
 #include "core/Json.h"
-#include "engine/AgentRecords.h"
-#include "engine/DaemonClientError.h"
-#include "engine/DaemonSession.h"
-#include "engine/DaemonStatus.h"
-#include "engine/EngineConfig.h"
-#include "engine/EngineControlRecords.h"
-#include "engine/EngineEndpoint.h"
-#include "engine/EnginePath.h"
-#include "engine/StreamEvent.h"
-#include "engine/TransferSession.h"
+#include "engine/client/EngineEndpoint.h"
+#include "engine/client/EnginePath.h"
+#include "engine/client/TransferSession.h"
+#include "engine/records/DaemonClientError.h"
+#include "engine/records/DaemonSession.h"
+#include "engine/records/DaemonStatus.h"
+#include "engine/records/EngineConfig.h"
+#include "engine/records/EngineControlRecords.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -34,6 +32,8 @@ class QNetworkReply;
 namespace vantor {
 
 class SSEEventStream;
+struct AgentDetail; // engine/agents/AgentRecords.h
+struct SSEEvent;    // engine/streams/StreamEvent.h
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/DaemonLocalPresence.h"
+#include "engine/client/DaemonLocalPresence.h"
 
 #include "core/Json.h"
 

@@ -1,4 +1,4 @@
-#include "engine/EngineEndpoint.h"
+#include "engine/client/EngineEndpoint.h"
 
 #include <QByteArray>
 

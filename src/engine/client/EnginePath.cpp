@@ -1,6 +1,6 @@
-#include "engine/EnginePath.h"
+#include "engine/client/EnginePath.h"
 
-#include "engine/DaemonClientError.h"
+#include "engine/records/DaemonClientError.h"
 
 #include <algorithm>
 

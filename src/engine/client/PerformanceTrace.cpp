@@ -1,4 +1,4 @@
-#include "engine/PerformanceTrace.h"
+#include "engine/client/PerformanceTrace.h"
 
 #include "core/Json.h"
 

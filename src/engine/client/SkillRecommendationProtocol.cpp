@@ -1,4 +1,4 @@
-#include "engine/SkillRecommendationProtocol.h"
+#include "engine/client/SkillRecommendationProtocol.h"
 
 #include "platform/Defaults.h"
 

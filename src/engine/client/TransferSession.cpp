@@ -1,4 +1,4 @@
-#include "engine/TransferSession.h"
+#include "engine/client/TransferSession.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

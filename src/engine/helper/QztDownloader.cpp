@@ -1,4 +1,4 @@
-#include "engine/QztDownloader.h"
+#include "engine/helper/QztDownloader.h"
 
 #include "platform/AtomicFile.h"
 

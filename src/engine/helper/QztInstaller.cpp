@@ -1,6 +1,6 @@
-#include "engine/QztInstaller.h"
+#include "engine/helper/QztInstaller.h"
 
-#include "engine/SHA256Verifier.h"
+#include "engine/helper/SHA256Verifier.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/QztDownloader.h"
-#include "engine/QztVersionPin.h"
-#include "engine/ShellRunner.h"
+#include "engine/helper/QztDownloader.h"
+#include "engine/helper/QztVersionPin.h"
+#include "engine/helper/ShellRunner.h"
 #include "platform/Error.h"
 
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "engine/QztInstallerViewModel.h"
+#include "engine/helper/QztInstallerViewModel.h"
 
 #include "platform/Log.h"
 

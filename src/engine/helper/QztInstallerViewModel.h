@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/QztInstaller.h"
+#include "engine/helper/QztInstaller.h"
 
 #include <QCoroTask>
 #include <QObject>

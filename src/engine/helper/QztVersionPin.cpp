@@ -1,4 +1,4 @@
-#include "engine/QztVersionPin.h"
+#include "engine/helper/QztVersionPin.h"
 
 #include "platform/Defaults.h"
 

@@ -1,4 +1,4 @@
-#include "engine/SHA256Verifier.h"
+#include "engine/helper/SHA256Verifier.h"
 
 #include <QCoroFuture>
 #include <QCryptographicHash>

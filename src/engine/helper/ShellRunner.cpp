@@ -1,6 +1,4 @@
-#include "engine/ShellRunner.h"
-
-#include "engine/DaemonManagerError.h"
+#include "engine/helper/ShellRunner.h"
 
 #include <QCoroSignal>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "engine/Deliverables.h"
+#include "engine/history/Deliverables.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SessionResources.h"
-#include "engine/SessionFile.h"
+#include "engine/history/SessionFile.h"
 
 #include <QHash>
 #include <QList>

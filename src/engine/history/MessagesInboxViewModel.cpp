@@ -1,4 +1,4 @@
-#include "engine/MessagesInboxViewModel.h"
+#include "engine/history/MessagesInboxViewModel.h"
 
 #include "core/Json.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Capabilities.h"
-#include "engine/DaemonEvent.h"
+#include "engine/streams/DaemonEvent.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "engine/SessionFile.h"
+#include "engine/history/SessionFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
-#include "engine/SessionHistory.h"
+#include "engine/history/SessionHistory.h"
 
-#include "engine/SessionScope.h"
+#include "engine/history/SessionScope.h"
 #include "platform/Paths.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Deliverables.h"
-#include "engine/SessionFile.h"
+#include "engine/history/Deliverables.h"
+#include "engine/history/SessionFile.h"
 #include "platform/Error.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "engine/SessionIdentityRegistry.h"
+#include "engine/history/SessionIdentityRegistry.h"
 
 namespace vantor {
 

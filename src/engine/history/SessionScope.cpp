@@ -1,4 +1,4 @@
-#include "engine/SessionScope.h"
+#include "engine/history/SessionScope.h"
 
 namespace vantor {
 

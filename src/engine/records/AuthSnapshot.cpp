@@ -1,4 +1,4 @@
-#include "engine/AuthSnapshot.h"
+#include "engine/records/AuthSnapshot.h"
 
 namespace vantor {
 

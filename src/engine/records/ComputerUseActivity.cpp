@@ -1,4 +1,4 @@
-#include "engine/ComputerUseActivity.h"
+#include "engine/records/ComputerUseActivity.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Json.h"
-#include "engine/ConsequentialRisk.h"
+#include "engine/records/ConsequentialRisk.h"
 
 #include <QString>
 

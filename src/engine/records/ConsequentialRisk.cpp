@@ -1,4 +1,4 @@
-#include "engine/ConsequentialRisk.h"
+#include "engine/records/ConsequentialRisk.h"
 
 #include <QJsonDocument>
 #include <QSet>

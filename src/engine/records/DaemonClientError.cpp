@@ -1,4 +1,4 @@
-#include "engine/DaemonClientError.h"
+#include "engine/records/DaemonClientError.h"
 
 namespace vantor {
 

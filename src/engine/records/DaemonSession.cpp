@@ -1,6 +1,6 @@
-#include "engine/DaemonSession.h"
+#include "engine/records/DaemonSession.h"
 
-#include "engine/EngineJson.h"
+#include "engine/records/EngineJson.h"
 
 namespace vantor {
 

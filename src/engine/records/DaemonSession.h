@@ -2,7 +2,7 @@
 
 #include "core/ChatContent.h"
 #include "core/Json.h"
-#include "engine/DaemonWorkPlan.h"
+#include "engine/records/DaemonWorkPlan.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "engine/DaemonStatus.h"
+#include "engine/records/DaemonStatus.h"
 
-#include "engine/EngineJson.h"
+#include "engine/records/EngineJson.h"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
-#include "engine/DaemonWorkPlan.h"
+#include "engine/records/DaemonWorkPlan.h"
 
-#include "engine/EngineJson.h"
+#include "engine/records/EngineJson.h"
 
 #include <QJsonArray>
 

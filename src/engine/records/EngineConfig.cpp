@@ -1,4 +1,4 @@
-#include "engine/EngineConfig.h"
+#include "engine/records/EngineConfig.h"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
-#include "engine/EngineControlRecords.h"
+#include "engine/records/EngineControlRecords.h"
 
-#include "engine/EngineJson.h"
+#include "engine/records/EngineJson.h"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "engine/EngineKeys.h"
+#include "engine/records/EngineKeys.h"
 
 #include "core/Json.h"
 

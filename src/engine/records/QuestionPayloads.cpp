@@ -1,4 +1,4 @@
-#include "engine/QuestionPayloads.h"
+#include "engine/records/QuestionPayloads.h"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "engine/SkillRecommendation.h"
+#include "engine/records/SkillRecommendation.h"
 
 namespace vantor {
 

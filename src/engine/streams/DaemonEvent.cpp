@@ -1,7 +1,7 @@
-#include "engine/DaemonEvent.h"
+#include "engine/streams/DaemonEvent.h"
 
-#include "engine/EngineKeys.h"
-#include "engine/QuestionPayloads.h"
+#include "engine/records/EngineKeys.h"
+#include "engine/records/QuestionPayloads.h"
 
 #include <QJsonDocument>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Question.h"
-#include "engine/AuthSnapshot.h"
-#include "engine/ComputerUseActivity.h"
-#include "engine/DaemonWorkPlan.h"
-#include "engine/SkillRecommendation.h"
+#include "engine/records/AuthSnapshot.h"
+#include "engine/records/ComputerUseActivity.h"
+#include "engine/records/DaemonWorkPlan.h"
+#include "engine/records/SkillRecommendation.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "engine/EventStreamClient.h"
+#include "engine/streams/EventStreamClient.h"
 
 #include "core/Json.h"
-#include "engine/EngineEndpoint.h"
-#include "engine/SkillRecommendationProtocol.h"
+#include "engine/client/EngineEndpoint.h"
+#include "engine/client/SkillRecommendationProtocol.h"
 #include "platform/Log.h"
 
 #include <QNetworkReply>

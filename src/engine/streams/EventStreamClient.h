@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DaemonEvent.h"
-#include "engine/SSEParser.h"
+#include "engine/streams/DaemonEvent.h"
+#include "engine/streams/SSEParser.h"
 #include "platform/Clock.h"
 
 #include <QNetworkAccessManager>

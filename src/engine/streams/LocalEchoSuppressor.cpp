@@ -1,4 +1,4 @@
-#include "engine/LocalEchoSuppressor.h"
+#include "engine/streams/LocalEchoSuppressor.h"
 
 namespace vantor::DadezizLocalEchoSuppressor {
 

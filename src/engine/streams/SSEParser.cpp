@@ -1,4 +1,4 @@
-#include "engine/SSEParser.h"
+#include "engine/streams/SSEParser.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The routes that act on conversations and their running turns.
 
-#include "engine/DaemonClient.h"
+#include "engine/client/DaemonClient.h"
 
 #include <QJsonDocument>
 

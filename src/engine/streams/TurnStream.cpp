@@ -1,7 +1,7 @@
-#include "engine/TurnStream.h"
+#include "engine/streams/TurnStream.h"
 
-#include "engine/DaemonClient.h"
-#include "engine/SkillRecommendationProtocol.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/client/SkillRecommendationProtocol.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>

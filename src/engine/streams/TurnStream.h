@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/SSEParser.h"
-#include "engine/StreamEvent.h"
+#include "engine/streams/SSEParser.h"
+#include "engine/streams/StreamEvent.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "engine/BinaryLocator.h"
+#include "engine/supervisor/BinaryLocator.h"
 
-#include "engine/DaemonManager.h"
+#include "engine/supervisor/DaemonManager.h"
 #include "platform/Paths.h"
 
 #include <QDir>

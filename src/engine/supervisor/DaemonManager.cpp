@@ -1,10 +1,10 @@
-#include "engine/DaemonManager.h"
+#include "engine/supervisor/DaemonManager.h"
 
-#include "engine/DaemonLocalPresence.h"
-#include "engine/DaemonPaths.h"
-#include "engine/EngineEndpoint.h"
-#include "engine/MemoryEngineRepair.h"
-#include "engine/SkillRecommendationProtocol.h"
+#include "engine/client/DaemonLocalPresence.h"
+#include "engine/client/EngineEndpoint.h"
+#include "engine/client/SkillRecommendationProtocol.h"
+#include "engine/supervisor/DaemonPaths.h"
+#include "engine/supervisor/MemoryEngineRepair.h"
 #include "platform/AutomatedRun.h"
 #include "platform/Log.h"
 

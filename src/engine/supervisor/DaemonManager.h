@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DaemonClient.h"
-#include "engine/DaemonStatus.h"
-#include "engine/EventStreamClient.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/records/DaemonStatus.h"
+#include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
 
 #include <QCoroTask>

@@ -1,9 +1,9 @@
 // The supervisor's helpers: executable lookup, the command runner, the login
 // shell's environment and the clean-ups after a stop.
-#include "engine/BinaryLocator.h"
-#include "engine/DaemonManager.h"
-#include "engine/DaemonManagerError.h"
-#include "engine/DaemonPaths.h"
+#include "engine/supervisor/BinaryLocator.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "engine/supervisor/DaemonManagerError.h"
+#include "engine/supervisor/DaemonPaths.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ProcessScan.h"

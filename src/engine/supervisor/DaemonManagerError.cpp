@@ -1,4 +1,4 @@
-#include "engine/DaemonManagerError.h"
+#include "engine/supervisor/DaemonManagerError.h"
 
 namespace vantor {
 

@@ -34,14 +34,4 @@ private:
     int m_value;
 };
 
-// A child process that could not be started; the message is the platform's.
-class ProcessStartError : public Error
-{
-public:
-    explicit ProcessStartError(QString message)
-        : Error(std::move(message))
-    {
-    }
-};
-
 } // namespace vantor

@@ -1,4 +1,4 @@
-#include "engine/DaemonPaths.h"
+#include "engine/supervisor/DaemonPaths.h"
 
 #include "platform/Paths.h"
 

@@ -1,4 +1,4 @@
-#include "engine/HardwareCheck.h"
+#include "engine/supervisor/HardwareCheck.h"
 
 #include "platform/Hardware.h"
 

@@ -1,7 +1,7 @@
-#include "engine/MemoryEngineRepair.h"
+#include "engine/supervisor/MemoryEngineRepair.h"
 
-#include "engine/DaemonManager.h"
-#include "engine/DaemonPaths.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "engine/supervisor/DaemonPaths.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineConfig.h"
-#include "engine/QztInstallerViewModel.h"
+#include "engine/helper/QztInstallerViewModel.h"
+#include "engine/records/EngineConfig.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Question.h"
-#include "engine/DaemonClientError.h"
-#include "engine/DaemonSession.h"
+#include "engine/records/DaemonClientError.h"
+#include "engine/records/DaemonSession.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "engine/StreamEvent.h"
+#include "engine/streams/StreamEvent.h"
 
-#include "engine/DaemonClient.h"
-#include "engine/EngineKeys.h"
-#include "engine/QuestionPayloads.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/records/EngineKeys.h"
+#include "engine/records/QuestionPayloads.h"
 #include "platform/Log.h"
 
 VANTOR_DEFINE_LOG(lcTurnEvents, "engine.turn")
