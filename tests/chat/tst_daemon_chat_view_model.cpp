@@ -318,10 +318,10 @@ private Q_SLOTS:
         QVERIFY(!m.shareTaskStates().contains(u"0"_qs));
         QCOMPARE(shares.count(), 21);
         for (int i = 0; i < 41; ++i)
-            m.storeBackgroundTaskScope(QString::number(i), SessionScope::unknown());
+            m.rememberTaskScope(QString::number(i), u"writer"_qs);
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
         for (int i = 0; i < 21; ++i)
-            m.storeBackgroundStatus(QString::number(i), {});
+            m.setBackgroundStatus(QString::number(i), {});
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
         QCOMPARE(m.backgroundStatusOrder().first(), u"1"_qs);
     }
