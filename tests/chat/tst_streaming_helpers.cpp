@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     void largeTextCutStaysWithinBudget()
     {
-        const QString text = QString(u"é").repeated(5000);
+        const QString text = u"é"_qs.repeated(5000);
         const QString cut = H::truncatedToUTF8Bytes(text, 4096);
         QCOMPARE(cut.toUtf8().size(), 4096);
         QCOMPARE(H::truncatedToUTF8Bytes(u"short"_qs, 4096), u"short"_qs);

@@ -105,6 +105,13 @@ Message questionCard(const QString &requestID)
     return m;
 }
 
+Model::InFlightSessionState saved(QList<Message> messages)
+{
+    Model::InFlightSessionState state;
+    state.messages = std::move(messages);
+    return state;
+}
+
 Model::InFlightSessionState streamingState(QList<Message> messages)
 {
     Model::InFlightSessionState state;
@@ -123,6 +130,14 @@ DaemonSession session(const QString &id, const QString &title = {})
     s.title = title;
     s.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
     return s;
+}
+
+SessionMessage stored(const QString &role, const QString &content)
+{
+    SessionMessage m;
+    m.role = role;
+    m.content = content;
+    return m;
 }
 
 using OptionalString = std::optional<QString>;
@@ -475,13 +490,13 @@ private Q_SLOTS:
         QStringList keys;
         for (int i = 0; i < 11; ++i) {
             keys.append(u"session:" + QString::number(i));
-            m.storeInFlightSessionState(keys.last(), {{approvalCard(QString::number(i))}});
+            m.storeInFlightSessionState(keys.last(), saved({approvalCard(QString::number(i))}));
         }
         QCOMPARE(m.inFlightSessionStates().size(), 11);
         QCOMPARE(m.inFlightSessionOrder(), keys);
         // An order entry without a state and without a stream just leaves.
         m.removeInFlightState(u"session:3"_qs);
-        m.storeInFlightSessionState(u"session:11"_qs, {{questionCard(u"q"_qs)}});
+        m.storeInFlightSessionState(u"session:11"_qs, saved({questionCard(u"q"_qs)}));
         QCOMPARE(m.inFlightSessionStates().size(), 11);
         keys.removeOne(u"session:3"_qs);
         keys.append(u"session:11"_qs);
@@ -622,7 +637,7 @@ private Q_SLOTS:
         m.setMessages({message(u"m"_qs), approvalCard(u"a1"_qs), questionCard(u"q1"_qs),
                        approvalCard(u"a3"_qs)});
         m.storeInFlightSessionState(u"session:X"_qs,
-                                    {{approvalCard(u"a1"_qs), questionCard(u"q1"_qs)}});
+                                    saved({approvalCard(u"a1"_qs), questionCard(u"q1"_qs)}));
 
         m.clearSessionRequests(u"L"_qs, u"S"_qs);
         QCOMPARE(m.approvalRequestRowIDs().keys(), QStringList {u"a3"_qs});
@@ -875,9 +890,10 @@ private Q_SLOTS:
         f.defaults.setValue(u"userEmail"_qs, u"a@x.org"_qs);
         for (int i = 0; i < 101; ++i)
             f.model.recordSessionResult(u"s" + QString::number(i), i % 2 == 1, true);
-        f.model.recordSessionResult(u"s99"_qs, false, false);
         QCOMPARE(f.model.partialSessionIDs().size(), 100);
         QVERIFY(!f.model.partialSessionIDs().contains(u"s0"_qs));
+        f.model.recordSessionResult(u"s99"_qs, false, false);
+        QCOMPARE(f.model.partialSessionIDs().size(), 99);
         QVERIFY(!f.model.partialSessionIDs().contains(u"s99"_qs));
         QCOMPARE(f.model.completedUnreadSessionIDs().first(), u"s99"_qs);
 
@@ -949,15 +965,15 @@ private Q_SLOTS:
 
         QCOMPARE(Model::cachedSessionWindowKey(u"s"_qs, std::nullopt), u"_default::s"_qs);
         QCOMPARE(Model::cachedSessionWindowKey(u"s"_qs, u"w"_qs), u"w::s"_qs);
-        m.appendToCachedSessionWindow({{u"user"_qs, u"x"_qs}}, u"s"_qs, u"w"_qs);
+        m.appendToCachedSessionWindow({stored(u"user"_qs, u"x"_qs)}, u"s"_qs, u"w"_qs);
         QVERIFY(m.cachedSessionWindows().isEmpty());
         Model::CachedSessionWindow window;
         for (int i = 0; i < 199; ++i)
-            window.messages.append(SessionMessage {u"user"_qs, QString::number(i)});
+            window.messages.append(stored(u"user"_qs, QString::number(i)));
         window.totalCount = 199;
         m.storeCachedSessionWindow(u"w::s"_qs, window);
-        m.appendToCachedSessionWindow({{u"user"_qs, u"a"_qs}, {u"assistant"_qs, u"b"_qs}}, u"s"_qs,
-                                      u"w"_qs);
+        m.appendToCachedSessionWindow(
+                {stored(u"user"_qs, u"a"_qs), stored(u"assistant"_qs, u"b"_qs)}, u"s"_qs, u"w"_qs);
         const Model::CachedSessionWindow grown = m.cachedSessionWindows().value(u"w::s"_qs);
         QCOMPARE(grown.messages.size(), 200);
         QCOMPARE(grown.messages.last().content, u"b"_qs);
@@ -1072,7 +1088,8 @@ private Q_SLOTS:
         for (int i = 0; i < 10000; ++i) {
             const QString id = u"id-" + QString::number(i);
             m.setBackgroundStatus(id, live);
-            m.rememberTaskScope(id, u"w"_qs);
+            // Scopes of sessions with a status leave with the status.
+            m.rememberTaskScope(u"scope-" + id, u"w"_qs);
             m.noteStreamDoneSession(id);
             m.noteResolvedQuestionRequestID(id);
             m.noteScheduleRunAgentNotified(id);

@@ -44,7 +44,9 @@ void DaemonChatViewModel::updateIslandSession(
 
 QCoro::Task<> DaemonChatViewModel::preparseMarkdown(QString id, QString content)
 {
-    co_await m_markdownCache->prepare({MessageCacheEntry {std::move(id), std::move(content)}});
+    QList<MessageCacheEntry> entries;
+    entries.append(MessageCacheEntry {std::move(id), std::move(content)});
+    co_await m_markdownCache->prepare(std::move(entries));
 }
 
 QCoro::Task<> DaemonChatViewModel::refreshChromeStatusTask()

@@ -16,6 +16,16 @@ namespace {
 const QString kSessionPrefix = QStringLiteral("session:");
 const QString kPendingLocalPrefix = QStringLiteral("pending-local:");
 
+// The first pending session with the local id, or null.
+const DaemonChatViewModel::PendingSession *
+findPending(const DaemonChatViewModel::PendingSessionList &sessions, const QString &localID)
+{
+    const auto found = std::find_if(
+            sessions.cbegin(), sessions.cend(),
+            [&](const DaemonChatViewModel::PendingSession &s) { return s.id == localID; });
+    return found != sessions.cend() ? &*found : nullptr;
+}
+
 } // namespace
 
 QString DaemonChatViewModel::sessionScopeKey(const OptionalString &sessionID,
@@ -219,21 +229,15 @@ void DaemonChatViewModel::reconcilePendingSessionIfResolved(const QString &key)
 DaemonChatViewModel::OptionalString
 DaemonChatViewModel::pendingSessionTitle(const QString &localID) const
 {
-    for (const PendingSession &pending : m_pendingSessions) {
-        if (pending.id == localID)
-            return pending.title;
-    }
-    return std::nullopt;
+    const PendingSession *pending = findPending(m_pendingSessions, localID);
+    return pending ? OptionalString(pending->title) : std::nullopt;
 }
 
 DaemonChatViewModel::OptionalString
 DaemonChatViewModel::pendingSessionCWD(const QString &localID) const
 {
-    for (const PendingSession &pending : m_pendingSessions) {
-        if (pending.id == localID)
-            return pending.cwd;
-    }
-    return std::nullopt;
+    const PendingSession *pending = findPending(m_pendingSessions, localID);
+    return pending ? pending->cwd : std::nullopt;
 }
 
 void DaemonChatViewModel::authorizeNewTaskDraftCarry(const QString &sessionID)

@@ -116,23 +116,28 @@ ToolRunStatus TranscriptHelpers::toolRunStatusForEvent(const QString &status, bo
 
 QString TranscriptHelpers::conversationErrorMessage(const QString &code, const QString &fallback)
 {
-    if (code == u"conversation_replies_too_many")
-        return EventTextHelpers::localized("Conversation.Error.TooManyReplies",
-                                           u"Too many annotations — the limit is 100 per message.");
-    if (code == u"conversation_reply_quote_too_long")
-        return EventTextHelpers::localized(
-                "Conversation.Error.QuoteTooLong",
-                u"A selected passage is too long (max 8,000 characters).");
-    if (code == u"conversation_reply_comment_too_long")
-        return EventTextHelpers::localized("Conversation.Error.CommentTooLong",
-                                           u"A reply is too long (max 2,000 characters).");
-    if (code == u"conversation_replies_malformed")
-        return EventTextHelpers::localized(
-                "Conversation.Error.MalformedReplies",
-                u"The annotations could not be read. Re-select the text and try again.");
-    if (code == u"agent_not_found")
-        return EventTextHelpers::localized("Conversation.Error.AgentNotFound",
-                                           u"That agent no longer exists.");
+    struct Entry
+    {
+        QStringView code;
+        const char *id;
+        QStringView english;
+    };
+    static constexpr Entry entries[] = {
+            {u"conversation_replies_too_many", "Conversation.Error.TooManyReplies",
+             u"Too many annotations — the limit is 100 per message."},
+            {u"conversation_reply_quote_too_long", "Conversation.Error.QuoteTooLong",
+             u"A selected passage is too long (max 8,000 characters)."},
+            {u"conversation_reply_comment_too_long", "Conversation.Error.CommentTooLong",
+             u"A reply is too long (max 2,000 characters)."},
+            {u"conversation_replies_malformed", "Conversation.Error.MalformedReplies",
+             u"The annotations could not be read. Re-select the text and try again."},
+            {u"agent_not_found", "Conversation.Error.AgentNotFound",
+             u"That agent no longer exists."},
+    };
+    for (const Entry &entry : entries) {
+        if (code == entry.code)
+            return EventTextHelpers::localized(entry.id, entry.english);
+    }
     return fallback;
 }
 
