@@ -88,6 +88,7 @@ public:
         items = value;
         ++itemWrites;
     }
+    void updateActivity(const IslandActivityUpdate &) override {}
 };
 
 class FakeProjects final : public ProjectsSupport
