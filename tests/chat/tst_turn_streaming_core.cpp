@@ -3,6 +3,7 @@
 // marks, the delayed refresh, the island row of a turn and notifications.
 // Scripted sequences of registry calls on a model with fakes for the island,
 // the notifier and the clock.
+#include "chat/ChatModelFixture.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Defaults.h"
@@ -45,13 +46,9 @@ public:
     void markUnread() override { calls.append(u"unread"_qs); }
 };
 
-struct Fixture
+// The shared fixture with a fake island and notifier attached.
+struct Fixture : chattest::Fixture
 {
-    QTemporaryDir dir;
-    platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
-    platform::ManualClock clock;
-    Model model {nullptr, nullptr, nullptr, nullptr,
-                 Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}}};
     FakeIsland island;
     FakeNotifier notifier;
 
@@ -68,11 +65,7 @@ struct Fixture
     }
     static Model::AgentItem agent(const QString &name, const QString &displayName)
     {
-        Model::AgentItem item;
-        item.id = name;
-        item.name = name;
-        item.displayName = displayName;
-        return item;
+        return chattest::agent(name, displayName);
     }
 };
 
@@ -123,14 +116,7 @@ Model::InFlightSessionState streamingState(QList<Message> messages)
     return state;
 }
 
-DaemonSession session(const QString &id, const QString &title = {})
-{
-    DaemonSession s;
-    s.id = id;
-    s.title = title;
-    s.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-    return s;
-}
+using chattest::session;
 
 SessionMessage stored(const QString &role, const QString &content)
 {
