@@ -151,5 +151,29 @@
         <source>No folder</source>
         <translation>No folder</translation>
     </message>
+    <message id="Conversation.Error.TooManyReplies">
+        <source>Too many annotations — the limit is 100 per message.</source>
+        <translation>Too many annotations — the limit is 100 per message.</translation>
+    </message>
+    <message id="Conversation.Error.QuoteTooLong">
+        <source>A selected passage is too long (max 8,000 characters).</source>
+        <translation>A selected passage is too long (max 8,000 characters).</translation>
+    </message>
+    <message id="Conversation.Error.CommentTooLong">
+        <source>A reply is too long (max 2,000 characters).</source>
+        <translation>A reply is too long (max 2,000 characters).</translation>
+    </message>
+    <message id="Conversation.Error.MalformedReplies">
+        <source>The annotations could not be read. Re-select the text and try again.</source>
+        <translation>The annotations could not be read. Re-select the text and try again.</translation>
+    </message>
+    <message id="Conversation.Error.AgentNotFound">
+        <source>That agent no longer exists.</source>
+        <translation>That agent no longer exists.</translation>
+    </message>
+    <message id="notification.question.body">
+        <source>An agent has a question for you.</source>
+        <translation>An agent has a question for you.</translation>
+    </message>
 </context>
 </TS>

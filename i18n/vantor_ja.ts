@@ -151,5 +151,29 @@
         <source>No folder</source>
         <translation>フォルダなし</translation>
     </message>
+    <message id="Conversation.Error.TooManyReplies">
+        <source>Too many annotations — the limit is 100 per message.</source>
+        <translation>注釈が多すぎます。1 件のメッセージにつき 100 件までです。</translation>
+    </message>
+    <message id="Conversation.Error.QuoteTooLong">
+        <source>A selected passage is too long (max 8,000 characters).</source>
+        <translation>選択した箇所が長すぎます（最大 8,000 文字）。</translation>
+    </message>
+    <message id="Conversation.Error.CommentTooLong">
+        <source>A reply is too long (max 2,000 characters).</source>
+        <translation>返信が長すぎます（最大 2,000 文字）。</translation>
+    </message>
+    <message id="Conversation.Error.MalformedReplies">
+        <source>The annotations could not be read. Re-select the text and try again.</source>
+        <translation>注釈を読み取れませんでした。テキストを選択し直して、もう一度お試しください。</translation>
+    </message>
+    <message id="Conversation.Error.AgentNotFound">
+        <source>That agent no longer exists.</source>
+        <translation>そのエージェントはもう存在しません。</translation>
+    </message>
+    <message id="notification.question.body">
+        <source>An agent has a question for you.</source>
+        <translation>エージェントから質問があります。</translation>
+    </message>
 </context>
 </TS>
