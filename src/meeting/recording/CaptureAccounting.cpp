@@ -11,12 +11,25 @@ CaptureAccountingError::CaptureAccountingError(Case errorCase, QString text)
 {
 }
 
+namespace {
+
+// "name(first: a, second: b)"
+QString labelledForm(const char *name, const char *first, const QString &a, const char *second,
+                     const QString &b)
+{
+    return QStringLiteral("%1(%2: %3, %4: %5)")
+            .arg(QLatin1StringView(name), QLatin1StringView(first), a, QLatin1StringView(second),
+                 b);
+}
+
+} // namespace
+
 CaptureAccountingError CaptureAccountingError::trackMismatch(TrackSource expected,
                                                              TrackSource actual)
 {
     return {Case::trackMismatch,
-            QStringLiteral("trackMismatch(expected: %1, actual: %2)")
-                    .arg(wireString(expected), wireString(actual))};
+            labelledForm("trackMismatch", "expected", wireString(expected), "actual",
+                         wireString(actual))};
 }
 
 CaptureAccountingError CaptureAccountingError::invalidFrameLength(qint64 frameLength)
@@ -28,27 +41,24 @@ CaptureAccountingError CaptureAccountingError::outOfOrderSequence(quint64 expect
                                                                   quint64 actual)
 {
     return {Case::outOfOrderSequence,
-            QStringLiteral("outOfOrderSequence(expectedAtLeast: %1, actual: %2)")
-                    .arg(expectedAtLeast)
-                    .arg(actual)};
+            labelledForm("outOfOrderSequence", "expectedAtLeast", QString::number(expectedAtLeast),
+                         "actual", QString::number(actual))};
 }
 
 CaptureAccountingError CaptureAccountingError::sampleTimeRegressed(qint64 expectedAtLeast,
                                                                    qint64 actual)
 {
     return {Case::sampleTimeRegressed,
-            QStringLiteral("sampleTimeRegressed(expectedAtLeast: %1, actual: %2)")
-                    .arg(expectedAtLeast)
-                    .arg(actual)};
+            labelledForm("sampleTimeRegressed", "expectedAtLeast", QString::number(expectedAtLeast),
+                         "actual", QString::number(actual))};
 }
 
 CaptureAccountingError CaptureAccountingError::unrecoverableSequenceGap(quint64 expected,
                                                                         quint64 actual)
 {
     return {Case::unrecoverableSequenceGap,
-            QStringLiteral("unrecoverableSequenceGap(expected: %1, actual: %2)")
-                    .arg(expected)
-                    .arg(actual)};
+            labelledForm("unrecoverableSequenceGap", "expected", QString::number(expected),
+                         "actual", QString::number(actual))};
 }
 
 CaptureAccountingError CaptureAccountingError::alreadyFinished()

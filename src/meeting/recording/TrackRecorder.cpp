@@ -183,6 +183,14 @@ struct TrackRecorder::ProducerState
     quint64 routeGeneration = 0;
     std::optional<TrackRecordingFailure> failure;
 
+    void requirePreparedAndNotStopping() const
+    {
+        if (!prepared)
+            throw TrackRecorderError(TrackRecorderError::Case::notPrepared);
+        if (stopping)
+            throw TrackRecorderError(TrackRecorderError::Case::alreadyStopping);
+    }
+
     void clearRouteAnchor()
     {
         routeSourceSampleTime.reset();
@@ -336,10 +344,7 @@ void TrackRecorder::updateFormat(const PCMFormat &format)
 {
     std::lock_guard lock(m_stateLock);
     ProducerState &s = *m_state;
-    if (!s.prepared)
-        throw TrackRecorderError(TrackRecorderError::Case::notPrepared);
-    if (s.stopping)
-        throw TrackRecorderError(TrackRecorderError::Case::alreadyStopping);
+    s.requirePreparedAndNotStopping();
     // The pending routeTransition reason stays for the first chunk after the
     // change, which the host clock positions.
     s.sourceSampleRate = format.sampleRate;
@@ -522,10 +527,7 @@ TrackStopToken TrackRecorder::stop(std::optional<quint64> atHostTime)
 {
     std::lock_guard lock(m_stateLock);
     ProducerState &s = *m_state;
-    if (!s.prepared)
-        throw TrackRecorderError(TrackRecorderError::Case::notPrepared);
-    if (s.stopping)
-        throw TrackRecorderError(TrackRecorderError::Case::alreadyStopping);
+    s.requirePreparedAndNotStopping();
     s.accepting = false;
     s.stopping = true;
 
