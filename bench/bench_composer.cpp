@@ -1,7 +1,7 @@
 // How long the GUI thread stalls while a composer takes large attachments:
 // 20 large files (thumbnails made in the background), a 20 MB picture pasted
 // from the clipboard (its thumbnail made at once), and sending ten large
-// pictures (base64 and the temporary copies). A 1 ms timer on the GUI thread
+// pictures (base64 and the temporary copies), one and ten. A 1 ms timer on the GUI thread
 // measures the longest gap between its ticks; the counter max_gui_stall_ms
 // reports it. Run offscreen: QT_QPA_PLATFORM=offscreen bench_composer
 
@@ -103,11 +103,12 @@ Fixture &fixture()
 
 void addTwentyLargeFiles(benchmark::State &state)
 {
+    const QList<QUrl> &files = fixture().files;
     double stall = 0;
     for (auto _ : state) {
         ComposerModel model;
         AttachmentState *attachments = model.attachmentState();
-        stall = longestStallMs([&] { model.attachFiles(fixture().files); },
+        stall = longestStallMs([&] { model.attachFiles(files); },
                                [&] { return attachments->thumbnailTaskIds().isEmpty(); });
         if (attachments->count() != 20)
             state.SkipWithError("not all files were added");
@@ -134,16 +135,18 @@ void pasteTwentyMegabytePicture(benchmark::State &state)
 }
 BENCHMARK(pasteTwentyMegabytePicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void sendTenLargePictures(benchmark::State &state)
+// Sending `count` pictures of 20 MB: base64 blocks and the temporary copies,
+// made at once on the GUI thread.
+void sendLargePictures(benchmark::State &state)
 {
+    const QByteArray &picture = fixture().picture;
     double stall = 0;
     for (auto _ : state) {
         ComposerModel model;
         QList<AttachmentState::PendingAttachment> pending;
-        for (int i = 0; i < 10; ++i)
-            pending.append({QString::number(i), u"large.png"_qs, u"image/png"_qs,
-                            fixture().picture.size(), fixture().picture, std::nullopt,
-                            Attachment::Kind::image, false});
+        for (int i = 0; i < state.range(0); ++i)
+            pending.append({QString::number(i), u"large.png"_qs, u"image/png"_qs, picture.size(),
+                            picture, std::nullopt, Attachment::Kind::image, false});
         model.attachmentState()->setPending(pending);
         bool sent = false;
         QObject::connect(&model, &ComposerModel::sendRequested, [&] { sent = true; });
@@ -151,7 +154,7 @@ void sendTenLargePictures(benchmark::State &state)
     }
     state.counters["max_gui_stall_ms"] = stall;
 }
-BENCHMARK(sendTenLargePictures)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(sendLargePictures)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -91,11 +91,20 @@ Rectangle {
             width: 22
             height: 22
             anchors.verticalCenter: parent.verticalCenter
-            VantorIcon {
+            // A filled disc with the cross cut out of it.
+            Rectangle {
                 anchors.centerIn: parent
-                name: "xmark.circle.fill"
-                size: 12
+                width: 13
+                height: 13
+                radius: 6.5
                 color: removeHover.hovered ? Theme.vdTextPrimary : Theme.vdTextSecondary
+                VantorIcon {
+                    anchors.centerIn: parent
+                    name: "xmark"
+                    size: 9
+                    strokeWidth: 1.8
+                    color: chip.color
+                }
             }
             HoverHandler {
                 id: removeHover

@@ -226,13 +226,22 @@ Item {
                                                           : Theme.vdSurface
                 }
             }
-            VantorIcon {
+            // A filled disc with the square cut out of it.
+            Rectangle {
                 anchors.centerIn: parent
                 visible: control.isStop
-                name: "stop.circle.fill"
-                size: 22
+                width: 22
+                height: 22
+                radius: 11
                 color: control.composer.isStopDisabled ? Theme.faded(Theme.vdTextSecondary, 0.35)
                                                        : Theme.vdDestructive
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 8
+                    height: 8
+                    radius: 2
+                    color: Theme.vdComposerSurface
+                }
             }
         }
 
