@@ -3,6 +3,7 @@
 #include "chat/composer/ComposerShortcuts.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
+#include "platform/Thumbnails.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -53,18 +54,6 @@ QString firstCharacters(const QString &text, int count)
     return text.left(end);
 }
 
-std::optional<QByteArray> pngData(const QImage &image)
-{
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return std::nullopt;
-    return bytes;
-}
-
 struct NamedImage
 {
     QByteArray bytes;
@@ -90,9 +79,21 @@ std::optional<NamedImage> namedDroppedImage(const QByteArray &bytes)
         return NamedImage {bytes, QStringLiteral("image.webp"), QStringLiteral("image/webp")};
     if (format.isEmpty())
         return std::nullopt;
-    if (auto png = pngData(QImage::fromData(bytes)))
+    if (auto png = ThumbnailGenerator::pngData(QImage::fromData(bytes)))
         return NamedImage {*png, QStringLiteral("image.png"), QStringLiteral("image/png")};
     return std::nullopt;
+}
+
+template<typename T>
+QVariant variantOf(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+template<typename T>
+std::optional<T> optionalOf(const QVariant &value)
+{
+    return value.canConvert<T>() ? std::optional(value.value<T>()) : std::nullopt;
 }
 
 } // namespace
@@ -406,39 +407,36 @@ void ComposerModel::disappear()
 
 // ---- Injections.
 
+template<typename T>
+bool ComposerModel::storeInjection(std::optional<T> &slot, std::optional<T> next,
+                                   void (ComposerModel::*changed)())
+{
+    const bool newId = next && (!slot || slot->id != next->id);
+    if (next == slot)
+        return false;
+    slot = std::move(next);
+    Q_EMIT(this->*changed)();
+    return newId && m_shown;
+}
+
 void ComposerModel::setTextInjection(std::optional<ComposerTextInjection> injection)
 {
-    const bool newId = injection && (!m_textInjection || m_textInjection->id != injection->id);
-    if (injection == m_textInjection)
-        return;
-    m_textInjection = std::move(injection);
-    Q_EMIT textInjectionChanged();
-    if (newId && m_shown)
+    if (storeInjection(m_textInjection, std::move(injection), &ComposerModel::textInjectionChanged))
         setText(m_textInjection->text);
 }
 
 void ComposerModel::setAttachmentInjection(std::optional<ComposerAttachmentInjection> injection)
 {
-    const bool newId =
-            injection && (!m_attachmentInjection || m_attachmentInjection->id != injection->id);
-    if (injection == m_attachmentInjection)
-        return;
-    m_attachmentInjection = std::move(injection);
-    Q_EMIT attachmentInjectionChanged();
-    if (newId && m_shown) {
-        // Runs on by itself; the records are read back off the GUI thread.
+    // The append runs on by itself; the records are read back off the GUI thread.
+    if (storeInjection(m_attachmentInjection, std::move(injection),
+                       &ComposerModel::attachmentInjectionChanged))
         m_attachments->appendAttachments(m_attachmentInjection->attachments);
-    }
 }
 
 void ComposerModel::setImageInjection(std::optional<ComposerImageInjection> injection)
 {
-    const bool newId = injection && (!m_imageInjection || m_imageInjection->id != injection->id);
-    if (injection == m_imageInjection)
-        return;
-    m_imageInjection = std::move(injection);
-    Q_EMIT imageInjectionChanged();
-    if (newId && m_shown)
+    if (storeInjection(m_imageInjection, std::move(injection),
+                       &ComposerModel::imageInjectionChanged))
         applyImageInjection();
 }
 
@@ -454,38 +452,32 @@ void ComposerModel::applyImageInjection()
 
 QVariant ComposerModel::textInjectionValue() const
 {
-    return m_textInjection ? QVariant::fromValue(*m_textInjection) : QVariant();
+    return variantOf(m_textInjection);
 }
 
 void ComposerModel::setTextInjectionValue(const QVariant &value)
 {
-    setTextInjection(value.canConvert<ComposerTextInjection>()
-                             ? std::optional(value.value<ComposerTextInjection>())
-                             : std::nullopt);
+    setTextInjection(optionalOf<ComposerTextInjection>(value));
 }
 
 QVariant ComposerModel::attachmentInjectionValue() const
 {
-    return m_attachmentInjection ? QVariant::fromValue(*m_attachmentInjection) : QVariant();
+    return variantOf(m_attachmentInjection);
 }
 
 void ComposerModel::setAttachmentInjectionValue(const QVariant &value)
 {
-    setAttachmentInjection(value.canConvert<ComposerAttachmentInjection>()
-                                   ? std::optional(value.value<ComposerAttachmentInjection>())
-                                   : std::nullopt);
+    setAttachmentInjection(optionalOf<ComposerAttachmentInjection>(value));
 }
 
 QVariant ComposerModel::imageInjectionValue() const
 {
-    return m_imageInjection ? QVariant::fromValue(*m_imageInjection) : QVariant();
+    return variantOf(m_imageInjection);
 }
 
 void ComposerModel::setImageInjectionValue(const QVariant &value)
 {
-    setImageInjection(value.canConvert<ComposerImageInjection>()
-                              ? std::optional(value.value<ComposerImageInjection>())
-                              : std::nullopt);
+    setImageInjection(optionalOf<ComposerImageInjection>(value));
 }
 
 void ComposerModel::showAttachmentError()
@@ -663,7 +655,7 @@ bool ComposerModel::pasteFrom(const QMimeData *mime)
     }
     if (mime->hasFormat(QStringLiteral("image/tiff"))) {
         const QImage image = QImage::fromData(mime->data(QStringLiteral("image/tiff")), "TIFF");
-        if (const auto converted = pngData(image)) {
+        if (const auto converted = ThumbnailGenerator::pngData(image)) {
             m_attachments->addImage(*converted, clipboardName, png);
             return true;
         }

@@ -272,6 +272,11 @@ private:
     void applyCap();
     void showAttachmentError();
     void applyImageInjection();
+    // Stores an injection record; true when one with a new id arrived while
+    // the composer is shown.
+    template<typename T>
+    bool storeInjection(std::optional<T> &slot, std::optional<T> next,
+                        void (ComposerModel::*changed)());
 
     platform::Clock &m_clock;
     AttachmentState *m_attachments;
