@@ -427,6 +427,33 @@ private Q_SLOTS:
         QVERIFY(path->endsWith(u'.' + extension));
     }
 
+    // Links are never followed: one at a file's place is replaced, and a
+    // folder that is a link is not written into.
+    void storedImagesFollowNoLinks()
+    {
+        const QString outside = m_dir.filePath(u"outside.txt"_qs);
+        QFile target(outside);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("keep");
+        target.close();
+        const QString folder = TemporaryImages::folderPath();
+        QDir().mkpath(folder);
+        QVERIFY(QFile::link(outside, folder + u"/LINKED.png"_qs));
+        const auto written = TemporaryImages::write("new", u"LINKED"_qs, u"png"_qs);
+        QVERIFY(written);
+        QVERIFY(!QFileInfo(*written).isSymLink());
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("keep"));
+        target.close();
+
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::link(m_dir.path(), folder));
+        QVERIFY(!TemporaryImages::write("x", u"ANY"_qs, u"png"_qs));
+        QCOMPARE(TemporaryImages::purgeStale(QDateTime::currentDateTime().addYears(1)), 0);
+        QVERIFY(QFile::exists(outside));
+        QVERIFY(QFile::remove(folder));
+    }
+
     // Records put back into a composer: at most 20 entries, the last ones of
     // the incoming batch dropped and counted.
     void appendAttachments_data()

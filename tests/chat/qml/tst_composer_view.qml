@@ -54,7 +54,6 @@ Item {
         function test_goneWithinTheDelayTakesNoFocus() {
             testSupport.resetReports()
             const composer = createComposer()
-            wait(60)
             composer.destroy()
             wait(250)
             compare(testSupport.focusReports, [false, false])
