@@ -175,5 +175,73 @@
         <source>An agent has a question for you.</source>
         <translation>エージェントから質問があります。</translation>
     </message>
+    <message id="Maximum %lld images per message">
+        <source>Maximum %1 images per message</source>
+        <translation>1 件のメッセージに添付できる画像は %1 枚までです</translation>
+    </message>
+    <message id="Maximum %lld attachments per message">
+        <source>Maximum %1 attachments per message</source>
+        <translation>1 件のメッセージに添付できるのは %1 件までです</translation>
+    </message>
+    <message id="Image too large: %@. Max %lld MB for inline paste.">
+        <source>Image too large: %1. Max %2 MB for inline paste.</source>
+        <translation>画像が大きすぎます: %1。貼り付けられるのは %2 MB までです。</translation>
+    </message>
+    <message id="%@ too large: %@. Max %lld MB for .%@ files.">
+        <source>%1 too large: %2. Max %3 MB for .%4 files.</source>
+        <translation>%1が大きすぎます: %2。.%4 ファイルは %3 MB までです。</translation>
+    </message>
+    <message id="Total attachments too large (max %lld MB)">
+        <source>Total attachments too large (max %1 MB)</source>
+        <translation>添付ファイルの合計サイズが大きすぎます（最大 %1 MB）</translation>
+    </message>
+    <message id="Cannot read file">
+        <source>Cannot read file</source>
+        <translation>ファイルを読み込めません</translation>
+    </message>
+    <message id="Dropped %lld attachment(s) — message cap reached">
+        <source>Dropped %1 attachment(s) — message cap reached</source>
+        <translation>上限に達したため、添付ファイル %1 件を外しました</translation>
+    </message>
+    <message id="Image">
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message id="Document">
+        <source>Document</source>
+        <translation>ドキュメント</translation>
+    </message>
+    <message id="File">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="Folder">
+        <source>Folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message id="What can I help you with today?">
+        <source>What can I help you with today?</source>
+        <translation>今日はどんなお手伝いをしましょうか？</translation>
+    </message>
+    <message id="Describe this image">
+        <source>Describe this image</source>
+        <translation>この画像を説明してください</translation>
+    </message>
+    <message id="Analyze this file">
+        <source>Analyze this file</source>
+        <translation>このファイルを分析してください</translation>
+    </message>
+    <message id="Attach file">
+        <source>Attach file</source>
+        <translation>ファイルを添付</translation>
+    </message>
+    <message id="Stop agent">
+        <source>Stop agent</source>
+        <translation>エージェントを停止</translation>
+    </message>
+    <message id="Stopping…">
+        <source>Stopping…</source>
+        <translation>停止中…</translation>
+    </message>
 </context>
 </TS>
