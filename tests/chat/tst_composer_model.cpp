@@ -220,7 +220,9 @@ private Q_SLOTS:
         rig.model.setAllowsEmptySubmit(allowsEmpty);
         rig.model.setDisabled(disabled);
         rig.model.submit();
-        QCOMPARE(rig.sends.size(), sent ? 1 : 0);
+        // Pictures are encoded off the GUI thread; the message leaves after.
+        QTRY_COMPARE(rig.sends.size(), sent ? 1 : 0);
+        QVERIFY(!rig.model.isPreparingSend());
         if (!sent) {
             QCOMPARE(rig.model.text(), text);
             return;
@@ -261,7 +263,7 @@ private Q_SLOTS:
         rig.model.setText(text);
         rig.pend(pending);
         rig.model.interruptSend();
-        QCOMPARE(rig.interrupts.size(), 1);
+        QTRY_COMPARE(rig.interrupts.size(), 1);
         const Sent &s = rig.interrupts.first();
         QCOMPARE(s.message.text, sentText);
         QCOMPARE(s.message.attachments.size(), pending.size());
