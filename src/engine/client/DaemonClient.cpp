@@ -44,7 +44,7 @@ bool isHttpStatusError(QNetworkReply::NetworkError error)
 std::optional<StreamError> readStreamError(const QByteArray &body)
 {
     try {
-        return StreamError::fromJson(json::Reader(json::parseObject(body)));
+        return StreamError::fromJson(json::parseObject(body));
     } catch (const json::DecodeError &) {
         return std::nullopt;
     }
@@ -502,7 +502,7 @@ DaemonClientError DaemonClient::captureErrorForStatus(int status, const QByteArr
 {
     std::optional<CaptureError> failure;
     try {
-        failure = CaptureError::fromJson(json::Reader(json::parseObject(body)));
+        failure = CaptureError::fromJson(json::parseObject(body));
     } catch (const json::DecodeError &) {
     }
     switch (status) {

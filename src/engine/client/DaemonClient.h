@@ -57,7 +57,7 @@ concept JsonEncodable = requires(const T &value)
 template<JsonDecodable T>
 T decodeBody(const QByteArray &body)
 {
-    return T::fromJson(json::Reader(json::parseObject(body)));
+    return T::fromJson(json::parseObject(body));
 }
 
 // As decodeBody, but a JSON null gives nothing.
@@ -345,6 +345,8 @@ public:
 
     // One record of a turn stream as an event; nothing skips the record.
     static std::optional<SSEEvent> decodeStreamEvent(const QString &name, const QString &data);
+    // The same for the data as the stream carries it (UTF-8).
+    static std::optional<SSEEvent> decodeStreamEvent(const QString &name, QByteArrayView data);
     // A quota or credits failure described inside an error text.
     static std::optional<DaemonClientError> structuredStreamError(const QString &text);
     // The JSON-object texts inside `text`: the whole trimmed text when braced,
