@@ -139,6 +139,28 @@ DaemonClient::EngineRequest DaemonClient::writeRequest(const QByteArray &verb, c
     return request;
 }
 
+namespace {
+constexpr char bodyTooLargeProperty[] = "vantorBodyTooLarge";
+}
+
+void DaemonClient::limitBody(QNetworkReply *reply)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64 total) {
+                         if (received <= maxBodyBytes && total <= maxBodyBytes)
+                             return;
+                         if (reply->property(bodyTooLargeProperty).toBool())
+                             return;
+                         reply->setProperty(bodyTooLargeProperty, true);
+                         reply->abort();
+                     });
+}
+
+bool DaemonClient::bodyTooLarge(const QNetworkReply *reply)
+{
+    return reply->property(bodyTooLargeProperty).toBool();
+}
+
 QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 {
     QNetworkRequest request(wanted.url);
@@ -155,7 +177,10 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             session.send(request, wanted.verb, wanted.body, wanted.timeout),
             [](QNetworkReply *r) { r->deleteLater(); });
+    limitBody(reply.get());
     co_await reply.get();
+    if (bodyTooLarge(reply.get()))
+        throw EngineBodyTooLargeError(maxBodyBytes);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();

@@ -116,6 +116,12 @@ public:
     static constexpr char eventStreamType[] = "text/event-stream";
     // Write helpers and routes wait this long without bytes at most.
     static constexpr std::chrono::milliseconds requestTimeout {60000};
+    // The most a whole answer body may hold; a larger one is not read.
+    static constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
+    // Ends `reply` as soon as its body passes maxBodyBytes; bodyTooLarge()
+    // tells afterwards.
+    static void limitBody(QNetworkReply *reply);
+    static bool bodyTooLarge(const QNetworkReply *reply);
 
     // A client of the engine on the loopback `port`; the process-wide sessions.
     explicit DaemonClient(int port = engine::enginePort());
@@ -347,6 +353,7 @@ public:
     static std::optional<SSEEvent> decodeStreamEvent(const QString &name, const QString &data);
     // The same for the data as the stream carries it (UTF-8).
     static std::optional<SSEEvent> decodeStreamEvent(const QString &name, QByteArrayView data);
+    static std::optional<SSEEvent> decodeStreamEvent(const QString &name, const QByteArray &data);
     // A quota or credits failure described inside an error text.
     static std::optional<DaemonClientError> structuredStreamError(const QString &text);
     // The JSON-object texts inside `text`: the whole trimmed text when braced,

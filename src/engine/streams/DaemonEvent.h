@@ -326,5 +326,10 @@ std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString 
 // The same for the data as the stream carries it (UTF-8).
 std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, QByteArrayView data,
                                              const QDateTime &now);
+inline std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &data,
+                                                    const QDateTime &now)
+{
+    return decodeDaemonEvent(name, QByteArrayView(data), now);
+}
 
 } // namespace vantor

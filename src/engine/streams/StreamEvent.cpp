@@ -180,6 +180,11 @@ std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, con
     return decodeStreamEvent(name, QByteArrayView(data.toUtf8()));
 }
 
+std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, const QByteArray &data)
+{
+    return decodeStreamEvent(name, QByteArrayView(data));
+}
+
 std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, QByteArrayView bytes)
 {
     if (name == u"injected")

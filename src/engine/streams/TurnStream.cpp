@@ -256,8 +256,27 @@ void TurnStreamReader::onReadyRead()
 {
     if (!m_started || m_done)
         return;
-    m_parser.feed(m_reply->readAll(), m_records);
+    try {
+        m_parser.feed(m_reply->readAll(), m_records);
+    } catch (const SSEParser::EventTooLargeError &) {
+        failTooLarge();
+        return;
+    }
     deliver();
+}
+
+void TurnStreamReader::failTooLarge()
+{
+    // The events completed before the oversized one are delivered first.
+    deliver();
+    if (m_done)
+        return;
+    m_done = true;
+    disconnect(m_reply, nullptr, this, nullptr);
+    m_reply->abort();
+    if (m_stream)
+        m_stream->finish(std::make_exception_ptr(SSEParser::EventTooLargeError()));
+    deleteLater();
 }
 
 void TurnStreamReader::onFinished()
@@ -269,8 +288,13 @@ void TurnStreamReader::onFinished()
     if (!m_started || m_done)
         return;
     // Whatever the body ended with, the records it completed are delivered.
-    m_parser.feed(m_reply->readAll(), m_records);
-    m_parser.finish(m_records);
+    try {
+        m_parser.feed(m_reply->readAll(), m_records);
+        m_parser.finish(m_records);
+    } catch (const SSEParser::EventTooLargeError &) {
+        failTooLarge();
+        return;
+    }
     deliver();
     if (m_done)
         return;
@@ -465,8 +489,12 @@ DaemonClient::openTurnStream(QNetworkRequest request, QByteArray body, QString f
         throw DaemonClientError::serverError(0, fallback);
     }
     if (status.toInt() > 399) {
-        if (!reply->isFinished())
+        if (!reply->isFinished()) {
+            DaemonClient::limitBody(reply);
             co_await qCoro(reply, &QNetworkReply::finished);
+        }
+        if (DaemonClient::bodyTooLarge(reply))
+            throw EngineBodyTooLargeError(maxBodyBytes);
         const QNetworkReply::NetworkError error = reply->error();
         if (error != QNetworkReply::NoError && !engine::isHttpStatusError(error))
             throw engine::transportError(reply);

@@ -130,6 +130,7 @@ private:
     void onFinished();
     void deliver();
     void stopReading();
+    void failTooLarge();
 
     QNetworkReply *m_reply;
     std::shared_ptr<TurnCancelState> m_cancelState;
