@@ -269,14 +269,7 @@ void TurnStreamReader::failTooLarge()
 {
     // The events completed before the oversized one are delivered first.
     deliver();
-    if (m_done)
-        return;
-    m_done = true;
-    disconnect(m_reply, nullptr, this, nullptr);
-    m_reply->abort();
-    if (m_stream)
-        m_stream->finish(std::make_exception_ptr(SSEParser::EventTooLargeError()));
-    deleteLater();
+    stopReading(std::make_exception_ptr(SSEParser::EventTooLargeError()));
 }
 
 void TurnStreamReader::onFinished()
@@ -331,7 +324,7 @@ void TurnStreamReader::deliver()
     m_recordPos = 0;
 }
 
-void TurnStreamReader::stopReading()
+void TurnStreamReader::stopReading(std::exception_ptr error)
 {
     if (m_done)
         return;
@@ -339,7 +332,7 @@ void TurnStreamReader::stopReading()
     disconnect(m_reply, nullptr, this, nullptr);
     m_reply->abort();
     if (m_stream)
-        m_stream->finish();
+        m_stream->finish(std::move(error));
     deleteLater();
 }
 
@@ -352,12 +345,7 @@ void TurnStreamReader::cancel()
     if (m_cancelled || m_done)
         return;
     m_cancelled = true;
-    m_done = true;
-    disconnect(m_reply, nullptr, this, nullptr);
-    m_reply->abort();
-    if (m_stream)
-        m_stream->finish(std::make_exception_ptr(StreamCancelledError()));
-    deleteLater();
+    stopReading(std::make_exception_ptr(StreamCancelledError()));
 }
 
 void TurnStreamReader::discard()
