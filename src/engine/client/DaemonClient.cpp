@@ -1,12 +1,14 @@
 #include "engine/client/DaemonClient.h"
 
 #include "engine/client/DaemonLocalPresence.h"
+#include "engine/client/EngineListener.h"
 #include "engine/client/SkillRecommendationProtocol.h"
 #include "engine/records/EngineJson.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkReply>
 
 #include <memory>
@@ -147,9 +149,13 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     for (const auto &[name, value] : wanted.headers)
         request.setRawHeader(name, value);
     // A redirect must never carry the local-presence token to another address.
-    if (request.hasRawHeader(DaemonLocalPresence::headerName))
+    if (request.hasRawHeader(DaemonLocalPresence::headerName)) {
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
+        // Nor may another user's program that holds the engine's port see it.
+        if (engine::portOwner(wanted.url.port()).kind == engine::PortOwner::Kind::otherUser)
+            throw engine::EnginePortError::otherUser(wanted.url.port());
+    }
 
     TransferSession &session = wanted.session ? *wanted.session : TransferSession::shared();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
@@ -288,6 +294,28 @@ QCoro::Task<bool> DaemonClient::health() const
     } catch (const DaemonTransportError &) {
         co_return false;
     }
+}
+
+QCoro::Task<bool> DaemonClient::answersLikeEngine() const
+{
+    try {
+        const EngineAnswer answer =
+                co_await exchange(plainRequest("GET", makeURL(EnginePath(u"/health"))));
+        co_return answer.response.isHttp &&isEngineHealthAnswer(answer.response.statusCode,
+                                                                answer.body);
+    } catch (const DaemonTransportError &) {
+        co_return false;
+    }
+}
+
+bool DaemonClient::isEngineHealthAnswer(int status, const QByteArray &body)
+{
+    if (status != 200)
+        return false;
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    return error.error == QJsonParseError::NoError && document.isObject()
+            && document.object().value(u"status") == QJsonValue(u"ok"_qs);
 }
 
 QCoro::Task<> DaemonClient::shutdown() const

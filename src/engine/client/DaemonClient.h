@@ -228,6 +228,12 @@ public:
     // ---- Status and control.
     // True exactly when the engine answers 200; never throws.
     QCoro::Task<bool> health() const;
+    // True when /health answers as the engine does: status 200 with a JSON
+    // object whose "status" is "ok". A listener the application did not
+    // start must pass this before it is sent "/shutdown"; never throws.
+    QCoro::Task<bool> answersLikeEngine() const;
+    // Whether a health answer is the engine's (the rule above).
+    static bool isEngineHealthAnswer(int status, const QByteArray &body);
     QCoro::Task<> shutdown() const;
     QCoro::Task<DaemonStatus> status() const;
     // The engine's stored configuration ("global" of GET /config).
