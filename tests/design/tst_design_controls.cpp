@@ -503,6 +503,29 @@ private Q_SLOTS:
         QCOMPARE(bare->height(), 18.0);
     }
 
+    // The stand-in page's disclosure opens the selectable details.
+    void plainPageDisclosure()
+    {
+        QQuickItem *page = create(u"PlainPage {\n"
+                                  u"    width: 800; height: 600; title: 'T'; warning: true\n"
+                                  u"    detailsTitle: 'Details'; details: ['line 1', 'line 2']\n"
+                                  u"}"_qs);
+        QVERIFY(page);
+        auto *box = page->property("detailsArea").value<QQuickItem *>();
+        auto *disclosure = page->findChild<QQuickItem *>(u"detailsDisclosure"_qs);
+        QVERIFY(box && disclosure);
+        QVERIFY(disclosure->isVisible());
+        QVERIFY(!box->isVisible());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(disclosure));
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY(box->height() > 0);
+        auto *text = box->findChild<QQuickItem *>();
+        QVERIFY(text);
+        page->setProperty("details", QStringList());
+        QVERIFY(!disclosure->isVisible());
+        QVERIFY(!box->isVisible());
+    }
+
     void fieldChrome_data()
     {
         QTest::addColumn<int>("variant");

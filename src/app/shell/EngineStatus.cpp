@@ -9,7 +9,7 @@ namespace vantor::app {
 
 EngineStatus &EngineStatus::shared()
 {
-    static EngineStatus *status = new EngineStatus;
+    static EngineStatus *status = new EngineStatus(nullptr);
     return *status;
 }
 

@@ -49,8 +49,6 @@ public:
     static EngineStatus &shared();
     static EngineStatus *create(QQmlEngine *, QJSEngine *);
 
-    explicit EngineStatus(QObject *parent = nullptr);
-
     // The supervisor to follow (the application's; none shows "starting").
     void setSupervisor(DaemonManager *supervisor);
 
@@ -74,6 +72,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // One per process (shared()); QML gets that one through create(), never
+    // a default-constructed copy of its own.
+    explicit EngineStatus(QObject *parent);
     void refresh();
 
     QPointer<DaemonManager> m_supervisor;

@@ -105,15 +105,40 @@ Rectangle {
                 onClicked: root.action()
             }
         }
-        VdButton {
+        // A quiet disclosure: secondary text, brighter under the pointer.
+        Item {
             id: disclosure
             objectName: "detailsDisclosure"
             visible: root.details.length > 0
             anchors.horizontalCenter: parent.horizontalCenter
-            variant: VdButton.Ghost
-            iconName: root.detailsShown ? "chevron.down" : "chevron.right"
-            text: root.detailsTitle
-            onClicked: root.detailsShown = !root.detailsShown
+            implicitWidth: disclosureRow.implicitWidth + 2 * Theme.spacing8
+            implicitHeight: disclosureRow.implicitHeight + Theme.spacing8
+            width: implicitWidth
+            height: implicitHeight
+            Row {
+                id: disclosureRow
+                anchors.centerIn: parent
+                spacing: Theme.spacing4
+                VantorIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: root.detailsShown ? "chevron.down" : "chevron.right"
+                    size: 11
+                    color: disclosureLabel.color
+                }
+                Text {
+                    id: disclosureLabel
+                    text: root.detailsTitle
+                    font: VdFont.vdCaption
+                    color: disclosureArea.containsMouse ? Theme.vdTextPrimary : Theme.vdTextSecondary
+                }
+            }
+            MouseArea {
+                id: disclosureArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.detailsShown = !root.detailsShown
+            }
         }
         Rectangle {
             id: detailsBox

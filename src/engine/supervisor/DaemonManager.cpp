@@ -269,15 +269,23 @@ bool DaemonManager::isMonitoring() const
 
 void DaemonManager::setState(State state)
 {
-    if (state.kind != StateKind::failed && state.kind != StateKind::notInstalled)
-        setStartFailure({});
-    if (m_state == state)
-        return;
-    qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("state"))
-                                              .kv(u"from", m_state.describe())
-                                              .kv(u"to", state.describe());
-    m_state = std::move(state);
-    Q_EMIT stateChanged();
+    // A failure is kept only beside the state it explains; both change
+    // before either is announced.
+    const bool clearFailure = state.kind != StateKind::failed
+            && state.kind != StateKind::notInstalled
+            && m_startFailure.kind != EngineStartFailure::Kind::none;
+    if (clearFailure)
+        m_startFailure = {};
+    const bool changed = !(m_state == state);
+    if (changed) {
+        qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("state"))
+                                                  .kv(u"from", m_state.describe())
+                                                  .kv(u"to", state.describe());
+        m_state = std::move(state);
+        Q_EMIT stateChanged();
+    }
+    if (clearFailure)
+        Q_EMIT startFailureChanged();
 }
 
 void DaemonManager::setLocalEndpoint(LocalEndpointHealth health)
