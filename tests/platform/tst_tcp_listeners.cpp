@@ -21,18 +21,17 @@ const QByteArray kHeader6 = "  sl  local_address                         remote_
                             "              st tx_queue rx_queue tr tm->when retrnsmt   uid  "
                             "timeout inode\n";
 
-QByteArray row(const char *local, const char *state, uint uid, quint64 inode)
+QByteArray row(const char *local, const char *state, uint uid, quint64 inode,
+               const char *remote = "00000000:0000")
 {
-    return QByteArray("   0: ") + local + " 00000000:0000 " + state
+    return QByteArray("   0: ") + local + ' ' + remote + ' ' + state
             + " 00000000:00000000 00:00000000 00000000  " + QByteArray::number(uid) + "        0 "
             + QByteArray::number(inode) + " 1 0000000000000000 100 0 0 10 0\n";
 }
 
 QByteArray row6(const char *local, const char *state, uint uid, quint64 inode)
 {
-    return QByteArray("   0: ") + local + " 00000000000000000000000000000000:0000 " + state
-            + " 00000000:00000000 00:00000000 00000000  " + QByteArray::number(uid) + "        0 "
-            + QByteArray::number(inode) + " 1 0000000000000000 100 0 0 10 0\n";
+    return row(local, state, uid, inode, "00000000000000000000000000000000:0000");
 }
 
 void writeText(const QString &path, const QByteArray &text)
