@@ -4,6 +4,7 @@
 
 #include "engine/client/DaemonClient.h"
 #include "engine/streams/EventStreamClient.h"
+#include "engine/streams/StreamEvent.h"
 
 #include <QDateTime>
 

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = vantor::fuzz::text(data, size);
-    (void)vantor::MarkdownBlock::parse(text);
+    (void)vantor::MarkdownBlockParser::parse(text);
     (void)vantor::ParsedMarkdown::parse(text);
     return 0;
 }

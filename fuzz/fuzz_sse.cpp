@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<vantor::SSEParser::Event> events;
     try {
         for (qsizetype at = 0; at < body.size(); at += chunk)
-            stream.feed(QByteArrayView(body).mid(at, chunk), events);
+            stream.feed(QByteArrayView(body.constData() + at, qMin(chunk, body.size() - at)),
+                        events);
         stream.finish(events);
     } catch (const std::exception &) {
         // A typed error (an oversized event) ends the stream; that is fine.

@@ -9,7 +9,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QNetworkReply>
+#include <QSet>
 
 #include <memory>
 
@@ -141,6 +143,58 @@ DaemonClient::EngineRequest DaemonClient::writeRequest(const QByteArray &verb, c
     return request;
 }
 
+namespace {
+
+// Listening sockets that answered /health as the engine does: the token goes
+// to them without asking again. A new engine has a new socket.
+QSet<quint64> &knownEngineSockets()
+{
+    static QSet<quint64> sockets;
+    return sockets;
+}
+QMutex knownEngineSocketsLock;
+
+} // namespace
+
+QCoro::Task<> DaemonClient::checkTokenListener(QUrl url)
+{
+    const int port = url.port();
+    const engine::PortOwner owner = engine::portOwner(port);
+    if (owner.kind == engine::PortOwner::Kind::otherUser)
+        throw engine::EnginePortError::otherUser(port);
+    if (owner.kind == engine::PortOwner::Kind::nobody)
+        co_return; // the request fails to connect on its own
+    {
+        QMutexLocker lock(&knownEngineSocketsLock);
+        for (const quint64 inode : owner.inodes) {
+            if (knownEngineSockets().contains(inode))
+                co_return;
+        }
+    }
+    QUrl health = url;
+    health.setPath(QStringLiteral("/health"));
+    health.setQuery(QString());
+    EngineRequest probe;
+    probe.verb = "GET";
+    probe.url = health;
+    probe.session = &TransferSession::shared();
+    bool engine = false;
+    try {
+        QCoro::Task<EngineAnswer> asking = exchange(std::move(probe));
+        const EngineAnswer answer = co_await asking;
+        engine = answer.response.isHttp
+                && isEngineHealthAnswer(answer.response.statusCode, answer.body);
+    } catch (const DaemonTransportError &) {
+    }
+    if (!engine) {
+        const std::optional<platform::SocketHolder> holder = engine::portHolder(owner);
+        throw engine::EnginePortError::otherProgram(port, holder ? holder->name : QString());
+    }
+    QMutexLocker lock(&knownEngineSocketsLock);
+    for (const quint64 inode : owner.inodes)
+        knownEngineSockets().insert(inode);
+}
+
 QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 {
     QNetworkRequest request(wanted.url);
@@ -152,9 +206,9 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     if (request.hasRawHeader(DaemonLocalPresence::headerName)) {
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
-        // Nor may another user's program that holds the engine's port see it.
-        if (engine::portOwner(wanted.url.port()).kind == engine::PortOwner::Kind::otherUser)
-            throw engine::EnginePortError::otherUser(wanted.url.port());
+        // Nor may a program on the engine's port that is not the engine.
+        QCoro::Task<> checking = checkTokenListener(wanted.url);
+        co_await checking;
     }
 
     TransferSession &session = wanted.session ? *wanted.session : TransferSession::shared();

@@ -420,6 +420,10 @@ public:
     // Sends and waits for the whole answer. Throws DaemonTransportError when
     // no answer arrived; never looks at the status.
     static QCoro::Task<EngineAnswer> exchange(EngineRequest request);
+    // Before the local-presence token goes to `url`'s port: throws
+    // engine::EnginePortError when another user's program holds it, or a
+    // program of this user that does not answer /health as the engine does.
+    static QCoro::Task<> checkTokenListener(QUrl url);
 
 private:
     DaemonClient(QUrl baseURL, std::shared_ptr<TransferSession> longSession,
