@@ -32,7 +32,7 @@ Rectangle {
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * VdLayout.contentPadding, 560)
+        width: Math.min(parent.width - 2 * VdLayout.contentPadding, 480)
         spacing: Theme.spacing8
 
         HeartAnimationView {
