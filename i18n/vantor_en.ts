@@ -223,5 +223,9 @@
         <source>Quit</source>
         <translation>Quit</translation>
     </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>orlo on the PATH</translation>
+    </message>
 </context>
 </TS>

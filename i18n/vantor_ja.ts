@@ -223,5 +223,9 @@
         <source>Quit</source>
         <translation>終了</translation>
     </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>PATH 上の orlo</translation>
+    </message>
 </context>
 </TS>

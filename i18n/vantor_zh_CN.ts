@@ -223,5 +223,9 @@
         <source>Quit</source>
         <translation>退出</translation>
     </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>PATH 中的 orlo</translation>
+    </message>
 </context>
 </TS>

@@ -39,7 +39,7 @@ QStringList BinaryLocator::searchedPlaces() const
     places << bundledHelper << fixedLocations;
     if (!versionManagerFolder.isEmpty())
         places << versionManagerFolder + QStringLiteral("/*/bin/orlo");
-    places << QStringLiteral("orlo on the PATH");
+    places << qtTrId("Engine.Lookup.SearchPath");
     return places;
 }
 
