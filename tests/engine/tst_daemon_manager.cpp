@@ -301,7 +301,8 @@ private Q_SLOTS:
 
         const DaemonManager::State limit = DaemonManager::State::failed(
                 QStringLiteral("Engine crashed 5 times, stopped restarting"));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), limit, 30000);
+        // Generous: ten launches take long in a sanitizer build.
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), limit, 60000);
         // Five launches of two attempts each, then no more.
         QCOMPARE(m_record.launches.size(), 10);
         QCOMPARE(manager.restartCount(), 5);
