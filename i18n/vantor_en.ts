@@ -243,5 +243,81 @@
         <source>Stopping…</source>
         <translation>Stopping…</translation>
     </message>
+    <message id="Needs a PulseAudio or PipeWire sound server.">
+        <source>Needs a PulseAudio or PipeWire sound server.</source>
+        <translation>Needs a PulseAudio or PipeWire sound server.</translation>
+    </message>
+    <message id="Needs a 64-bit x86 or ARM processor.">
+        <source>Needs a 64-bit x86 or ARM processor.</source>
+        <translation>Needs a 64-bit x86 or ARM processor.</translation>
+    </message>
+    <message id="Engine not found">
+        <source>Engine not found</source>
+        <translation>Engine not found</translation>
+    </message>
+    <message id="Update Vantor Dadeziz to reinstall the engine">
+        <source>Update Vantor Dadeziz to reinstall the engine</source>
+        <translation>Update Vantor Dadeziz to reinstall the engine</translation>
+    </message>
+    <message id="Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="App.EngineStatus.SearchedPlaces">
+        <source>Looked for the engine in:</source>
+        <translation>Looked for the engine in:</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherUser">
+        <source>Port %1 is in use by another user's program</source>
+        <translation>Port %1 is in use by another user's program</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherProgram">
+        <source>Port %1 is in use by another program</source>
+        <translation>Port %1 is in use by another program</translation>
+    </message>
+    <message id="App.EngineStatus.PortProgram">
+        <source>Port %1 is in use by %2</source>
+        <translation>Port %1 is in use by %2</translation>
+    </message>
+    <message id="App.EngineStatus.PortHeldDetail">
+        <source>The engine cannot start while another program holds its port. Quit that program or set VANTOR_ENGINE_PORT to another port; Vantor Dadeziz checks again every few seconds.</source>
+        <translation>The engine cannot start while another program holds its port. Quit that program or set VANTOR_ENGINE_PORT to another port; Vantor Dadeziz checks again every few seconds.</translation>
+    </message>
+    <message id="App.EngineStatus.ExitedAtStart">
+        <source>The engine stopped right after it started</source>
+        <translation>The engine stopped right after it started</translation>
+    </message>
+    <message id="App.EngineStatus.ExitStatus">
+        <source>It exited with status %1.</source>
+        <translation>It exited with status %1.</translation>
+    </message>
+    <message id="App.EngineStatus.Crashed">
+        <source>It was ended by a signal.</source>
+        <translation>It was ended by a signal.</translation>
+    </message>
+    <message id="App.EngineStatus.NotResponding">
+        <source>The engine started but did not answer.</source>
+        <translation>The engine started but did not answer.</translation>
+    </message>
+    <message id="App.EngineStatus.RestartLimit">
+        <source>Retry starts it again.</source>
+        <translation>Retry starts it again.</translation>
+    </message>
+    <message id="App.EngineStatus.Details">
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message id="MenuBar.OpenApp">
+        <source>Open Vantor Dadeziz</source>
+        <translation>Open Vantor Dadeziz</translation>
+    </message>
+    <message id="MenuBar.Quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>orlo on the PATH</translation>
+    </message>
 </context>
 </TS>

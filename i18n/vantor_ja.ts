@@ -243,5 +243,81 @@
         <source>Stopping…</source>
         <translation>停止中…</translation>
     </message>
+    <message id="Needs a PulseAudio or PipeWire sound server.">
+        <source>Needs a PulseAudio or PipeWire sound server.</source>
+        <translation>PulseAudio または PipeWire のサウンドサーバーが必要です。</translation>
+    </message>
+    <message id="Needs a 64-bit x86 or ARM processor.">
+        <source>Needs a 64-bit x86 or ARM processor.</source>
+        <translation>64 ビットの x86 または ARM プロセッサが必要です。</translation>
+    </message>
+    <message id="Engine not found">
+        <source>Engine not found</source>
+        <translation>エンジンが見つかりません</translation>
+    </message>
+    <message id="Update Vantor Dadeziz to reinstall the engine">
+        <source>Update Vantor Dadeziz to reinstall the engine</source>
+        <translation>Vantor Dadeziz を更新してエンジンを再インストールしてください</translation>
+    </message>
+    <message id="Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="App.EngineStatus.SearchedPlaces">
+        <source>Looked for the engine in:</source>
+        <translation>エンジンを探した場所:</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherUser">
+        <source>Port %1 is in use by another user's program</source>
+        <translation>ポート %1 は別のユーザーのプログラムが使用中です</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherProgram">
+        <source>Port %1 is in use by another program</source>
+        <translation>ポート %1 は別のプログラムが使用中です</translation>
+    </message>
+    <message id="App.EngineStatus.PortProgram">
+        <source>Port %1 is in use by %2</source>
+        <translation>ポート %1 は %2 が使用中です</translation>
+    </message>
+    <message id="App.EngineStatus.PortHeldDetail">
+        <source>The engine cannot start while another program holds its port. Quit that program or set VANTOR_ENGINE_PORT to another port; Vantor Dadeziz checks again every few seconds.</source>
+        <translation>別のプログラムがポートを使用している間はエンジンを起動できません。そのプログラムを終了するか、VANTOR_ENGINE_PORT で別のポートを指定してください。Vantor Dadeziz は数秒ごとに再確認します。</translation>
+    </message>
+    <message id="App.EngineStatus.ExitedAtStart">
+        <source>The engine stopped right after it started</source>
+        <translation>エンジンは起動直後に終了しました</translation>
+    </message>
+    <message id="App.EngineStatus.ExitStatus">
+        <source>It exited with status %1.</source>
+        <translation>終了ステータスは %1 でした。</translation>
+    </message>
+    <message id="App.EngineStatus.Crashed">
+        <source>It was ended by a signal.</source>
+        <translation>シグナルにより終了しました。</translation>
+    </message>
+    <message id="App.EngineStatus.NotResponding">
+        <source>The engine started but did not answer.</source>
+        <translation>エンジンは起動しましたが応答しませんでした。</translation>
+    </message>
+    <message id="App.EngineStatus.RestartLimit">
+        <source>Retry starts it again.</source>
+        <translation>再試行するともう一度起動します。</translation>
+    </message>
+    <message id="App.EngineStatus.Details">
+        <source>Details</source>
+        <translation>詳細</translation>
+    </message>
+    <message id="MenuBar.OpenApp">
+        <source>Open Vantor Dadeziz</source>
+        <translation>Vantor Dadeziz を開く</translation>
+    </message>
+    <message id="MenuBar.Quit">
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>PATH 上の orlo</translation>
+    </message>
 </context>
 </TS>

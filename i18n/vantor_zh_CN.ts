@@ -243,5 +243,81 @@
         <source>Stopping…</source>
         <translation>正在停止…</translation>
     </message>
+    <message id="Needs a PulseAudio or PipeWire sound server.">
+        <source>Needs a PulseAudio or PipeWire sound server.</source>
+        <translation>需要 PulseAudio 或 PipeWire 声音服务器。</translation>
+    </message>
+    <message id="Needs a 64-bit x86 or ARM processor.">
+        <source>Needs a 64-bit x86 or ARM processor.</source>
+        <translation>需要 64 位 x86 或 ARM 处理器。</translation>
+    </message>
+    <message id="Engine not found">
+        <source>Engine not found</source>
+        <translation>未找到引擎</translation>
+    </message>
+    <message id="Update Vantor Dadeziz to reinstall the engine">
+        <source>Update Vantor Dadeziz to reinstall the engine</source>
+        <translation>请更新 Vantor Dadeziz 以重新安装引擎</translation>
+    </message>
+    <message id="Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="App.EngineStatus.SearchedPlaces">
+        <source>Looked for the engine in:</source>
+        <translation>已在以下位置查找引擎：</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherUser">
+        <source>Port %1 is in use by another user's program</source>
+        <translation>端口 %1 正被其他用户的程序占用</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherProgram">
+        <source>Port %1 is in use by another program</source>
+        <translation>端口 %1 正被其他程序占用</translation>
+    </message>
+    <message id="App.EngineStatus.PortProgram">
+        <source>Port %1 is in use by %2</source>
+        <translation>端口 %1 正被 %2 占用</translation>
+    </message>
+    <message id="App.EngineStatus.PortHeldDetail">
+        <source>The engine cannot start while another program holds its port. Quit that program or set VANTOR_ENGINE_PORT to another port; Vantor Dadeziz checks again every few seconds.</source>
+        <translation>其他程序占用该端口时引擎无法启动。请退出该程序，或通过 VANTOR_ENGINE_PORT 指定其他端口；Vantor Dadeziz 每隔几秒会重新检查。</translation>
+    </message>
+    <message id="App.EngineStatus.ExitedAtStart">
+        <source>The engine stopped right after it started</source>
+        <translation>引擎启动后立即退出</translation>
+    </message>
+    <message id="App.EngineStatus.ExitStatus">
+        <source>It exited with status %1.</source>
+        <translation>退出状态为 %1。</translation>
+    </message>
+    <message id="App.EngineStatus.Crashed">
+        <source>It was ended by a signal.</source>
+        <translation>它被信号终止。</translation>
+    </message>
+    <message id="App.EngineStatus.NotResponding">
+        <source>The engine started but did not answer.</source>
+        <translation>引擎已启动但没有响应。</translation>
+    </message>
+    <message id="App.EngineStatus.RestartLimit">
+        <source>Retry starts it again.</source>
+        <translation>点击重试可再次启动。</translation>
+    </message>
+    <message id="App.EngineStatus.Details">
+        <source>Details</source>
+        <translation>详细信息</translation>
+    </message>
+    <message id="MenuBar.OpenApp">
+        <source>Open Vantor Dadeziz</source>
+        <translation>打开 Vantor Dadeziz</translation>
+    </message>
+    <message id="MenuBar.Quit">
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>PATH 中的 orlo</translation>
+    </message>
 </context>
 </TS>

@@ -30,6 +30,16 @@ StubEngine::StubEngine(Options options)
 {
     std::filesystem::create_directories(m_options.dataDir);
 
+    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT where it
+    // exists, which would let two copies (or another program) share the
+    // port and split the requests between them.
+    const httplib::SocketOptions reuseAddressOnly = [](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes),
+                   sizeof(yes));
+    };
+    m_api.set_socket_options(reuseAddressOnly);
+    m_control.set_socket_options(reuseAddressOnly);
     // Enough workers for many long exchanges at once (streams, gated requests).
     m_api.new_task_queue = [] { return new httplib::ThreadPool(96); };
     m_api.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
@@ -187,12 +197,43 @@ void StubEngine::installControlRoutes()
     });
 }
 
+namespace {
+
+// Whatever answers /health on the port the way an engine does.
+bool engineAnswers(int port)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(1);
+    client.set_read_timeout(2);
+    const auto answer = client.Get("/health");
+    if (!answer || answer->status != 200)
+        return false;
+    const json body = json::parse(answer->body, nullptr, false);
+    return body.is_object() && body.value("status", json()) == json("ok");
+}
+
+} // namespace
+
 bool StubEngine::bind()
 {
-    if (m_options.port == 0)
+    if (m_options.port == 0) {
         m_port = m_api.bind_to_any_port("127.0.0.1");
-    else
+    } else {
         m_port = m_api.bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1;
+        // "--force": an engine already on the port is asked to shut down and
+        // this one takes its place. Anything else on the port stays; the
+        // start fails as without "--force".
+        if (m_port <= 0 && m_options.force && engineAnswers(m_options.port)) {
+            std::cerr << "orlo-stub: replacing the engine on port " << m_options.port << "\n";
+            httplib::Client client("127.0.0.1", m_options.port);
+            client.set_read_timeout(5);
+            client.Post("/shutdown", "", "application/json");
+            for (int attempt = 0; attempt < 50 && m_port <= 0; ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                m_port = m_api.bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1;
+            }
+        }
+    }
     if (m_port <= 0)
         return false;
     if (m_options.controlPort >= 0) {

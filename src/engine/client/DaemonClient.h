@@ -234,6 +234,12 @@ public:
     // ---- Status and control.
     // True exactly when the engine answers 200; never throws.
     QCoro::Task<bool> health() const;
+    // True when /health answers as the engine does: status 200 with a JSON
+    // object whose "status" is "ok". A listener the application did not
+    // start must pass this before it is sent "/shutdown"; never throws.
+    QCoro::Task<bool> answersLikeEngine() const;
+    // Whether a health answer is the engine's (the rule above).
+    static bool isEngineHealthAnswer(int status, const QByteArray &body);
     QCoro::Task<> shutdown() const;
     QCoro::Task<DaemonStatus> status() const;
     // The engine's stored configuration ("global" of GET /config).
@@ -423,6 +429,10 @@ public:
     // Sends and waits for the whole answer. Throws DaemonTransportError when
     // no answer arrived; never looks at the status.
     static QCoro::Task<EngineAnswer> exchange(EngineRequest request);
+    // Before the local-presence token goes to `url`'s port: throws
+    // engine::EnginePortError when another user's program holds it, or a
+    // program of this user that does not answer /health as the engine does.
+    static QCoro::Task<> checkTokenListener(QUrl url);
 
 private:
     DaemonClient(QUrl baseURL, std::shared_ptr<TransferSession> longSession,
