@@ -73,9 +73,14 @@ private:
         const QJsonArray all = m_stub.requests(path);
         return all.isEmpty() ? QJsonObject() : all.last().toObject();
     }
+    // The request's headers by their names in lower case.
     static QJsonObject headersOf(const QJsonObject &request)
     {
-        return request.value(u"headers").toObject();
+        const QJsonObject sent = request.value(u"headers").toObject();
+        QJsonObject headers;
+        for (auto it = sent.begin(); it != sent.end(); ++it)
+            headers.insert(it.key().toLower(), it.value());
+        return headers;
     }
     // A file of `size` bytes and its SHA-256 in hexadecimal.
     std::pair<QString, QString> audioFile(const QString &name, qint64 size)
@@ -529,7 +534,6 @@ private Q_SLOTS:
     void tenRequestsInFlightFinishOutOfOrder()
     {
         MorvaneClient cloud = client();
-        int delays = 0;
         for (int i = 0; i < 10; ++i) {
             const QString id = u"slow-%1"_qs.arg(i);
             m_stub.controlCall("POST", u"/control/agents"_qs,
@@ -539,17 +543,21 @@ private Q_SLOTS:
                                                           {u"isEnabled"_qs, true},
                                                           {u"connectedApps"_qs, QJsonArray()}})
                                        .toJson());
-            // The first asked answers last.
-            m_stub.script(u"GET"_qs, u"/api/v1/agents/"_qs + id, 0, {}, 100 + (9 - i) * 60);
-            delays += 100 + (9 - i) * 60;
+            // No answer before all ten have arrived; then the first asked
+            // answers last.
+            const QJsonObject rule {{u"method"_qs, u"GET"_qs},
+                                    {u"path"_qs, QString(u"/api/v1/agents/"_qs + id)},
+                                    {u"delay_ms"_qs, 100 + (9 - i) * 150},
+                                    {u"gate"_qs, u"ten"_qs},
+                                    {u"gate_count"_qs, 10},
+                                    {u"count"_qs, 1}};
+            m_stub.controlCall("POST", u"/control/fail"_qs, QJsonDocument(rule).toJson());
         }
         QStringList finished;
         auto fetch = [&](QString id) -> QCoro::Task<> {
             const Agent agent = co_await cloud.fetchAgent(id);
             finished.append(agent.id);
         };
-        QElapsedTimer clock;
-        clock.start();
         std::vector<QCoro::Task<>> inFlight;
         for (int i = 0; i < 10; ++i)
             inFlight.push_back(fetch(u"slow-%1"_qs.arg(i)));
@@ -559,7 +567,6 @@ private Q_SLOTS:
         for (int i = 9; i >= 0; --i)
             expected.append(u"slow-%1"_qs.arg(i));
         QCOMPARE(finished, expected);
-        QVERIFY2(clock.elapsed() < delays / 2, qPrintable(QString::number(clock.elapsed())));
     }
 
     void untrustedCertificateIsRefused()

@@ -1,5 +1,7 @@
 #include "support/KeyringDaemon.h"
 
+#include "support/ChildProcess.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -54,13 +56,7 @@ bool KeyringDaemon::start()
 
 void KeyringDaemon::stop()
 {
-    if (m_daemon.state() == QProcess::NotRunning)
-        return;
-    m_daemon.terminate();
-    if (!m_daemon.waitForFinished(5000)) {
-        m_daemon.kill();
-        m_daemon.waitForFinished(2000);
-    }
+    endChild(m_daemon);
 }
 
 bool KeyringDaemon::lock()

@@ -1,5 +1,7 @@
 #include "support/StubProcess.h"
 
+#include "support/ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -48,13 +50,7 @@ bool StubProcess::launch(const QString &program, const QStringList &arguments)
 
 void StubProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
+    endChild(m_process);
 }
 
 QByteArray StubProcess::controlCall(const QByteArray &verb, const QString &path,

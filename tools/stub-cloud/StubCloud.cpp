@@ -11,11 +11,6 @@ namespace stubcloud {
 
 namespace {
 
-constexpr size_t kMaxRecordedRequests = 2000;
-// The request this worker thread is handling: its body is only read after the
-// pre-routing handler has recorded it.
-thread_local unsigned long long t_currentRequest = 0;
-
 std::mt19937_64 &generator()
 {
     thread_local std::mt19937_64 engine {std::random_device {}()};
@@ -23,12 +18,6 @@ std::mt19937_64 &generator()
 }
 
 } // namespace
-
-void reply(httplib::Response &res, int status, const json &body)
-{
-    res.status = status;
-    res.set_content(body.dump(), "application/json");
-}
 
 std::string randomToken(size_t length)
 {
@@ -123,35 +112,19 @@ std::string StubCloud::origin() const
 void StubCloud::installRecording()
 {
     m_api->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &) {
-        std::lock_guard lock(m_mutex);
-        RecordedRequest recorded {
-                m_nextSequence++, req.method, req.path, req.target, {}, {}, {}, -1};
-        t_currentRequest = recorded.sequence;
-        for (const auto &[name, value] : req.params)
-            recorded.query += (recorded.query.empty() ? "" : "&") + name + "=" + value;
-        for (const auto &[name, value] : req.headers)
-            recorded.headers.emplace_back(name, value);
-        m_requests.push_back(std::move(recorded));
-        while (m_requests.size() > kMaxRecordedRequests)
-            m_requests.pop_front();
+        m_log.record(req);
         return httplib::Server::HandlerResponse::Unhandled;
     });
     m_api->set_post_routing_handler([this](const httplib::Request &req, httplib::Response &) {
-        std::lock_guard lock(m_mutex);
-        for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it) {
-            if (it->sequence == t_currentRequest) {
-                it->body = req.body;
-                break;
-            }
-        }
+        m_log.attachBody(req.body);
     });
 }
 
 bool StubCloud::answerScripted(const httplib::Request &req, httplib::Response &res)
 {
-    std::optional<ScriptRule> rule;
+    std::optional<stubcontrol::ScriptRule> rule;
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
             if (it->method != req.method || it->path != req.path)
                 continue;
@@ -160,6 +133,17 @@ bool StubCloud::answerScripted(const httplib::Request &req, httplib::Response &r
                 m_rules.erase(it);
             break;
         }
+        if (rule && !rule->gate.empty()) {
+            const std::string gate = rule->gate;
+            const int count = rule->gateCount;
+            ++m_gateArrivals[gate];
+            m_gateOpened.notify_all();
+            if (!m_gateOpened.wait_for(lock, std::chrono::seconds(10),
+                                       [&] { return m_gateArrivals[gate] >= count; })) {
+                reply(res, 504, json {{"error", "gate timeout"}});
+                return true;
+            }
+        }
     }
     if (!rule)
         return false;
@@ -167,12 +151,7 @@ bool StubCloud::answerScripted(const httplib::Request &req, httplib::Response &r
         std::this_thread::sleep_for(std::chrono::milliseconds(rule->delayMs));
     if (!rule->status)
         return false;
-    res.status = *rule->status;
-    res.set_content(rule->body, rule->contentType.c_str());
-    for (const auto &[name, value] : rule->headers)
-        res.set_header(name.c_str(), value);
-    // A streamed body may be left unread: the connection is not used again.
-    res.set_header("Connection", "close");
+    rule->apply(res);
     return true;
 }
 
@@ -239,13 +218,7 @@ void Routes::Put(const std::string &pattern, httplib::Server::HandlerWithContent
 
 void StubCloud::recordStreamedBody(long long bytes)
 {
-    std::lock_guard lock(m_mutex);
-    for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it) {
-        if (it->sequence == t_currentRequest) {
-            it->bodyBytes = bytes;
-            break;
-        }
-    }
+    m_log.attachStreamedBytes(bytes);
 }
 
 Account *StubCloud::authorised(const httplib::Request &req)
@@ -296,54 +269,16 @@ Account *StubCloud::accountByEmail(const std::string &email)
 
 void StubCloud::installControlRoutes()
 {
-    // Requests the cloud received, oldest first; ?path= filters by path.
-    m_control.Get("/control/requests", [this](const httplib::Request &req, httplib::Response &res) {
-        std::lock_guard lock(m_mutex);
-        const std::string filter = req.has_param("path") ? req.get_param_value("path") : "";
-        json out = json::array();
-        for (const auto &r : m_requests) {
-            if (!filter.empty() && r.path != filter)
-                continue;
-            json headers = json::object();
-            for (const auto &[name, value] : r.headers)
-                headers[lower(name)] = value;
-            json entry {{"method", r.method}, {"path", r.path},     {"target", r.target},
-                        {"query", r.query},   {"headers", headers}, {"body", r.body}};
-            if (r.bodyBytes >= 0)
-                entry["body_bytes"] = r.bodyBytes;
-            out.push_back(std::move(entry));
-        }
-        reply(res, 200, out);
-    });
-    m_control.Delete("/control/requests", [this](const httplib::Request &, httplib::Response &res) {
-        std::lock_guard lock(m_mutex);
-        m_requests.clear();
-        reply(res, 200, json {{"ok", true}});
-    });
-    // {"method","path","status","body","content_type","headers":{...},"delay_ms","count"}
+    m_log.installControlRoutes(m_control);
+    // See stubcontrol::ScriptRule.
     m_control.Post("/control/fail", [this](const httplib::Request &req, httplib::Response &res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object() || !body.contains("path")) {
+        const auto rule = stubcontrol::ScriptRule::parse(req.body);
+        if (!rule) {
             reply(res, 400, json {{"error", "expected {method, path, status, body}"}});
             return;
         }
-        ScriptRule rule;
-        rule.method = body.value("method", "GET");
-        rule.path = body.value("path", "");
-        if (body.contains("status") && body["status"].is_number_integer())
-            rule.status = body["status"].get<int>();
-        rule.body = body.contains("body") && body["body"].is_string()
-                ? body["body"].get<std::string>()
-                : (body.contains("body") ? body["body"].dump() : std::string());
-        rule.contentType = body.value("content_type", "application/json");
-        rule.delayMs = body.value("delay_ms", 0);
-        rule.remaining = body.value("count", -1);
-        if (body.contains("headers") && body["headers"].is_object())
-            for (const auto &[name, value] : body["headers"].items())
-                if (value.is_string())
-                    rule.headers.emplace_back(name, value.get<std::string>());
         std::lock_guard lock(m_mutex);
-        m_rules.push_back(rule);
+        m_rules.push_back(*rule);
         reply(res, 200, json {{"ok", true}});
     });
     m_control.Delete("/control/fail", [this](const httplib::Request &, httplib::Response &res) {

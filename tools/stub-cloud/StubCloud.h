@@ -4,9 +4,12 @@
 // with the application on purpose (its own HTTP, TLS and JSON libraries), so
 // a mistake in the application's wire code cannot hide itself on both sides.
 
+#include "StubControl.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -25,34 +28,6 @@ struct Options
     int controlPort = 0; // 0: any free port
     std::string certFile;
     std::string keyFile;
-};
-
-// One request as the cloud received it, for tests to read back.
-struct RecordedRequest
-{
-    unsigned long long sequence = 0;
-    std::string method;
-    std::string path;
-    std::string target; // as sent: percent-encoded path and query
-    std::string query;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
-    long long bodyBytes = -1; // for streamed bodies, which are not kept
-};
-
-// A scripted answer: the next `remaining` requests matching method and path
-// (-1: every one) wait `delayMs`, then get `status` with `body` and
-// `headers`; without a status they go on to their route after the delay.
-struct ScriptRule
-{
-    std::string method;
-    std::string path;
-    std::optional<int> status;
-    std::string body;
-    std::string contentType = "application/json";
-    std::vector<std::pair<std::string, std::string>> headers;
-    int delayMs = 0;
-    int remaining = -1;
 };
 
 struct Account
@@ -103,7 +78,7 @@ struct StoredObject
 class StubCloud;
 
 // Registers the cloud's routes; every route first gives a scripted answer its
-// turn (see ScriptRule).
+// turn (see stubcontrol::ScriptRule).
 class Routes
 {
 public:
@@ -179,12 +154,13 @@ private:
     int m_controlPort = 0;
 
     std::mutex m_mutex;
-    std::deque<RecordedRequest> m_requests;
-    unsigned long long m_nextSequence = 1;
-    std::vector<ScriptRule> m_rules;
+    stubcontrol::RequestLog m_log;
+    std::vector<stubcontrol::ScriptRule> m_rules;
+    std::map<std::string, int> m_gateArrivals;
+    std::condition_variable m_gateOpened;
 };
 
-void reply(httplib::Response &res, int status, const json &body);
+using stubcontrol::reply;
 // A random text of `length` letters and digits.
 std::string randomToken(size_t length);
 // A fresh UUID in upper-case text.

@@ -102,9 +102,14 @@ json jobAnswer(const TranscriptionJob &job)
     return answer;
 }
 
-// The job a request path names, by its lower-case id; 404 when there is none.
-TranscriptionJob *findJob(StubCloud &cloud, const std::string &id, httplib::Response &res)
+// The job a request path names, by its lower-case id, for the request's
+// account; 401 or 404 (and null) otherwise. Call with the lock held.
+TranscriptionJob *requestedJob(StubCloud &cloud, const httplib::Request &req,
+                               httplib::Response &res)
 {
+    if (!cloud.requireAccount(req, res))
+        return nullptr;
+    const std::string id = req.matches[1];
     const auto it = cloud.jobs.find(id);
     if (it == cloud.jobs.end() || id != lower(id)) {
         reply(res, 404, json {{"error", "not_found"}, {"message", "No such transcription"}});
@@ -172,9 +177,7 @@ void installTranscriptionRoutes(StubCloud &cloud)
     api.Post(R"(/api/v1/meeting/transcriptions/([^/]+)/confirm)",
              [&cloud](const httplib::Request &req, httplib::Response &res) {
                  std::lock_guard lock(cloud.mutex());
-                 if (!cloud.requireAccount(req, res))
-                     return;
-                 TranscriptionJob *job = findJob(cloud, req.matches[1], res);
+                 TranscriptionJob *job = requestedJob(cloud, req, res);
                  if (!job)
                      return;
                  if (!job->uploaded) {
@@ -192,9 +195,7 @@ void installTranscriptionRoutes(StubCloud &cloud)
     api.Get(R"(/api/v1/meeting/transcriptions/([^/]+))",
             [&cloud](const httplib::Request &req, httplib::Response &res) {
                 std::lock_guard lock(cloud.mutex());
-                if (!cloud.requireAccount(req, res))
-                    return;
-                TranscriptionJob *job = findJob(cloud, req.matches[1], res);
+                TranscriptionJob *job = requestedJob(cloud, req, res);
                 if (!job)
                     return;
                 if (job->state == "processing") {
@@ -207,9 +208,7 @@ void installTranscriptionRoutes(StubCloud &cloud)
     api.Delete(R"(/api/v1/meeting/transcriptions/([^/]+))",
                [&cloud](const httplib::Request &req, httplib::Response &res) {
                    std::lock_guard lock(cloud.mutex());
-                   if (!cloud.requireAccount(req, res))
-                       return;
-                   if (findJob(cloud, req.matches[1], res)) {
+                   if (requestedJob(cloud, req, res)) {
                        cloud.jobs.erase(req.matches[1]);
                        res.status = 204;
                    }
