@@ -151,5 +151,97 @@
         <source>No folder</source>
         <translation>No folder</translation>
     </message>
+    <message id="Conversation.Error.TooManyReplies">
+        <source>Too many annotations — the limit is 100 per message.</source>
+        <translation>Too many annotations — the limit is 100 per message.</translation>
+    </message>
+    <message id="Conversation.Error.QuoteTooLong">
+        <source>A selected passage is too long (max 8,000 characters).</source>
+        <translation>A selected passage is too long (max 8,000 characters).</translation>
+    </message>
+    <message id="Conversation.Error.CommentTooLong">
+        <source>A reply is too long (max 2,000 characters).</source>
+        <translation>A reply is too long (max 2,000 characters).</translation>
+    </message>
+    <message id="Conversation.Error.MalformedReplies">
+        <source>The annotations could not be read. Re-select the text and try again.</source>
+        <translation>The annotations could not be read. Re-select the text and try again.</translation>
+    </message>
+    <message id="Conversation.Error.AgentNotFound">
+        <source>That agent no longer exists.</source>
+        <translation>That agent no longer exists.</translation>
+    </message>
+    <message id="notification.question.body">
+        <source>An agent has a question for you.</source>
+        <translation>An agent has a question for you.</translation>
+    </message>
+    <message id="Maximum %lld images per message">
+        <source>Maximum %1 images per message</source>
+        <translation>Maximum %1 images per message</translation>
+    </message>
+    <message id="Maximum %lld attachments per message">
+        <source>Maximum %1 attachments per message</source>
+        <translation>Maximum %1 attachments per message</translation>
+    </message>
+    <message id="Image too large: %@. Max %lld MB for inline paste.">
+        <source>Image too large: %1. Max %2 MB for inline paste.</source>
+        <translation>Image too large: %1. Max %2 MB for inline paste.</translation>
+    </message>
+    <message id="%@ too large: %@. Max %lld MB for .%@ files.">
+        <source>%1 too large: %2. Max %3 MB for .%4 files.</source>
+        <translation>%1 too large: %2. Max %3 MB for .%4 files.</translation>
+    </message>
+    <message id="Total attachments too large (max %lld MB)">
+        <source>Total attachments too large (max %1 MB)</source>
+        <translation>Total attachments too large (max %1 MB)</translation>
+    </message>
+    <message id="Cannot read file">
+        <source>Cannot read file</source>
+        <translation>Cannot read file</translation>
+    </message>
+    <message id="Dropped %lld attachment(s) — message cap reached">
+        <source>Dropped %1 attachment(s) — message cap reached</source>
+        <translation>Dropped %1 attachment(s) — message cap reached</translation>
+    </message>
+    <message id="Image">
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message id="Document">
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message id="File">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="Folder">
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message id="What can I help you with today?">
+        <source>What can I help you with today?</source>
+        <translation>What can I help you with today?</translation>
+    </message>
+    <message id="Describe this image">
+        <source>Describe this image</source>
+        <translation>Describe this image</translation>
+    </message>
+    <message id="Analyze this file">
+        <source>Analyze this file</source>
+        <translation>Analyze this file</translation>
+    </message>
+    <message id="Attach file">
+        <source>Attach file</source>
+        <translation>Attach file</translation>
+    </message>
+    <message id="Stop agent">
+        <source>Stop agent</source>
+        <translation>Stop agent</translation>
+    </message>
+    <message id="Stopping…">
+        <source>Stopping…</source>
+        <translation>Stopping…</translation>
+    </message>
 </context>
 </TS>

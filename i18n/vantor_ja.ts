@@ -151,5 +151,97 @@
         <source>No folder</source>
         <translation>フォルダなし</translation>
     </message>
+    <message id="Conversation.Error.TooManyReplies">
+        <source>Too many annotations — the limit is 100 per message.</source>
+        <translation>注釈が多すぎます。1 件のメッセージにつき 100 件までです。</translation>
+    </message>
+    <message id="Conversation.Error.QuoteTooLong">
+        <source>A selected passage is too long (max 8,000 characters).</source>
+        <translation>選択した箇所が長すぎます（最大 8,000 文字）。</translation>
+    </message>
+    <message id="Conversation.Error.CommentTooLong">
+        <source>A reply is too long (max 2,000 characters).</source>
+        <translation>返信が長すぎます（最大 2,000 文字）。</translation>
+    </message>
+    <message id="Conversation.Error.MalformedReplies">
+        <source>The annotations could not be read. Re-select the text and try again.</source>
+        <translation>注釈を読み取れませんでした。テキストを選択し直して、もう一度お試しください。</translation>
+    </message>
+    <message id="Conversation.Error.AgentNotFound">
+        <source>That agent no longer exists.</source>
+        <translation>そのエージェントはもう存在しません。</translation>
+    </message>
+    <message id="notification.question.body">
+        <source>An agent has a question for you.</source>
+        <translation>エージェントから質問があります。</translation>
+    </message>
+    <message id="Maximum %lld images per message">
+        <source>Maximum %1 images per message</source>
+        <translation>1 件のメッセージに添付できる画像は %1 枚までです</translation>
+    </message>
+    <message id="Maximum %lld attachments per message">
+        <source>Maximum %1 attachments per message</source>
+        <translation>1 件のメッセージに添付できるのは %1 件までです</translation>
+    </message>
+    <message id="Image too large: %@. Max %lld MB for inline paste.">
+        <source>Image too large: %1. Max %2 MB for inline paste.</source>
+        <translation>画像が大きすぎます: %1。貼り付けられるのは %2 MB までです。</translation>
+    </message>
+    <message id="%@ too large: %@. Max %lld MB for .%@ files.">
+        <source>%1 too large: %2. Max %3 MB for .%4 files.</source>
+        <translation>%1が大きすぎます: %2。.%4 ファイルは %3 MB までです。</translation>
+    </message>
+    <message id="Total attachments too large (max %lld MB)">
+        <source>Total attachments too large (max %1 MB)</source>
+        <translation>添付ファイルの合計サイズが大きすぎます（最大 %1 MB）</translation>
+    </message>
+    <message id="Cannot read file">
+        <source>Cannot read file</source>
+        <translation>ファイルを読み込めません</translation>
+    </message>
+    <message id="Dropped %lld attachment(s) — message cap reached">
+        <source>Dropped %1 attachment(s) — message cap reached</source>
+        <translation>上限に達したため、添付ファイル %1 件を外しました</translation>
+    </message>
+    <message id="Image">
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message id="Document">
+        <source>Document</source>
+        <translation>ドキュメント</translation>
+    </message>
+    <message id="File">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="Folder">
+        <source>Folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message id="What can I help you with today?">
+        <source>What can I help you with today?</source>
+        <translation>今日はどんなお手伝いをしましょうか？</translation>
+    </message>
+    <message id="Describe this image">
+        <source>Describe this image</source>
+        <translation>この画像を説明してください</translation>
+    </message>
+    <message id="Analyze this file">
+        <source>Analyze this file</source>
+        <translation>このファイルを分析してください</translation>
+    </message>
+    <message id="Attach file">
+        <source>Attach file</source>
+        <translation>ファイルを添付</translation>
+    </message>
+    <message id="Stop agent">
+        <source>Stop agent</source>
+        <translation>エージェントを停止</translation>
+    </message>
+    <message id="Stopping…">
+        <source>Stopping…</source>
+        <translation>停止中…</translation>
+    </message>
 </context>
 </TS>

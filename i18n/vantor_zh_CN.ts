@@ -151,5 +151,97 @@
         <source>No folder</source>
         <translation>无文件夹</translation>
     </message>
+    <message id="Conversation.Error.TooManyReplies">
+        <source>Too many annotations — the limit is 100 per message.</source>
+        <translation>批注过多，每条消息最多 100 条。</translation>
+    </message>
+    <message id="Conversation.Error.QuoteTooLong">
+        <source>A selected passage is too long (max 8,000 characters).</source>
+        <translation>所选段落过长（最多 8,000 个字符）。</translation>
+    </message>
+    <message id="Conversation.Error.CommentTooLong">
+        <source>A reply is too long (max 2,000 characters).</source>
+        <translation>回复过长（最多 2,000 个字符）。</translation>
+    </message>
+    <message id="Conversation.Error.MalformedReplies">
+        <source>The annotations could not be read. Re-select the text and try again.</source>
+        <translation>无法读取批注。请重新选择文本后再试。</translation>
+    </message>
+    <message id="Conversation.Error.AgentNotFound">
+        <source>That agent no longer exists.</source>
+        <translation>该智能体已不存在。</translation>
+    </message>
+    <message id="notification.question.body">
+        <source>An agent has a question for you.</source>
+        <translation>智能体有一个问题要问你。</translation>
+    </message>
+    <message id="Maximum %lld images per message">
+        <source>Maximum %1 images per message</source>
+        <translation>每条消息最多可附加 %1 张图片</translation>
+    </message>
+    <message id="Maximum %lld attachments per message">
+        <source>Maximum %1 attachments per message</source>
+        <translation>每条消息最多可附加 %1 个附件</translation>
+    </message>
+    <message id="Image too large: %@. Max %lld MB for inline paste.">
+        <source>Image too large: %1. Max %2 MB for inline paste.</source>
+        <translation>图片过大：%1。粘贴的图片最大为 %2 MB。</translation>
+    </message>
+    <message id="%@ too large: %@. Max %lld MB for .%@ files.">
+        <source>%1 too large: %2. Max %3 MB for .%4 files.</source>
+        <translation>%1过大：%2。.%4 文件最大为 %3 MB。</translation>
+    </message>
+    <message id="Total attachments too large (max %lld MB)">
+        <source>Total attachments too large (max %1 MB)</source>
+        <translation>附件总大小过大（最大 %1 MB）</translation>
+    </message>
+    <message id="Cannot read file">
+        <source>Cannot read file</source>
+        <translation>无法读取文件</translation>
+    </message>
+    <message id="Dropped %lld attachment(s) — message cap reached">
+        <source>Dropped %1 attachment(s) — message cap reached</source>
+        <translation>已达到每条消息的上限，移除了 %1 个附件</translation>
+    </message>
+    <message id="Image">
+        <source>Image</source>
+        <translation>图片</translation>
+    </message>
+    <message id="Document">
+        <source>Document</source>
+        <translation>文档</translation>
+    </message>
+    <message id="File">
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message id="Folder">
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message id="What can I help you with today?">
+        <source>What can I help you with today?</source>
+        <translation>今天有什么可以帮你的？</translation>
+    </message>
+    <message id="Describe this image">
+        <source>Describe this image</source>
+        <translation>请描述这张图片</translation>
+    </message>
+    <message id="Analyze this file">
+        <source>Analyze this file</source>
+        <translation>请分析这个文件</translation>
+    </message>
+    <message id="Attach file">
+        <source>Attach file</source>
+        <translation>附加文件</translation>
+    </message>
+    <message id="Stop agent">
+        <source>Stop agent</source>
+        <translation>停止智能体</translation>
+    </message>
+    <message id="Stopping…">
+        <source>Stopping…</source>
+        <translation>正在停止…</translation>
+    </message>
 </context>
 </TS>

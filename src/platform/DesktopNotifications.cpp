@@ -39,36 +39,72 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection &bus, QObject *
 void DesktopNotifications::post(const QString &title, const QString &body,
                                 const QVariantMap &userInfo)
 {
-    QDBusMessage call =
-            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    const QVariantMap hints {
-            {QStringLiteral("desktop-entry"), QStringLiteral("run.morvane.quillmar")}};
-    // "default" is the action of a click on the notification itself.
-    call << QGuiApplication::applicationDisplayName() << uint(0) << QString() << title << body
-         << QStringList {QStringLiteral("default"), title} << hints << qint32(-1);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, userInfo] {
-        watcher->deleteLater();
-        const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isError()) {
-            qCWarning(lcDesktopNotifications).noquote()
-                    << LogLine(u"notifications"_qs, u"notify failed"_qs)
-                               .kv(u"error", reply.error().message());
-            Q_EMIT postFailed(reply.error().message());
-            return;
-        }
-        remember(reply.value(), userInfo);
-        Q_EMIT posted(reply.value());
-    });
+    post(NotificationRequest {{}, title, body, NotificationRequest::Sound::standard, userInfo});
 }
 
-void DesktopNotifications::remember(uint id, const QVariantMap &userInfo)
+QString DesktopNotifications::escapedBody(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+void DesktopNotifications::post(const NotificationRequest &request)
+{
+    QDBusMessage call =
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    QVariantMap hints {{QStringLiteral("desktop-entry"), QStringLiteral("run.morvane.quillmar")}};
+    // Without a hint the server plays its usual sound.
+    if (request.sound == NotificationRequest::Sound::none)
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    const uint replaces =
+            request.identifier.isEmpty() ? 0 : m_idByIdentifier.value(request.identifier, 0);
+    // "default" is the action of a click on the notification itself.
+    call << QGuiApplication::applicationDisplayName() << replaces << QString() << request.title
+         << escapedBody(request.body) << QStringList {QStringLiteral("default"), request.title}
+         << hints << qint32(-1);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
+    const QString identifier = request.identifier;
+    const QVariantMap userInfo = request.userInfo;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, identifier, userInfo] {
+                watcher->deleteLater();
+                const QDBusPendingReply<uint> reply = *watcher;
+                if (reply.isError()) {
+                    qCWarning(lcDesktopNotifications).noquote()
+                            << LogLine(u"notifications"_qs, u"notify failed"_qs)
+                                       .kv(u"error", reply.error().message());
+                    Q_EMIT postFailed(reply.error().message());
+                    return;
+                }
+                remember(reply.value(), identifier, userInfo);
+                Q_EMIT posted(reply.value());
+            });
+}
+
+void DesktopNotifications::remember(uint id, const QString &identifier, const QVariantMap &userInfo)
 {
     if (!m_userInfo.contains(id))
         m_order.append(id);
     m_userInfo.insert(id, userInfo);
+    if (!identifier.isEmpty()) {
+        // A server may answer a replacement with a new id; the old one is gone.
+        if (const uint previous = m_idByIdentifier.value(identifier, 0); previous && previous != id)
+            forget(previous);
+        m_idByIdentifier.insert(identifier, id);
+        m_identifierByID.insert(id, identifier);
+    }
     while (m_order.size() > maxRemembered)
-        m_userInfo.remove(m_order.takeFirst());
+        forget(m_order.constFirst());
+}
+
+void DesktopNotifications::forget(uint id)
+{
+    m_userInfo.remove(id);
+    m_order.removeOne(id);
+    if (const auto it = m_identifierByID.constFind(id); it != m_identifierByID.cend()) {
+        if (m_idByIdentifier.value(*it) == id)
+            m_idByIdentifier.remove(*it);
+        m_identifierByID.erase(it);
+    }
 }
 
 void DesktopNotifications::onActionInvoked(uint id, const QString &actionKey)
@@ -84,8 +120,7 @@ void DesktopNotifications::onActionInvoked(uint id, const QString &actionKey)
 
 void DesktopNotifications::onNotificationClosed(uint id, uint)
 {
-    if (m_userInfo.remove(id))
-        m_order.removeOne(id);
+    forget(id);
 }
 
 } // namespace vantor::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NotificationRequest.h"
+
 #include <QDBusConnection>
 #include <QHash>
 #include <QList>
@@ -28,8 +30,12 @@ public:
 
     // Shows a notification whose click reports `userInfo`.
     void post(const QString &title, const QString &body, const QVariantMap &userInfo);
+    void post(const NotificationRequest &request);
 
     int rememberedCount() const { return int(m_userInfo.size()); }
+
+    // The body as markup that shows exactly the given text.
+    static QString escapedBody(const QString &text);
 
 Q_SIGNALS:
     // The server showed a notification (its id).
@@ -43,11 +49,15 @@ private Q_SLOTS:
     void onNotificationClosed(uint id, uint reason);
 
 private:
-    void remember(uint id, const QVariantMap &userInfo);
+    void remember(uint id, const QString &identifier, const QVariantMap &userInfo);
+    void forget(uint id);
 
     QDBusConnection m_bus;
     QHash<uint, QVariantMap> m_userInfo;
     QList<uint> m_order;
+    // The server's id of the notification shown for each identifier, and back.
+    QHash<QString, uint> m_idByIdentifier;
+    QHash<uint, QString> m_identifierByID;
 };
 
 } // namespace vantor::platform

@@ -69,18 +69,6 @@ std::optional<QImage> makeThumbnail(QImageReader &reader, int bound)
     return image;
 }
 
-std::optional<QByteArray> pngData(const QImage &image)
-{
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return std::nullopt;
-    return bytes;
-}
-
 std::optional<QByteArray> imageFileThumbnail(const QString &path, int bound)
 {
     QImageReader reader(path);
@@ -206,6 +194,18 @@ std::optional<QByteArray> fileIcon(const QString &path, int size)
 }
 
 } // namespace
+
+std::optional<QByteArray> pngData(const QImage &image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return bytes;
+}
 
 std::optional<QByteArray> imageThumbnailData(const QByteArray &bytes, double maxPixelSize)
 {

@@ -14,6 +14,9 @@ namespace vantor::ThumbnailGenerator {
 // failure gives none. The size bounds the longer side in pixels; thumbnails
 // are decoded at that size, never as the full image, and are never enlarged.
 
+// An image encoded as PNG; none for a null image or a failed encoding.
+std::optional<QByteArray> pngData(const QImage &image);
+
 // Image bytes (pasted or dropped) -> PNG bytes. Runs on the caller's thread.
 std::optional<QByteArray> imageThumbnailData(const QByteArray &bytes, double maxPixelSize);
 

@@ -1,5 +1,6 @@
 // Keep-awake, notification clicks and the taskbar badge against mock desktop
 // services (python3-dbusmock) on the test's private session bus.
+#include "app/shell/DesktopSystemNotifier.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/TaskWindowCoordinator.h"
@@ -97,6 +98,31 @@ bool emitNotificationSignal(const QString &name, const QString &signature, const
     call << kNotifications << name << signature << QVariant::fromValue(args);
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type()
             == QDBusMessage::ReplyMessage;
+}
+
+// The arguments of every Notify call the mock server received, oldest first.
+QList<QVariantList> notifyCalls()
+{
+    QDBusMessage call =
+            QDBusMessage::createMethodCall(kNotifications, u"/org/freedesktop/Notifications"_qs,
+                                           u"org.freedesktop.DBus.Mock"_qs, u"GetMethodCalls"_qs);
+    call << u"Notify"_qs;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    QList<QVariantList> calls;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return calls;
+    const QDBusArgument arg = reply.arguments().at(0).value<QDBusArgument>();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        qulonglong timestamp = 0;
+        QVariantList args;
+        arg.beginStructure();
+        arg >> timestamp >> args;
+        arg.endStructure();
+        calls.append(args);
+    }
+    arg.endArray();
+    return calls;
 }
 
 } // namespace
@@ -209,6 +235,53 @@ private Q_SLOTS:
         QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id, u"default"_qs}));
         QTest::qWait(200);
         QCOMPARE(activated.count(), 1);
+    }
+
+    // A repeated identifier replaces the notification still shown; the body
+    // is escaped, a silent one asks the server for no sound, and every post
+    // raises the unread badge.
+    void chatNotificationsReplaceAndCount()
+    {
+        MockService daemon(u"notification_daemon"_qs, kNotifications);
+        QVERIFY(daemon.waitUntilReady());
+        platform::ManualClock clock;
+        app::NotificationBadgeCenter badge(clock, [] { return false; }, {});
+        platform::DesktopNotifications notifications(QDBusConnection::sessionBus());
+        app::DesktopSystemNotifier notifier(notifications, badge);
+        QSignalSpy posted(&notifications, &platform::DesktopNotifications::posted);
+
+        const auto send = [&](const QString &identifier,
+                              platform::NotificationRequest::Sound sound) {
+            notifier.post({identifier,
+                           u"Tom & <Jerry>"_qs,
+                           u"<b>rm -rf</b> & more"_qs,
+                           sound,
+                           {{u"sessionID"_qs, u"s"_qs}}});
+            notifier.markUnread();
+            return posted.wait(5000);
+        };
+        QVERIFY(send(u"approval-r1"_qs, platform::NotificationRequest::Sound::standard));
+        QVERIFY(send(u"approval-r1"_qs, platform::NotificationRequest::Sound::none));
+        QVERIFY(send(u"question-q1"_qs, platform::NotificationRequest::Sound::standard));
+        QCOMPARE(posted.size(), 3);
+        const uint first = posted.at(0).at(0).toUInt();
+        QCOMPARE(posted.at(1).at(0).toUInt(), first);
+        QVERIFY(posted.at(2).at(0).toUInt() != first);
+        QCOMPARE(badge.unreadCount(), 3);
+
+        const QList<QVariantList> calls = notifyCalls();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls.at(0).at(1).toUInt(), 0u);
+        QCOMPARE(calls.at(1).at(1).toUInt(), first);
+        QCOMPARE(calls.at(2).at(1).toUInt(), 0u);
+        // The summary is plain text; the body is markup.
+        QCOMPARE(calls.at(0).at(3).toString(), u"Tom & <Jerry>"_qs);
+        QCOMPARE(calls.at(0).at(4).toString(), u"&lt;b&gt;rm -rf&lt;/b&gt; &amp; more"_qs);
+        const auto hints = [&](int i) {
+            return qdbus_cast<QVariantMap>(calls.at(i).at(6).value<QDBusArgument>());
+        };
+        QVERIFY(!hints(0).contains(u"suppress-sound"_qs));
+        QCOMPARE(hints(1).value(u"suppress-sound"_qs).toBool(), true);
     }
 
     void launcherBadgeSignalsTheCount()

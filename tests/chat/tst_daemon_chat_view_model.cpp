@@ -1,3 +1,4 @@
+#include "chat/ChatModelFixture.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/client/DaemonClient.h"
@@ -23,33 +24,9 @@ namespace {
 
 const QByteArray kErrorBody = QByteArrayLiteral("{\"error\":\"down\"}");
 
-// A model on its own defaults file and a manual clock.
-struct Fixture
-{
-    QTemporaryDir dir;
-    platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
-    platform::ManualClock clock;
-    Model model {nullptr, nullptr, nullptr, nullptr,
-                 Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}}};
-};
-
-DaemonSession session(const QString &id, const QString &title = {})
-{
-    DaemonSession s;
-    s.id = id;
-    s.title = title;
-    s.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-    return s;
-}
-
-Model::AgentItem agent(const QString &name, const QString &displayName = {})
-{
-    Model::AgentItem item;
-    item.id = name;
-    item.name = name;
-    item.displayName = displayName.isEmpty() ? name : displayName;
-    return item;
-}
+using chattest::agent;
+using chattest::Fixture;
+using chattest::session;
 
 DaemonWorkPlan plan(const QString &id, quint64 revision, const QString &lifecycle = u"active"_qs)
 {
@@ -88,6 +65,7 @@ public:
         items = value;
         ++itemWrites;
     }
+    void updateActivity(const IslandActivityUpdate &) override { }
 };
 
 class FakeProjects final : public ProjectsSupport
@@ -318,10 +296,10 @@ private Q_SLOTS:
         QVERIFY(!m.shareTaskStates().contains(u"0"_qs));
         QCOMPARE(shares.count(), 21);
         for (int i = 0; i < 41; ++i)
-            m.storeBackgroundTaskScope(QString::number(i), SessionScope::unknown());
+            m.rememberTaskScope(QString::number(i), u"writer"_qs);
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
         for (int i = 0; i < 21; ++i)
-            m.storeBackgroundStatus(QString::number(i), {});
+            m.setBackgroundStatus(QString::number(i), {});
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
         QCOMPARE(m.backgroundStatusOrder().first(), u"1"_qs);
     }

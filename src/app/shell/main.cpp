@@ -1,8 +1,10 @@
+#include "app/launch/ComposerKeyMonitor.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
+#include "chat/composer/TemporaryImages.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
@@ -30,8 +33,12 @@ int main(int argc, char *argv[])
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     platform::quitOnTerminationSignals();
-    // --design-gallery shows the design system's gallery instead of the main window.
-    const bool gallery = QCoreApplication::arguments().contains(QStringLiteral("--design-gallery"));
+    // --design-gallery shows the design system's gallery instead of the main
+    // window, --composer-sample a page with one composer.
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool designGallery = arguments.contains(QStringLiteral("--design-gallery"));
+    const bool composerSample = arguments.contains(QStringLiteral("--composer-sample"));
+    const bool gallery = designGallery || composerSample;
 
     // One instance per user: a later start hands its deep links to the
     // running one and leaves.
@@ -67,17 +74,27 @@ int main(int argc, char *argv[])
             defaults.string(QStringLiteral("colorTheme")).value_or(QString()));
     design::PoppinsFont::registerIfNeeded();
 
+    // The composer shortcuts are read from every key press while a composer
+    // has the focus.
+    app::ComposerKeyMonitor::installForApplication();
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     if (gallery) {
-        engine.load(QUrl(QStringLiteral("qrc:/Vantor/Design/gallery/DesignGalleryWindow.qml")));
+        engine.load(QUrl(
+                designGallery
+                        ? QStringLiteral("qrc:/Vantor/Design/gallery/DesignGalleryWindow.qml")
+                        : QStringLiteral("qrc:/Vantor/Chat/composer/ComposerSampleWindow.qml")));
         if (engine.rootObjects().isEmpty())
             return 1;
         return application.exec();
     }
+
+    // Images sent from composers are kept a week.
+    TemporaryImages::purgeStale(platform::Clock::system().now());
 
     // The supervisor finds, starts and watches the engine for as long as the
     // application runs, and stops it on quit.

@@ -36,6 +36,34 @@ bool DaemonChatViewModelTypes::StreamingStatus::operator==(const StreamingStatus
             && runState == other.runState && ownerSessionID == other.ownerSessionID;
 }
 
+void DaemonChatViewModelTypes::InFlightSessionState::appendSentMessage(const Message &message)
+{
+    const bool present = std::any_of(messages.cbegin(), messages.cend(),
+                                     [&](const Message &m) { return m.id == message.id; });
+    if (!present)
+        messages.append(message);
+    isSending = true;
+    isStreamActive = true;
+}
+
+void DaemonChatViewModelTypes::InFlightSessionState::resetStreamingFields()
+{
+    streamingStatus.reset();
+    deltaBuffer.clear();
+    isStreamActive = false;
+    isSending = false;
+}
+
+void DaemonChatViewModelTypes::InFlightSessionState::resetStreamingFieldsReplacing(
+        bool replace, QList<Message> replacement, QHash<QString, QList<ParsedCitation>> citations)
+{
+    resetStreamingFields();
+    if (!replace)
+        return;
+    messages = std::move(replacement);
+    messageCitations = std::move(citations);
+}
+
 DaemonChatViewModelTypes::QueuedDraftMessage DaemonChatViewModelTypes::QueuedDraftMessage::create(
         const QString &text, QList<Attachment> attachments,
         std::optional<QList<ContentBlockPayload>> contentBlocks, QDateTime enqueuedAt,

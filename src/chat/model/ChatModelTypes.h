@@ -224,6 +224,15 @@ struct DaemonChatViewModelTypes
         bool isStreamActive = false;
         std::optional<QString> scrollAnchorID;
         QHash<QString, QList<ParsedCitation>> messageCitations;
+
+        // Appends a sent message unless one with its id is there; either way
+        // the conversation is sending and streaming again.
+        void appendSentMessage(const Message &message);
+        // The turn is over: no status, no pending text, not sending.
+        void resetStreamingFields();
+        // The same reset; with `replace` the transcript and citations too.
+        void resetStreamingFieldsReplacing(bool replace, QList<Message> replacement,
+                                           QHash<QString, QList<ParsedCitation>> citations);
     };
 
     // A window of a recently opened session's stored history, reused while

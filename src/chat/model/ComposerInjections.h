@@ -2,9 +2,13 @@
 
 #include "core/ChatContent.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QUuid>
+
+#include <optional>
 
 namespace vantor {
 
@@ -36,4 +40,25 @@ struct ComposerAttachmentInjection
     bool operator==(const ComposerAttachmentInjection &) const = default;
 };
 
+// A one-shot image for the composer: the encoded bytes with the name and type
+// they are added under. The composer uses it once and clears it.
+struct ComposerImageInjection
+{
+    QUuid id;
+    QByteArray data;
+    QString filename;
+    QString mimeType;
+
+    static ComposerImageInjection create(QByteArray data, QString filename, QString mimeType)
+    {
+        return {QUuid::createUuid(), std::move(data), std::move(filename), std::move(mimeType)};
+    }
+    bool operator==(const ComposerImageInjection &) const = default;
+};
+
 } // namespace vantor
+
+// Views hand the records around as QVariant values; an invalid QVariant is none.
+Q_DECLARE_METATYPE(vantor::ComposerTextInjection)
+Q_DECLARE_METATYPE(vantor::ComposerAttachmentInjection)
+Q_DECLARE_METATYPE(vantor::ComposerImageInjection)

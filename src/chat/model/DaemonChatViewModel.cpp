@@ -163,46 +163,21 @@ void DaemonChatViewModel::noteForegroundStreamEvent(const OptionalString &sessio
 
 // ---- Bounded rings.
 
-void DaemonChatViewModel::insertBoundedID(const QString &id, StringSet &set, QStringList &order,
-                                          qsizetype cap)
-{
-    if (id.isEmpty())
-        return;
-    if (set.contains(id)) {
-        const qsizetype at = order.indexOf(id);
-        if (at >= 0)
-            order.move(at, order.size() - 1);
-    } else {
-        set.insert(id);
-        order.append(id);
-    }
-    while (order.size() > cap)
-        set.remove(order.takeFirst());
-}
-
-bool DaemonChatViewModel::removeFromBoundedIDSet(const QString &id, StringSet &set,
-                                                 QStringList &order)
-{
-    const bool held = set.remove(id);
-    order.removeOne(id);
-    return held;
-}
-
 void DaemonChatViewModel::noteResolvedRequestID(const QString &id)
 {
-    insertBoundedID(id, m_resolvedRequestIDs, m_resolvedRequestIDOrder, maxResolvedRequestIDCount);
+    rememberRecentID(id, m_resolvedRequestIDs, m_resolvedRequestIDOrder, maxResolvedRequestIDCount);
 }
 
 void DaemonChatViewModel::noteResolvedQuestionRequestID(const QString &id)
 {
-    insertBoundedID(id, m_resolvedQuestionRequestIDs, m_resolvedQuestionRequestIDOrder,
-                    maxResolvedRequestIDCount);
+    rememberRecentID(id, m_resolvedQuestionRequestIDs, m_resolvedQuestionRequestIDOrder,
+                     maxResolvedRequestIDCount);
 }
 
 void DaemonChatViewModel::noteStreamDoneSession(const QString &sessionID)
 {
-    insertBoundedID(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder,
-                    maxRecentSSEDoneSessionCount);
+    rememberRecentID(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder,
+                     maxRecentSSEDoneSessionCount);
 }
 
 bool DaemonChatViewModel::consumeStreamDoneSession(const QString &sessionID)
@@ -212,8 +187,8 @@ bool DaemonChatViewModel::consumeStreamDoneSession(const QString &sessionID)
 
 void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
 {
-    insertBoundedID(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
-                    maxScheduleRunAgentNotifiedCount);
+    rememberRecentID(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
+                     maxScheduleRunAgentNotifiedCount);
 }
 
 void DaemonChatViewModel::noteHandledMessageReceivedID(const QString &eventID)
@@ -231,22 +206,6 @@ void DaemonChatViewModel::storeShareTaskState(const QString &sessionID, const Sh
     updateShareTaskStates([&](ShareTaskStateMap &states) {
         states.insert(sessionID, state);
         touchCapped(sessionID, states, m_shareTaskStateOrder, shareTaskStatesCap);
-    });
-}
-
-void DaemonChatViewModel::storeBackgroundTaskScope(const QString &key, const SessionScope &scope)
-{
-    updateBackgroundTaskScopes([&](SessionScopeMap &scopes) {
-        scopes.insert(key, scope);
-        touchCapped(key, scopes, m_backgroundTaskScopeOrder, backgroundTaskScopesCap);
-    });
-}
-
-void DaemonChatViewModel::storeBackgroundStatus(const QString &key, const StreamingStatus &status)
-{
-    updateBackgroundStreamingStatuses([&](StreamingStatusMap &statuses) {
-        statuses.insert(key, status);
-        touchCapped(key, statuses, m_backgroundStatusOrder, backgroundStatusesCap);
     });
 }
 
@@ -278,33 +237,6 @@ void DaemonChatViewModel::setStreamingToken(const QString &key, const std::optio
         m_streamingTokensBySession.remove(key);
 }
 
-bool DaemonChatViewModel::isInFlightStateNeeded(const QString &key) const
-{
-    if (m_streamingTokensBySession.contains(key) || m_awaitingApprovalRowIDs.contains(key))
-        return true;
-    // A saved state whose turn is still being sent or streamed is needed too.
-    const auto it = m_inFlightSessionStates.constFind(key);
-    return it != m_inFlightSessionStates.cend() && (it->isSending || it->isStreamActive);
-}
-
-void DaemonChatViewModel::trimInFlightSessionStates()
-{
-    if (m_inFlightSessionStates.size() <= maxInFlightSessionStates)
-        return;
-    // Walk each entry once, oldest first; needed ones rotate to the back.
-    qsizetype remaining = m_inFlightSessionOrder.size();
-    while (m_inFlightSessionStates.size() > maxInFlightSessionStates && remaining-- > 0
-           && !m_inFlightSessionOrder.isEmpty()) {
-        const QString key = m_inFlightSessionOrder.takeFirst();
-        if (!m_inFlightSessionStates.contains(key))
-            continue;
-        if (isInFlightStateNeeded(key))
-            m_inFlightSessionOrder.append(key);
-        else
-            m_inFlightSessionStates.remove(key);
-    }
-}
-
 // ---- Result marks and sidebar preferences.
 
 QString DaemonChatViewModel::accountKey() const
@@ -319,9 +251,14 @@ QString DaemonChatViewModel::sidebarPreferenceKey(const QString &name) const
     return prefix + u'.' + accountKey() + u'.' + name;
 }
 
+QString DaemonChatViewModel::accountScopedDefaultsKey(const QString &base) const
+{
+    return base + u'.' + accountKey();
+}
+
 QString DaemonChatViewModel::sessionResultMarksKey(const QString &suffix) const
 {
-    return platform::Paths::bundleIdentifier() + suffix + u'.' + accountKey();
+    return accountScopedDefaultsKey(platform::Paths::bundleIdentifier() + suffix);
 }
 
 QStringList DaemonChatViewModel::storedList(const QString &key) const

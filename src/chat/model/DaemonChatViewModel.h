@@ -8,6 +8,8 @@
 #include "chat/sidebar/SessionListOrganization.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
 #include "chat/sidebar/SidebarSessionPager.h"
+#include "chat/streaming/EventTextHelpers.h"
+#include "chat/streaming/TranscriptHelpers.h"
 #include "core/AccountLimits.h"
 #include "core/ChatContent.h"
 #include "core/ExternalQueuedMessages.h"
@@ -91,7 +93,10 @@ private:                                                                        
 // and its persisted preferences. Lives on the GUI thread; asynchronous work
 // resumes there before it touches state, and drops its result when a
 // generation or stream token captured at its start is no longer current.
-class DaemonChatViewModel : public QObject, public DaemonChatViewModelTypes
+class DaemonChatViewModel : public QObject,
+                            public DaemonChatViewModelTypes,
+                            public TranscriptHelpers,
+                            public EventTextHelpers
 {
     Q_OBJECT
 
@@ -461,14 +466,8 @@ public:
     }
     qint64 lastStreamingUIUpdate() const { return m_lastStreamingUIUpdate; }
 
-    // ---- Bounded rings and capped stores.
-    // Ignores an empty id; a present id becomes the newest; the oldest ids go
-    // while the order holds more than `cap`.
-    static void insertBoundedID(const QString &id, StringSet &set, QStringList &order,
-                                qsizetype cap);
-    // True when the set held the id; its first occurrence leaves the order.
-    static bool removeFromBoundedIDSet(const QString &id, StringSet &set, QStringList &order);
-
+    // ---- Bounded rings and capped stores (rememberInBoundedSet and
+    // removeFromBoundedIDSet come with TranscriptHelpers).
     void noteResolvedRequestID(const QString &id);
     void noteResolvedQuestionRequestID(const QString &id);
     void noteStreamDoneSession(const QString &sessionID);
@@ -479,14 +478,14 @@ public:
     void noteHandledMessageReceivedID(const QString &eventID);
 
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
-    void storeBackgroundTaskScope(const QString &key, const SessionScope &scope);
-    void storeBackgroundStatus(const QString &key, const StreamingStatus &status);
     void storeCachedSessionWindow(const QString &sessionID, CachedSessionWindow window);
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
+    // Keeps at most 10 saved states, oldest dropped first, but never one whose
+    // stream still runs or that shows an unanswered approval or question;
+    // each key is looked at once per call, so the table may stay above 10.
     void trimInFlightSessionStates();
-    // Which conversation streams hold; an in-flight state for a key without a
-    // stream, an awaiting approval or an open request can go.
+    // Which turn owns a conversation key (none: the key is free).
     void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
 
     // ---- Result marks and sidebar preferences (per account).
@@ -501,8 +500,10 @@ public:
     // The user-defaults key of a sidebar preference for the signed-in account.
     QString sidebarPreferenceKey(const QString &name) const;
     QString sessionResultMarksKey(const QString &suffix) const;
-    // "userEmail" lower-cased, or "anonymous".
+    // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
     QString accountKey() const;
+    // base + "." + accountKey().
+    QString accountScopedDefaultsKey(const QString &base) const;
 
     // ---- Derived state and small operations.
     SessionListOrganization effectiveSessionListOrganization() const;
@@ -569,7 +570,8 @@ public:
     void setMessageSender(MessageSender sender) { m_messageSender = std::move(sender); }
 
     // Background tasks with their delays and guards.
-    // Runs `refresh` 0.5 s later for the load generation of now.
+    // Runs `refresh` 0.5 s later unless another call came meanwhile, or the
+    // session on screen or its load generation changed.
     void scheduleCurrentSessionRefresh(std::function<void()> refresh);
     // Reloads the head of the sidebar list 0.2 s later for the generation of now.
     void scheduleSidebarHeadReconcile(std::function<void()> reload);
@@ -597,6 +599,202 @@ public:
     StringSet runningWorkSessionIDs() const;
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
+
+    // ==== Turn streaming core: keys, the stream registry, saved live states,
+    // request rows, background tables, result bookkeeping, notifications and
+    // the island row of a turn.
+
+    // ---- Keys and the stream registry.
+    enum class RequestTable { approvals, questions };
+
+    // The key per-conversation stores file a conversation under: the pending
+    // local id first, then the session, else the agent's new-task slot
+    // ("pending:default" without an agent).
+    static QString sessionScopeKey(const OptionalString &sessionID, const OptionalString &agentName,
+                                   const OptionalString &pendingLocalID);
+    // The engine session id a stream key stands for (a bound pending id gives
+    // its real id); no key: the conversation on screen.
+    OptionalString resolveSessionID(const OptionalString &streamKey) const;
+    bool isCurrentStreamToken(const QString &key, const QUuid &token) const;
+    bool matchesPreparseStreamToken(const QUuid &token) const;
+    bool hasActiveStream(const QString &key) const;
+    bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
+    // Frees the key only while this token still owns it; true when it did.
+    bool releaseStreamToken(const QString &key, const QUuid &token);
+    // The end of a turn: drops its cancel handle and marks, frees the keys it
+    // still owns and their saved states (a state that waits for the user
+    // stays, reset), then recomputes the flags of the conversation on screen.
+    // Keys a newer turn took are left alone; a second call only recomputes.
+    void finalizeStream(const QUuid &token, const QStringList &candidateKeys);
+    // The sending, streaming and cancelling flags of the conversation on
+    // screen from the tables; `cancelled` resets them to idle instead.
+    void refreshStreamingState(bool cancelled);
+    // runningSessionIDs and runningPendingSessionIDs from the token table.
+    void refreshRunningSessionIDs();
+    void refreshIsCancelling();
+    // Whether a send asks the engine for a new session.
+    bool shouldRequestNewSession(const QString &agentID, const OptionalString &localID) const;
+    // Binds the local id of a "pending-local:" key to the real session id.
+    void bindPendingStreamKey(const QString &key, const QString &realSessionID);
+    // Points the requests of the old key's conversation at the new one's.
+    void rebindRequestRows(const QString &oldKey, const QString &newKey, RequestTable table);
+    // Promotes a pending conversation whose local id got its real id.
+    void reconcilePendingSessionIfResolved(const QString &key);
+    // Runs `operation(value, bare id)` for a "session:" or "pending-local:"
+    // key with a non-empty id; does nothing for any other key.
+    template<typename Value, typename Operation>
+    static void withSessionKeyID(const Value &value, const QString &key, Operation &&operation)
+    {
+        if (const OptionalString id = bareSessionKeyID(key); id && !id->isEmpty())
+            operation(value, *id);
+    }
+    // The text after "session:" or "pending-local:"; none for other keys.
+    static OptionalString bareSessionKeyID(const QString &key);
+    OptionalString pendingSessionTitle(const QString &localID) const;
+    OptionalString pendingSessionCWD(const QString &localID) const;
+    // Lets the new-task composer draft follow the task into its session.
+    void authorizeNewTaskDraftCarry(const QString &sessionID);
+    const std::optional<DraftCarry> &authorizedComposerDraftCarry() const
+    {
+        return m_authorizedComposerDraftCarry;
+    }
+    // How to stop a registered turn's engine stream; a stop asked for before
+    // runs it at once.
+    void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel);
+    // The user stops a turn: marks it cancelling and stops its stream, or
+    // remembers the stop until the stream registers.
+    void markStreamCancelling(const QUuid &token);
+    bool hasStreamCancelHandle(const QUuid &token) const
+    {
+        return m_streamCancelHandles.contains(token);
+    }
+    const QSet<QUuid> &pendingStreamCancellations() const { return m_pendingStreamCancellations; }
+    const StreamCancellationTracker<QUuid> &streamCancellationTracker() const
+    {
+        return m_streamCancellationTracker;
+    }
+    const std::optional<QUuid> &preparseStreamToken() const { return m_preparseStreamToken; }
+    const QString &deltaBuffer() const { return m_deltaBuffer; }
+    void setDeltaBuffer(QString text) { m_deltaBuffer = std::move(text); }
+    bool pendingNewSession() const { return m_pendingNewSession; }
+    void setPendingNewSession(bool value) { m_pendingNewSession = value; }
+    const StringSet &submittedPendingSessionIDs() const { return m_submittedPendingSessionIDs; }
+    void noteSubmittedPendingSession(const QString &localID)
+    {
+        m_submittedPendingSessionIDs.insert(localID);
+    }
+    // The local echo of the engine's own report of our turn?
+    bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
+                            const QString &agentName) const;
+
+    // ---- Saved live states.
+    // Whether the conversation on screen has state worth keeping when the
+    // user leaves it.
+    bool hasLiveStateToSave(const QString &key) const;
+    bool hasUnresolvedApproval(const QList<Message> &messages) const;
+    bool hasUnresolvedQuestion(const QList<Message> &messages) const;
+    // The saved transcript laid over the stored one; a matched message keeps
+    // the saved content and action and takes the stored time.
+    static QList<Message> mergeInFlightTranscript(const QList<Message> &disk,
+                                                  const QList<Message> &saved);
+    // Saves the conversation on screen under `key` when it has live state
+    // (always with `force`); otherwise forgets what the key had saved.
+    void saveInFlightState(const QString &key, bool force);
+    void removeInFlightState(const QString &key);
+    // The key's saved state stops streaming; its transcript stays.
+    void clearInFlightStreaming(const QString &key);
+    // Frees the key for the token and stops the streaming shown for it.
+    void releaseStream(const QString &key, const QUuid &token);
+    // Adds a message to the saved state of a conversation not on screen.
+    void appendMessageToInFlightState(const Message &message, const QString &scopeKey);
+
+    // ---- Request rows: which conversation an approval or question waits in.
+    const StringMap &approvalRequestRowIDs() const { return m_approvalRequestRowIDs; }
+    const StringMap &questionRequestRowIDs() const { return m_questionRequestRowIDs; }
+    void bindApprovalRequestRow(const QString &requestID, const QString &rowID);
+    void bindQuestionRequestRow(const QString &requestID, const QString &rowID);
+    bool isRowAwaitingInteraction(const QString &rowID) const;
+    void setAwaitingApproval(const QString &rowID, bool awaiting);
+    // Drops the requests of a conversation promoted from its pending id.
+    void clearSessionRequests(const QString &sessionID, const OptionalString &otherID);
+    bool isKnownPendingSession(const QString &localID) const;
+    // Binds `first` as the pending id of `second` when `first` is ours.
+    void bindPendingSessionIfNeeded(const QString &first, const QString &second);
+    // Records the approval as decided and removes its card everywhere.
+    void dropApprovalCard(const QString &requestID);
+    void dropQuestionCard(const QString &requestID);
+
+    // ---- Background sessions.
+    void rememberTaskScope(const QString &sessionID, const OptionalString &agentName);
+    void setBackgroundStatus(const QString &sessionID, const StreamingStatus &status);
+    void syncBackgroundActivity(const QString &sessionID);
+    bool hasBackgroundActivity(const QString &sessionID) const;
+    void clearBackgroundState(const QString &sessionID);
+    // A running tool, an unfinished cloud agent, or a run state other than active.
+    static bool statusShowsLiveActivity(const StreamingStatus &status);
+    // The model's tool state of an engine status word (exact).
+    static ToolRunStatus toolRunStatus(const QString &word);
+
+    // ---- Lookups and bookkeeping of a finished turn.
+    // How a conversation is named in notifications and on the island.
+    QString sessionDisplayTitle(const QString &sessionID, const OptionalString &agentName) const;
+    // The conversation is not what the user is looking at.
+    bool isSessionInBackground(const OptionalString &sessionID) const;
+    OptionalString agentDisplayName(const QString &name) const;
+    // The agent of the conversation on screen, else the selected one.
+    OptionalString activeAgentName() const;
+    void clearSidebarSessionInProgress(const QString &sessionID);
+    // Ties the turn's files to the reply message that ends it.
+    void attachLiveDeliverables(const QString &messageID, const QString &sessionID);
+    // "<agent or _default>::<session id>".
+    static QString cachedSessionWindowKey(const QString &sessionID,
+                                          const OptionalString &agentName);
+    // Adds a finished turn to the session's cached window, keeping 200.
+    void appendToCachedSessionWindow(const QList<SessionMessage> &messages,
+                                     const QString &sessionID, const OptionalString &agentName);
+    // Reloads the conversation on screen 0.5 s after the last request.
+    void scheduleCurrentSessionRefresh();
+    // A new pending conversation at the top of the list, made current.
+    void createPendingSession();
+
+    // Operations of the session list built later; until then the owner (and
+    // tests) supply them. An unset one does nothing (or answers false).
+    struct SessionListOperations
+    {
+        std::function<QCoro::Task<>()> refreshCurrentSession;
+        std::function<void(const QString &key)> promotePendingSession;
+        std::function<QCoro::Task<bool>(QString sessionID, SessionScope scope)> resumeSession;
+    };
+    void setSessionListOperations(SessionListOperations operations)
+    {
+        m_sessionListOperations = std::move(operations);
+    }
+    QCoro::Task<> refreshCurrentSession();
+    void promotePendingSession(const QString &key);
+    QCoro::Task<bool> resumeSession(QString sessionID, SessionScope scope);
+    QCoro::Task<bool> resumeSessionForAgent(QString sessionID, OptionalString agentName);
+
+    // ---- Notifications and the island.
+    void setSystemNotifier(SystemNotifier *notifier) { m_systemNotifier = notifier; }
+    static platform::NotificationRequest::Sound defaultNotificationSound()
+    {
+        return platform::NotificationRequest::Sound::standard;
+    }
+    // The one way a system notification is posted; it raises the unread badge.
+    void postSystemNotification(const QString &identifier, const QString &title,
+                                const QString &body, platform::NotificationRequest::Sound sound,
+                                const QVariantMap &userInfo);
+    // The island row of a turn: what the session's own turn is doing.
+    void updateIslandSession(const OptionalString &streamKey, const OptionalString &agent,
+                             const OptionalString &line = std::nullopt,
+                             const OptionalString &detail = std::nullopt,
+                             const OptionalString &userPrompt = std::nullopt,
+                             std::optional<qint64> taskCompleted = std::nullopt,
+                             std::optional<qint64> taskTotal = std::nullopt);
+
+    // Task bodies of the per-turn event loop.
+    QCoro::Task<> preparseMarkdown(QString id, QString content);
+    QCoro::Task<> refreshChromeStatusTask();
 
 Q_SIGNALS:
     void agentsChanged();
@@ -702,7 +900,11 @@ private:
     platform::Defaults &defaults() const;
     platform::Clock &clock() const;
     QStringList storedList(const QString &key) const;
-    bool isInFlightStateNeeded(const QString &key) const;
+    void bindRequestRow(StringMap &table, const QString &requestID, const QString &rowID);
+    void rememberRecentID(const QString &id, StringSet &set, QStringList &order, qsizetype cap)
+    {
+        rememberInBoundedSet(id, set, order, cap);
+    }
 
     // Collaborators.
     AgentConfigCoordinator *m_agentConfigCoordinator = nullptr;
@@ -713,6 +915,8 @@ private:
     SessionIdentityRegistry *m_sessionIdentityRegistry = nullptr;
     IslandAgentSink *m_islandAgentSink = nullptr;
     ProjectsSupport *m_projectsSupport = nullptr;
+    SystemNotifier *m_systemNotifier = nullptr;
+    SessionListOperations m_sessionListOperations;
     Environment m_environment;
     MessageSender m_messageSender;
     QDateTime m_runtimeStartedAt;
@@ -776,12 +980,12 @@ private:
     QStringList m_resolvedRequestIDOrder;
     StringSet m_resolvedRequestIDs;
     StringSet m_pendingApprovalRequestIDs;
-    QHash<QString, QString> m_approvalRequestRowIDs;
+    StringMap m_approvalRequestRowIDs;
     StringSet m_activeQuestionRequestIDs;
     QStringList m_resolvedQuestionRequestIDOrder;
     StringSet m_resolvedQuestionRequestIDs;
     StringSet m_pendingQuestionRequestIDs;
-    QHash<QString, QString> m_questionRequestRowIDs;
+    StringMap m_questionRequestRowIDs;
     bool m_isStreamActive = false;
     StringSet m_submittedPendingSessionIDs;
     QHash<QString, QUuid> m_streamingTokensBySession;

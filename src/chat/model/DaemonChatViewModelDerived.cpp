@@ -18,17 +18,6 @@ VANTOR_DEFINE_LOG(lcChatModel, "chat.model")
 
 namespace {
 
-// Trimmed title, or none when blank or the engine's placeholder.
-std::optional<QString> meaningfulSessionTitle(const std::optional<QString> &title)
-{
-    if (!title)
-        return std::nullopt;
-    const QString trimmed = title->trimmed();
-    if (trimmed.isEmpty() || trimmed.compare(u"New Session", Qt::CaseInsensitive) == 0)
-        return std::nullopt;
-    return trimmed;
-}
-
 DaemonChatViewModelTypes::AgentItem agentItem(const DaemonAgent &agent)
 {
     DaemonChatViewModelTypes::AgentItem item;

@@ -123,10 +123,12 @@ QCoro::Task<> DaemonChatViewModel::sendLocalizedPrompt(LocalizedString prompt)
 void DaemonChatViewModel::scheduleCurrentSessionRefresh(std::function<void()> refresh)
 {
     m_refreshSessionTask.cancel();
+    const OptionalString sessionID = m_currentSessionID;
     const qint64 generation = m_sessionLoadGeneration;
     QPointer<DaemonChatViewModel> self(this);
-    m_refreshSessionTask = clock().callAfter(500, this, [self, generation, refresh]() {
-        if (!self || self->m_sessionLoadGeneration != generation)
+    m_refreshSessionTask = clock().callAfter(500, this, [self, sessionID, generation, refresh]() {
+        if (!self || self->m_sessionLoadGeneration != generation
+            || self->m_currentSessionID != sessionID)
             return;
         refresh();
     });

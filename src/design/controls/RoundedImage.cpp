@@ -79,6 +79,17 @@ void RoundedImage::load()
         finish(QImage(path.isEmpty() ? m_source.path() : path));
         return;
     }
+    if (scheme == u"data") {
+        // "data:<type>;base64,<bytes>": small images held in memory.
+        const QString text = m_source.toString(QUrl::FullyEncoded);
+        const qsizetype comma = text.indexOf(u',');
+        QImage image;
+        if (comma > 0 && text.left(comma).endsWith(u";base64"))
+            image.loadFromData(QByteArray::fromBase64(
+                    QByteArray::fromPercentEncoding(text.mid(comma + 1).toLatin1())));
+        finish(image);
+        return;
+    }
     if (scheme != u"http" && scheme != u"https") {
         finish(QImage());
         return;

@@ -12,7 +12,7 @@ namespace vantor::design {
 
 // An image scaled to fill its item (overflow cropped) and clipped with soft
 // edges to a circle or, with a non-negative `cornerRadius`, a rounded square.
-// Loads local, resource and http(s) addresses; a failed load is only visible
+// Loads local, resource, base64 data and http(s) addresses; a failed load is only visible
 // as status Error, so the host can show its fallback.
 class RoundedImage : public QQuickPaintedItem
 {

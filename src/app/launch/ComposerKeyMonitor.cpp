@@ -1,0 +1,80 @@
+#include "app/launch/ComposerKeyMonitor.h"
+
+#include "chat/composer/ComposerShortcuts.h"
+#include "platform/AppNotifications.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace vantor::app {
+
+ComposerKeyMonitor::ComposerKeyMonitor(platform::AppNotifications &notifications,
+                                       ComposerKeyState &keyState, QObject *parent)
+    : QObject(parent)
+    , m_notifications(notifications)
+    , m_keyState(keyState)
+{
+    connect(&m_notifications, &platform::AppNotifications::vdComposerFocusChanged, this,
+            [this](bool focused) { m_composerFocused = focused; });
+}
+
+ComposerKeyMonitor &ComposerKeyMonitor::installForApplication()
+{
+    static ComposerKeyMonitor *monitor = [] {
+        auto *created =
+                new ComposerKeyMonitor(platform::AppNotifications::shared(),
+                                       ComposerKeyState::shared(), QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(created);
+        return created;
+    }();
+    return *monitor;
+}
+
+ComposerKeyMonitor::Action ComposerKeyMonitor::actionFor(const QKeyEvent &event) const
+{
+    if (!m_composerFocused)
+        return Action::none;
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool markedText = ComposerTextFocus::hasMarkedText();
+    if (ComposerCommandReturnShortcut::matches(key, modifiers, markedText))
+        return Action::commandReturn;
+    if (ComposerPasteShortcut::matches(key, event.nativeScanCode(), modifiers)
+        && ComposerPasteShortcut::clipboardHasAttachments())
+        return Action::pasteFiles;
+    if (ComposerAcceptGhostShortcut::matches(key, modifiers) && m_keyState.canAcceptGhost()
+        && !markedText)
+        return Action::acceptGhost;
+    if (ComposerQueuePopShortcut::matches(key, modifiers) && m_keyState.canPopQueue() && !markedText
+        && ComposerQueuePopShortcut::isCaretOnFirstLine(ComposerTextFocus::focusedTextItem()))
+        return Action::popQueue;
+    return Action::none;
+}
+
+bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key reaches its window first and then the focused item; the window's
+    // delivery is the one looked at.
+    if (event->type() != QEvent::KeyPress || !m_composerFocused || !watched->isWindowType())
+        return false;
+    switch (actionFor(*static_cast<QKeyEvent *>(event))) {
+    case Action::none:
+        return false;
+    case Action::commandReturn:
+        Q_EMIT m_notifications.vdComposerCommandReturn();
+        return true;
+    case Action::pasteFiles:
+        Q_EMIT m_notifications.vdComposerPasteFiles();
+        return true;
+    case Action::acceptGhost:
+        Q_EMIT m_notifications.vdComposerAcceptGhost();
+        return true;
+    case Action::popQueue:
+        Q_EMIT m_notifications.vdComposerPopQueue();
+        return true;
+    }
+    return false;
+}
+
+} // namespace vantor::app

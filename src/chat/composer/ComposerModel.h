@@ -1,0 +1,317 @@
+#pragma once
+
+#include "chat/composer/AttachmentState.h"
+#include "chat/model/ComposerInjections.h"
+#include "core/ChatContent.h"
+#include "design/feedback/ToastManager.h"
+#include "platform/Clock.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QMimeData;
+
+namespace vantor {
+
+// One message leaving a composer: its text, the attachment records and the
+// content blocks (none when there are no attachments). QML reads the records
+// and blocks in their JSON forms.
+struct ComposerMessage
+{
+    Q_GADGET
+    QML_VALUE_TYPE(composerMessage)
+    Q_PROPERTY(QString text READ messageText)
+    Q_PROPERTY(QVariantList attachments READ attachmentList)
+    // A list of blocks in their wire form, or null.
+    Q_PROPERTY(QVariant contentBlocks READ contentBlockList)
+
+public:
+    QString text;
+    QList<Attachment> attachments;
+    std::optional<QList<ContentBlockPayload>> contentBlocks;
+
+    QString messageText() const { return text; }
+    QVariantList attachmentList() const;
+    QVariant contentBlockList() const;
+    bool operator==(const ComposerMessage &) const = default;
+};
+
+// The model behind the composer card (ComposerView.qml): the text, the
+// pending attachments, the placeholder rotation, focus and ghost-suggestion
+// readiness, the one-shot injections, and the decisions of the Return, Tab
+// and Escape keys, submit and the interrupt send. Knows nothing of sessions
+// or the engine: a message leaves only through sendRequested or
+// interruptSendRequested. GUI thread only.
+class ComposerModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(vantor::AttachmentState *attachmentState READ attachmentState CONSTANT)
+    // The composer's text; an owner that keeps drafts binds and follows it.
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    // The focus value: the editor has the keyboard focus. Setting it true
+    // asks the view to focus the editor.
+    Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
+    // An input method holds uncommitted text in the editor.
+    Q_PROPERTY(bool isIMEComposing READ isIMEComposing WRITE setIMEComposing NOTIFY
+                       isIMEComposingChanged)
+    // The uncommitted text an input method shows in the editor; part of the
+    // content (a composition is something to send), never of `text`.
+    Q_PROPERTY(QString preeditText READ preeditText WRITE setPreeditText NOTIFY preeditTextChanged)
+    // A drag of files or images hovers over the card.
+    Q_PROPERTY(bool isDragTargeted READ isDragTargeted WRITE setDragTargeted NOTIFY
+                       isDragTargetedChanged)
+
+    Q_PROPERTY(QStringList placeholderPool READ placeholderPool WRITE setPlaceholderPool NOTIFY
+                       placeholderPoolChanged)
+    Q_PROPERTY(int placeholderIndex READ placeholderIndex WRITE setPlaceholderIndex NOTIFY
+                       placeholderTextChanged)
+    Q_PROPERTY(QString placeholderText READ placeholderText NOTIFY placeholderTextChanged)
+    // A suggested next prompt; empty for none.
+    Q_PROPERTY(QString ghostSuggestion READ ghostSuggestion WRITE setGhostSuggestion NOTIFY
+                       ghostSuggestionChanged)
+
+    // 0: the editor grows with its text; 1 or more: that many lines (at most 6).
+    Q_PROPERTY(int fixedLines READ fixedLines WRITE setFixedLines NOTIFY fixedLinesChanged)
+    // The hidden copy of the text that gives the editor its height.
+    Q_PROPERTY(QString sizingText READ sizingText NOTIFY sizingTextChanged)
+
+    Q_PROPERTY(bool isDisabled READ isDisabled WRITE setDisabled NOTIFY flagsChanged)
+    Q_PROPERTY(bool allowsEmptySubmit READ allowsEmptySubmit WRITE setAllowsEmptySubmit NOTIFY
+                       flagsChanged)
+    Q_PROPERTY(
+            bool showsStopButton READ showsStopButton WRITE setShowsStopButton NOTIFY flagsChanged)
+    Q_PROPERTY(bool isStopDisabled READ isStopDisabled WRITE setStopDisabled NOTIFY flagsChanged)
+    // Whether the owner answers these requests (its callback is set).
+    Q_PROPERTY(bool handlesInterruptSend READ handlesInterruptSend WRITE setHandlesInterruptSend
+                       NOTIFY flagsChanged)
+    Q_PROPERTY(bool handlesStop READ handlesStop WRITE setHandlesStop NOTIFY flagsChanged)
+    Q_PROPERTY(bool handlesEscape READ handlesEscape WRITE setHandlesEscape NOTIFY flagsChanged)
+
+    Q_PROPERTY(bool isContentEmpty READ isContentEmpty NOTIFY stateChanged)
+    Q_PROPERTY(bool isAcceptReady READ isAcceptReady NOTIFY stateChanged)
+    Q_PROPERTY(bool isGhostVisible READ isGhostVisible NOTIFY stateChanged)
+    Q_PROPERTY(bool isSendBlocked READ isSendBlocked NOTIFY stateChanged)
+    // The trailing control is the stop button rather than the send button.
+    Q_PROPERTY(bool showsStop READ showsStop NOTIFY stateChanged)
+
+    // One-shot injections, each a record of ComposerInjections.h or an
+    // invalid value for none.
+    Q_PROPERTY(QVariant textInjection READ textInjectionValue WRITE setTextInjectionValue NOTIFY
+                       textInjectionChanged)
+    Q_PROPERTY(QVariant attachmentInjection READ attachmentInjectionValue WRITE
+                       setAttachmentInjectionValue NOTIFY attachmentInjectionChanged)
+    Q_PROPERTY(QVariant imageInjection READ imageInjectionValue WRITE setImageInjectionValue NOTIFY
+                       imageInjectionChanged)
+
+    // Where attachment refusals are shown; without one they are dropped.
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
+
+public:
+    static constexpr int maxTextLength = 30000;
+    static constexpr int sizingPrefixLength = 2000;
+    static constexpr int maxVisibleLines = 6;
+    static constexpr qint64 initialFocusDelayMs = 150;
+
+    explicit ComposerModel(QObject *parent = nullptr);
+    ComposerModel(platform::Clock &clock, QObject *parent = nullptr);
+    ~ComposerModel() override;
+
+    AttachmentState *attachmentState() const { return m_attachments; }
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    bool focused() const { return m_focused; }
+    void setFocused(bool focused);
+    bool isIMEComposing() const { return m_imeComposing; }
+    void setIMEComposing(bool composing);
+    QString preeditText() const { return m_preeditText; }
+    void setPreeditText(const QString &text);
+    bool isDragTargeted() const { return m_dragTargeted; }
+    void setDragTargeted(bool targeted);
+
+    QStringList placeholderPool() const { return m_placeholderPool; }
+    void setPlaceholderPool(const QStringList &pool);
+    int placeholderIndex() const { return m_placeholderIndex; }
+    void setPlaceholderIndex(int index);
+    QString placeholderText() const;
+    QString ghostSuggestion() const { return m_ghostSuggestion; }
+    void setGhostSuggestion(const QString &suggestion);
+
+    int fixedLines() const { return m_fixedLines; }
+    void setFixedLines(int lines);
+    QString sizingText() const;
+
+    bool isDisabled() const { return m_disabled; }
+    void setDisabled(bool value);
+    bool allowsEmptySubmit() const { return m_allowsEmptySubmit; }
+    void setAllowsEmptySubmit(bool value);
+    bool showsStopButton() const { return m_showsStopButton; }
+    void setShowsStopButton(bool value);
+    bool isStopDisabled() const { return m_stopDisabled; }
+    void setStopDisabled(bool value);
+    bool handlesInterruptSend() const { return m_handlesInterruptSend; }
+    void setHandlesInterruptSend(bool value);
+    bool handlesStop() const { return m_handlesStop; }
+    void setHandlesStop(bool value);
+    bool handlesEscape() const { return m_handlesEscape; }
+    void setHandlesEscape(bool value);
+
+    bool isContentEmpty() const;
+    bool isAcceptReady() const;
+    bool isGhostVisible() const { return !m_ghostSuggestion.isEmpty(); }
+    bool isSendBlocked() const;
+    bool showsStop() const;
+
+    const std::optional<ComposerTextInjection> &textInjection() const { return m_textInjection; }
+    void setTextInjection(std::optional<ComposerTextInjection> injection);
+    const std::optional<ComposerAttachmentInjection> &attachmentInjection() const
+    {
+        return m_attachmentInjection;
+    }
+    void setAttachmentInjection(std::optional<ComposerAttachmentInjection> injection);
+    const std::optional<ComposerImageInjection> &imageInjection() const { return m_imageInjection; }
+    void setImageInjection(std::optional<ComposerImageInjection> injection);
+    QVariant textInjectionValue() const;
+    void setTextInjectionValue(const QVariant &value);
+    QVariant attachmentInjectionValue() const;
+    void setAttachmentInjectionValue(const QVariant &value);
+    QVariant imageInjectionValue() const;
+    void setImageInjectionValue(const QVariant &value);
+
+    design::ToastManager *toast() const { return m_toast; }
+    void setToast(design::ToastManager *toast);
+
+    bool isShown() const { return m_shown; }
+
+    // The composer came on screen / left it: focus and readiness reports,
+    // the initial focus, the notifications it follows.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+
+    Q_INVOKABLE void advancePlaceholder();
+    // The ordinary send (Return, the send button).
+    Q_INVOKABLE void submit();
+    // The send of Ctrl+Return: the owner's callback runs before the composer
+    // is cleared.
+    Q_INVOKABLE void interruptSend();
+    // The stop button.
+    Q_INVOKABLE void requestStop();
+
+    // The editor's keys (key-down only); true when the key was taken.
+    Q_INVOKABLE bool handleReturn(int modifiers);
+    Q_INVOKABLE bool handleTab(int modifiers);
+    Q_INVOKABLE bool handleEscape(int modifiers);
+
+    // A folder goes to folderDropped, anything else to addFile.
+    Q_INVOKABLE void routeIncomingURL(const QUrl &url);
+    Q_INVOKABLE void routeIncomingURLs(const QList<QUrl> &urls);
+    // The paste route: file URLs, else PNG, else TIFF turned into PNG. True
+    // when something was taken.
+    Q_INVOKABLE bool pasteFromClipboard();
+    bool pasteFrom(const QMimeData *mime);
+    // Drops: local file URLs (on the card and on the text), or image data
+    // (on the card). True when something was taken.
+    Q_INVOKABLE bool acceptDroppedFileURLs(const QList<QUrl> &urls);
+    Q_INVOKABLE bool acceptDroppedImage(const QByteArray &bytes);
+    // The attach panel's choice: every URL to addFile, in order.
+    Q_INVOKABLE void attachFiles(const QList<QUrl> &urls);
+
+    // How the composer asks whether the focused editor holds marked text,
+    // and commits it. Tests replace them.
+    void setMarkedTextProbe(std::function<bool()> probe) { m_markedTextProbe = std::move(probe); }
+    void setMarkedTextCommitter(std::function<void()> commit)
+    {
+        m_commitMarkedText = std::move(commit);
+    }
+
+Q_SIGNALS:
+    void textChanged();
+    void focusedChanged();
+    void isIMEComposingChanged();
+    void preeditTextChanged();
+    void isDragTargetedChanged();
+    void placeholderPoolChanged();
+    void placeholderTextChanged();
+    void ghostSuggestionChanged();
+    void fixedLinesChanged();
+    void sizingTextChanged();
+    void flagsChanged();
+    void stateChanged();
+    void textInjectionChanged();
+    void attachmentInjectionChanged();
+    void imageInjectionChanged();
+    void toastChanged();
+
+    // The owner's callbacks.
+    void sendRequested(const vantor::ComposerMessage &message);
+    void interruptSendRequested(const vantor::ComposerMessage &message);
+    void stopRequested();
+    void folderDropped(const QUrl &url);
+    void acceptGhostRequested();
+    void dismissGhostRequested();
+    void acceptReadyReported(bool ready);
+    void escapeRequested();
+
+private:
+    void sendNow(bool mayDefer);
+    QString defaultPrompt() const;
+    bool hasMarkedText() const;
+    void refreshState();
+    void applyCap();
+    void showAttachmentError();
+    void applyImageInjection();
+    // Stores an injection record; true when one with a new id arrived while
+    // the composer is shown.
+    template<typename T>
+    bool storeInjection(std::optional<T> &slot, std::optional<T> next,
+                        void (ComposerModel::*changed)());
+
+    platform::Clock &m_clock;
+    AttachmentState *m_attachments;
+    QString m_text;
+    bool m_focused = false;
+    bool m_imeComposing = false;
+    QString m_preeditText;
+    bool m_dragTargeted = false;
+    QStringList m_placeholderPool;
+    int m_placeholderIndex = 0;
+    bool m_placeholderIndexChosen = false;
+    QString m_ghostSuggestion;
+    int m_fixedLines = 0;
+    bool m_disabled = false;
+    bool m_allowsEmptySubmit = false;
+    bool m_showsStopButton = false;
+    bool m_stopDisabled = false;
+    bool m_handlesInterruptSend = false;
+    bool m_handlesStop = false;
+    bool m_handlesEscape = false;
+    std::optional<ComposerTextInjection> m_textInjection;
+    std::optional<ComposerAttachmentInjection> m_attachmentInjection;
+    std::optional<ComposerImageInjection> m_imageInjection;
+    QPointer<design::ToastManager> m_toast;
+
+    bool m_shown = false;
+    bool m_hasAppeared = false;
+    bool m_lastContentEmpty = true;
+    bool m_lastAcceptReady = false;
+    bool m_lastSendBlocked = true;
+    bool m_lastShowsStop = false;
+    platform::ScheduledCall m_initialFocus;
+    QList<QMetaObject::Connection> m_notificationConnections;
+    std::function<bool()> m_markedTextProbe;
+    std::function<void()> m_commitMarkedText;
+};
+
+} // namespace vantor

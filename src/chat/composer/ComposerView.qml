@@ -1,0 +1,440 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+
+// The box at the foot of a chat in which the user writes a message: a
+// rounded card with the chips of the pending attachments, the growing text
+// editor and a row of the attach button, the owner's two accessory slots and
+// the send or stop button. It knows nothing of sessions or the engine; a
+// message leaves only through `sendHandler` or `interruptSendHandler`.
+//
+// The owner's callbacks are optional functions. The send handlers receive
+// one `composerMessage` (text, attachments, contentBlocks).
+Item {
+    id: root
+
+    property alias text: composer.text
+    property alias focused: composer.focused
+    property alias placeholderPool: composer.placeholderPool
+    property alias fixedLines: composer.fixedLines
+    property alias ghostSuggestion: composer.ghostSuggestion
+    property alias isDisabled: composer.isDisabled
+    property alias allowsEmptySubmit: composer.allowsEmptySubmit
+    property alias showsStopButton: composer.showsStopButton
+    property alias isStopDisabled: composer.isStopDisabled
+    property alias textInjection: composer.textInjection
+    property alias attachmentInjection: composer.attachmentInjection
+    property alias imageInjection: composer.imageInjection
+    // Where attachment refusals are shown as error toasts.
+    property ToastManager toast: null
+
+    property var sendHandler: null
+    property var interruptSendHandler: null
+    property var stopHandler: null
+    property var folderDroppedHandler: null
+    property var acceptGhostHandler: null
+    property var dismissGhostHandler: null
+    property var acceptReadyChangedHandler: null
+    property var escapeHandler: null
+
+    // The owner's controls after the attach button and before the send button.
+    property Component bottomLeadingAccessory: null
+    property Component bottomTrailingAccessory: null
+
+    readonly property ComposerModel model: composer
+    readonly property AttachmentState attachments: composer.attachmentState
+    readonly property alias editor: textEditor.editor
+
+    function call(handler, ...args) {
+        if (typeof handler === "function")
+            handler(...args)
+    }
+
+    implicitWidth: 480
+    implicitHeight: card.height + 12
+
+    // The text area: grows with its text from one line to six and then
+    // scrolls inside. A hidden copy of the text's first 2,000 characters sets
+    // the height; the placeholder shows while the text is empty and no input
+    // method is composing. Text, placeholder and sizing copy all start 8
+    // points from the left and 6 from the top. Files dropped on the text are
+    // attached instead of inserted.
+    component TextEditor: Item {
+        id: editorRoot
+
+        required property ComposerModel composer
+        readonly property alias editor: editor
+        readonly property alias placeholder: placeholder
+        readonly property alias flickable: flickable
+        readonly property font textFont: VdFont.poppins(15)
+
+        implicitHeight: sizer.implicitHeight
+
+        // The sizing copy: takes space, draws nothing.
+        Text {
+            id: sizer
+            width: editorRoot.width
+            opacity: 0
+            text: editorRoot.composer.sizingText
+            textFormat: Text.PlainText
+            font: editorRoot.textFont
+            wrapMode: Text.Wrap
+            maximumLineCount: 6
+            leftPadding: 8
+            rightPadding: 8
+            topPadding: 6
+            bottomPadding: 6
+        }
+
+        Text {
+            id: placeholder
+            objectName: "composerPlaceholder"
+            width: editorRoot.width
+            visible: editorRoot.composer.text === "" && !editorRoot.composer.isIMEComposing
+            text: editorRoot.composer.placeholderText
+            textFormat: Text.PlainText
+            font: editorRoot.textFont
+            color: Theme.vdTextSecondary
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            leftPadding: 8
+            rightPadding: 8
+            topPadding: 6
+            bottomPadding: 6
+        }
+
+        Flickable {
+            id: flickable
+            objectName: "composerFlickable"
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
+
+            TextArea.flickable: TextArea {
+                id: editor
+                objectName: "composerEditor"
+                font: editorRoot.textFont
+                color: Theme.vdTextPrimary
+                selectionColor: Theme.faded(Theme.vdAccent, 0.3)
+                selectedTextColor: Theme.vdTextPrimary
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 6
+                bottomPadding: 6
+                background: null
+
+                onTextChanged: {
+                    if (text !== editorRoot.composer.text)
+                        editorRoot.composer.text = text
+                }
+                Component.onCompleted: text = editorRoot.composer.text
+                onActiveFocusChanged: editorRoot.composer.focused = activeFocus
+                onPreeditTextChanged: {
+                    if (editorRoot.composer.focused && activeFocus)
+                        editorRoot.composer.preeditText = preeditText
+                }
+                onInputMethodComposingChanged: {
+                    // Only the editor that has the focus reports its composition.
+                    if (editorRoot.composer.focused && activeFocus)
+                        editorRoot.composer.isIMEComposing = inputMethodComposing
+                }
+
+                // Key-down only: an auto-repeated key goes on to the text.
+                Keys.onReturnPressed: (event) => {
+                    event.accepted = !event.isAutoRepeat && editorRoot.composer.handleReturn(event.modifiers)
+                }
+                Keys.onEnterPressed: (event) => {
+                    event.accepted = !event.isAutoRepeat && editorRoot.composer.handleReturn(event.modifiers)
+                }
+                Keys.onTabPressed: (event) => {
+                    event.accepted = !event.isAutoRepeat && editorRoot.composer.handleTab(event.modifiers)
+                }
+                Keys.onEscapePressed: (event) => {
+                    event.accepted = !event.isAutoRepeat && editorRoot.composer.handleEscape(event.modifiers)
+                }
+            }
+        }
+
+        Connections {
+            target: editorRoot.composer
+            // The model's text reaches the editor by hand, not by a binding:
+            // the editor's own changes flow the other way.
+            function onTextChanged() {
+                if (editor.text !== editorRoot.composer.text)
+                    editor.text = editorRoot.composer.text
+            }
+            // The focus value set elsewhere (the initial focus, an image
+            // injection, the owner) moves the keyboard focus.
+            function onFocusedChanged() {
+                if (editorRoot.composer.focused && !editor.activeFocus)
+                    editor.forceActiveFocus()
+                else if (!editorRoot.composer.focused && editor.activeFocus)
+                    editor.focus = false
+            }
+        }
+
+        // Takes files dropped on the text; anything else falls through to the card.
+        DropArea {
+            id: textDrop
+            anchors.fill: parent
+            onEntered: (drag) => {
+                drag.accepted = drag.hasUrls && drag.urls.some(url => url.toString().startsWith("file:"))
+            }
+            onDropped: (drop) => {
+                if (editorRoot.composer.acceptDroppedFileURLs(drop.urls))
+                    drop.acceptProposedAction()
+                else
+                    drop.accepted = false
+            }
+        }
+        readonly property bool containsDrag: textDrop.containsDrag
+    }
+
+    // The trailing control: the send button, or, while an agent runs and
+    // there is nothing to send, the stop button.
+    component SendOrStopControl: VdButton {
+        id: control
+
+        required property ComposerModel composer
+        readonly property bool isStop: composer.showsStop
+
+        objectName: isStop ? "composerStopButton" : "composerSendButton"
+        variant: VdButton.Icon
+        implicitWidth: 28
+        implicitHeight: 28
+        enabled: isStop ? !composer.isStopDisabled : !composer.isSendBlocked
+
+        contentItem: Item {
+            Rectangle {
+                anchors.fill: parent
+                visible: !control.isStop
+                radius: 8
+                color: control.composer.isSendBlocked ? Theme.faded(Theme.vdTextSecondary, 0.12)
+                                                      : Theme.vdTextPrimary
+                VantorIcon {
+                    anchors.centerIn: parent
+                    name: "send"
+                    size: 18
+                    strokeWidth: 1.5
+                    color: control.composer.isSendBlocked ? Theme.faded(Theme.vdTextSecondary, 0.45)
+                                                          : Theme.vdSurface
+                }
+            }
+            // A filled disc with the square cut out of it.
+            Rectangle {
+                anchors.centerIn: parent
+                visible: control.isStop
+                width: 22
+                height: 22
+                radius: 11
+                color: control.composer.isStopDisabled ? Theme.faded(Theme.vdTextSecondary, 0.35)
+                                                       : Theme.vdDestructive
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 8
+                    height: 8
+                    radius: 2
+                    color: Theme.vdComposerSurface
+                }
+            }
+        }
+
+        ToolTip.visible: isStop && hovered
+        ToolTip.delay: 600
+        ToolTip.text: composer.isStopDisabled ? qsTrId("Stopping…") : qsTrId("Stop agent")
+
+        onClicked: isStop ? composer.requestStop() : composer.submit()
+    }
+
+    ComposerModel {
+        id: composer
+        toast: root.toast
+        handlesInterruptSend: typeof root.interruptSendHandler === "function"
+        handlesStop: typeof root.stopHandler === "function"
+        handlesEscape: typeof root.escapeHandler === "function"
+        onSendRequested: (message) => root.call(root.sendHandler, message)
+        onInterruptSendRequested: (message) => root.call(root.interruptSendHandler, message)
+        onStopRequested: root.call(root.stopHandler)
+        onFolderDropped: (url) => root.call(root.folderDroppedHandler, url)
+        onAcceptGhostRequested: root.call(root.acceptGhostHandler)
+        onDismissGhostRequested: root.call(root.dismissGhostHandler)
+        onAcceptReadyReported: (ready) => root.call(root.acceptReadyChangedHandler, ready)
+        onEscapeRequested: root.call(root.escapeHandler)
+    }
+
+    Component.onCompleted: composer.appear()
+    Component.onDestruction: composer.disappear()
+
+    // A soft shadow under the card, 3 points down.
+    Repeater {
+        model: 4
+        Rectangle {
+            required property int index
+            x: card.x - index * 1.75
+            y: card.y + 3 - index * 1.75
+            width: card.width + index * 3.5
+            height: card.height + index * 3.5
+            radius: 18 + index * 1.75
+            color: Theme.faded(Theme.vdComposerShadow, 1 / (index + 2.2))
+        }
+    }
+
+    Rectangle {
+        id: card
+        objectName: "composerCard"
+        x: 12
+        width: Math.max(0, root.width - 24)
+        height: content.implicitHeight
+        radius: 18
+        color: Theme.vdComposerSurface
+        clip: true
+
+        Column {
+            id: content
+            width: parent.width
+
+            Flickable {
+                id: chipRow
+                objectName: "composerChipRow"
+                visible: composer.attachmentState.count > 0
+                width: parent.width
+                height: visible ? chips.height + 14 : 0
+                contentWidth: chips.width + 24
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                Row {
+                    id: chips
+                    x: 12
+                    y: 10
+                    spacing: 6
+                    Repeater {
+                        model: composer.attachmentState
+                        delegate: AttachmentChip {
+                            required property int index
+                            required property var model
+                            objectName: "chip" + index
+                            filename: model.filename
+                            subtitle: model.subtitle
+                            thumbnailSource: model.thumbnailSource
+                            isLoadingThumbnail: model.isLoadingThumbnail
+                            fileKindSymbol: model.fileKindSymbol
+                            onRemoveRequested: composer.attachmentState.remove(model.attachmentId)
+                        }
+                    }
+                }
+            }
+
+            Column {
+                width: parent.width
+                padding: 12
+                spacing: 8
+
+                TextEditor {
+                    id: textEditor
+                    objectName: "composerTextEditor"
+                    composer: composer
+                    width: parent.width - 24
+                }
+
+                RowLayout {
+                    width: parent.width - 24
+                    spacing: 8
+
+                    VdButton {
+                        id: attachButton
+                        objectName: "composerAttachButton"
+                        variant: VdButton.Icon
+                        Layout.preferredWidth: 28
+                        Layout.preferredHeight: 28
+                        contentItem: Item {
+                            VantorIcon {
+                                anchors.centerIn: parent
+                                name: "paperclip"
+                                size: 18
+                                strokeWidth: 1.5
+                                color: Theme.vdTextSecondary
+                            }
+                        }
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: qsTrId("Attach file")
+                        onClicked: attachDialog.open()
+                    }
+
+                    Loader {
+                        sourceComponent: root.bottomLeadingAccessory
+                        active: root.bottomLeadingAccessory !== null
+                        Layout.alignment: Qt.AlignVCenter
+                    }
+
+                    Item {
+                        Layout.fillWidth: true
+                    }
+
+                    Loader {
+                        sourceComponent: root.bottomTrailingAccessory
+                        active: root.bottomTrailingAccessory !== null
+                        Layout.alignment: Qt.AlignVCenter
+                    }
+
+                    SendOrStopControl {
+                        composer: composer
+                        Layout.preferredWidth: 28
+                        Layout.preferredHeight: 28
+                    }
+                }
+            }
+        }
+    }
+
+    // The drag highlight.
+    Rectangle {
+        x: card.x
+        y: card.y
+        width: card.width
+        height: card.height
+        radius: 18
+        color: "transparent"
+        border.width: composer.isDragTargeted ? 2 : 0
+        border.color: Theme.vdAccent
+    }
+
+    // The whole padded card takes dropped files, else images.
+    DropArea {
+        id: cardDrop
+        anchors.fill: parent
+        readonly property bool targeted: containsDrag || textEditor.containsDrag
+        onTargetedChanged: composer.isDragTargeted = targeted
+        onEntered: (drag) => {
+            drag.accepted = drag.hasUrls || drag.formats.some(f => f.startsWith("image/"))
+        }
+        onDropped: (drop) => {
+            let taken = drop.hasUrls && composer.acceptDroppedFileURLs(drop.urls)
+            if (!taken) {
+                const format = drop.formats.find(f => f.startsWith("image/"))
+                if (format !== undefined)
+                    taken = composer.acceptDroppedImage(drop.getDataAsArrayBuffer(format))
+            }
+            if (taken)
+                drop.acceptProposedAction()
+            else
+                drop.accepted = false
+        }
+    }
+    // Files only; every choice is attached, in order.
+    FileDialog {
+        id: attachDialog
+        title: qsTrId("Attach file")
+        fileMode: FileDialog.OpenFiles
+        onAccepted: composer.attachFiles(selectedFiles)
+    }
+}

@@ -1,0 +1,291 @@
+// The stream registry: which turn owns which conversation key, how a key
+// resolves to an engine session, the end of a turn, and the flags of the
+// conversation on screen that follow from the tables.
+
+#include "chat/model/DaemonChatViewModel.h"
+
+#include "chat/planners/StreamOwnershipPlanner.h"
+#include "core/DraftStorage.h"
+#include "engine/history/SessionIdentityRegistry.h"
+#include "engine/streams/LocalEchoSuppressor.h"
+
+namespace vantor {
+
+namespace {
+
+const QString kSessionPrefix = QStringLiteral("session:");
+const QString kPendingLocalPrefix = QStringLiteral("pending-local:");
+
+// The first pending session with the local id, or null.
+const DaemonChatViewModel::PendingSession *
+findPending(const DaemonChatViewModel::PendingSessionList &sessions, const QString &localID)
+{
+    const auto found = std::find_if(
+            sessions.cbegin(), sessions.cend(),
+            [&](const DaemonChatViewModel::PendingSession &s) { return s.id == localID; });
+    return found != sessions.cend() ? &*found : nullptr;
+}
+
+} // namespace
+
+QString DaemonChatViewModel::sessionScopeKey(const OptionalString &sessionID,
+                                             const OptionalString &agentName,
+                                             const OptionalString &pendingLocalID)
+{
+    if (pendingLocalID && !pendingLocalID->isEmpty())
+        return kPendingLocalPrefix + *pendingLocalID;
+    if (sessionID && !sessionID->isEmpty())
+        return kSessionPrefix + *sessionID;
+    return u"pending:" + agentName.value_or(QStringLiteral("default"));
+}
+
+DaemonChatViewModel::OptionalString DaemonChatViewModel::bareSessionKeyID(const QString &key)
+{
+    if (key.startsWith(kSessionPrefix))
+        return key.mid(kSessionPrefix.size());
+    if (key.startsWith(kPendingLocalPrefix))
+        return key.mid(kPendingLocalPrefix.size());
+    return std::nullopt;
+}
+
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::resolveSessionID(const OptionalString &streamKey) const
+{
+    if (streamKey && !streamKey->isEmpty()) {
+        if (streamKey->startsWith(kSessionPrefix))
+            return streamKey->mid(kSessionPrefix.size());
+        if (streamKey->startsWith(kPendingLocalPrefix)) {
+            const QString localID = streamKey->mid(kPendingLocalPrefix.size());
+            const OptionalString real = m_sessionIdentityRegistry->resolvedIDIfPresent(localID);
+            return real && !real->isEmpty() ? *real : localID;
+        }
+        return streamKey;
+    }
+    if (m_currentSessionID && !m_currentSessionID->isEmpty())
+        return m_currentSessionID;
+    if (m_currentPendingSessionLocalID && !m_currentPendingSessionLocalID->isEmpty())
+        return m_currentPendingSessionLocalID;
+    return std::nullopt;
+}
+
+bool DaemonChatViewModel::isCurrentStreamToken(const QString &key, const QUuid &token) const
+{
+    return StreamOwnershipPlanner::isOwner(key, std::optional(token), m_streamingTokensBySession);
+}
+
+bool DaemonChatViewModel::matchesPreparseStreamToken(const QUuid &token) const
+{
+    return m_preparseStreamToken == token;
+}
+
+bool DaemonChatViewModel::hasActiveStream(const QString &key) const
+{
+    return m_streamingTokensBySession.contains(key);
+}
+
+bool DaemonChatViewModel::isStreamForCurrentSession(const QString &key, const QUuid &token) const
+{
+    const OptionalString current = currentSessionScopeKey();
+    return current && *current == key && isCurrentStreamToken(key, token);
+}
+
+bool DaemonChatViewModel::releaseStreamToken(const QString &key, const QUuid &token)
+{
+    if (!isCurrentStreamToken(key, token))
+        return false;
+    m_streamingTokensBySession.remove(key);
+    refreshRunningSessionIDs();
+    return true;
+}
+
+void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &candidateKeys)
+{
+    // The handle is dropped, never called: the stream has ended.
+    m_streamCancelHandles.remove(token);
+    m_pendingStreamCancellations.remove(token);
+    m_streamCancellationTracker.clearCancelling(token);
+
+    const QStringList owned = StreamOwnershipPlanner::ownedSessionKeys(
+            candidateKeys, std::optional(token), m_streamingTokensBySession);
+    for (const QString &key : owned) {
+        m_streamingTokensBySession.remove(key);
+        const auto state = m_inFlightSessionStates.find(key);
+        if (state == m_inFlightSessionStates.end())
+            continue;
+        state->resetStreamingFields();
+        // A conversation that still waits for the user keeps its saved state.
+        if (hasUnresolvedApproval(state->messages) || hasUnresolvedQuestion(state->messages))
+            continue;
+        m_inFlightSessionStates.erase(state);
+        m_inFlightSessionOrder.removeAll(key);
+    }
+    refreshRunningSessionIDs();
+    if (m_preparseStreamToken == token) {
+        m_lastPreparseTick.reset();
+        m_preparseStreamKey.reset();
+        m_preparseStreamToken.reset();
+    }
+    refreshStreamingState(false);
+    refreshIsCancelling();
+}
+
+void DaemonChatViewModel::refreshStreamingState(bool cancelled)
+{
+    if (cancelled) {
+        m_isStreamActive = false;
+        setIsSending(false);
+        setIsCancelling(false);
+        return;
+    }
+    const OptionalString key = currentSessionScopeKey();
+    const bool active = key && hasActiveStream(*key);
+    m_isStreamActive = active;
+    setIsSending(active);
+    if (!active) {
+        if (m_streamingStatus)
+            setStreamingStatus(std::nullopt);
+        m_deltaBuffer.clear();
+    }
+    refreshIsCancelling();
+}
+
+void DaemonChatViewModel::refreshRunningSessionIDs()
+{
+    StringSet sessions;
+    StringSet pending;
+    for (auto it = m_streamingTokensBySession.cbegin(); it != m_streamingTokensBySession.cend();
+         ++it) {
+        if (it.key().startsWith(kSessionPrefix))
+            sessions.insert(it.key().mid(kSessionPrefix.size()));
+        else if (it.key().startsWith(kPendingLocalPrefix))
+            pending.insert(it.key().mid(kPendingLocalPrefix.size()));
+    }
+    setRunningSessionIDs(std::move(sessions));
+    setRunningPendingSessionIDs(std::move(pending));
+}
+
+void DaemonChatViewModel::refreshIsCancelling()
+{
+    std::optional<QUuid> token;
+    if (const OptionalString key = currentSessionScopeKey()) {
+        if (const auto it = m_streamingTokensBySession.constFind(*key);
+            it != m_streamingTokensBySession.cend())
+            token = *it;
+    }
+    setIsCancelling(m_streamCancellationTracker.isCancelling(token));
+}
+
+bool DaemonChatViewModel::shouldRequestNewSession(const QString &agentID,
+                                                  const OptionalString &localID) const
+{
+    if (!agentID.isEmpty())
+        return m_pendingNewSession;
+    if (!localID)
+        return false;
+    // Only the first turn of a new conversation asks for a session.
+    return !m_submittedPendingSessionIDs.contains(*localID);
+}
+
+void DaemonChatViewModel::bindPendingStreamKey(const QString &key, const QString &realSessionID)
+{
+    if (realSessionID.isEmpty() || !key.startsWith(kPendingLocalPrefix))
+        return;
+    m_sessionIdentityRegistry->bind(key.mid(kPendingLocalPrefix.size()), realSessionID);
+}
+
+void DaemonChatViewModel::rebindRequestRows(const QString &oldKey, const QString &newKey,
+                                            RequestTable table)
+{
+    const OptionalString oldID = bareSessionKeyID(oldKey);
+    const OptionalString newID = bareSessionKeyID(newKey);
+    if (!oldID || !newID || oldID->isEmpty() || newID->isEmpty() || *oldID == *newID)
+        return;
+    StringMap &rows =
+            table == RequestTable::approvals ? m_approvalRequestRowIDs : m_questionRequestRowIDs;
+    QStringList moving;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (it.value() == *oldID)
+            moving.append(it.key());
+    }
+    if (moving.isEmpty())
+        return;
+    for (const QString &requestID : moving)
+        rows.insert(requestID, *newID);
+    // One mark covers approvals and questions alike.
+    StringSet awaiting = m_awaitingApprovalRowIDs;
+    awaiting.remove(*oldID);
+    awaiting.insert(*newID);
+    setAwaitingApprovalRowIDs(std::move(awaiting));
+}
+
+void DaemonChatViewModel::reconcilePendingSessionIfResolved(const QString &key)
+{
+    if (!key.startsWith(kPendingLocalPrefix))
+        return;
+    if (m_sessionIdentityRegistry->realID(key.mid(kPendingLocalPrefix.size())))
+        promotePendingSession(key);
+}
+
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::pendingSessionTitle(const QString &localID) const
+{
+    const PendingSession *pending = findPending(m_pendingSessions, localID);
+    return pending ? OptionalString(pending->title) : std::nullopt;
+}
+
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::pendingSessionCWD(const QString &localID) const
+{
+    const PendingSession *pending = findPending(m_pendingSessions, localID);
+    return pending ? pending->cwd : std::nullopt;
+}
+
+void DaemonChatViewModel::authorizeNewTaskDraftCarry(const QString &sessionID)
+{
+    const QString newTaskKey = ComposerDraftKey::pendingNewTask();
+    if (currentDraftKey() != newTaskKey)
+        return;
+    m_authorizedComposerDraftCarry = DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)};
+}
+
+void DaemonChatViewModel::registerStreamCancelHandle(const QUuid &token,
+                                                     std::function<void()> cancel)
+{
+    m_streamCancelHandles.insert(token, cancel);
+    // The user stopped the turn before its stream existed.
+    if (m_pendingStreamCancellations.remove(token) && cancel)
+        cancel();
+}
+
+void DaemonChatViewModel::markStreamCancelling(const QUuid &token)
+{
+    m_streamCancellationTracker.markCancelling(token);
+    const auto handle = m_streamCancelHandles.constFind(token);
+    if (handle != m_streamCancelHandles.cend() && *handle)
+        (*handle)();
+    else
+        m_pendingStreamCancellations.insert(token);
+    refreshIsCancelling();
+}
+
+bool DaemonChatViewModel::isDadezizLocalEcho(const QString &sessionID, const QString &source,
+                                             const QString &agentName) const
+{
+    DadezizLocalEchoSuppressionState state;
+    state.source = source;
+    state.agent = agentName;
+    state.eventSessionID = sessionID;
+    state.selectedAgentIsDefault = m_selectedAgent && m_selectedAgent->id.isEmpty();
+    state.currentSessionID = m_currentSessionID;
+    state.currentPendingSessionLocalID = m_currentPendingSessionLocalID;
+    state.pendingAliasForEventSession = m_sessionIdentityRegistry->pendingID(sessionID);
+    state.runningSessionIDs = m_runningSessionIDs;
+    state.runningPendingSessionIDs = m_runningPendingSessionIDs;
+    state.sessionsContainEventSession = std::any_of(
+            m_sidebarSessionPager.sessions.cbegin(), m_sidebarSessionPager.sessions.cend(),
+            [&](const DaemonSession &session) { return session.id == sessionID; });
+    state.isForegroundStreamActive = isForegroundStreamLive();
+    return DadezizLocalEchoSuppressor::shouldSuppress(state);
+}
+
+} // namespace vantor

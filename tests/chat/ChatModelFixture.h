@@ -1,0 +1,41 @@
+// What the chat session model's tests share: a model on its own defaults file
+// and a manual clock, and the records they fill it with.
+#pragma once
+
+#include "chat/model/DaemonChatViewModel.h"
+#include "platform/Defaults.h"
+
+#include <QTemporaryDir>
+
+namespace vantor::chattest {
+
+using Model = DaemonChatViewModel;
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
+    platform::ManualClock clock;
+    Model model {nullptr, nullptr, nullptr, nullptr,
+                 Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}}};
+};
+
+inline DaemonSession session(const QString &id, const QString &title = {})
+{
+    DaemonSession s;
+    s.id = id;
+    s.title = title;
+    s.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    return s;
+}
+
+inline Model::AgentItem agent(const QString &name, const QString &displayName = {})
+{
+    Model::AgentItem item;
+    item.id = name;
+    item.name = name;
+    item.displayName = displayName.isEmpty() ? name : displayName;
+    return item;
+}
+
+} // namespace vantor::chattest

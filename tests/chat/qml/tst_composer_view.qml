@@ -1,0 +1,251 @@
+import QtQuick
+import QtTest
+import Vantor.Design
+import Vantor.Chat
+
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component {
+        id: composerComponent
+        ComposerView {
+            width: 640
+        }
+    }
+
+    TestCase {
+        id: test
+        name: "ComposerView"
+        when: windowShown
+
+        function createComposer(properties) {
+            const composer = createTemporaryObject(composerComponent, root, properties || {})
+            verify(composer)
+            return composer
+        }
+
+        // A composer that has taken the keyboard focus after appearing.
+        function focusedComposer(properties) {
+            const composer = createComposer(properties)
+            tryVerify(() => composer.focused && composer.editor.activeFocus, 2000)
+            return composer
+        }
+
+        function cleanup() {
+            ComposerKeyState.canAcceptGhost = false
+            ComposerKeyState.canPopQueue = false
+        }
+
+        function test_focusAfterAppearing() {
+            testSupport.resetReports()
+            const composer = createComposer()
+            compare(composer.focused, false)
+            compare(testSupport.focusReports, [false])
+            tryVerify(() => composer.focused && composer.editor.activeFocus, 2000)
+            compare(testSupport.focusReports, [false, true])
+            verify(testSupport.monitorFocused)
+            composer.destroy()
+            tryVerify(() => !testSupport.monitorFocused)
+            compare(testSupport.focusReports, [false, true, false])
+        }
+
+        function test_goneWithinTheDelayTakesNoFocus() {
+            testSupport.resetReports()
+            const composer = createComposer()
+            composer.destroy()
+            wait(250)
+            compare(testSupport.focusReports, [false, false])
+            verify(!testSupport.monitorFocused)
+        }
+
+        function test_compositionHidesThePlaceholder() {
+            const composer = focusedComposer()
+            const placeholder = findChild(composer, "composerPlaceholder")
+            verify(placeholder.visible)
+            compare(placeholder.text, "What can I help you with today?")
+            testSupport.preedit(composer.editor, "nihon")
+            verify(composer.editor.inputMethodComposing)
+            verify(composer.model.isIMEComposing)
+            verify(!placeholder.visible)
+            testSupport.commit(composer.editor, "日本")
+            verify(!composer.model.isIMEComposing)
+            compare(composer.text, "日本")
+            verify(!placeholder.visible)
+            composer.text = ""
+            verify(placeholder.visible)
+        }
+
+        // Ctrl+Return during a composition sends nothing; the send button
+        // commits it and sends the committed text on the next turn.
+        function test_sendDuringComposition() {
+            let interrupts = 0
+            let sent = null
+            const composer = focusedComposer({
+                "interruptSendHandler": () => interrupts++,
+                "sendHandler": (message) => sent = message
+            })
+            testSupport.preedit(composer.editor, "konnichiwa")
+            keyClick(Qt.Key_Return, Qt.ControlModifier)
+            compare(interrupts, 0)
+            verify(composer.editor.inputMethodComposing)
+            composer.model.submit()
+            compare(sent, null)
+            tryVerify(() => sent !== null)
+            compare(sent.text, "konnichiwa")
+            compare(sent.contentBlocks, null)
+            compare(composer.text, "")
+        }
+
+        // The cap waits for the composition to end.
+        function test_capAfterCommit() {
+            const composer = focusedComposer()
+            composer.text = "a".repeat(29999)
+            composer.editor.cursorPosition = 29999
+            testSupport.preedit(composer.editor, "xyz")
+            compare(composer.text.length, 29999)
+            testSupport.commit(composer.editor, "xyz")
+            compare(composer.text.length, 30000)
+            compare(composer.editor.text.length, 30000)
+        }
+
+        function test_editorGrowsToSixLinesThenScrolls() {
+            const composer = createComposer()
+            const stack = findChild(composer, "composerTextEditor")
+            const padding = 12
+            const one = stack.height - padding
+            verify(one > 10)
+            composer.text = "1\n2\n3"
+            fuzzyCompare(stack.height - padding, one * 3, 2)
+            composer.text = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10"
+            fuzzyCompare(stack.height - padding, one * 6, 3)
+            const flickable = findChild(composer, "composerFlickable")
+            verify(flickable.contentHeight > flickable.height + one * 3)
+            composer.fixedLines = 3
+            fuzzyCompare(stack.height - padding, one * 3, 2)
+            composer.fixedLines = 9
+            fuzzyCompare(stack.height - padding, one * 6, 3)
+            composer.fixedLines = 0
+            composer.text = ""
+            fuzzyCompare(stack.height - padding, one, 1)
+            // Text, placeholder and sizing copy start at the same point.
+            compare(composer.editor.leftPadding, 8)
+            compare(composer.editor.topPadding, 6)
+            compare(findChild(composer, "composerPlaceholder").leftPadding, 8)
+        }
+
+        function test_sendAndStopControl() {
+            let stops = 0
+            let sent = null
+            const composer = createComposer({
+                "showsStopButton": true,
+                "stopHandler": () => stops++,
+                "sendHandler": (message) => sent = message
+            })
+            const stop = findChild(composer, "composerStopButton")
+            verify(stop)
+            verify(stop.enabled)
+            mouseClick(stop)
+            compare(stops, 1)
+            composer.text = "x"
+            compare(stop.objectName, "composerSendButton")
+            verify(stop.enabled)
+            mouseClick(stop)
+            compare(sent.text, "x")
+            compare(stop.objectName, "composerStopButton")
+            composer.isStopDisabled = true
+            verify(!stop.enabled)
+            composer.showsStopButton = false
+            compare(stop.objectName, "composerSendButton")
+            verify(!stop.enabled)
+        }
+
+        function test_chips() {
+            const composer = createComposer()
+            const row = findChild(composer, "composerChipRow")
+            verify(!row.visible)
+            composer.attachments.addFile(Qt.url("file://" + testSupport.makeFile("Report.pdf", 1536)))
+            composer.attachments.addFile(Qt.url("file://" + testSupport.makeFolder("Notes")))
+            verify(row.visible)
+            const pdfChip = findChild(row, "chip0")
+            const folderChip = findChild(row, "chip1")
+            compare(findChild(pdfChip, "chipName").text, "Report.pdf")
+            compare(findChild(pdfChip, "chipSubtitle").text, "PDF · 1.5 KB")
+            compare(findChild(folderChip, "chipSubtitle").text, "Folder")
+            compare(folderChip.fileKindSymbol, "folder")
+            tryVerify(() => !pdfChip.isLoadingThumbnail, 3000)
+            mouseClick(findChild(pdfChip, "chipRemove"))
+            compare(composer.attachments.count, 1)
+            compare(findChild(findChild(row, "chip0"), "chipSubtitle").text, "Folder")
+        }
+
+        function test_keysReachTheMonitor() {
+            let interrupts = []
+            let accepts = 0
+            const composer = focusedComposer({
+                "interruptSendHandler": (message) => interrupts.push(message.text),
+                "acceptGhostHandler": () => accepts++
+            })
+            testSupport.resetReports()
+
+            composer.text = "hello"
+            keyClick(Qt.Key_Return, Qt.ControlModifier)
+            compare(interrupts, ["hello"])
+            compare(composer.text, "")
+
+            // Ctrl+V with a file attaches it; with text, the editor pastes.
+            testSupport.setClipboardFiles([testSupport.makeFile("notes.txt", 10)])
+            keyClick(Qt.Key_V, Qt.ControlModifier)
+            compare(composer.attachments.count, 1)
+            compare(composer.text, "")
+            composer.attachments.removeAll()
+            testSupport.setClipboardText("pasted")
+            keyClick(Qt.Key_V, Qt.ControlModifier)
+            compare(composer.text, "pasted")
+            compare(composer.attachments.count, 0)
+
+            // Right accepts a ghost suggestion only while the key state allows.
+            composer.text = ""
+            composer.ghostSuggestion = "suggested"
+            keyClick(Qt.Key_Right)
+            compare(accepts, 0)
+            ComposerKeyState.canAcceptGhost = true
+            keyClick(Qt.Key_Right)
+            compare(accepts, 1)
+            keyClick(Qt.Key_Right, Qt.ShiftModifier)
+            compare(accepts, 1)
+            composer.ghostSuggestion = ""
+
+            // Up pops a queued draft only from the first line.
+            ComposerKeyState.canPopQueue = true
+            composer.text = "first line\nsecond line"
+            composer.editor.cursorPosition = composer.text.length
+            keyClick(Qt.Key_Up)
+            compare(testSupport.popQueueCount, 0)
+            verify(composer.editor.cursorPosition <= 10)
+            keyClick(Qt.Key_Up)
+            compare(testSupport.popQueueCount, 1)
+
+            // A wrapped first paragraph: its second visual line moves the caret.
+            composer.text = "word ".repeat(60)
+            composer.editor.cursorPosition = composer.text.length - 1
+            const before = composer.editor.cursorPosition
+            keyClick(Qt.Key_Up)
+            compare(testSupport.popQueueCount, 1)
+            verify(composer.editor.cursorPosition < before)
+        }
+
+        function test_unfocusedComposerIgnoresTheShortcuts() {
+            let interrupts = 0
+            const composer = focusedComposer({ "interruptSendHandler": () => interrupts++ })
+            composer.text = "stay"
+            composer.focused = false
+            tryVerify(() => !composer.editor.activeFocus)
+            verify(!testSupport.monitorFocused)
+            keyClick(Qt.Key_Return, Qt.ControlModifier)
+            compare(interrupts, 0)
+            compare(composer.text, "stay")
+        }
+    }
+}

@@ -1,0 +1,1121 @@
+// The turn-streaming core of the chat session model: keys and the stream
+// registry, saved live states, request rows, background tables, result
+// marks, the delayed refresh, the island row of a turn and notifications.
+// Scripted sequences of registry calls on a model with fakes for the island,
+// the notifier and the clock.
+#include "chat/ChatModelFixture.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "engine/history/SessionIdentityRegistry.h"
+#include "platform/Defaults.h"
+#include "platform/Paths.h"
+#include "support/WaitTask.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantor;
+using Model = DaemonChatViewModel;
+
+namespace {
+
+class FakeIsland final : public IslandAgentSink
+{
+public:
+    QList<IslandActivityUpdate> updates;
+
+    QHash<QString, QString> agentDisplayNames() const override { return {}; }
+    void setAgentDisplayNames(const QHash<QString, QString> &) override { }
+    QHash<QString, Model::AgentItem> agentItems() const override { return {}; }
+    void setAgentItems(const QHash<QString, Model::AgentItem> &) override { }
+    void updateActivity(const IslandActivityUpdate &update) override { updates.append(update); }
+};
+
+class FakeNotifier final : public SystemNotifier
+{
+public:
+    // "post:<identifier>" and "unread", in call order.
+    QStringList calls;
+    QList<platform::NotificationRequest> posted;
+
+    void post(const platform::NotificationRequest &request) override
+    {
+        posted.append(request);
+        calls.append(u"post:" + request.identifier);
+    }
+    void markUnread() override { calls.append(u"unread"_qs); }
+};
+
+// The shared fixture with a fake island and notifier attached.
+struct Fixture : chattest::Fixture
+{
+    FakeIsland island;
+    FakeNotifier notifier;
+
+    Fixture()
+    {
+        model.setIslandAgentSink(&island);
+        model.setSystemNotifier(&notifier);
+    }
+    // A named agent selected, so the conversation on screen has a key.
+    void showSession(const QString &sessionID)
+    {
+        model.setSelectedAgent(agent(u"writer"_qs, u"Writer"_qs));
+        model.setCurrentSessionID(sessionID);
+    }
+    static Model::AgentItem agent(const QString &name, const QString &displayName)
+    {
+        return chattest::agent(name, displayName);
+    }
+};
+
+Message message(const QString &id, const QString &content = {})
+{
+    Message m;
+    m.id = id;
+    m.author.id = u"agent-writer"_qs;
+    m.content = content;
+    return m;
+}
+
+Message approvalCard(const QString &requestID)
+{
+    Message m = message(u"approval-" + requestID);
+    AgentAction action;
+    action.type = AgentAction::ActionType::approval;
+    action.approval = ApprovalInfo {requestID, u"bash"_qs, u"{}"_qs, {}};
+    m.agentAction = action;
+    return m;
+}
+
+Message questionCard(const QString &requestID)
+{
+    Message m = message(u"question-" + requestID);
+    AgentAction action;
+    action.type = AgentAction::ActionType::question;
+    action.question = QuestionInfo {requestID, {}, std::nullopt};
+    m.agentAction = action;
+    return m;
+}
+
+Model::InFlightSessionState saved(QList<Message> messages)
+{
+    Model::InFlightSessionState state;
+    state.messages = std::move(messages);
+    return state;
+}
+
+Model::InFlightSessionState streamingState(QList<Message> messages)
+{
+    Model::InFlightSessionState state;
+    state.messages = std::move(messages);
+    state.streamingStatus = Model::StreamingStatus {};
+    state.deltaBuffer = u"partial"_qs;
+    state.isSending = true;
+    state.isStreamActive = true;
+    return state;
+}
+
+using chattest::session;
+
+SessionMessage stored(const QString &role, const QString &content)
+{
+    SessionMessage m;
+    m.role = role;
+    m.content = content;
+    return m;
+}
+
+using OptionalString = std::optional<QString>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(SessionScope::Case)
+Q_DECLARE_METATYPE(DaemonChatViewModel::StreamingStatus)
+
+class TestTurnStreamingCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- Keys and the stream registry.
+
+    void sessionScopeKeys_data()
+    {
+        QTest::addColumn<OptionalString>("sessionID");
+        QTest::addColumn<OptionalString>("agent");
+        QTest::addColumn<OptionalString>("pendingID");
+        QTest::addColumn<QString>("expected");
+        const OptionalString none;
+        QTest::newRow("pending first") << OptionalString(u"S"_qs) << none << OptionalString(u"L"_qs)
+                                       << u"pending-local:L"_qs;
+        QTest::newRow("empty pending")
+                << OptionalString(u"S"_qs) << none << OptionalString(u""_qs) << u"session:S"_qs;
+        QTest::newRow("no ids, no agent") << none << none << none << u"pending:default"_qs;
+        QTest::newRow("empty agent") << none << OptionalString(u""_qs) << none << u"pending:"_qs;
+        QTest::newRow("agent") << OptionalString(u""_qs) << OptionalString(u"w"_qs) << none
+                               << u"pending:w"_qs;
+    }
+
+    void sessionScopeKeys()
+    {
+        QFETCH(OptionalString, sessionID);
+        QFETCH(OptionalString, agent);
+        QFETCH(OptionalString, pendingID);
+        QFETCH(QString, expected);
+        QCOMPARE(Model::sessionScopeKey(sessionID, agent, pendingID), expected);
+    }
+
+    void resolvingKeysToSessions()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QCOMPARE(m.resolveSessionID(u"session:"_qs), OptionalString(u""_qs));
+        QCOMPARE(m.resolveSessionID(u"session:S1"_qs), OptionalString(u"S1"_qs));
+        QCOMPARE(m.resolveSessionID(u"pending:x"_qs), OptionalString(u"pending:x"_qs));
+        QCOMPARE(m.resolveSessionID(u"pending-local:L"_qs), OptionalString(u"L"_qs));
+        m.sessionIdentityRegistry()->bind(u"L"_qs, u"R"_qs);
+        QCOMPARE(m.resolveSessionID(u"pending-local:L"_qs), OptionalString(u"R"_qs));
+        // No key: the conversation on screen, session first.
+        QVERIFY(!m.resolveSessionID(std::nullopt));
+        m.setCurrentPendingSessionLocalID(u"P"_qs);
+        QCOMPARE(m.resolveSessionID(QString()), OptionalString(u"P"_qs));
+        m.setCurrentSessionID(u"C"_qs);
+        QCOMPARE(m.resolveSessionID(std::nullopt), OptionalString(u"C"_qs));
+    }
+
+    // After a newer turn took the key, the older turn leaves it alone.
+    void olderTurnNeverDisturbsANewerOne()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString key = u"session:S"_qs;
+        const QUuid older = QUuid::createUuid();
+        const QUuid newer = QUuid::createUuid();
+        m.setStreamingToken(key, older);
+        m.setStreamingToken(key, newer);
+        m.storeInFlightSessionState(key, streamingState({message(u"m1"_qs)}));
+        m.refreshRunningSessionIDs();
+
+        m.finalizeStream(older, {key});
+        QCOMPARE(m.streamingTokensBySession().value(key), newer);
+        QVERIFY(m.inFlightSessionStates().value(key).isStreamActive);
+        QVERIFY(m.inFlightSessionOrder().contains(key));
+        QVERIFY(!m.releaseStreamToken(key, older));
+        QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"S"_qs});
+        QVERIFY(m.isCurrentStreamToken(key, newer));
+
+        QSignalSpy running(&m, &Model::runningSessionIDsChanged);
+        QVERIFY(m.releaseStreamToken(key, newer));
+        QVERIFY(m.runningSessionIDs().isEmpty());
+        QCOMPARE(running.count(), 1);
+        QVERIFY(!m.releaseStreamToken(key, newer));
+    }
+
+    void finalizingATurn()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QUuid token = QUuid::createUuid();
+        const QString waiting = u"pending-local:L"_qs;
+        const QString done = u"session:B"_qs;
+        const QString other = u"session:C"_qs;
+        m.setStreamingToken(waiting, token);
+        m.setStreamingToken(done, token);
+        m.setStreamingToken(other, QUuid::createUuid());
+        m.storeInFlightSessionState(u"session:A"_qs, {});
+        m.storeInFlightSessionState(waiting, streamingState({approvalCard(u"r1"_qs)}));
+        m.storeInFlightSessionState(done, streamingState({message(u"m"_qs)}));
+        m.refreshRunningSessionIDs();
+        int cancelled = 0;
+        m.registerStreamCancelHandle(token, [&] { ++cancelled; });
+        m.markStreamCancelling(token);
+        QCOMPARE(cancelled, 1);
+        m.preparseStreamingText(waiting, token, u"text"_qs);
+
+        m.finalizeStream(token, {waiting, done, waiting, other});
+        QCOMPARE(cancelled, 1); // dropped, not called again
+        QVERIFY(!m.hasStreamCancelHandle(token));
+        QVERIFY(!m.streamCancellationTracker().isCancelling(token));
+        QVERIFY(!m.preparseStreamToken());
+        QCOMPARE(m.streamingTokensBySession().keys(), QStringList {other});
+        QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"C"_qs});
+        QVERIFY(m.runningPendingSessionIDs().isEmpty());
+        // The state that waits for the user stays in place, reset.
+        const Model::InFlightSessionState kept = m.inFlightSessionStates().value(waiting);
+        QCOMPARE(kept.messages.size(), 1);
+        QVERIFY(!kept.isSending && !kept.isStreamActive && !kept.streamingStatus);
+        QVERIFY(kept.deltaBuffer.isEmpty());
+        QCOMPARE(m.inFlightSessionOrder(), (QStringList {u"session:A"_qs, waiting}));
+        QVERIFY(!m.inFlightSessionStates().contains(done));
+
+        // A second finalization only recomputes.
+        m.finalizeStream(token, {waiting, done});
+        QCOMPARE(m.inFlightSessionOrder(), (QStringList {u"session:A"_qs, waiting}));
+    }
+
+    void cancelBeforeTheStreamRegisters()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QUuid token = QUuid::createUuid();
+        m.markStreamCancelling(token);
+        QVERIFY(m.pendingStreamCancellations().contains(token));
+        int cancelled = 0;
+        m.registerStreamCancelHandle(token, [&] { ++cancelled; });
+        QCOMPARE(cancelled, 1);
+        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        m.finalizeStream(token, {});
+        QVERIFY(!m.streamCancellationTracker().isCancelling(token));
+    }
+
+    void flagsOfTheConversationOnScreen()
+    {
+        Fixture f;
+        Model &m = f.model;
+        // No key at all: everything idle.
+        m.setIsSending(true);
+        m.setIsStreamActive(true);
+        m.setStreamingStatus(Model::StreamingStatus {});
+        m.setDeltaBuffer(u"x"_qs);
+        m.refreshStreamingState(false);
+        QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
+        QVERIFY(m.deltaBuffer().isEmpty());
+
+        f.showSession(u"S"_qs);
+        const QUuid token = QUuid::createUuid();
+        m.setStreamingToken(u"session:S"_qs, token);
+        QSignalSpy sending(&m, &Model::isSendingChanged);
+        QSignalSpy cancelling(&m, &Model::isCancellingChanged);
+        m.refreshStreamingState(false);
+        m.refreshStreamingState(false);
+        QVERIFY(m.isSending() && m.isStreamActive());
+        QCOMPARE(sending.count(), 1);
+        QVERIFY(m.isStreamForCurrentSession(u"session:S"_qs, token));
+        QVERIFY(!m.isStreamForCurrentSession(u"session:T"_qs, token));
+        m.markStreamCancelling(token);
+        QVERIFY(m.isCancelling());
+        // The idle reset touches only the three flags.
+        m.setStreamingStatus(Model::StreamingStatus {});
+        m.refreshStreamingState(true);
+        QVERIFY(!m.isSending() && !m.isStreamActive() && !m.isCancelling());
+        QVERIFY(m.streamingStatus());
+        QCOMPARE(sending.count(), 2);
+        QCOMPARE(cancelling.count(), 2);
+    }
+
+    void newSessionRequestFlag()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QVERIFY(!m.shouldRequestNewSession(u"writer"_qs, u"L"_qs));
+        m.setPendingNewSession(true);
+        QVERIFY(m.shouldRequestNewSession(u"writer"_qs, std::nullopt));
+        QVERIFY(!m.shouldRequestNewSession(QString(), std::nullopt));
+        QVERIFY(m.shouldRequestNewSession(QString(), u"L"_qs));
+        m.noteSubmittedPendingSession(u"L"_qs);
+        QVERIFY(!m.shouldRequestNewSession(QString(), u"L"_qs));
+    }
+
+    void rekeyingAPendingConversation()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QStringList promoted;
+        m.setSessionListOperations({{}, [&](const QString &key) { promoted.append(key); }, {}});
+
+        m.bindPendingStreamKey(u"pending:writer"_qs, u"R"_qs);
+        m.bindPendingStreamKey(u"pending-local:L"_qs, QString());
+        QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
+        m.reconcilePendingSessionIfResolved(u"pending-local:L"_qs);
+        QVERIFY(promoted.isEmpty());
+        m.bindPendingStreamKey(u"pending-local:L"_qs, u"R"_qs);
+        QCOMPARE(m.sessionIdentityRegistry()->realID(u"L"_qs), OptionalString(u"R"_qs));
+        m.reconcilePendingSessionIfResolved(u"session:R"_qs);
+        m.reconcilePendingSessionIfResolved(u"pending-local:L"_qs);
+        QCOMPARE(promoted, QStringList {u"pending-local:L"_qs});
+
+        m.setCurrentPendingSessionLocalID(u"L2"_qs);
+        m.bindApprovalRequestRow(u"a1"_qs, u"L2"_qs);
+        m.bindQuestionRequestRow(u"q1"_qs, u"L2"_qs);
+        m.bindApprovalRequestRow(u"a2"_qs, u"X"_qs);
+        QCOMPARE(m.awaitingApprovalRowIDs(), (QSet<QString> {u"L2"_qs, u"X"_qs}));
+
+        QSignalSpy awaiting(&m, &Model::awaitingApprovalRowIDsChanged);
+        // Same ids, a slot key, or nothing to move: no change.
+        m.rebindRequestRows(u"pending-local:L2"_qs, u"session:L2"_qs,
+                            Model::RequestTable::approvals);
+        m.rebindRequestRows(u"pending:writer"_qs, u"session:R2"_qs, Model::RequestTable::approvals);
+        m.rebindRequestRows(u"pending-local:X"_qs, u"session:R2"_qs,
+                            Model::RequestTable::questions);
+        QCOMPARE(awaiting.count(), 0);
+        QVERIFY(m.awaitingApprovalRowIDs().contains(u"X"_qs));
+
+        m.rebindRequestRows(u"pending-local:L2"_qs, u"session:R2"_qs,
+                            Model::RequestTable::approvals);
+        QCOMPARE(m.approvalRequestRowIDs().value(u"a1"_qs), u"R2"_qs);
+        QCOMPARE(m.questionRequestRowIDs().value(u"q1"_qs), u"L2"_qs);
+        QCOMPARE(m.awaitingApprovalRowIDs(), (QSet<QString> {u"R2"_qs, u"X"_qs}));
+        m.rebindRequestRows(u"pending-local:L2"_qs, u"session:R2"_qs,
+                            Model::RequestTable::questions);
+        QCOMPARE(m.questionRequestRowIDs().value(u"q1"_qs), u"R2"_qs);
+        QCOMPARE(awaiting.count(), 1);
+    }
+
+    void keyIDsPendingLookupsAndDraftCarry()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QStringList seen;
+        for (const QString &key :
+             {u"session:S"_qs, u"pending-local:L"_qs, u"pending:w"_qs, u"session:"_qs, u"other"_qs})
+            Model::withSessionKeyID(key, key,
+                                    [&](const QString &, const QString &id) { seen.append(id); });
+        QCOMPARE(seen, (QStringList {u"S"_qs, u"L"_qs}));
+
+        m.setPendingSessions({{u"L"_qs, u"Trip"_qs, f.clock.now(), u"/w"_qs, std::nullopt},
+                              {u"M"_qs, u"Other"_qs, f.clock.now(), std::nullopt, std::nullopt}});
+        QCOMPARE(m.pendingSessionTitle(u"L"_qs), OptionalString(u"Trip"_qs));
+        QCOMPARE(m.pendingSessionCWD(u"L"_qs), OptionalString(u"/w"_qs));
+        QVERIFY(!m.pendingSessionCWD(u"M"_qs));
+        QVERIFY(!m.pendingSessionTitle(u"Z"_qs));
+
+        m.authorizeNewTaskDraftCarry(u"S"_qs);
+        QVERIFY(!m.authorizedComposerDraftCarry());
+        m.setSelectedAgent(Fixture::agent(u"writer"_qs, u"Writer"_qs));
+        m.authorizeNewTaskDraftCarry(u"S"_qs);
+        QVERIFY(m.authorizedComposerDraftCarry());
+        QCOMPARE(m.authorizedComposerDraftCarry()->from, OptionalString(u"pending:new-task"_qs));
+        QCOMPARE(m.authorizedComposerDraftCarry()->to, u"session:S"_qs);
+    }
+
+    void echoOfOurOwnTurn()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.setStreamingToken(u"session:S"_qs, QUuid::createUuid());
+        m.refreshRunningSessionIDs();
+        QVERIFY(m.isDadezizLocalEcho(u"S"_qs, u"dadeziz"_qs, u"writer"_qs));
+        QVERIFY(!m.isDadezizLocalEcho(u"S"_qs, u"slack"_qs, u"writer"_qs));
+        QVERIFY(!m.isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
+        // The real id of a pending conversation whose turn runs.
+        m.setStreamingToken(u"pending-local:L"_qs, QUuid::createUuid());
+        m.refreshRunningSessionIDs();
+        m.sessionIdentityRegistry()->bind(u"L"_qs, u"T"_qs);
+        QVERIFY(m.isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
+        // The conversation on screen while its stream is live.
+        f.showSession(u"V"_qs);
+        QVERIFY(!m.isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
+        m.noteForegroundStreamEvent(u"session:V"_qs);
+        QVERIFY(m.isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
+        f.clock.advance(2000);
+        QVERIFY(!m.isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
+    }
+
+    // ---- Saved live states.
+
+    void whatIsWorthSaving()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
+        m.setMessages({message(u"m1"_qs)});
+        QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
+        QVERIFY(m.hasLiveStateToSave(u"pending-local:L"_qs));
+        m.setMessages({questionCard(u"q1"_qs)});
+        QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
+        m.noteResolvedQuestionRequestID(u"q1"_qs);
+        QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
+        m.setMessages({approvalCard(u"a1"_qs)});
+        QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
+        m.noteResolvedRequestID(u"a1"_qs);
+        QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
+        m.setStreamingToken(u"session:S"_qs, QUuid::createUuid());
+        QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
+        QVERIFY(!m.hasLiveStateToSave(u"session:T"_qs));
+        m.setIsSending(true);
+        QVERIFY(m.hasLiveStateToSave(u"session:T"_qs));
+    }
+
+    void unansweredCards()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QVERIFY(!m.hasUnresolvedApproval({}));
+        QVERIFY(!m.hasUnresolvedQuestion({message(u"m"_qs)}));
+        // Every question counts while none is known resolved.
+        QVERIFY(m.hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
+        m.noteResolvedQuestionRequestID(u"q1"_qs);
+        QVERIFY(!m.hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
+        QVERIFY(m.hasUnresolvedQuestion({questionCard(u"q1"_qs), questionCard(u"q2"_qs)}));
+        Message bare = approvalCard(u"a1"_qs);
+        bare.agentAction->approval.reset();
+        QVERIFY(!m.hasUnresolvedApproval({bare}));
+        QVERIFY(m.hasUnresolvedApproval({approvalCard(u"a1"_qs)}));
+    }
+
+    void trimmingKeepsWhatStreamsOrWaits()
+    {
+        Fixture f;
+        Model &m = f.model;
+        // Eleven states, the oldest plain: it goes.
+        for (int i = 0; i < 11; ++i)
+            m.storeInFlightSessionState(
+                    u"session:" + QString::number(i),
+                    i == 0 ? Model::InFlightSessionState {}
+                           : streamingState({approvalCard(QString::number(i))}));
+        QCOMPARE(m.inFlightSessionStates().size(), 10);
+        QVERIFY(!m.inFlightSessionStates().contains(u"session:0"_qs));
+    }
+
+    void elevenWaitingConversationsAreAllKept()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QStringList keys;
+        for (int i = 0; i < 11; ++i) {
+            keys.append(u"session:" + QString::number(i));
+            m.storeInFlightSessionState(keys.last(), saved({approvalCard(QString::number(i))}));
+        }
+        QCOMPARE(m.inFlightSessionStates().size(), 11);
+        QCOMPARE(m.inFlightSessionOrder(), keys);
+        // An order entry without a state and without a stream just leaves.
+        m.removeInFlightState(u"session:3"_qs);
+        m.storeInFlightSessionState(u"session:11"_qs, saved({questionCard(u"q"_qs)}));
+        QCOMPARE(m.inFlightSessionStates().size(), 11);
+        keys.removeOne(u"session:3"_qs);
+        keys.append(u"session:11"_qs);
+        QCOMPARE(m.inFlightSessionOrder(), keys);
+    }
+
+    void savingAndAppending()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString key = u"session:S"_qs;
+        m.setMessages({message(u"m1"_qs)});
+        m.saveInFlightState(key, false);
+        QVERIFY(!m.inFlightSessionStates().contains(key));
+        m.saveInFlightState(key, true);
+        QCOMPARE(m.inFlightSessionStates().value(key).messages.size(), 1);
+        // Not forced and nothing live: what the key had saved goes.
+        m.saveInFlightState(key, false);
+        QVERIFY(!m.inFlightSessionStates().contains(key));
+        QVERIFY(!m.inFlightSessionOrder().contains(key));
+
+        m.setIsSending(true);
+        m.setDeltaBuffer(u"abc"_qs);
+        m.saveInFlightState(key, false);
+        QCOMPARE(m.inFlightSessionStates().value(key).deltaBuffer, u"abc"_qs);
+        QVERIFY(m.inFlightSessionStates().value(key).isSending);
+
+        m.storeInFlightSessionState(u"session:T"_qs, {});
+        m.appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
+        m.appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
+        QCOMPARE(m.inFlightSessionStates().value(key).messages.size(), 2);
+        QCOMPARE(m.inFlightSessionOrder().last(), key);
+        m.appendMessageToInFlightState(message(u"n"_qs), u"session:U"_qs);
+        const Model::InFlightSessionState fresh = m.inFlightSessionStates().value(u"session:U"_qs);
+        QCOMPARE(fresh.messages.size(), 1);
+        QVERIFY(!fresh.isSending && !fresh.isStreamActive && !fresh.streamingStatus);
+
+        Model::InFlightSessionState state;
+        state.appendSentMessage(message(u"e"_qs));
+        state.appendSentMessage(message(u"e"_qs));
+        QCOMPARE(state.messages.size(), 1);
+        QVERIFY(state.isSending && state.isStreamActive);
+        state.resetStreamingFieldsReplacing(false, {}, {});
+        QCOMPARE(state.messages.size(), 1);
+        QVERIFY(!state.isSending);
+        state.resetStreamingFieldsReplacing(true, {}, {});
+        QVERIFY(state.messages.isEmpty());
+    }
+
+    void releasingAStream()
+    {
+        Fixture f;
+        Model &m = f.model;
+        f.showSession(u"S"_qs);
+        const QString key = u"session:S"_qs;
+        const QUuid token = QUuid::createUuid();
+        m.setStreamingToken(key, token);
+        m.refreshStreamingState(false);
+        m.setStreamingStatus(Model::StreamingStatus {});
+        m.storeInFlightSessionState(key, streamingState({message(u"m"_qs)}));
+        m.releaseStream(key, token);
+        QVERIFY(!m.hasActiveStream(key));
+        QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
+        const Model::InFlightSessionState state = m.inFlightSessionStates().value(key);
+        QVERIFY(!state.isSending && !state.streamingStatus && state.deltaBuffer.isEmpty());
+        QCOMPARE(state.messages.size(), 1);
+    }
+
+    void mergingASavedTranscript()
+    {
+        const QDateTime stored = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        Message live = message(u"live-1"_qs, u"answer"_qs);
+        live.usage = UsageInfo {};
+        live.attachments = QList<Attachment> {};
+        Message disk = message(u"S-4"_qs, u"answer"_qs);
+        disk.timestamp = stored;
+        ToolBlockSnapshot block;
+        block.id = u"tb"_qs;
+        disk.toolBlock = block;
+        disk.conversationAnnotations = QList<ConversationAnnotation> {};
+        const Message extra = message(u"S-5"_qs, u"later"_qs);
+
+        QCOMPARE(Model::mergeInFlightTranscript({}, {live}).constFirst().id, u"live-1"_qs);
+        QCOMPARE(Model::mergeInFlightTranscript({disk}, {}).constFirst().id, u"S-4"_qs);
+
+        const QList<Message> merged =
+                Model::mergeInFlightTranscript({disk, extra}, {live, approvalCard(u"a"_qs)});
+        QCOMPARE(merged.size(), 3);
+        const Message &matched = merged.at(0);
+        QCOMPARE(matched.id, u"live-1"_qs);
+        QCOMPARE(matched.timestamp, stored);
+        QCOMPARE(matched.toolBlock->id, u"tb"_qs);
+        QVERIFY(!matched.usage && !matched.attachments && !matched.conversationAnnotations);
+        QStringList ids;
+        for (const Message &message : merged)
+            ids.append(message.id);
+        QVERIFY(ids.contains(u"S-5"_qs) && ids.contains(u"approval-a"_qs));
+    }
+
+    // ---- Request rows.
+
+    void requestRowsAndWaitingMarks()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.setCurrentPendingSessionLocalID(u"L"_qs);
+        m.sessionIdentityRegistry()->bind(u"L"_qs, u"S"_qs);
+        m.bindApprovalRequestRow(u"a1"_qs, u"L"_qs);
+        QCOMPARE(m.approvalRequestRowIDs().value(u"a1"_qs), u"S"_qs);
+        m.bindApprovalRequestRow(QString(), u"L"_qs);
+        m.bindApprovalRequestRow(u"a9"_qs, QString());
+        QCOMPARE(m.approvalRequestRowIDs().size(), 1);
+
+        // A request that moves clears its old row only when nothing else names it.
+        m.bindApprovalRequestRow(u"a2"_qs, u"A"_qs);
+        m.bindQuestionRequestRow(u"q2"_qs, u"A"_qs);
+        m.bindApprovalRequestRow(u"a2"_qs, u"B"_qs);
+        QVERIFY(m.awaitingApprovalRowIDs().contains(u"A"_qs));
+        m.bindQuestionRequestRow(u"q2"_qs, u"B"_qs);
+        QVERIFY(!m.awaitingApprovalRowIDs().contains(u"A"_qs));
+        QVERIFY(m.isRowAwaitingInteraction(u"B"_qs));
+        QVERIFY(!m.isRowAwaitingInteraction(u"A"_qs));
+
+        QSignalSpy awaiting(&m, &Model::awaitingApprovalRowIDsChanged);
+        m.setAwaitingApproval(u"B"_qs, true);
+        m.setAwaitingApproval(u"Z"_qs, false);
+        QCOMPARE(awaiting.count(), 0);
+    }
+
+    void promotedConversationDropsItsRequests()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.setPendingSessions({{u"L"_qs, u"New Session"_qs, f.clock.now(), {}, {}}});
+        m.bindApprovalRequestRow(u"a1"_qs, u"L"_qs);
+        m.bindQuestionRequestRow(u"q1"_qs, u"S"_qs);
+        m.bindApprovalRequestRow(u"a3"_qs, u"Third"_qs);
+        m.setMessages({message(u"m"_qs), approvalCard(u"a1"_qs), questionCard(u"q1"_qs),
+                       approvalCard(u"a3"_qs)});
+        m.storeInFlightSessionState(u"session:X"_qs,
+                                    saved({approvalCard(u"a1"_qs), questionCard(u"q1"_qs)}));
+
+        m.clearSessionRequests(u"L"_qs, u"S"_qs);
+        QCOMPARE(m.approvalRequestRowIDs().keys(), QStringList {u"a3"_qs});
+        QVERIFY(m.questionRequestRowIDs().isEmpty());
+        QVERIFY(m.resolvedRequestIDs().contains(u"a1"_qs));
+        QVERIFY(m.resolvedQuestionRequestIDs().contains(u"q1"_qs));
+        QCOMPARE(m.awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
+        QCOMPARE(m.messages().size(), 2);
+        QCOMPARE(m.messages().at(1).id, u"approval-a3"_qs);
+        QVERIFY(m.inFlightSessionStates().value(u"session:X"_qs).messages.isEmpty());
+    }
+
+    void pendingSessionsOfThisApp()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QVERIFY(!m.isKnownPendingSession(u"S"_qs));
+        m.setPendingSessions({{u"P"_qs, u"t"_qs, f.clock.now(), {}, {}}});
+        m.setStreamingToken(u"pending-local:R"_qs, QUuid::createUuid());
+        m.refreshRunningSessionIDs();
+        m.setCurrentPendingSessionLocalID(u"C"_qs);
+        for (const QString &id : {u"P"_qs, u"R"_qs, u"C"_qs})
+            QVERIFY(m.isKnownPendingSession(id));
+
+        m.bindPendingSessionIfNeeded(u"P"_qs, u"P"_qs);
+        m.bindPendingSessionIfNeeded(u"S"_qs, u"P"_qs);
+        m.bindPendingSessionIfNeeded(u"P"_qs, QString());
+        QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
+        m.bindPendingSessionIfNeeded(u"P"_qs, u"S"_qs);
+        QCOMPARE(m.sessionIdentityRegistry()->realID(u"P"_qs), OptionalString(u"S"_qs));
+
+        m.createPendingSession();
+        QCOMPARE(m.pendingSessions().size(), 2);
+        const Model::PendingSession created = m.pendingSessions().constFirst();
+        QCOMPARE(created.title, u"New Session"_qs);
+        QCOMPARE(m.currentPendingSessionLocalID(), OptionalString(created.id));
+        QVERIFY(!QUuid::fromString(created.id).isNull());
+    }
+
+    void openingASessionForAnAgent_data()
+    {
+        QTest::addColumn<OptionalString>("agent");
+        QTest::addColumn<SessionScope::Case>("scope");
+        QTest::newRow("default any case")
+                << OptionalString(u" DeFault "_qs) << SessionScope::Case::default_;
+        QTest::newRow("no name") << OptionalString() << SessionScope::Case::unknown;
+        QTest::newRow("named") << OptionalString(u" writer "_qs) << SessionScope::Case::named;
+    }
+
+    void openingASessionForAnAgent()
+    {
+        QFETCH(OptionalString, agent);
+        QFETCH(SessionScope::Case, scope);
+        Fixture f;
+        Model &m = f.model;
+        QVERIFY(!test::wait(m.resumeSessionForAgent(u"S"_qs, agent)));
+        std::optional<SessionScope> asked;
+        m.setSessionListOperations({{}, {}, [&](QString id, SessionScope s) -> QCoro::Task<bool> {
+                                        asked = s;
+                                        co_return id == u"S";
+                                    }});
+        QVERIFY(test::wait(m.resumeSessionForAgent(u"S"_qs, agent)));
+        QCOMPARE(asked->kind(), scope);
+    }
+
+    // ---- Background tables.
+
+    void backgroundStatusesKeepTheNewest()
+    {
+        Fixture f;
+        Model &m = f.model;
+        Model::StreamingStatus running;
+        running.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
+        for (int i = 0; i < 20; ++i) {
+            m.setBackgroundStatus(QString::number(i), running);
+            m.rememberTaskScope(QString::number(i), u"writer"_qs);
+        }
+        // Storing again moves a session to the newest end.
+        m.setBackgroundStatus(u"0"_qs, running);
+        m.setBackgroundStatus(u"20"_qs, running);
+        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
+        QVERIFY(m.backgroundStreamingStatuses().contains(u"0"_qs));
+        // The least recent loses status, scope and activity mark in one step.
+        QVERIFY(!m.backgroundStreamingStatuses().contains(u"1"_qs));
+        QVERIFY(!m.backgroundTaskScopes().contains(u"1"_qs));
+        QVERIFY(!m.backgroundActivitySessionIDs().contains(u"1"_qs));
+        QVERIFY(!m.backgroundTaskScopeOrder().contains(u"1"_qs));
+        QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
+        QCOMPARE(m.backgroundStatusOrder().last(), u"20"_qs);
+    }
+
+    void taskScopes()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QSignalSpy scopes(&m, &Model::backgroundTaskScopesChanged);
+        m.rememberTaskScope(u"s"_qs, std::nullopt);
+        QVERIFY(m.backgroundTaskScopes().isEmpty());
+        QVERIFY(m.backgroundTaskScopeOrder().isEmpty());
+        m.rememberTaskScope(u"s"_qs, u"Default"_qs);
+        QVERIFY(m.backgroundTaskScopes().value(u"s"_qs, SessionScope::unknown())
+                == SessionScope::defaultScope());
+        m.rememberTaskScope(u"t"_qs, u"  writer "_qs);
+        QVERIFY(m.backgroundTaskScopes().value(u"t"_qs, SessionScope::unknown())
+                == SessionScope::named(u"writer"_qs));
+        QCOMPARE(scopes.count(), 2);
+        // The same scope again: no write, but the order moves.
+        m.rememberTaskScope(u"s"_qs, u"default"_qs);
+        QCOMPARE(scopes.count(), 2);
+        QCOMPARE(m.backgroundTaskScopeOrder(), (QStringList {u"t"_qs, u"s"_qs}));
+
+        m.setBackgroundStatus(u"t"_qs, {});
+        for (int i = 0; i < 40; ++i)
+            m.rememberTaskScope(QString::number(i), u"w"_qs);
+        QCOMPARE(m.backgroundTaskScopes().size(), 40);
+        QVERIFY(!m.backgroundTaskScopes().contains(u"t"_qs));
+        QVERIFY(m.backgroundStreamingStatuses().contains(u"t"_qs));
+    }
+
+    void liveActivity_data()
+    {
+        QTest::addColumn<Model::StreamingStatus>("status");
+        QTest::addColumn<bool>("live");
+        Model::StreamingStatus idle;
+        QTest::newRow("fresh") << idle << false;
+        Model::StreamingStatus tool = idle;
+        tool.toolStatuses = {Model::ToolStatusEntry::create(u"a"_qs)};
+        QTest::newRow("running tool") << tool << true;
+        tool.toolStatuses[0].status = Model::ToolRunStatus::completed;
+        QTest::newRow("finished tool") << tool << false;
+        Model::StreamingStatus cloud = idle;
+        cloud.cloudAgents = {Model::CloudAgentEntry::create(u"c"_qs, u"Completed"_qs, {}, {})};
+        QTest::newRow("cloud capital") << cloud << true;
+        cloud.cloudAgents[0].status = u"completed"_qs;
+        QTest::newRow("cloud done") << cloud << false;
+        Model::StreamingStatus retry = idle;
+        retry.runState = Model::RunState::retrying(2);
+        QTest::newRow("retrying") << retry << true;
+        retry.runState = Model::RunState::compacting();
+        QTest::newRow("compacting") << retry << true;
+    }
+
+    void liveActivity()
+    {
+        QFETCH(Model::StreamingStatus, status);
+        QFETCH(bool, live);
+        QCOMPARE(Model::statusShowsLiveActivity(status), live);
+        Fixture f;
+        f.model.setBackgroundStatus(u"s"_qs, status);
+        QCOMPARE(f.model.hasBackgroundActivity(u"s"_qs), live);
+        // The session on screen shows its own status, never a background mark.
+        f.model.setCurrentSessionID(u"s"_qs);
+        QVERIFY(!f.model.hasBackgroundActivity(u"s"_qs));
+    }
+
+    void activityFollowsTheLatestStatus()
+    {
+        Fixture f;
+        Model &m = f.model;
+        Model::StreamingStatus status;
+        status.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
+        m.setBackgroundStatus(u"s"_qs, status);
+        QVERIFY(m.backgroundActivitySessionIDs().contains(u"s"_qs));
+        QSignalSpy activity(&m, &Model::backgroundActivitySessionIDsChanged);
+        m.setBackgroundStatus(u"s"_qs, status);
+        QCOMPARE(activity.count(), 0);
+        status.toolStatuses[0].status = Model::ToolRunStatus::completed;
+        m.setBackgroundStatus(u"s"_qs, status);
+        QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
+
+        status.runState = Model::RunState::hardIdle();
+        m.setBackgroundStatus(u"s"_qs, status);
+        m.rememberTaskScope(u"s"_qs, u"w"_qs);
+        m.clearBackgroundState(u"s"_qs);
+        QVERIFY(m.backgroundStreamingStatuses().isEmpty());
+        QVERIFY(m.backgroundTaskScopes().isEmpty());
+        QVERIFY(m.backgroundStatusOrder().isEmpty() && m.backgroundTaskScopeOrder().isEmpty());
+        QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
+    }
+
+    // The setters the turn code writes most announce only a real change.
+    void observedSettersCompareFirst()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QSignalSpy status(&m, &Model::streamingStatusChanged);
+        Model::StreamingStatus value;
+        value.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
+        m.setStreamingStatus(value);
+        m.setStreamingStatus(Model::StreamingStatus(value));
+        QCOMPARE(status.count(), 1);
+        value.activityLine = u"reading"_qs;
+        m.setStreamingStatus(value);
+        m.setStreamingStatus(std::nullopt);
+        m.setStreamingStatus(std::nullopt);
+        QCOMPARE(status.count(), 3);
+
+        QSignalSpy filter(&m, &Model::sidebarAgentFilterChanged);
+        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
+        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
+        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"Writer"_qs));
+        QCOMPARE(filter.count(), 2);
+
+        QSignalSpy anchors(&m, &Model::replyAnchorInjectionChanged);
+        Model::ReplyAnchorInjection injection = Model::ReplyAnchorInjection::create({});
+        m.setReplyAnchorInjection(injection);
+        m.setReplyAnchorInjection(injection);
+        injection.anchors = {MessageTextAnchor {u"a"_qs, u"m"_qs, u"text"_qs, 0, 4, {}}};
+        m.setReplyAnchorInjection(injection);
+        QCOMPARE(anchors.count(), 2);
+    }
+
+    void toolStatusWords()
+    {
+        QCOMPARE(Model::toolRunStatus(u"completed"_qs), Model::ToolRunStatus::completed);
+        QCOMPARE(Model::toolRunStatus(u"denied"_qs), Model::ToolRunStatus::denied);
+        QCOMPARE(Model::toolRunStatus(u"Completed"_qs), Model::ToolRunStatus::running);
+        QCOMPARE(Model::toolRunStatus(u"error"_qs), Model::ToolRunStatus::running);
+    }
+
+    // ---- Result marks, titles and finished turns.
+
+    void resultMarkKeys_data()
+    {
+        QTest::addColumn<QVariant>("email");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("absent") << QVariant() << u".anonymous"_qs;
+        QTest::newRow("empty") << QVariant(QString()) << u"."_qs;
+        QTest::newRow("mixed case") << QVariant(u"Ana@Example.COM"_qs) << u".ana@example.com"_qs;
+    }
+
+    void resultMarkKeys()
+    {
+        QFETCH(QVariant, email);
+        QFETCH(QString, suffix);
+        Fixture f;
+        Model &m = f.model;
+        if (email.isValid())
+            f.defaults.setValue(u"userEmail"_qs, email.toString());
+        const QString key =
+                platform::Paths::bundleIdentifier() + u".daemonChat.partialSessions"_qs + suffix;
+        m.recordSessionResult(u"s1"_qs, true, true);
+        QCOMPARE(f.defaults.value(key).toStringList(), QStringList {u"s1"_qs});
+        QCOMPARE(m.accountScopedDefaultsKey(u"base"_qs), QString(u"base" + suffix));
+    }
+
+    void resultMarksSurviveARestart()
+    {
+        Fixture f;
+        f.defaults.setValue(u"userEmail"_qs, u"a@x.org"_qs);
+        for (int i = 0; i < 101; ++i)
+            f.model.recordSessionResult(u"s" + QString::number(i), i % 2 == 1, true);
+        QCOMPARE(f.model.partialSessionIDs().size(), 100);
+        QVERIFY(!f.model.partialSessionIDs().contains(u"s0"_qs));
+        f.model.recordSessionResult(u"s99"_qs, false, false);
+        QCOMPARE(f.model.partialSessionIDs().size(), 99);
+        QVERIFY(!f.model.partialSessionIDs().contains(u"s99"_qs));
+        QCOMPARE(f.model.completedUnreadSessionIDs().first(), u"s99"_qs);
+
+        Model restarted(nullptr, nullptr, nullptr, nullptr,
+                        Model::Environment {&f.defaults, &f.clock, {}, {}});
+        restarted.restoreSessionResultMarks();
+        QCOMPARE(restarted.partialSessionIDs(), f.model.partialSessionIDs());
+        QCOMPARE(restarted.completedUnreadSessionIDs(), f.model.completedUnreadSessionIDs());
+    }
+
+    void displayTitles()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, std::nullopt), u"Vantor"_qs);
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, u"ghost"_qs), u"ghost"_qs);
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, u"DEFAULT"_qs), qtTrId("Default"));
+        m.setAgents({Model::AgentItem::defaultAgent(), Fixture::agent(u"w"_qs, u"Writer"_qs)});
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, u" w "_qs), u"Writer"_qs);
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, QString()), u"Default"_qs);
+        m.setSelectedAgent(Fixture::agent(u"w"_qs, u"Writer"_qs));
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, std::nullopt), u"Writer"_qs);
+        m.setPendingSessions({{u"s"_qs, u"  new session "_qs, f.clock.now(), {}, {}}});
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, u"ghost"_qs), u"ghost"_qs);
+        m.setPendingSessions({{u"s"_qs, u" Trip "_qs, f.clock.now(), {}, {}}});
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, u"ghost"_qs), u"Trip"_qs);
+        m.replaceSidebarSessions({session(u"s"_qs, u" Sidebar title "_qs)});
+        QCOMPARE(m.sessionDisplayTitle(u"s"_qs, u"ghost"_qs), u"Sidebar title"_qs);
+
+        QCOMPARE(m.agentDisplayName(u"w"_qs), OptionalString(u"Writer"_qs));
+        QVERIFY(!m.agentDisplayName(u"W"_qs));
+        QCOMPARE(m.activeAgentName(), OptionalString(u"w"_qs));
+        m.setCurrentSessionAgent(u"other"_qs);
+        QCOMPARE(m.activeAgentName(), OptionalString(u"other"_qs));
+    }
+
+    void backgroundTest()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.setCurrentSessionID(u"s"_qs);
+        m.setIsMessagesViewVisible(true);
+        QVERIFY(!m.isSessionInBackground(u" s "_qs));
+        QVERIFY(m.isSessionInBackground(u"t"_qs));
+        QVERIFY(!m.isSessionInBackground(u"  "_qs));
+        QVERIFY(!m.isSessionInBackground(std::nullopt));
+        m.setIsMessagesViewVisible(false);
+        QVERIFY(m.isSessionInBackground(u"s"_qs));
+        QVERIFY(m.isSessionInBackground(std::nullopt));
+    }
+
+    void finishedTurnBookkeeping()
+    {
+        Fixture f;
+        Model &m = f.model;
+        SessionResource tied;
+        tied.id = u"r1"_qs;
+        tied.messageID = u"earlier"_qs;
+        SessionResource loose;
+        loose.id = u"r2"_qs;
+        m.setLiveDeliverables({{u"s"_qs, {tied, loose}}});
+        m.attachLiveDeliverables(u"reply"_qs, u"s"_qs);
+        QCOMPARE(m.liveDeliverables().value(u"s"_qs).at(0).messageID, u"earlier"_qs);
+        QCOMPARE(m.liveDeliverables().value(u"s"_qs).at(1).messageID, u"reply"_qs);
+        QCOMPARE(m.deliverableTick(), 1);
+        m.attachLiveDeliverables(u"again"_qs, u"s"_qs);
+        m.attachLiveDeliverables(u"again"_qs, u"none"_qs);
+        QCOMPARE(m.deliverableTick(), 1);
+
+        QCOMPARE(Model::cachedSessionWindowKey(u"s"_qs, std::nullopt), u"_default::s"_qs);
+        QCOMPARE(Model::cachedSessionWindowKey(u"s"_qs, u"w"_qs), u"w::s"_qs);
+        m.appendToCachedSessionWindow({stored(u"user"_qs, u"x"_qs)}, u"s"_qs, u"w"_qs);
+        QVERIFY(m.cachedSessionWindows().isEmpty());
+        Model::CachedSessionWindow window;
+        for (int i = 0; i < 199; ++i)
+            window.messages.append(stored(u"user"_qs, QString::number(i)));
+        window.totalCount = 199;
+        m.storeCachedSessionWindow(u"w::s"_qs, window);
+        m.appendToCachedSessionWindow(
+                {stored(u"user"_qs, u"a"_qs), stored(u"assistant"_qs, u"b"_qs)}, u"s"_qs, u"w"_qs);
+        const Model::CachedSessionWindow grown = m.cachedSessionWindows().value(u"w::s"_qs);
+        QCOMPARE(grown.messages.size(), 200);
+        QCOMPARE(grown.messages.last().content, u"b"_qs);
+        QCOMPARE(grown.totalCount, 201);
+        QCOMPARE(grown.optimisticCount, 2);
+
+        DaemonSession running = session(u"s"_qs);
+        running.inProgress = true;
+        m.replaceSidebarSessions({session(u"a"_qs), running});
+        QSignalSpy pager(&m, &Model::sidebarSessionPagerChanged);
+        m.clearSidebarSessionInProgress(u"a"_qs);
+        QCOMPARE(pager.count(), 0);
+        m.clearSidebarSessionInProgress(u"s"_qs);
+        QCOMPARE(m.sidebarSessionPager().sessions.at(1).inProgress, std::optional(false));
+    }
+
+    // A burst of requests reloads once, 0.5 s after the last; a switch cancels.
+    void delayedRefreshOfTheConversationOnScreen()
+    {
+        Fixture f;
+        Model &m = f.model;
+        int refreshes = 0;
+        m.setSessionListOperations({[&]() -> QCoro::Task<> {
+                                        ++refreshes;
+                                        co_return;
+                                    },
+                                    {},
+                                    {}});
+        m.setCurrentSessionID(u"s"_qs);
+        for (int i = 0; i < 3; ++i) {
+            m.scheduleCurrentSessionRefresh();
+            f.clock.advance(200);
+        }
+        QCOMPARE(refreshes, 0);
+        f.clock.advance(300);
+        QCOMPARE(refreshes, 1);
+        m.scheduleCurrentSessionRefresh();
+        m.setCurrentSessionID(u"t"_qs);
+        f.clock.advance(1000);
+        QCOMPARE(refreshes, 1);
+    }
+
+    // ---- The island row of a turn and notifications.
+
+    void islandRowOfATurn()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.updateIslandSession(std::nullopt, u"w"_qs, u"line"_qs);
+        m.updateIslandSession(u"session:"_qs, u"w"_qs, u"line"_qs);
+        QVERIFY(f.island.updates.isEmpty());
+
+        m.setAgents({Fixture::agent(u"w"_qs, u"Writer"_qs)});
+        m.sessionIdentityRegistry()->bind(u"L"_qs, u"R"_qs);
+        m.updateIslandSession(u"pending-local:L"_qs, u"w"_qs, std::nullopt, u"detail"_qs,
+                              u"prompt"_qs, 1, 3);
+        QCOMPARE(f.island.updates.size(), 1);
+        const IslandActivityUpdate &update = f.island.updates.constFirst();
+        QCOMPARE(update.sessionID, u"R"_qs);
+        QCOMPARE(update.title, u"Writer"_qs);
+        QCOMPARE(update.agent, OptionalString(u"w"_qs));
+        QVERIFY(update.ownerIsAuthoritative);
+        QVERIFY(!update.kind && !update.line);
+        QCOMPARE(update.detail, OptionalString(u"detail"_qs));
+        QCOMPARE(update.userPrompt, OptionalString(u"prompt"_qs));
+        QCOMPARE(update.taskCompleted, std::optional<qint64>(1));
+        QCOMPARE(update.taskTotal, std::optional<qint64>(3));
+
+        // No key: the conversation on screen.
+        m.replaceSidebarSessions({session(u"C"_qs, u"Shown"_qs)});
+        m.setCurrentSessionID(u"C"_qs);
+        m.updateIslandSession(std::nullopt, std::nullopt, u"working"_qs);
+        QCOMPARE(f.island.updates.last().sessionID, u"C"_qs);
+        QCOMPARE(f.island.updates.last().title, u"Shown"_qs);
+    }
+
+    void notificationsRaiseTheBadge()
+    {
+        Fixture f;
+        const QVariantMap info {{u"sessionID"_qs, u"s"_qs}};
+        f.model.postSystemNotification(u"reply-s-1"_qs, u"Done"_qs, u"<b>x</b>"_qs,
+                                       Model::defaultNotificationSound(), info);
+        f.model.postSystemNotification(u"approval-r"_qs, u"Approve"_qs, {},
+                                       platform::NotificationRequest::Sound::none, {});
+        QCOMPARE(f.notifier.calls,
+                 (QStringList {u"post:reply-s-1"_qs, u"unread"_qs, u"post:approval-r"_qs,
+                               u"unread"_qs}));
+        const platform::NotificationRequest &first = f.notifier.posted.constFirst();
+        QCOMPARE(first.title, u"Done"_qs);
+        QCOMPARE(first.body, u"<b>x</b>"_qs); // escaped by the service, not here
+        QCOMPARE(first.userInfo, info);
+        QCOMPARE(first.sound, platform::NotificationRequest::Sound::standard);
+        QCOMPARE(f.notifier.posted.last().sound, platform::NotificationRequest::Sound::none);
+
+        // Without a notifier nothing is posted and nothing fails.
+        Model alone(nullptr, nullptr, nullptr, nullptr,
+                    Model::Environment {&f.defaults, &f.clock, {}, {}});
+        alone.postSystemNotification(u"x"_qs, u"t"_qs, u"b"_qs, Model::defaultNotificationSound(),
+                                     {});
+    }
+
+    // ---- Reliability.
+
+    // 10,000 distinct ids through every bounded table and memory: each keeps
+    // its cap, and nothing else grows.
+    void boundedTablesUnderAFlood()
+    {
+        Fixture f;
+        Model &m = f.model;
+        Model::StreamingStatus live;
+        live.runState = Model::RunState::retrying(1);
+        for (int i = 0; i < 10000; ++i) {
+            const QString id = u"id-" + QString::number(i);
+            m.setBackgroundStatus(id, live);
+            // Scopes of sessions with a status leave with the status.
+            m.rememberTaskScope(u"scope-" + id, u"w"_qs);
+            m.noteStreamDoneSession(id);
+            m.noteResolvedQuestionRequestID(id);
+            m.noteScheduleRunAgentNotified(id);
+            m.noteHandledMessageReceivedID(id);
+            m.dropApprovalCard(id);
+            m.recordSessionResult(id, false, true);
+            m.storeShareTaskState(id, {});
+            m.storeCachedSessionWindow(id, {});
+            m.appendMessageToInFlightState(message(id), u"session:" + id);
+        }
+        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
+        QCOMPARE(m.backgroundStatusOrder().size(), 20);
+        QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
+        QCOMPARE(m.backgroundTaskScopes().size(), 40);
+        QCOMPARE(m.backgroundTaskScopeOrder().size(), 40);
+        QCOMPARE(m.recentSSEDoneSessions().size(), 300);
+        QCOMPARE(m.resolvedQuestionRequestIDs().size(), 300);
+        QCOMPARE(m.resolvedRequestIDs().size(), 300);
+        QCOMPARE(m.resolvedRequestIDOrder().size(), 300);
+        QCOMPARE(m.scheduleRunAgentNotified().size(), 256);
+        QCOMPARE(m.handledMessageReceivedIDs().size(), 100);
+        QCOMPARE(m.partialSessionIDs().size(), 100);
+        QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
+        QCOMPARE(m.shareTaskStates().size(), 20);
+        QCOMPARE(m.cachedSessionWindows().size(), 6);
+        QCOMPARE(m.inFlightSessionStates().size(), 10);
+        QCOMPARE(m.inFlightSessionOrder().size(), 10);
+        // The newest survive.
+        QVERIFY(m.backgroundStreamingStatuses().contains(u"id-9999"_qs));
+        QCOMPARE(m.partialSessionIDs().first(), u"id-9999"_qs);
+        // Nothing else grew.
+        QVERIFY(m.streamingTokensBySession().isEmpty());
+        QVERIFY(m.awaitingApprovalRowIDs().isEmpty());
+        QVERIFY(m.approvalRequestRowIDs().isEmpty() && m.questionRequestRowIDs().isEmpty());
+        QVERIFY(m.runningSessionIDs().isEmpty());
+        QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
+        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QCOMPARE(f.defaults.keys().size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTurnStreamingCore)
+#include "tst_turn_streaming_core.moc"
