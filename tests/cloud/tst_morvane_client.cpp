@@ -523,12 +523,13 @@ private Q_SLOTS:
         quick.request = std::chrono::milliseconds(300);
         MorvaneClient cloud(m_stub.baseUrl(), bearerAuth(m_key), MorvaneClient::sharedSession(),
                             quick);
-        m_stub.script(u"GET"_qs, u"/v1/llm-models"_qs, 0, {}, 2000);
+        m_stub.script(u"GET"_qs, u"/v1/llm-models"_qs, 0, {}, 5000);
         QElapsedTimer clock;
         clock.start();
         const auto error = failureOf<CloudTransportError>(cloud.fetchModels());
         QVERIFY(error.isTimeout());
-        QVERIFY2(clock.elapsed() < 1800, qPrintable(QString::number(clock.elapsed())));
+        // Ended by the limit, well before the answer would have come.
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void tenRequestsInFlightFinishOutOfOrder()

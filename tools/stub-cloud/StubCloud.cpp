@@ -385,16 +385,7 @@ void StubCloud::stop()
 {
     m_api->stop();
     m_control.stop();
-    // Workers wait for open keep-alive connections to end; a stand-in told to
-    // stop must not linger for that.
-    static std::once_flag exitOnce;
-    std::call_once(exitOnce, [] {
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            std::cout.flush();
-            std::_Exit(0);
-        }).detach();
-    });
+    stubcontrol::leaveShortly();
 }
 
 } // namespace stubcloud

@@ -1,5 +1,9 @@
 #include "StubControl.h"
 
+#include <chrono>
+#include <iostream>
+#include <thread>
+
 namespace stubcontrol {
 
 namespace {
@@ -15,6 +19,18 @@ void reply(httplib::Response &res, int status, const json &body)
 {
     res.status = status;
     res.set_content(body.dump(), "application/json");
+}
+
+void leaveShortly()
+{
+    static std::once_flag exitOnce;
+    std::call_once(exitOnce, [] {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::cout.flush();
+            std::_Exit(0);
+        }).detach();
+    });
 }
 
 void RequestLog::record(const httplib::Request &req)

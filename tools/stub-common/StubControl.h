@@ -22,6 +22,11 @@ using json = nlohmann::json;
 // Writes `body` as a JSON answer with `status`.
 void reply(httplib::Response &res, int status, const json &body);
 
+// Ends the process shortly (once, however often it is called). A server's
+// workers wait for open keep-alive connections and streams to end; a
+// stand-in told to stop must not linger for that.
+void leaveShortly();
+
 // One request as it was received.
 struct RecordedRequest
 {

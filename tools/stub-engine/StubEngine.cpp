@@ -157,17 +157,7 @@ void StubEngine::stop()
 {
     m_api.stop();
     m_control.stop();
-    // The server's workers wait for open keep-alive connections and streams
-    // to end; an engine told to stop must not linger for that, so the process
-    // leaves shortly after the listening sockets are closed.
-    static std::once_flag exitOnce;
-    std::call_once(exitOnce, [] {
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            std::cout.flush();
-            std::_Exit(0);
-        }).detach();
-    });
+    stubcontrol::leaveShortly();
 }
 
 } // namespace stub
