@@ -55,7 +55,7 @@ QString slowText()
 QString plainOf(const MarkdownCache &cache, const QString &id)
 {
     const auto parsed = cache.parsed(id);
-    return parsed ? parsed->inlineAttributed.plainText() : u"<absent>"_qs;
+    return parsed ? parsed->inlineAttributed().plainText() : u"<absent>"_qs;
 }
 
 } // namespace
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(quote);
         QCOMPARE(quote->text.runs, (QList<StyledRun> {run(u"a\n"_qs), run(u"b"_qs, strong)}));
         QVERIFY(parsed.hasBlockStructure());
-        QCOMPARE(parsed.inlineAttributed.plainText(), u"> a\n> b\n\nplain"_qs);
+        QCOMPARE(parsed.inlineAttributed().plainText(), u"> a\n> b\n\nplain"_qs);
         QVERIFY(!ParsedMarkdown::parse(u"a\n\nb"_qs).hasBlockStructure());
         QVERIFY(!ParsedMarkdown::parse(QString()).hasBlockStructure());
     }

@@ -77,8 +77,7 @@ QList<ParsedMarkdownBlock> ParsedMarkdownBlock::convert(const QList<MarkdownBloc
 
 ParsedMarkdown ParsedMarkdown::parse(const QString &text)
 {
-    return {ParsedMarkdownBlock::convert(MarkdownBlockParser::parse(text)),
-            parseInlineMarkdown(text)};
+    return {ParsedMarkdownBlock::convert(MarkdownBlockParser::parse(text)), text};
 }
 
 bool ParsedMarkdown::hasBlockStructure() const

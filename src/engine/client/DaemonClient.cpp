@@ -35,7 +35,7 @@ QByteArray serialise(const QJsonValue &value)
 std::optional<StreamError> readStreamError(const QByteArray &body)
 {
     try {
-        return StreamError::fromJson(json::Reader(json::parseObject(body)));
+        return StreamError::fromJson(json::parseObject(body));
     } catch (const json::DecodeError &) {
         return std::nullopt;
     }
@@ -130,6 +130,28 @@ DaemonClient::EngineRequest DaemonClient::writeRequest(const QByteArray &verb, c
     return request;
 }
 
+namespace {
+constexpr char bodyTooLargeProperty[] = "vantorBodyTooLarge";
+}
+
+void DaemonClient::limitBody(QNetworkReply *reply)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64 total) {
+                         if (received <= maxBodyBytes && total <= maxBodyBytes)
+                             return;
+                         if (reply->property(bodyTooLargeProperty).toBool())
+                             return;
+                         reply->setProperty(bodyTooLargeProperty, true);
+                         reply->abort();
+                     });
+}
+
+bool DaemonClient::bodyTooLarge(const QNetworkReply *reply)
+{
+    return reply->property(bodyTooLargeProperty).toBool();
+}
+
 QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 {
     QNetworkRequest request(wanted.url);
@@ -146,7 +168,10 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             session.send(request, wanted.verb, wanted.body, wanted.timeout),
             [](QNetworkReply *r) { r->deleteLater(); });
+    limitBody(reply.get());
     co_await reply.get();
+    if (bodyTooLarge(reply.get()))
+        throw EngineBodyTooLargeError(maxBodyBytes);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
@@ -494,7 +519,7 @@ DaemonClientError DaemonClient::captureErrorForStatus(int status, const QByteArr
 {
     std::optional<CaptureError> failure;
     try {
-        failure = CaptureError::fromJson(json::Reader(json::parseObject(body)));
+        failure = CaptureError::fromJson(json::parseObject(body));
     } catch (const json::DecodeError &) {
     }
     switch (status) {

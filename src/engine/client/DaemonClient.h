@@ -57,7 +57,7 @@ concept JsonEncodable = requires(const T &value)
 template<JsonDecodable T>
 T decodeBody(const QByteArray &body)
 {
-    return T::fromJson(json::Reader(json::parseObject(body)));
+    return T::fromJson(json::parseObject(body));
 }
 
 // As decodeBody, but a JSON null gives nothing.
@@ -116,6 +116,12 @@ public:
     static constexpr char eventStreamType[] = "text/event-stream";
     // Write helpers and routes wait this long without bytes at most.
     static constexpr std::chrono::milliseconds requestTimeout {60000};
+    // The most a whole answer body may hold; a larger one is not read.
+    static constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
+    // Ends `reply` as soon as its body passes maxBodyBytes; bodyTooLarge()
+    // tells afterwards.
+    static void limitBody(QNetworkReply *reply);
+    static bool bodyTooLarge(const QNetworkReply *reply);
 
     // A client of the engine on the loopback `port`; the process-wide sessions.
     explicit DaemonClient(int port = engine::enginePort());
@@ -345,6 +351,9 @@ public:
 
     // One record of a turn stream as an event; nothing skips the record.
     static std::optional<SSEEvent> decodeStreamEvent(const QString &name, const QString &data);
+    // The same for the data as the stream carries it (UTF-8).
+    static std::optional<SSEEvent> decodeStreamEvent(const QString &name, QByteArrayView data);
+    static std::optional<SSEEvent> decodeStreamEvent(const QString &name, const QByteArray &data);
     // A quota or credits failure described inside an error text.
     static std::optional<DaemonClientError> structuredStreamError(const QString &text);
     // The JSON-object texts inside `text`: the whole trimmed text when braced,

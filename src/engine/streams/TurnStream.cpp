@@ -247,8 +247,20 @@ void TurnStreamReader::onReadyRead()
 {
     if (!m_started || m_done)
         return;
-    m_parser.feed(m_reply->readAll(), m_records);
+    try {
+        m_parser.feed(m_reply->readAll(), m_records);
+    } catch (const SSEParser::EventTooLargeError &) {
+        failTooLarge();
+        return;
+    }
     deliver();
+}
+
+void TurnStreamReader::failTooLarge()
+{
+    // The events completed before the oversized one are delivered first.
+    deliver();
+    stopReading(std::make_exception_ptr(SSEParser::EventTooLargeError()));
 }
 
 void TurnStreamReader::onFinished()
@@ -260,8 +272,13 @@ void TurnStreamReader::onFinished()
     if (!m_started || m_done)
         return;
     // Whatever the body ended with, the records it completed are delivered.
-    m_parser.feed(m_reply->readAll(), m_records);
-    m_parser.finish(m_records);
+    try {
+        m_parser.feed(m_reply->readAll(), m_records);
+        m_parser.finish(m_records);
+    } catch (const SSEParser::EventTooLargeError &) {
+        failTooLarge();
+        return;
+    }
     deliver();
     if (m_done)
         return;
@@ -298,7 +315,7 @@ void TurnStreamReader::deliver()
     m_recordPos = 0;
 }
 
-void TurnStreamReader::stopReading()
+void TurnStreamReader::stopReading(std::exception_ptr error)
 {
     if (m_done)
         return;
@@ -306,7 +323,7 @@ void TurnStreamReader::stopReading()
     disconnect(m_reply, nullptr, this, nullptr);
     m_reply->abort();
     if (m_stream)
-        m_stream->finish();
+        m_stream->finish(std::move(error));
     deleteLater();
 }
 
@@ -319,12 +336,7 @@ void TurnStreamReader::cancel()
     if (m_cancelled || m_done)
         return;
     m_cancelled = true;
-    m_done = true;
-    disconnect(m_reply, nullptr, this, nullptr);
-    m_reply->abort();
-    if (m_stream)
-        m_stream->finish(std::make_exception_ptr(StreamCancelledError()));
-    deleteLater();
+    stopReading(std::make_exception_ptr(StreamCancelledError()));
 }
 
 void TurnStreamReader::discard()
@@ -456,8 +468,12 @@ DaemonClient::openTurnStream(QNetworkRequest request, QByteArray body, QString f
         throw DaemonClientError::serverError(0, fallback);
     }
     if (status.toInt() > 399) {
-        if (!reply->isFinished())
+        if (!reply->isFinished()) {
+            DaemonClient::limitBody(reply);
             co_await qCoro(reply, &QNetworkReply::finished);
+        }
+        if (DaemonClient::bodyTooLarge(reply))
+            throw EngineBodyTooLargeError(maxBodyBytes);
         const QNetworkReply::NetworkError error = reply->error();
         if (error != QNetworkReply::NoError && !TransferSession::isHttpStatusError(error))
             throw engine::transportError(reply);
