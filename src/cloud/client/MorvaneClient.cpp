@@ -18,28 +18,11 @@ QByteArray serialise(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// The cloud's failure body, read the snake-case way. Every key is optional
-// here; a body without "code" is no limit failure.
-FailureBody readFailureBody(const json::Reader &r)
-{
-    using cloud::snakeKey;
-    FailureBody failure;
-    failure.error = r.optString(u"error");
-    failure.code = r.optString(u"code");
-    failure.message = r.optString(u"message");
-    failure.currentPlan = r.optString(snakeKey(r, u"current_plan", u"currentPlan"));
-    failure.resetAt = r.optString(snakeKey(r, u"reset_at", u"resetAt"));
-    failure.autoRefillStarted =
-            r.optBool(snakeKey(r, u"auto_refill_started", u"autoRefillStarted"));
-    failure.retryAfterSeconds =
-            r.optInt64(snakeKey(r, u"retry_after_seconds", u"retryAfterSeconds"));
-    return failure;
-}
-
 std::optional<AccountLimitFailure> limitFailure(const QByteArray &body)
 {
     try {
-        return classifyFailureBody(readFailureBody(cloud::readObject(body)),
+        // Read the snake-case way, as every failure body of the cloud.
+        return classifyFailureBody(FailureBody::fromJson(cloud::snakeCase(cloud::readObject(body))),
                                    FailureBodyReader::Cloud);
     } catch (const json::DecodeError &) {
         return std::nullopt;

@@ -47,15 +47,14 @@ QCoro::Task<Message> MorvaneClient::sendMessage(QString content, QString channel
 QCoro::Task<QList<Agent>> MorvaneClient::fetchAgents()
 {
     const QByteArray answer = co_await makeRequest(Endpoint(Endpoint::Case::agents));
-    co_return cloud::decodeObjectArray<Agent>(answer, [](const json::Reader &reader) {
-        return Agent::fromJson(reader.object(), reader.path());
-    });
+    co_return cloud::decodeObjectArray<Agent>(
+            answer, [](const json::Reader &reader) { return Agent::fromJson(reader); });
 }
 
 QCoro::Task<Agent> MorvaneClient::fetchAgent(QString agentId)
 {
     const QByteArray answer = co_await makeRequest(Endpoint::agent(agentId));
-    co_return Agent::fromJson(json::parseObject(answer));
+    co_return Agent::fromJson(cloud::readObject(answer));
 }
 
 QCoro::Task<QList<ModelInfo>> MorvaneClient::fetchModels()

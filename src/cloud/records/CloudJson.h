@@ -8,33 +8,31 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <functional>
 #include <optional>
+#include <utility>
 
 namespace vantor::cloud {
 
-// The cloud's snake-case reading converts a document's snake_case keys to
-// field names before matching, so a key written as the field name itself
-// ("userId") is accepted beside the wire key ("user_id"). The wire key wins
-// when both are present.
-inline QStringView snakeKey(const json::Reader &reader, QStringView wireKey, QStringView fieldName)
+// The cloud's snake-case reading: a document's snake_case keys are converted
+// to field names before matching, so "user_id" and "userId" both answer; the
+// one with "_" wins when both are there.
+inline json::Reader snakeCase(const json::Reader &reader)
 {
-    return reader.contains(wireKey) || !reader.contains(fieldName) ? wireKey : fieldName;
+    return reader.withKeyRule(json::KeyRule::FieldNames);
 }
 
 // A whole answer body that must be a JSON array of objects; one bad element
 // fails the list.
-template<typename T>
-QList<T> decodeObjectArray(const QByteArray &body,
-                           const std::function<T(const json::Reader &)> &decode)
+template<typename T, typename Decode>
+QList<T> decodeObjectArray(const QByteArray &body, Decode &&decode)
 {
-    return json::Reader::decodeObjects<T>(json::parseArray(body), QString(), decode);
+    return json::parseArray(body).objects<T>(std::forward<Decode>(decode));
 }
 
 // A whole answer body that must be a JSON object.
 inline json::Reader readObject(const QByteArray &body)
 {
-    return json::Reader(json::parseObject(body));
+    return json::parseObject(body);
 }
 
 // The date rule of the channel records: an internet date-time with

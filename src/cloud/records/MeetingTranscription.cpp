@@ -6,7 +6,6 @@
 
 namespace vantor {
 
-using cloud::snakeKey;
 using json::DecodeError;
 
 namespace {
@@ -41,8 +40,8 @@ CloudMeetingTranscriptionState readState(const json::Reader &reader)
 QMap<QString, QString> readHeaders(const json::Reader &headers)
 {
     QMap<QString, QString> out;
-    for (const QString &name : headers.object().keys())
-        out.insert(name, headers.string(name));
+    for (const auto &[name, value] : headers.members())
+        out.insert(name, value.toString());
     return out;
 }
 
@@ -74,19 +73,18 @@ QJsonObject CreateMeetingTranscriptionRequest::toJson() const
                         {QStringLiteral("keyterms"), QJsonArray::fromStringList(keyterms)}};
 }
 
-MeetingTranscriptionUpload MeetingTranscriptionUpload::fromJson(const json::Reader &r)
+MeetingTranscriptionUpload MeetingTranscriptionUpload::fromJson(const json::Reader &reader)
 {
+    const json::Reader r = cloud::snakeCase(reader);
     MeetingTranscriptionUpload upload;
     upload.id = cloud::decodeUuid(r, u"id");
     upload.state = readState(r);
-    const QStringView urlKey = snakeKey(r, u"upload_url", u"uploadUrl");
-    if (const auto url = r.optString(urlKey))
-        upload.uploadUrl = cloud::decodeUrl(*url, r.pathOf(urlKey));
-    if (const auto headers = r.optObject(snakeKey(r, u"upload_headers", u"uploadHeaders")))
+    if (const auto url = r.optString(u"upload_url"))
+        upload.uploadUrl = cloud::decodeUrl(*url, r.pathOf(u"upload_url"));
+    if (const auto headers = r.optObject(u"upload_headers"))
         upload.uploadHeaders = readHeaders(*headers);
-    upload.uploadExpiresAt = cloud::decodeOptionalMeetingDate(
-            r, snakeKey(r, u"upload_expires_at", u"uploadExpiresAt"));
-    upload.expiresAt = cloud::decodeMeetingDate(r, snakeKey(r, u"expires_at", u"expiresAt"));
+    upload.uploadExpiresAt = cloud::decodeOptionalMeetingDate(r, u"upload_expires_at");
+    upload.expiresAt = cloud::decodeMeetingDate(r, u"expires_at");
     return upload;
 }
 
@@ -113,21 +111,21 @@ CloudMeetingUtterance CloudMeetingUtterance::fromJson(const json::Reader &reader
     return utterance;
 }
 
-CloudMeetingTranscriptionJob CloudMeetingTranscriptionJob::fromJson(const json::Reader &r)
+CloudMeetingTranscriptionJob CloudMeetingTranscriptionJob::fromJson(const json::Reader &reader)
 {
+    const json::Reader r = cloud::snakeCase(reader);
     CloudMeetingTranscriptionJob job;
     job.id = cloud::decodeUuid(r, u"id");
     job.state = readState(r);
-    job.speechModel = r.optString(snakeKey(r, u"speech_model", u"speechModel"));
-    job.languageCode = r.optString(snakeKey(r, u"language_code", u"languageCode"));
-    job.languageConfidence =
-            r.optNumber(snakeKey(r, u"language_confidence", u"languageConfidence"));
+    job.speechModel = r.optString(u"speech_model");
+    job.languageCode = r.optString(u"language_code");
+    job.languageConfidence = r.optNumber(u"language_confidence");
     job.utterances =
             r.optObjectList<CloudMeetingUtterance>(u"utterances", &CloudMeetingUtterance::fromJson);
     job.error = r.optString(u"error");
-    job.createdAt = cloud::decodeMeetingDate(r, snakeKey(r, u"created_at", u"createdAt"));
-    job.updatedAt = cloud::decodeMeetingDate(r, snakeKey(r, u"updated_at", u"updatedAt"));
-    job.expiresAt = cloud::decodeMeetingDate(r, snakeKey(r, u"expires_at", u"expiresAt"));
+    job.createdAt = cloud::decodeMeetingDate(r, u"created_at");
+    job.updatedAt = cloud::decodeMeetingDate(r, u"updated_at");
+    job.expiresAt = cloud::decodeMeetingDate(r, u"expires_at");
     return job;
 }
 

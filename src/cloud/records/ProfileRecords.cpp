@@ -6,13 +6,13 @@
 
 namespace vantor {
 
-OnboardingMeResponse OnboardingMeResponse::fromJson(const json::Reader &r)
+OnboardingMeResponse OnboardingMeResponse::fromJson(const json::Reader &reader)
 {
+    const json::Reader r = cloud::snakeCase(reader);
     OnboardingMeResponse response;
     if (const auto nested = r.optObject(u"onboarding"))
         response.onboarding = Onboarding {nested->boolean(u"completed")};
-    response.onboardingCompleted =
-            r.optBool(cloud::snakeKey(r, u"onboarding_completed", u"onboardingCompleted"));
+    response.onboardingCompleted = r.optBool(u"onboarding_completed");
     return response;
 }
 

@@ -4,8 +4,6 @@
 
 namespace vantor {
 
-using cloud::snakeKey;
-
 QJsonObject AuthLoginRequest::toJson() const
 {
     return QJsonObject {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
@@ -28,17 +26,18 @@ AuthLoginUser AuthLoginUser::fromJson(const json::Reader &reader)
     return user;
 }
 
-AuthLoginResponse AuthLoginResponse::fromJson(const json::Reader &r)
+AuthLoginResponse AuthLoginResponse::fromJson(const json::Reader &reader)
 {
+    const json::Reader r = cloud::snakeCase(reader);
     AuthLoginResponse response;
-    response.userId = r.string(snakeKey(r, u"user_id", u"userId"));
-    response.tenantId = r.string(snakeKey(r, u"tenant_id", u"tenantId"));
-    response.accessToken = r.string(snakeKey(r, u"access_token", u"accessToken"));
-    response.refreshToken = r.optString(snakeKey(r, u"refresh_token", u"refreshToken"));
-    response.expiresIn = r.optInt64(snakeKey(r, u"expires_in", u"expiresIn"));
-    response.apiKey = r.optString(snakeKey(r, u"api_key", u"apiKey"));
+    response.userId = r.string(u"user_id");
+    response.tenantId = r.string(u"tenant_id");
+    response.accessToken = r.string(u"access_token");
+    response.refreshToken = r.optString(u"refresh_token");
+    response.expiresIn = r.optInt64(u"expires_in");
+    response.apiKey = r.optString(u"api_key");
     response.tier = r.optString(u"tier");
-    response.isNewUser = r.optBool(snakeKey(r, u"is_new_user", u"isNewUser"));
+    response.isNewUser = r.optBool(u"is_new_user");
     if (const auto user = r.optObject(u"user"))
         response.user = AuthLoginUser::fromJson(*user);
     return response;
