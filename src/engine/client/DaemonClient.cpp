@@ -36,15 +36,6 @@ QByteArray serialise(const QJsonValue &value)
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
-// Errors that Qt derives from an HTTP status still come with a full answer.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
-{
-    // Status 400 arrives as a protocol error.
-    const int code = int(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
-            || error == QNetworkReply::ProtocolInvalidOperationError;
-}
-
 std::optional<StreamError> readStreamError(const QByteArray &body)
 {
     try {
@@ -240,7 +231,8 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
+    if (error != QNetworkReply::NoError
+        && !(status.isValid() && TransferSession::isHttpStatusError(error))) {
         throw DaemonTransportError(
                 error, reply->errorString(),
                 reply->property(TransferSession::kTotalTimeoutProperty).toBool());

@@ -4,12 +4,12 @@
 #include "core/Json.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EnginePath.h"
-#include "engine/client/TransferSession.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/DaemonSession.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/EngineControlRecords.h"
+#include "platform/TransferSession.h"
 
 #include <QByteArray>
 #include <QCoroTask>

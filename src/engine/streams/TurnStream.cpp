@@ -182,15 +182,6 @@ namespace engine {
 
 namespace {
 
-// Errors that Qt derives from an HTTP status still come with a full answer.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
-{
-    // Status 400 arrives as a protocol error.
-    const int code = int(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
-            || error == QNetworkReply::ProtocolInvalidOperationError;
-}
-
 DaemonTransportError transportError(QNetworkReply *reply)
 {
     return DaemonTransportError(reply->error(), reply->errorString(),
@@ -296,7 +287,7 @@ void TurnStreamReader::onFinished()
         const QNetworkReply::NetworkError error = m_reply->error();
         const bool httpStatus =
                 m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
-                && isHttpStatusError(error);
+                && TransferSession::isHttpStatusError(error);
         if (error != QNetworkReply::NoError && !httpStatus)
             m_stream->finish(std::make_exception_ptr(transportError(m_reply)));
         else
@@ -484,7 +475,7 @@ DaemonClient::openTurnStream(QNetworkRequest request, QByteArray body, QString f
         if (DaemonClient::bodyTooLarge(reply))
             throw EngineBodyTooLargeError(maxBodyBytes);
         const QNetworkReply::NetworkError error = reply->error();
-        if (error != QNetworkReply::NoError && !engine::isHttpStatusError(error))
+        if (error != QNetworkReply::NoError && !TransferSession::isHttpStatusError(error))
             throw engine::transportError(reply);
         const QByteArray errorBody = reply->readAll();
         if (delegate)
