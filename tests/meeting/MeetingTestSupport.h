@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -25,18 +26,19 @@
 
 namespace vantor::meeting::test {
 
-// A buffer of `frames` frames of a sine at `hz`, every channel the same,
-// starting at source frame `firstFrame` (so consecutive buffers join up).
-inline PCMBuffer sineBuffer(const PCMFormat &format, quint32 frames, qint64 firstFrame,
-                            double hz = 440, float amplitude = 0.5f)
+// The value of a test signal at a time in seconds.
+using Signal = std::function<float(double seconds)>;
+
+// A buffer of `frames` frames of `signal` from source frame `firstFrame` (so
+// consecutive buffers join up), every channel the same.
+inline PCMBuffer signalBuffer(const PCMFormat &format, quint32 frames, qint64 firstFrame,
+                              const Signal &signal)
 {
     auto buffer = PCMBuffer::create(format, frames);
     Q_ASSERT(buffer);
     buffer->setFrameLength(frames);
     for (quint32 i = 0; i < frames; ++i) {
-        const auto value = float(
-                amplitude
-                * std::sin(2 * std::numbers::pi * hz * double(firstFrame + i) / format.sampleRate));
+        const float value = signal(double(firstFrame + i) / format.sampleRate);
         for (int c = 0; c < format.channelCount; ++c) {
             if (format.interleaved)
                 buffer->data(0)[size_t(i) * size_t(format.channelCount) + size_t(c)] = value;
@@ -45,6 +47,15 @@ inline PCMBuffer sineBuffer(const PCMFormat &format, quint32 frames, qint64 firs
         }
     }
     return std::move(*buffer);
+}
+
+// The same with a sine at `hz`.
+inline PCMBuffer sineBuffer(const PCMFormat &format, quint32 frames, qint64 firstFrame,
+                            double hz = 440, float amplitude = 0.5f)
+{
+    return signalBuffer(format, frames, firstFrame, [hz, amplitude](double t) {
+        return float(amplitude * std::sin(2 * std::numbers::pi * hz * t));
+    });
 }
 
 inline PCMFormat mono48k()

@@ -1,5 +1,6 @@
 #include "meeting/capture/MeetingCaptureEngine.h"
 
+#include "meeting/recording/ErrorText.h"
 #include "platform/AudioDevices.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -7,21 +8,6 @@
 VANTOR_DEFINE_LOG(lcMeetingCapture, "meeting")
 
 namespace vantor::meeting {
-
-namespace {
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return describeError(e);
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-} // namespace
 
 bool MeetingCaptureEngine::systemCaptureDisabled(const platform::Defaults &defaults)
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 class QFile;
@@ -67,6 +68,8 @@ public:
     int sampleRate() const { return m_sampleRate; }
     qint64 frameCount() const { return m_frameCount; }
     qint64 position() const { return m_position; }
+    // Frames from the read position to the end.
+    qint64 remainingFrames() const { return std::max<qint64>(0, m_frameCount - m_position); }
 
     // Moves the read position. Throws AudioFileError.
     void seek(qint64 frame);

@@ -1,5 +1,6 @@
 #include "meeting/recording/TrackRecorder.h"
 
+#include "meeting/recording/ErrorText.h"
 #include "platform/Log.h"
 
 #include <QFuture>
@@ -18,17 +19,6 @@ namespace vantor::meeting {
 namespace {
 
 constexpr double twoToThe63 = 9223372036854775808.0;
-
-QString currentErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return describeError(e);
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QString failureDescription(TrackRecordingFailure::Case failureCase, const QString &text,
                            const std::optional<QString> &previous, const QString &current)
@@ -614,8 +604,7 @@ void TrackRecorder::writeEmptyTrackFileIfStoppedUnprepared()
         if (writer)
             writer->close();
     } catch (...) {
-        recordFailureIfNone(
-                TrackRecordingFailure::writer(currentErrorText(std::current_exception())));
+        recordFailureIfNone(TrackRecordingFailure::writer(errorText(std::current_exception())));
     }
 }
 
@@ -652,7 +641,7 @@ void TrackRecorder::runWriter(const PCMFormat &sourceFormat, const std::shared_p
         error = std::current_exception();
     }
     if (error) {
-        const QString text = currentErrorText(error);
+        const QString text = errorText(error);
         {
             std::lock_guard lock(m_stateLock);
             m_state->prepared = false;
@@ -688,8 +677,7 @@ void TrackRecorder::runWriterLoop(TrackPCMWriting &writer, Queue &queue)
             for (qsizetype i = firstNew; i < ledger->gaps().size(); ++i)
                 writer.writeSilence(ledger->gaps()[i].droppedFrames);
         } catch (...) {
-            recordFailureIfNone(
-                    TrackRecordingFailure::writer(currentErrorText(std::current_exception())));
+            recordFailureIfNone(TrackRecordingFailure::writer(errorText(std::current_exception())));
         }
     };
 
@@ -723,8 +711,7 @@ void TrackRecorder::runWriterLoop(TrackPCMWriting &writer, Queue &queue)
                                 .arg(chunk.meta.frameLength)
                                 .arg(written));
         } catch (...) {
-            recordFailureIfNone(
-                    TrackRecordingFailure::writer(currentErrorText(std::current_exception())));
+            recordFailureIfNone(TrackRecordingFailure::writer(errorText(std::current_exception())));
         }
     }
 
@@ -745,8 +732,7 @@ void TrackRecorder::runWriterLoop(TrackPCMWriting &writer, Queue &queue)
         writer.close();
     } catch (...) {
         // A file that could not be completed is not a usable track.
-        recordFailureIfNone(
-                TrackRecordingFailure::writer(currentErrorText(std::current_exception())));
+        recordFailureIfNone(TrackRecordingFailure::writer(errorText(std::current_exception())));
     }
 
     TrackRecording recording;

@@ -18,6 +18,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 #include <sys/stat.h>
@@ -26,8 +27,10 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 VANTOR_DEFINE_LOG(lcMeetingSealing, "meeting")
@@ -73,6 +76,27 @@ struct PacketDeleter
     void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
 
+// The audio library writes to stderr by default, its statistics included;
+// its warnings and errors go to the log instead, the rest nowhere.
+void forwardLibraryLog(void *context, int level, const char *format, va_list arguments)
+{
+    if (level > AV_LOG_WARNING)
+        return;
+    std::array<char, 1024> line {};
+    int printPrefix = 1;
+    av_log_format_line(context, level, format, arguments, line.data(), int(line.size()),
+                       &printPrefix);
+    qCWarning(lcMeetingSealing).noquote()
+            << platform::LogLine(QStringLiteral("meeting"), QStringLiteral("audio library"))
+                       .kv(u"message", QString::fromUtf8(line.data()).trimmed());
+}
+
+void routeLibraryLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_callback(forwardLibraryLog); });
+}
+
 } // namespace
 
 AudioArtifactSealerError::AudioArtifactSealerError(Case errorCase)
@@ -104,11 +128,8 @@ bool DigitalAudioSignalAnalyzer::containsSignal(const QUrl &fileURL, quint32 blo
     } catch (const std::exception &) {
         throw StereoTimelineRendererError::cannotCreateFormat();
     }
-    while (input.position() < input.frameCount()) {
-        const qint64 got =
-                input.read(samples.data(), std::min(input.frameCount() - input.position(), block));
-        if (got == 0)
-            break;
+    while (const qint64 got =
+                   input.read(samples.data(), std::min(input.remainingFrames(), block))) {
         const auto end = samples.begin() + got * input.channelCount();
         // NaN is not 0.0 either, so it counts as signal.
         if (std::any_of(samples.begin(), end, [](float sample) { return !(sample == 0.0f); }))
@@ -122,6 +143,7 @@ bool DigitalAudioSignalAnalyzer::containsSignal(const QUrl &fileURL, quint32 blo
 void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bitRate,
                              quint32 blockSize)
 {
+    routeLibraryLog();
     AudioFileReader input(inputURL.toLocalFile());
     constexpr int channels = 2;
     constexpr int sampleRate = StereoTimelineRenderer::outputSampleRate;
@@ -237,11 +259,8 @@ void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bi
 
     const qint64 block = std::max<qint64>(1, blockSize);
     std::vector<float> interleaved(size_t(block) * channels);
-    while (input.position() < input.frameCount()) {
-        const qint64 got = input.read(interleaved.data(),
-                                      std::min(input.frameCount() - input.position(), block));
-        if (got == 0)
-            break;
+    while (const qint64 got =
+                   input.read(interleaved.data(), std::min(input.remainingFrames(), block))) {
         for (qint64 i = 0; i < got; ++i) {
             for (int c = 0; c < channels; ++c)
                 pending[size_t(c)][size_t(pendingFrames)] = interleaved[size_t(i * channels + c)];

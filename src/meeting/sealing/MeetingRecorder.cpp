@@ -113,7 +113,7 @@ MeetingRecorder::MeetingRecorder(Parts parts, MeetingRecordingPaths paths,
     , m_paths(std::move(paths))
     , m_hostTicksPerSecond(parts.hostTicksPerSecond)
     , m_hostTimeProvider(std::move(parts.hostTimeProvider))
-    , m_sealer(std::move(parts.sealer))
+    , m_sealer(parts.sealer ? std::move(parts.sealer) : std::make_shared<AudioArtifactSealer>())
     , m_onWritersAcked(std::move(onWritersAcked))
 {
 }

@@ -95,6 +95,7 @@ public:
         std::shared_ptr<TrackRecordingManaging> system;
         double hostTicksPerSecond = HostTime::ticksPerSecond;
         std::function<quint64()> hostTimeProvider = HostTime::now;
+        // None: the default sealer.
         std::shared_ptr<AudioArtifactSealing> sealer;
     };
 

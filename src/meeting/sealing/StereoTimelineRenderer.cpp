@@ -245,18 +245,20 @@ bool StereoTimelineRenderer::renderMono(const TrackRecording &recording, const Q
     AudioFileWriter output(destination, outputSampleRate, 1);
     const qint64 block = qint64(blockSize);
     std::vector<float> samples = floatBuffer(block);
-    const bool applied = std::abs(correctedRate - outputSampleRate) > 0.000001;
-
-    if (!applied) {
-        // Copied as it is: the same samples already lie on the 48 kHz grid.
-        while (input.position() < input.frameCount()) {
-            const qint64 frames = std::min(input.frameCount() - input.position(), block);
+    const auto forEachBlock = [&](const std::function<void(qint64)> &use) {
+        while (const qint64 frames = std::min(input.remainingFrames(), block)) {
             observe(frames);
             const qint64 got = input.read(samples.data(), frames);
             if (got == 0)
-                break;
-            output.write(samples.data(), got);
+                return;
+            use(got);
         }
+    };
+
+    const bool applied = std::abs(correctedRate - outputSampleRate) > 0.000001;
+    if (!applied) {
+        // Copied as it is: the same samples already lie on the 48 kHz grid.
+        forEachBlock([&](qint64 got) { output.write(samples.data(), got); });
         output.close();
         return false;
     }
@@ -284,19 +286,14 @@ bool StereoTimelineRenderer::renderMono(const TrackRecording &recording, const Q
         }
     };
 
-    while (input.position() < input.frameCount()) {
-        const qint64 frames = std::min(input.frameCount() - input.position(), block);
-        observe(frames);
-        const qint64 got = input.read(samples.data(), frames);
-        if (got == 0)
-            break;
+    forEachBlock([&](qint64 got) {
         // The block once, then whatever the resampler still holds for it.
         int produced = resampler.convert(samples.data(), int(got), converted.data(), capacity);
         while (produced > 0) {
             writeConverted(produced);
             produced = resampler.convert(samples.data(), 0, converted.data(), capacity);
         }
-    }
+    });
     // The end of the input: the resampler's tail.
     for (;;) {
         const int produced = resampler.convert(nullptr, 0, converted.data(), int(defaultBlockSize),
