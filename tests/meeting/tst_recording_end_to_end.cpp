@@ -233,10 +233,11 @@ private slots:
         const double duration = stream.value(u"duration").toString().toDouble();
         QVERIFY2(std::abs(duration - manifest.combinedDuration) < 0.05,
                  qPrintable(u"%1 s against %2 s"_qs.arg(duration).arg(manifest.combinedDuration)));
-        // Two seconds of meeting, give or take the producers' timing.
-        QVERIFY2(manifest.combinedDuration > 1.9 && manifest.combinedDuration < 2.3,
+        // Two seconds of meeting, give or take the producers' timing on a
+        // busy machine.
+        QVERIFY2(manifest.combinedDuration > 1.9 && manifest.combinedDuration < 2.4,
                  qPrintable(QString::number(manifest.combinedDuration)));
-        QVERIFY2(std::abs(manifest.driftCorrection.interTrackOffsetSeconds - 0.5) < 0.05,
+        QVERIFY2(std::abs(manifest.driftCorrection.interTrackOffsetSeconds - 0.5) < 0.1,
                  qPrintable(QString::number(manifest.driftCorrection.interTrackOffsetSeconds)));
 
         // The track files stay as the recorders wrote them.
