@@ -1,5 +1,7 @@
 #include "chat/transcript/VantorImageSchemeHandler.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -383,14 +385,8 @@ VantorImageSchemeHandler::imageData(const QString &urlText) const
             QtConcurrent::run([path = entry->filePath]() -> std::optional<QByteArray> {
                 if (!regularFileSize(path))
                     return std::nullopt;
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    return std::nullopt;
-                // One byte past the bound tells a file that grew meanwhile.
-                QByteArray bytes = file.read(imageDataLimit + 1);
-                if (file.error() != QFileDevice::NoError || bytes.size() > imageDataLimit)
-                    return std::nullopt;
-                return bytes;
+                // Checked again on what is read: the file may have grown.
+                return platform::readFileUpTo(path, imageDataLimit);
             });
     co_return co_await future;
 }
