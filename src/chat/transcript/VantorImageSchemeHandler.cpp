@@ -21,7 +21,7 @@
 namespace vantor {
 
 // The handler's registrations and running requests, shared with the file
-// tasks so that they outlive neither.
+// tasks, which may outlive the handler.
 struct VantorImageSchemeHandler::StateStore
 {
     std::mutex lock;

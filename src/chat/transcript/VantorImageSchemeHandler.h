@@ -88,6 +88,7 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
+    // Internal; shared with the file tasks.
     struct StateStore;
     struct TaskContext;
 
