@@ -319,5 +319,229 @@
         <source>orlo on the PATH</source>
         <translation>orlo on the PATH</translation>
     </message>
+    <message id="Cloud agent">
+        <source>Cloud agent</source>
+        <translation>Cloud agent</translation>
+    </message>
+    <message id="Running command">
+        <source>Running command</source>
+        <translation>Running command</translation>
+    </message>
+    <message id="Running skill">
+        <source>Running skill</source>
+        <translation>Running skill</translation>
+    </message>
+    <message id="Thinking">
+        <source>Thinking</source>
+        <translation>Thinking</translation>
+    </message>
+    <message id="Waiting">
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message id="Reading file">
+        <source>Reading file</source>
+        <translation>Reading file</translation>
+    </message>
+    <message id="Writing file">
+        <source>Writing file</source>
+        <translation>Writing file</translation>
+    </message>
+    <message id="Editing file">
+        <source>Editing file</source>
+        <translation>Editing file</translation>
+    </message>
+    <message id="Finding files">
+        <source>Finding files</source>
+        <translation>Finding files</translation>
+    </message>
+    <message id="Searching code">
+        <source>Searching code</source>
+        <translation>Searching code</translation>
+    </message>
+    <message id="Listing directory">
+        <source>Listing directory</source>
+        <translation>Listing directory</translation>
+    </message>
+    <message id="Browsing">
+        <source>Browsing</source>
+        <translation>Browsing</translation>
+    </message>
+    <message id="Fetching URL">
+        <source>Fetching URL</source>
+        <translation>Fetching URL</translation>
+    </message>
+    <message id="Searching web">
+        <source>Searching web</source>
+        <translation>Searching web</translation>
+    </message>
+    <message id="Fetching page">
+        <source>Fetching page</source>
+        <translation>Fetching page</translation>
+    </message>
+    <message id="Crawling site">
+        <source>Crawling site</source>
+        <translation>Crawling site</translation>
+    </message>
+    <message id="Taking screenshot">
+        <source>Taking screenshot</source>
+        <translation>Taking screenshot</translation>
+    </message>
+    <message id="Controlling computer">
+        <source>Controlling computer</source>
+        <translation>Controlling computer</translation>
+    </message>
+    <message id="Running script">
+        <source>Running script</source>
+        <translation>Running script</translation>
+    </message>
+    <message id="Reading UI">
+        <source>Reading UI</source>
+        <translation>Reading UI</translation>
+    </message>
+    <message id="Accessing clipboard">
+        <source>Accessing clipboard</source>
+        <translation>Accessing clipboard</translation>
+    </message>
+    <message id="Sending notification">
+        <source>Sending notification</source>
+        <translation>Sending notification</translation>
+    </message>
+    <message id="Managing process">
+        <source>Managing process</source>
+        <translation>Managing process</translation>
+    </message>
+    <message id="Terminal action">
+        <source>Terminal action</source>
+        <translation>Terminal action</translation>
+    </message>
+    <message id="Reading system info">
+        <source>Reading system info</source>
+        <translation>Reading system info</translation>
+    </message>
+    <message id="Processing image">
+        <source>Processing image</source>
+        <translation>Processing image</translation>
+    </message>
+    <message id="Updating memory">
+        <source>Updating memory</source>
+        <translation>Updating memory</translation>
+    </message>
+    <message id="Searching sessions">
+        <source>Searching sessions</source>
+        <translation>Searching sessions</translation>
+    </message>
+    <message id="Loading tools…">
+        <source>Loading tools…</source>
+        <translation>Loading tools…</translation>
+    </message>
+    <message id="Creating schedule">
+        <source>Creating schedule</source>
+        <translation>Creating schedule</translation>
+    </message>
+    <message id="Listing schedules">
+        <source>Listing schedules</source>
+        <translation>Listing schedules</translation>
+    </message>
+    <message id="Updating schedule">
+        <source>Updating schedule</source>
+        <translation>Updating schedule</translation>
+    </message>
+    <message id="Removing schedule">
+        <source>Removing schedule</source>
+        <translation>Removing schedule</translation>
+    </message>
+    <message id="Generating image">
+        <source>Generating image</source>
+        <translation>Generating image</translation>
+    </message>
+    <message id="Editing image">
+        <source>Editing image</source>
+        <translation>Editing image</translation>
+    </message>
+    <message id="Publishing file">
+        <source>Publishing file</source>
+        <translation>Publishing file</translation>
+    </message>
+    <message id="Waiting for your choice">
+        <source>Waiting for your choice</source>
+        <translation>Waiting for your choice</translation>
+    </message>
+    <message id="Question answered">
+        <source>Question answered</source>
+        <translation>Question answered</translation>
+    </message>
+    <message id="Question unavailable">
+        <source>Question unavailable</source>
+        <translation>Question unavailable</translation>
+    </message>
+    <message id="This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.">
+        <source>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</source>
+        <translation>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</translation>
+    </message>
+    <message id="Response sent">
+        <source>Response sent</source>
+        <translation>Response sent</translation>
+    </message>
+    <message id="View command">
+        <source>View command</source>
+        <translation>View command</translation>
+    </message>
+    <message id="View details">
+        <source>View details</source>
+        <translation>View details</translation>
+    </message>
+    <message id="Confirm choice">
+        <source>Confirm choice</source>
+        <translation>Confirm choice</translation>
+    </message>
+    <message id="Other…">
+        <source>Other…</source>
+        <translation>Other…</translation>
+    </message>
+    <message id="Type your answer">
+        <source>Type your answer</source>
+        <translation>Type your answer</translation>
+    </message>
+    <message id="Recommended">
+        <source>Recommended</source>
+        <translation>Recommended</translation>
+    </message>
+    <message id="Selected">
+        <source>Selected</source>
+        <translation>Selected</translation>
+    </message>
+    <message id="Preview">
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message id="Resources.Category.Image">
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message id="Resources.Category.Document">
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message id="Resources.Category.Slides">
+        <source>Slides</source>
+        <translation>Slides</translation>
+    </message>
+    <message id="Resources.Category.Spreadsheet">
+        <source>Spreadsheet</source>
+        <translation>Spreadsheet</translation>
+    </message>
+    <message id="Resources.Category.Web">
+        <source>Web page</source>
+        <translation>Web page</translation>
+    </message>
+    <message id="Resources.Category.Link">
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message id="Resources.Category.File">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
 </context>
 </TS>

@@ -319,5 +319,229 @@
         <source>orlo on the PATH</source>
         <translation>PATH 上の orlo</translation>
     </message>
+    <message id="Cloud agent">
+        <source>Cloud agent</source>
+        <translation>クラウドエージェント</translation>
+    </message>
+    <message id="Running command">
+        <source>Running command</source>
+        <translation>コマンドを実行中</translation>
+    </message>
+    <message id="Running skill">
+        <source>Running skill</source>
+        <translation>スキルを実行中</translation>
+    </message>
+    <message id="Thinking">
+        <source>Thinking</source>
+        <translation>考え中</translation>
+    </message>
+    <message id="Waiting">
+        <source>Waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message id="Reading file">
+        <source>Reading file</source>
+        <translation>ファイルを読み込み中</translation>
+    </message>
+    <message id="Writing file">
+        <source>Writing file</source>
+        <translation>ファイルを書き込み中</translation>
+    </message>
+    <message id="Editing file">
+        <source>Editing file</source>
+        <translation>ファイルを編集中</translation>
+    </message>
+    <message id="Finding files">
+        <source>Finding files</source>
+        <translation>ファイルを検索中</translation>
+    </message>
+    <message id="Searching code">
+        <source>Searching code</source>
+        <translation>コードを検索中</translation>
+    </message>
+    <message id="Listing directory">
+        <source>Listing directory</source>
+        <translation>フォルダの内容を一覧中</translation>
+    </message>
+    <message id="Browsing">
+        <source>Browsing</source>
+        <translation>ブラウズ中</translation>
+    </message>
+    <message id="Fetching URL">
+        <source>Fetching URL</source>
+        <translation>URL を取得中</translation>
+    </message>
+    <message id="Searching web">
+        <source>Searching web</source>
+        <translation>ウェブを検索中</translation>
+    </message>
+    <message id="Fetching page">
+        <source>Fetching page</source>
+        <translation>ページを取得中</translation>
+    </message>
+    <message id="Crawling site">
+        <source>Crawling site</source>
+        <translation>サイトをクロール中</translation>
+    </message>
+    <message id="Taking screenshot">
+        <source>Taking screenshot</source>
+        <translation>スクリーンショットを撮影中</translation>
+    </message>
+    <message id="Controlling computer">
+        <source>Controlling computer</source>
+        <translation>コンピュータを操作中</translation>
+    </message>
+    <message id="Running script">
+        <source>Running script</source>
+        <translation>スクリプトを実行中</translation>
+    </message>
+    <message id="Reading UI">
+        <source>Reading UI</source>
+        <translation>UI を読み取り中</translation>
+    </message>
+    <message id="Accessing clipboard">
+        <source>Accessing clipboard</source>
+        <translation>クリップボードにアクセス中</translation>
+    </message>
+    <message id="Sending notification">
+        <source>Sending notification</source>
+        <translation>通知を送信中</translation>
+    </message>
+    <message id="Managing process">
+        <source>Managing process</source>
+        <translation>プロセスを管理中</translation>
+    </message>
+    <message id="Terminal action">
+        <source>Terminal action</source>
+        <translation>ターミナル操作</translation>
+    </message>
+    <message id="Reading system info">
+        <source>Reading system info</source>
+        <translation>システム情報を読み取り中</translation>
+    </message>
+    <message id="Processing image">
+        <source>Processing image</source>
+        <translation>画像を処理中</translation>
+    </message>
+    <message id="Updating memory">
+        <source>Updating memory</source>
+        <translation>メモリを更新中</translation>
+    </message>
+    <message id="Searching sessions">
+        <source>Searching sessions</source>
+        <translation>セッションを検索中</translation>
+    </message>
+    <message id="Loading tools…">
+        <source>Loading tools…</source>
+        <translation>ツールを読み込み中…</translation>
+    </message>
+    <message id="Creating schedule">
+        <source>Creating schedule</source>
+        <translation>スケジュールを作成中</translation>
+    </message>
+    <message id="Listing schedules">
+        <source>Listing schedules</source>
+        <translation>スケジュールを一覧中</translation>
+    </message>
+    <message id="Updating schedule">
+        <source>Updating schedule</source>
+        <translation>スケジュールを更新中</translation>
+    </message>
+    <message id="Removing schedule">
+        <source>Removing schedule</source>
+        <translation>スケジュールを削除中</translation>
+    </message>
+    <message id="Generating image">
+        <source>Generating image</source>
+        <translation>画像を生成中</translation>
+    </message>
+    <message id="Editing image">
+        <source>Editing image</source>
+        <translation>画像を編集中</translation>
+    </message>
+    <message id="Publishing file">
+        <source>Publishing file</source>
+        <translation>ファイルを公開中</translation>
+    </message>
+    <message id="Waiting for your choice">
+        <source>Waiting for your choice</source>
+        <translation>選択を待っています</translation>
+    </message>
+    <message id="Question answered">
+        <source>Question answered</source>
+        <translation>質問に回答済み</translation>
+    </message>
+    <message id="Question unavailable">
+        <source>Question unavailable</source>
+        <translation>質問は利用できません</translation>
+    </message>
+    <message id="This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.">
+        <source>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</source>
+        <translation>このツールは毎回新たな承認が必要です（有料、または恒久的に公開される出力）。「常に許可」として保存できません。</translation>
+    </message>
+    <message id="Response sent">
+        <source>Response sent</source>
+        <translation>回答を送信しました</translation>
+    </message>
+    <message id="View command">
+        <source>View command</source>
+        <translation>コマンドを表示</translation>
+    </message>
+    <message id="View details">
+        <source>View details</source>
+        <translation>詳細を表示</translation>
+    </message>
+    <message id="Confirm choice">
+        <source>Confirm choice</source>
+        <translation>選択を確定</translation>
+    </message>
+    <message id="Other…">
+        <source>Other…</source>
+        <translation>その他…</translation>
+    </message>
+    <message id="Type your answer">
+        <source>Type your answer</source>
+        <translation>回答を入力</translation>
+    </message>
+    <message id="Recommended">
+        <source>Recommended</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message id="Selected">
+        <source>Selected</source>
+        <translation>選択済み</translation>
+    </message>
+    <message id="Preview">
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message id="Resources.Category.Image">
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message id="Resources.Category.Document">
+        <source>Document</source>
+        <translation>ドキュメント</translation>
+    </message>
+    <message id="Resources.Category.Slides">
+        <source>Slides</source>
+        <translation>スライド</translation>
+    </message>
+    <message id="Resources.Category.Spreadsheet">
+        <source>Spreadsheet</source>
+        <translation>スプレッドシート</translation>
+    </message>
+    <message id="Resources.Category.Web">
+        <source>Web page</source>
+        <translation>ウェブページ</translation>
+    </message>
+    <message id="Resources.Category.Link">
+        <source>Link</source>
+        <translation>リンク</translation>
+    </message>
+    <message id="Resources.Category.File">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
 #include "chat/composer/TemporaryImages.h"
+#include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -32,6 +33,8 @@ using namespace vantor;
 int main(int argc, char *argv[])
 {
     app::setApplicationIdentity();
+    // The web engine learns its custom schemes before the application exists.
+    VantorImageSchemeHandler::registerUrlScheme();
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     platform::quitOnTerminationSignals();
