@@ -543,5 +543,12 @@
         <source>File</source>
         <translation>File</translation>
     </message>
+    <message id="Conversation.Reply.Count" numerus="yes">
+        <source>%n annotations</source>
+        <translation>
+            <numerusform>%n annotation</numerusform>
+            <numerusform>%n annotations</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

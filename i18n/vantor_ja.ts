@@ -543,5 +543,11 @@
         <source>File</source>
         <translation>ファイル</translation>
     </message>
+    <message id="Conversation.Reply.Count" numerus="yes">
+        <source>%n annotations</source>
+        <translation>
+            <numerusform>%n 件の注釈</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

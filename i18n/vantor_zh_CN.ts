@@ -543,5 +543,11 @@
         <source>File</source>
         <translation>文件</translation>
     </message>
+    <message id="Conversation.Reply.Count" numerus="yes">
+        <source>%n annotations</source>
+        <translation>
+            <numerusform>%n 条批注</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
