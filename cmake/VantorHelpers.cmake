@@ -24,11 +24,13 @@ function(vantor_add_module module)
     vantor_use_pch(${target})
 endfunction()
 
-# vantor_add_test(<name> SOURCES ... LIBS ... [XVFB] [DBUS] [TIMEOUT s])
+# vantor_add_test(<name> SOURCES ... LIBS ... [XVFB] [DBUS | DBUS_BARE] [TIMEOUT s])
 # Each test runs through tests/isolate, which gives it a private HOME, XDG
 # folders and temporary folder, and the offscreen platform unless XVFB is given.
+# DBUS gives it a private session bus, DBUS_BARE one on which no service starts
+# by itself.
 function(vantor_add_test name)
-    cmake_parse_arguments(ARG "XVFB;DBUS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;DBUS;DBUS_BARE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
@@ -41,11 +43,14 @@ function(vantor_add_test name)
     if(ARG_DBUS)
         list(APPEND flags --dbus)
     endif()
+    if(ARG_DBUS_BARE)
+        list(APPEND flags --dbus-bare)
+    endif()
     add_test(NAME ${name}
         COMMAND "${PROJECT_SOURCE_DIR}/tests/isolate" ${flags} -- $<TARGET_FILE:${name}>)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "ORLO_STUB_BIN=$<TARGET_FILE:orlo-stub>;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+        ENVIRONMENT "ORLO_STUB_BIN=$<TARGET_FILE:orlo-stub>;MORVANE_STUB_BIN=$<TARGET_FILE:morvane-stub>;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()

@@ -243,5 +243,312 @@
         <source>Stopping…</source>
         <translation>Stopping…</translation>
     </message>
+    <message id="Needs a PulseAudio or PipeWire sound server.">
+        <source>Needs a PulseAudio or PipeWire sound server.</source>
+        <translation>Needs a PulseAudio or PipeWire sound server.</translation>
+    </message>
+    <message id="Needs a 64-bit x86 or ARM processor.">
+        <source>Needs a 64-bit x86 or ARM processor.</source>
+        <translation>Needs a 64-bit x86 or ARM processor.</translation>
+    </message>
+    <message id="Engine not found">
+        <source>Engine not found</source>
+        <translation>Engine not found</translation>
+    </message>
+    <message id="Update Vantor Dadeziz to reinstall the engine">
+        <source>Update Vantor Dadeziz to reinstall the engine</source>
+        <translation>Update Vantor Dadeziz to reinstall the engine</translation>
+    </message>
+    <message id="Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="App.EngineStatus.SearchedPlaces">
+        <source>Looked for the engine in:</source>
+        <translation>Looked for the engine in:</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherUser">
+        <source>Port %1 is in use by another user's program</source>
+        <translation>Port %1 is in use by another user's program</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherProgram">
+        <source>Port %1 is in use by another program</source>
+        <translation>Port %1 is in use by another program</translation>
+    </message>
+    <message id="App.EngineStatus.PortProgram">
+        <source>Port %1 is in use by %2</source>
+        <translation>Port %1 is in use by %2</translation>
+    </message>
+    <message id="App.EngineStatus.PortHeldDetail">
+        <source>The engine cannot start while another program holds its port. Quit that program or set VANTOR_ENGINE_PORT to another port; Vantor Dadeziz checks again every few seconds.</source>
+        <translation>The engine cannot start while another program holds its port. Quit that program or set VANTOR_ENGINE_PORT to another port; Vantor Dadeziz checks again every few seconds.</translation>
+    </message>
+    <message id="App.EngineStatus.ExitedAtStart">
+        <source>The engine stopped right after it started</source>
+        <translation>The engine stopped right after it started</translation>
+    </message>
+    <message id="App.EngineStatus.ExitStatus">
+        <source>It exited with status %1.</source>
+        <translation>It exited with status %1.</translation>
+    </message>
+    <message id="App.EngineStatus.Crashed">
+        <source>It was ended by a signal.</source>
+        <translation>It was ended by a signal.</translation>
+    </message>
+    <message id="App.EngineStatus.NotResponding">
+        <source>The engine started but did not answer.</source>
+        <translation>The engine started but did not answer.</translation>
+    </message>
+    <message id="App.EngineStatus.RestartLimit">
+        <source>Retry starts it again.</source>
+        <translation>Retry starts it again.</translation>
+    </message>
+    <message id="App.EngineStatus.Details">
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message id="MenuBar.OpenApp">
+        <source>Open Vantor Dadeziz</source>
+        <translation>Open Vantor Dadeziz</translation>
+    </message>
+    <message id="MenuBar.Quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>orlo on the PATH</translation>
+    </message>
+    <message id="Cloud agent">
+        <source>Cloud agent</source>
+        <translation>Cloud agent</translation>
+    </message>
+    <message id="Running command">
+        <source>Running command</source>
+        <translation>Running command</translation>
+    </message>
+    <message id="Running skill">
+        <source>Running skill</source>
+        <translation>Running skill</translation>
+    </message>
+    <message id="Thinking">
+        <source>Thinking</source>
+        <translation>Thinking</translation>
+    </message>
+    <message id="Waiting">
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message id="Reading file">
+        <source>Reading file</source>
+        <translation>Reading file</translation>
+    </message>
+    <message id="Writing file">
+        <source>Writing file</source>
+        <translation>Writing file</translation>
+    </message>
+    <message id="Editing file">
+        <source>Editing file</source>
+        <translation>Editing file</translation>
+    </message>
+    <message id="Finding files">
+        <source>Finding files</source>
+        <translation>Finding files</translation>
+    </message>
+    <message id="Searching code">
+        <source>Searching code</source>
+        <translation>Searching code</translation>
+    </message>
+    <message id="Listing directory">
+        <source>Listing directory</source>
+        <translation>Listing directory</translation>
+    </message>
+    <message id="Browsing">
+        <source>Browsing</source>
+        <translation>Browsing</translation>
+    </message>
+    <message id="Fetching URL">
+        <source>Fetching URL</source>
+        <translation>Fetching URL</translation>
+    </message>
+    <message id="Searching web">
+        <source>Searching web</source>
+        <translation>Searching web</translation>
+    </message>
+    <message id="Fetching page">
+        <source>Fetching page</source>
+        <translation>Fetching page</translation>
+    </message>
+    <message id="Crawling site">
+        <source>Crawling site</source>
+        <translation>Crawling site</translation>
+    </message>
+    <message id="Taking screenshot">
+        <source>Taking screenshot</source>
+        <translation>Taking screenshot</translation>
+    </message>
+    <message id="Controlling computer">
+        <source>Controlling computer</source>
+        <translation>Controlling computer</translation>
+    </message>
+    <message id="Running script">
+        <source>Running script</source>
+        <translation>Running script</translation>
+    </message>
+    <message id="Reading UI">
+        <source>Reading UI</source>
+        <translation>Reading UI</translation>
+    </message>
+    <message id="Accessing clipboard">
+        <source>Accessing clipboard</source>
+        <translation>Accessing clipboard</translation>
+    </message>
+    <message id="Sending notification">
+        <source>Sending notification</source>
+        <translation>Sending notification</translation>
+    </message>
+    <message id="Managing process">
+        <source>Managing process</source>
+        <translation>Managing process</translation>
+    </message>
+    <message id="Terminal action">
+        <source>Terminal action</source>
+        <translation>Terminal action</translation>
+    </message>
+    <message id="Reading system info">
+        <source>Reading system info</source>
+        <translation>Reading system info</translation>
+    </message>
+    <message id="Processing image">
+        <source>Processing image</source>
+        <translation>Processing image</translation>
+    </message>
+    <message id="Updating memory">
+        <source>Updating memory</source>
+        <translation>Updating memory</translation>
+    </message>
+    <message id="Searching sessions">
+        <source>Searching sessions</source>
+        <translation>Searching sessions</translation>
+    </message>
+    <message id="Loading tools…">
+        <source>Loading tools…</source>
+        <translation>Loading tools…</translation>
+    </message>
+    <message id="Creating schedule">
+        <source>Creating schedule</source>
+        <translation>Creating schedule</translation>
+    </message>
+    <message id="Listing schedules">
+        <source>Listing schedules</source>
+        <translation>Listing schedules</translation>
+    </message>
+    <message id="Updating schedule">
+        <source>Updating schedule</source>
+        <translation>Updating schedule</translation>
+    </message>
+    <message id="Removing schedule">
+        <source>Removing schedule</source>
+        <translation>Removing schedule</translation>
+    </message>
+    <message id="Generating image">
+        <source>Generating image</source>
+        <translation>Generating image</translation>
+    </message>
+    <message id="Editing image">
+        <source>Editing image</source>
+        <translation>Editing image</translation>
+    </message>
+    <message id="Publishing file">
+        <source>Publishing file</source>
+        <translation>Publishing file</translation>
+    </message>
+    <message id="Waiting for your choice">
+        <source>Waiting for your choice</source>
+        <translation>Waiting for your choice</translation>
+    </message>
+    <message id="Question answered">
+        <source>Question answered</source>
+        <translation>Question answered</translation>
+    </message>
+    <message id="Question unavailable">
+        <source>Question unavailable</source>
+        <translation>Question unavailable</translation>
+    </message>
+    <message id="This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.">
+        <source>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</source>
+        <translation>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</translation>
+    </message>
+    <message id="Response sent">
+        <source>Response sent</source>
+        <translation>Response sent</translation>
+    </message>
+    <message id="View command">
+        <source>View command</source>
+        <translation>View command</translation>
+    </message>
+    <message id="View details">
+        <source>View details</source>
+        <translation>View details</translation>
+    </message>
+    <message id="Confirm choice">
+        <source>Confirm choice</source>
+        <translation>Confirm choice</translation>
+    </message>
+    <message id="Other…">
+        <source>Other…</source>
+        <translation>Other…</translation>
+    </message>
+    <message id="Type your answer">
+        <source>Type your answer</source>
+        <translation>Type your answer</translation>
+    </message>
+    <message id="Recommended">
+        <source>Recommended</source>
+        <translation>Recommended</translation>
+    </message>
+    <message id="Selected">
+        <source>Selected</source>
+        <translation>Selected</translation>
+    </message>
+    <message id="Preview">
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message id="Resources.Category.Image">
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message id="Resources.Category.Document">
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message id="Resources.Category.Slides">
+        <source>Slides</source>
+        <translation>Slides</translation>
+    </message>
+    <message id="Resources.Category.Spreadsheet">
+        <source>Spreadsheet</source>
+        <translation>Spreadsheet</translation>
+    </message>
+    <message id="Resources.Category.Web">
+        <source>Web page</source>
+        <translation>Web page</translation>
+    </message>
+    <message id="Resources.Category.Link">
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message id="Resources.Category.File">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="Conversation.Reply.Count" numerus="yes">
+        <source>%n annotations</source>
+        <translation>
+            <numerusform>%n annotation</numerusform>
+            <numerusform>%n annotations</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -243,5 +243,311 @@
         <source>Stopping…</source>
         <translation>停止中…</translation>
     </message>
+    <message id="Needs a PulseAudio or PipeWire sound server.">
+        <source>Needs a PulseAudio or PipeWire sound server.</source>
+        <translation>PulseAudio または PipeWire のサウンドサーバーが必要です。</translation>
+    </message>
+    <message id="Needs a 64-bit x86 or ARM processor.">
+        <source>Needs a 64-bit x86 or ARM processor.</source>
+        <translation>64 ビットの x86 または ARM プロセッサが必要です。</translation>
+    </message>
+    <message id="Engine not found">
+        <source>Engine not found</source>
+        <translation>エンジンが見つかりません</translation>
+    </message>
+    <message id="Update Vantor Dadeziz to reinstall the engine">
+        <source>Update Vantor Dadeziz to reinstall the engine</source>
+        <translation>Vantor Dadeziz を更新してエンジンを再インストールしてください</translation>
+    </message>
+    <message id="Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="App.EngineStatus.SearchedPlaces">
+        <source>Looked for the engine in:</source>
+        <translation>エンジンを探した場所:</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherUser">
+        <source>Port %1 is in use by another user's program</source>
+        <translation>ポート %1 は別のユーザーのプログラムが使用中です</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherProgram">
+        <source>Port %1 is in use by another program</source>
+        <translation>ポート %1 は別のプログラムが使用中です</translation>
+    </message>
+    <message id="App.EngineStatus.PortProgram">
+        <source>Port %1 is in use by %2</source>
+        <translation>ポート %1 は %2 が使用中です</translation>
+    </message>
+    <message id="App.EngineStatus.PortHeldDetail">
+        <source>The engine cannot start while another program holds its port. Quit that program or set VANTOR_ENGINE_PORT to another port; Vantor Dadeziz checks again every few seconds.</source>
+        <translation>別のプログラムがポートを使用している間はエンジンを起動できません。そのプログラムを終了するか、VANTOR_ENGINE_PORT で別のポートを指定してください。Vantor Dadeziz は数秒ごとに再確認します。</translation>
+    </message>
+    <message id="App.EngineStatus.ExitedAtStart">
+        <source>The engine stopped right after it started</source>
+        <translation>エンジンは起動直後に終了しました</translation>
+    </message>
+    <message id="App.EngineStatus.ExitStatus">
+        <source>It exited with status %1.</source>
+        <translation>終了ステータスは %1 でした。</translation>
+    </message>
+    <message id="App.EngineStatus.Crashed">
+        <source>It was ended by a signal.</source>
+        <translation>シグナルにより終了しました。</translation>
+    </message>
+    <message id="App.EngineStatus.NotResponding">
+        <source>The engine started but did not answer.</source>
+        <translation>エンジンは起動しましたが応答しませんでした。</translation>
+    </message>
+    <message id="App.EngineStatus.RestartLimit">
+        <source>Retry starts it again.</source>
+        <translation>再試行するともう一度起動します。</translation>
+    </message>
+    <message id="App.EngineStatus.Details">
+        <source>Details</source>
+        <translation>詳細</translation>
+    </message>
+    <message id="MenuBar.OpenApp">
+        <source>Open Vantor Dadeziz</source>
+        <translation>Vantor Dadeziz を開く</translation>
+    </message>
+    <message id="MenuBar.Quit">
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>PATH 上の orlo</translation>
+    </message>
+    <message id="Cloud agent">
+        <source>Cloud agent</source>
+        <translation>クラウドエージェント</translation>
+    </message>
+    <message id="Running command">
+        <source>Running command</source>
+        <translation>コマンドを実行中</translation>
+    </message>
+    <message id="Running skill">
+        <source>Running skill</source>
+        <translation>スキルを実行中</translation>
+    </message>
+    <message id="Thinking">
+        <source>Thinking</source>
+        <translation>考え中</translation>
+    </message>
+    <message id="Waiting">
+        <source>Waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message id="Reading file">
+        <source>Reading file</source>
+        <translation>ファイルを読み込み中</translation>
+    </message>
+    <message id="Writing file">
+        <source>Writing file</source>
+        <translation>ファイルを書き込み中</translation>
+    </message>
+    <message id="Editing file">
+        <source>Editing file</source>
+        <translation>ファイルを編集中</translation>
+    </message>
+    <message id="Finding files">
+        <source>Finding files</source>
+        <translation>ファイルを検索中</translation>
+    </message>
+    <message id="Searching code">
+        <source>Searching code</source>
+        <translation>コードを検索中</translation>
+    </message>
+    <message id="Listing directory">
+        <source>Listing directory</source>
+        <translation>フォルダの内容を一覧中</translation>
+    </message>
+    <message id="Browsing">
+        <source>Browsing</source>
+        <translation>ブラウズ中</translation>
+    </message>
+    <message id="Fetching URL">
+        <source>Fetching URL</source>
+        <translation>URL を取得中</translation>
+    </message>
+    <message id="Searching web">
+        <source>Searching web</source>
+        <translation>ウェブを検索中</translation>
+    </message>
+    <message id="Fetching page">
+        <source>Fetching page</source>
+        <translation>ページを取得中</translation>
+    </message>
+    <message id="Crawling site">
+        <source>Crawling site</source>
+        <translation>サイトをクロール中</translation>
+    </message>
+    <message id="Taking screenshot">
+        <source>Taking screenshot</source>
+        <translation>スクリーンショットを撮影中</translation>
+    </message>
+    <message id="Controlling computer">
+        <source>Controlling computer</source>
+        <translation>コンピュータを操作中</translation>
+    </message>
+    <message id="Running script">
+        <source>Running script</source>
+        <translation>スクリプトを実行中</translation>
+    </message>
+    <message id="Reading UI">
+        <source>Reading UI</source>
+        <translation>UI を読み取り中</translation>
+    </message>
+    <message id="Accessing clipboard">
+        <source>Accessing clipboard</source>
+        <translation>クリップボードにアクセス中</translation>
+    </message>
+    <message id="Sending notification">
+        <source>Sending notification</source>
+        <translation>通知を送信中</translation>
+    </message>
+    <message id="Managing process">
+        <source>Managing process</source>
+        <translation>プロセスを管理中</translation>
+    </message>
+    <message id="Terminal action">
+        <source>Terminal action</source>
+        <translation>ターミナル操作</translation>
+    </message>
+    <message id="Reading system info">
+        <source>Reading system info</source>
+        <translation>システム情報を読み取り中</translation>
+    </message>
+    <message id="Processing image">
+        <source>Processing image</source>
+        <translation>画像を処理中</translation>
+    </message>
+    <message id="Updating memory">
+        <source>Updating memory</source>
+        <translation>メモリを更新中</translation>
+    </message>
+    <message id="Searching sessions">
+        <source>Searching sessions</source>
+        <translation>セッションを検索中</translation>
+    </message>
+    <message id="Loading tools…">
+        <source>Loading tools…</source>
+        <translation>ツールを読み込み中…</translation>
+    </message>
+    <message id="Creating schedule">
+        <source>Creating schedule</source>
+        <translation>スケジュールを作成中</translation>
+    </message>
+    <message id="Listing schedules">
+        <source>Listing schedules</source>
+        <translation>スケジュールを一覧中</translation>
+    </message>
+    <message id="Updating schedule">
+        <source>Updating schedule</source>
+        <translation>スケジュールを更新中</translation>
+    </message>
+    <message id="Removing schedule">
+        <source>Removing schedule</source>
+        <translation>スケジュールを削除中</translation>
+    </message>
+    <message id="Generating image">
+        <source>Generating image</source>
+        <translation>画像を生成中</translation>
+    </message>
+    <message id="Editing image">
+        <source>Editing image</source>
+        <translation>画像を編集中</translation>
+    </message>
+    <message id="Publishing file">
+        <source>Publishing file</source>
+        <translation>ファイルを公開中</translation>
+    </message>
+    <message id="Waiting for your choice">
+        <source>Waiting for your choice</source>
+        <translation>選択を待っています</translation>
+    </message>
+    <message id="Question answered">
+        <source>Question answered</source>
+        <translation>質問に回答済み</translation>
+    </message>
+    <message id="Question unavailable">
+        <source>Question unavailable</source>
+        <translation>質問は利用できません</translation>
+    </message>
+    <message id="This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.">
+        <source>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</source>
+        <translation>このツールは毎回新たな承認が必要です（有料、または恒久的に公開される出力）。「常に許可」として保存できません。</translation>
+    </message>
+    <message id="Response sent">
+        <source>Response sent</source>
+        <translation>回答を送信しました</translation>
+    </message>
+    <message id="View command">
+        <source>View command</source>
+        <translation>コマンドを表示</translation>
+    </message>
+    <message id="View details">
+        <source>View details</source>
+        <translation>詳細を表示</translation>
+    </message>
+    <message id="Confirm choice">
+        <source>Confirm choice</source>
+        <translation>選択を確定</translation>
+    </message>
+    <message id="Other…">
+        <source>Other…</source>
+        <translation>その他…</translation>
+    </message>
+    <message id="Type your answer">
+        <source>Type your answer</source>
+        <translation>回答を入力</translation>
+    </message>
+    <message id="Recommended">
+        <source>Recommended</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message id="Selected">
+        <source>Selected</source>
+        <translation>選択済み</translation>
+    </message>
+    <message id="Preview">
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message id="Resources.Category.Image">
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message id="Resources.Category.Document">
+        <source>Document</source>
+        <translation>ドキュメント</translation>
+    </message>
+    <message id="Resources.Category.Slides">
+        <source>Slides</source>
+        <translation>スライド</translation>
+    </message>
+    <message id="Resources.Category.Spreadsheet">
+        <source>Spreadsheet</source>
+        <translation>スプレッドシート</translation>
+    </message>
+    <message id="Resources.Category.Web">
+        <source>Web page</source>
+        <translation>ウェブページ</translation>
+    </message>
+    <message id="Resources.Category.Link">
+        <source>Link</source>
+        <translation>リンク</translation>
+    </message>
+    <message id="Resources.Category.File">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="Conversation.Reply.Count" numerus="yes">
+        <source>%n annotations</source>
+        <translation>
+            <numerusform>%n 件の注釈</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

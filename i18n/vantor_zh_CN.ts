@@ -243,5 +243,311 @@
         <source>Stopping…</source>
         <translation>正在停止…</translation>
     </message>
+    <message id="Needs a PulseAudio or PipeWire sound server.">
+        <source>Needs a PulseAudio or PipeWire sound server.</source>
+        <translation>需要 PulseAudio 或 PipeWire 声音服务器。</translation>
+    </message>
+    <message id="Needs a 64-bit x86 or ARM processor.">
+        <source>Needs a 64-bit x86 or ARM processor.</source>
+        <translation>需要 64 位 x86 或 ARM 处理器。</translation>
+    </message>
+    <message id="Engine not found">
+        <source>Engine not found</source>
+        <translation>未找到引擎</translation>
+    </message>
+    <message id="Update Vantor Dadeziz to reinstall the engine">
+        <source>Update Vantor Dadeziz to reinstall the engine</source>
+        <translation>请更新 Vantor Dadeziz 以重新安装引擎</translation>
+    </message>
+    <message id="Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="App.EngineStatus.SearchedPlaces">
+        <source>Looked for the engine in:</source>
+        <translation>已在以下位置查找引擎：</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherUser">
+        <source>Port %1 is in use by another user's program</source>
+        <translation>端口 %1 正被其他用户的程序占用</translation>
+    </message>
+    <message id="App.EngineStatus.PortOtherProgram">
+        <source>Port %1 is in use by another program</source>
+        <translation>端口 %1 正被其他程序占用</translation>
+    </message>
+    <message id="App.EngineStatus.PortProgram">
+        <source>Port %1 is in use by %2</source>
+        <translation>端口 %1 正被 %2 占用</translation>
+    </message>
+    <message id="App.EngineStatus.PortHeldDetail">
+        <source>The engine cannot start while another program holds its port. Quit that program or set VANTOR_ENGINE_PORT to another port; Vantor Dadeziz checks again every few seconds.</source>
+        <translation>其他程序占用该端口时引擎无法启动。请退出该程序，或通过 VANTOR_ENGINE_PORT 指定其他端口；Vantor Dadeziz 每隔几秒会重新检查。</translation>
+    </message>
+    <message id="App.EngineStatus.ExitedAtStart">
+        <source>The engine stopped right after it started</source>
+        <translation>引擎启动后立即退出</translation>
+    </message>
+    <message id="App.EngineStatus.ExitStatus">
+        <source>It exited with status %1.</source>
+        <translation>退出状态为 %1。</translation>
+    </message>
+    <message id="App.EngineStatus.Crashed">
+        <source>It was ended by a signal.</source>
+        <translation>它被信号终止。</translation>
+    </message>
+    <message id="App.EngineStatus.NotResponding">
+        <source>The engine started but did not answer.</source>
+        <translation>引擎已启动但没有响应。</translation>
+    </message>
+    <message id="App.EngineStatus.RestartLimit">
+        <source>Retry starts it again.</source>
+        <translation>点击重试可再次启动。</translation>
+    </message>
+    <message id="App.EngineStatus.Details">
+        <source>Details</source>
+        <translation>详细信息</translation>
+    </message>
+    <message id="MenuBar.OpenApp">
+        <source>Open Vantor Dadeziz</source>
+        <translation>打开 Vantor Dadeziz</translation>
+    </message>
+    <message id="MenuBar.Quit">
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message id="Engine.Lookup.SearchPath">
+        <source>orlo on the PATH</source>
+        <translation>PATH 中的 orlo</translation>
+    </message>
+    <message id="Cloud agent">
+        <source>Cloud agent</source>
+        <translation>云端代理</translation>
+    </message>
+    <message id="Running command">
+        <source>Running command</source>
+        <translation>正在运行命令</translation>
+    </message>
+    <message id="Running skill">
+        <source>Running skill</source>
+        <translation>正在运行技能</translation>
+    </message>
+    <message id="Thinking">
+        <source>Thinking</source>
+        <translation>正在思考</translation>
+    </message>
+    <message id="Waiting">
+        <source>Waiting</source>
+        <translation>正在等待</translation>
+    </message>
+    <message id="Reading file">
+        <source>Reading file</source>
+        <translation>正在读取文件</translation>
+    </message>
+    <message id="Writing file">
+        <source>Writing file</source>
+        <translation>正在写入文件</translation>
+    </message>
+    <message id="Editing file">
+        <source>Editing file</source>
+        <translation>正在编辑文件</translation>
+    </message>
+    <message id="Finding files">
+        <source>Finding files</source>
+        <translation>正在查找文件</translation>
+    </message>
+    <message id="Searching code">
+        <source>Searching code</source>
+        <translation>正在搜索代码</translation>
+    </message>
+    <message id="Listing directory">
+        <source>Listing directory</source>
+        <translation>正在列出目录</translation>
+    </message>
+    <message id="Browsing">
+        <source>Browsing</source>
+        <translation>正在浏览</translation>
+    </message>
+    <message id="Fetching URL">
+        <source>Fetching URL</source>
+        <translation>正在获取 URL</translation>
+    </message>
+    <message id="Searching web">
+        <source>Searching web</source>
+        <translation>正在搜索网页</translation>
+    </message>
+    <message id="Fetching page">
+        <source>Fetching page</source>
+        <translation>正在获取页面</translation>
+    </message>
+    <message id="Crawling site">
+        <source>Crawling site</source>
+        <translation>正在抓取网站</translation>
+    </message>
+    <message id="Taking screenshot">
+        <source>Taking screenshot</source>
+        <translation>正在截图</translation>
+    </message>
+    <message id="Controlling computer">
+        <source>Controlling computer</source>
+        <translation>正在操作电脑</translation>
+    </message>
+    <message id="Running script">
+        <source>Running script</source>
+        <translation>正在运行脚本</translation>
+    </message>
+    <message id="Reading UI">
+        <source>Reading UI</source>
+        <translation>正在读取界面</translation>
+    </message>
+    <message id="Accessing clipboard">
+        <source>Accessing clipboard</source>
+        <translation>正在访问剪贴板</translation>
+    </message>
+    <message id="Sending notification">
+        <source>Sending notification</source>
+        <translation>正在发送通知</translation>
+    </message>
+    <message id="Managing process">
+        <source>Managing process</source>
+        <translation>正在管理进程</translation>
+    </message>
+    <message id="Terminal action">
+        <source>Terminal action</source>
+        <translation>终端操作</translation>
+    </message>
+    <message id="Reading system info">
+        <source>Reading system info</source>
+        <translation>正在读取系统信息</translation>
+    </message>
+    <message id="Processing image">
+        <source>Processing image</source>
+        <translation>正在处理图像</translation>
+    </message>
+    <message id="Updating memory">
+        <source>Updating memory</source>
+        <translation>正在更新记忆</translation>
+    </message>
+    <message id="Searching sessions">
+        <source>Searching sessions</source>
+        <translation>正在搜索会话</translation>
+    </message>
+    <message id="Loading tools…">
+        <source>Loading tools…</source>
+        <translation>正在加载工具…</translation>
+    </message>
+    <message id="Creating schedule">
+        <source>Creating schedule</source>
+        <translation>正在创建日程</translation>
+    </message>
+    <message id="Listing schedules">
+        <source>Listing schedules</source>
+        <translation>正在列出日程</translation>
+    </message>
+    <message id="Updating schedule">
+        <source>Updating schedule</source>
+        <translation>正在更新日程</translation>
+    </message>
+    <message id="Removing schedule">
+        <source>Removing schedule</source>
+        <translation>正在删除日程</translation>
+    </message>
+    <message id="Generating image">
+        <source>Generating image</source>
+        <translation>正在生成图像</translation>
+    </message>
+    <message id="Editing image">
+        <source>Editing image</source>
+        <translation>正在编辑图像</translation>
+    </message>
+    <message id="Publishing file">
+        <source>Publishing file</source>
+        <translation>正在发布文件</translation>
+    </message>
+    <message id="Waiting for your choice">
+        <source>Waiting for your choice</source>
+        <translation>等待你的选择</translation>
+    </message>
+    <message id="Question answered">
+        <source>Question answered</source>
+        <translation>问题已回答</translation>
+    </message>
+    <message id="Question unavailable">
+        <source>Question unavailable</source>
+        <translation>问题不可用</translation>
+    </message>
+    <message id="This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.">
+        <source>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</source>
+        <translation>此工具每次都需要重新批准（付费或永久公开的输出），无法保存为“始终允许”。</translation>
+    </message>
+    <message id="Response sent">
+        <source>Response sent</source>
+        <translation>已发送回复</translation>
+    </message>
+    <message id="View command">
+        <source>View command</source>
+        <translation>查看命令</translation>
+    </message>
+    <message id="View details">
+        <source>View details</source>
+        <translation>查看详情</translation>
+    </message>
+    <message id="Confirm choice">
+        <source>Confirm choice</source>
+        <translation>确认选择</translation>
+    </message>
+    <message id="Other…">
+        <source>Other…</source>
+        <translation>其他…</translation>
+    </message>
+    <message id="Type your answer">
+        <source>Type your answer</source>
+        <translation>输入你的回答</translation>
+    </message>
+    <message id="Recommended">
+        <source>Recommended</source>
+        <translation>推荐</translation>
+    </message>
+    <message id="Selected">
+        <source>Selected</source>
+        <translation>已选择</translation>
+    </message>
+    <message id="Preview">
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message id="Resources.Category.Image">
+        <source>Image</source>
+        <translation>图片</translation>
+    </message>
+    <message id="Resources.Category.Document">
+        <source>Document</source>
+        <translation>文档</translation>
+    </message>
+    <message id="Resources.Category.Slides">
+        <source>Slides</source>
+        <translation>幻灯片</translation>
+    </message>
+    <message id="Resources.Category.Spreadsheet">
+        <source>Spreadsheet</source>
+        <translation>电子表格</translation>
+    </message>
+    <message id="Resources.Category.Web">
+        <source>Web page</source>
+        <translation>网页</translation>
+    </message>
+    <message id="Resources.Category.Link">
+        <source>Link</source>
+        <translation>链接</translation>
+    </message>
+    <message id="Resources.Category.File">
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message id="Conversation.Reply.Count" numerus="yes">
+        <source>%n annotations</source>
+        <translation>
+            <numerusform>%n 条批注</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

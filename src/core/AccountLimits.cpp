@@ -31,9 +31,8 @@ const QSet<QString> &QuotaError::limitCodes()
     return codes;
 }
 
-QuotaError QuotaError::fromJson(const QJsonObject &object, const QString &path)
+QuotaError QuotaError::fromJson(const json::Reader &reader)
 {
-    const json::Reader reader(object, path);
     QuotaError result;
     result.code = reader.string(u"code");
     result.message = reader.string(u"message");
@@ -54,9 +53,8 @@ QJsonObject QuotaError::toJson() const
     return object;
 }
 
-CreditsError CreditsError::fromJson(const QJsonObject &object, const QString &path)
+CreditsError CreditsError::fromJson(const json::Reader &reader)
 {
-    const json::Reader reader(object, path);
     CreditsError result;
     result.code = reader.string(u"code");
     result.autoRefillStarted = reader.boolean(u"autoRefillStarted");
@@ -79,9 +77,8 @@ QString CreditsError::description()
     return qtTrId("Credit balance exhausted. Purchase credits to continue.");
 }
 
-FailureBody FailureBody::fromJson(const QJsonObject &object, const QString &path)
+FailureBody FailureBody::fromJson(const json::Reader &reader)
 {
-    const json::Reader reader(object, path);
     FailureBody body;
     body.error = reader.optString(u"error");
     body.code = reader.optString(u"code");

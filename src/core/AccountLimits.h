@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Json.h"
+
 #include "core/Billing.h"
 
 #include <QDateTime>
@@ -26,7 +28,11 @@ struct QuotaError
 
     // Keys "code", "message", "currentPlan", "resetAt". A "currentPlan" that is
     // not a plan name fails the record.
-    static QuotaError fromJson(const QJsonObject &object, const QString &path = {});
+    static QuotaError fromJson(const json::Reader &reader);
+    static QuotaError fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     friend bool operator==(const QuotaError &, const QuotaError &) = default;
@@ -42,7 +48,11 @@ struct CreditsError
     qint64 retryAfterSeconds = 0;   // 0 when the body named no delay
 
     // Keys "code", "autoRefillStarted", "retryAfterSeconds", all required.
-    static CreditsError fromJson(const QJsonObject &object, const QString &path = {});
+    static CreditsError fromJson(const json::Reader &reader);
+    static CreditsError fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     // The text shown for any credits failure, whatever the body said.
@@ -66,7 +76,11 @@ struct FailureBody
     // Keys "error", "code", "message", "current_plan", "reset_at",
     // "auto_refill_started", "retry_after_seconds". Absent and null read as
     // absent; a value of the wrong type throws json::DecodeError.
-    static FailureBody fromJson(const QJsonObject &object, const QString &path = {});
+    static FailureBody fromJson(const json::Reader &reader);
+    static FailureBody fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
 };
 
 // Who reads the body; the readers differ in two fallbacks to "error".

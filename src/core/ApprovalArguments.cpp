@@ -1,5 +1,7 @@
 #include "core/ApprovalArguments.h"
 
+#include "core/Json.h"
+
 #include "core/Text.h"
 
 #include <QJsonArray>
@@ -112,14 +114,15 @@ ParsedApprovalArgs parse(const QString &toolName, const QString &arguments)
     ParsedApprovalArgs result;
     result.raw = arguments;
 
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(arguments.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    QJsonObject args;
+    try {
+        // Arguments are free-form: read strictly, then looked at member by member.
+        args = json::parseObject(arguments.toUtf8()).toQJson();
+    } catch (const json::DecodeError &) {
         result.displayLabel = arguments;
         result.rawCommand = arguments;
         return result;
     }
-    const QJsonObject args = document.object();
     const QString path = textOf(args, QStringLiteral("path"));
     const QString url = textOf(args, QStringLiteral("url"));
 

@@ -55,12 +55,11 @@ QJsonArray int64Array(const QList<qint64> &values)
 
 QList<qint64> readInt64List(const Reader &reader, QStringView key)
 {
-    const QJsonArray array = reader.array(key);
-    const QString path = reader.pathOf(key);
+    const json::Array array = reader.array(key);
     QList<qint64> values;
     values.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i)
-        values.append(json::toInt64(array.at(i), path + u'[' + QString::number(i) + u']'));
+    for (const json::Value &value : array)
+        values.append(value.toInt64());
     return values;
 }
 
@@ -141,10 +140,10 @@ QString rawValue(BillingState state)
 
 namespace vantor {
 
-QuotaInfo QuotaInfo::fromJson(const QJsonObject &object, const QString &path)
+QuotaInfo QuotaInfo::fromJson(const Reader &reader)
 {
-    return readQuotas(Reader(object, path), u"monthlyLimit", u"monthlyUsage", u"dailyLimit",
-                      u"dailyUsage", u"overageTokens", u"graceTokensUsed");
+    return readQuotas(reader, u"monthlyLimit", u"monthlyUsage", u"dailyLimit", u"dailyUsage",
+                      u"overageTokens", u"graceTokensUsed");
 }
 
 QJsonObject QuotaInfo::toJson() const
@@ -159,10 +158,10 @@ QJsonObject QuotaInfo::toJson() const
     return o;
 }
 
-CreditInfo CreditInfo::fromJson(const QJsonObject &object, const QString &path)
+CreditInfo CreditInfo::fromJson(const Reader &reader)
 {
-    return readCredits(Reader(object, path), u"balanceCents", u"autoRefillEnabled",
-                       u"autoRefillPackCents", u"autoRefillLastError");
+    return readCredits(reader, u"balanceCents", u"autoRefillEnabled", u"autoRefillPackCents",
+                       u"autoRefillLastError");
 }
 
 QJsonObject CreditInfo::toJson() const
@@ -175,9 +174,9 @@ QJsonObject CreditInfo::toJson() const
     return o;
 }
 
-BillingInfo BillingInfo::fromJson(const QJsonObject &object, const QString &path)
+BillingInfo BillingInfo::fromJson(const Reader &reader)
 {
-    const Reader r(object, path);
+    const Reader &r = reader;
     BillingInfo info;
     info.plan = readTier(r, u"plan");
     if (const auto state = r.optString(u"billingState")) {
@@ -187,9 +186,9 @@ BillingInfo BillingInfo::fromJson(const QJsonObject &object, const QString &path
                               QStringLiteral("Unknown billing state: ") + *state);
         }
     }
-    info.quotas = QuotaInfo::fromJson(r.object(u"quotas").object(), r.pathOf(u"quotas"));
+    info.quotas = QuotaInfo::fromJson(r.object(u"quotas"));
     if (const auto credits = r.optObject(u"credits"))
-        info.credits = CreditInfo::fromJson(credits->object(), credits->path());
+        info.credits = CreditInfo::fromJson(*credits);
     return info;
 }
 
@@ -205,9 +204,9 @@ QJsonObject BillingInfo::toJson() const
     return o;
 }
 
-BillingInfo BillingInfo::fromAccountResponse(const QJsonObject &object, const QString &path)
+BillingInfo BillingInfo::fromAccountResponse(const Reader &reader)
 {
-    const Reader r(object, path);
+    const Reader &r = reader;
     BillingInfo info;
     info.plan = readTier(r, u"tier");
     // A payment state this version does not know is no warning, not a failure.
@@ -233,9 +232,9 @@ qint64 PlanPricing::effectivePriceCents() const
     return promoPriceCents ? std::min(*promoPriceCents, monthlyPriceCents) : monthlyPriceCents;
 }
 
-PlanPricing PlanPricing::fromJson(const QJsonObject &object, const QString &path)
+PlanPricing PlanPricing::fromJson(const Reader &reader)
 {
-    const Reader r(object, path);
+    const Reader &r = reader;
     PlanPricing p;
     p.tier = readTier(r, u"tier");
     p.displayName = r.string(u"display_name");
@@ -285,9 +284,9 @@ std::optional<qint64> CreditPricing::promoDiscountPercent() const
     return qint64(std::round(fraction * 100.0));
 }
 
-CreditPricing CreditPricing::fromJson(const QJsonObject &object, const QString &path)
+CreditPricing CreditPricing::fromJson(const Reader &reader)
 {
-    const Reader r(object, path);
+    const Reader &r = reader;
     CreditPricing c;
     c.perMillionCents = r.int64(u"per_million_cents");
     c.promoPerMillionCents = r.optInt64(u"promo_per_million_cents");
@@ -322,18 +321,15 @@ QString LocalizedText::resolved(const QString &language) const
     return values.isEmpty() ? QString() : values.cbegin().value();
 }
 
-LocalizedText LocalizedText::fromJson(const QJsonValue &value, const QString &path)
+LocalizedText LocalizedText::fromJson(const json::Value &value)
 {
     LocalizedText text;
     if (value.isString()) {
         text.values.insert(QStringLiteral("en"), value.toString());
         return text;
     }
-    const QJsonObject object = json::toObject(value, path);
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        const QString keyPath = path.isEmpty() ? it.key() : path + u'.' + it.key();
-        text.values.insert(it.key(), json::toString(it.value(), keyPath));
-    }
+    for (const auto &[key, member] : value.toObject().members())
+        text.values.insert(key, member.toString());
     return text;
 }
 
@@ -345,14 +341,12 @@ QJsonValue LocalizedText::toJson() const
     return o;
 }
 
-PromoBanner PromoBanner::fromJson(const QJsonObject &object, const QString &path)
+PromoBanner PromoBanner::fromJson(const Reader &reader)
 {
-    const Reader r(object, path);
+    const Reader &r = reader;
     PromoBanner banner;
     // The label is required; null counts as missing like any other key.
-    if (!r.has(u"label"))
-        r.string(u"label");
-    banner.label = LocalizedText::fromJson(r.raw(u"label"), r.pathOf(u"label"));
+    banner.label = LocalizedText::fromJson(r.value(u"label"));
     banner.endsAt = readOptCloudDate(r, u"ends_at");
     return banner;
 }
@@ -366,9 +360,9 @@ QJsonObject PromoBanner::toJson() const
     return o;
 }
 
-PendingDowngrade PendingDowngrade::fromJson(const QJsonObject &object, const QString &path)
+PendingDowngrade PendingDowngrade::fromJson(const Reader &reader)
 {
-    const Reader r(object, path);
+    const Reader &r = reader;
     PendingDowngrade d;
     d.plan = readTier(r, u"plan");
     d.effectiveAt = readCloudDate(r, u"effective_at");
@@ -401,19 +395,18 @@ const PlanCatalog &PlanCatalog::fallback()
     return catalog;
 }
 
-PlanCatalog PlanCatalog::fromJson(const QJsonObject &object, const QString &path)
+PlanCatalog PlanCatalog::fromJson(const Reader &reader)
 {
-    const Reader r(object, path);
+    const Reader &r = reader;
     PlanCatalog catalog;
     catalog.plans = r.objectList<PlanPricing>(
-            u"plans", [](const Reader &e) { return PlanPricing::fromJson(e.object(), e.path()); });
+            u"plans", [](const Reader &e) { return PlanPricing::fromJson(e); });
     if (const auto credits = r.optObject(u"credits"))
-        catalog.credits = CreditPricing::fromJson(credits->object(), credits->path());
+        catalog.credits = CreditPricing::fromJson(*credits);
     if (const auto promo = r.optObject(u"promo"))
-        catalog.promo = PromoBanner::fromJson(promo->object(), promo->path());
+        catalog.promo = PromoBanner::fromJson(*promo);
     if (const auto downgrade = r.optObject(u"pending_downgrade"))
-        catalog.pendingDowngrade =
-                PendingDowngrade::fromJson(downgrade->object(), downgrade->path());
+        catalog.pendingDowngrade = PendingDowngrade::fromJson(*downgrade);
     return catalog;
 }
 

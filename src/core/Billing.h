@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Json.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -42,7 +44,11 @@ struct QuotaInfo
     qint64 graceTokensUsed = 0;
 
     // Keys are the field names ("monthlyLimit", ...).
-    static QuotaInfo fromJson(const QJsonObject &object, const QString &path = {});
+    static QuotaInfo fromJson(const json::Reader &reader);
+    static QuotaInfo fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     friend bool operator==(const QuotaInfo &, const QuotaInfo &) = default;
@@ -56,7 +62,14 @@ struct CreditInfo
     std::optional<qint64> autoRefillPackCents;
     std::optional<QString> autoRefillLastError;
 
-    static CreditInfo fromJson(const QJsonObject &object, const QString &path = {});
+    static CreditInfo fromJson(const json::Reader &reader);
+
+    static CreditInfo fromJson(const QJsonObject &object, const QString &path = {})
+
+    {
+
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     friend bool operator==(const CreditInfo &, const CreditInfo &) = default;
@@ -71,7 +84,11 @@ struct BillingInfo
 
     // Keys "plan", "billingState", "quotas", "credits". An unknown billing
     // state fails here, unlike in the account response.
-    static BillingInfo fromJson(const QJsonObject &object, const QString &path = {});
+    static BillingInfo fromJson(const json::Reader &reader);
+    static BillingInfo fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     // The cloud's account response ("/api/v1/auth/me"), snake_case keys: "tier"
@@ -79,7 +96,11 @@ struct BillingInfo
     // "quotas" is required with all its fields but "monthly_tokens" and
     // "daily_tokens"; "credits" is optional, and when present needs
     // "balance_cents" and "auto_refill_enabled". Throws json::DecodeError.
-    static BillingInfo fromAccountResponse(const QJsonObject &object, const QString &path = {});
+    static BillingInfo fromAccountResponse(const json::Reader &reader);
+    static BillingInfo fromAccountResponse(const QJsonObject &object, const QString &path = {})
+    {
+        return fromAccountResponse(json::Reader(object, path));
+    }
 
     friend bool operator==(const BillingInfo &, const BillingInfo &) = default;
 };
@@ -99,7 +120,11 @@ struct PlanPricing
 
     // Wire keys "tier", "display_name", "monthly_tokens", "monthly_price_cents",
     // "promo_price_cents", "description".
-    static PlanPricing fromJson(const QJsonObject &object, const QString &path = {});
+    static PlanPricing fromJson(const json::Reader &reader);
+    static PlanPricing fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     friend bool operator==(const PlanPricing &, const PlanPricing &) = default;
@@ -123,7 +148,11 @@ struct CreditPricing
 
     // Wire keys "per_million_cents", "promo_per_million_cents", "pack_cents",
     // "default_pack_cents".
-    static CreditPricing fromJson(const QJsonObject &object, const QString &path = {});
+    static CreditPricing fromJson(const json::Reader &reader);
+    static CreditPricing fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     friend bool operator==(const CreditPricing &, const CreditPricing &) = default;
@@ -140,7 +169,7 @@ struct LocalizedText
     QString resolved(const QString &language) const;
 
     // An object of texts, or a plain text that becomes {"en": text}.
-    static LocalizedText fromJson(const QJsonValue &value, const QString &path = {});
+    static LocalizedText fromJson(const json::Value &value);
     QJsonValue toJson() const;
 
     friend bool operator==(const LocalizedText &, const LocalizedText &) = default;
@@ -152,7 +181,11 @@ struct PromoBanner
     std::optional<QDateTime> endsAt;
 
     // Wire keys "label", "ends_at" (internet date-time without fractions).
-    static PromoBanner fromJson(const QJsonObject &object, const QString &path = {});
+    static PromoBanner fromJson(const json::Reader &reader);
+    static PromoBanner fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     friend bool operator==(const PromoBanner &, const PromoBanner &) = default;
@@ -164,7 +197,11 @@ struct PendingDowngrade
     QDateTime effectiveAt;
 
     // Wire keys "plan", "effective_at" (internet date-time without fractions).
-    static PendingDowngrade fromJson(const QJsonObject &object, const QString &path = {});
+    static PendingDowngrade fromJson(const json::Reader &reader);
+    static PendingDowngrade fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     friend bool operator==(const PendingDowngrade &, const PendingDowngrade &) = default;
@@ -184,7 +221,11 @@ struct PlanCatalog
 
     // Wire keys "plans", "credits", "promo", "pending_downgrade". Any bad
     // part fails the whole catalogue.
-    static PlanCatalog fromJson(const QJsonObject &object, const QString &path = {});
+    static PlanCatalog fromJson(const json::Reader &reader);
+    static PlanCatalog fromJson(const QJsonObject &object, const QString &path = {})
+    {
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 
     friend bool operator==(const PlanCatalog &, const PlanCatalog &) = default;

@@ -86,11 +86,12 @@ CapabilityStatus status(Capability capability, bool audioServerReachable,
     case Capability::meetingCapture:
         if (audioServerReachable)
             return CapabilityStatus::available();
-        return CapabilityStatus::unavailable(qtTrId("Requires macOS 15 or later."));
+        return CapabilityStatus::unavailable(
+                qtTrId("Needs a PulseAudio or PipeWire sound server."));
     case Capability::episodicMemory:
         if (hasMemoryEngineBuild(processorArchitecture))
             return CapabilityStatus::available();
-        return CapabilityStatus::unavailable(qtTrId("Requires an Apple-silicon Mac."));
+        return CapabilityStatus::unavailable(qtTrId("Needs a 64-bit x86 or ARM processor."));
     }
     Q_UNREACHABLE();
     return {};

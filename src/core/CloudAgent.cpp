@@ -61,9 +61,9 @@ bool ApprovalPresentation::isComputerUseAlwaysAllow(const std::optional<QString>
     return toolName && *toolName == computerUseTool && decision == u"always_allow";
 }
 
-Agent Agent::fromJson(const QJsonObject &object, const QString &path)
+Agent Agent::fromJson(const json::Reader &reader)
 {
-    const json::Reader r(object, path);
+    const json::Reader &r = reader;
     Agent agent;
     agent.id = r.string(u"id");
     agent.name = r.string(u"name");
@@ -87,9 +87,9 @@ QJsonObject Agent::toJson() const
     return o;
 }
 
-AgentTask AgentTask::fromJson(const QJsonObject &object, const QString &path)
+AgentTask AgentTask::fromJson(const json::Reader &reader)
 {
-    const json::Reader r(object, path);
+    const json::Reader &r = reader;
     AgentTask task;
     task.id = r.string(u"id");
     task.title = r.string(u"title");

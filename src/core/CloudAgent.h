@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Json.h"
+
 #include "core/ChatContent.h"
 
 #include <QJsonObject>
@@ -55,7 +57,14 @@ struct Agent
     bool isEnabled = false;
     QStringList connectedApps;
 
-    static Agent fromJson(const QJsonObject &object, const QString &path = {});
+    static Agent fromJson(const json::Reader &reader);
+
+    static Agent fromJson(const QJsonObject &object, const QString &path = {})
+
+    {
+
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 };
 
@@ -70,7 +79,14 @@ struct AgentTask
     qint64 completedCount = 0;
     qint64 totalCount = 0;
 
-    static AgentTask fromJson(const QJsonObject &object, const QString &path = {});
+    static AgentTask fromJson(const json::Reader &reader);
+
+    static AgentTask fromJson(const QJsonObject &object, const QString &path = {})
+
+    {
+
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 };
 

@@ -1,4 +1,5 @@
 #include "core/DraftStorage.h"
+#include "core/Json.h"
 
 #include "core/Text.h"
 #include "platform/AtomicFile.h"
@@ -192,23 +193,24 @@ void DraftStorage::Shared::load(const std::function<QDateTime()> &clock)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        unreadable(error.errorString());
-        return;
-    }
-    if (!document.isObject()) {
-        unreadable(QStringLiteral("not an object"));
+    QList<std::pair<QString, json::Value>> members;
+    try {
+        const json::Value document = json::parseValue(bytes);
+        if (!document.isObject()) {
+            unreadable(QStringLiteral("not an object"));
+            return;
+        }
+        members = document.toObject().members();
+    } catch (const json::DecodeError &error) {
+        unreadable(error.detail());
         return;
     }
 
-    const QJsonObject object = document.object();
     QHash<QString, QString> texts;
     qint64 skipped = 0;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it.value().isString())
-            texts.insert(it.key(), it.value().toString());
+    for (const auto &[key, value] : members) {
+        if (value.isString())
+            texts.insert(key, value.toString());
         else
             ++skipped;
     }

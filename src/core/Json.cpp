@@ -1,104 +1,570 @@
 #include "core/Json.h"
 
-#include <QCborValue>
 #include <QJsonDocument>
-#include <QJsonParseError>
-#include <QRegularExpression>
-#include <QTimeZone>
 
+#include <simdjson.h>
+
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 namespace vantor::json {
 
+namespace dom = simdjson::dom;
+
+namespace detail {
+
+// A parsed document. Parsers and document buffers are reused across
+// documents (a pool of small ones), so that reading many small event
+// payloads allocates little.
+struct Document
+{
+    std::unique_ptr<dom::document> dom;
+    ~Document();
+};
+
+} // namespace detail
+
 namespace {
 
-QString kindText(DecodeError::Kind kind)
+using detail::Document;
+using detail::Path;
+using Kind = DecodeError::Kind;
+
+static_assert(sizeof(dom::element) == 16 && std::is_trivially_copyable_v<dom::element>);
+static_assert(sizeof(dom::array::iterator) == 16
+              && std::is_trivially_copyable_v<dom::array::iterator>);
+
+// Buffers larger than this go back to the system rather than to the pool.
+constexpr size_t kPooledCapacity = 1 << 20;
+constexpr size_t kPoolSize = 16;
+
+struct Pool
+{
+    std::mutex lock;
+    std::vector<std::unique_ptr<dom::parser>> parsers;
+    std::vector<std::unique_ptr<dom::document>> documents;
+
+    static Pool &instance()
+    {
+        static Pool pool;
+        return pool;
+    }
+
+    std::unique_ptr<dom::parser> parser()
+    {
+        {
+            std::lock_guard guard(lock);
+            if (!parsers.empty()) {
+                auto p = std::move(parsers.back());
+                parsers.pop_back();
+                return p;
+            }
+        }
+        return std::make_unique<dom::parser>();
+    }
+    std::unique_ptr<dom::document> document()
+    {
+        {
+            std::lock_guard guard(lock);
+            if (!documents.empty()) {
+                auto d = std::move(documents.back());
+                documents.pop_back();
+                return d;
+            }
+        }
+        return std::make_unique<dom::document>();
+    }
+    void give(std::unique_ptr<dom::parser> p)
+    {
+        if (p->capacity() > kPooledCapacity)
+            return;
+        std::lock_guard guard(lock);
+        if (parsers.size() < kPoolSize)
+            parsers.push_back(std::move(p));
+    }
+    void give(std::unique_ptr<dom::document> d)
+    {
+        if (d->capacity() > kPooledCapacity)
+            return;
+        std::lock_guard guard(lock);
+        if (documents.size() < kPoolSize)
+            documents.push_back(std::move(d));
+    }
+};
+
+dom::element elementOf(const unsigned char *storage)
+{
+    dom::element e;
+    std::memcpy(static_cast<void *>(&e), storage, sizeof e);
+    return e;
+}
+
+// The object / array of an element already known to be one.
+dom::object objectOf(const dom::element &e)
+{
+    dom::object object;
+    [[maybe_unused]] const auto error = e.get_object().get(object);
+    return object;
+}
+
+dom::array arrayOf(const dom::element &e)
+{
+    dom::array array;
+    [[maybe_unused]] const auto error = e.get_array().get(array);
+    return array;
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString kindText(Kind kind)
 {
     switch (kind) {
-    case DecodeError::Kind::KeyNotFound:
+    case Kind::KeyNotFound:
         return QStringLiteral("key not found");
-    case DecodeError::Kind::ValueNotFound:
+    case Kind::ValueNotFound:
         return QStringLiteral("value not found");
-    case DecodeError::Kind::TypeMismatch:
+    case Kind::TypeMismatch:
         return QStringLiteral("type mismatch");
-    case DecodeError::Kind::DataCorrupted:
+    case Kind::DataCorrupted:
         return QStringLiteral("data corrupted");
     }
     return {};
 }
 
-QString typeName(const QJsonValue &value)
+QString typeNameOf(const dom::element &e)
 {
-    switch (value.type()) {
-    case QJsonValue::Null:
+    switch (e.type()) {
+    case dom::element_type::NULL_VALUE:
         return QStringLiteral("null");
-    case QJsonValue::Bool:
+    case dom::element_type::BOOL:
         return QStringLiteral("boolean");
-    case QJsonValue::Double:
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64:
+    case dom::element_type::DOUBLE:
         return QStringLiteral("number");
-    case QJsonValue::String:
+    case dom::element_type::STRING:
         return QStringLiteral("string");
-    case QJsonValue::Array:
+    case dom::element_type::ARRAY:
         return QStringLiteral("array");
-    case QJsonValue::Object:
+    case dom::element_type::OBJECT:
         return QStringLiteral("object");
-    case QJsonValue::Undefined:
-        return QStringLiteral("nothing");
     }
     return {};
 }
 
-[[noreturn]] void mismatch(const QJsonValue &value, const QString &path, const char *expected)
+[[noreturn]] void mismatch(const dom::element &e, const Path &path, const char *expected)
 {
-    throw DecodeError(DecodeError::Kind::TypeMismatch, path,
+    throw DecodeError(Kind::TypeMismatch, path.text(),
                       QStringLiteral("expected %1, found %2")
-                              .arg(QLatin1StringView(expected), typeName(value)));
+                              .arg(QLatin1StringView(expected), typeNameOf(e)));
 }
 
-// One pattern for both forms; the fraction group is optional so that the
-// "with fractional seconds, else without" rule is a single match.
-const QRegularExpression &internetDatePattern()
+QString numberText(const dom::element &e)
 {
-    static const QRegularExpression re(QStringLiteral(
-            R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(?:(Z)|([+-])(\d{2}):(\d{2}))$)"));
-    return re;
+    return QString::fromStdString(simdjson::to_string(e));
 }
 
-std::optional<QDateTime> parseInternetDate(const QString &text, bool allowFraction)
+// --- Keys --------------------------------------------------------------------------
+
+bool isAscii(QStringView key)
 {
-    const QRegularExpressionMatch m = internetDatePattern().match(text);
-    if (!m.hasMatch())
+    for (const QChar c : key)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The key exactly: UTF-8 of the document against the asked key.
+bool sameKey(std::string_view wire, QStringView key, const QByteArray &utf8Key)
+{
+    if (!utf8Key.isNull())
+        return wire == std::string_view(utf8Key.constData(), size_t(utf8Key.size()));
+    if (wire.size() != size_t(key.size()))
+        return false;
+    const char16_t *k = key.utf16();
+    for (size_t i = 0; i < wire.size(); ++i)
+        if (char16_t(static_cast<unsigned char>(wire[i])) != k[i])
+            return false;
+    return true;
+}
+
+// The field name of a key (json::fromSnakeCase) written into `out`, ASCII
+// letters only changing case; false when it does not fit.
+template<typename Char>
+int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
+{
+    const auto ascii = [](Char c) { return char16_t(std::make_unsigned_t<Char>(c)); };
+    int first = 0;
+    while (first < n && key[first] == '_')
+        ++first;
+    if (first == n || n > capacity)
+        return -1;
+    int last = n - 1;
+    while (last > first && key[last] == '_')
+        --last;
+    bool inner = false;
+    for (int i = first; i <= last; ++i)
+        inner |= key[i] == '_';
+    int o = 0;
+    for (int i = 0; i < first; ++i)
+        out[o++] = u'_';
+    if (!inner) {
+        for (int i = first; i <= last; ++i)
+            out[o++] = ascii(key[i]);
+    } else {
+        bool firstPart = true;
+        bool startOfPart = true;
+        for (int i = first; i <= last; ++i) {
+            char16_t c = ascii(key[i]);
+            if (c == u'_') {
+                if (!startOfPart)
+                    firstPart = false;
+                startOfPart = true;
+                continue;
+            }
+            if (startOfPart && !firstPart)
+                c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+            else
+                c = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+            out[o++] = c;
+            startOfPart = false;
+        }
+    }
+    for (int i = last + 1; i < n; ++i)
+        out[o++] = u'_';
+    return o;
+}
+
+constexpr int kKeyCapacity = 96;
+
+// The asked key's field name, computed once per lookup.
+struct FieldName
+{
+    char16_t chars[kKeyCapacity];
+    int size = -1;
+    QString fallback; // for keys too long for the buffer
+
+    explicit FieldName(QStringView key)
+    {
+        size = fieldNameInto(key.utf16(), int(key.size()), chars, kKeyCapacity);
+        if (size < 0)
+            fallback = fromSnakeCase(key);
+    }
+    QStringView view() const
+    {
+        return size >= 0 ? QStringView(chars, size) : QStringView(fallback);
+    }
+};
+
+bool sameFieldName(std::string_view wire, QStringView field)
+{
+    char16_t buffer[kKeyCapacity];
+    const int size = fieldNameInto(wire.data(), int(wire.size()), buffer, kKeyCapacity);
+    if (size >= 0)
+        return QStringView(buffer, size) == field;
+    return fromSnakeCase(fromUtf8(wire)) == field;
+}
+
+// --- Conversions -------------------------------------------------------------------
+
+QJsonValue qjsonOf(const dom::element &e)
+{
+    switch (e.type()) {
+    case dom::element_type::NULL_VALUE:
+        return QJsonValue::Null;
+    case dom::element_type::BOOL:
+        return bool(e.get_bool().value_unsafe());
+    case dom::element_type::INT64:
+        return qint64(e.get_int64().value_unsafe());
+    case dom::element_type::UINT64:
+        return double(e.get_uint64().value_unsafe());
+    case dom::element_type::DOUBLE:
+        return e.get_double().value_unsafe();
+    case dom::element_type::STRING:
+        return fromUtf8(e.get_string().value_unsafe());
+    case dom::element_type::ARRAY: {
+        QJsonArray array;
+        for (dom::element child : arrayOf(e))
+            array.append(qjsonOf(child));
+        return array;
+    }
+    case dom::element_type::OBJECT: {
+        QJsonObject object;
+        for (dom::key_value_pair member : objectOf(e))
+            object.insert(fromUtf8(member.key), qjsonOf(member.value));
+        return object;
+    }
+    }
+    return {};
+}
+
+qint64 int64Of(const dom::element &e, const Path &path)
+{
+    switch (e.type()) {
+    case dom::element_type::INT64:
+        return e.get_int64().value_unsafe();
+    case dom::element_type::UINT64:
+        throw DecodeError(Kind::DataCorrupted, path.text(),
+                          QStringLiteral("number %1 is not a 64-bit integer").arg(numberText(e)));
+    case dom::element_type::DOUBLE: {
+        // An integral number written with a fraction or an exponent ("3.0", "1e3").
+        const double d = e.get_double().value_unsafe();
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0
+            && d < 9223372036854775808.0)
+            return qint64(d);
+        throw DecodeError(Kind::DataCorrupted, path.text(),
+                          QStringLiteral("number %1 is not a 64-bit integer").arg(numberText(e)));
+    }
+    default:
+        mismatch(e, path, "integer");
+    }
+}
+
+quint64 uint64Of(const dom::element &e, const Path &path)
+{
+    switch (e.type()) {
+    case dom::element_type::INT64: {
+        const qint64 n = e.get_int64().value_unsafe();
+        if (n < 0)
+            throw DecodeError(Kind::DataCorrupted, path.text(),
+                              QStringLiteral("number %1 is negative").arg(n));
+        return quint64(n);
+    }
+    case dom::element_type::UINT64:
+        return e.get_uint64().value_unsafe();
+    case dom::element_type::DOUBLE: {
+        const double d = e.get_double().value_unsafe();
+        if (std::isfinite(d) && std::trunc(d) == d && d >= 0 && d < 18446744073709551616.0)
+            return quint64(d);
+        throw DecodeError(
+                Kind::DataCorrupted, path.text(),
+                QStringLiteral("number %1 is not an unsigned 64-bit integer").arg(numberText(e)));
+    }
+    default:
+        mismatch(e, path, "integer");
+    }
+}
+
+int intOf(const dom::element &e, const Path &path)
+{
+    const qint64 n = int64Of(e, path);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw DecodeError(Kind::DataCorrupted, path.text(),
+                          QStringLiteral("number %1 does not fit").arg(n));
+    return int(n);
+}
+
+double doubleOf(const dom::element &e, const Path &path)
+{
+    switch (e.type()) {
+    case dom::element_type::INT64:
+        return double(e.get_int64().value_unsafe());
+    case dom::element_type::UINT64:
+        return double(e.get_uint64().value_unsafe());
+    case dom::element_type::DOUBLE:
+        return e.get_double().value_unsafe();
+    default:
+        mismatch(e, path, "number");
+    }
+}
+
+QString stringOf(const dom::element &e, const Path &path)
+{
+    std::string_view text;
+    if (e.get_string().get(text))
+        mismatch(e, path, "string");
+    return fromUtf8(text);
+}
+
+bool boolOf(const dom::element &e, const Path &path)
+{
+    bool b = false;
+    if (e.get_bool().get(b))
+        mismatch(e, path, "boolean");
+    return b;
+}
+
+// Seconds between the Unix epoch and 2001-01-01 00:00:00 UTC.
+constexpr qint64 referenceDateMSecs = Q_INT64_C(978307200000);
+
+QDateTime dateOf(const dom::element &e, const Path &path, DateForm form)
+{
+    if (form == DateForm::InternetDate)
+        return parseEngineDate(stringOf(e, path), path.text());
+    const double seconds = doubleOf(e, path);
+    // Bounded well inside what QDateTime holds, so a hostile number cannot
+    // overflow the conversion.
+    if (!std::isfinite(seconds) || std::abs(seconds) > 1e12)
+        throw DecodeError(Kind::DataCorrupted, path.text(),
+                          QStringLiteral("number %1 is not a point in time").arg(seconds));
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000)) + referenceDateMSecs,
+                                          Qt::UTC);
+}
+
+// --- Dates ---------------------------------------------------------------------------
+
+// RFC 3339 date-time, read by hand: ASCII digits only, the zone required,
+// nothing after it.
+std::optional<QDateTime> parseInternetDate(QStringView text, bool allowFraction)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto digits = [&](int count, int &value) {
+        if (i + count > n)
+            return false;
+        value = 0;
+        for (int k = 0; k < count; ++k) {
+            const char16_t c = text[i + k].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        i += count;
+        return true;
+    };
+    const auto literal = [&](char16_t a, char16_t b = 0) {
+        if (i < n && (text[i].unicode() == a || (b && text[i].unicode() == b))) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    int year, month, day, hour, minute, second;
+    if (!digits(4, year) || !literal(u'-') || !digits(2, month) || !literal(u'-') || !digits(2, day)
+        || !literal(u'T', u't') || !digits(2, hour) || !literal(u':') || !digits(2, minute)
+        || !literal(u':') || !digits(2, second))
         return std::nullopt;
-    if (!allowFraction && m.hasCaptured(7))
-        return std::nullopt;
-    const auto num = [&](int i) { return m.capturedView(i).toInt(); };
-    const QDate date(num(1), num(2), num(3));
     int msecs = 0;
-    if (m.hasCaptured(7)) {
-        QString fraction = m.captured(7).left(3);
-        while (fraction.size() < 3)
-            fraction += u'0';
-        msecs = fraction.toInt();
-    }
-    const int hour = num(4), minute = num(5), second = num(6);
-    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    const QTime time(hour, minute, second, msecs);
-    int offsetSeconds = 0;
-    if (!m.hasCaptured(8)) {
-        const int oh = num(10), om = num(11);
-        if (oh > 23 || om > 59)
+    if (literal(u'.')) {
+        if (!allowFraction)
             return std::nullopt;
-        offsetSeconds = (oh * 3600 + om * 60) * (m.capturedView(9) == u"-" ? -1 : 1);
+        const qsizetype start = i;
+        while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9') {
+            if (i - start < 3)
+                msecs = msecs * 10 + (text[i].unicode() - u'0');
+            ++i;
+        }
+        if (i == start)
+            return std::nullopt;
+        for (qsizetype k = i - start; k < 3; ++k)
+            msecs *= 10;
     }
-    QDateTime result(date, time, Qt::OffsetFromUTC, offsetSeconds);
-    if (!result.isValid())
+    int offsetSeconds = 0;
+    if (!literal(u'Z', u'z')) {
+        int sign = 0;
+        if (literal(u'+'))
+            sign = 1;
+        else if (literal(u'-'))
+            sign = -1;
+        int oh, om;
+        if (!sign || !digits(2, oh) || !literal(u':') || !digits(2, om) || oh > 23 || om > 59)
+            return std::nullopt;
+        offsetSeconds = sign * (oh * 3600 + om * 60);
+    }
+    if (i != n)
         return std::nullopt;
-    return result.toUTC();
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    if (second == 60) {
+        // A leap second: the last moment of the second before it.
+        second = 59;
+        msecs = 999;
+    }
+    const qint64 days = date.toJulianDay() - Q_INT64_C(2440588); // days since 1970-01-01
+    const qint64 utcMSecs =
+            (days * 86400 + (hour * 60 + minute) * 60 + second - offsetSeconds) * 1000 + msecs;
+    return QDateTime::fromMSecsSinceEpoch(utcMSecs, Qt::UTC);
 }
 
 } // namespace
+
+// --- Paths ---------------------------------------------------------------------------
+
+namespace detail {
+
+Document::~Document()
+{
+    if (dom)
+        Pool::instance().give(std::move(dom));
+}
+
+void Path::push(const Segment &segment)
+{
+    if (m_count == kInline) {
+        // Deep nesting: fold the steps so far into the text.
+        m_base = text();
+        m_count = 0;
+    }
+    m_segments[m_count++] = segment;
+}
+
+Path Path::withKey(const char *key, std::uint32_t size, Step step) const
+{
+    Path p = *this;
+    p.push({key, size, step});
+    return p;
+}
+
+Path Path::withIndex(std::uint64_t index) const
+{
+    Path p = *this;
+    p.push({nullptr, index, Step::Index});
+    return p;
+}
+
+QString Path::text() const
+{
+    QString out = m_base;
+    for (int i = 0; i < m_count; ++i) {
+        const Segment &s = m_segments[i];
+        if (s.step == Step::Index) {
+            out += u'[' + QString::number(s.sizeOrIndex) + u']';
+            continue;
+        }
+        if (!out.isEmpty())
+            out += u'.';
+        const QString key = fromUtf8(std::string_view(s.key, size_t(s.sizeOrIndex)));
+        // A key matched by its field name is named as it was asked for.
+        if (s.step == Step::KeyAsFieldName)
+            out += fromSnakeCase(key);
+        else if (s.step == Step::KeyAsSnakeCase)
+            out += toSnakeCase(fromSnakeCase(key));
+        else
+            out += key;
+    }
+    return out;
+}
+
+QString Path::textWithKey(QStringView key) const
+{
+    QString out = text();
+    if (!out.isEmpty())
+        out += u'.';
+    return out + key;
+}
+
+QString Path::textWithIndex(qsizetype index) const
+{
+    return text() + u'[' + QString::number(index) + u']';
+}
+
+Node::Node(std::shared_ptr<const Document> document, const void *element, Path path, KeyRule rule)
+    : m_document(std::move(document))
+    , m_path(std::move(path))
+    , m_rule(rule)
+{
+    std::memcpy(m_element, element, sizeof m_element);
+}
+
+} // namespace detail
 
 DecodeError::DecodeError(Kind kind, QString path, QString detail)
     : Error(path.isEmpty() ? QString(kindText(kind) + QStringLiteral(": ") + detail)
@@ -110,48 +576,461 @@ DecodeError::DecodeError(Kind kind, QString path, QString detail)
 {
 }
 
-QJsonObject parseObject(const QByteArray &bytes)
+// --- Parsing -----------------------------------------------------------------------
+
+Value parseValue(QByteArrayView bytes)
 {
-    QJsonParseError error {};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodeError(DecodeError::Kind::DataCorrupted, {},
-                          QStringLiteral("invalid JSON at offset %1: %2")
-                                  .arg(error.offset)
-                                  .arg(error.errorString()));
-    if (!doc.isObject())
-        throw DecodeError(DecodeError::Kind::TypeMismatch, {}, QStringLiteral("expected object"));
-    return doc.object();
+    Pool &pool = Pool::instance();
+    auto document = std::make_shared<Document>();
+    document->dom = pool.document();
+    std::unique_ptr<dom::parser> parser = pool.parser();
+    dom::element root;
+    const simdjson::error_code error =
+            parser->parse_into_document(*document->dom, bytes.data(), size_t(bytes.size()), true)
+                    .get(root);
+    pool.give(std::move(parser));
+    if (error)
+        throw DecodeError(Kind::DataCorrupted, {},
+                          QStringLiteral("invalid JSON: ")
+                                  + QLatin1StringView(simdjson::error_message(error)));
+    return Value(std::move(document), &root, Path(), KeyRule::Exact);
 }
 
-QJsonArray parseArray(const QByteArray &bytes)
+Value fromQJson(const QJsonValue &value)
 {
-    QJsonParseError error {};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodeError(DecodeError::Kind::DataCorrupted, {},
-                          QStringLiteral("invalid JSON at offset %1: %2")
-                                  .arg(error.offset)
-                                  .arg(error.errorString()));
-    if (!doc.isArray())
-        throw DecodeError(DecodeError::Kind::TypeMismatch, {}, QStringLiteral("expected array"));
-    return doc.array();
+    return parseArray(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact)).at(0);
 }
 
-QDateTime parseEngineDate(const QString &text, const QString &path)
+Reader parseObject(QByteArrayView bytes)
+{
+    const Value value = parseValue(bytes);
+    if (!value.isObject())
+        throw DecodeError(Kind::TypeMismatch, {}, QStringLiteral("expected object"));
+    return value.toObject();
+}
+
+Array parseArray(QByteArrayView bytes)
+{
+    const Value value = parseValue(bytes);
+    if (!value.isArray())
+        throw DecodeError(Kind::TypeMismatch, {}, QStringLiteral("expected array"));
+    return value.toArray();
+}
+
+// --- Value ---------------------------------------------------------------------------
+
+bool Value::isNull() const
+{
+    return elementOf(m_element).is_null();
+}
+bool Value::isString() const
+{
+    return elementOf(m_element).is_string();
+}
+bool Value::isBool() const
+{
+    return elementOf(m_element).is_bool();
+}
+bool Value::isNumber() const
+{
+    return elementOf(m_element).is_number();
+}
+bool Value::isObject() const
+{
+    return elementOf(m_element).is_object();
+}
+bool Value::isArray() const
+{
+    return elementOf(m_element).is_array();
+}
+QString Value::typeName() const
+{
+    return typeNameOf(elementOf(m_element));
+}
+
+QString Value::toString() const
+{
+    return stringOf(elementOf(m_element), m_path);
+}
+bool Value::toBool() const
+{
+    return boolOf(elementOf(m_element), m_path);
+}
+qint64 Value::toInt64() const
+{
+    return int64Of(elementOf(m_element), m_path);
+}
+quint64 Value::toUInt64() const
+{
+    return uint64Of(elementOf(m_element), m_path);
+}
+int Value::toInt() const
+{
+    return intOf(elementOf(m_element), m_path);
+}
+double Value::toDouble() const
+{
+    return doubleOf(elementOf(m_element), m_path);
+}
+QDateTime Value::toDate(DateForm form) const
+{
+    return dateOf(elementOf(m_element), m_path, form);
+}
+
+Reader Value::toObject() const
+{
+    const dom::element e = elementOf(m_element);
+    if (!e.is_object())
+        mismatch(e, m_path, "object");
+    return Reader(m_document, m_element, m_path, m_rule);
+}
+
+Array Value::toArray() const
+{
+    const dom::element e = elementOf(m_element);
+    if (!e.is_array())
+        mismatch(e, m_path, "array");
+    return Array(m_document, m_element, m_path, m_rule);
+}
+
+QJsonValue Value::toQJson() const
+{
+    return qjsonOf(elementOf(m_element));
+}
+
+QByteArray Value::rawJson() const
+{
+    return QByteArray::fromStdString(simdjson::to_string(elementOf(m_element)));
+}
+
+// --- Array ---------------------------------------------------------------------------
+
+qsizetype Array::size() const
+{
+    if (m_size < 0)
+        m_size = qsizetype(arrayOf(elementOf(m_element)).size());
+    return m_size;
+}
+
+Value Array::at(qsizetype index) const
+{
+    if (index < 0 || index >= size())
+        throw DecodeError(Kind::ValueNotFound, pathAt(index), QStringLiteral("index out of range"));
+    const dom::array array = arrayOf(elementOf(m_element));
+    dom::array::iterator it;
+    qsizetype at = 0;
+    if (m_cursor.index >= 0 && m_cursor.index <= index) {
+        std::memcpy(static_cast<void *>(&it), m_cursor.iterator, sizeof it);
+        at = m_cursor.index;
+    } else {
+        it = array.begin();
+    }
+    while (at < index) {
+        ++it;
+        ++at;
+    }
+    m_cursor.index = at;
+    std::memcpy(m_cursor.iterator, static_cast<const void *>(&it), sizeof it);
+    const dom::element e = *it;
+    return Value(m_document, &e, m_path.withIndex(quint64(index)), m_rule);
+}
+
+Reader Array::object(qsizetype index) const
+{
+    return at(index).toObject();
+}
+
+QString Array::string(qsizetype index) const
+{
+    return at(index).toString();
+}
+
+QStringList Array::strings() const
+{
+    QStringList out;
+    const qsizetype n = size();
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        out.append(string(i));
+    return out;
+}
+
+QJsonArray Array::toQJson() const
+{
+    return qjsonOf(elementOf(m_element)).toArray();
+}
+
+// --- Reader --------------------------------------------------------------------------
+
+Reader::Reader(const QJsonObject &object, QString path)
+    : Reader(parseObject(QJsonDocument(object).toJson(QJsonDocument::Compact)), std::move(path))
+{
+}
+
+Reader::Reader(const Reader &other, QString path)
+    : Node(other.m_document, other.m_element, Path(std::move(path)), other.m_rule)
+{
+}
+
+Reader Reader::withKeyRule(KeyRule rule) const
+{
+    Reader copy = *this;
+    copy.m_rule = rule;
+    return copy;
+}
+
+std::optional<Value> Reader::find(QStringView key) const
+{
+    const dom::object object = objectOf(elementOf(m_element));
+    if (m_rule == KeyRule::Exact) {
+        const QByteArray utf8 = isAscii(key) ? QByteArray() : key.toUtf8();
+        for (dom::key_value_pair member : object) {
+            if (sameKey(member.key, key, utf8))
+                return Value(m_document, &member.value,
+                             m_path.withKey(member.key.data(), std::uint32_t(member.key.size()),
+                                            Path::Step::Key),
+                             m_rule);
+        }
+        return std::nullopt;
+    }
+    // Field names: a snake_case spelling wins over a key without "_".
+    const FieldName field(key);
+    const QStringView wanted = field.view();
+    const bool askedSnake = key.contains(u'_');
+    std::optional<dom::key_value_pair> match;
+    for (dom::key_value_pair member : object) {
+        const std::string_view wire = member.key;
+        const bool snake = wire.find('_') != std::string_view::npos;
+        bool same;
+        if (!snake)
+            same = wire.size() == size_t(wanted.size()) && sameKey(wire, wanted, QByteArray());
+        else
+            same = sameFieldName(wire, wanted);
+        if (!same)
+            continue;
+        match = member;
+        if (snake)
+            break;
+    }
+    if (!match)
+        return std::nullopt;
+    const std::string_view wire = match->key;
+    Path::Step step = Path::Step::Key;
+    if (!sameKey(wire, key, isAscii(key) ? QByteArray() : key.toUtf8()))
+        step = askedSnake ? Path::Step::KeyAsSnakeCase : Path::Step::KeyAsFieldName;
+    return Value(m_document, &match->value,
+                 m_path.withKey(wire.data(), std::uint32_t(wire.size()), step), m_rule);
+}
+
+Value Reader::required(QStringView key) const
+{
+    std::optional<Value> v = find(key);
+    if (!v)
+        throw DecodeError(Kind::KeyNotFound, pathOf(key),
+                          QStringLiteral("no value for key \"%1\"").arg(key));
+    if (v->isNull())
+        throw DecodeError(Kind::ValueNotFound, pathOf(key),
+                          QStringLiteral("null for key \"%1\"").arg(key));
+    return std::move(*v);
+}
+
+std::optional<Value> Reader::optional(QStringView key) const
+{
+    std::optional<Value> v = find(key);
+    if (v && v->isNull())
+        return std::nullopt;
+    return v;
+}
+
+bool Reader::has(QStringView key) const
+{
+    return optional(key).has_value();
+}
+
+bool Reader::contains(QStringView key) const
+{
+    return find(key).has_value();
+}
+
+QString Reader::string(QStringView key) const
+{
+    return required(key).toString();
+}
+
+std::optional<QString> Reader::optString(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toString()) : std::nullopt;
+}
+
+bool Reader::boolean(QStringView key) const
+{
+    return required(key).toBool();
+}
+
+std::optional<bool> Reader::optBool(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toBool()) : std::nullopt;
+}
+
+qint64 Reader::int64(QStringView key) const
+{
+    return required(key).toInt64();
+}
+
+std::optional<qint64> Reader::optInt64(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toInt64()) : std::nullopt;
+}
+
+quint64 Reader::uint64(QStringView key) const
+{
+    return required(key).toUInt64();
+}
+
+std::optional<quint64> Reader::optUInt64(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toUInt64()) : std::nullopt;
+}
+
+int Reader::integer(QStringView key) const
+{
+    return required(key).toInt();
+}
+
+std::optional<int> Reader::optInt(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toInt()) : std::nullopt;
+}
+
+double Reader::number(QStringView key) const
+{
+    return required(key).toDouble();
+}
+
+std::optional<double> Reader::optNumber(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toDouble()) : std::nullopt;
+}
+
+QDateTime Reader::engineDate(QStringView key) const
+{
+    return required(key).toDate(DateForm::InternetDate);
+}
+
+std::optional<QDateTime> Reader::optEngineDate(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toDate(DateForm::InternetDate)) : std::nullopt;
+}
+
+QDateTime Reader::date(QStringView key, DateForm form) const
+{
+    return required(key).toDate(form);
+}
+
+std::optional<QDateTime> Reader::optDate(QStringView key, DateForm form) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toDate(form)) : std::nullopt;
+}
+
+Reader Reader::object(QStringView key) const
+{
+    return required(key).toObject();
+}
+
+std::optional<Reader> Reader::optObject(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toObject()) : std::nullopt;
+}
+
+Array Reader::array(QStringView key) const
+{
+    return required(key).toArray();
+}
+
+std::optional<Array> Reader::optArray(QStringView key) const
+{
+    const auto v = optional(key);
+    return v ? std::optional(v->toArray()) : std::nullopt;
+}
+
+QStringList Reader::stringList(QStringView key) const
+{
+    return array(key).strings();
+}
+
+std::optional<QStringList> Reader::optStringList(QStringView key) const
+{
+    const auto a = optArray(key);
+    return a ? std::optional(a->strings()) : std::nullopt;
+}
+
+Value Reader::value(QStringView key) const
+{
+    return required(key);
+}
+
+std::optional<Value> Reader::optValue(QStringView key) const
+{
+    return optional(key);
+}
+
+QList<std::pair<QString, Value>> Reader::members() const
+{
+    QList<std::pair<QString, Value>> out;
+    for (dom::key_value_pair member : objectOf(elementOf(m_element)))
+        out.append({fromUtf8(member.key),
+                    Value(m_document, &member.value,
+                          m_path.withKey(member.key.data(), std::uint32_t(member.key.size()),
+                                         Path::Step::Key),
+                          m_rule)});
+    return out;
+}
+
+qsizetype Reader::size() const
+{
+    return qsizetype(objectOf(elementOf(m_element)).size());
+}
+
+QJsonObject Reader::toQJson() const
+{
+    return qjsonOf(elementOf(m_element)).toObject();
+}
+
+QJsonValue Reader::toQJson(QStringView key) const
+{
+    const auto v = find(key);
+    return v ? v->toQJson() : QJsonValue(QJsonValue::Undefined);
+}
+
+QByteArray Reader::rawJson() const
+{
+    return QByteArray::fromStdString(simdjson::to_string(elementOf(m_element)));
+}
+
+// --- Dates, keys, UUIDs --------------------------------------------------------------
+
+QDateTime parseEngineDate(QStringView text, const QString &path)
 {
     if (auto parsed = parseInternetDate(text, true))
         return *parsed;
-    throw DecodeError(DecodeError::Kind::DataCorrupted, path,
-                      QStringLiteral("Cannot parse date: ") + text);
+    throw DecodeError(Kind::DataCorrupted, path, QStringLiteral("Cannot parse date: ") + text);
 }
 
-std::optional<QDateTime> tryParseEngineDate(const QString &text)
+std::optional<QDateTime> tryParseEngineDate(QStringView text)
 {
     return parseInternetDate(text, true);
 }
 
-std::optional<QDateTime> tryParseInternetDate(const QString &text)
+std::optional<QDateTime> tryParseInternetDate(QStringView text)
 {
     return parseInternetDate(text, false);
 }
@@ -199,23 +1078,6 @@ QString formatInternetDate(const QDateTime &time, bool withFraction)
 {
     return time.toUTC().toString(withFraction ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")
                                               : QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
-}
-
-// Seconds between the Unix epoch and 2001-01-01 00:00:00 UTC.
-static constexpr qint64 referenceDateMSecs = Q_INT64_C(978307200000);
-
-QDateTime toDate(const QJsonValue &value, const QString &path, DateForm form)
-{
-    if (form == DateForm::InternetDate)
-        return parseEngineDate(toString(value, path), path);
-    const double seconds = toDouble(value, path);
-    // Bounded well inside what QDateTime holds, so a hostile number cannot
-    // overflow the conversion.
-    if (!std::isfinite(seconds) || std::abs(seconds) > 1e12)
-        throw DecodeError(DecodeError::Kind::DataCorrupted, path,
-                          QStringLiteral("number %1 is not a point in time").arg(seconds));
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000)) + referenceDateMSecs,
-                                          Qt::UTC);
 }
 
 QJsonValue fromDate(const QDateTime &time, DateForm form)
@@ -308,255 +1170,6 @@ QString uuidString(const QUuid &uuid)
 QString newUuidString()
 {
     return uuidString(QUuid::createUuid());
-}
-
-QString toString(const QJsonValue &value, const QString &path)
-{
-    if (!value.isString())
-        mismatch(value, path, "string");
-    return value.toString();
-}
-
-bool toBool(const QJsonValue &value, const QString &path)
-{
-    if (!value.isBool())
-        mismatch(value, path, "boolean");
-    return value.toBool();
-}
-
-qint64 toInt64(const QJsonValue &value, const QString &path)
-{
-    if (!value.isDouble())
-        mismatch(value, path, "integer");
-    // The parser keeps integers that fit in 64 bits exact; going through CBOR
-    // tells such an integer apart from a number that only looks integral.
-    const QCborValue cbor = QCborValue::fromJsonValue(value);
-    if (cbor.isInteger())
-        return cbor.toInteger();
-    const double d = value.toDouble();
-    if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0
-        && d < 9223372036854775808.0)
-        return qint64(d);
-    throw DecodeError(DecodeError::Kind::DataCorrupted, path,
-                      QStringLiteral("number %1 is not a 64-bit integer").arg(d));
-}
-
-quint64 toUInt64(const QJsonValue &value, const QString &path)
-{
-    if (!value.isDouble())
-        mismatch(value, path, "integer");
-    const QCborValue cbor = QCborValue::fromJsonValue(value);
-    if (cbor.isInteger()) {
-        const qint64 n = cbor.toInteger();
-        if (n < 0)
-            throw DecodeError(DecodeError::Kind::DataCorrupted, path,
-                              QStringLiteral("number %1 is negative").arg(n));
-        return quint64(n);
-    }
-    const double d = value.toDouble();
-    if (std::isfinite(d) && std::trunc(d) == d && d >= 0 && d < 18446744073709551616.0)
-        return quint64(d);
-    throw DecodeError(DecodeError::Kind::DataCorrupted, path,
-                      QStringLiteral("number %1 is not an unsigned 64-bit integer").arg(d));
-}
-
-int toInt(const QJsonValue &value, const QString &path)
-{
-    const qint64 n = toInt64(value, path);
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        throw DecodeError(DecodeError::Kind::DataCorrupted, path,
-                          QStringLiteral("number %1 does not fit").arg(n));
-    return int(n);
-}
-
-double toDouble(const QJsonValue &value, const QString &path)
-{
-    if (!value.isDouble())
-        mismatch(value, path, "number");
-    return value.toDouble();
-}
-
-QJsonObject toObject(const QJsonValue &value, const QString &path)
-{
-    if (!value.isObject())
-        mismatch(value, path, "object");
-    return value.toObject();
-}
-
-QJsonArray toArray(const QJsonValue &value, const QString &path)
-{
-    if (!value.isArray())
-        mismatch(value, path, "array");
-    return value.toArray();
-}
-
-Reader::Reader(QJsonObject object, QString path)
-    : m_object(std::move(object))
-    , m_path(std::move(path))
-{
-}
-
-QString Reader::pathOf(QStringView key) const
-{
-    return m_path.isEmpty() ? key.toString() : m_path + u'.' + key;
-}
-
-bool Reader::has(QStringView key) const
-{
-    const auto it = m_object.constFind(key);
-    return it != m_object.constEnd() && !it->isNull();
-}
-
-QJsonValue Reader::required(QStringView key) const
-{
-    const auto it = m_object.constFind(key);
-    if (it == m_object.constEnd())
-        throw DecodeError(DecodeError::Kind::KeyNotFound, pathOf(key),
-                          QStringLiteral("no value for key \"%1\"").arg(key));
-    if (it->isNull())
-        throw DecodeError(DecodeError::Kind::ValueNotFound, pathOf(key),
-                          QStringLiteral("null for key \"%1\"").arg(key));
-    return *it;
-}
-
-std::optional<QJsonValue> Reader::optional(QStringView key) const
-{
-    const auto it = m_object.constFind(key);
-    if (it == m_object.constEnd() || it->isNull())
-        return std::nullopt;
-    return *it;
-}
-
-QString Reader::string(QStringView key) const
-{
-    return toString(required(key), pathOf(key));
-}
-
-std::optional<QString> Reader::optString(QStringView key) const
-{
-    const auto v = optional(key);
-    return v ? std::optional(toString(*v, pathOf(key))) : std::nullopt;
-}
-
-bool Reader::boolean(QStringView key) const
-{
-    return toBool(required(key), pathOf(key));
-}
-
-std::optional<bool> Reader::optBool(QStringView key) const
-{
-    const auto v = optional(key);
-    return v ? std::optional(toBool(*v, pathOf(key))) : std::nullopt;
-}
-
-qint64 Reader::int64(QStringView key) const
-{
-    return toInt64(required(key), pathOf(key));
-}
-
-std::optional<qint64> Reader::optInt64(QStringView key) const
-{
-    const auto v = optional(key);
-    return v ? std::optional(toInt64(*v, pathOf(key))) : std::nullopt;
-}
-
-quint64 Reader::uint64(QStringView key) const
-{
-    return toUInt64(required(key), pathOf(key));
-}
-
-std::optional<quint64> Reader::optUInt64(QStringView key) const
-{
-    const auto v = optional(key);
-    return v ? std::optional(toUInt64(*v, pathOf(key))) : std::nullopt;
-}
-
-int Reader::integer(QStringView key) const
-{
-    return toInt(required(key), pathOf(key));
-}
-
-std::optional<int> Reader::optInt(QStringView key) const
-{
-    const auto v = optional(key);
-    return v ? std::optional(toInt(*v, pathOf(key))) : std::nullopt;
-}
-
-double Reader::number(QStringView key) const
-{
-    return toDouble(required(key), pathOf(key));
-}
-
-std::optional<double> Reader::optNumber(QStringView key) const
-{
-    const auto v = optional(key);
-    return v ? std::optional(toDouble(*v, pathOf(key))) : std::nullopt;
-}
-
-QDateTime Reader::engineDate(QStringView key) const
-{
-    return parseEngineDate(string(key), pathOf(key));
-}
-
-std::optional<QDateTime> Reader::optEngineDate(QStringView key) const
-{
-    const auto text = optString(key);
-    return text ? std::optional(parseEngineDate(*text, pathOf(key))) : std::nullopt;
-}
-
-QDateTime Reader::date(QStringView key, DateForm form) const
-{
-    return toDate(required(key), pathOf(key), form);
-}
-
-std::optional<QDateTime> Reader::optDate(QStringView key, DateForm form) const
-{
-    const auto v = optional(key);
-    return v ? std::optional(toDate(*v, pathOf(key), form)) : std::nullopt;
-}
-
-Reader Reader::object(QStringView key) const
-{
-    return Reader(toObject(required(key), pathOf(key)), pathOf(key));
-}
-
-std::optional<Reader> Reader::optObject(QStringView key) const
-{
-    const auto v = optional(key);
-    if (!v)
-        return std::nullopt;
-    return Reader(toObject(*v, pathOf(key)), pathOf(key));
-}
-
-QJsonArray Reader::array(QStringView key) const
-{
-    return toArray(required(key), pathOf(key));
-}
-
-std::optional<QJsonArray> Reader::optArray(QStringView key) const
-{
-    const auto v = optional(key);
-    return v ? std::optional(toArray(*v, pathOf(key))) : std::nullopt;
-}
-
-static QStringList toStringList(const QJsonArray &array, const QString &path)
-{
-    QStringList out;
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i)
-        out.append(toString(array.at(i), path + u'[' + QString::number(i) + u']'));
-    return out;
-}
-
-QStringList Reader::stringList(QStringView key) const
-{
-    return toStringList(array(key), pathOf(key));
-}
-
-std::optional<QStringList> Reader::optStringList(QStringView key) const
-{
-    const auto a = optArray(key);
-    return a ? std::optional(toStringList(*a, pathOf(key))) : std::nullopt;
 }
 
 } // namespace vantor::json

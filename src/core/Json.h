@@ -2,6 +2,8 @@
 
 #include "platform/Error.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,8 +12,11 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace vantor::json {
 
@@ -33,17 +38,15 @@ private:
     QString m_detail;
 };
 
-// Parses a JSON document whose top level must be an object / array.
-QJsonObject parseObject(const QByteArray &bytes);
-QJsonArray parseArray(const QByteArray &bytes);
-
-// Engine points in time: ISO 8601 internet date-time ("2025-01-02T03:04:05.678Z"
-// or "...05Z", or with "+09:00"); with fractional seconds, else without. Any
-// other text throws DataCorrupted with the detail "Cannot parse date: <text>".
-QDateTime parseEngineDate(const QString &text, const QString &path = {});
-std::optional<QDateTime> tryParseEngineDate(const QString &text);
+// Engine points in time: RFC 3339 internet date-time ("2025-01-02T03:04:05.678Z"
+// or "...05Z", or with "+09:00"; "t" and "z" in lower case too); with
+// fractional seconds, else without. A leap second ("23:59:60") reads as
+// 23:59:59.999. Any other text throws DataCorrupted with the detail
+// "Cannot parse date: <text>".
+QDateTime parseEngineDate(QStringView text, const QString &path = {});
+std::optional<QDateTime> tryParseEngineDate(QStringView text);
 // The cloud's form: the same without fractional seconds.
-std::optional<QDateTime> tryParseInternetDate(const QString &text);
+std::optional<QDateTime> tryParseInternetDate(QStringView text);
 // "2025-01-02T03:04:05.678Z" (UTC, milliseconds); `withFraction` false drops them.
 QString formatInternetDate(const QDateTime &time, bool withFraction = true);
 
@@ -56,7 +59,6 @@ void appendJsonString(QString &out, QStringView text);
 // number of seconds since 2001-01-01 00:00:00 UTC; the engine's carry internet
 // date-time text (read by the engine rule above, written with milliseconds).
 enum class DateForm { ReferenceSeconds, InternetDate };
-QDateTime toDate(const QJsonValue &value, const QString &path, DateForm form);
 QJsonValue fromDate(const QDateTime &time, DateForm form);
 
 // Field names <-> wire keys. "sessionId" -> "session_id", "msg_count" -> "msgCount".
@@ -67,34 +69,210 @@ QString fromSnakeCase(QStringView key);
 QString uuidString(const QUuid &uuid);
 QString newUuidString();
 
-// Checked access to one JSON value; errors name the value's path.
-QString toString(const QJsonValue &value, const QString &path);
-bool toBool(const QJsonValue &value, const QString &path);
-// Exact: 2^53 + 1 stays 2^53 + 1; a fraction or an out-of-range number is a
-// type mismatch rather than a silently rounded value.
-qint64 toInt64(const QJsonValue &value, const QString &path);
-quint64 toUInt64(const QJsonValue &value, const QString &path);
-int toInt(const QJsonValue &value, const QString &path);
-double toDouble(const QJsonValue &value, const QString &path);
-QJsonObject toObject(const QJsonValue &value, const QString &path);
-QJsonArray toArray(const QJsonValue &value, const QString &path);
+// How a reader matches the keys it is asked for.
+enum class KeyRule {
+    // The key exactly as written.
+    Exact,
+    // The engine's rule: keys match by their field name (json::fromSnakeCase),
+    // so "session_id", "sessionId" and "SESSION_ID" all answer "sessionId" and
+    // "session_id", while "sessionID" answers neither. When several keys of
+    // one object match, one with "_" wins.
+    FieldNames,
+};
+
+class Reader;
+class Array;
+class Value;
+Value parseValue(QByteArrayView bytes);
+
+namespace detail {
+
+struct Document;
+
+// Where a value sits: the text a caller gave the root plus the steps from
+// there. Turned into text ("sessions[2].updated_at") only for an error.
+class Path
+{
+public:
+    enum class Step : std::uint8_t { Index, Key, KeyAsFieldName, KeyAsSnakeCase };
+
+    Path() = default;
+    explicit Path(QString base)
+        : m_base(std::move(base))
+    {
+    }
+
+    // A key as the document spells it (UTF-8 inside the document) or an index.
+    Path withKey(const char *key, std::uint32_t size, Step step) const;
+    Path withIndex(std::uint64_t index) const;
+    QString text() const;
+    QString textWithKey(QStringView key) const;
+    QString textWithIndex(qsizetype index) const;
+
+private:
+    static constexpr int kInline = 6;
+    struct Segment
+    {
+        const char *key = nullptr;
+        std::uint64_t sizeOrIndex = 0;
+        Step step = Step::Index;
+    };
+    void push(const Segment &segment);
+
+    QString m_base;
+    std::uint8_t m_count = 0;
+    Segment m_segments[kInline];
+};
+
+// One value inside a parsed document; keeps the document alive.
+class Node
+{
+public:
+    Node() = default;
+
+protected:
+    Node(std::shared_ptr<const Document> document, const void *element, Path path, KeyRule rule);
+    friend class json::Reader;
+    friend class json::Array;
+    friend class json::Value;
+
+    std::shared_ptr<const Document> m_document;
+    alignas(8) unsigned char m_element[16] {};
+    Path m_path;
+    KeyRule m_rule = KeyRule::Exact;
+};
+
+} // namespace detail
+
+// Any JSON value, read with checks; errors name its path.
+class Value : public detail::Node
+{
+public:
+    Value() = default;
+
+    bool isNull() const;
+    bool isString() const;
+    bool isBool() const;
+    bool isNumber() const;
+    bool isObject() const;
+    bool isArray() const;
+    // "string", "number", "object", ... as error details name them.
+    QString typeName() const;
+
+    QString toString() const;
+    bool toBool() const;
+    // Exact: 2^53 + 1 stays 2^53 + 1; a fraction or an out-of-range number is
+    // an error rather than a silently rounded value.
+    qint64 toInt64() const;
+    quint64 toUInt64() const;
+    int toInt() const;
+    double toDouble() const;
+    QDateTime toDate(DateForm form) const;
+    Reader toObject() const;
+    Array toArray() const;
+
+    // The value as Qt's JSON (uint64 beyond int64 as a double), for records
+    // that keep a subtree as it came; and its compact UTF-8 text.
+    QJsonValue toQJson() const;
+    QByteArray rawJson() const;
+
+    QString path() const { return m_path.text(); }
+
+private:
+    using Node::Node;
+    friend class Reader;
+    friend class Array;
+    friend Value parseValue(QByteArrayView bytes);
+};
+
+// A JSON array: its elements by index (reading them in order costs nothing
+// extra) or in a range-for loop.
+class Array : public detail::Node
+{
+public:
+    Array() = default;
+
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+
+    Value at(qsizetype index) const;
+    Reader object(qsizetype index) const;
+    QString string(qsizetype index) const;
+
+    QStringList strings() const;
+    // Decodes every element (an object) with `decode`; any failure fails the list.
+    template<typename T, typename Decode>
+    QList<T> objects(Decode &&decode) const;
+
+    QJsonArray toQJson() const;
+    QString path() const { return m_path.text(); }
+    QString pathAt(qsizetype index) const { return m_path.textWithIndex(index); }
+
+    class Iterator
+    {
+    public:
+        Value operator*() const { return m_array->at(m_index); }
+        Iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return m_index != other.m_index; }
+
+    private:
+        friend class Array;
+        Iterator(const Array *array, qsizetype index)
+            : m_array(array)
+            , m_index(index)
+        {
+        }
+        const Array *m_array;
+        qsizetype m_index;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+private:
+    using Node::Node;
+    friend class Reader;
+    friend class Value;
+    // The element reached last, so that reading in order walks the array once.
+    struct Cursor
+    {
+        qsizetype index = -1;
+        alignas(8) unsigned char iterator[16] {};
+    };
+    mutable Cursor m_cursor;
+    mutable qsizetype m_size = -1;
+};
 
 // Strict reading of one JSON object. A missing key and null both read as
 // absent for the optional getters; the required getters throw KeyNotFound
 // (missing) or ValueNotFound (null); a value of the wrong type always throws.
-class Reader
+// Keys name a literal or a string that outlives the readers made from it.
+class Reader : public detail::Node
 {
 public:
-    explicit Reader(QJsonObject object, QString path = {});
+    Reader() = default;
+    // Reads a copy of a Qt JSON object (the form writers and tests hold).
+    explicit Reader(const QJsonObject &object, QString path = {});
+    // The same object, its errors named under `path`.
+    Reader(const Reader &other, QString path);
+    Reader(const Reader &) = default;
+    Reader(Reader &&) = default;
+    Reader &operator=(const Reader &) = default;
+    Reader &operator=(Reader &&) = default;
 
-    const QJsonObject &object() const { return m_object; }
-    const QString &path() const { return m_path; }
-    QString pathOf(QStringView key) const;
+    QString path() const { return m_path.text(); }
+    QString pathOf(QStringView key) const { return m_path.textWithKey(key); }
+    KeyRule keyRule() const { return m_rule; }
+    // This object (and what is read from it) with keys matched by `rule`.
+    Reader withKeyRule(KeyRule rule) const;
 
     // Present and not null.
     bool has(QStringView key) const;
-    bool contains(QStringView key) const { return m_object.contains(key); }
-    QJsonValue raw(QStringView key) const { return m_object.value(key); }
+    // Present, null or not.
+    bool contains(QStringView key) const;
 
     QString string(QStringView key) const;
     std::optional<QString> optString(QStringView key) const;
@@ -114,16 +292,23 @@ public:
     std::optional<QDateTime> optDate(QStringView key, DateForm form) const;
     Reader object(QStringView key) const;
     std::optional<Reader> optObject(QStringView key) const;
-    QJsonArray array(QStringView key) const;
-    std::optional<QJsonArray> optArray(QStringView key) const;
+    Array array(QStringView key) const;
+    std::optional<Array> optArray(QStringView key) const;
     QStringList stringList(QStringView key) const;
     std::optional<QStringList> optStringList(QStringView key) const;
+    // Any value: required (present, not null) or optional.
+    Value value(QStringView key) const;
+    std::optional<Value> optValue(QStringView key) const;
+
+    // Every member in document order, keys as written.
+    QList<std::pair<QString, Value>> members() const;
+    qsizetype size() const;
 
     // Decodes every element with `decode(elementReader)`; any failure fails the list.
     template<typename T>
     QList<T> objectList(QStringView key, const std::function<T(const Reader &)> &decode) const
     {
-        return decodeObjects<T>(array(key), pathOf(key), decode);
+        return array(key).template objects<T>(decode);
     }
     template<typename T>
     std::optional<QList<T>> optObjectList(QStringView key,
@@ -132,29 +317,48 @@ public:
         const auto a = optArray(key);
         if (!a)
             return std::nullopt;
-        return decodeObjects<T>(*a, pathOf(key), decode);
+        return a->template objects<T>(decode);
     }
 
-    template<typename T>
-    static QList<T> decodeObjects(const QJsonArray &array, const QString &path,
-                                  const std::function<T(const Reader &)> &decode)
-    {
-        QList<T> out;
-        out.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QString elementPath = path + u'[' + QString::number(i) + u']';
-            out.append(decode(Reader(toObject(array.at(i), elementPath), elementPath)));
-        }
-        return out;
-    }
+    // The object as Qt's JSON, for records that keep it as it came; one
+    // member the same way (undefined when missing).
+    QJsonObject toQJson() const;
+    QJsonValue toQJson(QStringView key) const;
+    QByteArray rawJson() const;
 
 private:
-    QJsonValue required(QStringView key) const;
-    std::optional<QJsonValue> optional(QStringView key) const;
+    using Node::Node;
+    friend class Value;
+    friend class Array;
+    friend Reader parseObject(QByteArrayView bytes);
 
-    QJsonObject m_object;
-    QString m_path;
+    // The member for `key`, or nothing; `stepOut` tells how its path step reads.
+    std::optional<Value> find(QStringView key) const;
+    Value required(QStringView key) const;
+    std::optional<Value> optional(QStringView key) const;
 };
+
+template<typename T, typename Decode>
+QList<T> Array::objects(Decode &&decode) const
+{
+    QList<T> out;
+    const qsizetype n = size();
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        out.append(decode(object(i)));
+    return out;
+}
+
+// Parses JSON text (RFC 8259, strictly: no trailing garbage, control
+// characters or invalid escapes in strings, malformed numbers or invalid
+// UTF-8; nesting up to 1024 levels) whose top level must be an object / an
+// array / anything. Throws DecodeError (DataCorrupted for text that is not
+// JSON, TypeMismatch for another top level).
+Reader parseObject(QByteArrayView bytes);
+Array parseArray(QByteArrayView bytes);
+Value parseValue(QByteArrayView bytes);
+// Reads a copy of a Qt JSON value (the form writers and tests hold).
+Value fromQJson(const QJsonValue &value);
 
 // Writing: optional values are left out when absent, never written as null.
 template<typename T>

@@ -55,9 +55,9 @@ bool RemoteTranscriptItem::operator==(const RemoteTranscriptItem &other) const
             && m_createdAt == other.m_createdAt;
 }
 
-Workspace Workspace::fromJson(const QJsonObject &object, const QString &path)
+Workspace Workspace::fromJson(const json::Reader &reader)
 {
-    const json::Reader r(object, path);
+    const json::Reader &r = reader;
     Workspace workspace;
     workspace.id = r.string(u"id");
     workspace.name = r.string(u"name");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Json.h"
+
 #include "core/ChatContent.h"
 #include "core/ToolBlocks.h"
 
@@ -68,7 +70,14 @@ struct Workspace
     QString name;
     std::optional<QUrl> iconURL;
 
-    static Workspace fromJson(const QJsonObject &object, const QString &path = {});
+    static Workspace fromJson(const json::Reader &reader);
+
+    static Workspace fromJson(const QJsonObject &object, const QString &path = {})
+
+    {
+
+        return fromJson(json::Reader(object, path));
+    }
     QJsonObject toJson() const;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -36,6 +37,17 @@ std::optional<QString> tryWriteFileAtomically(const QString &path, const QByteAr
     } catch (const FileWriteError &e) {
         return e.message();
     }
+}
+
+std::optional<QByteArray> readFileUpTo(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > limit)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace vantor::platform

@@ -37,4 +37,9 @@ std::optional<QString>
 tryWriteFileAtomically(const QString &path, const QByteArray &data,
                        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// The whole file when it holds at most `limit` bytes; none when it is larger,
+// cannot be read, or grew past the limit since its size was last checked
+// (one byte past the limit is read to tell).
+std::optional<QByteArray> readFileUpTo(const QString &path, qint64 limit);
+
 } // namespace vantor::platform

@@ -115,10 +115,14 @@ private Q_SLOTS:
         QCOMPARE(next.start(), SingleInstance::Role::primary);
         QSignalSpy messages(&next, &SingleInstance::messageReceived);
         QProcess second;
-        second.start(helper(), QStringList {folder.path(), u"send"_qs, u"quillmar://x"_qs});
+        second.start(helper(),
+                     QStringList {folder.path(), u"send"_qs, u"quillmar://session/after-crash"_qs});
         QVERIFY(messages.wait(5000));
         QVERIFY(second.waitForFinished(5000));
         QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(urlsOf(messages.at(0).at(0).toByteArray()),
+                 QStringList {u"quillmar://session/after-crash"_qs});
     }
 
     void oversizedMessageIsRefused()

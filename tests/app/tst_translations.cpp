@@ -1,4 +1,5 @@
 #include "app/shell/AppSetup.h"
+#include "core/Capabilities.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -62,16 +63,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<QString>("loaded");
         QTest::addColumn<QString>("header");
+        // The capability gate's reasons, which are English-text keys.
+        QTest::addColumn<QString>("audioReason");
+        QTest::addColumn<QString>("processorReason");
+        const QString audioEn = u"Needs a PulseAudio or PipeWire sound server."_qs;
+        const QString processorEn = u"Needs a 64-bit x86 or ARM processor."_qs;
+        const QString audioJa = u"PulseAudio または PipeWire のサウンドサーバーが必要です。"_qs;
+        const QString processorJa = u"64 ビットの x86 または ARM プロセッサが必要です。"_qs;
         QTest::newRow("english") << QStringList {u"en-US"_qs} << u"en"_qs
-                                 << u"Default working folder"_qs;
+                                 << u"Default working folder"_qs << audioEn << processorEn;
         QTest::newRow("japanese") << QStringList {u"ja-JP"_qs} << u"ja"_qs
-                                  << u"デフォルトの作業フォルダ"_qs;
+                                  << u"デフォルトの作業フォルダ"_qs << audioJa << processorJa;
         QTest::newRow("simplified chinese")
-                << QStringList {u"zh-Hans-CN"_qs} << u"zh_CN"_qs << u"默认工作文件夹"_qs;
+                << QStringList {u"zh-Hans-CN"_qs} << u"zh_CN"_qs << u"默认工作文件夹"_qs
+                << u"需要 PulseAudio 或 PipeWire 声音服务器。"_qs
+                << u"需要 64 位 x86 或 ARM 处理器。"_qs;
         QTest::newRow("unknown falls back to english")
-                << QStringList {u"fr-FR"_qs} << u"en"_qs << u"Default working folder"_qs;
-        QTest::newRow("first known wins") << QStringList {u"de"_qs, u"ja"_qs, u"zh"_qs} << u"ja"_qs
-                                          << u"デフォルトの作業フォルダ"_qs;
+                << QStringList {u"fr-FR"_qs} << u"en"_qs << u"Default working folder"_qs << audioEn
+                << processorEn;
+        QTest::newRow("first known wins")
+                << QStringList {u"de"_qs, u"ja"_qs, u"zh"_qs} << u"ja"_qs
+                << u"デフォルトの作業フォルダ"_qs << audioJa << processorJa;
     }
 
     void keysResolvePerLanguage()
@@ -79,10 +91,19 @@ private Q_SLOTS:
         QFETCH(QStringList, languages);
         QFETCH(QString, loaded);
         QFETCH(QString, header);
+        QFETCH(QString, audioReason);
+        QFETCH(QString, processorReason);
         QCoreApplication &app = *QCoreApplication::instance();
         const auto before = app.findChildren<QTranslator *>();
         QCOMPARE(vantor::app::installTranslations(app, languages), loaded);
         QCOMPARE(qtTrId("Settings.DefaultWorkingFolder.Header"), header);
+        QCOMPARE(vantor::CapabilityGate::status(vantor::Capability::meetingCapture, false, {})
+                         .unavailableReason,
+                 std::optional<QString>(audioReason));
+        QCOMPARE(vantor::CapabilityGate::status(vantor::Capability::episodicMemory, false,
+                                                u"riscv64"_qs)
+                         .unavailableReason,
+                 std::optional<QString>(processorReason));
         // English-text keys stay readable in English.
         if (loaded == u"en")
             QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);

@@ -359,8 +359,8 @@ void TestWebTranscriptPayload::nonFiniteNumberStaysInItsField_data()
 void TestWebTranscriptPayload::nonFiniteNumberStaysInItsField()
 {
     QFETCH(double, value);
-    // One bad elapsed value must not blank the transcript: only its own field
-    // (and the block total it feeds) becomes null.
+    // One bad elapsed value must not blank the transcript: its own optional
+    // field is left out, and the block total it feeds becomes null.
     const Message bad = toolMessage({toolEntry("e1", value), toolEntry("e2", 2)});
     const QString json = RemoteWebTranscript::payloadJSON({simpleMessage(), bad}, friendly);
     QJsonParseError error;
@@ -371,12 +371,13 @@ void TestWebTranscriptPayload::nonFiniteNumberStaysInItsField()
     const QJsonObject block = array.at(1).toObject().value("toolBlock").toObject();
     const QJsonArray tools = block.value("tools").toArray();
     QCOMPARE(tools.size(), 2);
-    QVERIFY(tools.at(0).toObject().value("elapsed").isNull());
+    QVERIFY(!tools.at(0).toObject().contains("elapsed"));
     QCOMPARE(tools.at(0).toObject().value("args"), QJsonValue("ls"));
     QCOMPARE(tools.at(1).toObject().value("elapsed"), QJsonValue(2));
     QVERIFY(block.value("totalElapsed").isNull());
     QCOMPARE(block.value("isRunning"), QJsonValue(true));
-    QVERIFY(json.contains(QStringLiteral("\"elapsed\":null,\"isError\":false")));
+    QVERIFY(json.contains(QStringLiteral("\"status\":\"completed\",\"isError\":false")));
+    QVERIFY(!json.contains(QStringLiteral("\"elapsed\":null")));
 }
 
 QTEST_GUILESS_MAIN(TestWebTranscriptPayload)

@@ -10,7 +10,7 @@ namespace {
 
 QJsonObject parse(const char *json)
 {
-    return json::parseObject(QByteArray(json));
+    return json::parseObject(QByteArray(json)).toQJson();
 }
 
 } // namespace
@@ -277,7 +277,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, valid);
-        const QJsonObject object = json::parseObject(json);
+        const QJsonObject object = json::parseObject(json).toQJson();
         if (!valid) {
             QVERIFY_THROWS_EXCEPTION(json::DecodeError, QuotaError::fromJson(object));
             return;
@@ -316,7 +316,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, valid);
-        const QJsonObject object = json::parseObject(json);
+        const QJsonObject object = json::parseObject(json).toQJson();
         if (!valid) {
             QVERIFY_THROWS_EXCEPTION(json::DecodeError, CreditsError::fromJson(object));
             return;

@@ -226,10 +226,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, language);
         QFETCH(QString, expected);
-        const QJsonValue value = json::parseObject("{\"v\":" + json + "}").value(u"v");
-        const LocalizedText text = LocalizedText::fromJson(value);
+        const LocalizedText text = LocalizedText::fromJson(json::parseValue(json));
         QCOMPARE(text.resolved(language), expected);
-        QCOMPARE(LocalizedText::fromJson(text.toJson()), text);
+        QCOMPARE(LocalizedText::fromJson(json::fromQJson(text.toJson())), text);
     }
 
     void localizedTextRejects_data()
@@ -243,8 +242,8 @@ private Q_SLOTS:
     void localizedTextRejects()
     {
         QFETCH(QByteArray, json);
-        const QJsonValue value = json::parseObject("{\"v\":" + json + "}").value(u"v");
-        QVERIFY_THROWS_EXCEPTION(json::DecodeError, LocalizedText::fromJson(value));
+        QVERIFY_THROWS_EXCEPTION(json::DecodeError,
+                                 LocalizedText::fromJson(json::parseValue(json)));
     }
 
     void catalogDecodes()
@@ -305,7 +304,8 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
         QFETCH(bool, valid);
-        const QJsonObject object = edited(json::parseObject(fullCatalog), key.split(u'.'), value);
+        const QJsonObject object =
+                edited(json::parseObject(fullCatalog).toQJson(), key.split(u'.'), value);
         if (valid) {
             const PlanCatalog catalog = PlanCatalog::fromJson(object);
             QCOMPARE(PlanCatalog::fromJson(catalog.toJson()), catalog);
@@ -366,7 +366,8 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
         QFETCH(bool, valid);
-        const QJsonObject object = edited(json::parseObject(fullAccount), key.split(u'.'), value);
+        const QJsonObject object =
+                edited(json::parseObject(fullAccount).toQJson(), key.split(u'.'), value);
         if (!valid) {
             QVERIFY_THROWS_EXCEPTION(json::DecodeError, BillingInfo::fromAccountResponse(object));
             return;

@@ -41,8 +41,8 @@ bool makeStaleSocket(const QString &path)
     return bound;
 }
 
-const QString macOSReason = QStringLiteral("Requires macOS 15 or later.");
-const QString siliconReason = QStringLiteral("Requires an Apple-silicon Mac.");
+const QString audioReason = QStringLiteral("Needs a PulseAudio or PipeWire sound server.");
+const QString processorReason = QStringLiteral("Needs a 64-bit x86 or ARM processor.");
 
 } // namespace
 
@@ -61,12 +61,12 @@ private Q_SLOTS:
         const int memory = int(Capability::episodicMemory);
         QTest::newRow("meeting, audio server") << meeting << true << u"riscv64"_qs << QString();
         QTest::newRow("meeting, no audio server")
-                << meeting << false << u"x86_64"_qs << macOSReason;
+                << meeting << false << u"x86_64"_qs << audioReason;
         QTest::newRow("memory, x86_64") << memory << false << u"x86_64"_qs << QString();
         QTest::newRow("memory, aarch64") << memory << false << u"aarch64"_qs << QString();
-        QTest::newRow("memory, riscv64") << memory << true << u"riscv64"_qs << siliconReason;
-        QTest::newRow("memory, i686") << memory << true << u"i686"_qs << siliconReason;
-        QTest::newRow("memory, unknown") << memory << true << QString() << siliconReason;
+        QTest::newRow("memory, riscv64") << memory << true << u"riscv64"_qs << processorReason;
+        QTest::newRow("memory, i686") << memory << true << u"i686"_qs << processorReason;
+        QTest::newRow("memory, unknown") << memory << true << QString() << processorReason;
     }
 
     void gate()

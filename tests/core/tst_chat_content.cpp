@@ -44,21 +44,24 @@ QJsonObject withKey(QJsonObject object, const QString &key, const QJsonValue &va
 QJsonObject fullUser()
 {
     return json::parseObject(
-            R"({"id":"local","name":"Me","avatarURL":"https://example.org/a.png","isOnline":true})");
+                   R"({"id":"local","name":"Me","avatarURL":"https://example.org/a.png","isOnline":true})")
+            .toQJson();
 }
 
 QJsonObject fullAttachment()
 {
     return json::parseObject(R"({"id":"a1","kind":"image","filename":"shot.png",)"
                              R"("mimeType":"image/png","byteSize":9007199254740993,)"
-                             R"("filePath":"/home/u/shot.png","thumbnailData":"iVBORw0="})");
+                             R"("filePath":"/home/u/shot.png","thumbnailData":"iVBORw0="})")
+            .toQJson();
 }
 
 QJsonObject fullUsage()
 {
     return json::parseObject(R"({"inputTokens":10,"outputTokens":20,"totalTokens":99,)"
                              R"("costUsd":0.25,"model":"m1","cacheReadTokens":3,)"
-                             R"("cacheWriteTokens":4})");
+                             R"("cacheWriteTokens":4})")
+            .toQJson();
 }
 
 QJsonObject full(Record record)
@@ -205,8 +208,10 @@ private Q_SLOTS:
         // The total is taken as sent, never recomputed from the parts.
         QCOMPARE(usage.totalTokens, 99);
         QCOMPARE(usage.toJson(), fullUsage());
-        const UsageInfo plain = UsageInfo::fromJson(json::parseObject(
-                R"({"inputTokens":1,"outputTokens":2,"totalTokens":3,"costUsd":0})"));
+        const UsageInfo plain = UsageInfo::fromJson(
+                json::parseObject(
+                        R"({"inputTokens":1,"outputTokens":2,"totalTokens":3,"costUsd":0})")
+                        .toQJson());
         QCOMPARE(plain.model, std::nullopt);
         QCOMPARE(plain.cacheReadTokens, std::nullopt);
         QCOMPARE(plain.toJson().keys(),

@@ -17,7 +17,7 @@ namespace {
 
 QJsonObject parse(const char *text)
 {
-    return json::parseObject(QByteArray(text));
+    return json::parseObject(QByteArray(text)).toQJson();
 }
 
 // Sets (or with an undefined value removes) the value at a path such as
@@ -118,7 +118,8 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(qint64, msecsSinceEpoch);
         try {
-            const QDateTime t = json::toDate(wire, u"timestamp"_qs, DateForm::ReferenceSeconds);
+            const QDateTime t = json::Reader(QJsonObject {{u"timestamp"_qs, wire}})
+                                        .date(u"timestamp", DateForm::ReferenceSeconds);
             QVERIFY(ok);
             QCOMPARE(t.toMSecsSinceEpoch(), msecsSinceEpoch);
             QCOMPARE(json::fromDate(t, DateForm::ReferenceSeconds), wire);
@@ -374,7 +375,8 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         try {
-            const QuestionInfo info = QuestionInfo::fromJson(json::parseObject(input.toUtf8()));
+            const QuestionInfo info =
+                    QuestionInfo::fromJson(json::parseObject(input.toUtf8()).toQJson());
             QCOMPARE(compact(info.toJson()), expected);
             QCOMPARE(QuestionInfo::fromJson(info.toJson()), info);
         } catch (const DecodeError &e) {

@@ -187,7 +187,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, valid);
         QFETCH(QString, avatar);
-        const QJsonObject object = json::parseObject(json);
+        const QJsonObject object = json::parseObject(json).toQJson();
         if (!valid) {
             QVERIFY_THROWS_EXCEPTION(json::DecodeError, Agent::fromJson(object));
             return;
@@ -243,7 +243,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, valid);
-        const QJsonObject object = json::parseObject(json);
+        const QJsonObject object = json::parseObject(json).toQJson();
         if (!valid) {
             QVERIFY_THROWS_EXCEPTION(json::DecodeError, AgentTask::fromJson(object));
             return;

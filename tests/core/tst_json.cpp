@@ -32,6 +32,13 @@ private Q_SLOTS:
         QTest::newRow("hour 24") << u"2025-01-02T24:00:00Z"_qs << false << qint64(0);
         QTest::newRow("empty fraction") << u"2025-01-02T03:04:05.Z"_qs << false << qint64(0);
         QTest::newRow("trailing text") << u"2025-01-02T03:04:05Zjunk"_qs << false << qint64(0);
+        QTest::newRow("line feed after the zone")
+                << u"2025-01-02T03:04:05Z\n"_qs << false << qint64(0);
+        QTest::newRow("lower-case t and z")
+                << u"2025-01-02t03:04:05.678z"_qs << true << qint64(1735787045678);
+        QTest::newRow("leap second") << u"2016-12-31T23:59:60Z"_qs << true << qint64(1483228799999);
+        QTest::newRow("second 61") << u"2016-12-31T23:59:61Z"_qs << false << qint64(0);
+        QTest::newRow("non-ASCII digits") << u"２０２５-01-02T03:04:05Z"_qs << false << qint64(0);
         QTest::newRow("empty") << QString() << false << qint64(0);
     }
 
@@ -189,6 +196,128 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DecodeError, parseArray("{}"));
         QVERIFY_THROWS_EXCEPTION(DecodeError, parseObject(""));
         QCOMPARE(parseArray("[]").size(), 0);
+    }
+
+    // JSONTestSuite-style: one row per case, what RFC 8259 accepts and refuses.
+    void strictDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("accepted");
+        const auto row = [](const char *name, const QByteArray &text, bool accepted) {
+            QTest::newRow(name) << text << accepted;
+        };
+        // Must accept.
+        row("y empty object", "{}", true);
+        row("y nested arrays", R"({"a":[[],[[]],{}]})", true);
+        row("y escapes", "{\"a\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u0041\\u00e9\"}", true);
+        row("y escaped control character", R"({"a":"\u0001"})", true);
+        row("y surrogate pair", R"({"a":"\ud83d\ude00"})", true);
+        row("y numbers", R"({"a":[0,-0,1.5,-2e10,3E+2,4e-2,1.0]})", true);
+        row("y white space around", " \t\r\n{\"a\" : 1 }\n ", true);
+        row("y UTF-8 text", "{\"a\":\"caf\xc3\xa9 \xe2\x9c\x93\"}", true);
+        row("y literals", R"({"a":[true,false,null]})", true);
+        // Must refuse.
+        row("n raw control character", "{\"a\":\"x\x01y\"}", false);
+        row("n raw line feed in string", "{\"a\":\"x\ny\"}", false);
+        row("n escape a", R"({"a":"\a"})", false);
+        row("n escape x", R"({"a":"\x41"})", false);
+        row("n short unicode escape", R"({"a":"\u41"})", false);
+        row("n number with dot at end", R"({"a":1.})", false);
+        row("n number starting with dot", R"({"a":.5})", false);
+        row("n dot before exponent", R"({"a":2.e3})", false);
+        row("n leading zero", R"({"a":01})", false);
+        row("n plus sign", R"({"a":+1})", false);
+        row("n hexadecimal", R"({"a":0x10})", false);
+        row("n infinity", R"({"a":Infinity})", false);
+        row("n NaN", R"({"a":NaN})", false);
+        row("n trailing garbage", R"({"a":1}x)", false);
+        row("n second document", R"({"a":1}{})", false);
+        row("n trailing comma in object", R"({"a":1,})", false);
+        row("n trailing comma in array", R"({"a":[1,]})", false);
+        row("n single quotes", "{'a':1}", false);
+        row("n unquoted key", "{a:1}", false);
+        row("n comment", "{\"a\":1 /* c */}", false);
+        row("n invalid UTF-8", "{\"a\":\"\xff\"}", false);
+        row("n overlong UTF-8", "{\"a\":\"\xc0\xaf\"}", false);
+        row("n truncated", R"({"a":)", false);
+        row("n empty", "", false);
+        row("n capital literal", R"({"a":True})", false);
+    }
+
+    void strictDocuments()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, accepted);
+        try {
+            parseObject(text);
+            QVERIFY2(accepted, "a malformed document was accepted");
+        } catch (const DecodeError &e) {
+            QVERIFY2(!accepted, qPrintable(e.message()));
+            QCOMPARE(e.kind(), DecodeError::Kind::DataCorrupted);
+        }
+    }
+
+    void nestingIsBounded()
+    {
+        const auto nested = [](int depth) -> QByteArray {
+            return "{\"a\":" + QByteArray("[").repeated(depth - 1)
+                    + QByteArray("]").repeated(depth - 1) + "}";
+        };
+        QCOMPARE(parseObject(nested(1024)).array(u"a").size(), 1);
+        QVERIFY_THROWS_EXCEPTION(DecodeError, parseObject(nested(1025)));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, parseObject(nested(100000)));
+    }
+
+    void unsignedRevisionsAreExact()
+    {
+        QCOMPARE(parseObject(R"({"revision":18446744073709551615})").uint64(u"revision"),
+                 std::numeric_limits<quint64>::max());
+        for (const char *text :
+             {R"({"revision":-1})", R"({"revision":1.5})", R"({"revision":"1"})"}) {
+            try {
+                parseObject(text).uint64(u"revision");
+                QFAIL(text);
+            } catch (const DecodeError &e) {
+                QCOMPARE(e.path(), u"revision"_qs);
+            }
+        }
+        // Past uint64 the number is not read at all.
+        QVERIFY_THROWS_EXCEPTION(DecodeError, parseObject(R"({"revision":18446744073709551616})"));
+        // Past int64 in a signed field is an error too, never clamped.
+        QVERIFY_THROWS_EXCEPTION(DecodeError,
+                                 parseObject(R"({"n":9223372036854775808})").int64(u"n"));
+    }
+
+    void pathsOfArraysAndEngineKeys()
+    {
+        const Reader r = parseObject(R"({"events":[{"session_id":"a"},{"sessionId":"b"},)"
+                                     R"({"SESSION_ID":"c"},{"sessionID":"d"}]})");
+        const Array events = r.array(u"events");
+        QCOMPARE(events.size(), 4);
+        try {
+            events.object(3).string(u"session_id");
+            QFAIL("found a key that is not there");
+        } catch (const DecodeError &e) {
+            QCOMPARE(e.kind(), DecodeError::Kind::KeyNotFound);
+            QCOMPARE(e.path(), u"events[3].session_id"_qs);
+        }
+        // Field names: snake_case and the field's own name answer; "sessionID" does not.
+        const Reader engine = r.withKeyRule(KeyRule::FieldNames);
+        const Array keyed = engine.array(u"events");
+        QCOMPARE(keyed.object(0).string(u"sessionId"), u"a"_qs);
+        QCOMPARE(keyed.object(1).string(u"session_id"), u"b"_qs);
+        QCOMPARE(keyed.object(2).string(u"sessionId"), u"c"_qs);
+        QVERIFY(!keyed.object(3).has(u"sessionId"));
+        // A snake_case key wins over the field name, and errors name the asked key.
+        const Reader both = parseObject(R"({"msgCount":1,"msg_count":2,"nested":{"updated_at":3}})")
+                                    .withKeyRule(KeyRule::FieldNames);
+        QCOMPARE(both.int64(u"msgCount"), 2);
+        try {
+            both.object(u"nested").string(u"updatedAt");
+            QFAIL("a number read as text");
+        } catch (const DecodeError &e) {
+            QCOMPARE(e.path(), u"nested.updatedAt"_qs);
+        }
     }
 
     void optionalsAreLeftOutWhenAbsent()

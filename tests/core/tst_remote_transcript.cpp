@@ -190,7 +190,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, valid);
         QFETCH(QString, icon);
-        const QJsonObject object = json::parseObject(json);
+        const QJsonObject object = json::parseObject(json).toQJson();
         if (!valid) {
             QVERIFY_THROWS_EXCEPTION(json::DecodeError, Workspace::fromJson(object));
             return;

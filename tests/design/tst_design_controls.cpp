@@ -430,6 +430,102 @@ private Q_SLOTS:
         QCOMPARE(host->property("log").toStringList(), QStringList({u"select"_qs, u"dismiss"_qs}));
     }
 
+    // The menu opens as large as its rows: each row spans the menu's width
+    // and they stack without gaps inside the 4-point padding.
+    void dropdownMenuIsSizedToItsRows_data()
+    {
+        QTest::addColumn<double>("minWidth");
+        QTest::newRow("rows decide") << -1.0;
+        QTest::newRow("minWidth wins") << 400.0;
+    }
+
+    void dropdownMenuIsSizedToItsRows()
+    {
+        QFETCH(double, minWidth);
+        QQuickItem *dropdown = create(
+                u"VdDropdown {\n"
+                u"    x: 200; y: 100; text: 'Model'; minWidth: %1\n"
+                u"    VdDropdownItem { text: 'Opus' }\n"
+                u"    VdDropdownItem { text: 'A much longer model name'; isSelected: true }\n"
+                u"    VdDropdownItem { text: 'Haiku' }\n"
+                u"}"_qs.arg(minWidth));
+        QVERIFY(dropdown);
+        auto *menu = dropdown->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        dropdown->setProperty("isPresented", true);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        auto *column = menu->property("contentItem").value<QQuickItem *>();
+        QVERIFY(column);
+        const QList<QQuickItem *> rows = column->childItems();
+        QCOMPARE(rows.size(), 3);
+
+        double widest = 0;
+        double stacked = 0;
+        for (QQuickItem *row : rows) {
+            widest = qMax(widest, row->implicitWidth());
+            QVERIFY(row->height() > 0);
+            QCOMPARE(row->y(), stacked);
+            stacked += row->height();
+        }
+        const double width = qMax(minWidth, widest);
+        QVERIFY(widest > 100);
+        QCOMPARE(menu->property("width").toReal(), width);
+        QCOMPARE(menu->property("height").toReal(), stacked + 8);
+        for (QQuickItem *row : rows) {
+            QCOMPARE(row->x(), 0.0);
+            QCOMPARE(row->width(), width);
+        }
+        QCOMPARE(column->height(), stacked);
+        // Opens below the trigger, centred on it.
+        QCOMPARE(menu->property("y").toReal(), dropdown->height() + 4);
+        QCOMPARE(menu->property("x").toReal(), (dropdown->width() - width) / 2);
+
+        dropdown->setProperty("isPresented", false);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
+    // The label, a 10-point gap, then the 32 x 18 track at the right edge.
+    void switchLaysOutLabelAndTrack()
+    {
+        QQuickItem *toggle = create(u"VdSwitch { text: 'Keep awake' }"_qs);
+        QVERIFY(toggle);
+        auto *indicator = toggle->property("indicator").value<QQuickItem *>();
+        auto *label = toggle->property("contentItem").value<QQuickItem *>();
+        QVERIFY(indicator && label);
+        QCOMPARE(indicator->width(), 32.0);
+        QCOMPARE(toggle->width(), label->implicitWidth() + 10 + 32);
+        QCOMPARE(indicator->x(), toggle->width() - 32);
+        QCOMPARE(indicator->x() - (label->x() + label->width()), 10.0);
+        QCOMPARE(label->width(), label->implicitWidth());
+
+        QQuickItem *bare = create(u"VdSwitch {}"_qs);
+        QCOMPARE(bare->width(), 32.0);
+        QCOMPARE(bare->height(), 18.0);
+    }
+
+    // The stand-in page's disclosure opens the selectable details.
+    void plainPageDisclosure()
+    {
+        QQuickItem *page = create(u"PlainPage {\n"
+                                  u"    width: 800; height: 600; title: 'T'; warning: true\n"
+                                  u"    detailsTitle: 'Details'; details: ['line 1', 'line 2']\n"
+                                  u"}"_qs);
+        QVERIFY(page);
+        auto *box = page->property("detailsArea").value<QQuickItem *>();
+        auto *disclosure = page->findChild<QQuickItem *>(u"detailsDisclosure"_qs);
+        QVERIFY(box && disclosure);
+        QVERIFY(disclosure->isVisible());
+        QVERIFY(!box->isVisible());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(disclosure));
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY(box->height() > 0);
+        auto *text = box->findChild<QQuickItem *>();
+        QVERIFY(text);
+        page->setProperty("details", QStringList());
+        QVERIFY(!disclosure->isVisible());
+        QVERIFY(!box->isVisible());
+    }
+
     void fieldChrome_data()
     {
         QTest::addColumn<int>("variant");

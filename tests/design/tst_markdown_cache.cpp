@@ -8,6 +8,8 @@
 
 #include <qcorotask.h>
 
+#include <memory>
+
 using namespace vantor;
 
 Q_DECLARE_METATYPE(QList<vantor::StyledRun>)
@@ -55,7 +57,7 @@ QString slowText()
 QString plainOf(const MarkdownCache &cache, const QString &id)
 {
     const auto parsed = cache.parsed(id);
-    return parsed ? parsed->inlineAttributed.plainText() : u"<absent>"_qs;
+    return parsed ? parsed->inlineAttributed().plainText() : u"<absent>"_qs;
 }
 
 } // namespace
@@ -167,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(quote);
         QCOMPARE(quote->text.runs, (QList<StyledRun> {run(u"a\n"_qs), run(u"b"_qs, strong)}));
         QVERIFY(parsed.hasBlockStructure());
-        QCOMPARE(parsed.inlineAttributed.plainText(), u"> a\n> b\n\nplain"_qs);
+        QCOMPARE(parsed.inlineAttributed().plainText(), u"> a\n> b\n\nplain"_qs);
         QVERIFY(!ParsedMarkdown::parse(u"a\n\nb"_qs).hasBlockStructure());
         QVERIFY(!ParsedMarkdown::parse(QString()).hasBlockStructure());
     }
@@ -283,6 +285,31 @@ private Q_SLOTS:
         QVERIFY(!cache.parsed(u"m99"_qs));
         QVERIFY(cache.parsed(u"m100"_qs));
         QVERIFY(cache.parsed(u"m599"_qs));
+    }
+
+    void callFromAnotherThreadIsRefused()
+    {
+        MarkdownCache cache;
+        bool refused = false;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            // The refusal happens before the first suspension, so this
+            // completes on the worker without an event loop.
+            [](MarkdownCache &cache, bool &refused) -> QCoro::Task<> {
+                try {
+                    co_await cache.prepare(entries(0, 3));
+                } catch (const MarkdownCacheThreadError &) {
+                    refused = true;
+                }
+            }(cache, refused);
+        }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        QVERIFY(refused);
+        QCOMPARE(cache.size(), 0);
+        QVERIFY(!cache.isInFlight(u"m0"_qs));
+        // Its own thread still works.
+        prepare(cache, entries(0, 1));
+        QCOMPARE(cache.size(), 1);
     }
 
     void cacheDestroyedWhileParsing()

@@ -158,6 +158,8 @@ private Q_SLOTS:
                 << QString(u"[7] t (https://x.example "_qs).repeated(size / 25);
         QTest::newRow("title runs") << u"[1] "_qs + QString(u"( "_qs).repeated(size / 2);
         QTest::newRow("digits without bracket") << u"[1] ["_qs + QString(size, u'1');
+        QTest::newRow("blanks after a number") << u"[1]"_qs + QString(100000, u' ');
+        QTest::newRow("line breaks after a number") << u"[1]"_qs + QString(100000, u'\n');
     }
 
     void hostileInputFinishesQuickly()
@@ -169,6 +171,33 @@ private Q_SLOTS:
         SourcesParser::parse(u"A\n## Sources\n" + text);
         SourcesParser::parse(text + u"\n---\n## Sources\n" + text);
         QVERIFY2(timer.elapsed() < 300, qPrintable(QString::number(timer.elapsed()) + u" ms"));
+    }
+
+    // A long run of blanks or line breaks after a number is read in one pass,
+    // and a well-formed entry after it is still found.
+    void blankRunsAfterANumberStayLinear_data()
+    {
+        QTest::addColumn<QChar>("blank");
+        QTest::newRow("blanks") << QChar(u' ');
+        QTest::newRow("line breaks") << QChar(u'\n');
+    }
+
+    void blankRunsAfterANumberStayLinear()
+    {
+        QFETCH(QChar, blank);
+        const QString link = u"https://a.example/x"_qs;
+        const QString section = u"[1]"_qs + QString(100000, blank) + u"[2] Found (" + link + u")";
+        // The best of three runs, so a busy machine does not decide.
+        qint64 best = std::numeric_limits<qint64>::max();
+        QList<ParsedCitation> result;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            result = SourcesParser::parseEntries(section);
+            best = std::min(best, timer.elapsed());
+        }
+        QVERIFY2(best < 10, qPrintable(QString::number(best) + u" ms"));
+        QCOMPARE(result, (QList<ParsedCitation> {{2, u"Found"_qs, QUrl(link)}}));
     }
 };
 

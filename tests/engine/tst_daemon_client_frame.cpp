@@ -169,11 +169,12 @@ private Q_SLOTS:
                     uR"(^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$)"_qs);
             QCOMPARE(token.size(), 73);
             QVERIFY2(shape.match(token).hasMatch(), qPrintable(token));
-            // Exported for an engine started later.
-            QCOMPARE(qEnvironmentVariable(DaemonLocalPresence::environmentVariable), token);
         } else {
             QCOMPARE(token.toUtf8(), *environment);
         }
+        // Never left in the application's own environment, where every
+        // child would inherit it.
+        QVERIFY(!qEnvironmentVariableIsSet(DaemonLocalPresence::environmentVariable));
         qunsetenv(DaemonLocalPresence::environmentVariable);
     }
 

@@ -1,10 +1,12 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/client/DaemonLocalPresence.h"
+#include "engine/client/EngineListener.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <functional>
@@ -418,7 +420,7 @@ private Q_SLOTS:
 
     void captureRedirectIsNotFollowed()
     {
-        const QString elsewhere = m_stub.baseUrl().toString() + u"/health"_qs;
+        const QString elsewhere = m_stub.baseUrl().toString() + u"/status"_qs;
         m_stub.controlCall(
                 "POST", u"/control/fail"_qs,
                 toJson(QJsonObject {{u"method"_qs, u"POST"_qs},
@@ -431,7 +433,42 @@ private Q_SLOTS:
             co_await m_client->captureWindow(std::nullopt, std::nullopt, std::nullopt);
         });
         QVERIFY(outcome.kind != Outcome::Kind::Success);
-        QCOMPARE(m_stub.requests(u"/health"_qs).size(), 0);
+        QCOMPARE(m_stub.requests(u"/status"_qs).size(), 0);
+    }
+
+    // A program of this user on the engine's port that does not answer
+    // /health as the engine does never sees the presence token.
+    void presenceTokenOnlyForTheEngine()
+    {
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+        QList<QByteArray> heads;
+        connect(&plain, &QTcpServer::newConnection, &plain, [&] {
+            while (QTcpSocket *socket = plain.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [&heads, socket] {
+                    const QByteArray head = socket->readAll();
+                    heads << head.left(head.indexOf("\r\n"));
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n"
+                                  "Connection: close\r\n\r\nok");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        DaemonClient client(plain.serverPort());
+        try {
+            wait(client.captureWindow(std::nullopt, std::nullopt, std::nullopt));
+            QFAIL("the token went out");
+        } catch (const engine::EnginePortError &error) {
+            QCOMPARE(error.kind(), engine::EnginePortError::Case::otherProgram);
+            QCOMPARE(error.port(), int(plain.serverPort()));
+        }
+        QCOMPARE(heads, QList<QByteArray> {"GET /health HTTP/1.1"});
+        // The stand-in engine answers as the engine: its token requests go out.
+        const Outcome ok = run([&]() -> QCoro::Task<> {
+            co_await m_client->captureWindow(std::nullopt, std::nullopt, std::nullopt);
+        });
+        QVERIFY(ok.kind == Outcome::Kind::Success || ok.kind == Outcome::Kind::ClientError);
+        QCOMPARE(m_stub.requests(u"/local/screenshot/window"_qs).size(), 1);
     }
 
     void suggestions()

@@ -1,15 +1,22 @@
 // The engine supervisor against the real stand-in engine, launched through
 // ORLO_BIN exactly as the application launches the engine.
+#include "engine/client/DaemonLocalPresence.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/Clock.h"
 #include "platform/ProcessScan.h"
+#include "platform/TcpListeners.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include "support/WaitTask.h"
 
@@ -70,6 +77,60 @@ struct Recorder
                          [this] { ++rpcStarts; });
     }
 };
+
+// A listener of this user that is not the engine: it answers every request
+// with a plain page and remembers what it was asked.
+class PlainListener : public QTcpServer
+{
+public:
+    QList<QByteArray> requests;
+    int connections = 0;
+
+    explicit PlainListener(quint16 port = 0)
+    {
+        listen(QHostAddress::LocalHost, port);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray head = socket->readAll();
+                    requests << head.left(head.indexOf("\r\n"));
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                                  "Content-Length: 5\r\nConnection: close\r\n\r\nhello");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+};
+
+// A /proc/net folder whose tcp file lists one listener of another user on
+// 127.0.0.1:`port` (tcp6 lists nothing).
+void writeOtherUserListener(const QString &folder, int port)
+{
+    const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr "
+                              "tm->when retrnsmt   uid  timeout inode\n";
+    QFile tcp(folder + u"/tcp"_qs);
+    QVERIFY(tcp.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    tcp.write(header);
+    tcp.write(QStringLiteral("   0: 0100007F:%1 00000000:0000 0A 00000000:00000000 00:00000000 "
+                             "00000000 %2        0 424242 1 0000000000000000 100 0 0 10 0\n")
+                      .arg(port, 4, 16, QChar(u'0'))
+                      .arg(platform::currentUid() + 1000)
+                      .toUpper()
+                      .toLatin1());
+    QFile tcp6(folder + u"/tcp6"_qs);
+    QVERIFY(tcp6.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    tcp6.write(header);
+}
+
+QString ownProgramName()
+{
+    QFile comm(u"/proc/self/comm"_qs);
+    comm.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(comm.readAll()).trimmed();
+}
 
 } // namespace
 
@@ -220,6 +281,11 @@ private Q_SLOTS:
                      DaemonManager::State::failed(QStringLiteral("Engine not responding")));
             QCOMPARE(manager.localEndpoint(), Health::down);
             QCOMPARE(m_record.failureRows, 1);
+            // The window learns that it ended at once, and what it said.
+            QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::exitedAtStart);
+            QCOMPARE(manager.startFailure().exitStatus, 64);
+            QCOMPARE(manager.startFailure().errorLines,
+                     QStringList {u"orlo-stub: refusing argument start"_qs});
         }
         QTest::qWait(50);
         QCOMPARE(m_record.rpcStarts, rpcStarts);
@@ -235,7 +301,8 @@ private Q_SLOTS:
 
         const DaemonManager::State limit = DaemonManager::State::failed(
                 QStringLiteral("Engine crashed 5 times, stopped restarting"));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), limit, 30000);
+        // Generous: ten launches take long in a sanitizer build.
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), limit, 60000);
         // Five launches of two attempts each, then no more.
         QCOMPARE(m_record.launches.size(), 10);
         QCOMPARE(manager.restartCount(), 5);
@@ -244,6 +311,9 @@ private Q_SLOTS:
         QCOMPARE(manager.state(), limit);
         QCOMPARE(m_record.launches.size(), 10);
         QVERIFY(m_record.failureRows >= 6); // five launches, then the limit on every pass
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::restartLimit);
+        QCOMPARE(manager.startFailure().errorLines,
+                 QStringList {u"orlo-stub: crashing at once"_qs});
 
         // A retry (stop, start) grants five new launches and registers again.
         manager.stop();
@@ -346,12 +416,162 @@ private Q_SLOTS:
     {
         DaemonManager::Options o = options();
         o.findBinary = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        o.searchedPlaces = [] { return QStringList {u"/a/orlo"_qs, u"/b/orlo"_qs}; };
         DaemonManager manager(o);
         m_record.attach(manager);
         wait(manager.ensureEngineRunning());
         QCOMPARE(manager.state(), DaemonManager::State::notInstalled());
         QCOMPARE(manager.localEndpoint(), Health::down);
         QVERIFY(m_record.launches.isEmpty());
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::notFound);
+        QCOMPARE(manager.startFailure().searched, (QStringList {u"/a/orlo"_qs, u"/b/orlo"_qs}));
+    }
+
+    // An engine of this user that answers like the engine (one a crashed
+    // run left behind) is taken over, not launched a second time; stopping
+    // supervision stops it.
+    void adoptsRunningEngineOfThisUser()
+    {
+        test::StubEngineProcess left;
+        QVERIFY(left.start());
+        DaemonManager::Options o = options(false);
+        o.port = left.port();
+        DaemonManager manager(o);
+        m_record.attach(manager);
+        auto running = manager.start();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QVERIFY(m_record.launches.isEmpty());
+        QCOMPARE(manager.adoptedEngine(), left.process().processId());
+        QVERIFY(manager.hasClaimedOwnership());
+        // Later passes leave it alone while it answers.
+        QTest::qWait(800);
+        QVERIFY(m_record.launches.isEmpty());
+        QVERIFY(left.requests(u"/shutdown"_qs).isEmpty());
+
+        manager.stop();
+        QVERIFY(left.process().waitForFinished(5000));
+        wait(std::move(running));
+    }
+
+    // A program of this user that holds the port but is not the engine is
+    // named, never sent "/shutdown" (nor launched beside), and the
+    // supervisor looks again on its usual cadence.
+    void portHeldByAnotherProgramOfThisUser()
+    {
+        auto holder = std::make_unique<PlainListener>(quint16(m_port));
+        QVERIFY(holder->isListening());
+        DaemonManager manager(options(false));
+        m_record.attach(manager);
+        auto running = manager.start();
+        const QString message = u"Port %1 is in use by %2"_qs.arg(m_port).arg(ownProgramName());
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::failed(message), 10000);
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::portHeldByProgram);
+        QCOMPARE(manager.startFailure().port, m_port);
+        QCOMPARE(manager.startFailure().program, ownProgramName());
+        QTest::qWait(800); // a few passes
+        QVERIFY(m_record.launches.isEmpty());
+        QVERIFY(!holder->requests.isEmpty());
+        for (const QByteArray &request : std::as_const(holder->requests))
+            QCOMPARE(request, QByteArray("GET /health HTTP/1.1"));
+
+        // Once the port is free, the next pass launches.
+        holder.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QCOMPARE(m_record.launches.size(), 1);
+        manager.stop();
+        wait(std::move(running));
+    }
+
+    // Another user's listener is never sent anything: no health check, no
+    // status, no shutdown, no launch into it; the supervisor says so and
+    // looks again on its usual cadence.
+    void otherUsersListenerIsNeverContacted()
+    {
+        auto listener = std::make_unique<PlainListener>(quint16(m_port));
+        QVERIFY(listener->isListening());
+        QTemporaryDir procNet;
+        writeOtherUserListener(procNet.path(), m_port);
+        DaemonManager::Options o = options(false);
+        o.procNet = procNet.path();
+        DaemonManager manager(o);
+        m_record.attach(manager);
+        auto running = manager.start();
+        const DaemonManager::State refused = DaemonManager::State::failed(
+                u"Port %1 is in use by another user's program"_qs.arg(m_port));
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), refused, 10000);
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::portHeldByOtherUser);
+        QCOMPARE(manager.startFailure().port, m_port);
+        QVERIFY(!wait(manager.waitUntilReady(0.3)));
+        QTest::qWait(1200); // several passes
+        QCOMPARE(manager.state(), refused);
+        QCOMPARE(listener->connections, 0);
+        QVERIFY(m_record.launches.isEmpty());
+
+        // The port freed: the next pass launches the engine.
+        listener.reset();
+        QFile::remove(procNet.filePath(u"tcp"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QCOMPARE(m_record.launches.size(), 1);
+        manager.stop();
+        wait(std::move(running));
+    }
+
+    // The local-presence token is in the engine's environment and nowhere
+    // else: not in the application's, so no other child inherits it.
+    void presenceTokenGoesOnlyToTheEngine()
+    {
+        DaemonManager manager(options(false));
+        wait(manager.ensureEngineRunning());
+        QVERIFY(manager.processIsRunning());
+        const QString token = DaemonLocalPresence::token();
+        QFile environ(u"/proc/%1/environ"_qs.arg(manager.process()->processId()));
+        QVERIFY(environ.open(QIODevice::ReadOnly));
+        const QList<QByteArray> variables = environ.readAll().split('\0');
+        QVERIFY(variables.contains("VANTOR_LOCAL_PRESENCE_TOKEN=" + token.toUtf8()));
+        QVERIFY(!qEnvironmentVariableIsSet(DaemonLocalPresence::environmentVariable));
+        const QMap<QString, QString> shell = wait(DaemonManager::loginShellEnvironment(5000));
+        QVERIFY(!shell.contains(QString::fromLatin1(DaemonLocalPresence::environmentVariable)));
+        manager.stop();
+    }
+
+    // A supervisor destroyed in the middle of supervising ends the
+    // coroutines it started: the task of start() completes instead of
+    // waiting for ever (and leaking its frames).
+    void destructionEndsSupervision()
+    {
+        platform::ManualClock clock;
+        DaemonManager::Options o = options();
+        o.clock = &clock;
+        o.findBinary = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        auto manager = std::make_unique<DaemonManager>(o);
+        auto running = manager->start();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 5000); // in its 5 s pause
+        QVERIFY(!running.isReady());
+        manager.reset();
+        QVERIFY(running.isReady());
+        QCOMPARE(DaemonManager::current(), nullptr);
+    }
+
+    void errorTailKeepsTheLastLines()
+    {
+        ErrorTail tail;
+        QByteArray many;
+        for (int i = 1; i <= 30; ++i)
+            many += "line " + QByteArray::number(i) + '\n';
+        // In pieces that split lines.
+        for (qsizetype at = 0; at < many.size(); at += 7)
+            tail.append(many.mid(at, 7));
+        QStringList expected;
+        for (int i = 11; i <= 30; ++i)
+            expected << u"line %1"_qs.arg(i);
+        QCOMPARE(tail.lines(), expected);
+
+        ErrorTail partial;
+        partial.append("first\r\n" + QByteArray(2000, 'x'));
+        partial.append(QByteArray(2000, 'y'));
+        QCOMPARE(partial.lines().size(), 2);
+        QCOMPARE(partial.lines().at(0), u"first"_qs);
+        QCOMPARE(partial.lines().at(1), QString(ErrorTail::maxLineLength, u'x'));
     }
 
     void harnessLeavesTheEngineAlone()

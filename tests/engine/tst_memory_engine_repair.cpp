@@ -86,7 +86,6 @@ struct Fixture
             if (setupFails)
                 throw Error(QStringLiteral("no pin"));
             return std::make_shared<QztInstaller>(QZTPin {kVersion, digest}, root, server.baseURL(),
-                                                  std::make_shared<DefaultShellRunner>(),
                                                   std::make_shared<DefaultDMGDownloader>(),
                                                   [] { return QDateTime::currentDateTimeUtc(); });
         };

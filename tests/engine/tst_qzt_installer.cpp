@@ -1,6 +1,7 @@
 // The helper installer and its view model against a release server on
-// loopback, with archives built by tar at test time.
+// loopback, with archives built entry by entry at test time.
 #include "ReleaseServer.h"
+#include "TarBuilder.h"
 
 #include "engine/helper/QztInstaller.h"
 #include "engine/helper/QztInstallerViewModel.h"
@@ -10,13 +11,15 @@
 #include <QCoroTask>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "support/WaitTask.h"
+
+#include <sys/stat.h>
 
 using namespace vantor;
 using vantor::test::wait;
@@ -40,92 +43,96 @@ void writeFile(const QString &path, const QByteArray &data, bool executable = fa
                                       | QFile::ExeOther);
 }
 
-void run(const QString &program, const QStringList &arguments, const QString &folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    QVERIFY2(process.waitForFinished(30000), qPrintable(program));
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             process.readAllStandardError().constData());
-}
+using test::TarEntry;
 
 // The kinds of archive the release server can hand out.
 enum class Archive {
     good,
-    parentEntry,   // an entry "../evil.txt"
-    absoluteEntry, // an entry with an absolute name
-    symlinkOut,    // qzt/escape -> the outside folder
-    hardlinkOut,   // a hard link to "../evil.txt"
-    noExecutable,  // a "qzt" folder without its executable
-    notAnArchive,  // bytes that are no tarball
+    parentEntry,    // an entry "qzt/../../evil.txt"
+    absoluteEntry,  // an entry with an absolute name in the outside folder
+    symlinkOut,     // qzt/escape -> the outside folder
+    chainedLinks,   // qzt/up -> .., qzt/up2 -> up/.., then a file through them
+    hardlinkOut,    // a hard link to "../evil.txt"
+    device,         // a character device
+    fifo,           // a named pipe
+    tooManyEntries, // 10,001 empty files
+    sizeBomb,       // one entry that declares 5 GiB
+    noExecutable,   // a "qzt" folder without its executable
+    notAnArchive,   // bytes that are no tarball
 };
 
-// Builds archives from a small helper tree in a folder of its own; the
-// "outside" folder beside it is where escaping entries would land.
+// Builds archives of a small helper tree; the "outside" folder beside the
+// install root is where escaping entries would land.
 class ArchiveMaker
 {
 public:
-    ArchiveMaker()
-    {
-        QDir(m_dir.path()).mkpath(QStringLiteral("src/qzt"));
-        QDir(m_dir.path()).mkpath(QStringLiteral("outside"));
-        writeFile(src(QStringLiteral("qzt/qzt")), QByteArrayLiteral("#!/bin/sh\necho qzt\n"), true);
-        writeFile(src(QStringLiteral("qzt/README")), QByteArrayLiteral("the helper\n"));
-        writeFile(evilPath(), QByteArrayLiteral("evil\n"));
-    }
+    ArchiveMaker() { QDir(m_dir.path()).mkpath(QStringLiteral("outside")); }
 
     QString outside() const { return m_dir.filePath(QStringLiteral("outside")); }
-    QString evilPath() const { return m_dir.filePath(QStringLiteral("src/../evil.txt")); }
+
+    static QList<TarEntry> helperTree(const QString &marker)
+    {
+        return {{QStringLiteral("qzt"), TarEntry::folder, {}, {}, 0755},
+                {QStringLiteral("qzt/qzt"),
+                 TarEntry::file,
+                 QByteArrayLiteral("#!/bin/sh\necho qzt\n"),
+                 {},
+                 0755},
+                {QStringLiteral("qzt/README"), TarEntry::file, QByteArrayLiteral("the helper\n")},
+                {QStringLiteral("qzt/VERSION"), TarEntry::file, marker.toUtf8()}};
+    }
 
     QByteArray make(Archive kind, const QString &marker = QStringLiteral("new"))
     {
-        if (kind == Archive::notAnArchive)
-            return QByteArrayLiteral("this is not a tarball");
-        writeFile(src(QStringLiteral("qzt/VERSION")), marker.toUtf8());
-        const QString archive = m_dir.filePath(QStringLiteral("archive.tar.gz"));
-        QFile::remove(archive);
-        QStringList arguments {QStringLiteral("-czPf"), archive};
-        QString tree = QStringLiteral("qzt");
+        QList<TarEntry> entries = helperTree(marker);
+        const auto add = [&entries](TarEntry entry) { entries.append(std::move(entry)); };
         switch (kind) {
         case Archive::good:
-            arguments << tree;
             break;
         case Archive::parentEntry:
-            arguments << tree << QStringLiteral("../evil.txt");
+            add({QStringLiteral("qzt/../../evil.txt"), TarEntry::file, "evil"});
             break;
         case Archive::absoluteEntry:
-            arguments << tree << m_dir.filePath(QStringLiteral("evil.txt"));
+            add({outside() + QStringLiteral("/evil.txt"), TarEntry::file, "evil"});
             break;
         case Archive::symlinkOut:
-            QFile::link(outside(), src(QStringLiteral("qzt/escape")));
-            arguments << tree;
+            add({QStringLiteral("qzt/escape"), TarEntry::symlink, {}, outside()});
+            add({QStringLiteral("qzt/escape/evil.txt"), TarEntry::file, "evil"});
+            break;
+        case Archive::chainedLinks:
+            add({QStringLiteral("qzt/up"), TarEntry::symlink, {}, QStringLiteral("..")});
+            add({QStringLiteral("qzt/up2"), TarEntry::symlink, {}, QStringLiteral("up/..")});
+            add({QStringLiteral("qzt/up2/evil.txt"), TarEntry::file, "evil"});
             break;
         case Archive::hardlinkOut:
-            QFile::remove(src(QStringLiteral("qzt/hard")));
-            run(QStringLiteral("ln"), {QStringLiteral("../evil.txt"), QStringLiteral("qzt/hard")},
-                src(QString()));
-            // The outside file first, so that the one inside is stored as a
-            // hard link to it.
-            arguments << QStringLiteral("../evil.txt") << tree;
+            add({QStringLiteral("qzt/hard"),
+                 TarEntry::hardlink,
+                 {},
+                 QStringLiteral("../evil.txt")});
             break;
+        case Archive::device:
+            add({QStringLiteral("qzt/null"), TarEntry::device});
+            break;
+        case Archive::fifo:
+            add({QStringLiteral("qzt/pipe"), TarEntry::fifo});
+            break;
+        case Archive::tooManyEntries:
+            for (int i = 0; entries.size() < 10'001; ++i)
+                add({QStringLiteral("qzt/many/%1").arg(i), TarEntry::file});
+            break;
+        case Archive::sizeBomb:
+            return test::tarGzDeclaringSize(QStringLiteral("qzt/huge"),
+                                            qint64(5) * 1024 * 1024 * 1024);
         case Archive::noExecutable:
-            arguments << QStringLiteral("qzt/README");
+            entries = {{QStringLiteral("qzt/README"), TarEntry::file, "the helper\n"}};
             break;
         case Archive::notAnArchive:
-            break;
+            return QByteArrayLiteral("this is not a tarball");
         }
-        run(QStringLiteral("tar"), arguments, src(QString()));
-        QFile::remove(src(QStringLiteral("qzt/escape")));
-        QFile::remove(src(QStringLiteral("qzt/hard")));
-        return readFile(archive);
+        return test::tarGz(entries);
     }
 
 private:
-    QString src(const QString &relative) const
-    {
-        return m_dir.filePath(QStringLiteral("src/") + relative);
-    }
     QTemporaryDir m_dir;
 };
 
@@ -158,8 +165,7 @@ struct Fixture
     {
         return std::make_shared<QztInstaller>(
                 QZTPin {kVersion, pinnedDigest}, root, server.baseURL(),
-                std::make_shared<DefaultShellRunner>(), std::make_shared<DefaultDMGDownloader>(),
-                [this] { return now; });
+                std::make_shared<DefaultDMGDownloader>(), [this] { return now; });
     }
 
     // An earlier release in place, with its receipt.
@@ -196,6 +202,8 @@ InstallError installError(const std::function<void()> &body)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<vantor::test::TarEntry>)
+
 class QztInstallerTest : public QObject
 {
     Q_OBJECT
@@ -213,44 +221,109 @@ private Q_SLOTS:
         QVERIFY(!installStageFromName(u"Mounting"));
     }
 
-    void listingLines_data()
+    // The unpacker on its own: which entries it takes and which it refuses.
+    void unpackEntries_data()
     {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<bool>("safe");
-
-        const QString head = QStringLiteral("-rw-r--r-- 0/0            12 2026-01-01 00:00 ");
-        const QString link = QStringLiteral("lrwxrwxrwx 0/0             0 2026-01-01 00:00 ");
-        const QString hard = QStringLiteral("hrw-r--r-- 0/0             0 2026-01-01 00:00 ");
-        QTest::newRow("file") << QString(head + u"qzt/qzt") << true;
-        QTest::newRow("name with blanks") << QString(head + u"qzt/a b/c") << true;
-        QTest::newRow("dot components") << QString(head + u"./qzt/./x") << true;
-        QTest::newRow("dots inside a name") << QString(head + u"qzt/..x/y..") << true;
-        QTest::newRow("directory")
-                << QStringLiteral("drwxr-xr-x 0/0 0 2026-01-01 00:00 qzt/") << true;
-        QTest::newRow("absolute") << QString(head + u"/etc/passwd") << false;
-        QTest::newRow("parent") << QString(head + u"../x") << false;
-        QTest::newRow("parent inside") << QString(head + u"qzt/../../x") << false;
-        QTest::newRow("link within") << QString(link + u"qzt/lib/a.so -> ../b/a.so.1") << true;
-        QTest::newRow("link to the root's parent") << QString(link + u"qzt/x -> ../../y") << false;
-        QTest::newRow("absolute link") << QString(link + u"qzt/x -> /etc") << false;
-        QTest::newRow("ambiguous link") << QString(link + u"a -> b -> /etc") << false;
-        QTest::newRow("hard link within") << QString(hard + u"qzt/a link to qzt/b") << true;
-        QTest::newRow("hard link outside") << QString(hard + u"qzt/a link to ../b") << false;
-        QTest::newRow("device") << QStringLiteral("crw-r--r-- 0/0 1,3 2026-01-01 00:00 qzt/null")
-                                << false;
-        QTest::newRow("fifo") << QStringLiteral("prw-r--r-- 0/0 0 2026-01-01 00:00 qzt/pipe")
-                              << false;
-        QTest::newRow("truncated") << QStringLiteral("-rw-r--r-- 0/0 12") << false;
+        QTest::addColumn<QList<TarEntry>>("entries");
+        QTest::addColumn<QString>("refusal");   // empty: unpacked
+        QTest::addColumn<QStringList>("files"); // what lands, when unpacked
+        const TarEntry file {QStringLiteral("qzt/qzt"), TarEntry::file, "x"};
+        const auto with = [&file](TarEntry other) { return QList<TarEntry> {file, other}; };
+        QTest::newRow("file") << QList<TarEntry> {file} << QString()
+                              << QStringList {u"qzt"_qs, u"qzt/qzt"_qs};
+        QTest::newRow("name with blanks")
+                << with({QStringLiteral("qzt/a b/c"), TarEntry::file, "c"}) << QString()
+                << QStringList {u"qzt"_qs, u"qzt/a b"_qs, u"qzt/a b/c"_qs, u"qzt/qzt"_qs};
+        QTest::newRow("dot components")
+                << with({QStringLiteral("./qzt/./x"), TarEntry::file, "x"}) << QString()
+                << QStringList {u"qzt"_qs, u"qzt/qzt"_qs, u"qzt/x"_qs};
+        QTest::newRow("dots inside a name")
+                << with({QStringLiteral("qzt/..x/y.."), TarEntry::file, "y"}) << QString()
+                << QStringList {u"qzt"_qs, u"qzt/..x"_qs, u"qzt/..x/y.."_qs, u"qzt/qzt"_qs};
+        QTest::newRow("folder") << with({QStringLiteral("qzt/lib/"), TarEntry::folder}) << QString()
+                                << QStringList {u"qzt"_qs, u"qzt/lib"_qs, u"qzt/qzt"_qs};
+        QTest::newRow("absolute") << with({QStringLiteral("/etc/passwd"), TarEntry::file, "p"})
+                                  << u"absolute path"_qs << QStringList();
+        QTest::newRow("parent") << with({QStringLiteral("../x"), TarEntry::file})
+                                << u"parent folder reference"_qs << QStringList();
+        QTest::newRow("parent inside") << with({QStringLiteral("qzt/../../x"), TarEntry::file})
+                                       << u"parent folder reference"_qs << QStringList();
+        QTest::newRow("link within")
+                << with({QStringLiteral("qzt/a.so"), TarEntry::symlink, {}, u"qzt"_qs})
+                << u"symbolic link"_qs << QStringList();
+        QTest::newRow("absolute link")
+                << with({QStringLiteral("qzt/x"), TarEntry::symlink, {}, u"/etc"_qs})
+                << u"symbolic link"_qs << QStringList();
+        QTest::newRow("hard link within")
+                << with({QStringLiteral("qzt/b"), TarEntry::hardlink, {}, u"qzt/qzt"_qs})
+                << u"hard link"_qs << QStringList();
+        QTest::newRow("device") << with({QStringLiteral("qzt/null"), TarEntry::device})
+                                << u"device"_qs << QStringList();
+        QTest::newRow("fifo") << with({QStringLiteral("qzt/pipe"), TarEntry::fifo}) << u"FIFO"_qs
+                              << QStringList();
     }
 
-    void listingLines()
+    void unpackEntries()
     {
-        QFETCH(QString, line);
-        QFETCH(bool, safe);
-        if (safe)
-            checkArchiveListingLine(line);
-        else
-            QVERIFY_THROWS_EXCEPTION(UnsafeArchiveError, checkArchiveListingLine(line));
+        QFETCH(QList<TarEntry>, entries);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(u"a.tar.gz"_qs);
+        writeFile(archive, test::tarGz(entries));
+        const QString into = dir.filePath(u"into"_qs);
+        QDir().mkpath(into);
+        if (!refusal.isEmpty()) {
+            try {
+                unpackHelperArchive(archive, into);
+                QFAIL("the archive was unpacked");
+            } catch (const UnsafeArchiveError &error) {
+                QCOMPARE(error.reason(), refusal);
+            }
+            return;
+        }
+        unpackHelperArchive(archive, into);
+        QStringList found;
+        QDirIterator it(into, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(into).relativeFilePath(it.next());
+        found.sort();
+        QCOMPARE(found, files);
+    }
+
+    // Limits are checked before anything past them is written, and modes
+    // come from a fixed set whatever the archive says.
+    void unpackLimitsAndModes()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(u"a.tar.gz"_qs);
+        const QString into = dir.filePath(u"into"_qs);
+        QDir().mkpath(into);
+        QList<TarEntry> entries {{u"a"_qs, TarEntry::file, QByteArray(600, 'a')},
+                                 {u"b"_qs, TarEntry::file, QByteArray(600, 'b')}};
+        writeFile(archive, test::tarGz(entries));
+        QVERIFY_THROWS_EXCEPTION(UnsafeArchiveError,
+                                 unpackHelperArchive(archive, into, {1, 1 << 20}));
+        QVERIFY_THROWS_EXCEPTION(UnsafeArchiveError,
+                                 unpackHelperArchive(archive, into, {10, 1000}));
+        QVERIFY(!QFile::exists(into + u"/b"_qs));
+
+        QDir(into).removeRecursively();
+        QDir().mkpath(into);
+        writeFile(archive,
+                  test::tarGz({{u"run"_qs, TarEntry::file, "x", {}, 04777},
+                               {u"plain"_qs, TarEntry::file, "y", {}, 0666}}));
+        unpackHelperArchive(archive, into);
+        const auto mode = [&into](const char *name) {
+            struct stat info
+            {
+            };
+            ::stat(QFile::encodeName(into + u'/' + QLatin1String(name)).constData(), &info);
+            return info.st_mode & 07777;
+        };
+        QCOMPARE(mode("run"), mode_t(0755));
+        QCOMPARE(mode("plain"), mode_t(0644));
     }
 
     void goodInstall()
@@ -324,8 +397,16 @@ private Q_SLOTS:
                 << int(Archive::absoluteEntry) << false << false << InstallStage::mounting;
         QTest::newRow("link out") << int(Archive::symlinkOut) << false << false
                                   << InstallStage::mounting;
+        QTest::newRow("chained links")
+                << int(Archive::chainedLinks) << false << false << InstallStage::mounting;
         QTest::newRow("hard link out")
                 << int(Archive::hardlinkOut) << false << false << InstallStage::mounting;
+        QTest::newRow("device") << int(Archive::device) << false << false << InstallStage::mounting;
+        QTest::newRow("fifo") << int(Archive::fifo) << false << false << InstallStage::mounting;
+        QTest::newRow("10,001 entries")
+                << int(Archive::tooManyEntries) << false << false << InstallStage::mounting;
+        QTest::newRow("size bomb")
+                << int(Archive::sizeBomb) << false << false << InstallStage::mounting;
         QTest::newRow("not an archive")
                 << int(Archive::notAnArchive) << false << false << InstallStage::mounting;
         QTest::newRow("no executable")

@@ -11,7 +11,7 @@ namespace {
 
 Event ev(std::optional<QString> id, QString name, QString data)
 {
-    return Event {std::move(id), std::move(name), std::move(data)};
+    return Event {std::move(id), std::move(name), data.toUtf8()};
 }
 
 QString describe(const QList<Event> &events)
@@ -20,7 +20,9 @@ QString describe(const QList<Event> &events)
     for (const Event &e : events)
         out << QStringLiteral("[id=%1 event=%2 data=%3]")
                         .arg(e.id ? u'"' + *e.id + u'"' : u"none"_qs, e.event,
-                             QString(e.data).replace(u'\n', u"\\n"_qs).replace(u'\r', u"\\r"_qs));
+                             QString::fromUtf8(e.data)
+                                     .replace(u'\n', u"\\n"_qs)
+                                     .replace(u'\r', u"\\r"_qs));
     return out.join(u' ');
 }
 
@@ -135,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(state.dataLines, QStringList {u"x"_qs});
         const auto event = vantor::SSEParser::consumeLine(u"", state);
         QVERIFY(event);
-        QCOMPARE(event->data, u"x"_qs);
+        QCOMPARE(event->data, QByteArray("x"));
         QVERIFY(state.eventType.isEmpty() && state.dataLines.isEmpty() && !state.eventID);
     }
 
@@ -144,8 +146,9 @@ private Q_SLOTS:
     // minutes here).
     void linearInTheInput()
     {
+        constexpr qsizetype huge = vantor::SSEParser::kMaxEventBytes - 16;
         QByteArray body = "event: a\ndata: ";
-        body += QByteArray(8 * 1024 * 1024, 'x');
+        body += QByteArray(huge, 'x');
         body += "\n\n";
         QByteArray many;
         for (int i = 0; i < 200000; ++i)
@@ -161,8 +164,87 @@ private Q_SLOTS:
             stream.feed(QByteArrayView(many).sliced(i, std::min<qsizetype>(1000, many.size() - i)),
                         got);
         QCOMPARE(got.size(), 200001);
-        QCOMPARE(got.first().data.size(), 8 * 1024 * 1024);
+        QCOMPARE(got.first().data.size(), huge);
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // A line or an event past the bound ends the stream with a typed error and
+    // no partial event; memory stays at the bound, and the next body parses.
+    void oversizedLinesAndEventsEndTheStream_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<qsizetype>("units");
+        QTest::newRow("one 9 MB line")
+                << QByteArray("event: a\ndata: ") << QByteArray("x") << qsizetype(9000000);
+        QTest::newRow("an event of many data lines")
+                << QByteArray("event: a\n") << QByteArray("data: 0123456789\n")
+                << qsizetype(800000);
+        QTest::newRow("a long comment line")
+                << QByteArray(":") << QByteArray("c") << qsizetype(9000000);
+    }
+
+    void oversizedLinesAndEventsEndTheStream()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, unit);
+        QFETCH(qsizetype, units);
+        QByteArray body = "event: a\ndata: before\n\n" + head;
+        body += unit.repeated(units);
+        body += "\n\nevent: a\ndata: after\n\n";
+        Stream stream;
+        QList<Event> got;
+        bool failed = false;
+        for (qsizetype i = 0; i < body.size() && !failed; i += 1024) {
+            try {
+                stream.feed(
+                        QByteArrayView(body).sliced(i, std::min<qsizetype>(1024, body.size() - i)),
+                        got);
+            } catch (const vantor::SSEParser::EventTooLargeError &error) {
+                QCOMPARE(error.message(), u"event too large"_qs);
+                failed = true;
+            }
+            QVERIFY(stream.pendingBytes() <= vantor::SSEParser::kMaxEventBytes);
+            QVERIFY(stream.pendingEventBytes() <= vantor::SSEParser::kMaxEventBytes);
+        }
+        QVERIFY(failed);
+        QCOMPARE(got, (QList<Event> {ev({}, u"a"_qs, u"before"_qs)}));
+        QCOMPARE(stream.pendingBytes(), 0);
+        // Nothing more is read from the failed body; the next one parses.
+        QVERIFY(stream.feed("event: a\ndata: late\n\n").isEmpty());
+        QVERIFY(stream.finish().isEmpty());
+        QCOMPARE(stream.feed("event: b\ndata: next\n\n"),
+                 (QList<Event> {ev({}, u"b"_qs, u"next"_qs)}));
+    }
+
+    void byteOrderMarkOnlyAtTheStartOfTheBody_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QList<Event>>("expected");
+        QTest::newRow("at the start") << QByteArray("\xEF\xBB\xBF"
+                                                    "event: a\ndata: x\n\n")
+                                      << QList<Event> {ev({}, u"a"_qs, u"x"_qs)};
+        QTest::newRow("at a later line is not a field") << QByteArray("event: a\n\xEF\xBB\xBF"
+                                                                      "data: x\n\n")
+                                                        << QList<Event> {};
+        QTest::newRow("inside a value stays") << QByteArray("event: a\ndata: \xEF\xBB\xBF"
+                                                            "x\n\n")
+                                              << QList<Event> {ev({}, u"a"_qs, u"\uFEFFx"_qs)};
+    }
+
+    void byteOrderMarkOnlyAtTheStartOfTheBody()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QList<Event>, expected);
+        Stream stream;
+        QList<Event> got;
+        // Byte by byte, so a mark split over chunks is covered too.
+        for (const char c : body)
+            stream.feed(QByteArrayView(&c, 1), got);
+        stream.finish(got);
+        QCOMPARE(got, expected);
+        // The next body starts afresh.
+        QCOMPARE(stream.feed(body), expected);
     }
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 
 // Helpers shared by the meeting tests: sine buffers, a scriptable track
-// writer, reading track files back, and looking for open descriptors.
+// writer, track files written and read back, track recordings, digests, and
+// looking for open descriptors and left-over files.
 
+#include "meeting/recording/AudioFile.h"
 #include "meeting/recording/CAFTrackWriter.h"
 #include "meeting/recording/PCMBuffer.h"
+#include "meeting/recording/TrackRecorder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -14,6 +18,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -21,18 +26,19 @@
 
 namespace vantor::meeting::test {
 
-// A buffer of `frames` frames of a sine at `hz`, every channel the same,
-// starting at source frame `firstFrame` (so consecutive buffers join up).
-inline PCMBuffer sineBuffer(const PCMFormat &format, quint32 frames, qint64 firstFrame,
-                            double hz = 440, float amplitude = 0.5f)
+// The value of a test signal at a time in seconds.
+using Signal = std::function<float(double seconds)>;
+
+// A buffer of `frames` frames of `signal` from source frame `firstFrame` (so
+// consecutive buffers join up), every channel the same.
+inline PCMBuffer signalBuffer(const PCMFormat &format, quint32 frames, qint64 firstFrame,
+                              const Signal &signal)
 {
     auto buffer = PCMBuffer::create(format, frames);
     Q_ASSERT(buffer);
     buffer->setFrameLength(frames);
     for (quint32 i = 0; i < frames; ++i) {
-        const auto value = float(
-                amplitude
-                * std::sin(2 * std::numbers::pi * hz * double(firstFrame + i) / format.sampleRate));
+        const float value = signal(double(firstFrame + i) / format.sampleRate);
         for (int c = 0; c < format.channelCount; ++c) {
             if (format.interleaved)
                 buffer->data(0)[size_t(i) * size_t(format.channelCount) + size_t(c)] = value;
@@ -41,6 +47,15 @@ inline PCMBuffer sineBuffer(const PCMFormat &format, quint32 frames, qint64 firs
         }
     }
     return std::move(*buffer);
+}
+
+// The same with a sine at `hz`.
+inline PCMBuffer sineBuffer(const PCMFormat &format, quint32 frames, qint64 firstFrame,
+                            double hz = 440, float amplitude = 0.5f)
+{
+    return signalBuffer(format, frames, firstFrame, [hz, amplitude](double t) {
+        return float(amplitude * std::sin(2 * std::numbers::pi * hz * t));
+    });
 }
 
 inline PCMFormat mono48k()
@@ -211,6 +226,87 @@ inline double rms(const std::vector<float> &samples, qint64 from, qint64 count)
     for (qint64 i = from; i < from + count; ++i)
         sum += double(samples[size_t(i)]) * samples[size_t(i)];
     return count > 0 ? std::sqrt(sum / double(count)) : 0;
+}
+
+// A mono track file at 48 kHz holding `samples`.
+inline void writeMonoTrack(const QString &path, const std::vector<float> &samples, int channels = 1)
+{
+    AudioFileWriter writer(path, 48000, channels);
+    std::vector<float> frames;
+    for (float sample : samples)
+        frames.insert(frames.end(), size_t(channels), sample);
+    writer.write(frames.data(), qint64(samples.size()));
+    writer.close();
+}
+
+// `frames` samples of a sine at `hz` for a 48 kHz timeline.
+inline std::vector<float> sineSamples(qint64 frames, double hz = 440, float amplitude = 0.5f,
+                                      double rate = 48000)
+{
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (qint64 i = 0; i < frames; ++i)
+        samples[size_t(i)] =
+                float(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate));
+    return samples;
+}
+
+// Host clock of the tests: nanoseconds.
+inline constexpr double ticksPerSecond = 1e9;
+
+// The clock of a track of `frames` frames at 48 kHz that started at
+// `firstHostTime` and whose device ran `ppm` fast against the host clock.
+inline TrackClock clockFor(TrackSource source, qint64 frames, quint64 firstHostTime, double ppm = 0)
+{
+    const double seconds = double(frames) / (48000 * (1 + ppm / 1e6));
+    return TrackClock {source,
+                       48000,
+                       frames,
+                       firstHostTime,
+                       firstHostTime + quint64(std::llround(seconds * ticksPerSecond)),
+                       0,
+                       frames,
+                       0};
+}
+
+inline TrackRecording recordingOf(const QString &path, const TrackClock &clock,
+                                  QList<Gap> gaps = {})
+{
+    TrackRecording recording;
+    recording.rawFileURL = QUrl::fromLocalFile(path);
+    recording.clock = clock;
+    recording.gaps = std::move(gaps);
+    recording.usable = true;
+    return recording;
+}
+
+inline QString sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+inline QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The files in `folder`, hidden ones included, sorted.
+inline QStringList filesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+inline bool isOwnerOnly(const QString &path)
+{
+    return (QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser))
+            == (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace vantor::meeting::test

@@ -1,13 +1,20 @@
 // Two track recorders fed from producer threads write real track files, read
-// back with libsndfile: no sound device involved.
+// back with libsndfile; a meeting recorder stops, finishes and seals them,
+// and ffprobe reads the sealed audio: no sound device involved.
 
 #include "MeetingTestSupport.h"
 #include "meeting/recording/HostTime.h"
+#include "meeting/recording/RecordingJson.h"
 #include "meeting/recording/RecordingRecords.h"
 #include "meeting/recording/TrackRecorder.h"
+#include "meeting/sealing/MeetingRecorder.h"
 #include "support/WaitTask.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,10 +31,31 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto bufferPeriod = std::chrono::milliseconds(10);
 
+// Speech-like: a 180 Hz voice with harmonics in syllables of 4 Hz, with a
+// pause every second half second.
+float voice(double t)
+{
+    const double syllable = std::max(0.0, std::sin(2 * std::numbers::pi * 4 * t));
+    const bool pause = std::fmod(t, 1.0) >= 0.75;
+    double v = 0;
+    for (int harmonic = 1; harmonic <= 4; ++harmonic)
+        v += std::sin(2 * std::numbers::pi * 180 * harmonic * t) / harmonic;
+    return pause ? 0.0f : float(0.3 * syllable * v);
+}
+
+// Music-like: an A major chord.
+float music(double t)
+{
+    double v = 0;
+    for (double hz : {440.0, 554.37, 659.25})
+        v += std::sin(2 * std::numbers::pi * hz * t);
+    return float(0.2 * v);
+}
+
 // Appends `count` buffers of 10 ms at real-time pace, stamped from the host
 // clock, leaving out the buffers in `skip` (their time passes all the same).
 void produce(RecordingSink &sink, const PCMFormat &format, int count,
-             const std::set<int> &skip = {})
+             const std::set<int> &skip = {}, const Signal &signal = {})
 {
     const auto frames = quint32(format.sampleRate / 100);
     const auto start = Clock::now();
@@ -36,9 +64,26 @@ void produce(RecordingSink &sink, const PCMFormat &format, int count,
         if (skip.count(i))
             continue;
         const qint64 sampleTime = qint64(i) * frames;
-        sink.append(sineBuffer(format, frames, sampleTime),
+        sink.append(signal ? signalBuffer(format, frames, sampleTime, signal)
+                           : sineBuffer(format, frames, sampleTime),
                     CaptureTimestamp {HostTime::now(), sampleTime});
     }
+}
+
+// What ffprobe says of an audio file's first stream and its duration.
+QJsonObject probe(const QString &path)
+{
+    QProcess ffprobe;
+    ffprobe.start(u"ffprobe"_qs,
+                  {u"-v"_qs, u"error"_qs, u"-show_entries"_qs,
+                   u"stream=codec_name,channels,sample_rate:format=duration"_qs, u"-of"_qs,
+                   u"json"_qs, path});
+    if (!ffprobe.waitForFinished(30000) || ffprobe.exitCode() != 0)
+        return {};
+    const QJsonObject report = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+    QJsonObject stream = report.value(u"streams").toArray().first().toObject();
+    stream.insert(u"duration"_qs, report.value(u"format").toObject().value(u"duration"));
+    return stream;
 }
 
 TrackRecorderConfiguration configFor(TrackSource source, const QUrl &url)
@@ -132,6 +177,84 @@ private slots:
         QCOMPARE(systemRecording.clock.totalFrames, 48000);
         QVERIFY(!systemRecording.usable);
         verifyTrackFile(systemRecording);
+    }
+
+    // A meeting end to end: a voice on the microphone, music on the system
+    // track starting half a second later, stopped, finished and sealed; and
+    // sealed once more to the same bytes.
+    void sealedMeeting()
+    {
+        QVERIFY(QDir(m_jobs.path()).mkpath(u"sealed"_qs));
+        const QString folder = m_jobs.filePath(u"sealed"_qs);
+        const auto paths = MeetingRecordingPaths::inFolder(folder);
+        std::optional<std::pair<TrackRecording, TrackRecording>> acknowledged;
+        MeetingRecorder recorder(paths, [&](TrackRecording mic, TrackRecording system) {
+            acknowledged.emplace(std::move(mic), std::move(system));
+            return []() -> QCoro::Task<> { co_return; }();
+        });
+        wait(recorder.micSink()->prepare(mono48k()));
+        wait(recorder.systemSink()->prepare(stereo44k()));
+
+        std::thread micProducer([&] { produce(*recorder.micSink(), mono48k(), 200, {}, voice); });
+        std::thread systemProducer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            produce(*recorder.systemSink(), stereo44k(), 150, {}, music);
+        });
+        micProducer.join();
+        systemProducer.join();
+
+        QFuture<MeetingSealingOutput> sealing = recorder.finish(recorder.stop()).task;
+        MeetingSealingOutput output;
+        try {
+            output = sealing.result();
+        } catch (const vantor::Error &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(acknowledged);
+        const TrackManifest &manifest = output.artifact.manifest;
+        const QString combined = paths.combinedM4A.toLocalFile();
+        const QString manifestPath = paths.manifestJSON.toLocalFile();
+
+        // Only the sealed pair beside the two track files: no render, no
+        // temporary file.
+        QCOMPARE(filesIn(folder),
+                 (QStringList {u"combined.m4a"_qs, u"manifest.json"_qs, u"mic.caf"_qs,
+                               u"system.caf"_qs}));
+        QVERIFY(isOwnerOnly(combined));
+        QVERIFY(isOwnerOnly(manifestPath));
+        QVERIFY(output.artifact.usable);
+        QCOMPARE(decodeManifest(contentsOf(manifestPath)), manifest);
+        QCOMPARE(manifest.sha256, sha256Of(combined));
+
+        const QJsonObject stream = probe(combined);
+        QCOMPARE(stream.value(u"codec_name").toString(), u"aac"_qs);
+        QCOMPARE(stream.value(u"channels").toInt(), 2);
+        QCOMPARE(stream.value(u"sample_rate").toString(), u"48000"_qs);
+        const double duration = stream.value(u"duration").toString().toDouble();
+        QVERIFY2(std::abs(duration - manifest.combinedDuration) < 0.05,
+                 qPrintable(u"%1 s against %2 s"_qs.arg(duration).arg(manifest.combinedDuration)));
+        // Two seconds of meeting, give or take the producers' timing on a
+        // busy machine.
+        QVERIFY2(manifest.combinedDuration > 1.9 && manifest.combinedDuration < 2.4,
+                 qPrintable(QString::number(manifest.combinedDuration)));
+        QVERIFY2(std::abs(manifest.driftCorrection.interTrackOffsetSeconds - 0.5) < 0.1,
+                 qPrintable(QString::number(manifest.driftCorrection.interTrackOffsetSeconds)));
+
+        // The track files stay as the recorders wrote them.
+        for (const TrackRecording &track : {acknowledged->first, acknowledged->second}) {
+            const TrackFile file = readTrackFile(track.rawFileURL.toLocalFile());
+            QVERIFY(file.opened);
+            QCOMPARE(file.info.channels, 1);
+            QCOMPARE(file.info.samplerate, 48000);
+            QCOMPARE(qint64(file.info.frames), track.clock.totalFrames);
+        }
+
+        const QByteArray firstAudio = contentsOf(combined);
+        const QByteArray firstManifest = contentsOf(manifestPath);
+        AudioArtifactSealer().seal(acknowledged->first, acknowledged->second, paths,
+                                   HostTime::ticksPerSecond);
+        QVERIFY(contentsOf(combined) == firstAudio);
+        QCOMPARE(contentsOf(manifestPath), firstManifest);
     }
 
     // A device change mid-recording: the new route starts where the host

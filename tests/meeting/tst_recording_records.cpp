@@ -62,11 +62,12 @@ private slots:
         QCOMPARE(paths.manifestJSON.toLocalFile(), u"/data/jobs/J1/manifest.json"_qs);
     }
 
-    // Sorted keys, no whitespace, exact 64-bit integers, shortest doubles.
+    // Sorted keys, no whitespace, exact 64-bit integers, shortest doubles
+    // (whole ones without a fraction).
     void manifestBytes()
     {
         const QByteArray expected = QByteArrayLiteral(
-                "{\"combinedDuration\":10.0,"
+                "{\"combinedDuration\":10,"
                 "\"driftCorrection\":{\"interTrackOffsetSeconds\":0.1,\"micPPM\":100.5,"
                 "\"resampleApplied\":true,\"systemPPM\":-0.25},"
                 "\"formatVersion\":2,"
@@ -76,11 +77,11 @@ private slots:
                 "\"sha256\":\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\","
                 "\"trackMapping\":{\"left\":\"mic\",\"right\":\"system\"},"
                 "\"tracks\":[{\"droppedFrames\":480,\"firstHostTime\":1000,\"firstSampleTime\":0,"
-                "\"lastHostTime\":10000001000,\"lastSampleTime\":479520,\"sampleRate\":48000.0,"
+                "\"lastHostTime\":10000001000,\"lastSampleTime\":479520,\"sampleRate\":48000,"
                 "\"source\":\"mic\",\"totalFrames\":480000},"
                 "{\"droppedFrames\":0,\"firstHostTime\":9223372036854775808,"
                 "\"firstSampleTime\":96000,\"lastHostTime\":9223372046854775808,"
-                "\"lastSampleTime\":575520,\"sampleRate\":48000.0,\"source\":\"system\","
+                "\"lastSampleTime\":575520,\"sampleRate\":48000,\"source\":\"system\","
                 "\"totalFrames\":480000}]}");
         const TrackManifest manifest = sampleManifest();
         QCOMPARE(encodeManifest(manifest), expected);

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(recorderError([&] { wait(track.recorder->prepare(format)); }),
                  u"invalidBufferBudget"_qs);
         QVERIFY(!track.script->thread);
-        QCOMPARE(recorderError([&] { track.recorder->stop(std::nullopt); }), u"notPrepared"_qs);
+        QCOMPARE(recorderError([&] { track.recorder->updateFormat(format); }), u"notPrepared"_qs);
     }
 
     void writerRunsOnTheTrackThread()
@@ -158,9 +158,10 @@ private slots:
         Track track;
         track.script->failCreation = true;
         QVERIFY_THROWS_EXCEPTION(vantor::meeting::AudioFileError, track.prepare());
-        // Idle again: nothing is admitted, stop refuses.
+        // Idle again: nothing is admitted, format updates refuse.
         track.feed(mono48k(), 480, 0, 2);
-        QCOMPARE(recorderError([&] { track.recorder->stop(h0); }), u"notPrepared"_qs);
+        QCOMPARE(recorderError([&] { track.recorder->updateFormat(mono48k()); }),
+                 u"notPrepared"_qs);
         const TrackRecording recording = track.finish({});
         QVERIFY(!recording.usable);
         QVERIFY(recording.gaps.isEmpty());
@@ -172,6 +173,27 @@ private slots:
         // A failed prepare may be tried again.
         track.script->failCreation = false;
         track.prepare();
+    }
+
+    // The system track of a microphone-only recording is never prepared; it
+    // stops as a track that captured nothing, and for good.
+    void stopWithoutPrepare()
+    {
+        Track track;
+        const TrackStopToken token = track.recorder->stop(h0);
+        QVERIFY(!token.snapshot);
+        QCOMPARE(track.recorder->stop(h0 + oneSecond), token);
+        QCOMPARE(recorderError([&] { track.prepare(); }), u"alreadyStopping"_qs);
+        track.feed(mono48k(), 480, 0, 1);
+        // No writer thread: the empty file is written by the finishing thread.
+        const TrackRecording recording = wait(track.recorder->finish(token));
+        QVERIFY(!recording.usable);
+        QCOMPARE(recording.clock, (TrackClock {TrackSource::mic, 48000, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(recording.failure, std::make_optional(TrackRecordingFailure::noCapturedAudio()));
+        // Its file exists, empty, like that of any track that captured nothing.
+        QVERIFY(track.script->closed);
+        QVERIFY(track.script->writes.isEmpty());
+        QCOMPARE(track.script->thread, QThread::currentThread());
     }
 
     void placesBuffersOnTheTimeline()
@@ -411,15 +433,15 @@ private slots:
     void misuse()
     {
         Track track;
-        QCOMPARE(recorderError([&] { track.recorder->stop(h0); }), u"notPrepared"_qs);
         QCOMPARE(recorderError([&] { track.recorder->updateFormat(mono48k()); }),
                  u"notPrepared"_qs);
         track.recorder->markRouteTransition(h0); // nothing to tear down yet
         track.prepare();
         track.feed(mono48k(), 480, 0, 1);
         const TrackStopToken token = track.recorder->stop(h0 + oneSecond);
-        QCOMPARE(recorderError([&] { track.recorder->stop(h0 + oneSecond); }),
-                 u"alreadyStopping"_qs);
+        // A second stop, even at another time, hands back the first token.
+        QCOMPARE(track.recorder->stop(h0 + 2 * oneSecond), token);
+        QCOMPARE(recorderError([&] { track.prepare(); }), u"alreadyStopping"_qs);
         QCOMPARE(recorderError([&] { track.recorder->updateFormat(stereo44k()); }),
                  u"alreadyStopping"_qs);
         // Nothing is admitted after stop.

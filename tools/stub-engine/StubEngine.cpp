@@ -12,45 +12,30 @@
 
 namespace stub {
 
-namespace {
-constexpr size_t kMaxRecordedRequests = 2000;
-// The request this worker thread is handling: its body is only read after the
-// pre-routing handler has recorded it.
-thread_local unsigned long long t_currentRequest = 0;
-} // namespace
-
-void reply(httplib::Response &res, int status, const json &body)
-{
-    res.status = status;
-    res.set_content(body.dump(), "application/json");
-}
-
 StubEngine::StubEngine(Options options)
     : m_options(std::move(options))
 {
     std::filesystem::create_directories(m_options.dataDir);
 
+    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT where it
+    // exists, which would let two copies (or another program) share the
+    // port and split the requests between them.
+    const httplib::SocketOptions reuseAddressOnly = [](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes),
+                   sizeof(yes));
+    };
+    m_api.set_socket_options(reuseAddressOnly);
+    m_control.set_socket_options(reuseAddressOnly);
     // Enough workers for many long exchanges at once (streams, gated requests).
     m_api.new_task_queue = [] { return new httplib::ThreadPool(96); };
     m_api.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        m_log.record(req);
         std::unique_lock lock(m_mutex);
-        RecordedRequest recorded {m_nextSequence++, req.method, req.path, req.target, {}, {}, {}};
-        t_currentRequest = recorded.sequence;
-        for (const auto &[name, value] : req.params)
-            recorded.query += (recorded.query.empty() ? "" : "&") + name + "=" + value;
-        for (const auto &[name, value] : req.headers)
-            recorded.headers.emplace_back(name, value);
-        m_requests.push_back(std::move(recorded));
-        while (m_requests.size() > kMaxRecordedRequests)
-            m_requests.pop_front();
-
         for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
             if (it->method != req.method || it->path != req.path)
                 continue;
-            res.status = it->status;
-            res.set_content(it->body, it->contentType.c_str());
-            for (const auto &[name, value] : it->headers)
-                res.set_header(name.c_str(), value);
+            it->apply(res);
             if (it->remaining > 0 && --it->remaining == 0)
                 m_failures.erase(it);
             return httplib::Server::HandlerResponse::Handled;
@@ -78,13 +63,7 @@ StubEngine::StubEngine(Options options)
         return httplib::Server::HandlerResponse::Unhandled;
     });
     m_api.set_post_routing_handler([this](const httplib::Request &req, httplib::Response &) {
-        std::lock_guard lock(m_mutex);
-        for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it) {
-            if (it->sequence == t_currentRequest) {
-                it->body = req.body;
-                break;
-            }
-        }
+        m_log.attachBody(req.body);
     });
     installCoreRoutes();
     installTurnRoutes(*this); // before the generic session routes
@@ -115,53 +94,16 @@ void StubEngine::installCoreRoutes()
 
 void StubEngine::installControlRoutes()
 {
-    // Requests the engine received, oldest first; ?path= filters by path.
-    m_control.Get("/control/requests", [this](const httplib::Request &req, httplib::Response &res) {
-        std::lock_guard lock(m_mutex);
-        const std::string filter = req.has_param("path") ? req.get_param_value("path") : "";
-        json out = json::array();
-        for (const auto &r : m_requests) {
-            if (!filter.empty() && r.path != filter)
-                continue;
-            json headers = json::object();
-            for (const auto &[name, value] : r.headers)
-                headers[name] = value;
-            out.push_back({{"method", r.method},
-                           {"path", r.path},
-                           {"target", r.target},
-                           {"query", r.query},
-                           {"headers", headers},
-                           {"body", r.body}});
-        }
-        reply(res, 200, out);
-    });
-    m_control.Delete("/control/requests", [this](const httplib::Request &, httplib::Response &res) {
-        std::lock_guard lock(m_mutex);
-        m_requests.clear();
-        reply(res, 200, json {{"ok", true}});
-    });
+    m_log.installControlRoutes(m_control);
     // {"method","path","status","body","content_type","headers":{...},"count"}
     m_control.Post("/control/fail", [this](const httplib::Request &req, httplib::Response &res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object() || !body.contains("path")) {
+        const auto rule = FailureRule::parse(req.body);
+        if (!rule) {
             reply(res, 400, json {{"error", "expected {method, path, status, body}"}});
             return;
         }
-        FailureRule rule;
-        rule.method = body.value("method", "GET");
-        rule.path = body.value("path", "");
-        rule.status = body.value("status", 500);
-        rule.body = body.contains("body") && body["body"].is_string()
-                ? body["body"].get<std::string>()
-                : body.value("body", json()).dump();
-        rule.contentType = body.value("content_type", "application/json");
-        rule.remaining = body.value("count", -1);
-        if (body.contains("headers") && body["headers"].is_object())
-            for (const auto &[name, value] : body["headers"].items())
-                if (value.is_string())
-                    rule.headers.emplace_back(name, value.get<std::string>());
         std::lock_guard lock(m_mutex);
-        m_failures.push_back(rule);
+        m_failures.push_back(*rule);
         reply(res, 200, json {{"ok", true}});
     });
     // {"method","path","count","timeout_ms"}: see GateRule.
@@ -187,12 +129,43 @@ void StubEngine::installControlRoutes()
     });
 }
 
+namespace {
+
+// Whatever answers /health on the port the way an engine does.
+bool engineAnswers(int port)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(1);
+    client.set_read_timeout(2);
+    const auto answer = client.Get("/health");
+    if (!answer || answer->status != 200)
+        return false;
+    const json body = json::parse(answer->body, nullptr, false);
+    return body.is_object() && body.value("status", json()) == json("ok");
+}
+
+} // namespace
+
 bool StubEngine::bind()
 {
-    if (m_options.port == 0)
+    if (m_options.port == 0) {
         m_port = m_api.bind_to_any_port("127.0.0.1");
-    else
+    } else {
         m_port = m_api.bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1;
+        // "--force": an engine already on the port is asked to shut down and
+        // this one takes its place. Anything else on the port stays; the
+        // start fails as without "--force".
+        if (m_port <= 0 && m_options.force && engineAnswers(m_options.port)) {
+            std::cerr << "orlo-stub: replacing the engine on port " << m_options.port << "\n";
+            httplib::Client client("127.0.0.1", m_options.port);
+            client.set_read_timeout(5);
+            client.Post("/shutdown", "", "application/json");
+            for (int attempt = 0; attempt < 50 && m_port <= 0; ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                m_port = m_api.bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1;
+            }
+        }
+    }
     if (m_port <= 0)
         return false;
     if (m_options.controlPort >= 0) {
@@ -225,17 +198,7 @@ void StubEngine::stop()
 {
     m_api.stop();
     m_control.stop();
-    // The server's workers wait for open keep-alive connections and streams
-    // to end; an engine told to stop must not linger for that, so the process
-    // leaves shortly after the listening sockets are closed.
-    static std::once_flag exitOnce;
-    std::call_once(exitOnce, [] {
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            std::cout.flush();
-            std::_Exit(0);
-        }).detach();
-    });
+    stubcontrol::leaveShortly();
 }
 
 } // namespace stub

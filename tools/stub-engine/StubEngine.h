@@ -4,6 +4,8 @@
 // application on purpose (its own HTTP and JSON libraries), so a mistake in the
 // application's wire code cannot hide itself on both sides.
 
+#include "StubControl.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -34,30 +36,8 @@ struct Options
     std::string refusedArgument;
 };
 
-// One request as the engine received it, for tests to read back.
-struct RecordedRequest
-{
-    unsigned long long sequence = 0;
-    std::string method;
-    std::string path;
-    std::string target; // as sent: percent-encoded path and query
-    std::string query;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
-};
-
-// A scripted failure: the next `remaining` requests matching method and path
-// get this status and body instead of the route's answer (-1: every request).
-struct FailureRule
-{
-    std::string method;
-    std::string path;
-    int status = 500;
-    std::string body;
-    std::string contentType = "application/json";
-    std::vector<std::pair<std::string, std::string>> headers;
-    int remaining = -1;
-};
+// A scripted failure (status 500 unless given); see stubcontrol::ScriptRule.
+using FailureRule = stubcontrol::ScriptRule;
 
 // Requests matching method and path wait until `count` of them have arrived,
 // then all go on to their route; one that waits longer than `timeoutMs` gets
@@ -103,14 +83,12 @@ private:
     int m_controlPort = 0;
 
     std::mutex m_mutex;
-    std::deque<RecordedRequest> m_requests;
-    unsigned long long m_nextSequence = 1;
+    stubcontrol::RequestLog m_log;
     std::vector<FailureRule> m_failures;
     std::vector<GateRule> m_gates;
     std::condition_variable m_gateOpened;
 };
 
-// Writes `body` as a JSON answer with `status`.
-void reply(httplib::Response &res, int status, const json &body);
+using stubcontrol::reply;
 
 } // namespace stub

@@ -21,7 +21,9 @@ void usage()
                "                 [--never-healthy] [--crash-after SECONDS] [--refuse-arg ARG]\n"
                "  --port 0 and --control-port 0 pick free ports; the chosen ports are\n"
                "  printed as \"orlo-stub: listening port=N control_port=M\".\n"
-               "  Without --port the port is VANTOR_ENGINE_PORT, else 7533.\n"
+               "  Without --port the port is VANTOR_ENGINE_PORT, else 7533. A port in use\n"
+               "  fails the start, except with --force when an engine answers there: it\n"
+               "  is asked to shut down and this one takes the port.\n"
                "  Misbehaviour for supervisor tests (flags, or the environment when the\n"
                "  command line is not the test's to choose):\n"
                "    --never-healthy       ORLO_STUB_NEVER_HEALTHY=1   /health answers 503\n"
@@ -133,7 +135,8 @@ int main(int argc, char **argv)
 
     stub::StubEngine engine(options);
     if (!engine.bind()) {
-        std::cerr << "orlo-stub: cannot bind 127.0.0.1:" << options.port << "\n";
+        std::cerr << "orlo-stub: cannot bind 127.0.0.1:" << options.port
+                  << " (in use; --force replaces only an engine)\n";
         return 1;
     }
     if (options.crashAfterSeconds > 0) {

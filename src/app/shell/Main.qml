@@ -58,15 +58,20 @@ ApplicationWindow {
         }
     }
 
-    EngineProbe {
-        id: probe
-    }
-
+    // Until the root view replaces it: what the engine supervisor reports,
+    // with Retry when the engine cannot run.
     PlainPage {
+        objectName: "engineStatusPage"
         anchors.fill: parent
-        title: qsTrId("Welcome to Vantor")
-        detail: !probe.checked ? qsTrId("Starting engine…")
-                               : probe.reachable ? qsTrId("App.Placeholder.EngineRunning").arg(probe.port)
-                                                 : qsTrId("App.Placeholder.EngineUnreachable").arg(probe.port)
+        busy: EngineStatus.busy
+        warning: EngineStatus.failed
+        title: EngineStatus.title
+        detail: EngineStatus.detail
+        notesTitle: EngineStatus.notesTitle
+        notes: EngineStatus.notes
+        details: EngineStatus.details
+        detailsTitle: qsTrId("App.EngineStatus.Details")
+        actionTitle: EngineStatus.canRetry ? qsTrId("Retry") : ""
+        onAction: EngineStatus.retry()
     }
 }

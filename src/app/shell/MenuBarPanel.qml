@@ -36,5 +36,30 @@ Window {
             font.pixelSize: 12
             elide: Text.ElideRight
         }
+        Rectangle {
+            width: parent.width
+            height: 0.5
+            color: Theme.vdBorderColor
+        }
+        Column {
+            id: entries
+            width: parent.width
+            // The rows close the panel after their action.
+            function vdDismiss() {
+                panel.close()
+            }
+            VdDropdownItem {
+                objectName: "openMainWindow"
+                width: parent.width
+                text: qsTrId("MenuBar.OpenApp")
+                onSelect: ShellCommands.openMainWindow()
+            }
+            VdDropdownItem {
+                objectName: "quit"
+                width: parent.width
+                text: qsTrId("MenuBar.Quit")
+                onSelect: ShellCommands.quit()
+            }
+        }
     }
 }

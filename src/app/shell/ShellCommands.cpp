@@ -83,6 +83,11 @@ void ShellCommands::quit()
     QCoreApplication::quit();
 }
 
+void ShellCommands::openMainWindow()
+{
+    m_background.bringToForeground([this] { m_windows.showMainWindow(); });
+}
+
 bool ShellCommands::openURL(const QUrl &url)
 {
     if (!isDeepLink(url))

@@ -45,6 +45,9 @@ public:
     // "Tasks" (Ctrl+Shift+T).
     Q_INVOKABLE void openTasks();
     Q_INVOKABLE void quit();
+    // Brings the application forward with its main window (the tray
+    // panel's "Open Vantor Dadeziz").
+    Q_INVOKABLE void openMainWindow();
 
     bool canCheckForUpdates() const { return false; }
 

@@ -1,10 +1,12 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/shell/AppSetup.h"
+#include "app/shell/EngineStatus.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
 #include "chat/composer/TemporaryImages.h"
+#include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSystemTrayIcon>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
@@ -30,6 +33,8 @@ using namespace vantor;
 int main(int argc, char *argv[])
 {
     app::setApplicationIdentity();
+    // The web engine learns its custom schemes before the application exists.
+    VantorImageSchemeHandler::registerUrlScheme();
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     platform::quitOnTerminationSignals();
@@ -61,9 +66,11 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantor Dadeziz"));
-    // Closing the main window does not quit: the application keeps running
-    // in the tray until the user quits it.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // With a tray host, closing the main window does not quit: the
+    // application keeps running in the tray until the user quits it. Without
+    // one (a desktop with no StatusNotifier host) nothing could bring it
+    // back, so closing the window quits the ordinary way.
+    QGuiApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
 
     platform::Defaults &defaults = platform::Defaults::standard();
     app::applyLanguageOverride(defaults);
@@ -98,7 +105,7 @@ int main(int argc, char *argv[])
 
     // The supervisor finds, starts and watches the engine for as long as the
     // application runs, and stops it on quit.
-    DaemonManager::startForApplication(&application);
+    app::EngineStatus::shared().setSupervisor(DaemonManager::startForApplication(&application));
 
     const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
     engine.load(mainUrl);
@@ -128,10 +135,7 @@ int main(int argc, char *argv[])
     // Until the quick panel exists, a plain click on the tray item shows the
     // main window.
     QObject::connect(&statusItem, &app::StatusItemController::quickPanelToggleRequested, &commands,
-                     [] {
-                         app::BackgroundModeManager::shared().bringToForeground(
-                                 [] { app::MainWindowCoordinator::shared().showMainWindow(); });
-                     });
+                     &app::ShellCommands::openMainWindow);
     app::NotificationBadgeCenter &badge = app::NotificationBadgeCenter::shared();
     QObject::connect(&badge, &app::NotificationBadgeCenter::badgeChanged, &statusItem,
                      [&] { statusItem.setBadgeLabel(badge.badgeLabel()); });

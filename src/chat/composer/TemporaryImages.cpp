@@ -92,14 +92,8 @@ std::optional<QByteArray> readStored(const QString &path)
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile() || info.size() > maximumStoredImageBytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     // The size is checked again on what is read: the file may have grown.
-    QByteArray bytes = file.read(maximumStoredImageBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maximumStoredImageBytes)
-        return std::nullopt;
-    return bytes;
+    return platform::readFileUpTo(path, maximumStoredImageBytes);
 }
 
 int purgeStale(const QDateTime &now)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/transcript/WebPayloads.h"
 #include "core/ChatContent.h"
 #include "core/Message.h"
 #include "design/markdown/SourcesParser.h"
@@ -18,19 +19,6 @@
 #include <variant>
 
 namespace vantor {
-
-// A passage of a message the user selected to reply to.
-struct MessageTextAnchor
-{
-    QString id;
-    QString messageId;
-    QString selectedText;
-    qint64 startOffset = 0;
-    qint64 endOffset = 0;
-    std::optional<QString> reply;
-
-    bool operator==(const MessageTextAnchor &) const = default;
-};
 
 // Phase of the engine task that shares a session as a public link.
 enum class SharePhase { accepted, rendering, uploading, listing, completed, failed, cancelled };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/transcript/MessagePayloadBuilder.h"
+#include "chat/transcript/WebPayloads.h"
 #include "core/Message.h"
 #include "core/RemoteTranscript.h"
 
@@ -23,67 +25,13 @@ struct Empty
     bool operator==(const Empty &) const = default;
 };
 
-struct AttachmentPayload
-{
-    QString id;
-    QString kind; // "image" or "fileRef"
-    QString filename;
-    QString mimeType;
-    qint64 byteSize = 0;
-    std::optional<QString> thumbnailData;
-    std::optional<QString> fullImageURL;
-
-    bool operator==(const AttachmentPayload &) const = default;
-};
-
-struct ToolEntryPayload
-{
-    QString id;
-    QString name;
-    QString friendlyName;
-    QString status; // "running", "completed" or "denied"
-    std::optional<double> elapsed;
-    bool isError = false;
-    std::optional<QString> args;    // at most 300 characters
-    std::optional<QString> preview; // at most 300 characters
-
-    bool operator==(const ToolEntryPayload &) const = default;
-};
-
-struct CloudAgentPayload
-{
-    QString agentID;
-    QString status;
-    QString message;
-    double elapsed = 0; // seconds, never negative
-
-    bool operator==(const CloudAgentPayload &) const = default;
-};
-
-struct CloudProgressPayload
-{
-    QList<CloudAgentPayload> agents;
-    std::optional<qint64> taskCompleted;
-    std::optional<qint64> taskTotal;
-    std::optional<QString> planContent; // at most 500 characters
-    std::optional<bool> planNeedsReview;
-    std::optional<QString> activityLine;
-
-    bool operator==(const CloudProgressPayload &) const = default;
-};
-
-struct ToolBlockPayload
-{
-    QString id;
-    QList<ToolEntryPayload> tools;
-    QDateTime startedAt;
-    std::optional<QDateTime> endedAt;
-    bool isRunning = false;
-    double totalElapsed = 0;
-    std::optional<CloudProgressPayload> cloudProgress;
-
-    bool operator==(const ToolBlockPayload &) const = default;
-};
+// The nested records are the transcript page's own (WebPayloads.h); only the
+// status of a tool run is written "completed" here.
+using AttachmentPayload = WebAttachmentPayload;
+using ToolEntryPayload = WebToolEntryPayload;
+using CloudAgentPayload = WebCloudAgentPayload;
+using CloudProgressPayload = WebCloudProgressPayload;
+using ToolBlockPayload = WebToolBlockPayload;
 
 struct MessagePayload
 {
@@ -107,8 +55,8 @@ struct MessagePayload
 // Tool name to the name shown for it.
 using FriendlyName = std::function<QString(const QString &)>;
 
-inline constexpr qint64 toolTextLimit = 300;
-inline constexpr qint64 planContentLimit = 500;
+inline constexpr qint64 toolTextLimit = MessagePayloadParts::toolTextLimit;
+inline constexpr qint64 planContentLimit = MessagePayloadParts::planContentLimit;
 
 // One message per row, in order, in channel `channelID`; agent rows are
 // authored by `agentName`.
@@ -120,8 +68,9 @@ MessagePayload makePayload(const Message &message, const FriendlyName &friendlyN
 // Compact JSON: a "[...]" array of payload objects / one payload object.
 // Forward slashes are written as "\/" and dates as whole-second UTC
 // ("2025-01-02T03:04:05Z"). A number that is not finite, or a date that is not
-// valid, is written as null in its own field and the rest of the payload is
-// kept, so one bad value cannot blank the whole transcript.
+// valid, is written as null in its own field (left out when the field is
+// optional) and the rest of the payload is kept, so one bad value cannot blank
+// the whole transcript.
 QString payloadJSON(const QList<Message> &messages, const FriendlyName &friendlyName);
 QString messagePayloadJSON(const Message &message, const FriendlyName &friendlyName);
 

@@ -63,6 +63,12 @@ Item {
         padding: 0
         topPadding: 4
         bottomPadding: 4
+        // The template sizes nothing by itself: the menu is as large as its
+        // rows (as wide as the widest, or minWidth), plus the padding.
+        contentWidth: Math.max(root.minWidth, menuColumn.widestRow)
+        contentHeight: menuColumn.implicitHeight
+        implicitWidth: contentWidth + leftPadding + rightPadding
+        implicitHeight: contentHeight + topPadding + bottomPadding
         readonly property real gap: 4
         x: {
             switch (root.arrowEdge) {
@@ -91,14 +97,14 @@ Item {
             function vdDismiss() {
                 popup.close()
             }
-            // As wide as the widest row, or minWidth when that is wider.
+            // The popup gives the column its content width; every row
+            // takes that width.
             readonly property real widestRow: {
                 let w = 0
                 for (let i = 0; i < children.length; ++i)
                     w = Math.max(w, children[i].implicitWidth)
                 return w
             }
-            width: Math.max(root.minWidth, widestRow)
             onWidthChanged: layoutRows()
             onChildrenChanged: layoutRows()
             Component.onCompleted: layoutRows()

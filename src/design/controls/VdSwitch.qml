@@ -15,6 +15,8 @@ T.Switch {
     font: VdFont.vdCaption
     spacing: 10
     padding: 0
+    // The label ends where the gap before the indicator begins.
+    rightPadding: text !== "" ? indicator.width + spacing : indicator.width
     implicitWidth: (text !== "" ? label.implicitWidth + spacing : 0) + indicator.width
     implicitHeight: Math.max(indicator.height, text !== "" ? label.implicitHeight : 0)
     opacity: enabled ? 1 : 0.5
@@ -58,6 +60,5 @@ T.Switch {
         color: Theme.vdTextPrimary
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        rightPadding: control.indicator.width + control.spacing
     }
 }

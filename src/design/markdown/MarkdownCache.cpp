@@ -9,6 +9,11 @@
 
 namespace vantor {
 
+MarkdownCacheThreadError::MarkdownCacheThreadError()
+    : Error(QStringLiteral("The markdown cache is used from another thread than its own"))
+{
+}
+
 MarkdownCache::MarkdownCache(QObject *parent)
     : QObject(parent)
 {
@@ -32,8 +37,10 @@ void MarkdownCache::invalidate(const QString &id)
 
 QCoro::Task<> MarkdownCache::prepare(QList<MessageCacheEntry> entries)
 {
-    Q_ASSERT_X(QThread::currentThread() == thread(), "MarkdownCache::prepare",
-               "the cache is used from its own thread only");
+    // The tables have no lock: another thread's call would race the GUI
+    // thread's, so it is refused outright, also in release builds.
+    if (QThread::currentThread() != thread())
+        throw MarkdownCacheThreadError();
 
     // Ids asked for again count as the newest.
     QSet<QString> hits;

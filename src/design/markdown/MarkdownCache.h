@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/markdown/ParsedMarkdown.h"
+#include "platform/Error.h"
 
 #include <QHash>
 #include <QObject>
@@ -19,6 +20,13 @@ struct MessageCacheEntry
     QString content; // the markdown text of that message
 };
 
+// prepare() was called from a thread other than the cache's own.
+class MarkdownCacheThreadError : public Error
+{
+public:
+    MarkdownCacheThreadError();
+};
+
 // Parsed markdown per message, bounded to maxEntries after each batch. Lives
 // on the GUI thread; batches are parsed on the thread pool, never here.
 class MarkdownCache : public QObject
@@ -35,7 +43,9 @@ public:
 
     // Returns once the entries this call had to parse are stored. Ids already
     // cached are not parsed again (until invalidated) and count as newest;
-    // ids another batch is parsing are left to that batch.
+    // ids another batch is parsing are left to that batch. A call from any
+    // thread but the cache's own is refused with MarkdownCacheThreadError
+    // (in every build), before it touches anything.
     QCoro::Task<> prepare(QList<MessageCacheEntry> entries);
 
     qsizetype size() const { return m_cache.size(); }

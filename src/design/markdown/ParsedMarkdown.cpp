@@ -11,6 +11,10 @@ struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (clang before 17,
+// which builds the fuzz targets).
+template<class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 QList<StyledText> styleAll(const QStringList &texts)
 {
@@ -77,8 +81,7 @@ QList<ParsedMarkdownBlock> ParsedMarkdownBlock::convert(const QList<MarkdownBloc
 
 ParsedMarkdown ParsedMarkdown::parse(const QString &text)
 {
-    return {ParsedMarkdownBlock::convert(MarkdownBlockParser::parse(text)),
-            parseInlineMarkdown(text)};
+    return {ParsedMarkdownBlock::convert(MarkdownBlockParser::parse(text)), text};
 }
 
 bool ParsedMarkdown::hasBlockStructure() const

@@ -69,7 +69,12 @@ struct ParsedMarkdownBlock
 struct ParsedMarkdown
 {
     QList<ParsedMarkdownBlock> blocks;
-    StyledText inlineAttributed;
+    // The text the blocks were parsed from (shared, not copied).
+    QString source;
+
+    // The whole text styled inline only; styled when asked for, since the
+    // views draw the blocks.
+    StyledText inlineAttributed() const { return parseInlineMarkdown(source); }
 
     static ParsedMarkdown parse(const QString &text);
     bool hasBlockStructure() const;

@@ -24,10 +24,12 @@ struct Patterns
     };
     // "[n] Title (link)" followed by " - note", the next "[n]", or the end.
     // The title never runs into the next entry and the link holds no white
-    // space, so one entry cannot swallow the next and matching stays linear
-    // in the section's length.
+    // space, so one entry cannot swallow the next. The title is read word by
+    // word and every run of white space is taken whole (possessively), so no
+    // run is tried at each of its positions: matching stays linear in the
+    // section's length, also for long runs of blanks.
     QRegularExpression entry = QRegularExpression(
-            uR"(\[(\d+)\]\s+((?:(?!\[\d+\]).)+?)\s+\((https?://\S+?)\)(?:\s+-|(?=\s+\[\d+\])|$))"_qs,
+            uR"(\[(\d+)\]\s++((?:(?!\[\d+\])\S)++(?:\s++(?:(?!\[\d+\])\S)++)*?)\s++\((https?://\S+?)\)(?:\s+-|(?=\s+\[\d+\])|$))"_qs,
             unicode);
 
     Patterns()

@@ -16,8 +16,7 @@ void addCandidate(QStringList &candidates, const QString &key)
 
 LocalizedString requiredLocalized(const json::Reader &r, QStringView key)
 {
-    const json::Reader object = r.object(key);
-    return LocalizedString::fromJson(QJsonValue(object.object()), object.path());
+    return LocalizedString::fromJson(r.object(key));
 }
 
 std::optional<LocalizedString> optionalLocalized(const json::Reader &r, QStringView key)
@@ -25,7 +24,7 @@ std::optional<LocalizedString> optionalLocalized(const json::Reader &r, QStringV
     const auto object = r.optObject(key);
     if (!object)
         return std::nullopt;
-    return LocalizedString::fromJson(QJsonValue(object->object()), object->path());
+    return LocalizedString::fromJson(*object);
 }
 
 void insertLocalized(QJsonObject &o, QStringView key, const std::optional<LocalizedString> &value)
@@ -88,12 +87,11 @@ QString LocalizedString::resolved(const QLocale &locale, const QString &fallback
     return text.isEmpty() ? fallback : text;
 }
 
-LocalizedString LocalizedString::fromJson(const QJsonValue &value, const QString &path)
+LocalizedString LocalizedString::fromJson(const json::Reader &object)
 {
-    const QJsonObject object = json::toObject(value, path);
     LocalizedString out;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-        out.values.insert(it.key(), json::toString(it.value(), QString(path + u'.' + it.key())));
+    for (const auto &[key, value] : object.members())
+        out.values.insert(key, value.toString());
     return out;
 }
 

@@ -44,7 +44,7 @@ struct LocalizedString
     QString resolved(const QLocale &locale, const QString &fallback) const;
     bool hasText(const QLocale &locale = QLocale()) const { return !resolved(locale).isEmpty(); }
 
-    static LocalizedString fromJson(const QJsonValue &value, const QString &path);
+    static LocalizedString fromJson(const json::Reader &object);
     QJsonObject toJson() const;
     bool operator==(const LocalizedString &) const = default;
 };

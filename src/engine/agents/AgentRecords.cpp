@@ -19,8 +19,8 @@ std::optional<TextMap> optTextMap(const json::Reader &r, QStringView key)
     if (!object)
         return std::nullopt;
     TextMap out;
-    for (auto it = object->object().constBegin(); it != object->object().constEnd(); ++it)
-        out.insert(it.key(), json::toString(it.value(), object->pathOf(it.key())));
+    for (const auto &[name, value] : object->members())
+        out.insert(name, value.toString());
     return out;
 }
 
@@ -29,7 +29,7 @@ std::optional<LocalizedString> optLocalized(const json::Reader &r, QStringView k
     const auto object = r.optObject(key);
     if (!object)
         return std::nullopt;
-    return LocalizedString::fromJson(QJsonValue(object->object()), object->path());
+    return LocalizedString::fromJson(*object);
 }
 
 void insertTextMap(QJsonObject &o, QStringView key, const std::optional<TextMap> &map)
@@ -134,12 +134,8 @@ AgentMCPConfig AgentMCPConfig::fromJson(const json::Reader &r)
     config.inherit = r.optBool(u"inherit");
     if (const auto servers = r.optObject(u"servers")) {
         QMap<QString, MCPServerEntry> map;
-        for (auto it = servers->object().constBegin(); it != servers->object().constEnd(); ++it) {
-            const QString path = servers->pathOf(it.key());
-            map.insert(
-                    it.key(),
-                    MCPServerEntry::fromJson(json::Reader(json::toObject(it.value(), path), path)));
-        }
+        for (const auto &[name, value] : servers->members())
+            map.insert(name, MCPServerEntry::fromJson(value.toObject()));
         config.servers = map;
     }
     return config;

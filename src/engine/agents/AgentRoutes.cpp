@@ -31,12 +31,8 @@ QCoro::Task<QJsonValue> agentDocument(const DaemonClient &client, QString name)
     request.timeout = DaemonClient::requestTimeout;
     const EngineAnswer answer = co_await DaemonClient::exchange(std::move(request));
     DaemonClient::validate(answer.body, answer.response);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(answer.body, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw json::DecodeError(json::DecodeError::Kind::DataCorrupted, QString(),
-                                QString(u"Invalid JSON: "_qs + error.errorString()));
-    co_return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    // The document is kept as it came: the configuration writer patches it.
+    co_return json::parseValue(answer.body).toQJson();
 }
 
 } // namespace engine

@@ -1,13 +1,17 @@
 #include "engine/client/DaemonClient.h"
 
 #include "engine/client/DaemonLocalPresence.h"
+#include "engine/client/EngineListener.h"
 #include "engine/client/SkillRecommendationProtocol.h"
 #include "engine/records/EngineJson.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
 #include <QNetworkReply>
+#include <QSet>
 
 #include <memory>
 
@@ -32,19 +36,10 @@ QByteArray serialise(const QJsonValue &value)
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
-// Errors that Qt derives from an HTTP status still come with a full answer.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
-{
-    // Status 400 arrives as a protocol error.
-    const int code = int(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
-            || error == QNetworkReply::ProtocolInvalidOperationError;
-}
-
 std::optional<StreamError> readStreamError(const QByteArray &body)
 {
     try {
-        return StreamError::fromJson(json::Reader(json::parseObject(body)));
+        return StreamError::fromJson(json::parseObject(body));
     } catch (const json::DecodeError &) {
         return std::nullopt;
     }
@@ -139,6 +134,76 @@ DaemonClient::EngineRequest DaemonClient::writeRequest(const QByteArray &verb, c
     return request;
 }
 
+namespace {
+constexpr char bodyTooLargeProperty[] = "vantorBodyTooLarge";
+// Listening sockets that answered /health as the engine does: the token goes
+// to them without asking again. A new engine has a new socket.
+QSet<quint64> &knownEngineSockets()
+{
+    static QSet<quint64> sockets;
+    return sockets;
+}
+QMutex knownEngineSocketsLock;
+
+} // namespace
+
+QCoro::Task<> DaemonClient::checkTokenListener(QUrl url)
+{
+    const int port = url.port();
+    const engine::PortOwner owner = engine::portOwner(port);
+    if (owner.kind == engine::PortOwner::Kind::otherUser)
+        throw engine::EnginePortError::otherUser(port);
+    if (owner.kind == engine::PortOwner::Kind::nobody)
+        co_return; // the request fails to connect on its own
+    {
+        QMutexLocker lock(&knownEngineSocketsLock);
+        for (const quint64 inode : owner.inodes) {
+            if (knownEngineSockets().contains(inode))
+                co_return;
+        }
+    }
+    QUrl health = url;
+    health.setPath(QStringLiteral("/health"));
+    health.setQuery(QString());
+    EngineRequest probe;
+    probe.verb = "GET";
+    probe.url = health;
+    probe.session = &TransferSession::shared();
+    bool engine = false;
+    try {
+        QCoro::Task<EngineAnswer> asking = exchange(std::move(probe));
+        const EngineAnswer answer = co_await asking;
+        engine = answer.response.isHttp
+                && isEngineHealthAnswer(answer.response.statusCode, answer.body);
+    } catch (const DaemonTransportError &) {
+    }
+    if (!engine) {
+        const std::optional<platform::SocketHolder> holder = engine::portHolder(owner);
+        throw engine::EnginePortError::otherProgram(port, holder ? holder->name : QString());
+    }
+    QMutexLocker lock(&knownEngineSocketsLock);
+    for (const quint64 inode : owner.inodes)
+        knownEngineSockets().insert(inode);
+}
+
+void DaemonClient::limitBody(QNetworkReply *reply)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64 total) {
+                         if (received <= maxBodyBytes && total <= maxBodyBytes)
+                             return;
+                         if (reply->property(bodyTooLargeProperty).toBool())
+                             return;
+                         reply->setProperty(bodyTooLargeProperty, true);
+                         reply->abort();
+                     });
+}
+
+bool DaemonClient::bodyTooLarge(const QNetworkReply *reply)
+{
+    return reply->property(bodyTooLargeProperty).toBool();
+}
+
 QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 {
     QNetworkRequest request(wanted.url);
@@ -147,19 +212,27 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     for (const auto &[name, value] : wanted.headers)
         request.setRawHeader(name, value);
     // A redirect must never carry the local-presence token to another address.
-    if (request.hasRawHeader(DaemonLocalPresence::headerName))
+    if (request.hasRawHeader(DaemonLocalPresence::headerName)) {
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
+        // Nor may a program on the engine's port that is not the engine.
+        QCoro::Task<> checking = checkTokenListener(wanted.url);
+        co_await checking;
+    }
 
     TransferSession &session = wanted.session ? *wanted.session : TransferSession::shared();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             session.send(request, wanted.verb, wanted.body, wanted.timeout),
             [](QNetworkReply *r) { r->deleteLater(); });
+    limitBody(reply.get());
     co_await reply.get();
+    if (bodyTooLarge(reply.get()))
+        throw EngineBodyTooLargeError(maxBodyBytes);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
+    if (error != QNetworkReply::NoError
+        && !(status.isValid() && TransferSession::isHttpStatusError(error))) {
         throw DaemonTransportError(
                 error, reply->errorString(),
                 reply->property(TransferSession::kTotalTimeoutProperty).toBool());
@@ -288,6 +361,28 @@ QCoro::Task<bool> DaemonClient::health() const
     } catch (const DaemonTransportError &) {
         co_return false;
     }
+}
+
+QCoro::Task<bool> DaemonClient::answersLikeEngine() const
+{
+    try {
+        const EngineAnswer answer =
+                co_await exchange(plainRequest("GET", makeURL(EnginePath(u"/health"))));
+        co_return answer.response.isHttp &&isEngineHealthAnswer(answer.response.statusCode,
+                                                                answer.body);
+    } catch (const DaemonTransportError &) {
+        co_return false;
+    }
+}
+
+bool DaemonClient::isEngineHealthAnswer(int status, const QByteArray &body)
+{
+    if (status != 200)
+        return false;
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    return error.error == QJsonParseError::NoError && document.isObject()
+            && document.object().value(u"status") == QJsonValue(u"ok"_qs);
 }
 
 QCoro::Task<> DaemonClient::shutdown() const
@@ -502,7 +597,7 @@ DaemonClientError DaemonClient::captureErrorForStatus(int status, const QByteArr
 {
     std::optional<CaptureError> failure;
     try {
-        failure = CaptureError::fromJson(json::Reader(json::parseObject(body)));
+        failure = CaptureError::fromJson(json::parseObject(body));
     } catch (const json::DecodeError &) {
     }
     switch (status) {

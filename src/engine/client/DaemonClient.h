@@ -4,12 +4,12 @@
 #include "core/Json.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EnginePath.h"
-#include "engine/client/TransferSession.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/DaemonSession.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/EngineControlRecords.h"
+#include "platform/TransferSession.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -57,7 +57,7 @@ concept JsonEncodable = requires(const T &value)
 template<JsonDecodable T>
 T decodeBody(const QByteArray &body)
 {
-    return T::fromJson(json::Reader(json::parseObject(body)));
+    return T::fromJson(json::parseObject(body));
 }
 
 // As decodeBody, but a JSON null gives nothing.
@@ -116,6 +116,12 @@ public:
     static constexpr char eventStreamType[] = "text/event-stream";
     // Write helpers and routes wait this long without bytes at most.
     static constexpr std::chrono::milliseconds requestTimeout {60000};
+    // The most a whole answer body may hold; a larger one is not read.
+    static constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
+    // Ends `reply` as soon as its body passes maxBodyBytes; bodyTooLarge()
+    // tells afterwards.
+    static void limitBody(QNetworkReply *reply);
+    static bool bodyTooLarge(const QNetworkReply *reply);
 
     // A client of the engine on the loopback `port`; the process-wide sessions.
     explicit DaemonClient(int port = engine::enginePort());
@@ -228,6 +234,12 @@ public:
     // ---- Status and control.
     // True exactly when the engine answers 200; never throws.
     QCoro::Task<bool> health() const;
+    // True when /health answers as the engine does: status 200 with a JSON
+    // object whose "status" is "ok". A listener the application did not
+    // start must pass this before it is sent "/shutdown"; never throws.
+    QCoro::Task<bool> answersLikeEngine() const;
+    // Whether a health answer is the engine's (the rule above).
+    static bool isEngineHealthAnswer(int status, const QByteArray &body);
     QCoro::Task<> shutdown() const;
     QCoro::Task<DaemonStatus> status() const;
     // The engine's stored configuration ("global" of GET /config).
@@ -345,6 +357,9 @@ public:
 
     // One record of a turn stream as an event; nothing skips the record.
     static std::optional<SSEEvent> decodeStreamEvent(const QString &name, const QString &data);
+    // The same for the data as the stream carries it (UTF-8).
+    static std::optional<SSEEvent> decodeStreamEvent(const QString &name, QByteArrayView data);
+    static std::optional<SSEEvent> decodeStreamEvent(const QString &name, const QByteArray &data);
     // A quota or credits failure described inside an error text.
     static std::optional<DaemonClientError> structuredStreamError(const QString &text);
     // The JSON-object texts inside `text`: the whole trimmed text when braced,
@@ -414,6 +429,10 @@ public:
     // Sends and waits for the whole answer. Throws DaemonTransportError when
     // no answer arrived; never looks at the status.
     static QCoro::Task<EngineAnswer> exchange(EngineRequest request);
+    // Before the local-presence token goes to `url`'s port: throws
+    // engine::EnginePortError when another user's program holds it, or a
+    // program of this user that does not answer /health as the engine does.
+    static QCoro::Task<> checkTokenListener(QUrl url);
 
 private:
     DaemonClient(QUrl baseURL, std::shared_ptr<TransferSession> longSession,

@@ -7,11 +7,13 @@ namespace vantor::DaemonLocalPresence {
 QString makeToken()
 {
     const QString current = qEnvironmentVariable(environmentVariable);
+    // Only the engine's launch hands the token on (in its own environment):
+    // the application's environment drops it, so that no other child (the
+    // login-shell probe, helpers, tools) ever inherits it.
+    qunsetenv(environmentVariable);
     if (!current.trimmed().isEmpty())
         return current;
-    const QString fresh = json::newUuidString() + u'-' + json::newUuidString();
-    qputenv(environmentVariable, fresh.toUtf8());
-    return fresh;
+    return json::newUuidString() + u'-' + json::newUuidString();
 }
 
 QString token()

@@ -5,12 +5,13 @@
 #include "platform/Log.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
+#include <qcorofuture.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,42 +95,6 @@ void swapIntoPlace(const QString &from, const QString &to)
     }
 }
 
-// The folder part of an archive member name, as components.
-QStringList components(QStringView path)
-{
-    QStringList parts;
-    for (const QStringView part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part != u".")
-            parts.append(part.toString());
-    }
-    return parts;
-}
-
-bool hasParentComponent(QStringView path)
-{
-    return components(path).contains(QStringLiteral(".."));
-}
-
-// Whether `target`, read from the folder of `name`, stays inside the root.
-bool linkStaysInside(const QString &name, const QString &target)
-{
-    if (target.startsWith(u'/'))
-        return false;
-    QStringList where = components(name);
-    if (!where.isEmpty())
-        where.removeLast();
-    for (const QString &part : components(target)) {
-        if (part == u"..") {
-            if (where.isEmpty())
-                return false;
-            where.removeLast();
-        } else {
-            where.append(part);
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 QString installStageName(InstallStage stage)
@@ -205,64 +170,11 @@ bool InstallError::isCancellation() const
     }
 }
 
-UnsafeArchiveError::UnsafeArchiveError(QString entry, QString reason)
-    : Error(QStringLiteral("The helper archive is unsafe (%1): %2").arg(reason, entry))
-    , m_entry(std::move(entry))
-{
-}
-
-void checkArchiveListingLine(const QString &line)
-{
-    if (line.isEmpty())
-        return;
-    const QChar type = line.front();
-    if (type != u'-' && type != u'd' && type != u'l' && type != u'h')
-        throw UnsafeArchiveError(line, QStringLiteral("special file"));
-
-    // mode, owner/group, size, date, time; then one blank and the name.
-    qsizetype pos = 0;
-    for (int field = 0; field < 5; ++field) {
-        while (pos < line.size() && line[pos] == u' ')
-            ++pos;
-        if (pos == line.size())
-            throw UnsafeArchiveError(line, QStringLiteral("unreadable entry"));
-        while (pos < line.size() && line[pos] != u' ')
-            ++pos;
-    }
-    if (pos + 1 >= line.size())
-        throw UnsafeArchiveError(line, QStringLiteral("unreadable entry"));
-    const QString rest = line.sliced(pos + 1);
-
-    QString name = rest;
-    std::optional<QString> target;
-    const QString separator = type == u'l' ? QStringLiteral(" -> ") : QStringLiteral(" link to ");
-    if (type == u'l' || type == u'h') {
-        // A name or target that holds the separator itself makes the line
-        // ambiguous; such an archive is refused rather than guessed at.
-        if (rest.count(separator) != 1)
-            throw UnsafeArchiveError(rest, QStringLiteral("ambiguous link"));
-        const qsizetype at = rest.indexOf(separator);
-        name = rest.first(at);
-        target = rest.sliced(at + separator.size());
-    }
-    if (name.startsWith(u'/'))
-        throw UnsafeArchiveError(name, QStringLiteral("absolute path"));
-    if (hasParentComponent(name))
-        throw UnsafeArchiveError(name, QStringLiteral("parent folder reference"));
-    if (type == u'l' && !linkStaysInside(name, *target))
-        throw UnsafeArchiveError(name, QStringLiteral("link leads outside"));
-    // A hard link names another member of the archive.
-    if (type == u'h' && (target->startsWith(u'/') || hasParentComponent(*target)))
-        throw UnsafeArchiveError(name, QStringLiteral("link leads outside"));
-}
-
 QztInstaller::QztInstaller(QZTPin pin, QString installRoot, QUrl releaseBaseURL,
-                           std::shared_ptr<ShellRunner> shell,
                            std::shared_ptr<DMGDownloader> downloader, Clock now)
     : m_pin(std::move(pin))
     , m_installRoot(QDir::cleanPath(installRoot))
     , m_releaseBaseURL(std::move(releaseBaseURL))
-    , m_shell(std::move(shell))
     , m_downloader(std::move(downloader))
     , m_now(std::move(now))
 {
@@ -323,12 +235,6 @@ void QztInstaller::sweepStaleStaging() const
     }
 }
 
-QString QztInstaller::tarExecutable()
-{
-    const QString usrBin = QStringLiteral("/usr/bin/tar");
-    return QFileInfo::exists(usrBin) ? usrBin : QStringLiteral("/bin/tar");
-}
-
 void QztInstaller::detach(const QString &mountPoint)
 {
     // Only tidies up; the staging folder goes anyway.
@@ -337,58 +243,19 @@ void QztInstaller::detach(const QString &mountPoint)
 
 QCoro::Task<> QztInstaller::unpack(QString archive, QString mountPoint)
 {
-    const QString tar = tarExecutable();
-    // Names are listed verbatim (absolute ones included) so that the check
-    // sees what an unguarded extraction would write.
-    const QStringList listArguments {QStringLiteral("--list"),
-                                     QStringLiteral("--verbose"),
-                                     QStringLiteral("--gzip"),
-                                     QStringLiteral("--force-local"),
-                                     QStringLiteral("--absolute-names"),
-                                     QStringLiteral("--numeric-owner"),
-                                     QStringLiteral("--quoting-style=escape"),
-                                     QStringLiteral("--file"),
-                                     archive};
-    QCoro::Task<ShellResult> listingRun = m_shell->run(tar, listArguments);
-    const ShellResult listing = co_await listingRun;
-    if (listing.exitCode != 0)
-        throw ShellError(tar, {QStringLiteral("list"), QStringLiteral("...")}, listing);
-    const QStringList lines = listing.stdout.split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &line : lines)
-        checkArchiveListingLine(line);
-
-    const QStringList extractArguments {
-            QStringLiteral("--extract"),     QStringLiteral("--gzip"),
-            QStringLiteral("--force-local"), QStringLiteral("--no-same-owner"),
-            QStringLiteral("--file"),        archive,
-            QStringLiteral("--directory"),   mountPoint};
-    QCoro::Task<ShellResult> extractRun = m_shell->run(tar, extractArguments);
-    const ShellResult extracted = co_await extractRun;
-    if (extracted.exitCode != 0)
-        throw ShellError(tar, {QStringLiteral("extract"), QStringLiteral("...")}, extracted);
-
-    // Second line of defence: every link on disk stays inside the tree.
-    // The same folder may be spelled through links above it; either
-    // spelling counts as inside.
-    const QStringList roots {QDir::cleanPath(QFileInfo(mountPoint).absoluteFilePath()),
-                             QFileInfo(mountPoint).canonicalFilePath()};
-    const auto inside = [&roots](const QString &path) {
-        return std::any_of(roots.cbegin(), roots.cend(), [&path](const QString &root) {
-            return !root.isEmpty() && (path == root || path.startsWith(root + u'/'));
-        });
-    };
-    QDirIterator it(mountPoint,
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        if (!entry.isSymLink())
-            continue;
-        const QString target = QDir::cleanPath(entry.symLinkTarget());
-        if (!inside(target))
-            throw UnsafeArchiveError(entry.filePath().mid(mountPoint.size() + 1),
-                                     QStringLiteral("link leads outside"));
-    }
+    // Up to 4 GiB are written: never on the GUI thread. The error travels
+    // back as a value, since the pool thread cannot throw across.
+    QFuture<std::exception_ptr> unpacking = QtConcurrent::run([archive, mountPoint] {
+        try {
+            unpackHelperArchive(archive, mountPoint);
+            return std::exception_ptr();
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    const std::exception_ptr error = co_await unpacking;
+    if (error)
+        std::rethrow_exception(error);
 }
 
 QCoro::Task<InstallReceipt> QztInstaller::install(ProgressFn progress, CancellationToken *cancel)

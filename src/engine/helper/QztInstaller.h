@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/helper/HelperArchive.h"
 #include "engine/helper/QztDownloader.h"
 #include "engine/helper/QztVersionPin.h"
-#include "engine/helper/ShellRunner.h"
 #include "platform/Error.h"
 
 #include <QCoroTask>
@@ -55,18 +55,6 @@ private:
     QString m_underlyingMessage;
 };
 
-// The archive holds an entry that would land outside the unpacking folder, a
-// device or other special file, or a line the checker cannot read.
-class UnsafeArchiveError : public Error
-{
-public:
-    UnsafeArchiveError(QString entry, QString reason);
-    const QString &entry() const { return m_entry; }
-
-private:
-    QString m_entry;
-};
-
 // The textual description of any exception, for logs and failure messages.
 QString describeError(const std::exception_ptr &error);
 
@@ -78,8 +66,8 @@ QString describeError(const std::exception_ptr &error);
 //   <root>/.staging-<UUID>/       one install's downloads and unpacked tree
 //
 // The archive is "qzt-<version>-linux-<arch>.tar.gz" and holds one folder
-// "qzt". Runs on the thread that calls it (the main thread); the digest is
-// computed on a pool thread and tar runs as a child process.
+// "qzt". Runs on the thread that calls it (the main thread); the digest and
+// the unpacking (unpackHelperArchive) run on pool threads.
 class QztInstaller
 {
 public:
@@ -89,8 +77,7 @@ public:
     // Removes staging folders that installs cut short (by a quit or a crash)
     // left behind in `installRoot`.
     QztInstaller(QZTPin pin, QString installRoot, QUrl releaseBaseURL,
-                 std::shared_ptr<ShellRunner> shell, std::shared_ptr<DMGDownloader> downloader,
-                 Clock now);
+                 std::shared_ptr<DMGDownloader> downloader, Clock now);
 
     const QZTPin &pin() const { return m_pin; }
     const QString &installRoot() const { return m_installRoot; }
@@ -116,24 +103,15 @@ public:
     static void removeStaging(const QString &folder);
     void sweepStaleStaging() const;
 
-    static QString tarExecutable();
-
 private:
-    QCoro::Task<> unpack(QString archive, QString mountPoint);
+    static QCoro::Task<> unpack(QString archive, QString mountPoint);
     static void detach(const QString &mountPoint);
 
     QZTPin m_pin;
     QString m_installRoot;
     QUrl m_releaseBaseURL;
-    std::shared_ptr<ShellRunner> m_shell;
     std::shared_ptr<DMGDownloader> m_downloader;
     Clock m_now;
 };
-
-// Checks one line of `tar --list --verbose` (numeric owners, escaped names,
-// names verbatim). Throws UnsafeArchiveError for an absolute name, a ".."
-// component, a link whose target leaves the archive's root, a special file,
-// or a line it cannot read.
-void checkArchiveListingLine(const QString &line);
 
 } // namespace vantor

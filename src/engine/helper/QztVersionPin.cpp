@@ -1,5 +1,6 @@
 #include "engine/helper/QztVersionPin.h"
 
+#include "core/Json.h"
 #include "platform/Defaults.h"
 
 #include <QFile>
@@ -171,25 +172,25 @@ QByteArray InstallReceipt::toJson() const
 
 std::optional<InstallReceipt> InstallReceipt::fromJson(const QByteArray &data)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    QString version;
+    QString sha256;
+    QString dateText;
+    try {
+        const json::Reader object = json::parseObject(data);
+        version = object.string(u"version");
+        sha256 = object.string(u"sha256");
+        dateText = object.string(u"installedAt");
+    } catch (const json::DecodeError &) {
         return std::nullopt;
-    const QJsonObject object = document.object();
-    const QJsonValue version = object.value(QStringLiteral("version"));
-    const QJsonValue sha256 = object.value(QStringLiteral("sha256"));
-    const QJsonValue installedAt = object.value(QStringLiteral("installedAt"));
-    if (!version.isString() || !sha256.isString() || !installedAt.isString())
-        return std::nullopt;
+    }
     static const QRegularExpression wholeSecondsUtc(
-            QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));
-    const QString dateText = installedAt.toString();
+            QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z\\z"));
     if (!wholeSecondsUtc.match(dateText).hasMatch())
         return std::nullopt;
     QDateTime date = QDateTime::fromString(dateText, Qt::ISODate);
     if (!date.isValid())
         return std::nullopt;
-    return InstallReceipt {version.toString(), sha256.toString(), date.toUTC()};
+    return InstallReceipt {version, sha256, date.toUTC()};
 }
 
 } // namespace vantor

@@ -1,7 +1,6 @@
 #include "engine/history/Deliverables.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSet>
 #include <QUrl>
 
@@ -16,22 +15,22 @@ bool isHorizontalSpace(QChar c)
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
-std::optional<ParsedDeliverable> tryDeliverable(const QJsonObject &object)
+std::optional<ParsedDeliverable> tryDeliverable(const json::Reader &object)
 {
     try {
-        return ParsedDeliverable::read(json::Reader(camelCaseKeys(object)));
+        return ParsedDeliverable::read(camelCaseKeys(object));
     } catch (const json::DecodeError &) {
         return std::nullopt;
     }
 }
 
-std::optional<QJsonObject> tryObject(const QString &text)
+std::optional<json::Reader> tryObject(const QString &text)
 {
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    try {
+        return json::parseObject(text.toUtf8());
+    } catch (const json::DecodeError &) {
         return std::nullopt;
-    return document.object();
+    }
 }
 
 // The three forms a result text takes, in order: the wrapper with a
@@ -40,13 +39,10 @@ std::optional<ParsedDeliverable> deliverableFromResult(const QString &text)
 {
     if (const auto object = tryObject(text)) {
         try {
-            const json::Reader wrapper(camelCaseKeys(*object));
+            const json::Reader wrapper = camelCaseKeys(*object);
             wrapper.optBool(u"delivered");
-            if (wrapper.has(u"deliverable")) {
-                const QJsonObject inner =
-                        json::toObject(wrapper.raw(u"deliverable"), wrapper.pathOf(u"deliverable"));
-                return ParsedDeliverable::read(json::Reader(camelCaseKeys(inner)));
-            }
+            if (const auto inner = wrapper.optObject(u"deliverable"))
+                return ParsedDeliverable::read(*inner);
         } catch (const json::DecodeError &) {
         }
         if (auto bare = tryDeliverable(*object))

@@ -15,55 +15,25 @@ namespace {
 
 using json::DecodeError;
 
-QJsonValue requiredValue(const json::Reader &reader, QStringView key)
-{
-    if (!reader.contains(key))
-        throw DecodeError(DecodeError::Kind::KeyNotFound, reader.pathOf(key),
-                          QStringLiteral("required key is missing"));
-    const QJsonValue value = reader.raw(key);
-    if (value.isNull())
-        throw DecodeError(DecodeError::Kind::ValueNotFound, reader.pathOf(key),
-                          QStringLiteral("required value is null"));
-    return value;
-}
-
-// Element `i` of an array of objects, keys converted.
-json::Reader elementReader(const QJsonArray &array, qsizetype i, const QString &arrayPath)
-{
-    const QString path = arrayPath + u'[' + QString::number(i) + u']';
-    return json::Reader(camelCaseKeys(json::toObject(array.at(i), path)), path);
-}
-
-QList<ContentBlock> readBlocks(const QJsonValue &value, const QString &path)
-{
-    const QJsonArray array = json::toArray(value, path);
-    QList<ContentBlock> blocks;
-    blocks.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i)
-        blocks.append(ContentBlock::read(elementReader(array, i, path)));
-    return blocks;
-}
-
-RawContent readRawContent(const QJsonValue &value, const QString &path)
+RawContent readRawContent(const json::Value &value)
 {
     if (value.isString())
         return RawContent {value.toString()};
-    return RawContent {readBlocks(value, path)};
+    return RawContent {value.toArray().objects<ContentBlock>(&ContentBlock::read)};
 }
 
 // A tool result's "content" reduced to one text.
 std::optional<QString> readResultText(const json::Reader &reader)
 {
-    if (!reader.has(u"content"))
+    const std::optional<json::Value> value = reader.optValue(u"content");
+    if (!value)
         return std::nullopt;
-    const QJsonValue value = reader.raw(u"content");
-    if (value.isString())
-        return value.toString();
-    const QString path = reader.pathOf(u"content");
-    const QJsonArray array = json::toArray(value, path);
+    if (value->isString())
+        return value->toString();
+    const json::Array array = value->toArray();
     std::optional<QString> first;
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const json::Reader nested = elementReader(array, i, path);
+        const json::Reader nested = array.object(i);
         nested.string(u"type");
         const std::optional<QString> text = nested.optString(u"text");
         if (text && !first)
@@ -77,13 +47,9 @@ MessageMeta readMeta(const json::Reader &reader)
     MessageMeta meta;
     meta.timestamp = reader.optEngineDate(u"timestamp");
     meta.systemInjected = reader.optBool(u"systemInjected");
-    if (const auto annotations = reader.optArray(u"conversationAnnotations")) {
-        const QString path = reader.pathOf(u"conversationAnnotations");
-        QList<ConversationAnnotation> list;
-        for (qsizetype i = 0; i < annotations->size(); ++i)
-            list.append(ConversationAnnotation::read(elementReader(*annotations, i, path)));
-        meta.conversationAnnotations = std::move(list);
-    }
+    if (const auto annotations = reader.optArray(u"conversationAnnotations"))
+        meta.conversationAnnotations =
+                annotations->objects<ConversationAnnotation>(&ConversationAnnotation::read);
     return meta;
 }
 
@@ -181,18 +147,9 @@ std::optional<Attachment> plainTextNotice(const QString &part)
 
 } // namespace
 
-QJsonObject camelCaseKeys(const QJsonObject &object)
+json::Reader camelCaseKeys(const json::Reader &object)
 {
-    // Most objects of a session file need no conversion: share them as they are.
-    bool needsConversion = false;
-    for (auto it = object.constBegin(); it != object.constEnd() && !needsConversion; ++it)
-        needsConversion = it.key().contains(u'_');
-    if (!needsConversion)
-        return object;
-    QJsonObject out;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-        out.insert(json::fromSnakeCase(it.key()), it.value());
-    return out;
+    return object.withKeyRule(json::KeyRule::FieldNames);
 }
 
 ContentBlock ContentBlock::read(const json::Reader &reader)
@@ -202,22 +159,19 @@ ContentBlock ContentBlock::read(const json::Reader &reader)
     block.text = reader.optString(u"text");
     block.name = reader.optString(u"name");
     block.id = reader.optString(u"id");
-    if (reader.has(u"input")) {
-        const QJsonObject input = json::toObject(reader.raw(u"input"), reader.pathOf(u"input"));
+    if (const auto input = reader.optObject(u"input")) {
         QMap<QString, QString> values;
-        for (auto it = input.constBegin(); it != input.constEnd(); ++it)
-            if (it.value().isString())
-                values.insert(json::fromSnakeCase(it.key()), it.value().toString());
+        for (const auto &[key, value] : input->members())
+            if (value.isString())
+                values.insert(json::fromSnakeCase(key), value.toString());
         block.inputArgs = std::move(values);
     }
     block.toolUseId = reader.optString(u"toolUseId");
     block.resultText = readResultText(reader);
     block.isError = reader.optBool(u"isError");
-    if (reader.has(u"source")) {
-        const QString path = reader.pathOf(u"source");
-        const json::Reader source(camelCaseKeys(json::toObject(reader.raw(u"source"), path)), path);
-        block.source = ImageSource {source.string(u"type"), source.optString(u"mediaType"),
-                                    source.optString(u"data")};
+    if (const auto source = reader.optObject(u"source")) {
+        block.source = ImageSource {source->string(u"type"), source->optString(u"mediaType"),
+                                    source->optString(u"data")};
     }
     block.filePath = reader.optString(u"filePath");
     block.filename = reader.optString(u"filename");
@@ -332,30 +286,22 @@ std::optional<QList<Attachment>> RawContent::attachments() const
 
 SessionFile SessionFile::decode(QByteArray bytes)
 {
-    QJsonObject top = json::parseObject(bytes);
+    const json::Reader reader = camelCaseKeys(json::parseObject(bytes));
     bytes = QByteArray();
-    const json::Reader reader(camelCaseKeys(top));
-    top = QJsonObject();
     SessionFile file;
     file.id = reader.string(u"id");
     file.title = reader.string(u"title");
-    const QJsonArray messages = reader.array(u"messages");
+    const json::Array messages = reader.array(u"messages");
     file.messages.reserve(messages.size());
     for (qsizetype i = 0; i < messages.size(); ++i) {
-        const json::Reader message = elementReader(messages, i, QStringLiteral("messages"));
+        const json::Reader message = messages.object(i);
         RawMessage raw;
         raw.role = message.string(u"role");
-        raw.content =
-                readRawContent(requiredValue(message, u"content"), message.pathOf(u"content"));
+        raw.content = readRawContent(message.value(u"content"));
         file.messages.append(std::move(raw));
     }
-    if (const auto meta = reader.optArray(u"messageMeta")) {
-        QList<MessageMeta> list;
-        list.reserve(meta->size());
-        for (qsizetype i = 0; i < meta->size(); ++i)
-            list.append(readMeta(elementReader(*meta, i, QStringLiteral("message_meta"))));
-        file.messageMeta = std::move(list);
-    }
+    if (const auto meta = reader.optArray(u"messageMeta"))
+        file.messageMeta = meta->objects<MessageMeta>(&readMeta);
     file.createdAt = reader.optEngineDate(u"createdAt");
     file.updatedAt = reader.optEngineDate(u"updatedAt");
     return file;

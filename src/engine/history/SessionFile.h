@@ -114,9 +114,9 @@ struct SessionFile
     static SessionFile decode(QByteArray bytes);
 };
 
-// The same key conversion for any object read under the session-file rules:
-// every key passed through json::fromSnakeCase (later duplicates win).
-QJsonObject camelCaseKeys(const QJsonObject &object);
+// The same key matching for any object read under the session-file rules:
+// keys match by their field name (json::fromSnakeCase; a snake_case key wins).
+json::Reader camelCaseKeys(const json::Reader &object);
 
 // One message of a stored transcript.
 struct SessionMessage

@@ -11,8 +11,8 @@ ComputerUseActivity ComputerUseActivity::fromJson(const json::Reader &r)
     activity.actionPhase = r.string(u"actionPhase");
     if (r.has(u"consequentialRisk")) {
         try {
-            activity.consequentialRisk = ConsequentialRiskMarkerV1::fromJson(
-                    json::toObject(r.raw(u"consequentialRisk"), r.pathOf(u"consequentialRisk")));
+            activity.consequentialRisk =
+                    ConsequentialRiskMarkerV1::fromJson(r.object(u"consequentialRisk"));
         } catch (const ComputerUseRiskConfirmationWireError &error) {
             throw json::DecodeError(json::DecodeError::Kind::DataCorrupted,
                                     r.pathOf(u"consequentialRisk"), error.message());

@@ -1,6 +1,5 @@
 #include "engine/records/ConsequentialRisk.h"
 
-#include <QJsonDocument>
 #include <QSet>
 #include <QStringList>
 
@@ -162,12 +161,13 @@ private:
             ++m_pos;
         }
         ++m_pos;
-        // Let Qt decode the escapes of this one token.
+        // Let the JSON reader decode the escapes of this one token.
         const QByteArray token = "[" + m_bytes.mid(start, m_pos - start) + "]";
-        const QJsonDocument doc = QJsonDocument::fromJson(token);
-        if (!doc.isArray())
+        try {
+            return json::parseArray(token).string(0);
+        } catch (const json::DecodeError &) {
             malformed();
-        return doc.array().at(0).toString();
+        }
     }
 
     void object(int depth)
@@ -255,14 +255,17 @@ ComputerUseRiskConfirmationWireError::ComputerUseRiskConfirmationWireError(Kind 
 {
 }
 
-ConsequentialRiskMarkerV1 ConsequentialRiskMarkerV1::fromJson(const QJsonObject &object)
+ConsequentialRiskMarkerV1 ConsequentialRiskMarkerV1::fromJson(const json::Reader &in)
 {
-    QStringList keys = object.keys(); // sorted
+    QStringList keys;
+    for (const auto &member : in.members())
+        keys.append(member.first);
+    keys.sort();
     const bool snake = keys == kSnakeKeys;
     if (!snake && keys != kFieldKeys)
         throw WireError(WireError::Kind::InvalidJSON,
                         QStringLiteral("marker keys differ: got ") + keys.join(u", "));
-    const json::Reader r(object, u"consequential_risk"_qs);
+    const json::Reader r(in.withKeyRule(json::KeyRule::Exact), u"consequential_risk"_qs);
     ConsequentialRiskMarkerV1 marker;
     try {
         marker.schemaVersion = r.int64(snake ? u"schema_version" : u"schemaVersion");
@@ -337,10 +340,13 @@ void validateActivityRiskMemberJSON(const QByteArray &raw, const QDateTime &now)
     const QByteArray member = raw.mid(scanner.riskStart, scanner.riskEnd - scanner.riskStart);
     if (member == "null")
         return;
-    const QJsonDocument doc = QJsonDocument::fromJson(member);
-    if (!doc.isObject())
+    std::optional<json::Reader> object;
+    try {
+        object = json::parseObject(member);
+    } catch (const json::DecodeError &) {
         throw WireError(WireError::Kind::InvalidJSON, u"consequential_risk is not an object"_qs);
-    const ConsequentialRiskMarkerV1 marker = ConsequentialRiskMarkerV1::fromJson(doc.object());
+    }
+    const ConsequentialRiskMarkerV1 marker = ConsequentialRiskMarkerV1::fromJson(*object);
     validateRiskExpiry(marker.expiresAt, now, kRiskExpiryWindowSeconds);
 }
 

@@ -45,7 +45,11 @@ struct ConsequentialRiskMarkerV1
     // form; schema version 1, required true, a well-formed intent id and a UTC
     // "expires_at" of the form "2025-01-02T03:04:05Z". Does not look at the
     // current time.
-    static ConsequentialRiskMarkerV1 fromJson(const QJsonObject &object);
+    static ConsequentialRiskMarkerV1 fromJson(const json::Reader &object);
+    static ConsequentialRiskMarkerV1 fromJson(const QJsonObject &object)
+    {
+        return fromJson(json::Reader(object));
+    }
     bool operator==(const ConsequentialRiskMarkerV1 &) const = default;
 };
 

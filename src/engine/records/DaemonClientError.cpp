@@ -111,4 +111,9 @@ bool DaemonTransportError::isEngineUnreachable() const
     }
 }
 
+EngineBodyTooLargeError::EngineBodyTooLargeError(qint64 limit)
+    : Error(QStringLiteral("The engine's answer is larger than %1 bytes.").arg(limit))
+{
+}
+
 } // namespace vantor

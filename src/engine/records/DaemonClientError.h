@@ -70,6 +70,14 @@ private:
 // The engine could not be reached or the exchange broke off: the network
 // layer's own error, unchanged. `isTimeout` marks an exchange ended by the
 // session's total timeout.
+// An engine answer whose body passed the client's bound (64 MiB); the
+// transfer was ended without keeping the body.
+class EngineBodyTooLargeError : public vantor::Error
+{
+public:
+    explicit EngineBodyTooLargeError(qint64 limit);
+};
+
 class DaemonTransportError : public vantor::Error
 {
 public:

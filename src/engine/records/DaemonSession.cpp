@@ -212,22 +212,8 @@ MessageReply MessageReply::fromJson(const json::Reader &in)
     m.sessionId = r.string(u"session_id");
     m.agent = r.optString(u"agent");
     if (const auto usage = r.optObject(u"usage")) {
-        // The usage record reads field names; the engine sends their snake_case keys.
-        QJsonObject fields = usage->object();
-        for (const auto &[snake, camel] :
-             {std::pair {u"input_tokens", u"inputTokens"},
-              std::pair {u"output_tokens", u"outputTokens"},
-              std::pair {u"total_tokens", u"totalTokens"}, std::pair {u"cost_usd", u"costUsd"},
-              std::pair {u"cache_read_tokens", u"cacheReadTokens"},
-              std::pair {u"cache_write_tokens", u"cacheWriteTokens"}}) {
-            const QString snakeKey = QString::fromUtf16(snake);
-            const QString camelKey = QString::fromUtf16(camel);
-            if (fields.contains(snakeKey)) {
-                fields.insert(camelKey, fields.value(snakeKey));
-                fields.remove(snakeKey);
-            }
-        }
-        m.usage = UsageInfo::read(json::Reader(fields, usage->path()));
+        // The usage record reads field names; the engine's rule matches its snake_case keys.
+        m.usage = UsageInfo::read(*usage);
     }
     m.partial = r.optBool(u"partial");
     m.failureCode = r.optString(u"failure_code");

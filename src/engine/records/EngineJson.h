@@ -11,19 +11,20 @@ namespace vantor::engine {
 
 // The engine's reader turns snake_case keys into field names and leaves a key
 // without "_" as it is, so a field also arrives under its own camel-case name
-// ("msgCount" as well as "msg_count"). Copies each camel-case key to its
-// snake_case key when only the camel-case one is present; the records then read
-// the snake_case keys alone.
+// ("msgCount" as well as "msg_count"). The records read the snake_case keys;
+// the reader matches keys by field name (json::KeyRule::FieldNames), so both
+// spellings answer. The aliases name the fields a record reads in both
+// spellings; the rule covers them all.
 using KeyAlias = std::pair<QStringView, QStringView>; // snake_case key, field name
 
-inline json::Reader engineReader(const json::Reader &in, std::initializer_list<KeyAlias> aliases)
+inline json::Reader engineReader(const json::Reader &in)
 {
-    QJsonObject object = in.object();
-    for (const auto &[snake, camel] : aliases) {
-        if (!object.contains(snake) && object.contains(camel))
-            object.insert(snake, object.value(camel));
-    }
-    return json::Reader(std::move(object), in.path());
+    return in.withKeyRule(json::KeyRule::FieldNames);
+}
+
+inline json::Reader engineReader(const json::Reader &in, std::initializer_list<KeyAlias>)
+{
+    return engineReader(in);
 }
 
 // Writes a point in time the way the engine writes its own.

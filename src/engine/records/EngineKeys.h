@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QJsonObject>
-#include <QJsonValue>
+#include "core/Json.h"
 
 namespace vantor::engine {
 
-// The engine's event decoder matches keys after turning snake_case into field
-// names ("session_id" -> "sessionId"; a key without "_" stays as it is), in
-// every object at any depth. Records then read the field names alone, so
-// "session_id" and "sessionId" both arrive, while "sessionID" matches nothing.
-// When two keys convert to the same name, the snake_case one wins.
-QJsonValue withFieldNameKeys(const QJsonValue &value);
-QJsonObject withFieldNameKeys(const QJsonObject &object);
+// The engine's event decoder matches keys by their field name ("session_id"
+// -> "sessionId"; a key without "_" stays as it is), in every object at any
+// depth. Records then ask for the field names alone, so "session_id" and
+// "sessionId" both answer, while "sessionID" matches nothing. When two keys of
+// one object have the same field name, the snake_case one wins. Nothing is
+// converted or copied: the reader compares each key with the asked field
+// name as it looks it up (json::KeyRule::FieldNames).
+inline json::Reader withFieldNameKeys(const json::Reader &reader)
+{
+    return reader.withKeyRule(json::KeyRule::FieldNames);
+}
 
 } // namespace vantor::engine

@@ -236,11 +236,11 @@ std::optional<E::SkillRecommendation> skillRecommendation(const Reader &r)
     return E::SkillRecommendation {std::move(recommendation)};
 }
 
-DaemonEvent computerUseActivity(const QByteArray &bytes, const QDateTime &now)
+DaemonEvent computerUseActivity(QByteArrayView bytes, const QDateTime &now)
 {
     try {
-        validateActivityRiskMemberJSON(bytes, now);
-        const Reader r(engine::withFieldNameKeys(json::parseObject(bytes)));
+        validateActivityRiskMemberJSON(bytes.toByteArray(), now);
+        const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
         ComputerUseActivityEvent event = ComputerUseActivityEvent::fromJson(r);
         if (const auto &marker = event.activity.consequentialRisk) {
             if (marker->schemaVersion != 1 || !marker->required)
@@ -258,9 +258,9 @@ template<typename Case>
 using Decoder = Case (*)(const Reader &);
 
 template<typename Case>
-std::optional<DaemonEvent> decodeWith(const QByteArray &bytes, Decoder<Case> decode)
+std::optional<DaemonEvent> decodeWith(QByteArrayView bytes, Decoder<Case> decode)
 {
-    const Reader r(engine::withFieldNameKeys(json::parseObject(bytes)));
+    const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
     return DaemonEvent {decode(r)};
 }
 
@@ -311,7 +311,12 @@ bool DaemonEvent::isDroppable(Kind kind)
 std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString &data,
                                              const QDateTime &now)
 {
-    const QByteArray bytes = data.toUtf8();
+    return decodeDaemonEvent(name, QByteArrayView(data.toUtf8()), now);
+}
+
+std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, QByteArrayView bytes,
+                                             const QDateTime &now)
+{
     if (name == u"computer_use.activity")
         return computerUseActivity(bytes, now);
     try {
@@ -358,7 +363,7 @@ std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString 
         if (name == u"share_progress")
             return decodeWith(bytes, &shareProgress);
         if (name == u"auth_state_changed") {
-            const Reader r(engine::withFieldNameKeys(json::parseObject(bytes)));
+            const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
             return DaemonEvent {E::AuthStateChanged {AuthSnapshot::fromJson(r)}};
         }
         if (name == u"session_title_updated")
@@ -366,7 +371,7 @@ std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString 
         if (name == u"deliverable")
             return decodeWith(bytes, &deliverable);
         if (name == u"skill.recommendation.v1") {
-            const Reader r(engine::withFieldNameKeys(json::parseObject(bytes)));
+            const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
             if (auto recommendation = skillRecommendation(r))
                 return DaemonEvent {std::move(*recommendation)};
             return std::nullopt;

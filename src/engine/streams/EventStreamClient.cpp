@@ -271,6 +271,7 @@ void EventStreamClient::connectOnce()
     m_statusOk = false;
     m_replyFinished = false;
     m_parserFinished = false;
+    m_bodyRefused = false;
     m_connectStartedMs = m_clock.monotonicMs();
     m_reply = m_network.get(request);
     m_reply->setReadBufferSize(kReadBufferBytes);
@@ -333,14 +334,27 @@ void EventStreamClient::pump()
                 m_backlog.clear();
                 m_backlogPos = 0;
                 if (reply->bytesAvailable() > 0) {
-                    m_parser.feed(reply->read(kReadChunk), m_backlog);
+                    if (m_bodyRefused) {
+                        reply->readAll();
+                        continue;
+                    }
+                    try {
+                        m_parser.feed(reply->read(kReadChunk), m_backlog);
+                    } catch (const SSEParser::EventTooLargeError &error) {
+                        refuseBody(reply, error);
+                    }
                     continue;
                 }
                 if (m_replyFinished && !m_parserFinished) {
                     // Whatever the body ended with, the events it completed
                     // are delivered.
                     m_parserFinished = true;
-                    m_parser.finish(m_backlog);
+                    try {
+                        if (!m_bodyRefused)
+                            m_parser.finish(m_backlog);
+                    } catch (const SSEParser::EventTooLargeError &error) {
+                        refuseBody(reply, error);
+                    }
                     continue;
                 }
                 break;
@@ -360,6 +374,16 @@ void EventStreamClient::pump()
         endConnection();
 }
 
+void EventStreamClient::refuseBody(QNetworkReply *reply, const Error &error)
+{
+    // The connection ends as a failure and is made again after the usual wait.
+    m_bodyRefused = true;
+    qCWarning(lcEventStream).noquote() << platform::LogLine(u"events"_qs, u"stream ended"_qs)
+                                                  .kv(u"reason", error.message())
+                                                  .text();
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
 void EventStreamClient::schedulePump()
 {
     if (m_pumpQueued)
@@ -377,7 +401,7 @@ void EventStreamClient::endConnection()
     if (!m_running)
         return;
 
-    const bool cleanEnd = m_statusOk && reply->error() == QNetworkReply::NoError;
+    const bool cleanEnd = m_statusOk && !m_bodyRefused && reply->error() == QNetworkReply::NoError;
     if (!cleanEnd) {
         retryAfter(m_backoffMs + jitter(), [this] {
             m_shortCleanEnds = 0;

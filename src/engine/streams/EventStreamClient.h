@@ -97,6 +97,11 @@ public:
     {
         return decodeDaemonEvent(name, data, now);
     }
+    static std::optional<DaemonEvent> decodeEvent(const QString &name, const QByteArray &data,
+                                                  const QDateTime &now)
+    {
+        return decodeDaemonEvent(name, data, now);
+    }
 
     // A new subscriber; owned by `parent` (or the caller when null).
     EventStreamSubscription *subscribe(QObject *parent = nullptr);
@@ -146,6 +151,7 @@ private:
     void pump();
     void schedulePump();
     void endConnection();
+    void refuseBody(QNetworkReply *reply, const Error &error);
     void handleEvent(const SSEParser::Event &parsed);
     void retryAfter(qint64 delayMs, std::function<void()> beforeConnect);
     void cancelConnection();
@@ -170,6 +176,8 @@ private:
     bool m_statusOk = false;
     bool m_replyFinished = false;
     bool m_parserFinished = false;
+    // The body broke the parser's bounds: the rest is not read as events.
+    bool m_bodyRefused = false;
     bool m_pumpQueued = false;
     SSEParser::Stream m_parser;
     QList<SSEParser::Event> m_backlog; // parsed, not yet handled

@@ -1,5 +1,7 @@
 #include "engine/streams/SSEParser.h"
 
+#include <QScopeGuard>
+
 #include <cstring>
 
 namespace vantor::SSEParser {
@@ -42,42 +44,173 @@ std::optional<Event> dispatch(State &state)
     std::optional<Event> event;
     if (!state.eventType.isEmpty() && !state.dataLines.isEmpty())
         event = Event {std::move(state.eventID), std::move(state.eventType),
-                       state.dataLines.join(u'\n')};
+                       state.dataLines.join(u'\n').toUtf8()};
     state.eventID.reset();
     state.eventType.clear();
     state.dataLines.clear();
     return event;
 }
 
-void Stream::consumeBytes(QByteArrayView bytes, bool stripCarriageReturn, QList<Event> &out)
+EventTooLargeError::EventTooLargeError()
+    : Error(QStringLiteral("event too large"))
 {
-    if (stripCarriageReturn && bytes.endsWith('\r'))
-        bytes.chop(1);
+}
+
+namespace {
+
+// Whether `bytes` are valid UTF-8 (no overlong forms, surrogates or values
+// past U+10FFFF). ASCII runs go eight bytes at a time.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (!(word & Q_UINT64_C(0x8080808080808080))) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned min;
+        unsigned code;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, min = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, min = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, min = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[k] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+// A field value after "name:" loses one leading space, no more.
+QByteArrayView byteFieldValue(QByteArrayView line, qsizetype nameLength)
+{
+    QByteArrayView rest = line.sliced(nameLength + 1);
+    if (rest.startsWith(' '))
+        rest = rest.sliced(1);
+    return rest;
+}
+
+bool hasByteField(QByteArrayView line, QByteArrayView name)
+{
+    return line.size() > name.size() && line.startsWith(name) && line[name.size()] == ':';
+}
+
+} // namespace
+
+void Stream::fail()
+{
+    m_pending.clear();
+    m_pending.squeeze();
+    m_data.clear();
+    m_data.squeeze();
+    m_id.reset();
+    m_type.clear();
+    m_hasData = false;
+    m_failed = true;
+    throw EventTooLargeError();
+}
+
+void Stream::dispatch(QList<Event> &out)
+{
+    if (!m_type.isEmpty() && m_hasData)
+        out.append(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
+    m_id.reset();
+    m_type.clear();
+    m_data.clear();
+    m_hasData = false;
+}
+
+void Stream::consumeLine(QByteArrayView line, QList<Event> &out)
+{
+    if (m_atStart) {
+        m_atStart = false;
+        if (line.startsWith("\xEF\xBB\xBF"))
+            line = line.sliced(3);
+    }
+    if (line.isEmpty()) {
+        dispatch(out);
+        return;
+    }
+    if (line.front() == ':')
+        return;
     // Invalid UTF-8 is decoded leniently (U+FFFD) so that one bad byte can
     // neither end nor cut the event it belongs to.
-    const QString line = QString::fromUtf8(bytes);
-    if (auto event = consumeLine(line, m_state))
-        out.append(std::move(*event));
+    QByteArray repaired;
+    if (!isValidUtf8(line)) {
+        repaired = QString::fromUtf8(line).toUtf8();
+        line = repaired;
+    }
+    if (hasByteField(line, "data")) {
+        const QByteArrayView value = byteFieldValue(line, 4);
+        if (m_data.size() + value.size() + 1 > kMaxEventBytes)
+            fail();
+        if (m_hasData)
+            m_data += '\n';
+        m_data += value;
+        m_hasData = true;
+    } else if (hasByteField(line, "event")) {
+        const QByteArrayView value = byteFieldValue(line, 5);
+        if (value != m_lastTypeBytes) {
+            m_lastTypeBytes = value.toByteArray();
+            m_lastType = QString::fromUtf8(value);
+        }
+        m_type = m_lastType;
+    } else if (hasByteField(line, "id")) {
+        m_id = QString::fromUtf8(byteFieldValue(line, 2));
+    }
 }
 
 void Stream::feed(QByteArrayView bytes, QList<Event> &out)
 {
+    if (m_failed)
+        return;
     const char *data = bytes.data();
     qsizetype size = bytes.size();
     while (size > 0) {
         const auto *newline = static_cast<const char *>(std::memchr(data, '\n', size_t(size)));
         if (!newline) {
+            if (m_pending.size() + size > kMaxEventBytes)
+                fail();
             m_pending.append(data, size);
             return;
         }
         const qsizetype length = newline - data;
+        QByteArrayView line;
         if (m_pending.isEmpty()) {
-            consumeBytes(QByteArrayView(data, length), true, out);
+            line = QByteArrayView(data, length);
         } else {
+            if (m_pending.size() + length > kMaxEventBytes)
+                fail();
             m_pending.append(data, length);
-            consumeBytes(m_pending, true, out);
-            m_pending.resize(0); // keeps its capacity for the next line
+            line = m_pending;
         }
+        if (line.endsWith('\r'))
+            line.chop(1);
+        consumeLine(line, out);
+        m_pending.resize(0); // keeps its capacity for the next line
         data = newline + 1;
         size -= length + 1;
     }
@@ -85,13 +218,24 @@ void Stream::feed(QByteArrayView bytes, QList<Event> &out)
 
 void Stream::finish(QList<Event> &out)
 {
+    // Ready for a new body afterwards, also when the last event was too large.
+    const auto reset = qScopeGuard([this] {
+        m_pending.resize(0);
+        m_id.reset();
+        m_type.clear();
+        m_data.clear();
+        m_hasData = false;
+        m_atStart = true;
+        m_failed = false;
+    });
+    if (m_failed)
+        return;
     if (!m_pending.isEmpty()) {
         // A last line without a line feed keeps a trailing carriage return.
-        consumeBytes(m_pending, false, out);
-        m_pending.resize(0);
+        const QByteArray last = std::exchange(m_pending, QByteArray());
+        consumeLine(last, out);
     }
-    if (auto event = dispatch(m_state))
-        out.append(std::move(*event));
+    dispatch(out);
 }
 
 } // namespace vantor::SSEParser

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -27,10 +29,22 @@ struct State
 struct Event
 {
     std::optional<QString> id;
-    QString event; // never empty
-    QString data;  // the data lines joined with "\n"
+    QString event;   // never empty
+    QByteArray data; // the data lines joined with "\n", valid UTF-8
 
     bool operator==(const Event &) const = default;
+};
+
+// The most one line, and one event's data lines together, may hold: the turn
+// stream's bound on a reply's text.
+constexpr qsizetype kMaxEventBytes = 8000000;
+
+// Ends a stream whose unfinished line or event grew past kMaxEventBytes; the
+// event is not delivered, not even in part.
+class EventTooLargeError : public vantor::Error
+{
+public:
+    EventTooLargeError();
 };
 
 // Feeds one line (without its line end). A blank line ends the block and
@@ -42,11 +56,17 @@ std::optional<Event> dispatch(State &state);
 
 // Incremental reader of a response body: bytes go in as they arrive,
 // complete events come out. Each byte is looked at once; only the bytes of
-// the unfinished last line are kept between calls.
+// the unfinished last line and the data of the unfinished event are kept
+// between calls, each at most kMaxEventBytes. A byte-order mark is skipped at
+// the start of the body only. A line that is not valid UTF-8 is decoded
+// leniently (U+FFFD), so one bad byte neither ends nor cuts its event.
 class Stream
 {
 public:
-    // Appends the events completed by `bytes` to `out`.
+    // Appends the events completed by `bytes` to `out`. Throws
+    // EventTooLargeError when a line or an event passes the bound; the events
+    // completed before it stay in `out`, and the stream takes no more bytes
+    // until finish().
     void feed(QByteArrayView bytes, QList<Event> &out);
     QList<Event> feed(QByteArrayView bytes)
     {
@@ -55,8 +75,8 @@ public:
         return out;
     }
     // The body ended (normally or with an error): the unfinished last line
-    // and the unfinished block are delivered when complete. The stream is
-    // then ready for a new body.
+    // and the unfinished block are delivered when complete (or
+    // EventTooLargeError thrown). The stream is then ready for a new body.
     void finish(QList<Event> &out);
     QList<Event> finish()
     {
@@ -67,12 +87,25 @@ public:
 
     // Bytes of the unfinished line held right now.
     qsizetype pendingBytes() const { return m_pending.size(); }
+    // Bytes held for the unfinished event (its data lines).
+    qsizetype pendingEventBytes() const { return m_data.size(); }
 
 private:
-    void consumeBytes(QByteArrayView bytes, bool stripCarriageReturn, QList<Event> &out);
+    void consumeLine(QByteArrayView line, QList<Event> &out);
+    void dispatch(QList<Event> &out);
+    [[noreturn]] void fail();
 
-    State m_state;
     QByteArray m_pending;
+    // The block read so far.
+    std::optional<QString> m_id;
+    QString m_type;
+    QByteArray m_data;
+    bool m_hasData = false;
+    // The last event name, reused while the names repeat.
+    QByteArray m_lastTypeBytes;
+    QString m_lastType;
+    bool m_atStart = true;
+    bool m_failed = false;
 };
 
 } // namespace SSEParser

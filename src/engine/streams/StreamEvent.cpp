@@ -69,7 +69,7 @@ E question(const Reader &in)
 {
     // The engine's question record, read the way the engine reader reads it.
     const QuestionRequestPayload p =
-            QuestionRequestPayload::fromJson(Reader(engine::withFieldNameKeys(in.object())));
+            QuestionRequestPayload::fromJson(engine::withFieldNameKeys(in));
     return {E::Question {p.requestId, p.sessionId, p.agent, p.source, p.channel, p.threadId,
                          makeQuestions(p.questions), p.autoResolutionMs}};
 }
@@ -153,14 +153,14 @@ bool isKnownName(QStringView name)
 // A dropped approval or question leaves a turn waiting for an answer the user
 // is never asked for; the log line is what explains such a turn later. The
 // request id is named when it can be read; the payload is never logged.
-void logDroppedRequest(const QString &name, const QByteArray &bytes, const QString &reason)
+void logDroppedRequest(const QString &name, QByteArrayView bytes, const QString &reason)
 {
     std::optional<QString> requestId;
     try {
-        const QJsonObject object = json::parseObject(bytes);
+        const Reader object = json::parseObject(bytes);
         for (const auto key : {u"request_id", u"requestId"}) {
-            if (object.value(key).isString()) {
-                requestId = object.value(key).toString();
+            if (const auto value = object.optValue(key); value && value->isString()) {
+                requestId = value->toString();
                 break;
             }
         }
@@ -177,13 +177,22 @@ void logDroppedRequest(const QString &name, const QByteArray &bytes, const QStri
 
 std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, const QString &data)
 {
+    return decodeStreamEvent(name, QByteArrayView(data.toUtf8()));
+}
+
+std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, const QByteArray &data)
+{
+    return decodeStreamEvent(name, QByteArrayView(data));
+}
+
+std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, QByteArrayView bytes)
+{
     if (name == u"injected")
         return SSEEvent {SSEEvent::Injected {}};
     if (!isKnownName(name))
         return std::nullopt;
-    const QByteArray bytes = data.toUtf8();
     try {
-        return decodeKnown(name, Reader(json::parseObject(bytes)));
+        return decodeKnown(name, json::parseObject(bytes));
     } catch (const json::DecodeError &error) {
         if (name == u"approval" || name == u"question")
             logDroppedRequest(name, bytes, error.message());
@@ -212,7 +221,7 @@ std::optional<DaemonClientError> DaemonClient::structuredStreamError(const QStri
     for (const QByteArray &candidate : jsonObjectCandidates(text)) {
         std::optional<StreamError> decoded;
         try {
-            decoded = StreamError::fromJson(Reader(json::parseObject(candidate)));
+            decoded = StreamError::fromJson(json::parseObject(candidate));
         } catch (const json::DecodeError &) {
             continue;
         }

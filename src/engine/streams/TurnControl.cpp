@@ -141,17 +141,23 @@ DaemonClient::retractInjectedMessage(QString clientMessageID, std::optional<QStr
     if (!answer->response.isHttp || answer->response.statusCode > 399)
         co_return InjectRetractOutcome::unknown;
     // An object of texts only; anything else tells nothing.
-    const QJsonDocument document = QJsonDocument::fromJson(answer->body);
-    if (!document.isObject())
-        co_return InjectRetractOutcome::unknown;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
+    std::optional<QString> status;
+    try {
+        const json::Value document = json::parseValue(answer->body);
+        if (!document.isObject())
             co_return InjectRetractOutcome::unknown;
-    }
-    if (!object.contains(u"status"))
+        for (const auto &[key, value] : document.toObject().members()) {
+            if (!value.isString())
+                co_return InjectRetractOutcome::unknown;
+            if (key == u"status")
+                status = value.toString();
+        }
+    } catch (const json::DecodeError &) {
         co_return InjectRetractOutcome::unknown;
-    co_return injectRetractOutcomeFromStatus(object.value(u"status").toString());
+    }
+    if (!status)
+        co_return InjectRetractOutcome::unknown;
+    co_return injectRetractOutcomeFromStatus(*status);
 }
 
 } // namespace vantor

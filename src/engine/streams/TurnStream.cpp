@@ -182,15 +182,6 @@ namespace engine {
 
 namespace {
 
-// Errors that Qt derives from an HTTP status still come with a full answer.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
-{
-    // Status 400 arrives as a protocol error.
-    const int code = int(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
-            || error == QNetworkReply::ProtocolInvalidOperationError;
-}
-
 DaemonTransportError transportError(QNetworkReply *reply)
 {
     return DaemonTransportError(reply->error(), reply->errorString(),
@@ -256,8 +247,20 @@ void TurnStreamReader::onReadyRead()
 {
     if (!m_started || m_done)
         return;
-    m_parser.feed(m_reply->readAll(), m_records);
+    try {
+        m_parser.feed(m_reply->readAll(), m_records);
+    } catch (const SSEParser::EventTooLargeError &) {
+        failTooLarge();
+        return;
+    }
     deliver();
+}
+
+void TurnStreamReader::failTooLarge()
+{
+    // The events completed before the oversized one are delivered first.
+    deliver();
+    stopReading(std::make_exception_ptr(SSEParser::EventTooLargeError()));
 }
 
 void TurnStreamReader::onFinished()
@@ -269,8 +272,13 @@ void TurnStreamReader::onFinished()
     if (!m_started || m_done)
         return;
     // Whatever the body ended with, the records it completed are delivered.
-    m_parser.feed(m_reply->readAll(), m_records);
-    m_parser.finish(m_records);
+    try {
+        m_parser.feed(m_reply->readAll(), m_records);
+        m_parser.finish(m_records);
+    } catch (const SSEParser::EventTooLargeError &) {
+        failTooLarge();
+        return;
+    }
     deliver();
     if (m_done)
         return;
@@ -279,7 +287,7 @@ void TurnStreamReader::onFinished()
         const QNetworkReply::NetworkError error = m_reply->error();
         const bool httpStatus =
                 m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
-                && isHttpStatusError(error);
+                && TransferSession::isHttpStatusError(error);
         if (error != QNetworkReply::NoError && !httpStatus)
             m_stream->finish(std::make_exception_ptr(transportError(m_reply)));
         else
@@ -307,7 +315,7 @@ void TurnStreamReader::deliver()
     m_recordPos = 0;
 }
 
-void TurnStreamReader::stopReading()
+void TurnStreamReader::stopReading(std::exception_ptr error)
 {
     if (m_done)
         return;
@@ -315,7 +323,7 @@ void TurnStreamReader::stopReading()
     disconnect(m_reply, nullptr, this, nullptr);
     m_reply->abort();
     if (m_stream)
-        m_stream->finish();
+        m_stream->finish(std::move(error));
     deleteLater();
 }
 
@@ -328,12 +336,7 @@ void TurnStreamReader::cancel()
     if (m_cancelled || m_done)
         return;
     m_cancelled = true;
-    m_done = true;
-    disconnect(m_reply, nullptr, this, nullptr);
-    m_reply->abort();
-    if (m_stream)
-        m_stream->finish(std::make_exception_ptr(StreamCancelledError()));
-    deleteLater();
+    stopReading(std::make_exception_ptr(StreamCancelledError()));
 }
 
 void TurnStreamReader::discard()
@@ -465,10 +468,14 @@ DaemonClient::openTurnStream(QNetworkRequest request, QByteArray body, QString f
         throw DaemonClientError::serverError(0, fallback);
     }
     if (status.toInt() > 399) {
-        if (!reply->isFinished())
+        if (!reply->isFinished()) {
+            DaemonClient::limitBody(reply);
             co_await qCoro(reply, &QNetworkReply::finished);
+        }
+        if (DaemonClient::bodyTooLarge(reply))
+            throw EngineBodyTooLargeError(maxBodyBytes);
         const QNetworkReply::NetworkError error = reply->error();
-        if (error != QNetworkReply::NoError && !engine::isHttpStatusError(error))
+        if (error != QNetworkReply::NoError && !TransferSession::isHttpStatusError(error))
             throw engine::transportError(reply);
         const QByteArray errorBody = reply->readAll();
         if (delegate)

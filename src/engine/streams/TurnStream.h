@@ -129,7 +129,9 @@ private:
     void onReadyRead();
     void onFinished();
     void deliver();
-    void stopReading();
+    // Ends the transfer and the stream (with `error`, if any).
+    void stopReading(std::exception_ptr error = {});
+    void failTooLarge();
 
     QNetworkReply *m_reply;
     std::shared_ptr<TurnCancelState> m_cancelState;

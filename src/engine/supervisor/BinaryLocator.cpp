@@ -31,6 +31,18 @@ bool BinaryLocator::isExecutableFile(const QString &path)
     return info.isFile() && info.isExecutable();
 }
 
+QStringList BinaryLocator::searchedPlaces() const
+{
+    QStringList places;
+    if (environment.contains(QStringLiteral("ORLO_BIN")))
+        places << QStringLiteral("ORLO_BIN=") + environment.value(QStringLiteral("ORLO_BIN"));
+    places << bundledHelper << fixedLocations;
+    if (!versionManagerFolder.isEmpty())
+        places << versionManagerFolder + QStringLiteral("/*/bin/orlo");
+    places << qtTrId("Engine.Lookup.SearchPath");
+    return places;
+}
+
 QCoro::Task<std::optional<QString>> BinaryLocator::find() const
 {
     if (environment.contains(QStringLiteral("ORLO_BIN"))) {

@@ -25,6 +25,11 @@ struct BinaryLocator
 
     static BinaryLocator standard();
 
+    // The places find() looks at, in its order, as a person would read them:
+    // the override (when set), the bundled helper, the fixed locations, the
+    // version manager's "<version>/bin/orlo" and the search path.
+    QStringList searchedPlaces() const;
+
     // The first candidate that is an executable file, or nothing.
     QCoro::Task<std::optional<QString>> find() const;
 

@@ -2,11 +2,14 @@
 
 #include "engine/client/DaemonLocalPresence.h"
 #include "engine/client/EngineEndpoint.h"
+#include "engine/client/EngineListener.h"
 #include "engine/client/SkillRecommendationProtocol.h"
+#include "engine/supervisor/BinaryLocator.h"
 #include "engine/supervisor/DaemonPaths.h"
 #include "engine/supervisor/MemoryEngineRepair.h"
 #include "platform/AutomatedRun.h"
 #include "platform/Log.h"
+#include "platform/ProcessScan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,51 +33,104 @@ platform::LogLine logLine(const QString &message)
     return platform::LogLine(QStringLiteral("engine-supervisor"), message);
 }
 
-// Resumes the awaiting coroutine from `context`'s event loop, or never when
-// the context is gone: code after an engine request never runs on a
-// destroyed supervisor.
+// Thrown into a supervisor's coroutines once it is destroyed: it unwinds
+// each of them to its outermost frame, which ends without touching the
+// supervisor. Not a std::exception, so that no "catch every error" on the
+// way swallows it.
+struct SupervisorGone
+{
+};
+
+// Resumes the awaiting coroutine from the event loop of `context`'s thread.
+// When the context is gone by then, the coroutine is unwound with
+// SupervisorGone: code after an engine request never runs on a destroyed
+// supervisor, and its frames are not left waiting for ever.
 struct ResumeOn
 {
     QPointer<QObject> context;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
+    bool await_suspend(std::coroutine_handle<> handle) const
     {
-        if (context)
-            QMetaObject::invokeMethod(
-                    context.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        if (!context)
+            return false;
+        // Posted to the application object rather than the context, whose
+        // pending calls die with it.
+        QObject *loop = QCoreApplication::instance();
+        if (!loop || loop->thread() != context->thread())
+            loop = context.data();
+        QMetaObject::invokeMethod(
+                loop, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        return true;
     }
-    void await_resume() const noexcept { }
+    void await_resume() const
+    {
+        if (!context)
+            throw SupervisorGone();
+    }
 };
 
-// A pause on the supervisor's clock that a cancelled token ends at once.
+// A pause on the supervisor's clock that a cancelled token ends at once (on
+// the next turn of the event loop), and the supervisor's destruction ends
+// at once with SupervisorGone.
 struct PauseAwaiter
 {
     platform::Clock &clock;
     QObject *context;
     qint64 ms;
     DaemonManager::Token token;
+    DaemonManager::Token lifetime;
 
-    bool await_ready() const noexcept { return ms <= 0 || (token && token->cancelled); }
+    struct Pending
+    {
+        std::coroutine_handle<> handle;
+        bool resumed = false;
+        platform::ScheduledCall call;
+        std::weak_ptr<DaemonManager::CancelToken> token;
+        std::weak_ptr<DaemonManager::CancelToken> lifetime;
+        quint64 tokenId = 0;
+        quint64 lifetimeId = 0;
+
+        void resume()
+        {
+            if (resumed)
+                return;
+            resumed = true;
+            call.cancel();
+            if (auto t = token.lock())
+                t->remove(tokenId);
+            if (auto l = lifetime.lock())
+                l->remove(lifetimeId);
+            handle.resume();
+        }
+    };
+
+    bool await_ready() const noexcept
+    {
+        return lifetime->cancelled || ms <= 0 || (token && token->cancelled);
+    }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        auto resumed = std::make_shared<bool>(false);
-        auto resume = [handle, resumed] {
-            if (*resumed)
-                return;
-            *resumed = true;
-            handle.resume();
-        };
-        auto call = std::make_shared<platform::ScheduledCall>(clock.callAfter(ms, context, resume));
+        auto pending = std::make_shared<Pending>();
+        pending->handle = handle;
+        pending->call = clock.callAfter(ms, context, [pending] { pending->resume(); });
         if (token) {
             QPointer<QObject> guard(context);
-            token->onCancel.push_back([guard, resume, call] {
-                call->cancel();
+            pending->token = token;
+            pending->tokenId = token->add([guard, pending] {
+                pending->call.cancel();
                 if (guard)
-                    QMetaObject::invokeMethod(guard.data(), resume, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                            guard.data(), [pending] { pending->resume(); }, Qt::QueuedConnection);
             });
         }
+        pending->lifetime = lifetime;
+        pending->lifetimeId = lifetime->add([pending] { pending->resume(); });
     }
-    void await_resume() const noexcept { }
+    void await_resume() const
+    {
+        if (lifetime->cancelled)
+            throw SupervisorGone();
+    }
 };
 
 QString stateKindName(DaemonManager::StateKind kind)
@@ -116,6 +172,7 @@ DaemonManager::Options::Options()
     , pidfilePath(DaemonPaths::pidfilePath())
     , workingDirectory(platform::engineWorkingDirectory())
     , findBinary([] { return DaemonManager::findBinary(); })
+    , searchedPlaces([] { return BinaryLocator::standard().searchedPlaces(); })
     , environment([] { return DaemonManager::loginShellEnvironment(); })
     , rpcEnabled([] { return DaemonManager::isDadezizRPCEnabled(); })
     , cleanUp([] {
@@ -134,7 +191,11 @@ DaemonManager::DaemonManager(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_client(m_options.port)
+    , m_lifetime(std::make_shared<CancelToken>())
 {
+    // Made (and taken out of the application's environment) before any
+    // child process starts.
+    DaemonLocalPresence::token();
     m_eventStream = new EventStreamClient(engine::engineBaseUrl(m_options.port),
                                           SkillRecommendationProtocol::deviceID(), clock(), this);
     s_current = this;
@@ -142,10 +203,17 @@ DaemonManager::DaemonManager(Options options, QObject *parent)
 
 DaemonManager::~DaemonManager()
 {
-    if (m_monitor)
-        m_monitor->cancel();
     if (s_current == this)
         s_current = nullptr;
+    // No signal from here on: the coroutines unwound below must not touch
+    // observers either.
+    blockSignals(true);
+    Token monitor = std::exchange(m_monitor, {});
+    if (monitor)
+        monitor->cancel();
+    // Ends every pause now; requests in flight end their coroutines when
+    // they answer (ResumeOn).
+    m_lifetime->cancel();
 }
 
 DaemonManager *DaemonManager::current()
@@ -174,7 +242,7 @@ DaemonManager *DaemonManager::startForApplication(QObject *parent)
     [](QPointer<DaemonManager> manager) -> QCoro::Task<> {
         if (manager)
             co_await manager->start();
-    }(manager);
+    }(manager); // start() never throws
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, manager, [] {
         if (DaemonManager *supervisor = DaemonManager::current())
             supervisor->stop();
@@ -201,13 +269,23 @@ bool DaemonManager::isMonitoring() const
 
 void DaemonManager::setState(State state)
 {
-    if (m_state == state)
-        return;
-    qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("state"))
-                                              .kv(u"from", m_state.describe())
-                                              .kv(u"to", state.describe());
-    m_state = std::move(state);
-    Q_EMIT stateChanged();
+    // A failure is kept only beside the state it explains; both change
+    // before either is announced.
+    const bool clearFailure = state.kind != StateKind::failed
+            && state.kind != StateKind::notInstalled
+            && m_startFailure.kind != EngineStartFailure::Kind::none;
+    if (clearFailure)
+        m_startFailure = {};
+    const bool changed = !(m_state == state);
+    if (changed) {
+        qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("state"))
+                                                  .kv(u"from", m_state.describe())
+                                                  .kv(u"to", state.describe());
+        m_state = std::move(state);
+        Q_EMIT stateChanged();
+    }
+    if (clearFailure)
+        Q_EMIT startFailureChanged();
 }
 
 void DaemonManager::setLocalEndpoint(LocalEndpointHealth health)
@@ -284,6 +362,23 @@ void DaemonManager::setMonitor(Token token)
     Q_EMIT monitoringChanged();
 }
 
+void DaemonManager::setStartFailure(EngineStartFailure failure)
+{
+    if (m_startFailure == failure)
+        return;
+    m_startFailure = std::move(failure);
+    Q_EMIT startFailureChanged();
+}
+
+void DaemonManager::reportFailure(EngineStartFailure failure, const QString &message)
+{
+    setLocalEndpoint(LocalEndpointHealth::down);
+    // The failure first: observers of the state read it with the state.
+    setStartFailure(std::move(failure));
+    setState(State::failed(message));
+    islandFailureRow();
+}
+
 void DaemonManager::setAxServerBundleOverride(std::optional<QString> path)
 {
     if (m_axServerBundleOverride == path)
@@ -305,8 +400,24 @@ QCoro::Task<T> DaemonManager::guarded(QCoro::Task<T> inner)
     co_return value;
 }
 
+bool DaemonManager::mayContactPort()
+{
+    if (engine::portOwner(m_options.port, m_options.procNet).kind
+        != engine::PortOwner::Kind::otherUser)
+        return true;
+    // Nothing goes to another user's program, the event stream included.
+    QPointer<EventStreamClient> stream(m_eventStream);
+    QTimer::singleShot(0, this, [stream] {
+        if (stream)
+            stream->stop();
+    });
+    return false;
+}
+
 QCoro::Task<bool> DaemonManager::askHealth()
 {
+    if (!mayContactPort())
+        co_return false;
     QCoro::Task<bool> request = m_client.health();
     QCoro::Task<bool> answer = guarded(std::move(request));
     co_return co_await answer;
@@ -314,6 +425,8 @@ QCoro::Task<bool> DaemonManager::askHealth()
 
 QCoro::Task<std::optional<DaemonStatus>> DaemonManager::tryStatus()
 {
+    if (!mayContactPort())
+        co_return std::nullopt;
     auto read = [](DaemonClient client) -> QCoro::Task<std::optional<DaemonStatus>> {
         try {
             co_return co_await client.status();
@@ -331,8 +444,15 @@ QCoro::Task<std::optional<DaemonStatus>> DaemonManager::tryStatus()
 
 QCoro::Task<> DaemonManager::askShutdown()
 {
+    // Only a listener of this user that answers as the engine is told to
+    // shut down: nothing else on the port is the engine's to stop.
+    if (engine::portOwner(m_options.port, m_options.procNet).kind
+        != engine::PortOwner::Kind::currentUser)
+        co_return;
     auto send = [](DaemonClient client) -> QCoro::Task<bool> {
         try {
+            if (!co_await client.answersLikeEngine())
+                co_return false;
             co_await client.shutdown();
         } catch (const std::exception &) {
             // An engine that does not answer has nothing to shut down.
@@ -353,8 +473,71 @@ QCoro::Task<std::optional<QString>> DaemonManager::lookUpBinary()
 
 QCoro::Task<> DaemonManager::pause(qint64 ms, Token token)
 {
-    PauseAwaiter awaiter {clock(), this, ms, std::move(token)};
+    PauseAwaiter awaiter {clock(), this, ms, std::move(token), m_lifetime};
     co_await awaiter;
+}
+
+QCoro::Task<DaemonManager::PortCheck> DaemonManager::checkPortBeforeLaunch()
+{
+    const engine::PortOwner owner = engine::portOwner(m_options.port, m_options.procNet);
+    switch (owner.kind) {
+    case engine::PortOwner::Kind::nobody:
+        co_return PortCheck::free;
+    case engine::PortOwner::Kind::otherUser: {
+        // Never asked anything: not even its health.
+        const engine::EnginePortError error = engine::EnginePortError::otherUser(m_options.port);
+        EngineStartFailure failure;
+        failure.kind = EngineStartFailure::Kind::portHeldByOtherUser;
+        failure.port = m_options.port;
+        reportFailure(failure, error.message());
+        co_return PortCheck::blocked;
+    }
+    case engine::PortOwner::Kind::currentUser:
+        break;
+    }
+
+    const std::optional<platform::SocketHolder> holder = engine::portHolder(owner);
+    auto identify = [](DaemonClient client) -> QCoro::Task<bool> {
+        co_return co_await client.answersLikeEngine();
+    };
+    QCoro::Task<bool> request = identify(m_client);
+    QCoro::Task<bool> answer = guarded(std::move(request));
+    if (co_await answer) {
+        // An engine of this user is already up (a crashed run of the
+        // application left it): supervised as it is, not launched beside.
+        m_adoptedPid = holder ? holder->pid : 0;
+        qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("adopting running engine"))
+                                                  .kv(u"pid", m_adoptedPid)
+                                                  .kv(u"port", m_options.port);
+        setLocalEndpoint(LocalEndpointHealth::ready);
+        co_return PortCheck::adopted;
+    }
+    const QString program = holder ? holder->name : QString();
+    const engine::EnginePortError error =
+            engine::EnginePortError::otherProgram(m_options.port, program);
+    EngineStartFailure failure;
+    failure.kind = EngineStartFailure::Kind::portHeldByProgram;
+    failure.port = m_options.port;
+    failure.program = program;
+    reportFailure(failure, error.message());
+    co_return PortCheck::blocked;
+}
+
+void DaemonManager::stopAdoptedEngine()
+{
+    const qint64 pid = std::exchange(m_adoptedPid, 0);
+    if (pid <= 0 || processIsRunning())
+        return;
+    // Only while that process still holds the engine's port: a pid may
+    // have been reused since.
+    const engine::PortOwner owner = engine::portOwner(m_options.port, m_options.procNet);
+    const std::optional<platform::SocketHolder> holder = engine::portHolder(owner);
+    if (!holder || holder->pid != pid)
+        return;
+    qCInfo(lcSupervisor).noquote()
+            << logLine(QStringLiteral("stopping adopted engine")).kv(u"pid", pid);
+    platform::terminateProcesses({pid},
+                                 m_options.timings.stopChecks * m_options.timings.stopCheckMs);
 }
 
 void DaemonManager::startEventStream()
@@ -384,19 +567,26 @@ QCoro::Task<> DaemonManager::start()
     co_await unloadLegacyLaunchAgent();
 
     if (isMonitoring()) {
-        if (m_state.kind == StateKind::running) {
-            const bool healthy = co_await askHealth();
-            updateLocalEndpoint(healthy);
-            if (healthy)
-                co_return;
+        try {
+            if (m_state.kind == StateKind::running) {
+                const bool healthy = co_await askHealth();
+                updateLocalEndpoint(healthy);
+                if (healthy)
+                    co_return;
+            }
+            co_await ensureEngineRunning();
+        } catch (const SupervisorGone &) {
         }
-        co_await ensureEngineRunning();
         co_return;
     }
 
     auto token = std::make_shared<CancelToken>();
     setMonitor(token);
-    co_await monitorLoop(token);
+    try {
+        co_await monitorLoop(token);
+    } catch (const SupervisorGone &) {
+        co_return; // destroyed while supervising: nothing of it to touch
+    }
     if (m_monitor == token)
         setMonitor({});
 }
@@ -436,6 +626,7 @@ void DaemonManager::stop()
         }
     }
     setProcess(nullptr);
+    stopAdoptedEngine();
     s_current = nullptr;
     if (m_options.cleanUp)
         m_options.cleanUp();
@@ -443,7 +634,11 @@ void DaemonManager::stop()
 
 QCoro::Task<> DaemonManager::runMonitor(Token token)
 {
-    co_await monitorLoop(token);
+    try {
+        co_await monitorLoop(token);
+    } catch (const SupervisorGone &) {
+        co_return;
+    }
     if (m_monitor == token)
         setMonitor({});
 }
@@ -464,9 +659,9 @@ QCoro::Task<bool> DaemonManager::restartAfterConfigChange(int stopLimitSeconds,
         runMonitor(token); // not waited for
         co_return co_await waitForRunning(readyLimitSeconds);
     }
-    setLocalEndpoint(LocalEndpointHealth::down);
-    setState(State::failed(QStringLiteral("Engine did not stop after config update")));
-    islandFailureRow();
+    EngineStartFailure failure;
+    failure.kind = EngineStartFailure::Kind::configRestart;
+    reportFailure(failure, QStringLiteral("Engine did not stop after config update"));
     co_return false;
 }
 
@@ -523,6 +718,8 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
         setState(State::running(false));
     }
     setRestartCount(m_restartCount + 1);
+    m_adoptedPid = 0;
+    m_lastSpawn = {};
 
     QStringList rpcArguments;
     if (m_options.rpcEnabled()) {
@@ -552,9 +749,20 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
     if ((succeeded == 0 || succeeded == 1) && m_options.rpcEnabled())
         QTimer::singleShot(0, this, [this] { Q_EMIT rpcServiceStartRequested(); });
     if (succeeded < 0) {
-        setLocalEndpoint(LocalEndpointHealth::down);
-        setState(State::failed(QStringLiteral("Engine not responding")));
-        islandFailureRow();
+        // The message stays the supervisor's; the failure tells the window
+        // whether the system refused the executable, the engine ended at
+        // once (and what it said) or it kept silent.
+        EngineStartFailure failure;
+        if (m_startFailure.kind == EngineStartFailure::Kind::failedToStart) {
+            failure = m_startFailure;
+        } else if (m_lastSpawn.exited) {
+            failure.kind = EngineStartFailure::Kind::exitedAtStart;
+            failure.exitStatus = m_lastSpawn.exitStatus;
+            failure.errorLines = m_lastSpawn.errorLines;
+        } else {
+            failure.kind = EngineStartFailure::Kind::notResponding;
+        }
+        reportFailure(failure, QStringLiteral("Engine not responding"));
     }
     setBootstrapping(false);
 }
@@ -604,20 +812,33 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
     QDir().mkpath(m_options.workingDirectory);
     process->setWorkingDirectory(m_options.workingDirectory);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    // Standard error is read as it comes, keeping only its last lines: what
+    // the window shows when the engine ends at start.
+    auto errors = std::make_shared<ErrorTail>();
+    connect(process, &QProcess::readyReadStandardError, process,
+            [process, errors] { errors->append(process->readAllStandardError()); });
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     process->setProcessEnvironment(environment);
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1)) {
         const QString reason = process->errorString();
         process->deleteLater();
-        setLocalEndpoint(LocalEndpointHealth::down);
-        setState(State::failed(QStringLiteral("Failed to start: ") + reason));
-        islandFailureRow();
+        EngineStartFailure failure;
+        failure.kind = EngineStartFailure::Kind::failedToStart;
+        reportFailure(failure, QStringLiteral("Failed to start: ") + reason);
         co_return false;
     }
 
     QPointer<QProcess> spawned(process);
+    // How this spawn ended when it did not answer.
+    auto noteExit = [this, errors](QProcess *ended) {
+        errors->append(ended->readAllStandardError());
+        m_lastSpawn.exited = true;
+        m_lastSpawn.exitStatus =
+                ended->exitStatus() == QProcess::NormalExit ? ended->exitCode() : -1;
+        m_lastSpawn.errorLines = errors->lines();
+    };
+    m_lastSpawn = {};
     co_await pause(m_options.timings.spawnSettleMs, token);
     if (!spawned)
         co_return false;
@@ -625,6 +846,7 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
         && (spawned->exitStatus() != QProcess::NormalExit || spawned->exitCode() != 0)) {
         qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("engine exited at once"))
                                                   .kv(u"status", spawned->exitCode());
+        noteExit(spawned);
         spawned->deleteLater();
         setLocalEndpoint(LocalEndpointHealth::down);
         co_return false;
@@ -641,6 +863,9 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
             co_return true;
         }
     }
+    if (spawned && spawned->state() == QProcess::NotRunning
+        && (spawned->exitStatus() != QProcess::NormalExit || spawned->exitCode() != 0))
+        noteExit(spawned);
     setLocalEndpoint(processIsRunning() ? LocalEndpointHealth::reconnecting
                                         : LocalEndpointHealth::down);
     co_return false;
@@ -659,11 +884,20 @@ QCoro::Task<> DaemonManager::monitorLoop(Token token)
 QCoro::Task<> DaemonManager::ensureEngineRunning(Token token)
 {
     if (!m_hasClaimedOwnership) {
+        // A port held by anything but nobody is looked at first: another
+        // user's program is left alone, this user's engine is adopted, and
+        // the first pass runs again on the next turn until the port is free.
+        const PortCheck port = co_await checkPortBeforeLaunch();
+        if (port == PortCheck::blocked)
+            co_return;
         setHasClaimedOwnership(true);
+        if (port == PortCheck::adopted) {
+            co_await refreshEngineStatus();
+            co_return;
+        }
         const std::optional<QString> path = co_await lookUpBinary();
         if (!path) {
-            setLocalEndpoint(LocalEndpointHealth::down);
-            setState(State::notInstalled());
+            reportNotFound();
             co_return;
         }
         co_await launchEngine(*path, token);
@@ -692,21 +926,42 @@ QCoro::Task<> DaemonManager::ensureEngineRunning(Token token)
     }
 
     setActiveAgent(std::nullopt);
+    m_adoptedPid = 0;
+    // Whatever holds the port now is looked at before anything is launched.
+    const PortCheck port = co_await checkPortBeforeLaunch();
+    if (port == PortCheck::blocked)
+        co_return;
+    if (port == PortCheck::adopted) {
+        co_await refreshEngineStatus();
+        co_return;
+    }
     const std::optional<QString> path = co_await lookUpBinary();
     if (!path) {
-        setLocalEndpoint(LocalEndpointHealth::down);
-        setState(State::notInstalled());
+        reportNotFound();
         co_return;
     }
     if (m_restartCount >= maxRestarts) {
-        setLocalEndpoint(LocalEndpointHealth::down);
-        setState(State::failed(
-                QStringLiteral("Engine crashed %1 times, stopped restarting").arg(maxRestarts)));
-        islandFailureRow();
+        EngineStartFailure failure;
+        failure.kind = EngineStartFailure::Kind::restartLimit;
+        failure.errorLines = m_lastSpawn.errorLines;
+        reportFailure(
+                failure,
+                QStringLiteral("Engine crashed %1 times, stopped restarting").arg(maxRestarts));
         co_return;
     }
     co_await launchEngine(*path, token);
     co_await refreshEngineStatus();
+}
+
+void DaemonManager::reportNotFound()
+{
+    EngineStartFailure failure;
+    failure.kind = EngineStartFailure::Kind::notFound;
+    if (m_options.searchedPlaces)
+        failure.searched = m_options.searchedPlaces();
+    setLocalEndpoint(LocalEndpointHealth::down);
+    setStartFailure(failure);
+    setState(State::notInstalled());
 }
 
 void DaemonManager::updateLocalEndpoint(bool healthy)

@@ -3,6 +3,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/streams/EventStreamClient.h"
+#include "engine/supervisor/EngineStartFailure.h"
 #include "platform/Clock.h"
 
 #include <QCoroTask>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -103,7 +105,13 @@ public:
         QString socketPath;
         QString pidfilePath;
         QString workingDirectory;
+        // Where the listening sockets are read from (tests point it at
+        // fixtures of another user's listener).
+        QString procNet = QStringLiteral("/proc/net");
         std::function<QCoro::Task<std::optional<QString>>()> findBinary;
+        // The places findBinary looks at, as the window lists them when
+        // nothing was found.
+        std::function<QStringList()> searchedPlaces;
         std::function<QCoro::Task<QMap<QString, QString>>()> environment;
         std::function<bool()> rpcEnabled;
         // The clean-ups that end every stop.
@@ -154,6 +162,13 @@ public:
     bool isBootstrapping() const { return m_isBootstrapping; }
     bool isMonitoring() const;
     bool hasClaimedOwnership() const { return m_hasClaimedOwnership; }
+    // Why the engine does not run, while state is failed or notInstalled;
+    // otherwise Kind::none.
+    const EngineStartFailure &startFailure() const { return m_startFailure; }
+    // The engine this supervisor took over instead of launching one (a
+    // healthy engine of this user, left running by an earlier run): its
+    // process id, or 0.
+    qint64 adoptedEngine() const { return m_adoptedPid; }
     const std::optional<QString> &axServerBundleOverride() const
     {
         return m_axServerBundleOverride;
@@ -216,6 +231,7 @@ Q_SIGNALS:
     void monitoringChanged();
     void hasClaimedOwnershipChanged();
     void axServerBundleOverrideChanged();
+    void startFailureChanged();
 
     // A spawn is about to start the engine with these arguments.
     void launchAttempted(const QStringList &arguments);
@@ -227,8 +243,25 @@ Q_SIGNALS:
     void rpcServiceStartRequested();
 
 private:
+    // What a look at the engine's port before a launch decided.
+    enum class PortCheck { free, adopted, blocked };
+    // How the last spawn ended, for the failure the launch reports.
+    struct SpawnOutcome
+    {
+        bool exited = false;
+        int exitStatus = 0;
+        QStringList errorLines;
+    };
+
     template<typename T>
     QCoro::Task<T> guarded(QCoro::Task<T> inner);
+    // False (and nothing sent) while another user's program holds the port.
+    bool mayContactPort();
+    QCoro::Task<PortCheck> checkPortBeforeLaunch();
+    void reportFailure(EngineStartFailure failure, const QString &message);
+    void reportNotFound();
+    void setStartFailure(EngineStartFailure failure);
+    void stopAdoptedEngine();
     QCoro::Task<bool> askHealth();
     QCoro::Task<std::optional<QString>> lookUpBinary();
     QCoro::Task<std::optional<DaemonStatus>> tryStatus();
@@ -267,19 +300,34 @@ private:
     Token m_monitor;
     bool m_hasClaimedOwnership = false;
     std::optional<QString> m_axServerBundleOverride;
+    EngineStartFailure m_startFailure;
+    SpawnOutcome m_lastSpawn;
+    qint64 m_adoptedPid = 0;
+    // Cancelled on destruction: every pause and every engine request still
+    // waiting then ends its coroutine instead of waiting for ever.
+    Token m_lifetime;
 };
 
 struct DaemonManager::CancelToken
 {
     bool cancelled = false;
-    std::vector<std::function<void()>> onCancel;
+    // Keyed, so that a pause that ended takes its callback out again: a
+    // token lives as long as supervision, which may be days.
+    std::map<quint64, std::function<void()>> onCancel;
+    quint64 lastId = 0;
 
+    quint64 add(std::function<void()> callback)
+    {
+        onCancel.emplace(++lastId, std::move(callback));
+        return lastId;
+    }
+    void remove(quint64 id) { onCancel.erase(id); }
     void cancel()
     {
         cancelled = true;
         auto callbacks = std::move(onCancel);
         onCancel.clear();
-        for (auto &callback : callbacks)
+        for (auto &[id, callback] : callbacks)
             callback();
     }
 };

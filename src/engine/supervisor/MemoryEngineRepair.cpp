@@ -8,7 +8,6 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDir>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -30,10 +29,10 @@ std::shared_ptr<QztInstaller> MemoryEngineRepair::makeDefaultInstaller()
     const QString root = DaemonPaths::appSupportDirectory() + QStringLiteral("/Helpers");
     if (!QDir().mkpath(root))
         throw Error(QStringLiteral("Cannot create the folder %1").arg(root));
-    return std::make_shared<QztInstaller>(
-            pin, root, QZTPin::releaseBaseURL(platform::Defaults::standard()),
-            std::make_shared<DefaultShellRunner>(), std::make_shared<DefaultDMGDownloader>(),
-            [] { return QDateTime::currentDateTimeUtc(); });
+    return std::make_shared<QztInstaller>(pin, root,
+                                          QZTPin::releaseBaseURL(platform::Defaults::standard()),
+                                          std::make_shared<DefaultDMGDownloader>(),
+                                          [] { return QDateTime::currentDateTimeUtc(); });
 }
 
 MemoryEngineRepair::MemoryEngineRepair(DaemonManager *manager, Hooks hooks, QObject *parent)
@@ -215,11 +214,10 @@ QCoro::Task<> MemoryEngineRepair::performMemoryRepair()
 
 QCoro::Task<> MemoryEngineRepair::pause(qint64 ms)
 {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(std::chrono::milliseconds(ms));
-    auto elapsed = qCoro(&timer, &QTimer::timeout);
-    co_await elapsed;
+    // Not qCoro(&timer, &QTimer::timeout): awaiting a signal that carries
+    // QPrivateSignal binds a reference to a null pointer.
+    QCoro::Task<> sleeping = QCoro::sleepFor(std::chrono::milliseconds(ms));
+    co_await sleeping;
 }
 
 void MemoryEngineRepair::setRepairing(bool value)

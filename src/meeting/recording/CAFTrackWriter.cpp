@@ -1,8 +1,5 @@
 #include "meeting/recording/CAFTrackWriter.h"
 
-#include <QFile>
-
-#include <sndfile.h>
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
@@ -20,8 +17,6 @@ extern "C" {
 namespace vantor::meeting {
 
 namespace {
-
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString libraryError(int code)
 {
@@ -74,11 +69,6 @@ CAFTrackWriterError CAFTrackWriterError::writerClosed()
     return {Case::writerClosed, {}};
 }
 
-AudioFileError::AudioFileError(const QString &action, const QString &path, const QString &reason)
-    : Error(QStringLiteral("Cannot %1 %2: %3").arg(action, path, reason))
-{
-}
-
 CAFTrackWriter::CAFTrackWriter(const QUrl &fileURL, const PCMFormat &)
     : m_fileURL(fileURL)
 {
@@ -86,33 +76,7 @@ CAFTrackWriter::CAFTrackWriter(const QUrl &fileURL, const PCMFormat &)
     if (path.isEmpty())
         throw AudioFileError(QStringLiteral("create"), fileURL.toString(),
                              QStringLiteral("not a local file"));
-    auto file = std::make_unique<QFile>(path);
-    // Created owner-only, so the recording is never readable by others.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly))
-        throw AudioFileError(QStringLiteral("create"), path, file->errorString());
-    const auto discard = [&file, &path] {
-        file->close();
-        QFile::remove(path);
-    };
-    // A file that already existed keeps its mode through open(); narrow it.
-    if ((file->permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))
-        && !file->setPermissions(ownerOnly)) {
-        const QString reason = file->errorString();
-        discard();
-        throw AudioFileError(QStringLiteral("restrict"), path, reason);
-    }
-
-    SF_INFO info {};
-    info.samplerate = int(m_sampleRate);
-    info.channels = 1;
-    info.format = SF_FORMAT_CAF | SF_FORMAT_FLOAT;
-    m_sndfile = sf_open_fd(file->handle(), SFM_WRITE, &info, SF_FALSE);
-    if (!m_sndfile) {
-        const QString reason = QString::fromUtf8(sf_strerror(nullptr));
-        discard();
-        throw AudioFileError(QStringLiteral("create"), path, reason);
-    }
-    m_file = std::move(file);
+    m_file = std::make_unique<AudioFileWriter>(path, int(m_sampleRate), 1);
 }
 
 CAFTrackWriter::~CAFTrackWriter()
@@ -126,10 +90,7 @@ CAFTrackWriter::~CAFTrackWriter()
 
 void CAFTrackWriter::writeFrames(const float *frames, qint64 count)
 {
-    const sf_count_t written = sf_writef_float(m_sndfile, frames, count);
-    if (written != count)
-        throw AudioFileError(QStringLiteral("write"), m_fileURL.toLocalFile(),
-                             QString::fromUtf8(sf_strerror(m_sndfile)));
+    m_file->write(frames, count);
 }
 
 void CAFTrackWriter::releaseConverter()
@@ -174,7 +135,7 @@ void CAFTrackWriter::useConverterFor(const PCMFormat &format)
 
 quint32 CAFTrackWriter::write(const PCMBuffer &buffer, qint64 expectedFrameCount)
 {
-    if (!m_sndfile)
+    if (!m_file)
         throw CAFTrackWriterError::writerClosed();
     if (expectedFrameCount < 1 || expectedFrameCount > qint64(std::numeric_limits<quint32>::max()))
         throw CAFTrackWriterError::conversionFailed(
@@ -236,7 +197,7 @@ quint32 CAFTrackWriter::write(const PCMBuffer &buffer, qint64 expectedFrameCount
 
 void CAFTrackWriter::writeSilence(qint64 frameCount)
 {
-    if (!m_sndfile)
+    if (!m_file)
         throw CAFTrackWriterError::writerClosed();
     for (qint64 remaining = frameCount; remaining > 0;) {
         const qint64 block = std::min(remaining, silenceBlockFrames);
@@ -248,16 +209,10 @@ void CAFTrackWriter::writeSilence(qint64 frameCount)
 void CAFTrackWriter::close()
 {
     releaseConverter();
-    if (!m_sndfile)
+    if (!m_file)
         return;
-    // libsndfile completes the header (the data size) here.
-    const int status = sf_close(m_sndfile);
-    m_sndfile = nullptr;
-    m_file->close();
-    m_file.reset();
-    if (status != 0)
-        throw AudioFileError(QStringLiteral("complete"), m_fileURL.toLocalFile(),
-                             QString::fromUtf8(sf_error_number(status)));
+    const std::unique_ptr<AudioFileWriter> file = std::move(m_file);
+    file->close();
 }
 
 std::unique_ptr<TrackPCMWriting> makeCAFTrackWriter(const QUrl &fileURL,

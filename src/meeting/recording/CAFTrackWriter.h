@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meeting/recording/AudioFile.h"
 #include "meeting/recording/PCMBuffer.h"
 #include "platform/Error.h"
 
@@ -10,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QFile;
-struct sf_private_tag;
 struct SwrContext;
 
 namespace vantor::meeting {
@@ -45,13 +44,6 @@ private:
     CAFTrackWriterError(Case errorCase, QString detail);
     Case m_case;
     QString m_detail;
-};
-
-// The file system or the audio file library failed; the message is theirs.
-class AudioFileError : public vantor::Error
-{
-public:
-    AudioFileError(const QString &action, const QString &path, const QString &reason);
 };
 
 // What a track recorder writes its track through. Used from one thread only.
@@ -107,8 +99,7 @@ private:
 
     QUrl m_fileURL;
     double m_sampleRate = 48000;
-    std::unique_ptr<QFile> m_file;
-    sf_private_tag *m_sndfile = nullptr;
+    std::unique_ptr<AudioFileWriter> m_file;
     SwrContext *m_converter = nullptr;
     std::optional<PCMFormat> m_converterSourceFormat;
     std::vector<float> m_output;

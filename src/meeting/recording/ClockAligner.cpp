@@ -35,6 +35,15 @@ bool isPositiveFinite(double value)
 
 } // namespace
 
+std::optional<qint64> nearestInt64(double value)
+{
+    constexpr double twoToThe63 = 9223372036854775808.0;
+    const double rounded = std::round(value);
+    if (!(rounded >= -twoToThe63 && rounded < twoToThe63))
+        return std::nullopt;
+    return qint64(rounded);
+}
+
 ClockAlignmentError::ClockAlignmentError(Case errorCase, QString text)
     : Error(std::move(text))
     , m_case(errorCase)

@@ -3,6 +3,8 @@
 #include "meeting/recording/RecordingRecords.h"
 #include "platform/Error.h"
 
+#include <optional>
+
 namespace vantor::meeting {
 
 // A host time (host clock ticks) paired with a sample time (frames in the
@@ -14,6 +16,11 @@ struct CaptureTimestamp
 
     bool operator==(const CaptureTimestamp &) const = default;
 };
+
+// The integer nearest to `value`, halves away from zero; none for NaN and
+// outside the signed 64-bit range. Sample positions derived from times and
+// rates are rounded this way everywhere.
+std::optional<qint64> nearestInt64(double value);
 
 // Drift of each track against the host clock in parts per million, the
 // system track's start minus the microphone track's in seconds, and whether

@@ -24,6 +24,12 @@ Json finite(double value, const QString &path)
 {
     if (!std::isfinite(value))
         throw RecordingEncodeError(path);
+    // A whole number is written without a fraction ("60", not "60.0"), as
+    // the platform's JSON encoders write doubles; it reads back equal.
+    constexpr double exactIntegers = 9007199254740992.0; // 2^53
+    const bool negativeZero = value == 0 && std::signbit(value);
+    if (value == std::trunc(value) && std::abs(value) < exactIntegers && !negativeZero)
+        return qint64(value);
     return value;
 }
 

@@ -14,7 +14,8 @@
 // integers exact both ways.
 //
 // Writing: objects with their keys in ascending order, no whitespace, doubles
-// in the shortest form that reads back equal, integers as exact decimals. A
+// in the shortest form that reads back equal (a whole number without a
+// fraction: 60, not 60.0), integers as exact decimals. A
 // double that is not finite fails the write with RecordingEncodeError.
 //
 // Reading: every key is required and must have its type (a null is a missing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -15,12 +16,20 @@ inline constexpr std::array<TrackSource, 2> allTrackSources {TrackSource::mic, T
 // "mic", "system".
 QString wireString(TrackSource source);
 std::optional<TrackSource> trackSourceFromWire(QStringView text);
+inline size_t qHash(TrackSource source, size_t seed = 0)
+{
+    return ::qHash(int(source), seed);
+}
 
 // Why frames are missing from a track's timeline.
 enum class CaptureGapReason { captureLoss, routeTransition };
 // "captureLoss", "routeTransition".
 QString wireString(CaptureGapReason reason);
 std::optional<CaptureGapReason> captureGapReasonFromWire(QStringView text);
+inline size_t qHash(CaptureGapReason reason, size_t seed = 0)
+{
+    return ::qHash(int(reason), seed);
+}
 
 // A stretch of a track's 48 kHz timeline that holds silence instead of audio.
 struct Gap

@@ -1,5 +1,6 @@
 #include "meeting/recording/TrackRecorder.h"
 
+#include "meeting/recording/ErrorText.h"
 #include "platform/Log.h"
 
 #include <QFuture>
@@ -18,27 +19,6 @@ namespace vantor::meeting {
 namespace {
 
 constexpr double twoToThe63 = 9223372036854775808.0;
-
-// The integer nearest to `value`, halves away from zero; none outside the
-// signed 64-bit range (or for NaN).
-std::optional<qint64> nearest(double value)
-{
-    const double rounded = std::round(value);
-    if (!(rounded >= -twoToThe63 && rounded < twoToThe63))
-        return std::nullopt;
-    return qint64(rounded);
-}
-
-QString currentErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return describeError(e);
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QString failureDescription(TrackRecordingFailure::Case failureCase, const QString &text,
                            const std::optional<QString> &previous, const QString &current)
@@ -182,6 +162,11 @@ struct TrackRecorder::ProducerState
     std::optional<CaptureGapReason> pendingGapReason;
     quint64 routeGeneration = 0;
     std::optional<TrackRecordingFailure> failure;
+    // What the first stop handed out; later stops hand it out again.
+    std::optional<TrackStopToken> stopToken;
+    // Stopped before any writer existed; finish() then leaves an empty file.
+    bool stoppedUnprepared = false;
+    bool emptyFileWritten = false;
 
     void requirePreparedAndNotStopping() const
     {
@@ -298,6 +283,8 @@ QCoro::Task<> TrackRecorder::prepare(PCMFormat sourceFormat)
     auto queue = std::make_shared<Queue>(m_config.maxElementCount, budget);
     {
         std::lock_guard lock(m_stateLock);
+        if (m_state->stopping)
+            throw TrackRecorderError(TrackRecorderError::Case::alreadyStopping);
         if (m_state->prepared)
             throw TrackRecorderError(TrackRecorderError::Case::alreadyPrepared);
         m_state->prepared = true;
@@ -373,7 +360,7 @@ std::optional<qint64> TrackRecorder::toTimeline(qint64 sourceFrames) const
     if (!std::isfinite(s.sampleRate) || s.sampleRate <= 0 || !std::isfinite(s.sourceSampleRate)
         || s.sourceSampleRate <= 0)
         return std::nullopt;
-    return nearest(s.sampleRate * double(sourceFrames) / s.sourceSampleRate);
+    return nearestInt64(s.sampleRate * double(sourceFrames) / s.sourceSampleRate);
 }
 
 std::optional<TrackRecorder::Admission> TrackRecorder::admit(const PCMBuffer &buffer,
@@ -467,8 +454,8 @@ std::optional<TrackRecorder::Admission> TrackRecorder::admit(const PCMBuffer &bu
 std::optional<qint64> TrackRecorder::hostTimeToTimeline(quint64 hostTime) const
 {
     const ProducerState &s = *m_state;
-    const auto frames = nearest(double(hostTime - *s.timelineOriginHostTime) * s.sampleRate
-                                / m_config.hostTicksPerSecond);
+    const auto frames = nearestInt64(double(hostTime - *s.timelineOriginHostTime) * s.sampleRate
+                                     / m_config.hostTicksPerSecond);
     if (!frames || *frames < 0)
         return std::nullopt;
     return frames;
@@ -527,9 +514,21 @@ TrackStopToken TrackRecorder::stop(std::optional<quint64> atHostTime)
 {
     std::lock_guard lock(m_stateLock);
     ProducerState &s = *m_state;
-    s.requirePreparedAndNotStopping();
+    // Stopping twice is harmless: a meeting whose other track failed to stop
+    // can ask again.
+    if (s.stopping)
+        return *s.stopToken;
     s.accepting = false;
     s.stopping = true;
+    // A track that was never prepared (the system route of a microphone-only
+    // recording) captured nothing; it must not keep the meeting from ending.
+    if (!s.prepared) {
+        s.stoppedUnprepared = true;
+        if (!s.failure)
+            s.failure = TrackRecordingFailure::noCapturedAudio();
+        s.stopToken = TrackStopToken {};
+        return *s.stopToken;
+    }
 
     // A track inside a device change when the meeting stops still reaches the
     // stop time, filled with silence that counts as a route transition.
@@ -551,11 +550,13 @@ TrackStopToken TrackRecorder::stop(std::optional<quint64> atHostTime)
         || !s.finalSampleTime) {
         if (!s.failure)
             s.failure = TrackRecordingFailure::noCapturedAudio();
-        return {};
+        s.stopToken = TrackStopToken {};
+        return *s.stopToken;
     }
-    return {TrackCaptureSnapshot {m_config.source, s.sampleRate, *s.firstHostTime, *s.lastHostTime,
-                                  *s.firstSampleTime, *s.lastSampleTime, s.nextSequence,
-                                  *s.finalSampleTime, trailing}};
+    s.stopToken = TrackStopToken {TrackCaptureSnapshot {
+            m_config.source, s.sampleRate, *s.firstHostTime, *s.lastHostTime, *s.firstSampleTime,
+            *s.lastSampleTime, s.nextSequence, *s.finalSampleTime, trailing}};
+    return *s.stopToken;
 }
 
 QCoro::Task<TrackRecording> TrackRecorder::finish(TrackStopToken stopToken)
@@ -576,12 +577,35 @@ QCoro::Task<TrackRecording> TrackRecorder::finish(TrackStopToken stopToken)
     if (!queue) {
         // Nothing was prepared (or the writer never started): nothing will
         // arrive, so answer now instead of waiting for ever.
+        writeEmptyTrackFileIfStoppedUnprepared();
         m_completion->resolve(recordingWithoutSnapshot());
     }
     QFuture<TrackRecording> result = m_completion->future();
     TrackRecording recording = co_await result;
     joinWriterThread();
     co_return recording;
+}
+
+void TrackRecorder::writeEmptyTrackFileIfStoppedUnprepared()
+{
+    {
+        std::lock_guard lock(m_stateLock);
+        ProducerState &s = *m_state;
+        if (!s.stoppedUnprepared || s.emptyFileWritten || !s.failure
+            || s.failure->failureCase() != TrackRecordingFailure::Case::noCapturedAudio)
+            return;
+        s.emptyFileWritten = true;
+    }
+    // A track that captured nothing still has its (empty) file, so that the
+    // other track can be sealed beside it.
+    try {
+        std::unique_ptr<TrackPCMWriting> writer =
+                m_config.writerFactory(m_config.fileURL, CAFTrackWriter::outputFormat());
+        if (writer)
+            writer->close();
+    } catch (...) {
+        recordFailureIfNone(TrackRecordingFailure::writer(errorText(std::current_exception())));
+    }
 }
 
 void TrackRecorder::joinWriterThread()
@@ -617,7 +641,7 @@ void TrackRecorder::runWriter(const PCMFormat &sourceFormat, const std::shared_p
         error = std::current_exception();
     }
     if (error) {
-        const QString text = currentErrorText(error);
+        const QString text = errorText(error);
         {
             std::lock_guard lock(m_stateLock);
             m_state->prepared = false;
@@ -653,8 +677,7 @@ void TrackRecorder::runWriterLoop(TrackPCMWriting &writer, Queue &queue)
             for (qsizetype i = firstNew; i < ledger->gaps().size(); ++i)
                 writer.writeSilence(ledger->gaps()[i].droppedFrames);
         } catch (...) {
-            recordFailureIfNone(
-                    TrackRecordingFailure::writer(currentErrorText(std::current_exception())));
+            recordFailureIfNone(TrackRecordingFailure::writer(errorText(std::current_exception())));
         }
     };
 
@@ -688,8 +711,7 @@ void TrackRecorder::runWriterLoop(TrackPCMWriting &writer, Queue &queue)
                                 .arg(chunk.meta.frameLength)
                                 .arg(written));
         } catch (...) {
-            recordFailureIfNone(
-                    TrackRecordingFailure::writer(currentErrorText(std::current_exception())));
+            recordFailureIfNone(TrackRecordingFailure::writer(errorText(std::current_exception())));
         }
     }
 
@@ -710,8 +732,7 @@ void TrackRecorder::runWriterLoop(TrackPCMWriting &writer, Queue &queue)
         writer.close();
     } catch (...) {
         // A file that could not be completed is not a usable track.
-        recordFailureIfNone(
-                TrackRecordingFailure::writer(currentErrorText(std::current_exception())));
+        recordFailureIfNone(TrackRecordingFailure::writer(errorText(std::current_exception())));
     }
 
     TrackRecording recording;

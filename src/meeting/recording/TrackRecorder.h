@@ -109,6 +109,8 @@ struct TrackCaptureSnapshot
 struct TrackStopToken
 {
     std::optional<TrackCaptureSnapshot> snapshot;
+
+    bool operator==(const TrackStopToken &) const = default;
 };
 
 // One finished track: its file, clock, gaps, and whether it can be sealed.
@@ -182,7 +184,8 @@ public:
     TrackRecorder &operator=(const TrackRecorder &) = delete;
 
     // Resolves once the writer is created on the track's thread and the track
-    // accepts audio. Fails with TrackRecorderError (before anything changes)
+    // accepts audio. Fails with TrackRecorderError (alreadyStopping once the
+    // track was stopped; before anything changes)
     // or the writer factory's error (the track is then idle again with a
     // `writer` failure).
     QCoro::Task<> prepare(PCMFormat sourceFormat) override;
@@ -191,10 +194,14 @@ public:
     void updateFormat(const PCMFormat &format) override;
     void append(const PCMBuffer &buffer, std::optional<CaptureTimestamp> timestamp) override;
     void recordFailure(const TrackRecordingFailure &failure) override;
-    // Ends admission for good. Throws notPrepared or alreadyStopping.
+    // Ends admission for good. A track that was never prepared stops as one
+    // that captured nothing (a token without snapshot, noCapturedAudio); a
+    // track already stopped hands back the token of its first stop.
     TrackStopToken stop(std::optional<quint64> atHostTime) override;
     // Never fails. On a recorder whose writer never ran it resolves at once
-    // with the recording of a track that captured nothing.
+    // with the recording of a track that captured nothing; when the track
+    // was stopped without being prepared, it first leaves an empty track
+    // file, as a track that captured nothing has.
     QCoro::Task<TrackRecording> finish(TrackStopToken stopToken) override;
 
     TrackSource source() const { return m_config.source; }
@@ -218,6 +225,7 @@ private:
                    const std::function<void(std::exception_ptr)> &prepared);
     void runWriterLoop(TrackPCMWriting &writer, Queue &queue);
     TrackRecording recordingWithoutSnapshot();
+    void writeEmptyTrackFileIfStoppedUnprepared();
     void joinWriterThread();
 
     const TrackRecorderConfiguration m_config;

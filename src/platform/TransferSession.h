@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
 
@@ -9,19 +10,20 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace vantor {
 
-// One kind of engine traffic with its own timeouts: a pool of
-// QNetworkAccessManagers that caches nothing. Qt opens at most six HTTP/1
-// connections per host per manager and queues the rest, so a session that
-// must carry more parallel exchanges (long-lived turn streams) spreads them
-// over several managers, always picking the least busy one.
+// One kind of HTTP traffic with its own timeouts (the engine's turn streams,
+// its control calls, the cloud's requests): a pool of QNetworkAccessManagers
+// that keeps no cookies. Qt opens at most six HTTP/1 connections per host per
+// manager and queues the rest, so a session that must carry more parallel
+// exchanges spreads them over several managers, always picking the least busy
+// one.
 //
-// Managers belong to the thread that first sends on the session; engine
-// traffic runs on the main thread.
+// Managers belong to the thread that first sends on the session; the
+// application's HTTP traffic runs on the main thread.
 class TransferSession
 {
 public:
@@ -32,7 +34,7 @@ public:
         std::chrono::milliseconds idleTimeout;
         // An exchange never lasts longer than this.
         std::chrono::milliseconds totalTimeout;
-        // Parallel connections to the engine before requests queue.
+        // Parallel connections to one host before requests queue.
         int maxConnectionsPerHost = kConnectionsPerManager;
         // The shared session follows the platform's default caching rules;
         // the client's own sessions bypass any cache.
@@ -57,8 +59,17 @@ public:
     QNetworkReply *send(QNetworkRequest request, const QByteArray &verb,
                         const std::optional<QByteArray> &body,
                         std::optional<std::chrono::milliseconds> requestIdleTimeout = {});
+    // The same with the body streamed from `body` (opened for reading, left
+    // open, and alive until the reply has finished), so a large file is never
+    // held in memory.
+    QNetworkReply *send(QNetworkRequest request, const QByteArray &verb, QIODevice *body,
+                        std::optional<std::chrono::milliseconds> requestIdleTimeout = {});
 
     static constexpr const char *kTotalTimeoutProperty = "vantorTotalTimeout";
+
+    // True for the errors Qt derives from an HTTP status of 400 or more: the
+    // reply then still carries the whole answer.
+    static bool isHttpStatusError(QNetworkReply::NetworkError error);
 
     // The process-wide sessions, each made once on first use.
     static TransferSession &longSession();    // turn streams: 86400 s, 64 connections
@@ -75,6 +86,12 @@ public:
 
 private:
     struct Pool;
+    struct Slot;
+    std::shared_ptr<Slot> acquire();
+    void prepare(QNetworkRequest &request,
+                 std::optional<std::chrono::milliseconds> requestIdleTimeout) const;
+    QNetworkReply *track(QNetworkReply *reply, const std::shared_ptr<Slot> &slot);
+
     Config m_config;
     std::unique_ptr<Pool> m_pool;
 };

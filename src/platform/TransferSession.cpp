@@ -1,4 +1,4 @@
-#include "engine/client/TransferSession.h"
+#include "platform/TransferSession.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,13 +12,14 @@ using namespace std::chrono_literals;
 
 namespace vantor {
 
+struct TransferSession::Slot
+{
+    QNetworkAccessManager *manager = nullptr;
+    int inFlight = 0;
+};
+
 struct TransferSession::Pool
 {
-    struct Slot
-    {
-        QNetworkAccessManager *manager = nullptr;
-        int inFlight = 0;
-    };
     std::mutex mutex;
     std::vector<std::shared_ptr<Slot>> entries;
 };
@@ -31,7 +32,7 @@ TransferSession::TransferSession(Config config)
                                   (m_config.maxConnectionsPerHost + kConnectionsPerManager - 1)
                                           / kConnectionsPerManager);
     for (int i = 0; i < managers; ++i)
-        m_pool->entries.push_back(std::make_shared<Pool::Slot>());
+        m_pool->entries.push_back(std::make_shared<Slot>());
 }
 
 TransferSession::~TransferSession()
@@ -45,24 +46,24 @@ int TransferSession::managerCount() const
     return int(m_pool->entries.size());
 }
 
-QNetworkReply *TransferSession::send(QNetworkRequest request, const QByteArray &verb,
-                                     const std::optional<QByteArray> &body,
-                                     std::optional<std::chrono::milliseconds> requestIdleTimeout)
+std::shared_ptr<TransferSession::Slot> TransferSession::acquire()
 {
-    std::shared_ptr<Pool::Slot> slot;
-    {
-        std::lock_guard lock(m_pool->mutex);
-        slot = *std::min_element(
-                m_pool->entries.begin(), m_pool->entries.end(),
-                [](const auto &a, const auto &b) { return a->inFlight < b->inFlight; });
-        if (!slot->manager) {
-            slot->manager = new QNetworkAccessManager();
-            // Nothing is kept between exchanges: no cache and no cookies.
-            slot->manager->setCookieJar(nullptr);
-        }
-        ++slot->inFlight;
+    std::lock_guard lock(m_pool->mutex);
+    std::shared_ptr<Slot> slot = *std::min_element(
+            m_pool->entries.begin(), m_pool->entries.end(),
+            [](const auto &a, const auto &b) { return a->inFlight < b->inFlight; });
+    if (!slot->manager) {
+        slot->manager = new QNetworkAccessManager();
+        // Nothing is kept between exchanges: no cache and no cookies.
+        slot->manager->setCookieJar(nullptr);
     }
+    ++slot->inFlight;
+    return slot;
+}
 
+void TransferSession::prepare(QNetworkRequest &request,
+                              std::optional<std::chrono::milliseconds> requestIdleTimeout) const
+{
     auto idle = m_config.idleTimeout;
     if (requestIdleTimeout)
         idle = std::min(idle, *requestIdleTimeout);
@@ -72,13 +73,30 @@ QNetworkReply *TransferSession::send(QNetworkRequest request, const QByteArray &
                              QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     }
+}
 
-    QNetworkReply *reply = nullptr;
-    if (!body)
-        reply = slot->manager->sendCustomRequest(request, verb);
-    else
-        reply = slot->manager->sendCustomRequest(request, verb, *body);
+QNetworkReply *TransferSession::send(QNetworkRequest request, const QByteArray &verb,
+                                     const std::optional<QByteArray> &body,
+                                     std::optional<std::chrono::milliseconds> requestIdleTimeout)
+{
+    const std::shared_ptr<Slot> slot = acquire();
+    prepare(request, requestIdleTimeout);
+    QNetworkReply *reply = body ? slot->manager->sendCustomRequest(request, verb, *body)
+                                : slot->manager->sendCustomRequest(request, verb);
+    return track(reply, slot);
+}
 
+QNetworkReply *TransferSession::send(QNetworkRequest request, const QByteArray &verb,
+                                     QIODevice *body,
+                                     std::optional<std::chrono::milliseconds> requestIdleTimeout)
+{
+    const std::shared_ptr<Slot> slot = acquire();
+    prepare(request, requestIdleTimeout);
+    return track(slot->manager->sendCustomRequest(request, verb, body), slot);
+}
+
+QNetworkReply *TransferSession::track(QNetworkReply *reply, const std::shared_ptr<Slot> &slot)
+{
     auto *total = new QTimer(reply);
     total->setSingleShot(true);
     QObject::connect(total, &QTimer::timeout, reply, [reply] {
@@ -87,7 +105,7 @@ QNetworkReply *TransferSession::send(QNetworkRequest request, const QByteArray &
     });
     total->start(std::min<std::chrono::milliseconds>(m_config.totalTimeout,
                                                      std::chrono::milliseconds(INT_MAX)));
-    std::weak_ptr<Pool::Slot> weak = slot;
+    std::weak_ptr<Slot> weak = slot;
     QObject::connect(reply, &QNetworkReply::finished, reply, [weak, total, this] {
         total->stop();
         if (const auto s = weak.lock()) {
@@ -96,6 +114,14 @@ QNetworkReply *TransferSession::send(QNetworkRequest request, const QByteArray &
         }
     });
     return reply;
+}
+
+bool TransferSession::isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    // Status 400 arrives as a protocol error.
+    const int code = int(error);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
+            || error == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 TransferSession::Config TransferSession::longConfig()

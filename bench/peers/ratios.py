@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Reads the RESULT lines of the side-by-side set and prints one table of ratios.
+
+Each row names a workload, the project's time and its peer's time, the ratio
+in the sense of the target, the target and whether it is met."""
+import sys
+
+# workload prefix: (peer variant, how the ratio reads, target, higher is better)
+RULES = [
+    ("sse/", "node", "x node eventsource-parser", 2.0, True),
+    ("global/", "node", "x node eventsource-parser+JSON.parse", 1.5, True),
+    ("turn/", "node", "x node eventsource-parser+JSON.parse", 2.0, True),
+    ("reader/", "qjson", "x QJsonDocument", 3.0, True),
+    ("markdown/", "cmark", "x cmark-gfm (parse+HTML)", 1.0, True),
+]
+
+
+def main(path):
+    results = {}
+    for line in open(path):
+        parts = line.split()
+        if len(parts) == 4 and parts[0] == "RESULT":
+            results.setdefault(parts[1], {})[parts[2]] = float(parts[3])
+    rows = []
+    for workload in results:
+        got = results[workload]
+        if workload.startswith("session/"):
+            if workload.endswith("/memory"):
+                if "ours" in got:
+                    peak = got["ours"] / 1000.0
+                    rows.append((workload, "-", "-", f"{peak:.2f}", "peak x file size", "<= 3", peak <= 3.0))
+                continue
+            if "ours" in got and "floor" in got:
+                ratio = got["ours"] / got["floor"]
+                rows.append((workload, ms(got["ours"]), ms(got["floor"]), f"{ratio:.2f}",
+                             "x simdjson floor (time)", "<= 2", ratio <= 2.0))
+            continue
+        for prefix, peer, sense, target, higher in RULES:
+            if workload.startswith(prefix) and "ours" in got and peer in got:
+                ratio = got[peer] / got["ours"]
+                rows.append((workload, ms(got["ours"]), ms(got[peer]), f"{ratio:.2f}", sense,
+                             f">= {target:g}", ratio >= target))
+    header = ("workload", "ours ms", "peer ms", "ratio", "ratio of", "target", "met")
+    table = [header] + [r[:6] + ("yes" if r[6] else "NO",) for r in rows]
+    widths = [max(len(str(r[i])) for r in table) for i in range(len(header))]
+    for i, row in enumerate(table):
+        print("  ".join(str(c).ljust(w) for c, w in zip(row, widths)).rstrip())
+        if i == 0:
+            print("  ".join("-" * w for w in widths))
+
+
+def ms(ns):
+    return f"{ns / 1e6:.2f}"
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,305 @@
+#include "platform/AudioDevices.h"
+
+#include "platform/Log.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/introspect.h>
+#include <pulse/proplist.h>
+#include <pulse/subscribe.h>
+#include <pulse/thread-mainloop.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+VANTOR_DEFINE_LOG(lcAudioDevices, "audio")
+
+namespace vantor::platform {
+
+namespace {
+
+constexpr int reconnectDelayMs = 3000;
+
+QString fromC(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+struct AudioDeviceService::Impl
+{
+    // Set once; the callbacks reach the service through it.
+    AudioDeviceService *service = nullptr;
+    QByteArray server;
+    pa_threaded_mainloop *loop = nullptr;
+    // Guarded by the main loop's lock.
+    pa_context *context = nullptr;
+    // Used on the service's thread only.
+    bool reconnectQueued = false;
+
+    mutable std::mutex lock;
+    std::optional<AudioDeviceInfo> input;
+    std::optional<AudioDeviceInfo> output;
+    bool connected = false;
+
+    // One refresh of both defaults: the server's default names, then each
+    // device's description. Replies on one connection come in request order,
+    // so refreshes commit in the order they were asked for.
+    struct Refresh
+    {
+        Impl *impl = nullptr;
+        std::optional<AudioDeviceInfo> input;
+        std::optional<AudioDeviceInfo> output;
+        int remaining = 0;
+    };
+
+    void post(std::function<void(AudioDeviceService *)> action)
+    {
+        QMetaObject::invokeMethod(
+                service, [s = service, action = std::move(action)] { action(s); },
+                Qt::QueuedConnection);
+    }
+
+    // Stores new defaults and announces a change of either id.
+    void commit(std::optional<AudioDeviceInfo> newInput, std::optional<AudioDeviceInfo> newOutput)
+    {
+        bool changed = false;
+        {
+            std::lock_guard guard(lock);
+            const auto uid = [](const std::optional<AudioDeviceInfo> &device) {
+                return device ? std::optional<QString>(device->uid) : std::nullopt;
+            };
+            changed = uid(input) != uid(newInput) || uid(output) != uid(newOutput);
+            input = std::move(newInput);
+            output = std::move(newOutput);
+        }
+        if (changed)
+            post([](AudioDeviceService *s) { Q_EMIT s->defaultDevicesChanged(); });
+    }
+
+    void setConnected(bool value)
+    {
+        {
+            std::lock_guard guard(lock);
+            if (connected == value)
+                return;
+            connected = value;
+        }
+        post([value](AudioDeviceService *s) { Q_EMIT s->connectedChanged(value); });
+    }
+
+    static void finishOne(Refresh *refresh)
+    {
+        if (--refresh->remaining > 0)
+            return;
+        refresh->impl->commit(std::move(refresh->input), std::move(refresh->output));
+        delete refresh;
+    }
+
+    // A device the server names as default but cannot describe keeps its id
+    // as its name.
+    template<typename Info>
+    static void onDeviceInfo(const Info *info, int eol, std::optional<AudioDeviceInfo> &slot,
+                             Refresh *refresh)
+    {
+        if (info && eol == 0) {
+            if (const QString description = fromC(info->description); !description.isEmpty())
+                slot->name = description;
+            return;
+        }
+        finishOne(refresh);
+    }
+
+    static void onSourceInfo(pa_context *, const pa_source_info *info, int eol, void *data)
+    {
+        auto *refresh = static_cast<Refresh *>(data);
+        onDeviceInfo(info, eol, refresh->input, refresh);
+    }
+
+    static void onSinkInfo(pa_context *, const pa_sink_info *info, int eol, void *data)
+    {
+        auto *refresh = static_cast<Refresh *>(data);
+        onDeviceInfo(info, eol, refresh->output, refresh);
+    }
+
+    static void onServerInfo(pa_context *c, const pa_server_info *info, void *data)
+    {
+        auto *impl = static_cast<Impl *>(data);
+        if (!info)
+            return;
+        auto *refresh = new Refresh {impl, {}, {}, 1};
+        const auto ask = [&](const char *name, std::optional<AudioDeviceInfo> &slot, auto request,
+                             auto callback) {
+            if (!name || !*name)
+                return;
+            slot = AudioDeviceInfo {fromC(name), fromC(name)};
+            if (pa_operation *op = request(c, name, callback, refresh)) {
+                ++refresh->remaining;
+                pa_operation_unref(op);
+            }
+        };
+        ask(info->default_source_name, refresh->input, pa_context_get_source_info_by_name,
+            &Impl::onSourceInfo);
+        ask(info->default_sink_name, refresh->output, pa_context_get_sink_info_by_name,
+            &Impl::onSinkInfo);
+        finishOne(refresh);
+    }
+
+    void refresh(pa_context *c)
+    {
+        if (pa_operation *op = pa_context_get_server_info(c, &Impl::onServerInfo, this))
+            pa_operation_unref(op);
+    }
+
+    static void onEvent(pa_context *c, pa_subscription_event_type_t, uint32_t, void *data)
+    {
+        // A new default, or a changed, added or removed device (whose
+        // description may be a default's): ask again.
+        static_cast<Impl *>(data)->refresh(c);
+    }
+
+    static void onState(pa_context *c, void *data)
+    {
+        auto *impl = static_cast<Impl *>(data);
+        switch (pa_context_get_state(c)) {
+        case PA_CONTEXT_READY: {
+            pa_context_set_subscribe_callback(c, &Impl::onEvent, impl);
+            const auto mask =
+                    pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SOURCE
+                                           | PA_SUBSCRIPTION_MASK_SINK);
+            if (pa_operation *op = pa_context_subscribe(c, mask, nullptr, nullptr))
+                pa_operation_unref(op);
+            impl->refresh(c);
+            impl->setConnected(true);
+            qCInfo(lcAudioDevices).noquote()
+                    << LogLine(QStringLiteral("audio"), QStringLiteral("sound server connected"))
+                               .kv(u"server", fromC(pa_context_get_server(c)));
+            break;
+        }
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            if (c != impl->context)
+                break;
+            qCInfo(lcAudioDevices).noquote()
+                    << LogLine(QStringLiteral("audio"), QStringLiteral("sound server unavailable"))
+                               .kv(u"error", fromC(pa_strerror(pa_context_errno(c))));
+            impl->setConnected(false);
+            impl->commit(std::nullopt, std::nullopt);
+            impl->post([](AudioDeviceService *s) { s->reconnectLater(); });
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Under the main loop's lock.
+    void connect()
+    {
+        dropContext();
+        pa_proplist *properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Vantor Dadeziz");
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "run.morvane.quillmar");
+        context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Vantor Dadeziz",
+                                               properties);
+        pa_proplist_free(properties);
+        if (!context) {
+            post([](AudioDeviceService *s) { s->reconnectLater(); });
+            return;
+        }
+        pa_context_set_state_callback(context, &Impl::onState, this);
+        if (pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
+                               PA_CONTEXT_NOAUTOSPAWN, nullptr)
+            < 0)
+            post([](AudioDeviceService *s) { s->reconnectLater(); });
+    }
+
+    // Under the main loop's lock.
+    void dropContext()
+    {
+        if (!context) {
+            post([](AudioDeviceService *s) { s->reconnectLater(); });
+            return;
+        }
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+    }
+};
+
+AudioDeviceService &AudioDeviceService::shared()
+{
+    static auto *instance = new AudioDeviceService();
+    return *instance;
+}
+
+AudioDeviceService::AudioDeviceService(const QString &server, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Impl>())
+{
+    d->service = this;
+    d->server = server.toUtf8();
+    d->loop = pa_threaded_mainloop_new();
+    if (!d->loop)
+        return;
+    pa_threaded_mainloop_set_name(d->loop, "run.morvane.quillmar.audio-devices");
+    if (pa_threaded_mainloop_start(d->loop) < 0) {
+        pa_threaded_mainloop_free(d->loop);
+        d->loop = nullptr;
+        return;
+    }
+    pa_threaded_mainloop_lock(d->loop);
+    d->connect();
+    pa_threaded_mainloop_unlock(d->loop);
+}
+
+AudioDeviceService::~AudioDeviceService()
+{
+    if (!d->loop)
+        return;
+    pa_threaded_mainloop_lock(d->loop);
+    d->dropContext();
+    pa_threaded_mainloop_unlock(d->loop);
+    // No callback runs after this; queued signals die with the object.
+    pa_threaded_mainloop_stop(d->loop);
+    pa_threaded_mainloop_free(d->loop);
+}
+
+void AudioDeviceService::reconnectLater()
+{
+    if (d->reconnectQueued)
+        return;
+    d->reconnectQueued = true;
+    QTimer::singleShot(reconnectDelayMs, this, [this] {
+        d->reconnectQueued = false;
+        pa_threaded_mainloop_lock(d->loop);
+        d->connect();
+        pa_threaded_mainloop_unlock(d->loop);
+    });
+}
+
+std::optional<AudioDeviceInfo> AudioDeviceService::defaultInputDevice() const
+{
+    std::lock_guard guard(d->lock);
+    return d->input;
+}
+
+std::optional<AudioDeviceInfo> AudioDeviceService::defaultOutputDevice() const
+{
+    std::lock_guard guard(d->lock);
+    return d->output;
+}
+
+bool AudioDeviceService::isConnected() const
+{
+    std::lock_guard guard(d->lock);
+    return d->connected;
+}
+
+} // namespace vantor::platform

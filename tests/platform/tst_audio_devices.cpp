@@ -1,0 +1,79 @@
+// The audio device service against a private sound server: the defaults,
+// their change signal, and a server that comes and goes.
+
+#include "platform/AudioDevices.h"
+#include "support/SoundServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using vantor::platform::AudioDeviceInfo;
+using vantor::platform::AudioDeviceService;
+using vantor::test::SoundServer;
+
+class TestAudioDevices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void followsTheDefaults()
+    {
+        SoundServer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        AudioDeviceService devices(server.server());
+        QSignalSpy changed(&devices, &AudioDeviceService::defaultDevicesChanged);
+
+        // Becoming known counts as a change.
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+        QVERIFY(devices.isConnected());
+        QCOMPARE(devices.defaultInputDevice(),
+                 std::make_optional(AudioDeviceInfo {u"vmicA"_qs, u"MicrophoneA"_qs}));
+        QCOMPARE(devices.defaultOutputDevice(),
+                 std::make_optional(AudioDeviceInfo {u"vsinkA"_qs, u"SpeakersA"_qs}));
+
+        QVERIFY(server.pactl({u"set-default-source"_qs, u"vmicB"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 5000);
+        QCOMPARE(devices.defaultInputDevice()->uid, u"vmicB"_qs);
+        QCOMPARE(devices.defaultOutputDevice()->uid, u"vsinkA"_qs);
+
+        QVERIFY(server.pactl({u"set-default-sink"_qs, u"vsinkB"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 5000);
+        QCOMPARE(devices.defaultOutputDevice(),
+                 std::make_optional(AudioDeviceInfo {u"vsinkB"_qs, u"SpeakersB"_qs}));
+
+        // The same default again and a volume change send events but change
+        // no default. Events arrive in order: once the next real change
+        // shows, both were handled.
+        QVERIFY(server.pactl({u"set-default-source"_qs, u"vmicB"_qs}));
+        QVERIFY(server.pactl({u"set-source-volume"_qs, u"vmicB"_qs, u"50%"_qs}));
+        QVERIFY(server.pactl({u"set-default-sink"_qs, u"vsinkA"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(devices.defaultOutputDevice()->uid, u"vsinkA"_qs, 5000);
+        QTest::qWait(200);
+        QCOMPARE(changed.count(), 4);
+
+        // The server goes: the defaults become unknown.
+        QSignalSpy connection(&devices, &AudioDeviceService::connectedChanged);
+        server.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(connection.count(), 1, 5000);
+        QVERIFY(!devices.isConnected());
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 5, 5000);
+        QCOMPARE(devices.defaultInputDevice(), std::nullopt);
+        QCOMPARE(devices.defaultOutputDevice(), std::nullopt);
+    }
+
+    // A service made before the server exists connects once it is there.
+    void connectsWhenTheServerAppears()
+    {
+        SoundServer server;
+        AudioDeviceService devices(server.server());
+        QTest::qWait(200);
+        QVERIFY(!devices.isConnected());
+        QCOMPARE(devices.defaultInputDevice(), std::nullopt);
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(devices.defaultInputDevice().has_value(), 15000);
+        QCOMPARE(devices.defaultInputDevice()->uid, u"vmicA"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAudioDevices)
+#include "tst_audio_devices.moc"

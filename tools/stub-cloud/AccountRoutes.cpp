@@ -1,0 +1,137 @@
+// Sign-in and the signed-in account's profile.
+
+#include "StubCloud.h"
+
+namespace stubcloud {
+
+namespace {
+
+json loginAnswer(const Account &account, bool isNewUser)
+{
+    json user {{"email", account.email}, {"username", account.username}};
+    if (!account.name.empty())
+        user["name"] = account.name;
+    return json {{"user_id", account.userId},
+                 {"tenant_id", account.tenantId},
+                 {"access_token", account.accessToken},
+                 {"refresh_token", "rt_" + randomToken(24)},
+                 {"expires_in", 3600},
+                 {"api_key", account.apiKey},
+                 {"tier", account.tier},
+                 {"is_new_user", isNewUser},
+                 {"user", user}};
+}
+
+bool isStringField(const json &body, const char *key)
+{
+    return body.contains(key) && body[key].is_string();
+}
+
+json profileAnswer(const Account &account)
+{
+    json me {{"id", account.userId},
+             {"email", account.email},
+             {"username", account.username},
+             {"tier", account.tier},
+             {"quotas",
+              {{"monthly_tokens", 1000000},
+               {"monthly_usage", 0},
+               {"daily_tokens", nullptr},
+               {"daily_usage", 0},
+               {"overage_tokens", 0},
+               {"grace_tokens_used", 0}}}};
+    for (const auto &[key, value] : account.profile.items())
+        me[key] = value;
+    return me;
+}
+
+} // namespace
+
+void installAccountRoutes(StubCloud &cloud)
+{
+    auto &api = cloud.api();
+    api.Post("/api/v1/auth/login", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !isStringField(body, "email")
+            || !isStringField(body, "password")) {
+            reply(res, 400,
+                  json {{"error", "invalid_request"},
+                        {"message", "email and password are required"}});
+            return;
+        }
+        std::lock_guard lock(cloud.mutex());
+        const Account *account = cloud.accountByEmail(body["email"].get<std::string>());
+        if (!account || account->password != body["password"].get<std::string>()) {
+            reply(res, 401,
+                  json {{"error", "invalid_credentials"},
+                        {"message", "Invalid email or password"}});
+            return;
+        }
+        reply(res, 200, loginAnswer(*account, false));
+    });
+
+    // A Google authorization code stands for one Google identity: the first
+    // registration makes its account, later ones sign it in.
+    api.Post("/api/v1/auth/register",
+             [&cloud](const httplib::Request &req, httplib::Response &res) {
+                 const json body = json::parse(req.body, nullptr, false);
+                 if (body.is_discarded() || body.value("provider", json()) != "google"
+                     || !isStringField(body, "code") || !isStringField(body, "redirect_uri")
+                     || body["code"].get<std::string>().empty()) {
+                     reply(res, 400,
+                           json {{"error", "invalid_request"},
+                                 {"message",
+                                  "provider google, code and redirect_uri are required"}});
+                     return;
+                 }
+                 const std::string email =
+                         "google-" + body["code"].get<std::string>() + "@example.test";
+                 std::lock_guard lock(cloud.mutex());
+                 if (const Account *account = cloud.accountByEmail(email)) {
+                     reply(res, 200, loginAnswer(*account, false));
+                     return;
+                 }
+                 Account account;
+                 account.email = email;
+                 account.username = "google-" + body["code"].get<std::string>();
+                 reply(res, 200, loginAnswer(cloud.addAccount(std::move(account)), true));
+             });
+
+    api.Get("/api/v1/auth/me", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(cloud.mutex());
+        if (const Account *account = cloud.requireAccount(req, res))
+            reply(res, 200, profileAnswer(*account));
+    });
+
+    // The onboarding answers: every key present with its type, or 400.
+    api.Patch("/api/v1/auth/me", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        bool valid = !body.is_discarded() && body.is_object() && isStringField(body, "role")
+                && isStringField(body, "role_custom") && isStringField(body, "use_cases_custom")
+                && body.contains("use_cases") && body["use_cases"].is_array()
+                && body.contains("onboarding_completed")
+                && body["onboarding_completed"].is_boolean();
+        if (valid)
+            for (const auto &useCase : body["use_cases"])
+                valid = valid && useCase.is_string();
+        if (!valid) {
+            reply(res, 400,
+                  json {{"error", "invalid_request"}, {"message", "malformed onboarding answers"}});
+            return;
+        }
+        std::lock_guard lock(cloud.mutex());
+        Account *account = cloud.requireAccount(req, res);
+        if (!account)
+            return;
+        const bool completed = body["onboarding_completed"].get<bool>();
+        account->profile["onboarding"] = json {{"completed", completed},
+                                               {"role", body["role"]},
+                                               {"role_custom", body["role_custom"]},
+                                               {"use_cases", body["use_cases"]},
+                                               {"use_cases_custom", body["use_cases_custom"]}};
+        account->profile["onboarding_completed"] = completed;
+        reply(res, 200, profileAnswer(*account));
+    });
+}
+
+} // namespace stubcloud

@@ -1,0 +1,135 @@
+#include "StubControl.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace stubcontrol {
+
+namespace {
+
+constexpr size_t kMaxRecordedRequests = 2000;
+// The request this worker thread is handling: its body is only read after it
+// was recorded.
+thread_local unsigned long long t_currentRequest = 0;
+
+} // namespace
+
+void reply(httplib::Response &res, int status, const json &body)
+{
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void leaveShortly()
+{
+    static std::once_flag exitOnce;
+    std::call_once(exitOnce, [] {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::cout.flush();
+            std::_Exit(0);
+        }).detach();
+    });
+}
+
+void RequestLog::record(const httplib::Request &req)
+{
+    std::lock_guard lock(m_mutex);
+    RecordedRequest recorded {m_nextSequence++, req.method, req.path, req.target, {}, {}, {}, -1};
+    t_currentRequest = recorded.sequence;
+    for (const auto &[name, value] : req.params)
+        recorded.query += (recorded.query.empty() ? "" : "&") + name + "=" + value;
+    for (const auto &[name, value] : req.headers)
+        recorded.headers.emplace_back(name, value);
+    m_requests.push_back(std::move(recorded));
+    while (m_requests.size() > kMaxRecordedRequests)
+        m_requests.pop_front();
+}
+
+RecordedRequest *RequestLog::current()
+{
+    for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it)
+        if (it->sequence == t_currentRequest)
+            return &*it;
+    return nullptr;
+}
+
+void RequestLog::attachBody(const std::string &body)
+{
+    std::lock_guard lock(m_mutex);
+    if (RecordedRequest *request = current())
+        request->body = body;
+}
+
+void RequestLog::attachStreamedBytes(long long bytes)
+{
+    std::lock_guard lock(m_mutex);
+    if (RecordedRequest *request = current())
+        request->bodyBytes = bytes;
+}
+
+void RequestLog::installControlRoutes(httplib::Server &control)
+{
+    control.Get("/control/requests", [this](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
+        const std::string filter = req.has_param("path") ? req.get_param_value("path") : "";
+        json out = json::array();
+        for (const auto &r : m_requests) {
+            if (!filter.empty() && r.path != filter)
+                continue;
+            json headers = json::object();
+            for (const auto &[name, value] : r.headers)
+                headers[name] = value;
+            json entry {{"method", r.method}, {"path", r.path},     {"target", r.target},
+                        {"query", r.query},   {"headers", headers}, {"body", r.body}};
+            if (r.bodyBytes >= 0)
+                entry["body_bytes"] = r.bodyBytes;
+            out.push_back(std::move(entry));
+        }
+        reply(res, 200, out);
+    });
+    control.Delete("/control/requests", [this](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
+        m_requests.clear();
+        reply(res, 200, json {{"ok", true}});
+    });
+}
+
+std::optional<ScriptRule> ScriptRule::parse(const std::string &text)
+{
+    const json body = json::parse(text, nullptr, false);
+    if (body.is_discarded() || !body.is_object() || !body.contains("path"))
+        return std::nullopt;
+    ScriptRule rule;
+    rule.method = body.value("method", "GET");
+    rule.path = body.value("path", "");
+    if (body.contains("status") && body["status"].is_number_integer())
+        rule.status = body["status"].get<int>();
+    if (body.contains("body"))
+        rule.body =
+                body["body"].is_string() ? body["body"].get<std::string>() : body["body"].dump();
+    rule.contentType = body.value("content_type", "application/json");
+    rule.delayMs = body.value("delay_ms", 0);
+    rule.remaining = body.value("count", -1);
+    rule.gate = body.value("gate", "");
+    rule.gateCount = body.value("gate_count", 0);
+    if (body.contains("headers") && body["headers"].is_object())
+        for (const auto &[name, value] : body["headers"].items())
+            if (value.is_string())
+                rule.headers.emplace_back(name, value.get<std::string>());
+    return rule;
+}
+
+void ScriptRule::apply(httplib::Response &res) const
+{
+    res.status = status.value_or(500);
+    res.set_content(body, contentType.c_str());
+    for (const auto &[name, value] : headers)
+        res.set_header(name.c_str(), value);
+    // The answer is given before the request's body is read: the connection
+    // cannot carry another request.
+    res.set_header("Connection", "close");
+}
+
+} // namespace stubcontrol

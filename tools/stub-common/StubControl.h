@@ -1,0 +1,94 @@
+#pragma once
+
+// What the stand-ins (orlo-stub, morvane-stub) share: the log of the requests
+// they received and the scripted answers that tests read back and set through
+// their control port. Shared by the stand-ins only, never with the
+// application.
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace stubcontrol {
+
+using json = nlohmann::json;
+
+// Writes `body` as a JSON answer with `status`.
+void reply(httplib::Response &res, int status, const json &body);
+
+// Ends the process shortly (once, however often it is called). A server's
+// workers wait for open keep-alive connections and streams to end; a
+// stand-in told to stop must not linger for that.
+void leaveShortly();
+
+// One request as it was received.
+struct RecordedRequest
+{
+    unsigned long long sequence = 0;
+    std::string method;
+    std::string path;
+    std::string target; // as sent: percent-encoded path and query
+    std::string query;
+    std::vector<std::pair<std::string, std::string>> headers; // names as sent
+    std::string body;
+    long long bodyBytes = -1; // the size of a streamed body, which is not kept
+};
+
+// The requests a stand-in received, oldest first, the newest 2000 at most.
+class RequestLog
+{
+public:
+    // Records `req`; it is this thread's request until the next one.
+    void record(const httplib::Request &req);
+    // The body of this thread's request, once read.
+    void attachBody(const std::string &body);
+    // The size of this thread's streamed body.
+    void attachStreamedBytes(long long bytes);
+
+    // GET /control/requests (?path= filters by path) lists them as
+    // {"method","path","target","query","headers":{...},"body"[,"body_bytes"]};
+    // DELETE /control/requests forgets them.
+    void installControlRoutes(httplib::Server &control);
+
+private:
+    RecordedRequest *current();
+
+    std::mutex m_mutex;
+    std::deque<RecordedRequest> m_requests;
+    unsigned long long m_nextSequence = 1;
+};
+
+// A scripted answer: the next `remaining` requests matching method and path
+// (-1: every one) wait `delayMs`, then get `status` with `body` and
+// `headers`; without a status they go on to their route after the delay. A
+// stand-in that supports gates first holds a request with a `gate` until
+// `gateCount` requests of that gate have arrived, so tests can prove requests
+// run side by side.
+struct ScriptRule
+{
+    std::string method = "GET";
+    std::string path;
+    std::optional<int> status;
+    std::string body;
+    std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;
+    int delayMs = 0;
+    int remaining = -1;
+    std::string gate;
+    int gateCount = 0;
+
+    // {"method","path","status","body","content_type","headers":{...},
+    // "delay_ms","count","gate","gate_count"}; nothing without a path. A body that is not a
+    // string is sent as its JSON text.
+    static std::optional<ScriptRule> parse(const std::string &text);
+    // Writes the scripted answer into `res`.
+    void apply(httplib::Response &res) const;
+};
+
+} // namespace stubcontrol
