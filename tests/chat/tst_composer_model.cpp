@@ -220,7 +220,9 @@ private Q_SLOTS:
         rig.model.setAllowsEmptySubmit(allowsEmpty);
         rig.model.setDisabled(disabled);
         rig.model.submit();
-        QCOMPARE(rig.sends.size(), sent ? 1 : 0);
+        // Pictures are encoded off the GUI thread; the message leaves after.
+        QTRY_COMPARE(rig.sends.size(), sent ? 1 : 0);
+        QVERIFY(!rig.model.isPreparingSend());
         if (!sent) {
             QCOMPARE(rig.model.text(), text);
             return;
@@ -261,7 +263,7 @@ private Q_SLOTS:
         rig.model.setText(text);
         rig.pend(pending);
         rig.model.interruptSend();
-        QCOMPARE(rig.interrupts.size(), 1);
+        QTRY_COMPARE(rig.interrupts.size(), 1);
         const Sent &s = rig.interrupts.first();
         QCOMPARE(s.message.text, sentText);
         QCOMPARE(s.message.attachments.size(), pending.size());
@@ -306,6 +308,41 @@ private Q_SLOTS:
         rig.model.setText(u"konnichiwa"_qs);
         QTRY_COMPARE(rig.sends.size(), 1);
         QCOMPARE(rig.sends.first().message.text, u"konnichiwa"_qs);
+    }
+
+    // Pictures are encoded off the GUI thread. Meanwhile the composer takes
+    // no second send and keeps what arrives: a picture pasted then stays for
+    // the next message, a text injection is applied once the sent text is
+    // cleared.
+    void sendWhilePreparing()
+    {
+        Rig rig;
+        rig.model.appear();
+        rig.model.setText(u"see"_qs);
+        rig.pend({png});
+        rig.model.submit();
+        QVERIFY(rig.model.isPreparingSend());
+        QVERIFY(rig.model.isSendBlocked());
+        QVERIFY(rig.sends.isEmpty());
+        rig.model.submit();
+        rig.model.setHandlesInterruptSend(true);
+        rig.model.interruptSend();
+        rig.model.attachmentState()->addImage(encoded("PNG"), u"later.png"_qs, u"image/png"_qs);
+        rig.model.setTextInjection(ComposerTextInjection::create(u"next"_qs));
+        QCOMPARE(rig.model.text(), u"see"_qs);
+
+        QTRY_COMPARE(rig.sends.size(), 1);
+        QVERIFY(!rig.model.isPreparingSend());
+        QVERIFY(rig.interrupts.isEmpty());
+        const Sent &s = rig.sends.first();
+        QCOMPARE(s.message.text, u"see"_qs);
+        QCOMPARE(s.message.attachments.size(), 1);
+        QCOMPARE(s.message.attachments.first().filename, u"b.png"_qs);
+        QCOMPARE(s.pendingAtCall, 1);
+        QCOMPARE(rig.model.attachmentState()->pending().first().filename, u"later.png"_qs);
+        QCOMPARE(rig.model.text(), u"next"_qs);
+        QTest::qWait(50);
+        QCOMPARE(rig.sends.size(), 1);
     }
 
     void returnKey_data()

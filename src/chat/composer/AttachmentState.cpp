@@ -288,10 +288,27 @@ void AttachmentState::removeAll()
 
 AttachmentState::SendPayload AttachmentState::makeSendPayload(const QString &text) const
 {
+    return buildSendPayload(m_pending, text);
+}
+
+QCoro::Task<AttachmentState::SendPayload>
+AttachmentState::makeSendPayloadInBackground(QString text) const
+{
+    // The entries are copied (their bytes are shared, not duplicated), so the
+    // list may change while the worker encodes.
+    QFuture<SendPayload> future = QtConcurrent::run([entries = m_pending, text = std::move(text)] {
+        return buildSendPayload(entries, text);
+    });
+    co_return co_await future;
+}
+
+AttachmentState::SendPayload
+AttachmentState::buildSendPayload(const QList<PendingAttachment> &entries, const QString &text)
+{
     SendPayload payload;
     if (!text.isEmpty())
         payload.contentBlocks.append(ContentBlockPayload::text(text));
-    for (const PendingAttachment &p : m_pending) {
+    for (const PendingAttachment &p : entries) {
         Attachment record;
         record.id = p.id;
         record.kind = p.kind;

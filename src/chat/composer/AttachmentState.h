@@ -109,6 +109,12 @@ public:
     // a text block comes first when it is not empty). Writes each image to the
     // temporary image folder; the list itself is not changed.
     SendPayload makeSendPayload(const QString &text) const;
+    // The same payload for the entries as they are now, built on a worker
+    // thread: encoding a large picture and writing its temporary copy takes
+    // long enough to freeze the window.
+    QCoro::Task<SendPayload> makeSendPayloadInBackground(QString text) const;
+    // Whether sending has pictures to encode (files travel as paths).
+    bool holdsImages() const { return imageCount() > 0; }
 
     // Rebuilds entries from sent records off the GUI thread and appends them,
     // keeping the first 20 and reporting how many were dropped.
@@ -138,6 +144,8 @@ private:
     void cancelAllThumbnailTasks();
     void applyThumbnail(std::optional<QByteArray> thumbnail, const QString &id);
     static QList<PendingAttachment> restoredEntries(const QList<Attachment> &records);
+    static SendPayload buildSendPayload(const QList<PendingAttachment> &entries,
+                                        const QString &text);
 
     QList<PendingAttachment> m_pending;
     std::optional<QString> m_lastError;

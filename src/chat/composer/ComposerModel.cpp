@@ -321,7 +321,7 @@ bool ComposerModel::isAcceptReady() const
 
 bool ComposerModel::isSendBlocked() const
 {
-    return (isContentEmpty() && !m_allowsEmptySubmit) || m_disabled;
+    return (isContentEmpty() && !m_allowsEmptySubmit) || m_disabled || m_preparingSend;
 }
 
 bool ComposerModel::showsStop() const
@@ -421,8 +421,14 @@ bool ComposerModel::storeInjection(std::optional<T> &slot, std::optional<T> next
 
 void ComposerModel::setTextInjection(std::optional<ComposerTextInjection> injection)
 {
-    if (storeInjection(m_textInjection, std::move(injection), &ComposerModel::textInjectionChanged))
-        setText(m_textInjection->text);
+    if (storeInjection(m_textInjection, std::move(injection),
+                       &ComposerModel::textInjectionChanged)) {
+        // The clearing of the message being prepared would wipe it out.
+        if (m_preparingSend)
+            m_textInjectionDeferred = true;
+        else
+            setText(m_textInjection->text);
+    }
 }
 
 void ComposerModel::setAttachmentInjection(std::optional<ComposerAttachmentInjection> injection)
@@ -506,7 +512,7 @@ void ComposerModel::submit()
 
 void ComposerModel::sendNow(bool mayDefer)
 {
-    if (m_disabled)
+    if (m_disabled || m_preparingSend)
         return;
     if (isContentEmpty() && !m_allowsEmptySubmit)
         return;
@@ -522,20 +528,30 @@ void ComposerModel::sendNow(bool mayDefer)
     const QString trimmed = m_text.trimmed();
     const QString messageText =
             trimmed.isEmpty() && !m_attachments->isEmpty() ? defaultPrompt() : trimmed;
-    AttachmentState::SendPayload payload = m_attachments->makeSendPayload(messageText);
+    if (m_attachments->holdsImages()) {
+        sendWhenPrepared(messageText, false);
+        return;
+    }
+    completeSend(messageText, m_attachments->makeSendPayload(messageText), std::nullopt);
+}
+
+void ComposerModel::completeSend(const QString &messageText, AttachmentState::SendPayload payload,
+                                 const std::optional<QStringList> &sentIds)
+{
     ComposerMessage message {messageText, payload.attachments, std::nullopt};
     if (!payload.attachments.isEmpty())
         message.contentBlocks = std::move(payload.contentBlocks);
     // The composer is empty before the owner hears of the message.
     setText(QString());
     advancePlaceholder();
-    m_attachments->removeAll();
+    removeSent(sentIds);
+    applyDeferredTextInjection();
     Q_EMIT sendRequested(message);
 }
 
 void ComposerModel::interruptSend()
 {
-    if (m_disabled || !m_handlesInterruptSend)
+    if (m_disabled || !m_handlesInterruptSend || m_preparingSend)
         return;
     // Unlike submit, the interrupt send never commits a composition.
     if (hasMarkedText())
@@ -544,20 +560,80 @@ void ComposerModel::interruptSend()
     const bool hadAttachments = !m_attachments->isEmpty();
     ComposerMessage message {
             trimmed.isEmpty() && hadAttachments ? defaultPrompt() : trimmed, {}, std::nullopt};
+    if (m_attachments->holdsImages()) {
+        sendWhenPrepared(message.text, true);
+        return;
+    }
     if (hadAttachments) {
         AttachmentState::SendPayload payload = m_attachments->makeSendPayload(message.text);
         message.attachments = std::move(payload.attachments);
         message.contentBlocks = std::move(payload.contentBlocks);
     }
+    completeInterruptSend(std::move(message), hadAttachments, std::nullopt);
+}
+
+void ComposerModel::completeInterruptSend(ComposerMessage message, bool hadAttachments,
+                                          const std::optional<QStringList> &sentIds)
+{
     // The owner hears of the message before the composer is cleared.
     QPointer<ComposerModel> self(this);
     Q_EMIT interruptSendRequested(message);
     if (!self)
         return;
     if (hadAttachments)
-        m_attachments->removeAll();
+        removeSent(sentIds);
     setText(QString());
     advancePlaceholder();
+    applyDeferredTextInjection();
+}
+
+QCoro::Task<> ComposerModel::sendWhenPrepared(QString messageText, bool interrupt)
+{
+    QPointer<ComposerModel> self(this);
+    QStringList sentIds;
+    for (const AttachmentState::PendingAttachment &entry : m_attachments->pending())
+        sentIds.append(entry.id);
+    setPreparingSend(true);
+    AttachmentState::SendPayload payload =
+            co_await m_attachments->makeSendPayloadInBackground(messageText);
+    if (!self)
+        co_return;
+    setPreparingSend(false);
+    if (interrupt) {
+        ComposerMessage message {messageText, std::move(payload.attachments),
+                                 std::move(payload.contentBlocks)};
+        completeInterruptSend(std::move(message), true, sentIds);
+    } else {
+        completeSend(messageText, std::move(payload), sentIds);
+    }
+}
+
+void ComposerModel::removeSent(const std::optional<QStringList> &sentIds)
+{
+    if (!sentIds) {
+        m_attachments->removeAll();
+        return;
+    }
+    for (const QString &id : *sentIds)
+        m_attachments->remove(id);
+}
+
+void ComposerModel::setPreparingSend(bool preparing)
+{
+    if (m_preparingSend == preparing)
+        return;
+    m_preparingSend = preparing;
+    Q_EMIT stateChanged();
+    refreshState();
+}
+
+void ComposerModel::applyDeferredTextInjection()
+{
+    if (!m_textInjectionDeferred)
+        return;
+    m_textInjectionDeferred = false;
+    if (m_textInjection)
+        setText(m_textInjection->text);
 }
 
 void ComposerModel::requestStop()

@@ -105,6 +105,9 @@ class ComposerModel : public QObject
     Q_PROPERTY(bool isSendBlocked READ isSendBlocked NOTIFY stateChanged)
     // The trailing control is the stop button rather than the send button.
     Q_PROPERTY(bool showsStop READ showsStop NOTIFY stateChanged)
+    // A message with pictures is being encoded off the GUI thread; the editor
+    // holds still until it has left.
+    Q_PROPERTY(bool isPreparingSend READ isPreparingSend NOTIFY stateChanged)
 
     // One-shot injections, each a record of ComposerInjections.h or an
     // invalid value for none.
@@ -173,6 +176,7 @@ public:
     bool isGhostVisible() const { return !m_ghostSuggestion.isEmpty(); }
     bool isSendBlocked() const;
     bool showsStop() const;
+    bool isPreparingSend() const { return m_preparingSend; }
 
     const std::optional<ComposerTextInjection> &textInjection() const { return m_textInjection; }
     void setTextInjection(std::optional<ComposerTextInjection> injection);
@@ -266,6 +270,18 @@ Q_SIGNALS:
 
 private:
     void sendNow(bool mayDefer);
+    // Encodes the pending pictures on a worker thread, then lets the message
+    // leave as sendNow or interruptSend would have.
+    QCoro::Task<> sendWhenPrepared(QString messageText, bool interrupt);
+    void completeSend(const QString &messageText, AttachmentState::SendPayload payload,
+                      const std::optional<QStringList> &sentIds);
+    void completeInterruptSend(ComposerMessage message, bool hadAttachments,
+                               const std::optional<QStringList> &sentIds);
+    // Removes what was sent: every entry, or (after a background encode) only
+    // the entries that were sent, so a picture pasted meanwhile stays.
+    void removeSent(const std::optional<QStringList> &sentIds);
+    void setPreparingSend(bool preparing);
+    void applyDeferredTextInjection();
     QString defaultPrompt() const;
     bool hasMarkedText() const;
     void refreshState();
@@ -308,6 +324,10 @@ private:
     bool m_lastAcceptReady = false;
     bool m_lastSendBlocked = true;
     bool m_lastShowsStop = false;
+    bool m_preparingSend = false;
+    // A text injection that arrived while a message was being prepared; it is
+    // applied once the composer has been cleared for that message.
+    bool m_textInjectionDeferred = false;
     platform::ScheduledCall m_initialFocus;
     QList<QMetaObject::Connection> m_notificationConnections;
     std::function<bool()> m_markedTextProbe;

@@ -123,6 +123,9 @@ Item {
                 selectedTextColor: Theme.vdTextPrimary
                 wrapMode: TextEdit.Wrap
                 selectByMouse: true
+                // A message with pictures is still being encoded: what the
+                // editor holds is about to be cleared for it.
+                readOnly: editorRoot.composer.isPreparingSend
                 leftPadding: 8
                 rightPadding: 8
                 topPadding: 6
