@@ -1,5 +1,7 @@
 #include "core/ChatContent.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -158,14 +160,12 @@ std::optional<ContentBlockPayload> Attachment::contentBlockPayload() const
         return std::nullopt;
     case Kind::image:
         if (hasPath) {
-            QFile file(*filePath);
-            if (file.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = file.readAll();
-                // A read error midway must not send a truncated image.
-                if (file.error() == QFileDevice::NoError)
-                    return ContentBlockPayload::image(mimeType,
-                                                      QString::fromLatin1(bytes.toBase64()));
-            }
+            // Bounded by the attachment cap: a file swapped or grown since it
+            // was attached must not be read whole into memory. A read error
+            // midway gives nothing rather than a truncated image.
+            if (const auto bytes =
+                        platform::readFileUpTo(*filePath, AttachmentLimits::maxFileBytes))
+                return ContentBlockPayload::image(mimeType, QString::fromLatin1(bytes->toBase64()));
         }
         if (thumbnailData && !thumbnailData->isEmpty())
             return ContentBlockPayload::image(QStringLiteral("image/png"), *thumbnailData);

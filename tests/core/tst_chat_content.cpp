@@ -298,7 +298,7 @@ private Q_SLOTS:
     void contentBlockOfAttachment_data()
     {
         QTest::addColumn<int>("kind");     // Attachment::Kind
-        QTest::addColumn<QString>("path"); // "<file>" is an existing file, "<gone>" a missing one
+        QTest::addColumn<QString>("path"); // "<file>" exists, "<gone>" is missing, "<huge>" too big
         QTest::addColumn<QString>("thumbnail"); // "-" for absent
         QTest::addColumn<QString>("expected");  // compact JSON, or "" for none
 
@@ -315,6 +315,9 @@ private Q_SLOTS:
                 << uR"({"source":{"data":"THUMB","media_type":"image/png","type":"base64"},"type":"image"})"_qs;
         QTest::newRow("image empty path, thumbnail")
                 << image << QString() << u"THUMB"_qs
+                << uR"({"source":{"data":"THUMB","media_type":"image/png","type":"base64"},"type":"image"})"_qs;
+        QTest::newRow("image grown past the attachment cap, thumbnail")
+                << image << u"<huge>"_qs << u"THUMB"_qs
                 << uR"({"source":{"data":"THUMB","media_type":"image/png","type":"base64"},"type":"image"})"_qs;
         QTest::newRow("image file gone, empty thumbnail")
                 << image << u"<gone>"_qs << QString() << QString();
@@ -349,7 +352,11 @@ private Q_SLOTS:
             a.filePath = dir.filePath(u"missing.webp"_qs);
         else if (path == u"<dir>")
             a.filePath = dir.path();
-        else if (path != u"-")
+        else if (path == u"<huge>") {
+            // Sparse, so the test costs no disk.
+            QVERIFY(file.resize(AttachmentLimits::maxFileBytes + 1));
+            a.filePath = filePath;
+        } else if (path != u"-")
             a.filePath = path;
         if (thumbnail != u"-")
             a.thumbnailData = thumbnail;
