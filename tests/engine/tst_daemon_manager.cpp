@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessScan.h"
 #include "platform/TcpListeners.h"
+#include "support/ProcNet.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -107,24 +108,6 @@ public:
 
 // A /proc/net folder whose tcp file lists one listener of another user on
 // 127.0.0.1:`port` (tcp6 lists nothing).
-void writeOtherUserListener(const QString &folder, int port)
-{
-    const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr "
-                              "tm->when retrnsmt   uid  timeout inode\n";
-    QFile tcp(folder + u"/tcp"_qs);
-    QVERIFY(tcp.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    tcp.write(header);
-    tcp.write(QStringLiteral("   0: 0100007F:%1 00000000:0000 0A 00000000:00000000 00:00000000 "
-                             "00000000 %2        0 424242 1 0000000000000000 100 0 0 10 0\n")
-                      .arg(port, 4, 16, QChar(u'0'))
-                      .arg(platform::currentUid() + 1000)
-                      .toUpper()
-                      .toLatin1());
-    QFile tcp6(folder + u"/tcp6"_qs);
-    QVERIFY(tcp6.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    tcp6.write(header);
-}
-
 QString ownProgramName()
 {
     QFile comm(u"/proc/self/comm"_qs);
@@ -490,7 +473,7 @@ private Q_SLOTS:
         auto listener = std::make_unique<PlainListener>(quint16(m_port));
         QVERIFY(listener->isListening());
         QTemporaryDir procNet;
-        writeOtherUserListener(procNet.path(), m_port);
+        QVERIFY(test::writeOtherUserListener(procNet.path(), m_port));
         DaemonManager::Options o = options(false);
         o.procNet = procNet.path();
         DaemonManager manager(o);

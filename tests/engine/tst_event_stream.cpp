@@ -1,10 +1,12 @@
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
+#include "support/ProcNet.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -230,6 +232,31 @@ private Q_SLOTS:
         QCOMPARE(waits, (QList<qint64> {1000, 2000, 4000, 8000, 16000, 30000, 30000}));
         QCOMPARE(f.opened->size(), 0);
         QCOMPARE(sub->bufferedCount(), 0);
+    }
+
+    // While another user listens on the engine's port the stream asks it
+    // nothing and waits as after a failure; once the port is free again the
+    // next attempt connects.
+    void anotherUsersListenerIsNeverAsked()
+    {
+        Fixture f;
+        QVERIFY(f.setUp());
+        QTemporaryDir procNet;
+        QVERIFY(test::writeOtherUserListener(procNet.path(), f.stub.baseUrl().port()));
+        f.client->setProcNet(procNet.path());
+        f.client->start();
+        QCOMPARE(f.retries->size(), 1);
+        QCOMPARE(f.lastRetry(), 1000);
+        f.clock.advance(1000);
+        QCOMPARE(f.retries->size(), 2);
+        QCOMPARE(f.lastRetry(), 2000);
+        QCOMPARE(f.connecting->size(), 0);
+        QVERIFY(f.stub.requests(u"/events"_qs).isEmpty());
+
+        QVERIFY(QFile::remove(procNet.filePath(u"tcp"_qs)));
+        f.clock.advance(2000);
+        QCOMPARE(f.connecting->size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.opened->size(), 1, kWait);
     }
 
     // Streams that end cleanly at once: 1, 2, 3, ... seconds; one that lived

@@ -2,6 +2,7 @@
 
 #include "core/Json.h"
 #include "engine/client/EngineEndpoint.h"
+#include "engine/client/EngineListener.h"
 #include "engine/client/SkillRecommendationProtocol.h"
 #include "platform/Log.h"
 
@@ -249,6 +250,18 @@ void EventStreamClient::cancelConnection()
 void EventStreamClient::connectOnce()
 {
     const QUrl url = makeEventsURL();
+    // Between the supervisor's checks another user may take the engine's
+    // port; the stream must not hand such a listener our device id. It is
+    // a failed attempt like any other, so the loop waits and tries again.
+    if (url.port() > 0
+        && engine::portOwner(url.port(), m_procNet).kind == engine::PortOwner::Kind::otherUser) {
+        qCWarning(lcEventStream).noquote()
+                << platform::LogLine(u"events"_qs, u"not connecting"_qs)
+                           .kv(u"reason", engine::EnginePortError::otherUser(url.port()).message())
+                           .text();
+        retryAfterFailure();
+        return;
+    }
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "text/event-stream");
     request.setRawHeader("X-Vantor-Dadeziz-Device-ID", m_dadezizDeviceID.toUtf8());
@@ -403,10 +416,7 @@ void EventStreamClient::endConnection()
 
     const bool cleanEnd = m_statusOk && !m_bodyRefused && reply->error() == QNetworkReply::NoError;
     if (!cleanEnd) {
-        retryAfter(m_backoffMs + jitter(), [this] {
-            m_shortCleanEnds = 0;
-            m_backoffMs = std::min(2 * m_backoffMs, kMaxWaitMs);
-        });
+        retryAfterFailure();
         return;
     }
     const qint64 elapsed = m_clock.monotonicMs() - m_connectStartedMs;
@@ -418,6 +428,14 @@ void EventStreamClient::endConnection()
     m_shortCleanEnds = 0;
     m_backoffMs = kInitialBackoffMs;
     connectOnce();
+}
+
+void EventStreamClient::retryAfterFailure()
+{
+    retryAfter(m_backoffMs + jitter(), [this] {
+        m_shortCleanEnds = 0;
+        m_backoffMs = std::min(2 * m_backoffMs, kMaxWaitMs);
+    });
 }
 
 void EventStreamClient::retryAfter(qint64 delayMs, std::function<void()> beforeConnect)

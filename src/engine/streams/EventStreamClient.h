@@ -123,6 +123,8 @@ public:
 
     // Tests pin the jitter of the reconnect waits (milliseconds, 0..500).
     void setJitterSource(std::function<qint64()> jitter) { m_jitter = std::move(jitter); }
+    // Tests read the listening sockets from a folder of their own.
+    void setProcNet(QString procNet) { m_procNet = std::move(procNet); }
 
     static constexpr qint64 kInitialBackoffMs = 1000;
     static constexpr qint64 kMaxWaitMs = 30000;
@@ -154,6 +156,8 @@ private:
     void refuseBody(QNetworkReply *reply, const Error &error);
     void handleEvent(const SSEParser::Event &parsed);
     void retryAfter(qint64 delayMs, std::function<void()> beforeConnect);
+    // The wait after a failed connection, growing up to the longest wait.
+    void retryAfterFailure();
     void cancelConnection();
     void broadcast(const DaemonEvent &event);
     void recordDrop(const QUuid &id);
@@ -187,6 +191,7 @@ private:
     qint64 m_backoffMs = kInitialBackoffMs;
     int m_shortCleanEnds = 0;
     std::function<qint64()> m_jitter;
+    QString m_procNet = QStringLiteral("/proc/net");
 };
 
 } // namespace vantor
