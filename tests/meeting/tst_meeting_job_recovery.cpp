@@ -3,6 +3,7 @@
 // short whose real track files (written by the track recorders) are sealed
 // again by the artifact sealer.
 
+#include "MeetingJobLog.h"
 #include "MeetingTestSupport.h"
 #include "meeting/jobs/MeetingJobMoves.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
@@ -29,18 +30,6 @@ using State = MeetingJobState;
 using StoreError = MeetingTranscriptionJobStoreError;
 
 namespace {
-
-QStringList &jobLog()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void collectJobLog(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (QByteArrayView(context.category) == "run.morvane.quillmar.meeting-jobs")
-        jobLog().append(message);
-}
 
 QString newId()
 {
@@ -153,7 +142,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        qInstallMessageHandler(collectJobLog);
+        installJobLog();
 
         // A short meeting: a voice on the microphone with one device change,
         // music on the system track.

@@ -3,6 +3,7 @@
 // job.json and `records`, the files each operation touches, write failures,
 // adopted finalizations, and a job.json rewrite killed mid-way.
 
+#include "MeetingJobLog.h"
 #include "meeting/jobs/MeetingJobMoves.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AtomicFile.h"
@@ -21,27 +22,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <cstdio>
 
 using namespace vantor::meeting;
+using namespace vantor::meeting::test;
 using State = MeetingJobState;
 using StoreError = MeetingTranscriptionJobStoreError;
 
 namespace {
-
-// The store's log lines, collected while a test runs.
-QStringList &jobLog()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void collectJobLog(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (QByteArrayView(context.category) == "run.morvane.quillmar.meeting-jobs")
-        jobLog().append(message);
-}
 
 // File operations that fail on request.
 class FaultyFiles final : public MeetingJobFileOperations
@@ -187,7 +175,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { qInstallMessageHandler(collectJobLog); }
+    void initTestCase() { installJobLog(); }
 
     void init()
     {

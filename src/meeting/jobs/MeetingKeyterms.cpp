@@ -47,6 +47,23 @@ qsizetype wordCount(const QString &term)
     return words;
 }
 
+// The terms in order without later duplicates, at most `limit` of them.
+QStringList distinctTerms(const QStringList &candidates, qsizetype limit)
+{
+    QStringList terms;
+    QSet<QString> seen;
+    for (const QString &term : candidates) {
+        if (seen.size() >= limit)
+            break;
+        const QString key = duplicateKey(term);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        terms.append(term);
+    }
+    return terms;
+}
+
 bool fitsTermLimits(const QString &term)
 {
     return scalarCount(term) <= MeetingKeytermLimits::longestTerm
@@ -62,23 +79,17 @@ QStringList builtInMeetingKeyterms()
 
 QStringList parseMeetingKeyterms(const QString &text)
 {
-    QStringList terms;
-    QSet<QString> seen;
+    QStringList pieces;
     qsizetype from = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !isSeparator(text.at(i)))
             continue;
         const QString term = text.mid(from, i - from).trimmed();
         from = i + 1;
-        if (term.isEmpty())
-            continue;
-        const QString key = duplicateKey(term);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        terms.append(term);
+        if (!term.isEmpty())
+            pieces.append(term);
     }
-    return terms;
+    return distinctTerms(pieces, pieces.size());
 }
 
 std::optional<MeetingKeytermIssue> validateMeetingKeyterms(const QStringList &terms)
@@ -119,18 +130,7 @@ QStringList meetingKeyterms(const platform::Defaults &defaults)
         if (fitsTermLimits(term))
             candidates.append(term);
     }
-    QStringList terms;
-    QSet<QString> seen;
-    for (const QString &term : candidates) {
-        if (seen.size() >= MeetingKeytermLimits::mostSentTerms)
-            break;
-        const QString key = duplicateKey(term);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        terms.append(term);
-    }
-    return terms;
+    return distinctTerms(candidates, MeetingKeytermLimits::mostSentTerms);
 }
 
 } // namespace vantor::meeting

@@ -605,7 +605,8 @@ QCoro::Task<> MeetingTranscriptionJobStore::sealAgain(QString id)
     const QString inputFile = jobFile(id, sealingInputFileName);
     if (!m_files->exists(inputFile))
         throw StoreError::missingSealingInput(sealingInputFileName);
-    const MeetingSealingInput input = decodeSealingInput(m_files->read(inputFile, jobFileLimit));
+    const MeetingSealingInput input =
+            decodeSealingInput(m_files->read(inputFile, sealingInputFileLimit));
     if (input.mic.rawFilePath != micFileName || input.system.rawFilePath != systemFileName
         || input.mic.clock.source != TrackSource::mic
         || input.system.clock.source != TrackSource::system)

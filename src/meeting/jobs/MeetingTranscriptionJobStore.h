@@ -69,8 +69,10 @@ class MeetingTranscriptionJobStore final : public QObject, public MeetingJobStor
 public:
     // Free space a new job needs: 2 GiB.
     static constexpr qint64 minimumFreeDiskBytes = 2147483648;
-    // The largest job.json or sealing-input.json read, and transcript.json.
+    // The largest job.json, sealing-input.json (a gap list of a long
+    // recording) and transcript.json read.
     static constexpr qint64 jobFileLimit = 1 << 20;
+    static constexpr qint64 sealingInputFileLimit = qint64(16) << 20;
     static constexpr qint64 transcriptFileLimit = qint64(64) << 20;
 
     // Free bytes on the volume of a path; none when the system reports none.
