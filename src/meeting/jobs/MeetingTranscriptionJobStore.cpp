@@ -2,6 +2,7 @@
 
 #include "meeting/jobs/MeetingJobMoves.h"
 #include "meeting/jobs/MeetingJobPolicy.h"
+#include "meeting/recording/ErrorText.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -12,7 +13,6 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <exception>
 
 VANTOR_DEFINE_LOG(lcMeetingJobs, "meeting-jobs")
 
@@ -34,20 +34,6 @@ const QString manifestFileName = QStringLiteral("manifest.json");
 void logError(const QString &line)
 {
     qCCritical(lcMeetingJobs).noquote() << line;
-}
-
-// The text an error leaves in a log line or a job's lastError.
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const vantor::Error &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 bool isLowerHex(QChar c)
@@ -416,7 +402,7 @@ void MeetingTranscriptionJobStore::markDone(const QString &id)
     } catch (const std::exception &) {
         // The done record stays listed; the next launch sweeps it.
         logError(QStringLiteral("completed job cleanup deferred id=%1 err=%2")
-                         .arg(id, describe(std::current_exception())));
+                         .arg(id, errorText(std::current_exception())));
         return;
     }
     forget(id);
@@ -500,7 +486,7 @@ QCoro::Task<> MeetingTranscriptionJobStore::resumeAfterLaunch()
     try {
         ensureRootDirectory();
     } catch (const std::exception &) {
-        logError(QStringLiteral("resume root failed: %1").arg(describe(std::current_exception())));
+        logError(QStringLiteral("resume root failed: %1").arg(errorText(std::current_exception())));
         co_return;
     }
     QStringList names;
@@ -508,7 +494,7 @@ QCoro::Task<> MeetingTranscriptionJobStore::resumeAfterLaunch()
         names = m_files->listDirectory(m_rootDirectory);
     } catch (const std::exception &) {
         logError(QStringLiteral("resume enumerate failed: %1")
-                         .arg(describe(std::current_exception())));
+                         .arg(errorText(std::current_exception())));
         co_return;
     }
     for (const QString &name : std::as_const(names))
@@ -544,7 +530,7 @@ QCoro::Task<> MeetingTranscriptionJobStore::recoverEntry(QString name)
             sweep(name);
         } else {
             logError(QStringLiteral("keeping unreadable meeting job dir=%1 err=%2")
-                             .arg(name, describe(std::current_exception())));
+                             .arg(name, errorText(std::current_exception())));
         }
         co_return;
     }
@@ -592,7 +578,7 @@ QCoro::Task<> MeetingTranscriptionJobStore::resumeSealing(QString id)
     try {
         co_await sealAgain(id);
     } catch (const std::exception &) {
-        failResumedSealing(id, describe(std::current_exception()));
+        failResumedSealing(id, errorText(std::current_exception()));
     }
 }
 
@@ -651,7 +637,7 @@ void MeetingTranscriptionJobStore::removeRecoveryInputs(const QString &id)
             m_files->removeFile(path);
         } catch (const std::exception &) {
             logError(QStringLiteral("recovery input cleanup failed id=%1 file=%2 err=%3")
-                             .arg(id, name, describe(std::current_exception())));
+                             .arg(id, name, errorText(std::current_exception())));
         }
     }
 }
