@@ -550,5 +550,17 @@
             <numerusform>%n annotations</numerusform>
         </translation>
     </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TermTooLong">
+        <source>A term can be at most 100 characters long.</source>
+        <translation>A term can be at most 100 characters long.</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TooManyWords">
+        <source>A term can have at most 6 words.</source>
+        <translation>A term can have at most 6 words.</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TooManyTerms">
+        <source>You can add at most %1 terms.</source>
+        <translation>You can add at most %1 terms.</translation>
+    </message>
 </context>
 </TS>

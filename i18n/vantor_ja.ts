@@ -549,5 +549,17 @@
             <numerusform>%n 件の注釈</numerusform>
         </translation>
     </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TermTooLong">
+        <source>A term can be at most 100 characters long.</source>
+        <translation>用語は100文字以内にしてください。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TooManyWords">
+        <source>A term can have at most 6 words.</source>
+        <translation>用語は6語以内にしてください。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TooManyTerms">
+        <source>You can add at most %1 terms.</source>
+        <translation>追加できる用語は最大%1個です。</translation>
+    </message>
 </context>
 </TS>

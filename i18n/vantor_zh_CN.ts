@@ -549,5 +549,17 @@
             <numerusform>%n 条批注</numerusform>
         </translation>
     </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TermTooLong">
+        <source>A term can be at most 100 characters long.</source>
+        <translation>每个词语最多 100 个字符。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TooManyWords">
+        <source>A term can have at most 6 words.</source>
+        <translation>每个词语最多 6 个单词。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Validation.TooManyTerms">
+        <source>You can add at most %1 terms.</source>
+        <translation>最多可添加 %1 个词语。</translation>
+    </message>
 </context>
 </TS>

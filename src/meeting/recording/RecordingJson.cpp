@@ -1,13 +1,14 @@
 #include "meeting/recording/RecordingJson.h"
 
+#include "meeting/recording/JsonFields.h"
+
 #include <cmath>
 #include <limits>
 
 namespace vantor::meeting {
 
-namespace {
+namespace jsonfields {
 
-using Json = nlohmann::json;
 using vantor::json::DecodeError;
 
 QString keyPath(const QString &path, const char *key)
@@ -20,7 +21,7 @@ QString indexPath(const QString &path, size_t index)
     return path + u'[' + QString::number(index) + u']';
 }
 
-Json finite(double value, const QString &path)
+Json number(double value, const QString &path)
 {
     if (!std::isfinite(value))
         throw RecordingEncodeError(path);
@@ -32,8 +33,6 @@ Json finite(double value, const QString &path)
         return qint64(value);
     return value;
 }
-
-// ---- reading
 
 const char *typeName(const Json &value)
 {
@@ -58,12 +57,19 @@ const char *typeName(const Json &value)
     }
 }
 
-[[noreturn]] void mismatch(const Json &value, const QString &path, const char *expected)
+void mismatch(const Json &value, const QString &path, const char *expected)
 {
     throw DecodeError(
             DecodeError::Kind::TypeMismatch, path,
             QStringLiteral("expected %1, found %2")
                     .arg(QLatin1StringView(expected), QLatin1StringView(typeName(value))));
+}
+
+void invalidEnum(const char *type, const QString &text, const QString &path)
+{
+    throw DecodeError(DecodeError::Kind::DataCorrupted, path,
+                      QStringLiteral("Cannot initialize %1 from invalid String value %2")
+                              .arg(QLatin1StringView(type), text));
 }
 
 void requireObject(const Json &value, const QString &path)
@@ -72,7 +78,6 @@ void requireObject(const Json &value, const QString &path)
         mismatch(value, path, "object");
 }
 
-// A required member: missing or null fails.
 const Json &member(const Json &object, const char *key, const QString &path)
 {
     const auto it = object.find(key);
@@ -85,9 +90,14 @@ const Json &member(const Json &object, const char *key, const QString &path)
     return *it;
 }
 
-qint64 int64Member(const Json &object, const char *key, const QString &path)
+const Json *optionalMember(const Json &object, const char *key)
 {
-    const Json &value = member(object, key, path);
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+qint64 int64Value(const Json &value, const QString &path)
+{
     if (value.is_number_integer() && !value.is_number_unsigned())
         return value.get<qint64>();
     if (value.is_number_unsigned()) {
@@ -95,17 +105,55 @@ qint64 int64Member(const Json &object, const char *key, const QString &path)
         if (number <= quint64(std::numeric_limits<qint64>::max()))
             return qint64(number);
     }
-    mismatch(value, keyPath(path, key), "64-bit integer");
+    mismatch(value, path, "64-bit integer");
 }
 
-quint64 uint64Member(const Json &object, const char *key, const QString &path)
+quint64 uint64Value(const Json &value, const QString &path)
 {
-    const Json &value = member(object, key, path);
     if (value.is_number_unsigned())
         return value.get<quint64>();
     // nlohmann reads every non-negative integer as unsigned, so a signed one
     // here is negative.
-    mismatch(value, keyPath(path, key), "unsigned 64-bit integer");
+    mismatch(value, path, "unsigned 64-bit integer");
+}
+
+double doubleValue(const Json &value, const QString &path)
+{
+    if (!value.is_number())
+        mismatch(value, path, "number");
+    return value.get<double>();
+}
+
+bool boolValue(const Json &value, const QString &path)
+{
+    if (!value.is_boolean())
+        mismatch(value, path, "boolean");
+    return value.get<bool>();
+}
+
+QString stringValue(const Json &value, const QString &path)
+{
+    if (!value.is_string())
+        mismatch(value, path, "string");
+    return QString::fromStdString(value.get_ref<const std::string &>());
+}
+
+TrackSource trackSourceValue(const Json &value, const QString &path)
+{
+    const QString text = stringValue(value, path);
+    if (const auto source = trackSourceFromWire(text))
+        return *source;
+    invalidEnum("TrackSource", text, path);
+}
+
+qint64 int64Member(const Json &object, const char *key, const QString &path)
+{
+    return int64Value(member(object, key, path), keyPath(path, key));
+}
+
+quint64 uint64Member(const Json &object, const char *key, const QString &path)
+{
+    return uint64Value(member(object, key, path), keyPath(path, key));
 }
 
 int intMember(const Json &object, const char *key, const QString &path)
@@ -118,30 +166,22 @@ int intMember(const Json &object, const char *key, const QString &path)
 
 double doubleMember(const Json &object, const char *key, const QString &path)
 {
-    const Json &value = member(object, key, path);
-    if (!value.is_number())
-        mismatch(value, keyPath(path, key), "number");
-    return value.get<double>();
+    return doubleValue(member(object, key, path), keyPath(path, key));
 }
 
 bool boolMember(const Json &object, const char *key, const QString &path)
 {
-    const Json &value = member(object, key, path);
-    if (!value.is_boolean())
-        mismatch(value, keyPath(path, key), "boolean");
-    return value.get<bool>();
-}
-
-QString stringValue(const Json &value, const QString &path)
-{
-    if (!value.is_string())
-        mismatch(value, path, "string");
-    return QString::fromStdString(value.get_ref<const std::string &>());
+    return boolValue(member(object, key, path), keyPath(path, key));
 }
 
 QString stringMember(const Json &object, const char *key, const QString &path)
 {
     return stringValue(member(object, key, path), keyPath(path, key));
+}
+
+TrackSource trackSourceMember(const Json &object, const char *key, const QString &path)
+{
+    return trackSourceValue(member(object, key, path), keyPath(path, key));
 }
 
 const Json &arrayMember(const Json &object, const char *key, const QString &path)
@@ -152,25 +192,11 @@ const Json &arrayMember(const Json &object, const char *key, const QString &path
     return value;
 }
 
-[[noreturn]] void invalidEnum(const char *type, const QString &text, const QString &path)
-{
-    throw DecodeError(DecodeError::Kind::DataCorrupted, path,
-                      QStringLiteral("Cannot initialize %1 from invalid String value %2")
-                              .arg(QLatin1StringView(type), text));
-}
+} // namespace jsonfields
 
-TrackSource trackSourceValue(const Json &value, const QString &path)
-{
-    const QString text = stringValue(value, path);
-    if (const auto source = trackSourceFromWire(text))
-        return *source;
-    invalidEnum("TrackSource", text, path);
-}
+namespace {
 
-TrackSource trackSourceMember(const Json &object, const char *key, const QString &path)
-{
-    return trackSourceValue(member(object, key, path), keyPath(path, key));
-}
+using namespace jsonfields;
 
 CaptureGapReason gapReasonValue(const Json &value, const QString &path)
 {
@@ -178,18 +204,6 @@ CaptureGapReason gapReasonValue(const Json &value, const QString &path)
     if (const auto reason = captureGapReasonFromWire(text))
         return *reason;
     invalidEnum("CaptureGapReason", text, path);
-}
-
-template<typename T, typename Decode>
-QList<T> listMember(const Json &object, const char *key, const QString &path, Decode decode)
-{
-    const Json &array = arrayMember(object, key, path);
-    const QString arrayPath = keyPath(path, key);
-    QList<T> out;
-    out.reserve(qsizetype(array.size()));
-    for (size_t i = 0; i < array.size(); ++i)
-        out.append(decode(array[i], indexPath(arrayPath, i)));
-    return out;
 }
 
 } // namespace
@@ -217,7 +231,7 @@ Json toJson(const TrackClock &clock, const QString &path)
                  {"firstSampleTime", clock.firstSampleTime},
                  {"lastHostTime", clock.lastHostTime},
                  {"lastSampleTime", clock.lastSampleTime},
-                 {"sampleRate", finite(clock.sampleRate, keyPath(path, "sampleRate"))},
+                 {"sampleRate", number(clock.sampleRate, keyPath(path, "sampleRate"))},
                  {"source", wireString(clock.source).toStdString()},
                  {"totalFrames", clock.totalFrames}};
 }
@@ -225,10 +239,10 @@ Json toJson(const TrackClock &clock, const QString &path)
 Json toJson(const DriftInfo &drift, const QString &path)
 {
     return Json {{"interTrackOffsetSeconds",
-                  finite(drift.interTrackOffsetSeconds, keyPath(path, "interTrackOffsetSeconds"))},
-                 {"micPPM", finite(drift.micPPM, keyPath(path, "micPPM"))},
+                  number(drift.interTrackOffsetSeconds, keyPath(path, "interTrackOffsetSeconds"))},
+                 {"micPPM", number(drift.micPPM, keyPath(path, "micPPM"))},
                  {"resampleApplied", drift.resampleApplied},
-                 {"systemPPM", finite(drift.systemPPM, keyPath(path, "systemPPM"))}};
+                 {"systemPPM", number(drift.systemPPM, keyPath(path, "systemPPM"))}};
 }
 
 Json toJson(const TrackMapping &mapping)
@@ -247,7 +261,7 @@ Json toJson(const TrackManifest &manifest)
     for (const Gap &gap : manifest.gaps)
         gaps.push_back(toJson(gap));
     return Json {{"combinedDuration",
-                  finite(manifest.combinedDuration, QStringLiteral("combinedDuration"))},
+                  number(manifest.combinedDuration, QStringLiteral("combinedDuration"))},
                  {"driftCorrection",
                   toJson(manifest.driftCorrection, QStringLiteral("driftCorrection"))},
                  {"formatVersion", manifest.formatVersion},
