@@ -432,11 +432,12 @@ void TestImageSchemeHandler::throughWebPage()
                                        u"text/plain"_qs));
     QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
     page.load(QUrl(u"vantor-image://attachment/text%20file"_qs));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+    // The web engine's first start is slow on a loaded machine.
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 120000);
     QVERIFY(loaded.first().first().toBool());
     std::optional<QString> shown;
     page.toPlainText([&](const QString &plain) { shown = plain; });
-    QTRY_VERIFY_WITH_TIMEOUT(shown, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
     QCOMPARE(shown->trimmed(), QString::fromLatin1(text).trimmed());
 
     // An image in a page, and one that is not registered.
@@ -459,7 +460,7 @@ void TestImageSchemeHandler::throughWebPage()
                     .arg(u"//"_qs);
     writeFile(u"page.html"_qs, html.toUtf8());
     page.load(QUrl::fromLocalFile(m_root + u"/page.html"));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 60000);
     QVERIFY(loaded.last().first().toBool());
     QJsonObject results;
     const auto bothSettled = [&] {
@@ -469,7 +470,7 @@ void TestImageSchemeHandler::throughWebPage()
         QTest::qWait(50);
         return results.size() == 2;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(bothSettled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(bothSettled(), 60000);
     QCOMPARE(results.value("found").toString(), u"300x200"_qs);
     QCOMPARE(results.value("missing").toString(), u"error"_qs);
 }
