@@ -2,6 +2,7 @@
 
 #include "core/Json.h"
 #include "engine/agents/AgentGuides.h"
+#include "engine/records/AgentModelConfig.h"
 #include "engine/records/DaemonStatus.h"
 #include "platform/Error.h"
 
@@ -17,15 +18,6 @@
 
 namespace vantor {
 
-// A record that cannot be written as JSON (a temperature that is not finite).
-class AgentRecordEncodeError : public vantor::Error
-{
-public:
-    using vantor::Error::Error;
-};
-
-using TextMap = QMap<QString, QString>;
-
 // Which tools an agent may use.
 struct AgentToolsFilter
 {
@@ -37,22 +29,6 @@ struct AgentToolsFilter
     bool operator==(const AgentToolsFilter &) const = default;
 };
 
-struct MCPServerEntry
-{
-    std::optional<QString> command;
-    std::optional<QStringList> args;
-    std::optional<TextMap> env;
-    std::optional<QString> type;
-    std::optional<QString> url;
-    std::optional<bool> disabled;
-    std::optional<QString> context;
-    std::optional<bool> keepAlive;
-
-    static MCPServerEntry fromJson(const json::Reader &reader);
-    QJsonObject toJson() const;
-    bool operator==(const MCPServerEntry &) const = default;
-};
-
 struct AgentMCPConfig
 {
     std::optional<bool> inherit;
@@ -61,48 +37,6 @@ struct AgentMCPConfig
     static AgentMCPConfig fromJson(const json::Reader &reader);
     QJsonObject toJson() const;
     bool operator==(const AgentMCPConfig &) const = default;
-};
-
-struct PromptSuggestionConfig
-{
-    std::optional<bool> enabled;
-    std::optional<qint64> cacheColdThresholdTokens;
-    std::optional<qint64> minTurns;
-
-    static PromptSuggestionConfig fromJson(const json::Reader &reader);
-    QJsonObject toJson() const;
-    bool operator==(const PromptSuggestionConfig &) const = default;
-};
-
-// Model settings of an agent (and of the engine's global configuration).
-struct AgentModelConfig
-{
-    std::optional<QString> model;
-    std::optional<qint64> maxIterations;
-    std::optional<double> temperature;
-    std::optional<qint64> maxTokens;
-    std::optional<qint64> contextWindow;
-    std::optional<bool> thinking;
-    std::optional<QString> thinkingMode;
-    std::optional<qint64> thinkingBudget;
-    std::optional<QString> reasoningEffort;
-    std::optional<QString> effortTier;
-    std::optional<QString> responseDetail;
-    std::optional<QString> serviceTier;
-    std::optional<PromptSuggestionConfig> promptSuggestion;
-    std::optional<QString> modelTier;
-    std::optional<QString> language;
-
-    // The argument when it is one of the setting's tokens (the empty text
-    // included), else the empty text.
-    static QString normalizedEffortTier(const QString &text);
-    static QString normalizedResponseDetail(const QString &text);
-    static QString normalizedServiceTier(const QString &text);
-
-    static AgentModelConfig fromJson(const json::Reader &reader);
-    // Throws AgentRecordEncodeError for a temperature that is not finite.
-    QJsonObject toJson() const;
-    bool operator==(const AgentModelConfig &) const = default;
 };
 
 // A watched folder. `id` tells list rows apart inside the application only:
