@@ -198,21 +198,23 @@ QJsonObject AgentDetail::toJson() const
     return o;
 }
 
-QJsonObject UpdateAgentRequest::toJson() const
+JSONValue UpdateAgentRequest::toJSONValue() const
 {
-    QJsonObject o;
-    json::insertIfPresent(o, u"display_name", displayName);
-    json::insertIfPresent(o, u"prompt", prompt);
-    json::insertIfPresent(o, u"avatar", avatar);
-    json::insertIfPresent(o, u"memory", memory);
+    QJsonObject typed;
+    json::insertIfPresent(typed, u"display_name", displayName);
+    json::insertIfPresent(typed, u"prompt", prompt);
+    json::insertIfPresent(typed, u"avatar", avatar);
+    json::insertIfPresent(typed, u"memory", memory);
+    insertTextMap(typed, u"commands", commands);
+    insertRecords(typed, u"skills", skills);
+    insertRecord(typed, u"category", category);
+    insertRecord(typed, u"description", description);
+    insertRecords(typed, u"guide_prompts", guidePrompts);
+    insertRecords(typed, u"examples", examples);
+    // The configuration goes out exactly as the caller built it.
+    JSONValue::Object o = JSONValue::fromQJson(typed).toObject();
     if (config)
-        o.insert(u"config", *config);
-    insertTextMap(o, u"commands", commands);
-    insertRecords(o, u"skills", skills);
-    insertRecord(o, u"category", category);
-    insertRecord(o, u"description", description);
-    insertRecords(o, u"guide_prompts", guidePrompts);
-    insertRecords(o, u"examples", examples);
+        o.insert(u"config"_qs, *config);
     return o;
 }
 
@@ -227,12 +229,10 @@ QJsonObject CreateAgentRequest::toJson() const
     return o;
 }
 
-QJsonObject agentConfigObject(const QJsonValue &document)
+JSONValue agentConfigObject(const JSONValue &document)
 {
-    if (!document.isObject())
-        return {};
-    const QJsonValue config = document.toObject().value(u"config");
-    return config.isObject() ? config.toObject() : QJsonObject();
+    const JSONValue config = document.value(u"config"_qs);
+    return config.isObject() ? config : JSONValue(JSONValue::Object());
 }
 
 bool AgentServiceTierCapability::isSupported(const std::optional<DaemonStatus> &status)

@@ -4,6 +4,7 @@
 #include "engine/agents/AgentGuides.h"
 #include "engine/records/AgentModelConfig.h"
 #include "engine/records/DaemonStatus.h"
+#include "engine/records/JSONValue.h"
 #include "platform/Error.h"
 
 #include <QJsonObject>
@@ -82,6 +83,8 @@ struct AgentConfig
 
     static AgentConfig fromJson(const json::Reader &reader);
     QJsonObject toJson() const;
+    // The configuration as a free value, keys as written on the wire.
+    JSONValue jsonValue() const { return JSONValue::fromEncodable(*this); }
 };
 
 struct AgentSkill
@@ -130,7 +133,8 @@ struct UpdateAgentRequest
     std::optional<QString> prompt;
     std::optional<QString> avatar;
     std::optional<QString> memory;
-    std::optional<QJsonValue> config;
+    // Present and null: "config": null is sent.
+    std::optional<JSONValue> config;
     std::optional<TextMap> commands;
     std::optional<QList<AgentSkill>> skills;
     std::optional<AgentCategory> category;
@@ -138,7 +142,10 @@ struct UpdateAgentRequest
     std::optional<QList<GuidePrompt>> guidePrompts;
     std::optional<QList<AgentExample>> examples;
 
-    QJsonObject toJson() const;
+    // Throws JSONEncodeError or AgentRecordEncodeError for a number JSON
+    // cannot hold.
+    JSONValue toJSONValue() const;
+    QJsonObject toJson() const { return toJSONValue().toQJson().toObject(); }
 };
 
 // The body that creates an agent; display name and prompt are always sent.
@@ -164,7 +171,7 @@ struct CommandContent
 
 // The configuration object of a whole agent document: its "config" member
 // when that is an object, else an empty object. Never fails.
-QJsonObject agentConfigObject(const QJsonValue &document);
+JSONValue agentConfigObject(const JSONValue &document);
 
 // Engine capabilities that gate two model settings.
 struct AgentServiceTierCapability

@@ -95,6 +95,30 @@ void insertRecords(QJsonObject &o, QStringView key, const std::optional<QList<T>
     o.insert(key, out);
 }
 
+// A map from a name to a record; the names stay as they are.
+template<typename T>
+std::optional<QMap<QString, T>> optRecordMap(const json::Reader &r, QStringView key)
+{
+    const auto object = r.optObject(key);
+    if (!object)
+        return std::nullopt;
+    QMap<QString, T> out;
+    for (const auto &[name, value] : object->members())
+        out.insert(name, T::fromJson(value.toObject()));
+    return out;
+}
+
+template<typename T>
+void insertRecordMap(QJsonObject &o, QStringView key, const std::optional<QMap<QString, T>> &map)
+{
+    if (!map)
+        return;
+    QJsonObject out;
+    for (auto it = map->cbegin(); it != map->cend(); ++it)
+        out.insert(it.key(), it.value().toJson());
+    o.insert(key, out);
+}
+
 // Whether `text` is exactly one of `tokens`.
 inline bool isOneOf(const QString &text, std::initializer_list<QStringView> tokens)
 {
