@@ -5,7 +5,6 @@
 #include "design/controls/HeartMark.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace vantor {
 
@@ -65,15 +64,6 @@ std::optional<QString> heartHost(const QString &text)
     return authority.toString();
 }
 
-QString firstCharacter(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    return text.left(end > 0 ? end : 1);
-}
-
 } // namespace
 
 std::optional<qint64> agentHeartAvatarIndex(const std::optional<QString> &avatar)
@@ -126,7 +116,7 @@ agentGeneratedAvatarStyle(const DaemonChatViewModelTypes::AgentItem &agent,
     const design::AgentGradientPair pair = design::AgentAvatarPalette::pairAtIndex(index);
     const QString displayName = agent.displayName.trimmed();
     return {pair.bottom, pair.containerTint,
-            firstCharacter(displayName.isEmpty() ? seed : displayName)};
+            design::firstUserCharacter(displayName.isEmpty() ? seed : displayName)};
 }
 
 QColor agentBlush()
