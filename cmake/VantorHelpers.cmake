@@ -24,13 +24,15 @@ function(vantor_add_module module)
     vantor_use_pch(${target})
 endfunction()
 
-# vantor_add_test(<name> SOURCES ... LIBS ... [XVFB] [DBUS | DBUS_BARE] [TIMEOUT s])
+# vantor_add_test(<name> SOURCES ... LIBS ... [XVFB] [DBUS | DBUS_BARE]
+#                 [UNIT_TEST_RUN] [TIMEOUT s])
 # Each test runs through tests/isolate, which gives it a private HOME, XDG
 # folders and temporary folder, and the offscreen platform unless XVFB is given.
 # DBUS gives it a private session bus, DBUS_BARE one on which no service starts
-# by itself.
+# by itself. UNIT_TEST_RUN sets the unit-test marker (core/AutomatedRun.h), so
+# the code under test keeps away from the keyring and the engine.
 function(vantor_add_test name)
-    cmake_parse_arguments(ARG "XVFB;DBUS;DBUS_BARE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;DBUS;DBUS_BARE;UNIT_TEST_RUN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
@@ -45,6 +47,9 @@ function(vantor_add_test name)
     endif()
     if(ARG_DBUS_BARE)
         list(APPEND flags --dbus-bare)
+    endif()
+    if(ARG_UNIT_TEST_RUN)
+        list(APPEND flags --unit-test-run)
     endif()
     add_test(NAME ${name}
         COMMAND "${PROJECT_SOURCE_DIR}/tests/isolate" ${flags} -- $<TARGET_FILE:${name}>)

@@ -131,6 +131,10 @@
         <source>The engine stopped before this task finished.</source>
         <translation>The engine stopped before this task finished.</translation>
     </message>
+    <message id="Email login is not available on this system.">
+        <source>Email login is not available on this system.</source>
+        <translation>Email login is not available on this system.</translation>
+    </message>
     <message id="Memory engine installer is unavailable.">
         <source>Memory engine installer is unavailable.</source>
         <translation>Memory engine installer is unavailable.</translation>

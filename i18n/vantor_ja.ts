@@ -131,6 +131,10 @@
         <source>The engine stopped before this task finished.</source>
         <translation>このタスクが終わる前にエンジンが停止しました。</translation>
     </message>
+    <message id="Email login is not available on this system.">
+        <source>Email login is not available on this system.</source>
+        <translation>このシステムではメールでのログインを利用できません。</translation>
+    </message>
     <message id="Memory engine installer is unavailable.">
         <source>Memory engine installer is unavailable.</source>
         <translation>メモリエンジンのインストーラを利用できません。</translation>

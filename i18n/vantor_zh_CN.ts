@@ -131,6 +131,10 @@
         <source>The engine stopped before this task finished.</source>
         <translation>此任务完成前引擎已停止。</translation>
     </message>
+    <message id="Email login is not available on this system.">
+        <source>Email login is not available on this system.</source>
+        <translation>此系统不支持电子邮件登录。</translation>
+    </message>
     <message id="Memory engine installer is unavailable.">
         <source>Memory engine installer is unavailable.</source>
         <translation>内存引擎安装程序不可用。</translation>

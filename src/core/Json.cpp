@@ -635,6 +635,10 @@ bool Value::isNumber() const
 {
     return elementOf(m_element).is_number();
 }
+bool Value::isInteger() const
+{
+    return elementOf(m_element).type() == dom::element_type::INT64;
+}
 bool Value::isObject() const
 {
     return elementOf(m_element).is_object();

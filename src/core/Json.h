@@ -154,6 +154,9 @@ public:
     bool isString() const;
     bool isBool() const;
     bool isNumber() const;
+    // A number written without fraction or exponent that fits a signed
+    // 64-bit integer; every other number reads as a double.
+    bool isInteger() const;
     bool isObject() const;
     bool isArray() const;
     // "string", "number", "object", ... as error details name them.

@@ -599,9 +599,9 @@ private Q_SLOTS:
             tokens.insert(match.captured(1));
         }
         QCOMPARE(tokens.size(), 20);
-        QVERIFY(AvatarPreset::ids().contains(u"a-07"_qs));
+        QVERIFY(AvatarPreset::presetIDs().contains(u"a-07"_qs));
         for (const auto &other : {u"a-7"_qs, u"A-07"_qs, u"a-21"_qs, u"a-00"_qs})
-            QVERIFY2(!AvatarPreset::ids().contains(other), qPrintable(other));
+            QVERIFY2(!AvatarPreset::presetIDs().contains(other), qPrintable(other));
     }
 
     void avatarBody()

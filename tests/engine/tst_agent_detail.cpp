@@ -34,6 +34,11 @@ QJsonObject parse(const QByteArray &text)
     return QJsonDocument::fromJson(text).object();
 }
 
+JSONValue value(const QByteArray &text)
+{
+    return JSONValue::parse(text);
+}
+
 QByteArray compact(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -57,19 +62,19 @@ QCoro::Task<> answerLater()
 class FakeConfigWriter : public AgentConfigWriting
 {
 public:
-    QMap<QString, QJsonObject> configs;
+    QMap<QString, JSONValue> configs;
     QSet<QString> failingReads;
     bool failUpdates = false;
     QStringList calls;
     QList<QJsonObject> sentBodies;
 
-    QCoro::Task<QJsonObject> readAgentConfig(QString name) override
+    QCoro::Task<JSONValue> readAgentConfig(QString name) override
     {
         calls.append(QString(u"read "_qs + name));
         co_await answerLater();
         if (failingReads.contains(name))
             throw DaemonClientError::serverError(500, u"read failed"_qs);
-        co_return configs.value(name);
+        co_return configs.value(name, JSONValue(JSONValue::Object()));
     }
 
     QCoro::Task<AgentDetail> updateAgent(QString name, UpdateAgentRequest request) override
@@ -79,7 +84,7 @@ public:
         co_await answerLater();
         if (failUpdates)
             throw DaemonClientError::serverError(500, u"update failed"_qs);
-        configs.insert(name, request.config ? request.config->toObject() : QJsonObject());
+        configs.insert(name, request.config ? *request.config : JSONValue(JSONValue::Object()));
         AgentDetail detail;
         detail.name = name;
         co_return detail;
@@ -328,7 +333,7 @@ private Q_SLOTS:
                                  AgentExample::fromJson(json::Reader(parse(R"({"title":{}})"))));
 
         UpdateAgentRequest onlyConfig;
-        onlyConfig.config = QJsonValue(QJsonValue::Null);
+        onlyConfig.config = JSONValue();
         QCOMPARE(onlyConfig.toJson(), parse(R"({"config":null})"));
         QCOMPARE(UpdateAgentRequest().toJson(), QJsonObject());
     }
@@ -394,10 +399,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, document);
         QFETCH(QByteArray, expected);
-        const QJsonDocument parsed = QJsonDocument::fromJson(document);
-        const QJsonValue value =
-                parsed.isObject() ? QJsonValue(parsed.object()) : QJsonValue(parsed.array());
-        QCOMPARE(agentConfigObject(value), parse(expected));
+        QCOMPARE(agentConfigObject(value(document)), value(expected));
     }
 
     void watchEntriesGetNewIds()
@@ -485,10 +487,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, config);
         QFETCH(QString, expected);
-        const QJsonDocument document = QJsonDocument::fromJson(config);
-        const QJsonValue value =
-                document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-        const std::optional<QString> path = AgentConfigCoordinator::persistedCWD(value);
+        const std::optional<QString> path = AgentConfigCoordinator::persistedCWD(value(config));
         QCOMPARE(path.has_value(), !expected.isNull());
         if (path)
             QCOMPARE(*path, expected);
@@ -497,8 +496,8 @@ private Q_SLOTS:
     void ensureLoadedReadsOnce()
     {
         auto writer = std::make_shared<FakeConfigWriter>();
-        writer->configs.insert(u"coder"_qs, parse(R"({"cwd":"/srv/code"})"));
-        writer->configs.insert(u"plain"_qs, parse(R"({"tools":{}})"));
+        writer->configs.insert(u"coder"_qs, value(R"({"cwd":"/srv/code"})"));
+        writer->configs.insert(u"plain"_qs, value(R"({"tools":{}})"));
         AgentConfigCoordinator coordinator(writer);
         QSignalSpy changed(&coordinator, &AgentConfigCoordinator::cacheBySlugChanged);
         QCOMPARE(coordinator.state(u"coder"_qs), PersistedAgentCWDState::notFetched());
@@ -547,7 +546,7 @@ private Q_SLOTS:
         QCOMPARE(writer->reads(), 1);
 
         writer->failingReads.clear();
-        writer->configs.insert(u"coder"_qs, parse(R"({"cwd":"/srv/code"})"));
+        writer->configs.insert(u"coder"_qs, value(R"({"cwd":"/srv/code"})"));
         wait(coordinator.ensureLoaded(u"coder"_qs, failureTime.addSecs(laterSeconds)));
         QCOMPARE(writer->reads(), readsAgain ? 2 : 1);
         QCOMPARE(coordinator.state(u"coder"_qs),
@@ -558,7 +557,7 @@ private Q_SLOTS:
     void setPersistedCWDKeepsTheRestOfTheConfig()
     {
         auto writer = std::make_shared<FakeConfigWriter>();
-        writer->configs.insert(u"coder"_qs, parse(R"({"cwd":"/old","tools":{"allow":["x"]}})"));
+        writer->configs.insert(u"coder"_qs, value(R"({"cwd":"/old","tools":{"allow":["x"]}})"));
         AgentConfigCoordinator coordinator(writer);
 
         wait(coordinator.setPersistedCWD(u"coder"_qs, u"~/new"_qs));
@@ -619,10 +618,10 @@ private Q_SLOTS:
         writer->failUpdates = false;
         wait(coordinator.updateAgent(
                 u"coder"_qs, UpdateAgentRequest(),
-                {AgentConfigPatchOperation::set({u"agent"_qs, u"model"_qs}, QJsonValue(u"m"_qs))}));
+                {AgentConfigPatchOperation::set({u"agent"_qs, u"model"_qs}, JSONValue(u"m"_qs))}));
         QCOMPARE(coordinator.state(u"coder"_qs), PersistedAgentCWDState::loaded(u"/srv/w"_qs));
         QCOMPARE(writer->configs.value(u"coder"_qs),
-                 parse(R"({"cwd":"/srv/w","agent":{"model":"m"}})"));
+                 value(R"({"cwd":"/srv/w","agent":{"model":"m"}})"));
         wait(coordinator.updateAgent(u"coder"_qs, UpdateAgentRequest(),
                                      {AgentConfigPatchOperation::remove({u"cwd"_qs})}));
         QCOMPARE(coordinator.state(u"coder"_qs), PersistedAgentCWDState::loaded(std::nullopt));

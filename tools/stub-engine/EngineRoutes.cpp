@@ -268,6 +268,12 @@ public:
         api.Post(R"(/agents/.+)", [this](const httplib::Request &req, httplib::Response &res) {
             sessionRoute(req, res);
         });
+        api.Patch(R"(/sessions/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+            sessionRoute(req, res);
+        });
+        api.Delete(R"(/sessions/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+            sessionRoute(req, res);
+        });
         api.Put(R"(/agents/.+)", [this](const httplib::Request &req, httplib::Response &res) {
             agentRoute(req, res);
         });
@@ -425,6 +431,20 @@ private:
             reply(res, 200, session);
             return;
         }
+        if (segments.size() == 2 && req.method == "PATCH")
+            return changeSession(req, res, file, session);
+        if (segments.size() == 2 && req.method == "DELETE") {
+            fs::remove(file);
+            reply(res, 200, json {{"status", "deleted"}});
+            return;
+        }
+        if (segments.size() == 3 && segments[2] == "reset" && req.method == "POST") {
+            session["messages"] = json::array();
+            session["msg_count"] = 0;
+            writeJsonFile(file, session);
+            reply(res, 200, json {{"status", "reset"}});
+            return;
+        }
         const bool suggestion = segments.size() >= 3 && segments[2] == "suggestion";
         const bool accept = segments.size() == 4 && segments[3] == "accept";
         if (suggestion && segments.size() == 3 && req.method == "GET") {
@@ -446,6 +466,28 @@ private:
             return;
         }
         notFound(res, "no such route");
+    }
+
+    // PATCH /sessions/<id>: the title, the pin and the favourite mark.
+    static void changeSession(const httplib::Request &req, httplib::Response &res,
+                              const fs::path &file, json &session)
+    {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || body.empty()) {
+            reply(res, 400, json {{"error", "expected a JSON object with changes"}});
+            return;
+        }
+        for (const auto &[key, value] : body.items()) {
+            const bool known = (key == "title" && value.is_string())
+                    || ((key == "pinned" || key == "favorite") && value.is_boolean());
+            if (!known) {
+                reply(res, 400, json {{"error", "cannot change " + key}});
+                return;
+            }
+            session[key] = value;
+        }
+        writeJsonFile(file, session);
+        reply(res, 200, session);
     }
 
     // The starter prompts of an agent stored without its own.
@@ -514,14 +556,8 @@ private:
 
     static void capture(const httplib::Request &req, httplib::Response &res)
     {
-        // The engine accepts local routes only from the application that
-        // started it, which proves itself with the token it was given.
-        const char *expected = std::getenv("VANTOR_LOCAL_PRESENCE_TOKEN");
-        if (expected && *expected && req.get_header_value("X-Vantor-Local-Presence") != expected) {
-            reply(res, 401,
-                  json {{"error", "local presence required"}, {"code", "local_presence_required"}});
+        if (!checkLocalPresence(req, res))
             return;
-        }
         const json body = json::parse(req.body, nullptr, false);
         if (!body.is_object()) {
             reply(res, 400, json {{"error", "expected a JSON object"}});

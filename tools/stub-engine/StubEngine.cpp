@@ -1,5 +1,6 @@
 #include "StubEngine.h"
 
+#include "AuthRoutes.h"
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
@@ -35,9 +36,17 @@ StubEngine::StubEngine(Options options)
         for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
             if (it->method != req.method || it->path != req.path)
                 continue;
-            it->apply(res);
+            const FailureRule rule = *it;
             if (it->remaining > 0 && --it->remaining == 0)
                 m_failures.erase(it);
+            if (rule.delayMs > 0) {
+                // Late answers: other requests go on meanwhile.
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(rule.delayMs));
+                if (!rule.status)
+                    return httplib::Server::HandlerResponse::Unhandled;
+            }
+            rule.apply(res);
             return httplib::Server::HandlerResponse::Handled;
         }
 
@@ -68,6 +77,7 @@ StubEngine::StubEngine(Options options)
     installCoreRoutes();
     installTurnRoutes(*this); // before the generic session routes
     installConfigRoutes(*this);
+    installAuthRoutes(*this);
     installEngineRoutes(*this);
     installEventRoutes(*this);
     installControlRoutes();
@@ -199,6 +209,17 @@ void StubEngine::stop()
     m_api.stop();
     m_control.stop();
     stubcontrol::leaveShortly();
+}
+
+bool checkLocalPresence(const httplib::Request &req, httplib::Response &res)
+{
+    const char *expected = std::getenv("VANTOR_LOCAL_PRESENCE_TOKEN");
+    if (expected && *expected && req.get_header_value("X-Vantor-Local-Presence") != expected) {
+        reply(res, 401,
+              json {{"error", "local presence required"}, {"code", "local_presence_required"}});
+        return false;
+    }
+    return true;
 }
 
 } // namespace stub

@@ -91,4 +91,9 @@ private:
 
 using stubcontrol::reply;
 
+// The engine serves its "/local/" routes only to the application that
+// started it, which proves itself with the token it was given; answers 401
+// and returns false otherwise.
+bool checkLocalPresence(const httplib::Request &req, httplib::Response &res);
+
 } // namespace stub

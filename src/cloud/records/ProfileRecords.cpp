@@ -79,7 +79,7 @@ const QList<AvatarPreset> &AvatarPreset::all()
     return presets;
 }
 
-const QSet<QString> &AvatarPreset::ids()
+const QSet<QString> &AvatarPreset::presetIDs()
 {
     static const QSet<QString> set = [] {
         QSet<QString> out;

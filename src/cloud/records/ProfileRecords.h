@@ -54,8 +54,8 @@ struct AvatarPreset
 
     // The twenty presets, in order.
     static const QList<AvatarPreset> &all();
-    // Their ids; an exact, case-sensitive membership test.
-    static const QSet<QString> &ids();
+    // Their ids "a-01" ... "a-20"; an exact, case-sensitive membership test.
+    static const QSet<QString> &presetIDs();
 
     friend bool operator==(const AvatarPreset &, const AvatarPreset &) = default;
 };

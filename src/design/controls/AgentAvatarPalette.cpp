@@ -78,13 +78,18 @@ AgentGradientPair AgentAvatarPalette::pairAtIndex(qint64 index)
     return all().at(wrappedIndex(index));
 }
 
+QString firstUserCharacter(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end > 0 ? end : 1);
+}
+
 QString avatarInitial(const QString &name)
 {
-    if (name.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-    const qsizetype end = finder.toNextBoundary();
-    return name.left(end > 0 ? end : 1).toUpper();
+    return firstUserCharacter(name).toUpper();
 }
 
 QVariantMap AgentAvatarPaletteQml::toMap(const AgentGradientPair &pair)

@@ -44,6 +44,10 @@ public:
     static int wrappedIndex(qint64 index);
 };
 
+// The first user-perceived character of `text` as given (an emoji or an
+// accented letter stays whole); empty for an empty text.
+QString firstUserCharacter(const QString &text);
+
 // The initial an avatar shows for a name: its first user-perceived character
 // as given (not trimmed), upper-cased; empty for an empty name.
 QString avatarInitial(const QString &name);

@@ -1,5 +1,6 @@
 #include "design/controls/AgentBotAvatar.h"
 
+#include "design/controls/AgentAvatarPalette.h"
 #include "design/controls/HeartMark.h"
 #include "design/icons/VantorIcon.h"
 
@@ -7,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -24,15 +24,6 @@ QPainterPath containerShape(double size, std::optional<double> cornerRadius)
     else
         shape.addEllipse(box);
     return shape;
-}
-
-QString firstCharacter(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    return text.left(end > 0 ? end : 1);
 }
 
 void paintBadge(QPainter &painter, const AgentBotAvatarLook &look)
@@ -67,7 +58,7 @@ void paintBadge(QPainter &painter, const AgentBotAvatarLook &look)
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(look.iconColor);
-    painter.drawText(circle, Qt::AlignCenter, firstCharacter(look.monogram).toUpper());
+    painter.drawText(circle, Qt::AlignCenter, firstUserCharacter(look.monogram).toUpper());
 }
 
 } // namespace

@@ -33,21 +33,21 @@ bool isCwdOperation(const AgentConfigPatchOperation &operation)
     return operation.path.size() == 1 && operation.path.first() == cwdKey;
 }
 
-QJsonValue setAt(const QJsonValue &current, QStringList path, const QJsonValue &value)
+JSONValue setAt(const JSONValue &current, QStringList path, const JSONValue &value)
 {
     if (path.isEmpty())
         return value;
-    QJsonObject object = current.isObject() ? current.toObject() : QJsonObject();
+    JSONValue::Object object = current.toObject();
     const QString key = path.takeFirst();
     object.insert(key, path.isEmpty() ? value : setAt(object.value(key), path, value));
     return object;
 }
 
-QJsonValue removeAt(const QJsonValue &current, QStringList path)
+JSONValue removeAt(const JSONValue &current, QStringList path)
 {
     if (!current.isObject() || path.isEmpty())
         return current;
-    QJsonObject object = current.toObject();
+    JSONValue::Object object = current.toObject();
     const QString key = path.takeFirst();
     if (path.isEmpty()) {
         object.remove(key);
@@ -156,18 +156,18 @@ AgentConfigCancelledError::AgentConfigCancelledError()
 {
 }
 
-AgentConfigPatchOperation AgentConfigPatchOperation::set(QStringList path, QJsonValue value)
+AgentConfigPatchOperation AgentConfigPatchOperation::set(QStringList path, JSONValue value)
 {
     return {Kind::set, std::move(path), std::move(value)};
 }
 
 AgentConfigPatchOperation AgentConfigPatchOperation::remove(QStringList path)
 {
-    return {Kind::remove, std::move(path), QJsonValue()};
+    return {Kind::remove, std::move(path), JSONValue()};
 }
 
-QJsonValue AgentConfigPatch::apply(const QList<AgentConfigPatchOperation> &operations,
-                                   QJsonValue config)
+JSONValue AgentConfigPatch::apply(const QList<AgentConfigPatchOperation> &operations,
+                                  JSONValue config)
 {
     for (const AgentConfigPatchOperation &operation : operations) {
         config = operation.kind == AgentConfigPatchOperation::Kind::set
@@ -244,10 +244,10 @@ QCoro::Task<> AgentConfigCoordinator::fetchPersistedCWD(QString agentName, QDate
     if (!self || self->state(agentName).isLoaded())
         co_return;
     const std::shared_ptr<AgentConfigWriting> client = self->m_client;
-    std::optional<QJsonObject> config;
+    std::optional<JSONValue> config;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> reading = client->readAgentConfig(agentName);
+        QCoro::Task<JSONValue> reading = client->readAgentConfig(agentName);
         config = co_await reading;
     } catch (...) {
         failure = std::current_exception();
@@ -278,10 +278,10 @@ QCoro::Task<> AgentConfigCoordinator::setPersistedCWD(QString agentName,
     if (!self)
         co_return;
     const std::shared_ptr<AgentConfigWriting> client = self->m_client;
-    QCoro::Task<QJsonObject> reading = client->readAgentConfig(agentName);
-    const QJsonObject stored = co_await reading;
+    QCoro::Task<JSONValue> reading = client->readAgentConfig(agentName);
+    const JSONValue stored = co_await reading;
     const AgentConfigPatchOperation operation = path
-            ? AgentConfigPatchOperation::set({cwdKey}, QJsonValue(*path))
+            ? AgentConfigPatchOperation::set({cwdKey}, JSONValue(*path))
             : AgentConfigPatchOperation::remove({cwdKey});
     UpdateAgentRequest request;
     request.config = AgentConfigPatch::apply({operation}, stored);
@@ -304,9 +304,9 @@ QCoro::Task<AgentDetail> AgentConfigCoordinator::updateAgent(QString agentName,
     if (!self)
         throw AgentConfigCancelledError();
     const std::shared_ptr<AgentConfigWriting> client = self->m_client;
-    QCoro::Task<QJsonObject> reading = client->readAgentConfig(agentName);
-    const QJsonObject stored = co_await reading;
-    const QJsonValue patched = AgentConfigPatch::apply(patch, stored);
+    QCoro::Task<JSONValue> reading = client->readAgentConfig(agentName);
+    const JSONValue stored = co_await reading;
+    const JSONValue patched = AgentConfigPatch::apply(patch, stored);
     // The stored configuration with the patch, whatever the caller put here.
     request.config = patched;
     QCoro::Task<AgentDetail> writing = client->updateAgent(agentName, std::move(request));
@@ -316,11 +316,9 @@ QCoro::Task<AgentDetail> AgentConfigCoordinator::updateAgent(QString agentName,
     co_return detail;
 }
 
-std::optional<QString> AgentConfigCoordinator::persistedCWD(const QJsonValue &config)
+std::optional<QString> AgentConfigCoordinator::persistedCWD(const JSONValue &config)
 {
-    if (!config.isObject())
-        return std::nullopt;
-    const QJsonValue cwd = config.toObject().value(cwdKey);
+    const JSONValue cwd = config.value(cwdKey);
     if (!cwd.isString() || cwd.toString().isEmpty())
         return std::nullopt;
     return expandTilde(cwd.toString());

@@ -61,9 +61,9 @@ struct AgentConfigPatchOperation
     enum class Kind { set, remove };
     Kind kind = Kind::set;
     QStringList path;
-    QJsonValue value;
+    JSONValue value;
 
-    static AgentConfigPatchOperation set(QStringList path, QJsonValue value);
+    static AgentConfigPatchOperation set(QStringList path, JSONValue value);
     static AgentConfigPatchOperation remove(QStringList path);
 };
 
@@ -71,7 +71,7 @@ namespace AgentConfigPatch {
 // Applies `operations` in order; never fails. `set` makes missing or
 // non-object members on its way objects; `remove` of a missing path changes
 // nothing.
-QJsonValue apply(const QList<AgentConfigPatchOperation> &operations, QJsonValue config);
+JSONValue apply(const QList<AgentConfigPatchOperation> &operations, JSONValue config);
 } // namespace AgentConfigPatch
 
 // Keeps every agent's stored default working folder (the "cwd" member of
@@ -124,7 +124,7 @@ public:
 
     // The "cwd" of a configuration object with a leading "~" expanded;
     // absent unless it is a non-empty string.
-    static std::optional<QString> persistedCWD(const QJsonValue &config);
+    static std::optional<QString> persistedCWD(const JSONValue &config);
     // Absent for absent or empty text; else the text with "~" expanded.
     static std::optional<QString> normalizedPath(const std::optional<QString> &text);
 

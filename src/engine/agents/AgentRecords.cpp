@@ -4,25 +4,17 @@
 
 #include <QJsonArray>
 
-#include <algorithm>
-#include <cmath>
-
 namespace vantor {
 
 namespace {
 
 using engine::engineReader;
-
-std::optional<TextMap> optTextMap(const json::Reader &r, QStringView key)
-{
-    const auto object = r.optObject(key);
-    if (!object)
-        return std::nullopt;
-    TextMap out;
-    for (const auto &[name, value] : object->members())
-        out.insert(name, value.toString());
-    return out;
-}
+using engine::insertRecord;
+using engine::insertRecords;
+using engine::insertStringList;
+using engine::insertTextMap;
+using engine::optRecord;
+using engine::optTextMap;
 
 std::optional<LocalizedString> optLocalized(const json::Reader &r, QStringView key)
 {
@@ -30,58 +22,6 @@ std::optional<LocalizedString> optLocalized(const json::Reader &r, QStringView k
     if (!object)
         return std::nullopt;
     return LocalizedString::fromJson(*object);
-}
-
-void insertTextMap(QJsonObject &o, QStringView key, const std::optional<TextMap> &map)
-{
-    if (!map)
-        return;
-    QJsonObject out;
-    for (auto it = map->cbegin(); it != map->cend(); ++it)
-        out.insert(it.key(), it.value());
-    o.insert(key, out);
-}
-
-void insertList(QJsonObject &o, QStringView key, const std::optional<QStringList> &list)
-{
-    if (list)
-        o.insert(key, QJsonArray::fromStringList(*list));
-}
-
-template<typename T>
-void insertRecords(QJsonObject &o, QStringView key, const std::optional<QList<T>> &list)
-{
-    if (!list)
-        return;
-    QJsonArray out;
-    for (const T &item : *list)
-        out.append(item.toJson());
-    o.insert(key, out);
-}
-
-template<typename T>
-void insertRecord(QJsonObject &o, QStringView key, const std::optional<T> &record)
-{
-    if (record)
-        o.insert(key, record->toJson());
-}
-
-template<typename T>
-std::optional<T> optRecord(const json::Reader &r, QStringView key)
-{
-    const auto object = r.optObject(key);
-    if (!object)
-        return std::nullopt;
-    return T::fromJson(*object);
-}
-
-bool isOneOf(const QString &text, std::initializer_list<QStringView> tokens)
-{
-    for (QStringView token : tokens) {
-        if (text == token)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -94,37 +34,8 @@ AgentToolsFilter AgentToolsFilter::fromJson(const json::Reader &r)
 QJsonObject AgentToolsFilter::toJson() const
 {
     QJsonObject o;
-    insertList(o, u"allow", allow);
-    insertList(o, u"deny", deny);
-    return o;
-}
-
-MCPServerEntry MCPServerEntry::fromJson(const json::Reader &in)
-{
-    const json::Reader r = engineReader(in, {{u"keep_alive", u"keepAlive"}});
-    MCPServerEntry entry;
-    entry.command = r.optString(u"command");
-    entry.args = r.optStringList(u"args");
-    entry.env = optTextMap(r, u"env");
-    entry.type = r.optString(u"type");
-    entry.url = r.optString(u"url");
-    entry.disabled = r.optBool(u"disabled");
-    entry.context = r.optString(u"context");
-    entry.keepAlive = r.optBool(u"keep_alive");
-    return entry;
-}
-
-QJsonObject MCPServerEntry::toJson() const
-{
-    QJsonObject o;
-    json::insertIfPresent(o, u"command", command);
-    insertList(o, u"args", args);
-    insertTextMap(o, u"env", env);
-    json::insertIfPresent(o, u"type", type);
-    json::insertIfPresent(o, u"url", url);
-    json::insertIfPresent(o, u"disabled", disabled);
-    json::insertIfPresent(o, u"context", context);
-    json::insertIfPresent(o, u"keep_alive", keepAlive);
+    insertStringList(o, u"allow", allow);
+    insertStringList(o, u"deny", deny);
     return o;
 }
 
@@ -151,96 +62,6 @@ QJsonObject AgentMCPConfig::toJson() const
             map.insert(it.key(), it.value().toJson());
         o.insert(u"servers", map);
     }
-    return o;
-}
-
-PromptSuggestionConfig PromptSuggestionConfig::fromJson(const json::Reader &in)
-{
-    const json::Reader r =
-            engineReader(in,
-                         {{u"cache_cold_threshold_tokens", u"cacheColdThresholdTokens"},
-                          {u"min_turns", u"minTurns"}});
-    return {r.optBool(u"enabled"), r.optInt64(u"cache_cold_threshold_tokens"),
-            r.optInt64(u"min_turns")};
-}
-
-QJsonObject PromptSuggestionConfig::toJson() const
-{
-    QJsonObject o;
-    json::insertIfPresent(o, u"enabled", enabled);
-    json::insertIfPresent(o, u"cache_cold_threshold_tokens", cacheColdThresholdTokens);
-    json::insertIfPresent(o, u"min_turns", minTurns);
-    return o;
-}
-
-QString AgentModelConfig::normalizedEffortTier(const QString &text)
-{
-    return isOneOf(text, {u"", u"low", u"high", u"xhigh", u"max"}) ? text : QString();
-}
-
-QString AgentModelConfig::normalizedResponseDetail(const QString &text)
-{
-    return isOneOf(text, {u"", u"concise", u"balanced", u"detailed"}) ? text : QString();
-}
-
-QString AgentModelConfig::normalizedServiceTier(const QString &text)
-{
-    return isOneOf(text, {u"", u"default", u"fast"}) ? text : QString();
-}
-
-AgentModelConfig AgentModelConfig::fromJson(const json::Reader &in)
-{
-    const json::Reader r = engineReader(in,
-                                        {{u"max_iterations", u"maxIterations"},
-                                         {u"max_tokens", u"maxTokens"},
-                                         {u"context_window", u"contextWindow"},
-                                         {u"thinking_mode", u"thinkingMode"},
-                                         {u"thinking_budget", u"thinkingBudget"},
-                                         {u"reasoning_effort", u"reasoningEffort"},
-                                         {u"effort_tier", u"effortTier"},
-                                         {u"response_detail", u"responseDetail"},
-                                         {u"service_tier", u"serviceTier"},
-                                         {u"prompt_suggestion", u"promptSuggestion"},
-                                         {u"model_tier", u"modelTier"}});
-    AgentModelConfig c;
-    c.model = r.optString(u"model");
-    c.maxIterations = r.optInt64(u"max_iterations");
-    c.temperature = r.optNumber(u"temperature");
-    c.maxTokens = r.optInt64(u"max_tokens");
-    c.contextWindow = r.optInt64(u"context_window");
-    c.thinking = r.optBool(u"thinking");
-    c.thinkingMode = r.optString(u"thinking_mode");
-    c.thinkingBudget = r.optInt64(u"thinking_budget");
-    c.reasoningEffort = r.optString(u"reasoning_effort");
-    c.effortTier = r.optString(u"effort_tier");
-    c.responseDetail = r.optString(u"response_detail");
-    c.serviceTier = r.optString(u"service_tier");
-    c.promptSuggestion = optRecord<PromptSuggestionConfig>(r, u"prompt_suggestion");
-    c.modelTier = r.optString(u"model_tier");
-    c.language = r.optString(u"language");
-    return c;
-}
-
-QJsonObject AgentModelConfig::toJson() const
-{
-    if (temperature && !std::isfinite(*temperature))
-        throw AgentRecordEncodeError(u"Cannot write a temperature that is not finite"_qs);
-    QJsonObject o;
-    json::insertIfPresent(o, u"model", model);
-    json::insertIfPresent(o, u"max_iterations", maxIterations);
-    json::insertIfPresent(o, u"temperature", temperature);
-    json::insertIfPresent(o, u"max_tokens", maxTokens);
-    json::insertIfPresent(o, u"context_window", contextWindow);
-    json::insertIfPresent(o, u"thinking", thinking);
-    json::insertIfPresent(o, u"thinking_mode", thinkingMode);
-    json::insertIfPresent(o, u"thinking_budget", thinkingBudget);
-    json::insertIfPresent(o, u"reasoning_effort", reasoningEffort);
-    json::insertIfPresent(o, u"effort_tier", effortTier);
-    json::insertIfPresent(o, u"response_detail", responseDetail);
-    json::insertIfPresent(o, u"service_tier", serviceTier);
-    insertRecord(o, u"prompt_suggestion", promptSuggestion);
-    json::insertIfPresent(o, u"model_tier", modelTier);
-    json::insertIfPresent(o, u"language", language);
     return o;
 }
 
@@ -333,7 +154,7 @@ QJsonObject AgentSkill::toJson() const
     json::insertIfPresent(o, u"license", license);
     json::insertIfPresent(o, u"compatibility", compatibility);
     insertTextMap(o, u"metadata", metadata);
-    insertList(o, u"allowed_tools", allowedTools);
+    insertStringList(o, u"allowed_tools", allowedTools);
     return o;
 }
 
@@ -377,21 +198,23 @@ QJsonObject AgentDetail::toJson() const
     return o;
 }
 
-QJsonObject UpdateAgentRequest::toJson() const
+JSONValue UpdateAgentRequest::toJSONValue() const
 {
-    QJsonObject o;
-    json::insertIfPresent(o, u"display_name", displayName);
-    json::insertIfPresent(o, u"prompt", prompt);
-    json::insertIfPresent(o, u"avatar", avatar);
-    json::insertIfPresent(o, u"memory", memory);
+    QJsonObject typed;
+    json::insertIfPresent(typed, u"display_name", displayName);
+    json::insertIfPresent(typed, u"prompt", prompt);
+    json::insertIfPresent(typed, u"avatar", avatar);
+    json::insertIfPresent(typed, u"memory", memory);
+    insertTextMap(typed, u"commands", commands);
+    insertRecords(typed, u"skills", skills);
+    insertRecord(typed, u"category", category);
+    insertRecord(typed, u"description", description);
+    insertRecords(typed, u"guide_prompts", guidePrompts);
+    insertRecords(typed, u"examples", examples);
+    // The configuration goes out exactly as the caller built it.
+    JSONValue::Object o = JSONValue::fromQJson(typed).toObject();
     if (config)
-        o.insert(u"config", *config);
-    insertTextMap(o, u"commands", commands);
-    insertRecords(o, u"skills", skills);
-    insertRecord(o, u"category", category);
-    insertRecord(o, u"description", description);
-    insertRecords(o, u"guide_prompts", guidePrompts);
-    insertRecords(o, u"examples", examples);
+        o.insert(u"config"_qs, *config);
     return o;
 }
 
@@ -406,12 +229,10 @@ QJsonObject CreateAgentRequest::toJson() const
     return o;
 }
 
-QJsonObject agentConfigObject(const QJsonValue &document)
+JSONValue agentConfigObject(const JSONValue &document)
 {
-    if (!document.isObject())
-        return {};
-    const QJsonValue config = document.toObject().value(u"config");
-    return config.isObject() ? config.toObject() : QJsonObject();
+    const JSONValue config = document.value(u"config"_qs);
+    return config.isObject() ? config : JSONValue(JSONValue::Object());
 }
 
 bool AgentServiceTierCapability::isSupported(const std::optional<DaemonStatus> &status)

@@ -2,7 +2,9 @@
 
 #include "core/Json.h"
 #include "engine/agents/AgentGuides.h"
+#include "engine/records/AgentModelConfig.h"
 #include "engine/records/DaemonStatus.h"
+#include "engine/records/JSONValue.h"
 #include "platform/Error.h"
 
 #include <QJsonObject>
@@ -17,15 +19,6 @@
 
 namespace vantor {
 
-// A record that cannot be written as JSON (a temperature that is not finite).
-class AgentRecordEncodeError : public vantor::Error
-{
-public:
-    using vantor::Error::Error;
-};
-
-using TextMap = QMap<QString, QString>;
-
 // Which tools an agent may use.
 struct AgentToolsFilter
 {
@@ -37,22 +30,6 @@ struct AgentToolsFilter
     bool operator==(const AgentToolsFilter &) const = default;
 };
 
-struct MCPServerEntry
-{
-    std::optional<QString> command;
-    std::optional<QStringList> args;
-    std::optional<TextMap> env;
-    std::optional<QString> type;
-    std::optional<QString> url;
-    std::optional<bool> disabled;
-    std::optional<QString> context;
-    std::optional<bool> keepAlive;
-
-    static MCPServerEntry fromJson(const json::Reader &reader);
-    QJsonObject toJson() const;
-    bool operator==(const MCPServerEntry &) const = default;
-};
-
 struct AgentMCPConfig
 {
     std::optional<bool> inherit;
@@ -61,48 +38,6 @@ struct AgentMCPConfig
     static AgentMCPConfig fromJson(const json::Reader &reader);
     QJsonObject toJson() const;
     bool operator==(const AgentMCPConfig &) const = default;
-};
-
-struct PromptSuggestionConfig
-{
-    std::optional<bool> enabled;
-    std::optional<qint64> cacheColdThresholdTokens;
-    std::optional<qint64> minTurns;
-
-    static PromptSuggestionConfig fromJson(const json::Reader &reader);
-    QJsonObject toJson() const;
-    bool operator==(const PromptSuggestionConfig &) const = default;
-};
-
-// Model settings of an agent (and of the engine's global configuration).
-struct AgentModelConfig
-{
-    std::optional<QString> model;
-    std::optional<qint64> maxIterations;
-    std::optional<double> temperature;
-    std::optional<qint64> maxTokens;
-    std::optional<qint64> contextWindow;
-    std::optional<bool> thinking;
-    std::optional<QString> thinkingMode;
-    std::optional<qint64> thinkingBudget;
-    std::optional<QString> reasoningEffort;
-    std::optional<QString> effortTier;
-    std::optional<QString> responseDetail;
-    std::optional<QString> serviceTier;
-    std::optional<PromptSuggestionConfig> promptSuggestion;
-    std::optional<QString> modelTier;
-    std::optional<QString> language;
-
-    // The argument when it is one of the setting's tokens (the empty text
-    // included), else the empty text.
-    static QString normalizedEffortTier(const QString &text);
-    static QString normalizedResponseDetail(const QString &text);
-    static QString normalizedServiceTier(const QString &text);
-
-    static AgentModelConfig fromJson(const json::Reader &reader);
-    // Throws AgentRecordEncodeError for a temperature that is not finite.
-    QJsonObject toJson() const;
-    bool operator==(const AgentModelConfig &) const = default;
 };
 
 // A watched folder. `id` tells list rows apart inside the application only:
@@ -148,6 +83,8 @@ struct AgentConfig
 
     static AgentConfig fromJson(const json::Reader &reader);
     QJsonObject toJson() const;
+    // The configuration as a free value, keys as written on the wire.
+    JSONValue jsonValue() const { return JSONValue::fromEncodable(*this); }
 };
 
 struct AgentSkill
@@ -196,7 +133,8 @@ struct UpdateAgentRequest
     std::optional<QString> prompt;
     std::optional<QString> avatar;
     std::optional<QString> memory;
-    std::optional<QJsonValue> config;
+    // Present and null: "config": null is sent.
+    std::optional<JSONValue> config;
     std::optional<TextMap> commands;
     std::optional<QList<AgentSkill>> skills;
     std::optional<AgentCategory> category;
@@ -204,7 +142,10 @@ struct UpdateAgentRequest
     std::optional<QList<GuidePrompt>> guidePrompts;
     std::optional<QList<AgentExample>> examples;
 
-    QJsonObject toJson() const;
+    // Throws JSONEncodeError or AgentRecordEncodeError for a number JSON
+    // cannot hold.
+    JSONValue toJSONValue() const;
+    QJsonObject toJson() const { return toJSONValue().toQJson().toObject(); }
 };
 
 // The body that creates an agent; display name and prompt are always sent.
@@ -230,7 +171,7 @@ struct CommandContent
 
 // The configuration object of a whole agent document: its "config" member
 // when that is an object, else an empty object. Never fails.
-QJsonObject agentConfigObject(const QJsonValue &document);
+JSONValue agentConfigObject(const JSONValue &document);
 
 // Engine capabilities that gate two model settings.
 struct AgentServiceTierCapability

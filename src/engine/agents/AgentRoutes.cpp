@@ -22,7 +22,7 @@ QCoro::Task<AgentDetail> DaemonClient::agentDetail(QString name) const
 
 namespace engine {
 
-QCoro::Task<QJsonValue> agentDocument(const DaemonClient &client, QString name)
+QCoro::Task<JSONValue> agentDocument(const DaemonClient &client, QString name)
 {
     DaemonClient::EngineRequest request;
     request.verb = "GET";
@@ -32,7 +32,7 @@ QCoro::Task<QJsonValue> agentDocument(const DaemonClient &client, QString name)
     const EngineAnswer answer = co_await DaemonClient::exchange(std::move(request));
     DaemonClient::validate(answer.body, answer.response);
     // The document is kept as it came: the configuration writer patches it.
-    co_return json::parseValue(answer.body).toQJson();
+    co_return JSONValue::parse(answer.body);
 }
 
 } // namespace engine
@@ -42,16 +42,19 @@ DaemonAgentConfigWriter::DaemonAgentConfigWriter(DaemonClient client)
 {
 }
 
-QCoro::Task<QJsonObject> DaemonAgentConfigWriter::readAgentConfig(QString name)
+QCoro::Task<JSONValue> DaemonAgentConfigWriter::readAgentConfig(QString name)
 {
-    const QJsonValue document = co_await engine::agentDocument(m_client, std::move(name));
+    const JSONValue document = co_await engine::agentDocument(m_client, std::move(name));
     co_return agentConfigObject(document);
 }
 
 QCoro::Task<AgentDetail> DaemonAgentConfigWriter::updateAgent(QString name,
                                                               UpdateAgentRequest request)
 {
-    co_return co_await m_client.putDecoding<AgentDetail>(agentPath(name), request);
+    // Written through JSONValue, so the stored configuration keeps its
+    // integers and doubles as they were.
+    const QByteArray body = request.toJSONValue().toJsonBytes();
+    co_return co_await m_client.putBytesDecoding<AgentDetail>(agentPath(name), body);
 }
 
 } // namespace vantor

@@ -18,7 +18,7 @@ public:
 
     // GET /agents/{name}: the document's "config" object, or an empty object
     // when the document has none (or it is not an object).
-    virtual QCoro::Task<QJsonObject> readAgentConfig(QString name) = 0;
+    virtual QCoro::Task<JSONValue> readAgentConfig(QString name) = 0;
     // PUT /agents/{name} with `request`; the engine's answer.
     virtual QCoro::Task<AgentDetail> updateAgent(QString name, UpdateAgentRequest request) = 0;
 };
@@ -30,7 +30,7 @@ class DaemonAgentConfigWriter : public AgentConfigWriting
 public:
     explicit DaemonAgentConfigWriter(DaemonClient client);
 
-    QCoro::Task<QJsonObject> readAgentConfig(QString name) override;
+    QCoro::Task<JSONValue> readAgentConfig(QString name) override;
     QCoro::Task<AgentDetail> updateAgent(QString name, UpdateAgentRequest request) override;
 
 private:
@@ -39,9 +39,9 @@ private:
 
 namespace engine {
 
-// GET /agents/{name} as raw JSON; a body that is not JSON throws
+// GET /agents/{name} as it came; a body that is not JSON throws
 // json::DecodeError.
-QCoro::Task<QJsonValue> agentDocument(const DaemonClient &client, QString name);
+QCoro::Task<JSONValue> agentDocument(const DaemonClient &client, QString name);
 
 } // namespace engine
 

@@ -395,22 +395,6 @@ QCoro::Task<DaemonStatus> DaemonClient::status() const
     co_return co_await getURL<DaemonStatus>(makeURL(EnginePath(u"/status")));
 }
 
-QCoro::Task<GlobalConfig> DaemonClient::getConfig() const
-{
-    const ConfigResponse response =
-            co_await getURL<ConfigResponse>(makeURL(EnginePath(u"/config")));
-    co_return response.global;
-}
-
-QCoro::Task<> DaemonClient::patchConfig(GlobalConfig config) const
-{
-    const ConfigUpdateResponse answer = co_await patchDecodingWithSession<ConfigUpdateResponse>(
-            EnginePath(u"/config"), config.toJson(), configSession());
-    if (answer.status != u"updated")
-        throw DaemonClientError::serverError(
-                200, QStringLiteral("Configuration not updated: %1").arg(answer.status));
-}
-
 QCoro::Task<PermissionsStatus> DaemonClient::permissions() const
 {
     co_return co_await getURL<PermissionsStatus>(makeURL(EnginePath(u"/permissions")));

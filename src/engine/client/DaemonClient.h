@@ -4,6 +4,7 @@
 #include "core/Json.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EnginePath.h"
+#include "engine/records/AuthSnapshot.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/DaemonSession.h"
 #include "engine/records/DaemonStatus.h"
@@ -181,6 +182,15 @@ public:
                 co_await checked(writeRequest("PUT", makeURL(path), engine::toJsonValue(value)));
         co_return engine::decodeBody<T>(answer.body);
     }
+    // A JSON body already written (JSONValue keeps integers and doubles apart).
+    template<engine::JsonDecodable T>
+    QCoro::Task<T> putBytesDecoding(EnginePath path, QByteArray body) const
+    {
+        EngineRequest request = writeRequest("PUT", makeURL(path), std::nullopt);
+        request.body = std::move(body);
+        const EngineAnswer answer = co_await checked(std::move(request));
+        co_return engine::decodeBody<T>(answer.body);
+    }
     // No body when `value` is absent; "Content-Type" is sent all the same.
     QCoro::Task<> post(EnginePath path, std::optional<QJsonValue> value = {}) const;
     template<engine::JsonDecodable T>
@@ -242,11 +252,6 @@ public:
     static bool isEngineHealthAnswer(int status, const QByteArray &body);
     QCoro::Task<> shutdown() const;
     QCoro::Task<DaemonStatus> status() const;
-    // The engine's stored configuration ("global" of GET /config).
-    QCoro::Task<GlobalConfig> getConfig() const;
-    // Stores only the sections present in `config` (PATCH /config, on the
-    // configuration session); fails unless the engine answers "updated".
-    QCoro::Task<> patchConfig(GlobalConfig config) const;
     QCoro::Task<PermissionsStatus> permissions() const;
     QCoro::Task<PermissionResult> requestPermission(QString permission) const;
     QCoro::Task<ChromeStatus> chromeStatus() const;
@@ -256,6 +261,61 @@ public:
     QCoro::Task<ChromeProfileState> refreshChromeProfile() const;
     QCoro::Task<> showChrome() const;
     QCoro::Task<> hideChrome() const;
+
+    // ---- Configuration (ConfigRoutes.cpp). PATCH and reload go on the
+    // configuration session, whose 20 s bound the whole exchange.
+    // The stored configuration ("global" of GET /config).
+    QCoro::Task<GlobalConfig> getConfig() const;
+    // "effective" of GET /config when the engine reports it, else "global".
+    QCoro::Task<GlobalConfig> getEffectiveConfig() const;
+    // PATCH /config with only what `config` holds; fails with
+    // serverError(200, "unexpected status: <status>") unless the engine
+    // answers "updated".
+    QCoro::Task<> patchConfig(GlobalConfig config) const;
+    QCoro::Task<ConfigStatusResponse> getConfigStatus() const;
+    // POST /config/reload; its status is returned as it came.
+    QCoro::Task<ReloadResponse> reloadConfig() const;
+    QCoro::Task<std::optional<QString>> getInstructions() const;
+    QCoro::Task<> setInstructions(std::optional<QString> content) const;
+    // POST / DELETE /mcp/default-disabled with {"server": name}.
+    QCoro::Task<> addDefaultDisabledMCPServer(QString name) const;
+    QCoro::Task<> removeDefaultDisabledMCPServer(QString name) const;
+    // The PATCH itself: the answer's status text.
+    QCoro::Task<QString> sendConfigPatch(EnginePath path, GlobalConfig config,
+                                         TransferSession &session) const;
+    // A bodyless POST read as a ReloadResponse.
+    QCoro::Task<ReloadResponse> sendConfigPost(EnginePath path, TransferSession &session) const;
+
+    // ---- Session attributes (ConfigRoutes.cpp).
+    // "/sessions/<id>" with the query agent=<agent> when one is given and
+    // not empty.
+    QUrl sessionURL(const QString &id, const std::optional<QString> &agent = {}) const;
+    QCoro::Task<> renameSession(QString id, QString title, std::optional<QString> agent = {}) const;
+    // Sends only the marks given; nothing at all when both are absent.
+    QCoro::Task<> setSessionFlags(QString id, std::optional<bool> pinned,
+                                  std::optional<bool> favorite,
+                                  std::optional<QString> agent = {}) const;
+    // DELETE "/sessions/<id>", with agent=<agent> whenever an agent is given
+    // (an empty one too).
+    QCoro::Task<> deleteSession(QString id, std::optional<QString> agent = {}) const;
+    QCoro::Task<> resetSession(QString id, QString agent) const;
+
+    // ---- Local sign-in (AuthRoutes.cpp). Every failure is a
+    // DaemonAuthError; request bodies (passwords, the API key) are never
+    // logged nor echoed in an error.
+    QCoro::Task<AuthSnapshot> getAuthState() const;
+    QCoro::Task<AuthSnapshot> registerAccount(QString email, QString password,
+                                              std::optional<QString> name = {},
+                                              std::optional<QString> preferredLanguage = {}) const;
+    QCoro::Task<AuthSnapshot> login(QString email, QString password) const;
+    QCoro::Task<> resendVerification(std::optional<QString> email = {},
+                                     std::optional<QString> language = {}) const;
+    QCoro::Task<> forgotPassword(QString email, std::optional<QString> language = {}) const;
+    QCoro::Task<AuthSnapshot> signOut() const;
+    QCoro::Task<AuthSnapshot> signOutFull() const;
+    QCoro::Task<AuthSnapshot> adoptKey(QString apiKey) const;
+    // The error of a sign-in answer with status 400 or more.
+    static DaemonAuthError makeAuthError(const QByteArray &body, int status);
 
     // ---- Agents and sessions.
     QCoro::Task<QList<DaemonAgent>> listAgents() const;

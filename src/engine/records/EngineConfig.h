@@ -1,13 +1,75 @@
 #pragma once
 
 #include "core/Json.h"
+#include "engine/records/AgentModelConfig.h"
+#include "engine/records/JSONValue.h"
+#include "engine/records/MergeField.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace vantor {
+
+// The records of the engine's configuration routes. Wire keys are the
+// snake_case forms of the field names; names of MCP servers and voice
+// providers are data and pass unchanged. Absent members are left out when
+// written; a missing key and null both read as absent.
+
+// Access lists of all agents; an empty list allows everything.
+struct PermissionsConfig
+{
+    std::optional<QStringList> allowedCommands;
+    std::optional<QStringList> deniedCommands;
+    std::optional<QStringList> allowedDirs;
+    std::optional<QStringList> networkAllowlist;
+    std::optional<QStringList> sensitivePatterns;
+    std::optional<QStringList> alwaysAllowTools;
+
+    static PermissionsConfig fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const PermissionsConfig &) const = default;
+};
+
+// Limits of the built-in tools; carried for the engine, never set here.
+struct ToolsConfig
+{
+    std::optional<qint64> bashTimeout;
+    std::optional<qint64> bashMaxOutput;
+    std::optional<qint64> grepMaxResults;
+    std::optional<qint64> resultTruncation;
+    std::optional<qint64> argsTruncation;
+    std::optional<qint64> serverToolTimeout;
+
+    static ToolsConfig fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const ToolsConfig &) const = default;
+};
+
+struct CloudConfig
+{
+    std::optional<bool> enabled;
+    std::optional<qint64> timeout;
+
+    static CloudConfig fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const CloudConfig &) const = default;
+};
+
+// Engine-wide switches. The browser profile changes through its own route
+// and stays absent in patches.
+struct DaemonSettings
+{
+    std::optional<bool> autoApprove;
+    std::optional<QString> chromeProfile;
+
+    static DaemonSettings fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const DaemonSettings &) const = default;
+};
 
 // The memory provider section of the engine's configuration.
 struct MemoryProviderConfig
@@ -30,21 +92,38 @@ struct SyncConfig
     QJsonObject toJson() const;
 };
 
-// The engine's global configuration, with the sections the application
-// reads or writes so far. Every section is optional: a patch carries only the
-// sections it changes, and keys of sections not modelled here are ignored
-// when reading.
+// MCP servers by name. In a patch a null entry removes the server.
+using MCPServerMap = QMap<QString, MergeField<MCPServerEntry>>;
+
+// The engine's global configuration: read whole, written as a JSON merge
+// patch (RFC 7396) that carries only the sections being changed. A section
+// set to MergeField::null() is written as null, which removes it.
 struct GlobalConfig
 {
-    std::optional<QString> endpoint;
-    std::optional<QString> apiKey;
-    std::optional<MemoryProviderConfig> memory;
-    std::optional<SyncConfig> sync;
+    MergeField<QString> endpoint;
+    MergeField<QString> apiKey;
+    MergeField<QString> modelTier;
+    MergeField<bool> autoUpdateCheck;
+    MergeField<MCPServerMap> mcpServers;
+    MergeField<PermissionsConfig> permissions;
+    MergeField<AgentModelConfig> agent;
+    MergeField<ToolsConfig> tools;
+    MergeField<CloudConfig> cloud;
+    MergeField<DaemonSettings> daemon;
+    MergeField<MemoryProviderConfig> memory;
+    MergeField<SyncConfig> sync;
+    // The voice section, kept as it came so that it round-trips unchanged.
+    MergeField<JSONValue> zop;
+
     bool operator==(const GlobalConfig &) const = default;
 
     static GlobalConfig fromJson(const json::Reader &reader);
-    // Absent sections and fields are left out, never written as null.
-    QJsonObject toJson() const;
+    // The patch body: integers and doubles kept apart, nothing absent
+    // written. Throws AgentRecordEncodeError or JSONEncodeError for a number
+    // that is not finite.
+    JSONValue toJSONValue() const;
+    QByteArray toJsonBytes() const { return toJSONValue().toJsonBytes(); }
+    QJsonObject toJson() const { return toJSONValue().toQJson().toObject(); }
 };
 
 // The answer to reading the configuration.
@@ -62,6 +141,113 @@ struct ConfigUpdateResponse
     QString status;
 
     static ConfigUpdateResponse fromJson(const json::Reader &reader);
+};
+
+// How the engine describes one MCP server.
+struct MCPServerInfo
+{
+    std::optional<bool> builtin;
+    std::optional<QString> displayName;
+    std::optional<QString> description;
+    std::optional<QString> authHint;
+    std::optional<bool> requiresAuth;
+    std::optional<bool> authorized;
+
+    static MCPServerInfo fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const MCPServerInfo &) const = default;
+};
+
+// One voice provider's offer.
+struct ZopRealtimeProviderCatalog
+{
+    std::optional<QStringList> models;
+    std::optional<QStringList> voices;
+    std::optional<QString> defaultModel;
+    std::optional<QString> defaultVoice;
+
+    static ZopRealtimeProviderCatalog fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const ZopRealtimeProviderCatalog &) const = default;
+};
+
+// What the voice engine can route to; providers by name ("openai", "qwen").
+struct ZopRealtimeCatalog
+{
+    std::optional<QStringList> providerModes;
+    std::optional<QMap<QString, ZopRealtimeProviderCatalog>> providers;
+
+    static ZopRealtimeCatalog fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const ZopRealtimeCatalog &) const = default;
+};
+
+// The voice routing in force.
+struct ZopConfigStatus
+{
+    std::optional<QString> provider;
+    std::optional<QString> model;
+    std::optional<QString> voice;
+    std::optional<QString> qwenModel;
+    std::optional<QString> qwenVoice;
+    std::optional<ZopRealtimeCatalog> realtimeCatalog;
+
+    static ZopConfigStatus fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const ZopConfigStatus &) const = default;
+};
+
+// GET /config/status. MCP server state words ("connected", "enabled", ...)
+// by server name.
+struct ConfigStatusResponse
+{
+    std::optional<QMap<QString, QString>> mcpServers;
+    std::optional<QMap<QString, MCPServerInfo>> mcpServerInfo;
+    std::optional<QStringList> mcpDefaultAgentDisabled;
+    std::optional<ZopConfigStatus> zop;
+
+    static ConfigStatusResponse fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const ConfigStatusResponse &) const = default;
+};
+
+// POST /config/reload: whether the engine must restart to apply what is
+// stored, and each MCP server's state afterwards.
+struct ReloadResponse
+{
+    QString status;
+    std::optional<bool> restartRequired;
+    std::optional<QString> restartReason;
+    std::optional<QMap<QString, QString>> mcpServers;
+
+    static ReloadResponse fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const ReloadResponse &) const = default;
+};
+
+// The global instructions all agents share.
+struct InstructionsResponse
+{
+    std::optional<QString> content;
+
+    static InstructionsResponse fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+};
+
+// {"content": text}, or {} when absent.
+struct InstructionsRequest
+{
+    std::optional<QString> content;
+
+    QJsonObject toJson() const;
+};
+
+// The body of a session title change: {"title": title}.
+struct SessionTitleBody
+{
+    QString title;
+
+    QJsonObject toJson() const { return {{u"title"_qs, title}}; }
 };
 
 } // namespace vantor

@@ -2,9 +2,13 @@
 
 #include "core/Json.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
+#include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace vantor::engine {
@@ -31,6 +35,98 @@ inline json::Reader engineReader(const json::Reader &in, std::initializer_list<K
 inline QJsonValue engineDateValue(const QDateTime &time)
 {
     return json::formatInternetDate(time, true);
+}
+
+// Members of records: present ones written, absent ones left out. Maps keep
+// their keys as they stand (names, not field names).
+inline std::optional<QMap<QString, QString>> optTextMap(const json::Reader &r, QStringView key)
+{
+    const auto object = r.optObject(key);
+    if (!object)
+        return std::nullopt;
+    QMap<QString, QString> out;
+    for (const auto &[name, value] : object->members())
+        out.insert(name, value.toString());
+    return out;
+}
+
+inline void insertTextMap(QJsonObject &o, QStringView key,
+                          const std::optional<QMap<QString, QString>> &map)
+{
+    if (!map)
+        return;
+    QJsonObject out;
+    for (auto it = map->cbegin(); it != map->cend(); ++it)
+        out.insert(it.key(), it.value());
+    o.insert(key, out);
+}
+
+inline void insertStringList(QJsonObject &o, QStringView key,
+                             const std::optional<QStringList> &list)
+{
+    if (list)
+        o.insert(key, QJsonArray::fromStringList(*list));
+}
+
+template<typename T>
+std::optional<T> optRecord(const json::Reader &r, QStringView key)
+{
+    const auto object = r.optObject(key);
+    if (!object)
+        return std::nullopt;
+    return T::fromJson(*object);
+}
+
+template<typename T>
+void insertRecord(QJsonObject &o, QStringView key, const std::optional<T> &record)
+{
+    if (record)
+        o.insert(key, record->toJson());
+}
+
+template<typename T>
+void insertRecords(QJsonObject &o, QStringView key, const std::optional<QList<T>> &list)
+{
+    if (!list)
+        return;
+    QJsonArray out;
+    for (const T &item : *list)
+        out.append(item.toJson());
+    o.insert(key, out);
+}
+
+// A map from a name to a record; the names stay as they are.
+template<typename T>
+std::optional<QMap<QString, T>> optRecordMap(const json::Reader &r, QStringView key)
+{
+    const auto object = r.optObject(key);
+    if (!object)
+        return std::nullopt;
+    QMap<QString, T> out;
+    for (const auto &[name, value] : object->members())
+        out.insert(name, T::fromJson(value.toObject()));
+    return out;
+}
+
+template<typename T>
+void insertRecordMap(QJsonObject &o, QStringView key, const std::optional<QMap<QString, T>> &map)
+{
+    if (!map)
+        return;
+    QJsonObject out;
+    for (auto it = map->cbegin(); it != map->cend(); ++it)
+        out.insert(it.key(), it.value().toJson());
+    o.insert(key, out);
+}
+
+// Whether `text` is exactly one of `tokens`.
+inline bool isOneOf(const QString &text, std::initializer_list<QStringView> tokens)
+{
+    for (QStringView token : tokens) {
+        if (text == token)
+            return true;
+    }
+    return false;
 }
 
 } // namespace vantor::engine

@@ -1,5 +1,6 @@
 #include "engine/supervisor/DaemonManager.h"
 
+#include "core/AutomatedRun.h"
 #include "engine/client/DaemonLocalPresence.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EngineListener.h"
@@ -7,7 +8,6 @@
 #include "engine/supervisor/BinaryLocator.h"
 #include "engine/supervisor/DaemonPaths.h"
 #include "engine/supervisor/MemoryEngineRepair.h"
-#include "platform/AutomatedRun.h"
 #include "platform/Log.h"
 #include "platform/ProcessScan.h"
 
@@ -167,10 +167,10 @@ QString DaemonManager::State::describe() const
 
 DaemonManager::Options::Options()
     : port(engine::enginePort())
-    , underTestHarness(platform::isRunningUnderXCTest())
+    , underTestHarness(!isOutsideUnitTests())
     , socketPath(DaemonPaths::socketPath())
     , pidfilePath(DaemonPaths::pidfilePath())
-    , workingDirectory(platform::engineWorkingDirectory())
+    , workingDirectory(commandWorkingDirectory())
     , findBinary([] { return DaemonManager::findBinary(); })
     , searchedPlaces([] { return BinaryLocator::standard().searchedPlaces(); })
     , environment([] { return DaemonManager::loginShellEnvironment(); })
