@@ -2,7 +2,7 @@
 
 #include "core/Question.h"
 #include "engine/records/AuthSnapshot.h"
-#include "engine/records/ComputerUseActivity.h"
+#include "engine/computeruse/ComputerUseActivity.h"
 #include "engine/records/DaemonWorkPlan.h"
 #include "engine/records/SkillRecommendation.h"
 
