@@ -3,6 +3,7 @@
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
+#include "RiskRoutes.h"
 #include "TurnRoutes.h"
 
 #include <chrono>
@@ -70,6 +71,7 @@ StubEngine::StubEngine(Options options)
     installConfigRoutes(*this);
     installEngineRoutes(*this);
     installEventRoutes(*this);
+    installRiskRoutes(*this);
     installControlRoutes();
 }
 
