@@ -224,11 +224,18 @@ void validateRiskIntentID(QStringView intentID)
         throw WireError::invalidIntentID();
     if (!allOf(body, [](char16_t c) { return isAsciiAlphanumeric(c) || c == u'-' || c == u'_'; }))
         throw WireError::invalidIntentID();
+    // Standard base64 with its padding, decoded and encoded back: only the
+    // canonical spelling of 16 bytes survives the round trip.
     const QByteArray latin = body.toLatin1();
-    const auto options = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
-    const auto decoded = QByteArray::fromBase64Encoding(
-            latin, options | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != 16 || decoded.decoded.toBase64(options) != latin)
+    QByteArray standard = latin;
+    standard.replace('-', '+').replace('_', '/').append("==");
+    const auto decoded =
+            QByteArray::fromBase64Encoding(standard, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != 16)
+        throw WireError::invalidIntentID();
+    QByteArray again = decoded.decoded.toBase64();
+    again.replace('+', '-').replace('/', '_').replace("=", "");
+    if (again != latin)
         throw WireError::invalidIntentID();
 }
 
