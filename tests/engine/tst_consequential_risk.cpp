@@ -2,6 +2,7 @@
 
 #include "engine/computeruse/RiskConfirmationCodec.h"
 #include "engine/computeruse/RiskTargetDigest.h"
+#include "engine/computeruse/StrictJSONScanner.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -406,6 +407,29 @@ private Q_SLOTS:
                  "\"target_digest\", \"window_id\"], got [\"action_kind\", \"app_name\", "
                  "\"bundle_id\", \"element_ref\", \"execution_path\", \"fingerprint\", "
                  "\"pid\", \"role\", \"state_id\", \"target_digest\", \"window_id\"])"_qs);
+    }
+
+    // The engine writes a negative zero as "-0", and its sign is part of the
+    // digest: the detail reads it as negative zero.
+    void negativeZeroQuartzCoordinate()
+    {
+        Target target = syntheticTarget();
+        target.coordinateAuthority->quartzPoint = {-0.0, 1.5e-7};
+        const QByteArray digest = target.computeDigest().toLatin1();
+        QVERIFY(digest != kSyntheticDigest.toLatin1());
+        target.targetDigest = QString::fromLatin1(digest);
+        const QByteArray bytes = with(detailJson(), "'x': 100.0", "'x': -0")
+                                         .replace(kSyntheticDigest.toLatin1(), digest);
+        QList<qsizetype> zeroes;
+        StrictJSONScanner::scanDocument(bytes, true,
+                                        {u"target.coordinate_authority.quartz_point.x"_qs,
+                                         u"target.coordinate_authority.quartz_point.y"_qs},
+                                        {}, &zeroes);
+        QCOMPARE(zeroes, QList<qsizetype> {bytes.indexOf("-0,")});
+        QCOMPARE(decodeDetailOutcome(bytes), u"none"_qs);
+        const auto read = Codec::decodeDetail(bytes, marker(), kNow);
+        QVERIFY(std::signbit(read.target.coordinateAuthority->quartzPoint.x));
+        QCOMPARE(read.target, target);
     }
 
     void canonicalNumbers_data()

@@ -46,7 +46,17 @@ ConsequentialRiskMarkerV1 decodeMarker(QByteArrayView bytes, const QDateTime &no
 ConsequentialRiskDetailV1
 decodeDetail(QByteArrayView bytes, const ConsequentialRiskMarkerV1 &marker, const QDateTime &now)
 {
-    StrictJSONScanner::scanDocument(bytes, true, kQuartzPointPaths);
+    QList<qsizetype> negativeZeroes;
+    StrictJSONScanner::scanDocument(bytes, true, kQuartzPointPaths, {}, &negativeZeroes);
+    // A Quartz coordinate written "-0" is negative zero, and its sign is
+    // part of the target digest: spell it so that the reader keeps it.
+    QByteArray text;
+    if (!negativeZeroes.isEmpty()) {
+        text = bytes.toByteArray();
+        for (auto at = negativeZeroes.crbegin(); at != negativeZeroes.crend(); ++at)
+            text.insert(*at + 2, ".0");
+        bytes = text;
+    }
     const auto detail = decodeRecord<ConsequentialRiskDetailV1>(bytes);
     detail.validate(now, marker);
     return detail;

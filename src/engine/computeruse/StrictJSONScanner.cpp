@@ -193,10 +193,11 @@ class Scan
 {
 public:
     Scan(QByteArrayView bytes, bool integersOnly, const QSet<QString> &fractionalPaths,
-         const std::optional<QString> &capturedMemberName)
+         const std::optional<QString> &capturedMemberName, QList<qsizetype> *negativeZeroes)
         : m_bytes(bytes.data())
         , m_size(bytes.size())
         , m_integersOnly(integersOnly)
+        , m_negativeZeroes(negativeZeroes)
     {
         if (integersOnly)
             for (const QString &path : fractionalPaths)
@@ -413,10 +414,14 @@ private:
             fail(QStringLiteral("invalid primitive"));
         if (token == "true" || token == "false" || token == "null")
             return;
-        const bool integer = m_integersOnly && !atFractionalPath();
+        const bool fractional = atFractionalPath();
+        const bool integer = m_integersOnly && !fractional;
         if (integer ? StrictJSONScanner::isJSONInteger(token)
-                    : StrictJSONScanner::isJSONNumber(token))
+                    : StrictJSONScanner::isJSONNumber(token)) {
+            if (fractional && m_negativeZeroes && token == "-0")
+                m_negativeZeroes->append(start);
             return;
+        }
         fail(QStringLiteral("invalid or non-integer primitive"));
     }
 
@@ -443,6 +448,7 @@ private:
     qsizetype m_pos = 0;
     int m_depth = 0;
     bool m_integersOnly;
+    QList<qsizetype> *m_negativeZeroes;
     bool m_trackPath = false;
     std::vector<std::string> m_fractionalPaths;
     std::optional<std::string> m_capturedName;
@@ -487,9 +493,10 @@ qsizetype digitsFrom(QByteArrayView token, qsizetype i)
 
 QList<QByteArray> StrictJSONScanner::scanDocument(QByteArrayView bytes, bool integersOnly,
                                                   const QSet<QString> &fractionalPaths,
-                                                  const std::optional<QString> &capturedMemberName)
+                                                  const std::optional<QString> &capturedMemberName,
+                                                  QList<qsizetype> *negativeZeroes)
 {
-    return Scan(bytes, integersOnly, fractionalPaths, capturedMemberName).run();
+    return Scan(bytes, integersOnly, fractionalPaths, capturedMemberName, negativeZeroes).run();
 }
 
 bool StrictJSONScanner::isJSONInteger(QByteArrayView token)

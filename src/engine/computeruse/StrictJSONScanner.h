@@ -28,9 +28,13 @@ public:
     // (member names and "[]" joined by ".", e.g. "target.quartz_point.x") is
     // in `fractionalPaths`. Returns the collected values of
     // `capturedMemberName` in the order in which they end.
+    // `negativeZeroes`, when given, receives the offsets of the tokens "-0"
+    // at fractional paths: a document reader takes them for the integer 0 and
+    // loses the sign that ECMAScript keeps.
     static QList<QByteArray> scanDocument(QByteArrayView bytes, bool integersOnly,
                                           const QSet<QString> &fractionalPaths = {},
-                                          const std::optional<QString> &capturedMemberName = {});
+                                          const std::optional<QString> &capturedMemberName = {},
+                                          QList<qsizetype> *negativeZeroes = nullptr);
 
     // The integer and number grammars of one token (RFC 8259 numbers; the
     // integer form without fraction or exponent). Digits are not limited.
