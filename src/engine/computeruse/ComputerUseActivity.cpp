@@ -6,6 +6,17 @@ namespace vantor {
 
 namespace {
 
+// The envelope members of an event or snapshot.
+WireJsonObject envelope(qint64 schemaVersion, const QString &coordinatorInstanceId,
+                        quint64 revision)
+{
+    WireJsonObject out;
+    out.int64(u"schema_version", schemaVersion)
+            .string(u"coordinator_instance_id", coordinatorInstanceId)
+            .uint64(u"revision", revision);
+    return out;
+}
+
 template<typename Enum>
 void writeOptional(WireJsonObject &out, QStringView key, const std::optional<Enum> &value)
 {
@@ -108,10 +119,7 @@ ComputerUseActivityEvent ComputerUseActivityEvent::fromJson(const json::Reader &
 
 QByteArray ComputerUseActivityEvent::toJson() const
 {
-    WireJsonObject out;
-    out.int64(u"schema_version", schemaVersion)
-            .string(u"coordinator_instance_id", coordinatorInstanceId)
-            .uint64(u"revision", revision);
+    WireJsonObject out = envelope(schemaVersion, coordinatorInstanceId, revision);
     activity.writeMembers(out);
     return out.toJson();
 }
@@ -129,10 +137,7 @@ ComputerUseActivitySnapshot ComputerUseActivitySnapshot::fromJson(const json::Re
 
 QByteArray ComputerUseActivitySnapshot::toJson() const
 {
-    WireJsonObject out;
-    out.int64(u"schema_version", schemaVersion)
-            .string(u"coordinator_instance_id", coordinatorInstanceId)
-            .uint64(u"revision", revision);
+    WireJsonObject out = envelope(schemaVersion, coordinatorInstanceId, revision);
     if (active)
         out.raw(u"active", active->toJson());
     return out.toJson();

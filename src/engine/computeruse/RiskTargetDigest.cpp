@@ -1,6 +1,7 @@
 #include "engine/computeruse/RiskTargetDigest.h"
 
 #include "engine/computeruse/ConsequentialRisk.h"
+#include "engine/computeruse/Utf8.h"
 
 #include <QCryptographicHash>
 
@@ -8,29 +9,6 @@
 #include <cmath>
 
 namespace vantor {
-
-namespace {
-
-void appendUtf8(QByteArray &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-} // namespace
 
 namespace detail {
 
@@ -75,7 +53,7 @@ void appendCanonicalString(QByteArray &out, QStringView text)
             break;
         default:
             if (c >= 0x20) {
-                appendUtf8(out, c);
+                computeruse_detail::appendUtf8(out, c);
                 continue;
             }
         }

@@ -1,6 +1,7 @@
 #include "engine/computeruse/StrictJSONScanner.h"
 
 #include "engine/computeruse/RiskConfirmationErrors.h"
+#include "engine/computeruse/Utf8.h"
 
 #include <array>
 #include <deque>
@@ -101,25 +102,6 @@ bool readHex4(const char *s, qsizetype available, char32_t &out)
     return true;
 }
 
-void appendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // Resolves the escapes of a string's content (the bytes between its quotes),
 // as RFC 8259 defines them; an unpaired surrogate escape is refused.
 bool unescape(const char *s, qsizetype n, std::string &out)
@@ -174,7 +156,7 @@ bool unescape(const char *s, qsizetype n, std::string &out)
                 i += 6;
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
             }
-            appendUtf8(out, cp);
+            computeruse_detail::appendUtf8(out, cp);
             break;
         }
         default:
