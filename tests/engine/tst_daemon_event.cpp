@@ -43,7 +43,7 @@ QString activity(const QString &risk = {})
     QString json =
             js("{'schema_version':1,'coordinator_instance_id':'c1','revision':4,"
                "'lease_id':'l1','session_id':'s1','lease_state':'active','action_phase':'running',"
-               "'pointer':{'x':1},'ts':'2025-06-15T12:00:00Z'");
+               "'extra':{'x':1},'ts':'2025-06-15T12:00:00Z'");
     if (!risk.isEmpty())
         json += u",\"consequential_risk\":"_qs + risk;
     return json + u"}"_qs;
@@ -320,8 +320,8 @@ private Q_SLOTS:
                 << false;
         QTest::newRow("two risk members")
                 << activity(risk(soon))
-                           .replace(u"\"pointer\":{\"x\":1}"_qs,
-                                    u"\"pointer\":{\"consequential_risk\":null}"_qs)
+                           .replace(u"\"extra\":{\"x\":1}"_qs,
+                                    u"\"extra\":{\"consequential_risk\":null}"_qs)
                 << false;
         QTest::newRow("expired") << activity(risk(u"2025-06-15T12:00:00Z"_qs)) << false;
         QTest::newRow("too far") << activity(risk(u"2025-06-15T12:05:01Z"_qs)) << false;
@@ -336,6 +336,10 @@ private Q_SLOTS:
         QTest::newRow("extra risk member")
                 << activity(risk(soon).replace(u"\"kind\""_qs, u"\"x\":1,\"kind\""_qs)) << false;
         QTest::newRow("deeply nested") << QString(100000, u'[') << false;
+        QTest::newRow("unreadable pointer")
+                << activity().replace(u"\"extra\""_qs, u"\"pointer\""_qs) << false;
+        QTest::newRow("unknown lease state and phase are kept")
+                << activity().replace(u"active"_qs, u"napping"_qs) << true;
     }
     void computerUseActivity()
     {

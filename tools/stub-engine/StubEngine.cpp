@@ -4,6 +4,7 @@
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
+#include "RiskRoutes.h"
 #include "TurnRoutes.h"
 
 #include <chrono>
@@ -80,6 +81,7 @@ StubEngine::StubEngine(Options options)
     installAuthRoutes(*this);
     installEngineRoutes(*this);
     installEventRoutes(*this);
+    installRiskRoutes(*this);
     installControlRoutes();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/streams/DaemonEvent.h"
 
+#include "engine/computeruse/RiskConfirmationCodec.h"
 #include "engine/records/EngineKeys.h"
 #include "engine/records/QuestionPayloads.h"
 
@@ -236,19 +237,14 @@ std::optional<E::SkillRecommendation> skillRecommendation(const Reader &r)
     return E::SkillRecommendation {std::move(recommendation)};
 }
 
+// The raw text is vetted first (strict JSON, one risk member at most, a live
+// marker), then read as the flat event; any failure is reported, not dropped.
 DaemonEvent computerUseActivity(QByteArrayView bytes, const QDateTime &now)
 {
     try {
-        validateActivityRiskMemberJSON(bytes.toByteArray(), now);
+        ComputerUseRiskConfirmationCodec::validateActivityRiskMemberJSON(bytes, now);
         const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
-        ComputerUseActivityEvent event = ComputerUseActivityEvent::fromJson(r);
-        if (const auto &marker = event.activity.consequentialRisk) {
-            if (marker->schemaVersion != 1 || !marker->required)
-                return {E::ComputerUseActivityInvalid {}};
-            validateRiskIntentID(marker->intentID);
-            validateRiskExpiry(marker->expiresAt, now, kRiskExpiryWindowSeconds);
-        }
-        return {E::ComputerUseActivity {std::move(event)}};
+        return {E::ComputerUseActivity {ComputerUseActivityEvent::fromJson(r)}};
     } catch (const Error &) {
         return {E::ComputerUseActivityInvalid {}};
     }

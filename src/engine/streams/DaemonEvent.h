@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Question.h"
+#include "engine/computeruse/ComputerUseActivity.h"
 #include "engine/records/AuthSnapshot.h"
-#include "engine/records/ComputerUseActivity.h"
 #include "engine/records/DaemonWorkPlan.h"
 #include "engine/records/SkillRecommendation.h"
 

@@ -1,0 +1,89 @@
+// The strict risk scan and the activity event path, on a 1 KB event and a
+// 1 MB one, beside a plain QJsonDocument parse of the same bytes: the scan
+// should cost at most about twice the parse and grow linearly.
+
+#include "engine/computeruse/RiskConfirmationCodec.h"
+#include "engine/computeruse/StrictJSONScanner.h"
+#include "engine/streams/DaemonEvent.h"
+
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2025-06-15T12:00:00Z"), Qt::ISODate);
+
+// An activity event with a live marker, padded to about `size` bytes with a
+// member the reader ignores (strings with escapes, numbers, nesting).
+QByteArray activityEvent(qsizetype size)
+{
+    QByteArray text =
+            "{\"schema_version\":1,\"coordinator_instance_id\":\"c1\",\"revision\":42,"
+            "\"lease_id\":\"lease-1\",\"session_id\":\"s1\",\"action_id\":\"a1\","
+            "\"action_kind\":\"click\",\"lease_state\":\"active\",\"action_phase\":\"acting\","
+            "\"pointer\":{\"display_id\":1,\"topology_id\":\"t\",\"topology_generation\":3,"
+            "\"x\":120.5,\"y\":-40.25,\"coordinate_space\":\"quartz_global_points\"},"
+            "\"consequential_risk\":{\"schema_version\":1,\"required\":true,\"kind\":\"send\","
+            "\"intent_id\":\"cri_WlpaWlpaWlpaWlpaWlpaWg\",\"expires_at\":\"2025-06-15T12:04:00Z\"},"
+            "\"ts\":\"2025-06-15T12:00:00Z\",\"extra\":[";
+    for (int i = 0; text.size() < size - 80; ++i) {
+        if (i > 0)
+            text += ',';
+        text += "{\"name\":\"item \\u00e9 " + QByteArray::number(i)
+                + "\",\"value\":" + QByteArray::number(i * 0.25) + ",\"tags\":[\"a\",\"b\\n\"]}";
+    }
+    return text + "]}";
+}
+
+void setBytes(benchmark::State &state, const QByteArray &bytes)
+{
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_QJsonDocumentParse(benchmark::State &state)
+{
+    const QByteArray bytes = activityEvent(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+    setBytes(state, bytes);
+}
+
+void BM_StrictScan(benchmark::State &state)
+{
+    const QByteArray bytes = activityEvent(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantor::StrictJSONScanner::scanDocument(
+                bytes, false, {}, QStringLiteral("consequential_risk")));
+    setBytes(state, bytes);
+}
+
+void BM_ValidateActivityRiskMember(benchmark::State &state)
+{
+    const QByteArray bytes = activityEvent(state.range(0));
+    for (auto _ : state)
+        vantor::ComputerUseRiskConfirmationCodec::validateActivityRiskMemberJSON(bytes, kNow);
+    setBytes(state, bytes);
+}
+
+void BM_DecodeActivityEvent(benchmark::State &state)
+{
+    const QByteArray bytes = activityEvent(state.range(0));
+    const QString name = QStringLiteral("computer_use.activity");
+    for (auto _ : state) {
+        const auto event = vantor::decodeDaemonEvent(name, QByteArrayView(bytes), kNow);
+        if (!event || event->kind() != vantor::DaemonEvent::Kind::ComputerUseActivity)
+            state.SkipWithError("the event did not decode");
+        benchmark::DoNotOptimize(event);
+    }
+    setBytes(state, bytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_QJsonDocumentParse)->Arg(1 << 10)->Arg(1 << 20);
+BENCHMARK(BM_StrictScan)->Arg(1 << 10)->Arg(1 << 20);
+BENCHMARK(BM_ValidateActivityRiskMember)->Arg(1 << 10)->Arg(1 << 20);
+BENCHMARK(BM_DecodeActivityEvent)->Arg(1 << 10)->Arg(1 << 20);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,513 @@
+#include "engine/computeruse/StrictJSONScanner.h"
+
+#include "engine/computeruse/RiskConfirmationErrors.h"
+#include "engine/computeruse/Utf8.h"
+
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace vantor {
+
+namespace {
+
+// Byte classes of the walk: what ends a run of plain string bytes, and what
+// ends a primitive token.
+enum : unsigned char { kStringStop = 1, kTokenStop = 2, kWhiteSpace = 4 };
+
+constexpr std::array<unsigned char, 256> makeClasses()
+{
+    std::array<unsigned char, 256> classes {};
+    for (int c = 0; c < 0x20; ++c)
+        classes[c] |= kStringStop;
+    for (int c = 0x80; c < 0x100; ++c)
+        classes[c] |= kStringStop;
+    classes['"'] |= kStringStop;
+    classes['\\'] |= kStringStop;
+    for (unsigned char c : {'\t', '\n', '\r', ' '})
+        classes[c] |= kTokenStop | kWhiteSpace;
+    for (unsigned char c : {',', ']', '}'})
+        classes[c] |= kTokenStop;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kClasses = makeClasses();
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const unsigned char *s, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i <= extra)
+            return false;
+        if (s[i + 1] < low || s[i + 1] > high)
+            return false;
+        for (int k = 2; k <= extra; ++k)
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool readHex4(const char *s, qsizetype available, char32_t &out)
+{
+    if (available < 4)
+        return false;
+    out = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int v = hexValue(s[k]);
+        if (v < 0)
+            return false;
+        out = (out << 4) | char32_t(v);
+    }
+    return true;
+}
+
+// Resolves the escapes of a string's content (the bytes between its quotes),
+// as RFC 8259 defines them; an unpaired surrogate escape is refused.
+bool unescape(const char *s, qsizetype n, std::string &out)
+{
+    out.clear();
+    out.reserve(size_t(n));
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = s[i];
+        if (c != '\\') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n)
+            return false;
+        const char e = s[i + 1];
+        i += 2;
+        switch (e) {
+        case '"':
+        case '\\':
+        case '/':
+            out += e;
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'u': {
+            char32_t cp;
+            if (!readHex4(s + i, n - i, cp))
+                return false;
+            i += 4;
+            if (cp >= 0xDC00 && cp <= 0xDFFF)
+                return false;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                char32_t low;
+                if (i + 1 >= n || s[i] != '\\' || s[i + 1] != 'u'
+                    || !readHex4(s + i + 2, n - i - 2, low) || low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                i += 6;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            }
+            computeruse_detail::appendUtf8(out, cp);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+[[noreturn]] void fail(const QString &text)
+{
+    throw ComputerUseRiskConfirmationWireError::invalidJSON(text);
+}
+
+class Scan
+{
+public:
+    Scan(QByteArrayView bytes, bool integersOnly, const QSet<QString> &fractionalPaths,
+         const std::optional<QString> &capturedMemberName, QList<qsizetype> *negativeZeroes)
+        : m_bytes(bytes.data())
+        , m_size(bytes.size())
+        , m_integersOnly(integersOnly)
+        , m_negativeZeroes(negativeZeroes)
+    {
+        if (integersOnly)
+            for (const QString &path : fractionalPaths)
+                m_fractionalPaths.push_back(path.toStdString());
+        m_trackPath = !m_fractionalPaths.empty();
+        if (capturedMemberName)
+            m_capturedName = capturedMemberName->toStdString();
+    }
+
+    QList<QByteArray> run()
+    {
+        skipWhiteSpace();
+        value();
+        skipWhiteSpace();
+        if (m_pos != m_size)
+            fail(QStringLiteral("trailing JSON data"));
+        return std::move(m_captured);
+    }
+
+private:
+    unsigned char byteAt(qsizetype i) const { return static_cast<unsigned char>(m_bytes[i]); }
+    bool atEnd() const { return m_pos >= m_size; }
+
+    void skipWhiteSpace()
+    {
+        while (m_pos < m_size && (kClasses[byteAt(m_pos)] & kWhiteSpace))
+            ++m_pos;
+    }
+
+    void value()
+    {
+        skipWhiteSpace();
+        if (atEnd())
+            fail(QStringLiteral("missing JSON value"));
+        dispatch();
+    }
+
+    void dispatch()
+    {
+        switch (m_bytes[m_pos]) {
+        case '"':
+            string();
+            return;
+        case '[':
+            array();
+            return;
+        case '{':
+            object();
+            return;
+        default:
+            primitive();
+        }
+    }
+
+    void enter()
+    {
+        if (++m_depth > StrictJSONScanner::kMaxDepth)
+            fail(QStringLiteral("JSON nested too deeply"));
+    }
+
+    // At a double quote. The decoded text stays valid until the next string.
+    std::string_view string()
+    {
+        const qsizetype open = m_pos++;
+        bool escaped = false;
+        bool nonAscii = false;
+        while (true) {
+            while (m_pos < m_size && !(kClasses[byteAt(m_pos)] & kStringStop))
+                ++m_pos;
+            if (m_pos >= m_size)
+                fail(QStringLiteral("unterminated string"));
+            const unsigned char c = byteAt(m_pos);
+            if (c == '"')
+                break;
+            if (c == '\\') {
+                if (m_pos + 1 >= m_size)
+                    fail(QStringLiteral("unterminated string"));
+                escaped = true;
+                m_pos += 2;
+                continue;
+            }
+            if (c < 0x20)
+                fail(QStringLiteral("unescaped control byte"));
+            nonAscii = true;
+            ++m_pos;
+        }
+        const char *content = m_bytes + open + 1;
+        const qsizetype length = m_pos - open - 1;
+        ++m_pos;
+        if (nonAscii && !isValidUtf8(reinterpret_cast<const unsigned char *>(content), length))
+            fail(QStringLiteral("invalid string"));
+        if (!escaped)
+            return {content, size_t(length)};
+        if (!unescape(content, length, m_scratch))
+            fail(QStringLiteral("invalid string"));
+        return m_scratch;
+    }
+
+    void object()
+    {
+        enter();
+        ++m_pos;
+        skipWhiteSpace();
+        if (!atEnd() && m_bytes[m_pos] == '}') {
+            ++m_pos;
+            --m_depth;
+            return;
+        }
+        // Names of this object sit above `base` in the shared stack; a large
+        // object switches to a hash set.
+        const size_t base = m_names.size();
+        const size_t storedBase = m_storedNames.size();
+        std::optional<std::unordered_set<std::string_view>> index;
+        while (true) {
+            skipWhiteSpace();
+            if (atEnd() || m_bytes[m_pos] != '"')
+                fail(QStringLiteral("object member must be a string"));
+            std::string_view name = string();
+            if (name.data() == m_scratch.data()) {
+                m_storedNames.emplace_back(name);
+                name = m_storedNames.back();
+            }
+            bool duplicate;
+            if (index) {
+                duplicate = !index->insert(name).second;
+            } else {
+                duplicate = false;
+                for (size_t i = base; i < m_names.size() && !duplicate; ++i)
+                    duplicate = m_names[i] == name;
+                if (!duplicate) {
+                    m_names.push_back(name);
+                    if (m_names.size() - base > kLinearNames)
+                        index.emplace(m_names.begin() + qsizetype(base), m_names.end());
+                }
+            }
+            if (duplicate)
+                fail(QStringLiteral("duplicate object member: ")
+                     + QString::fromUtf8(name.data(), qsizetype(name.size())));
+            skipWhiteSpace();
+            if (atEnd() || m_bytes[m_pos] != ':')
+                fail(QStringLiteral("object member missing ':'"));
+            ++m_pos;
+            skipWhiteSpace();
+            const qsizetype start = m_pos;
+            if (m_trackPath)
+                m_path.push_back(name);
+            value();
+            if (m_trackPath)
+                m_path.pop_back();
+            if (m_capturedName && name == *m_capturedName)
+                m_captured.append(QByteArray(m_bytes + start, m_pos - start));
+            skipWhiteSpace();
+            if (atEnd())
+                fail(QStringLiteral("invalid object separator"));
+            const char separator = m_bytes[m_pos];
+            if (separator == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (separator == '}') {
+                ++m_pos;
+                break;
+            }
+            fail(QStringLiteral("invalid object separator"));
+        }
+        m_names.resize(base);
+        m_storedNames.resize(storedBase);
+        --m_depth;
+    }
+
+    void array()
+    {
+        enter();
+        ++m_pos;
+        skipWhiteSpace();
+        if (!atEnd() && m_bytes[m_pos] == ']') {
+            ++m_pos;
+            --m_depth;
+            return;
+        }
+        if (m_trackPath)
+            m_path.push_back(std::string_view("[]"));
+        while (true) {
+            skipWhiteSpace();
+            if (atEnd())
+                fail(QStringLiteral("missing JSON value"));
+            dispatch();
+            skipWhiteSpace();
+            if (atEnd())
+                fail(QStringLiteral("invalid array separator"));
+            const char separator = m_bytes[m_pos];
+            if (separator == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (separator == ']') {
+                ++m_pos;
+                break;
+            }
+            fail(QStringLiteral("invalid array separator"));
+        }
+        if (m_trackPath)
+            m_path.pop_back();
+        --m_depth;
+    }
+
+    void primitive()
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_size && !(kClasses[byteAt(m_pos)] & kTokenStop))
+            ++m_pos;
+        const QByteArrayView token(m_bytes + start, m_pos - start);
+        if (token.isEmpty())
+            fail(QStringLiteral("invalid primitive"));
+        if (token == "true" || token == "false" || token == "null")
+            return;
+        const bool fractional = atFractionalPath();
+        const bool integer = m_integersOnly && !fractional;
+        if (integer ? StrictJSONScanner::isJSONInteger(token)
+                    : StrictJSONScanner::isJSONNumber(token)) {
+            if (fractional && m_negativeZeroes && token == "-0")
+                m_negativeZeroes->append(start);
+            return;
+        }
+        fail(QStringLiteral("invalid or non-integer primitive"));
+    }
+
+    bool atFractionalPath()
+    {
+        if (!m_trackPath)
+            return false;
+        m_joined.clear();
+        for (size_t i = 0; i < m_path.size(); ++i) {
+            if (i > 0)
+                m_joined += '.';
+            m_joined += m_path[i];
+        }
+        for (const std::string &path : m_fractionalPaths)
+            if (path == m_joined)
+                return true;
+        return false;
+    }
+
+    static constexpr size_t kLinearNames = 16;
+
+    const char *m_bytes;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
+    int m_depth = 0;
+    bool m_integersOnly;
+    QList<qsizetype> *m_negativeZeroes;
+    bool m_trackPath = false;
+    std::vector<std::string> m_fractionalPaths;
+    std::optional<std::string> m_capturedName;
+    QList<QByteArray> m_captured;
+    // Member names of the open objects, innermost last; names that had
+    // escapes are decoded into `m_storedNames`.
+    std::vector<std::string_view> m_names;
+    std::deque<std::string> m_storedNames;
+    std::vector<std::string_view> m_path;
+    std::string m_scratch;
+    std::string m_joined;
+};
+
+// An optional "-", then "0" or a digit 1-9 followed by digits; the length of
+// that prefix, or 0 when there is none.
+qsizetype integerPart(QByteArrayView token)
+{
+    qsizetype i = 0;
+    if (i < token.size() && token[i] == '-')
+        ++i;
+    if (i >= token.size())
+        return 0;
+    if (token[i] == '0')
+        return i + 1;
+    if (token[i] < '1' || token[i] > '9')
+        return 0;
+    ++i;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+        ++i;
+    return i;
+}
+
+qsizetype digitsFrom(QByteArrayView token, qsizetype i)
+{
+    const qsizetype start = i;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+        ++i;
+    return i - start;
+}
+
+} // namespace
+
+QList<QByteArray> StrictJSONScanner::scanDocument(QByteArrayView bytes, bool integersOnly,
+                                                  const QSet<QString> &fractionalPaths,
+                                                  const std::optional<QString> &capturedMemberName,
+                                                  QList<qsizetype> *negativeZeroes)
+{
+    return Scan(bytes, integersOnly, fractionalPaths, capturedMemberName, negativeZeroes).run();
+}
+
+bool StrictJSONScanner::isJSONInteger(QByteArrayView token)
+{
+    const qsizetype n = integerPart(token);
+    return n > 0 && n == token.size();
+}
+
+bool StrictJSONScanner::isJSONNumber(QByteArrayView token)
+{
+    qsizetype i = integerPart(token);
+    if (i == 0)
+        return false;
+    if (i < token.size() && token[i] == '.') {
+        const qsizetype digits = digitsFrom(token, i + 1);
+        if (digits == 0)
+            return false;
+        i += 1 + digits;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        const qsizetype digits = digitsFrom(token, i);
+        if (digits == 0)
+            return false;
+        i += digits;
+    }
+    return i == token.size();
+}
+
+} // namespace vantor
