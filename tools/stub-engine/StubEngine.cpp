@@ -1,5 +1,6 @@
 #include "StubEngine.h"
 
+#include "ComputerUseRoutes.h"
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
@@ -72,6 +73,7 @@ StubEngine::StubEngine(Options options)
     installEngineRoutes(*this);
     installEventRoutes(*this);
     installRiskRoutes(*this);
+    installComputerUseRoutes(*this);
     installControlRoutes();
 }
 
