@@ -1,6 +1,7 @@
 #include "StubEngine.h"
 
 #include "AuthRoutes.h"
+#include "ComputerUseRoutes.h"
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
@@ -82,6 +83,7 @@ StubEngine::StubEngine(Options options)
     installEngineRoutes(*this);
     installEventRoutes(*this);
     installRiskRoutes(*this);
+    installComputerUseRoutes(*this);
     installControlRoutes();
 }
 

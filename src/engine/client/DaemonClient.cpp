@@ -186,16 +186,24 @@ QCoro::Task<> DaemonClient::checkTokenListener(QUrl url)
         knownEngineSockets().insert(inode);
 }
 
-void DaemonClient::limitBody(QNetworkReply *reply)
+void DaemonClient::limitBody(QNetworkReply *reply, qint64 limit)
 {
+    const auto stop = [reply] {
+        if (reply->property(bodyTooLargeProperty).toBool())
+            return;
+        reply->setProperty(bodyTooLargeProperty, true);
+        reply->abort();
+    };
+    // A declared length past the bound ends the exchange before any body byte.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, stop] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() > limit)
+            stop();
+    });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply](qint64 received, qint64 total) {
-                         if (received <= maxBodyBytes && total <= maxBodyBytes)
-                             return;
-                         if (reply->property(bodyTooLargeProperty).toBool())
-                             return;
-                         reply->setProperty(bodyTooLargeProperty, true);
-                         reply->abort();
+                     [limit, stop](qint64 received, qint64 total) {
+                         if (received > limit || total > limit)
+                             stop();
                      });
 }
 
@@ -203,6 +211,21 @@ bool DaemonClient::bodyTooLarge(const QNetworkReply *reply)
 {
     return reply->property(bodyTooLargeProperty).toBool();
 }
+
+namespace {
+
+EngineResponse responseHead(const QNetworkReply &reply, const QVariant &status)
+{
+    EngineResponse response;
+    response.url = reply.url();
+    response.isHttp = status.isValid();
+    response.statusCode = status.toInt();
+    for (const auto &pair : reply.rawHeaderPairs())
+        response.headers.append({pair.first, pair.second});
+    return response;
+}
+
+} // namespace
 
 QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 {
@@ -224,12 +247,18 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             session.send(request, wanted.verb, wanted.body, wanted.timeout),
             [](QNetworkReply *r) { r->deleteLater(); });
-    limitBody(reply.get());
+    limitBody(reply.get(), wanted.bodyLimit.value_or(maxBodyBytes));
     co_await reply.get();
-    if (bodyTooLarge(reply.get()))
-        throw EngineBodyTooLargeError(maxBodyBytes);
-
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (bodyTooLarge(reply.get())) {
+        if (!wanted.bodyLimit)
+            throw EngineBodyTooLargeError(maxBodyBytes);
+        EngineAnswer answer;
+        answer.bodyExceeded = true;
+        answer.response = responseHead(*reply, status);
+        co_return answer;
+    }
+
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError
         && !(status.isValid() && TransferSession::isHttpStatusError(error))) {
@@ -240,11 +269,7 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 
     EngineAnswer answer;
     answer.body = reply->readAll();
-    answer.response.url = reply->url();
-    answer.response.isHttp = status.isValid();
-    answer.response.statusCode = status.toInt();
-    for (const auto &pair : reply->rawHeaderPairs())
-        answer.response.headers.append({pair.first, pair.second});
+    answer.response = responseHead(*reply, status);
     co_return answer;
 }
 

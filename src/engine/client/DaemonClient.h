@@ -2,8 +2,10 @@
 
 #include "core/ChatContent.h"
 #include "core/Json.h"
+#include "engine/client/ComputerUseRuntimeClient.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EnginePath.h"
+#include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/records/AuthSnapshot.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/DaemonSession.h"
@@ -100,6 +102,9 @@ struct EngineAnswer
 {
     QByteArray body;
     EngineResponse response;
+    // The body passed the request's own bound and was not read on; `body`
+    // is then empty.
+    bool bodyExceeded = false;
 };
 
 // The application's HTTP client of the local engine. A client holds nothing
@@ -107,7 +112,7 @@ struct EngineAnswer
 // and the client must outlive them. Failures are thrown: DaemonClientError
 // when the engine refused, DaemonTransportError when it could not be reached,
 // json::DecodeError when an answer does not read.
-class DaemonClient
+class DaemonClient : public ComputerUseRuntimeClient
 {
 public:
     static constexpr QStringView dadezizChannel = u"quillmar";
@@ -121,7 +126,7 @@ public:
     static constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
     // Ends `reply` as soon as its body passes maxBodyBytes; bodyTooLarge()
     // tells afterwards.
-    static void limitBody(QNetworkReply *reply);
+    static void limitBody(QNetworkReply *reply, qint64 limit = maxBodyBytes);
     static bool bodyTooLarge(const QNetworkReply *reply);
 
     // A client of the engine on the loopback `port`; the process-wide sessions.
@@ -251,7 +256,7 @@ public:
     // Whether a health answer is the engine's (the rule above).
     static bool isEngineHealthAnswer(int status, const QByteArray &body);
     QCoro::Task<> shutdown() const;
-    QCoro::Task<DaemonStatus> status() const;
+    QCoro::Task<DaemonStatus> status() const override;
     QCoro::Task<PermissionsStatus> permissions() const;
     QCoro::Task<PermissionResult> requestPermission(QString permission) const;
     QCoro::Task<ChromeStatus> chromeStatus() const;
@@ -485,6 +490,10 @@ public:
         std::optional<std::chrono::milliseconds> timeout;
         TransferSession *session = nullptr;
         QList<std::pair<QByteArray, QByteArray>> headers;
+        // A bound of the request's own: a body (or a declared
+        // "Content-Length") past it stops the reading and answers with
+        // `bodyExceeded` instead of throwing.
+        std::optional<qint64> bodyLimit;
     };
     // Sends and waits for the whole answer. Throws DaemonTransportError when
     // no answer arrived; never looks at the status.
@@ -493,6 +502,42 @@ public:
     // engine::EnginePortError when another user's program holds it, or a
     // program of this user that does not answer /health as the engine does.
     static QCoro::Task<> checkTokenListener(QUrl url);
+
+    // ---- Computer use (ComputerUseRoutes.cpp). Every request but the
+    // topology's carries the local-presence header, and none follows a
+    // redirect.
+    QCoro::Task<QJsonObject> computerUseTopology() const override;
+    QCoro::Task<ComputerUseActivitySnapshot> computerUseActivity(QDateTime now) const override;
+    QCoro::Task<ComputerUseActivitySnapshot> computerUseActivity() const;
+    QCoro::Task<ComputerUsePreviewFrame> computerUsePreview(QString leaseID) const override;
+    QCoro::Task<ComputerUseControlResponse>
+    computerUseControl(ComputerUseControlRequest request) const override;
+    QCoro::Task<ComputerUseHeartbeatResponse> computerUseHeartbeat(QString leaseID) const override;
+    // Grants (POST) or revokes (DELETE) the standing permission of the
+    // computer-use tool.
+    QCoro::Task<> setComputerUseAlwaysAllow(bool allow) const;
+    // The per-application policy; a change answers the whole updated policy.
+    QCoro::Task<ComputerUseAppPolicySnapshot> computerUseAppPolicy() const;
+    QCoro::Task<ComputerUseAppPolicySnapshot>
+    setComputerUseAppPolicy(QString bundleID, ComputerUseAppPolicyDecision decision) const;
+    QCoro::Task<ComputerUseAppPolicySnapshot> removeComputerUseAppPolicy(QString bundleID) const;
+    QCoro::Task<ConsequentialRiskDetailV1> fetchRiskIntent(ConsequentialRiskMarkerV1 marker,
+                                                           QDateTime now) const override;
+    QCoro::Task<ConsequentialRiskDecisionResponseV1>
+    submitRiskDecision(QString intentID, ConsequentialRiskDecisionRequestV1::Decision decision,
+                       std::function<QDateTime()> clock) const override;
+
+    // The checks of the computer-use replies, apart from the network.
+    static void checkComputerUseControlResponse(const EngineAnswer &answer);
+    static void validateActivitySnapshot(const ComputerUseActivitySnapshot &snapshot,
+                                         const QDateTime &now);
+    static void validateControlResponse(const ComputerUseControlResponse &response,
+                                        const QString &leaseID);
+    static void validateHeartbeatResponse(const ComputerUseHeartbeatResponse &response,
+                                          const QString &leaseID);
+    static ComputerUsePreviewFrame previewFrame(const EngineAnswer &answer, const QUrl &requested,
+                                                const QString &leaseID);
+    static void checkRiskResponse(const EngineAnswer &answer, const QUrl &requested);
 
 private:
     DaemonClient(QUrl baseURL, std::shared_ptr<TransferSession> longSession,

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/computeruse/ComputerUseActivity.h"
+#include "engine/computeruse/ComputerUseControl.h"
+#include "engine/computeruse/ComputerUsePreviewFrame.h"
+#include "engine/computeruse/ConsequentialRisk.h"
+#include "engine/records/DaemonStatus.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+// What the computer-use runtime and the risk confirmation need of the
+// engine. `DaemonClient` is the real one; tests of the callers use recording
+// fakes.
+
+namespace vantor {
+
+class ComputerUseRiskConfirmationServing
+{
+public:
+    virtual ~ComputerUseRiskConfirmationServing() = default;
+
+    // The intent `marker` announces, checked against `now`.
+    virtual QCoro::Task<ConsequentialRiskDetailV1> fetchRiskIntent(ConsequentialRiskMarkerV1 marker,
+                                                                   QDateTime now) const = 0;
+    // Posts the user's decision; `clock` is read once, after the reply.
+    virtual QCoro::Task<ConsequentialRiskDecisionResponseV1>
+    submitRiskDecision(QString intentID, ConsequentialRiskDecisionRequestV1::Decision decision,
+                       std::function<QDateTime()> clock) const = 0;
+};
+
+class ComputerUseRuntimeClient : public ComputerUseRiskConfirmationServing
+{
+public:
+    virtual QCoro::Task<DaemonStatus> status() const = 0;
+    // The display topology as the engine sent it, after the status check.
+    virtual QCoro::Task<QJsonObject> computerUseTopology() const = 0;
+    virtual QCoro::Task<ComputerUseActivitySnapshot> computerUseActivity(QDateTime now) const = 0;
+    virtual QCoro::Task<ComputerUsePreviewFrame> computerUsePreview(QString leaseID) const = 0;
+    virtual QCoro::Task<ComputerUseControlResponse>
+    computerUseControl(ComputerUseControlRequest request) const = 0;
+    virtual QCoro::Task<ComputerUseHeartbeatResponse>
+    computerUseHeartbeat(QString leaseID) const = 0;
+};
+
+} // namespace vantor

@@ -1,0 +1,428 @@
+#include "ComputerUseRoutes.h"
+
+#include "RiskRoutes.h"
+#include "StubEngine.h"
+
+#include <openssl/evp.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <thread>
+
+namespace stub {
+
+namespace {
+
+constexpr char kPresenceHeader[] = "X-Vantor-Local-Presence";
+// A 4 x 2 pixel PNG.
+constexpr char kPreviewPng[] =
+        "iVBORw0KGgoAAAANSUhEUgAAAAQAAAACCAIAAADwyuo0AAAAEElEQVR4nGMQaDgARwzIH"
+        "ACDGgqB+a9wYQAAAABJRU5ErkJggg==";
+
+struct Script
+{
+    std::string method;
+    std::string path;
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    std::string contentType = "application/json";
+    long long repeatBytes = -1;
+    long long chunkBytes = 65536;
+    int chunkDelayMs = 0;
+    long long closeAfterBytes = -1;
+    int delayMs = 0;
+    int remaining = 1;
+};
+
+struct State
+{
+    std::mutex mutex;
+    std::vector<Script> scripts;
+    std::map<std::string, json> intents;
+    std::string grantExpiresAt = "2025-06-15T12:00:05Z";
+    std::map<std::string, std::string> appPolicy; // bundle id -> decision
+    unsigned long long appPolicyRevision = 1;
+    std::atomic<long long> bytesSent {0};
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+std::string decodeBase64(const std::string &text)
+{
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()),
+                                  reinterpret_cast<const unsigned char *>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n < 0)
+        return {};
+    std::size_t size = static_cast<std::size_t>(n);
+    for (auto it = text.rbegin(); it != text.rend() && *it == '='; ++it)
+        --size;
+    out.resize(size);
+    return out;
+}
+
+std::string utcText(std::chrono::system_clock::time_point time)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(time);
+    std::tm tm {};
+    gmtime_r(&t, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buffer;
+}
+
+std::optional<Script> takeScript(const std::string &method, const std::string &path)
+{
+    std::lock_guard lock(state().mutex);
+    auto &scripts = state().scripts;
+    for (auto it = scripts.begin(); it != scripts.end(); ++it) {
+        if (it->method != method || it->path != path)
+            continue;
+        Script script = *it;
+        if (it->remaining > 0 && --it->remaining == 0)
+            scripts.erase(it);
+        return script;
+    }
+    return std::nullopt;
+}
+
+void serveScript(const Script &script, httplib::Response &res)
+{
+    if (script.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(script.delayMs));
+    res.status = script.status;
+    for (const auto &[name, value] : script.headers)
+        res.set_header(name.c_str(), value);
+    state().bytesSent = 0;
+    if (script.repeatBytes < 0) {
+        res.set_content(script.body, script.contentType.c_str());
+        return;
+    }
+    const long long total = script.repeatBytes;
+    const long long chunk = std::max(1LL, script.chunkBytes);
+    const int delay = script.chunkDelayMs;
+    const long long closeAfter = script.closeAfterBytes;
+    res.set_content_provider(
+            static_cast<std::size_t>(total), script.contentType.c_str(),
+            [total, chunk, delay, closeAfter](std::size_t offset, std::size_t,
+                                              httplib::DataSink &sink) {
+                if (closeAfter >= 0 && static_cast<long long>(offset) >= closeAfter)
+                    return false; // drops the connection mid-body
+                if (delay > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                const long long n = std::min(chunk, total - static_cast<long long>(offset));
+                const std::string bytes(static_cast<std::size_t>(n), 'x');
+                if (!sink.write(bytes.data(), bytes.size()))
+                    return false;
+                state().bytesSent += n;
+                return true;
+            });
+}
+
+// Handles a request the way a test scripted it, or refuses one without the
+// presence header; true when the answer is given.
+bool preflight(const httplib::Request &req, httplib::Response &res, bool presence = true)
+{
+    if (presence && !req.has_header(kPresenceHeader)) {
+        reply(res, 403, json {{"error", "local presence required"}, {"code", "presence_required"}});
+        return true;
+    }
+    if (const auto script = takeScript(req.method, req.path)) {
+        serveScript(*script, res);
+        return true;
+    }
+    return false;
+}
+
+json activity(const std::string &leaseState)
+{
+    return json {{"lease_id", "lease-1"},     {"session_id", "session-1"},
+                 {"lease_state", leaseState}, {"action_phase", "acting"},
+                 {"action_kind", "click"},    {"ts", "2025-06-15T12:00:00.250Z"}};
+}
+
+void serveJson(httplib::Response &res, int status, const json &body,
+               const std::vector<std::pair<std::string, std::string>> &headers = {})
+{
+    reply(res, status, body);
+    for (const auto &[name, value] : headers)
+        res.set_header(name.c_str(), value);
+}
+
+void installApiRoutes(httplib::Server &api)
+{
+    api.Get("/local/computer-use/topology",
+            [](const httplib::Request &req, httplib::Response &res) {
+                if (preflight(req, res, false))
+                    return;
+                serveJson(res, 200,
+                          json {{"schema_version", 1},
+                                {"topology_id", "topo-1"},
+                                {"helper_boot_id", "boot-1"},
+                                {"generation", 1},
+                                {"captured_at", "2025-06-15T12:00:00Z"},
+                                {"main_display_id", 1},
+                                {"displays", json::array()}});
+            });
+    api.Get("/local/computer-use/activity",
+            [](const httplib::Request &req, httplib::Response &res) {
+                if (preflight(req, res))
+                    return;
+                serveJson(res, 200,
+                          json {{"schema_version", 1},
+                                {"coordinator_instance_id", "coord-1"},
+                                {"revision", 7},
+                                {"active", activity("active")}});
+            });
+    api.Post("/local/computer-use/control",
+             [](const httplib::Request &req, httplib::Response &res) {
+                 if (preflight(req, res))
+                     return;
+                 const json body = json::parse(req.body, nullptr, false);
+                 if (body.is_discarded() || !body.contains("lease_id") || !body.contains("action")
+                     || !body.contains("idempotency_key")) {
+                     reply(res, 400,
+                           json {{"error", "invalid control request"}, {"code", "bad_request"}});
+                     return;
+                 }
+                 const std::string action = body.value("action", "");
+                 const std::string leaseState = action == "resume" ? "active"
+                         : action == "stop"                        ? "stopping"
+                                                                   : "paused";
+                 serveJson(res, 200,
+                           json {{"accepted", true},
+                                 {"quiesced", action != "resume"},
+                                 {"lease_id", body["lease_id"]},
+                                 {"revision", 8},
+                                 {"lease_state", leaseState}});
+             });
+    api.Post("/local/computer-use/heartbeat",
+             [](const httplib::Request &req, httplib::Response &res) {
+                 if (preflight(req, res))
+                     return;
+                 const json body = json::parse(req.body, nullptr, false);
+                 if (body.is_discarded() || body.value("schema_version", 0) != 1
+                     || !body.contains("lease_id")) {
+                     reply(res, 400, json {{"error", "invalid heartbeat"}});
+                     return;
+                 }
+                 const auto now = std::chrono::system_clock::now();
+                 serveJson(res, 200,
+                           json {{"schema_version", 1},
+                                 {"coordinator_instance_id", "coord-1"},
+                                 {"revision", 9},
+                                 {"lease_id", body["lease_id"]},
+                                 {"lease_state", "active"},
+                                 {"heartbeat_at", utcText(now)},
+                                 {"expires_at", utcText(now + std::chrono::seconds(30))}});
+             });
+    const auto alwaysAllow = [](const httplib::Request &req, httplib::Response &res) {
+        if (preflight(req, res))
+            return;
+        const json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || body.value("tool", "") != "computer_use") {
+            reply(res, 400, json {{"error", "unknown tool"}});
+            return;
+        }
+        serveJson(res, 200, json {{"status", req.method == "POST" ? "added" : "removed"}});
+    };
+    api.Post("/permissions/always-allow", alwaysAllow);
+    api.Delete("/permissions/always-allow", alwaysAllow);
+    api.Get("/local/computer-use/preview", [](const httplib::Request &req, httplib::Response &res) {
+        if (preflight(req, res))
+            return;
+        const std::string lease = req.get_param_value("lease_id");
+        if (lease != "lease-1") {
+            reply(res, 409, json {{"error", "stale lease"}});
+            return;
+        }
+        res.status = 200;
+        res.set_content(decodeBase64(kPreviewPng), "image/png");
+        res.set_header("Cache-Control", "private, no-store");
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("X-Vantor-Computer-Use-Lease-ID", lease);
+        res.set_header("X-Vantor-Computer-Use-Frame-ID", "0123456789abcdef0123456789abcdef");
+        res.set_header("X-Vantor-Computer-Use-Revision", "3");
+        res.set_header("X-Vantor-Computer-Use-Width", "4");
+        res.set_header("X-Vantor-Computer-Use-Height", "2");
+        res.set_header("X-Vantor-Computer-Use-Cursor-X", "0.25");
+        res.set_header("X-Vantor-Computer-Use-Cursor-Y", "0.5");
+        res.set_header("X-Vantor-Computer-Use-Cursor-Kind", "arrow");
+    });
+    const auto riskHeaders = [](httplib::Response &res) {
+        res.set_header("Cache-Control", "no-store");
+    };
+    api.Get(R"(/local/computer-use/risk-intents/([^/]+))",
+            [riskHeaders](const httplib::Request &req, httplib::Response &res) {
+                if (preflight(req, res))
+                    return;
+                json intent;
+                {
+                    std::lock_guard lock(state().mutex);
+                    const auto it = state().intents.find(req.matches[1].str());
+                    if (it == state().intents.end()) {
+                        reply(res, 404, json {{"error", "no such intent"}, {"code", "not_found"}});
+                        riskHeaders(res);
+                        return;
+                    }
+                    intent = it->second;
+                }
+                intent["target"]["target_digest"] = riskTargetDigest(intent["target"]);
+                reply(res, 200, intent);
+                riskHeaders(res);
+            });
+    api.Post(R"(/local/computer-use/risk-intents/([^/]+)/decision)",
+             [riskHeaders](const httplib::Request &req, httplib::Response &res) {
+                 if (preflight(req, res))
+                     return;
+                 const json body = json::parse(req.body, nullptr, false);
+                 const std::string id = req.matches[1].str();
+                 if (body.is_discarded() || body.value("intent_id", "") != id) {
+                     reply(res, 400, json {{"error", "invalid decision"}, {"code", "bad_request"}});
+                     riskHeaders(res);
+                     return;
+                 }
+                 const bool allow = body.value("decision", "") == "allow";
+                 std::string grant;
+                 {
+                     std::lock_guard lock(state().mutex);
+                     grant = state().grantExpiresAt;
+                 }
+                 reply(res, 200,
+                       json {{"schema_version", 1},
+                             {"intent_id", id},
+                             {"decision", allow ? "allowed" : "denied"},
+                             {"grant_expires_at", allow ? json(grant) : json(nullptr)}});
+                 riskHeaders(res);
+             });
+    // The whole policy after every read or change; "org.example.keychain"
+    // is always blocked by the engine itself.
+    const auto policyReply = [](httplib::Response &res) {
+        json entries = json::array();
+        std::map<std::string, std::string> all = state().appPolicy;
+        all.emplace("org.example.keychain", "blocked");
+        for (const auto &[bundle, decision] : all)
+            entries.push_back({{"bundle_id", bundle},
+                               {"decision", decision},
+                               {"source", bundle == "org.example.keychain" ? "built_in" : "user"}});
+        reply(res, 200,
+              json {{"schema_version", 1},
+                    {"revision", state().appPolicyRevision},
+                    {"entries", entries}});
+    };
+    api.Get("/local/computer-use/app-policy",
+            [policyReply](const httplib::Request &req, httplib::Response &res) {
+                if (preflight(req, res))
+                    return;
+                std::lock_guard lock(state().mutex);
+                policyReply(res);
+            });
+    const auto changePolicy = [policyReply](const httplib::Request &req, httplib::Response &res) {
+        if (preflight(req, res))
+            return;
+        const json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || body.value("schema_version", 0) != 1
+            || !body.contains("bundle_id") || (req.method == "PUT" && !body.contains("decision"))) {
+            reply(res, 400, json {{"error", "invalid policy request"}, {"code", "bad_request"}});
+            return;
+        }
+        std::lock_guard lock(state().mutex);
+        const std::string bundle = body["bundle_id"].get<std::string>();
+        if (req.method == "PUT")
+            state().appPolicy[bundle] = body["decision"].get<std::string>();
+        else
+            state().appPolicy.erase(bundle);
+        ++state().appPolicyRevision;
+        policyReply(res);
+    };
+    api.Put("/local/computer-use/app-policy", changePolicy);
+    api.Delete("/local/computer-use/app-policy", changePolicy);
+    // Where the tests' redirects point: any request that arrives here is
+    // in the request log.
+    api.Get("/redirect-target", [](const httplib::Request &, httplib::Response &res) {
+        reply(res, 200, json {{"redirected", true}});
+    });
+}
+
+void installControl(httplib::Server &control)
+{
+    control.Post("/control/computer-use/reply",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     if (body.is_discarded() || !body.is_object() || !body.contains("path")) {
+                         reply(res, 400, json {{"error", "expected {method, path, ...}"}});
+                         return;
+                     }
+                     Script s;
+                     s.method = body.value("method", "GET");
+                     s.path = body.value("path", "");
+                     s.status = body.value("status", 200);
+                     if (body.contains("headers") && body["headers"].is_object())
+                         for (const auto &[name, value] : body["headers"].items())
+                             s.headers.emplace_back(name, value.get<std::string>());
+                     if (body.contains("body_base64"))
+                         s.body = decodeBase64(body["body_base64"].get<std::string>());
+                     else if (body.contains("body"))
+                         s.body = body["body"].is_string() ? body["body"].get<std::string>()
+                                                           : body["body"].dump();
+                     s.contentType = body.value("content_type", "application/json");
+                     s.repeatBytes = body.value("repeat_bytes", -1LL);
+                     s.chunkBytes = body.value("chunk_bytes", 65536LL);
+                     s.chunkDelayMs = body.value("chunk_delay_ms", 0);
+                     s.closeAfterBytes = body.value("close_after_bytes", -1LL);
+                     s.delayMs = body.value("delay_ms", 0);
+                     s.remaining = body.value("count", 1);
+                     std::lock_guard lock(state().mutex);
+                     state().scripts.push_back(std::move(s));
+                     reply(res, 200, json {{"ok", true}});
+                 });
+    control.Post("/control/computer-use/risk-intent",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     if (body.is_discarded() || !body.contains("intent")
+                         || !body["intent"].contains("intent_id")) {
+                         reply(res, 400, json {{"error", "expected {intent}"}});
+                         return;
+                     }
+                     std::lock_guard lock(state().mutex);
+                     state().intents[body["intent"]["intent_id"].get<std::string>()] =
+                             body["intent"];
+                     reply(res, 200, json {{"ok", true}});
+                 });
+    control.Post("/control/computer-use/grant-expiry",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     std::lock_guard lock(state().mutex);
+                     state().grantExpiresAt = body.value("grant_expires_at", "");
+                     reply(res, 200, json {{"ok", true}});
+                 });
+    control.Get("/control/computer-use/bytes-sent",
+                [](const httplib::Request &, httplib::Response &res) {
+                    reply(res, 200, json {{"bytes", state().bytesSent.load()}});
+                });
+    control.Delete("/control/computer-use", [](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(state().mutex);
+        state().scripts.clear();
+        state().intents.clear();
+        state().appPolicy.clear();
+        reply(res, 200, json {{"ok", true}});
+    });
+}
+
+} // namespace
+
+void installComputerUseRoutes(StubEngine &engine)
+{
+    installApiRoutes(engine.api());
+    installControl(engine.control());
+}
+
+} // namespace stub

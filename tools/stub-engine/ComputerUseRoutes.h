@@ -1,0 +1,27 @@
+#pragma once
+
+namespace stub {
+
+class StubEngine;
+
+// The engine's computer-use routes: "/local/computer-use/{topology,
+// activity, preview, control, heartbeat, app-policy}", the risk intents
+// "/local/computer-use/risk-intents/<id>" with "/decision", and
+// "/permissions/always-allow". Every one but the topology requires the
+// local-presence header (403 without it). Each answers a valid default
+// unless a test scripted its next answers:
+//   POST /control/computer-use/reply
+//     {"method","path","status","headers":{...},"body" | "body_base64",
+//      "content_type","repeat_bytes","chunk_bytes","chunk_delay_ms",
+//      "close_after_bytes","delay_ms","count"}
+//   a body of `repeat_bytes` "x" is streamed in chunks of `chunk_bytes`
+//   (declared with its length), each after `chunk_delay_ms`; the
+//   connection closes after `close_after_bytes` of them.
+//   POST /control/computer-use/risk-intent  {"intent": {...}}  the intent
+//   served for its id; its "target_digest" is computed here.
+//   POST /control/computer-use/grant-expiry {"grant_expires_at": "..."}
+//   GET  /control/computer-use/bytes-sent   {"bytes": N} of the last stream
+//   DELETE /control/computer-use            forgets scripts and intents
+void installComputerUseRoutes(StubEngine &engine);
+
+} // namespace stub
