@@ -233,34 +233,36 @@ bool sameKey(std::string_view wire, QStringView key, const QByteArray &utf8Key)
     return true;
 }
 
-// The field name of a key (json::fromSnakeCase) written into `out`, ASCII
-// letters only changing case; false when it does not fit.
-template<typename Char>
-int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
+// The field name of a key (json::fromSnakeCase; ASCII letters only change
+// case) produced one character at a time into `put`, which returns false to
+// stop; false when it stopped.
+template<typename Char, typename Put>
+bool produceFieldName(const Char *key, qsizetype n, Put &&put)
 {
     const auto ascii = [](Char c) { return char16_t(std::make_unsigned_t<Char>(c)); };
-    int first = 0;
+    qsizetype first = 0;
     while (first < n && key[first] == '_')
         ++first;
-    if (first == n || n > capacity)
-        return -1;
-    int last = n - 1;
+    if (first == n) { // only underscores: the key is its own field name
+        for (qsizetype i = 0; i < n; ++i)
+            if (!put(u'_'))
+                return false;
+        return true;
+    }
+    qsizetype last = n - 1;
     while (last > first && key[last] == '_')
         --last;
     bool inner = false;
-    for (int i = first; i <= last; ++i)
+    for (qsizetype i = first; i <= last; ++i)
         inner |= key[i] == '_';
-    int o = 0;
-    for (int i = 0; i < first; ++i)
-        out[o++] = u'_';
-    if (!inner) {
-        for (int i = first; i <= last; ++i)
-            out[o++] = ascii(key[i]);
-    } else {
-        bool firstPart = true;
-        bool startOfPart = true;
-        for (int i = first; i <= last; ++i) {
-            char16_t c = ascii(key[i]);
+    for (qsizetype i = 0; i < first; ++i)
+        if (!put(u'_'))
+            return false;
+    bool firstPart = true;
+    bool startOfPart = true;
+    for (qsizetype i = first; i <= last; ++i) {
+        char16_t c = ascii(key[i]);
+        if (inner) {
             if (c == u'_') {
                 if (!startOfPart)
                     firstPart = false;
@@ -271,12 +273,28 @@ int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
                 c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
             else
                 c = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-            out[o++] = c;
             startOfPart = false;
         }
+        if (!put(c))
+            return false;
     }
-    for (int i = last + 1; i < n; ++i)
-        out[o++] = u'_';
+    for (qsizetype i = last + 1; i < n; ++i)
+        if (!put(u'_'))
+            return false;
+    return true;
+}
+
+// The field name written into `out`; -1 when it does not fit.
+template<typename Char>
+int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
+{
+    if (n > capacity)
+        return -1;
+    int o = 0;
+    produceFieldName(key, n, [&](char16_t c) {
+        out[o++] = c;
+        return true;
+    });
     return o;
 }
 
@@ -307,54 +325,12 @@ struct FieldName
 // with nothing converted or allocated.
 bool sameFieldName(std::string_view wire, QStringView field)
 {
-    const auto n = qsizetype(wire.size());
-    if (n > kKeyCapacity)
-        return fromSnakeCase(fromUtf8(wire)) == field;
-    const auto byte = [&](qsizetype i) { return char16_t(static_cast<unsigned char>(wire[i])); };
-    qsizetype first = 0;
-    while (first < n && wire[first] == '_')
-        ++first;
-    if (first == n) // only underscores: the key is its own field name
-        return fromUtf8(wire) == field;
-    qsizetype last = n - 1;
-    while (last > first && wire[last] == '_')
-        --last;
-    const bool inner = std::memchr(wire.data() + first, '_', size_t(last - first + 1)) != nullptr;
     const char16_t *out = field.utf16();
     const qsizetype size = field.size();
     qsizetype o = 0;
-    const auto put = [&](char16_t c) { return o < size && out[o++] == c; };
-    for (qsizetype i = 0; i < first; ++i)
-        if (!put(u'_'))
-            return false;
-    if (!inner) {
-        for (qsizetype i = first; i <= last; ++i)
-            if (!put(byte(i)))
-                return false;
-    } else {
-        bool firstPart = true;
-        bool startOfPart = true;
-        for (qsizetype i = first; i <= last; ++i) {
-            char16_t c = byte(i);
-            if (c == u'_') {
-                if (!startOfPart)
-                    firstPart = false;
-                startOfPart = true;
-                continue;
-            }
-            if (startOfPart && !firstPart)
-                c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-            else
-                c = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-            if (!put(c))
-                return false;
-            startOfPart = false;
-        }
-    }
-    for (qsizetype i = last + 1; i < n; ++i)
-        if (!put(u'_'))
-            return false;
-    return o == size;
+    return produceFieldName(wire.data(), qsizetype(wire.size()),
+                            [&](char16_t c) { return o < size && out[o++] == c; })
+            && o == size;
 }
 
 // The hash of a member key's field name, comparable with qHash of an asked
