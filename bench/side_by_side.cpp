@@ -19,14 +19,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 #include <simdjson.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -155,6 +153,10 @@ void feedInChunks(const QByteArray &body, qsizetype chunk, Sink &&sink)
 
 void streams(const QString &filter)
 {
+    if (!filter.isEmpty() && !QStringLiteral("sse/ global/ turn/").contains(filter)
+        && !(filter.startsWith(u"sse/") || filter.startsWith(u"global/")
+             || filter.startsWith(u"turn/")))
+        return;
     const QByteArray global = globalStream();
     const QByteArray turn = turnStream();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -341,11 +343,18 @@ QList<FloorMessage> floorOpen(const QString &path)
     const size_t count = messages.size();
     QList<FloorMessage> out;
     out.reserve(200);
-    for (size_t i = count - 200; i < count; ++i) {
-        simdjson::dom::element m = messages.at(i).value();
+    // Both arrays walked once, to the first of the newest 200.
+    auto messageIt = messages.begin();
+    auto metaIt = meta.begin();
+    for (size_t i = 0; i < count - 200; ++i) {
+        ++messageIt;
+        ++metaIt;
+    }
+    for (; messageIt != messages.end(); ++messageIt, ++metaIt) {
+        simdjson::dom::element m = *messageIt;
         FloorMessage message;
         message.role = str(m["role"]);
-        message.timestamp = str(meta.at(i)["timestamp"]);
+        message.timestamp = str((*metaIt)["timestamp"]);
         simdjson::dom::element content = m["content"];
         if (content.is_string()) {
             message.text = str(content);
@@ -370,41 +379,67 @@ QList<FloorMessage> floorOpen(const QString &path)
     return out;
 }
 
-// Peak resident memory added by `work`, in bytes, measured in a child process.
-double peakBytes(const std::function<void()> &work)
+// Resident memory of this process now and at its peak, in bytes.
+std::pair<double, double> residentBytes()
 {
-    const auto kb = [](const char *field) {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        const std::string prefix = std::string(field) + ":";
-        while (std::getline(status, line))
-            if (line.rfind(prefix, 0) == 0)
-                return std::stod(line.substr(prefix.size()));
-        return 0.0;
-    };
-    int pipes[2];
-    if (pipe(pipes) != 0)
-        return 0;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipes[0]);
-        {
-            std::ofstream("/proc/self/clear_refs") << "5";
-        }
-        const double before = kb("VmRSS");
-        work();
-        const double added = (kb("VmHWM") - before) * 1024.0;
-        if (write(pipes[1], &added, sizeof added) != sizeof added)
-            _exit(1);
-        _exit(0);
+    double rss = 0;
+    double peak = 0;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            rss = std::stod(line.substr(6)) * 1024.0;
+        else if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::stod(line.substr(6)) * 1024.0;
     }
-    close(pipes[1]);
-    double added = 0;
-    if (read(pipes[0], &added, sizeof added) != sizeof added)
-        added = 0;
-    close(pipes[0]);
-    waitpid(child, nullptr, 0);
-    return added;
+    return {rss, peak};
+}
+
+// The session opens, by the project and by the floor; `home` holds
+// sessions/big.json.
+void openOurs(const QString &home)
+{
+    const vantor::SessionHistory history(home);
+    vantor::SessionHistory::WindowArguments window;
+    window.limit = 200;
+    window.includeDeliverables = true;
+    const auto result = history.loadMessagesBlocking(u"big"_qs, std::nullopt, window);
+    if (result.messages.size() != 200)
+        qFatal("session: window is not 200 messages");
+}
+
+void openFloor(const QString &home)
+{
+    if (floorOpen(home + u"/sessions/big.json"_qs).size() != 200)
+        qFatal("floor: not 200 messages");
+}
+
+// `--peak ours|floor HOME`: run in a fresh process, so that no memory freed
+// earlier (and still resident) serves the allocations of the open: prints the
+// peak resident memory the open added to the process, in bytes.
+int peakMain(const QString &variant, const QString &home)
+{
+    const double before = residentBytes().first;
+    {
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+    }
+    if (variant == u"ours")
+        openOurs(home);
+    else
+        openFloor(home);
+    std::printf("%.0f\n", residentBytes().second - before);
+    return 0;
+}
+
+// The peak memory of one open, measured by a fresh run of this program.
+double peakBytes(const char *variant, const QString &home)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--peak"_qs, QString::fromLatin1(variant), home});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        qFatal("peak: the measuring run failed");
+    return child.readAllStandardOutput().trimmed().toDouble();
 }
 
 void sessions(const QString &filter)
@@ -421,21 +456,12 @@ void sessions(const QString &filter)
             fileBytes = bytes.size();
             vantor::platform::writeFileAtomically(path, bytes);
         }
-        const vantor::SessionHistory history(home.path());
-        vantor::SessionHistory::WindowArguments window;
-        window.limit = 200;
-        window.includeDeliverables = true;
-        const auto ours = [&] {
-            const auto result = history.loadMessagesBlocking(u"big"_qs, std::nullopt, window);
-            if (result.messages.size() != 200)
-                qFatal("session: window is not 200 messages");
-        };
-        const auto floor = [&] {
-            if (floorOpen(path).size() != 200)
-                qFatal("floor: not 200 messages");
-        };
-        report(workload + u"/memory", "ours", peakBytes(ours) / double(fileBytes) * 1000.0);
-        report(workload + u"/memory", "floor", peakBytes(floor) / double(fileBytes) * 1000.0);
+        const auto ours = [&] { openOurs(home.path()); };
+        const auto floor = [&] { openFloor(home.path()); };
+        report(workload + u"/memory", "ours",
+               peakBytes("ours", home.path()) / double(fileBytes) * 1000.0);
+        report(workload + u"/memory", "floor",
+               peakBytes("floor", home.path()) / double(fileBytes) * 1000.0);
         report(workload, "ours", bestOf(5, ours));
         report(workload, "floor", bestOf(5, floor));
     }
@@ -512,6 +538,11 @@ void writeInputs(const QString &dir)
     QDir().mkpath(dir);
     vantor::platform::writeFileAtomically(dir + u"/global.sse", globalStream());
     vantor::platform::writeFileAtomically(dir + u"/turn.sse", turnStream());
+    // Session homes for profiling one open by hand (--peak ours|floor HOME).
+    for (const int messages : {61908, 10000})
+        vantor::platform::writeFileAtomically(dir + u"/session-" + QString::number(messages)
+                                                      + u"/sessions/big.json",
+                                              sessionFile(messages / 4));
 }
 
 } // namespace
@@ -520,6 +551,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args.first() == u"--peak")
+        return peakMain(args.at(1), args.at(2));
     if (args.size() == 2 && args.first() == u"--write-inputs") {
         writeInputs(args.at(1));
         return 0;

@@ -4,13 +4,37 @@
 #include "engine/history/SessionFile.h"
 
 #include <exception>
+#include <optional>
 
+// The outline that opening a session reads must refuse exactly the files
+// that the full decoding refuses, and give the same messages in full.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const QByteArray bytes = vantor::fuzz::bytes(data, size);
+    std::optional<vantor::SessionFile> file;
     try {
-        (void)vantor::SessionFile::decode(vantor::fuzz::bytes(data, size));
+        file = vantor::SessionFile::decode(bytes);
     } catch (const std::exception &) {
         // A file that does not read fails as a whole; that is the contract.
     }
+    std::optional<vantor::SessionFileOutline> outline;
+    try {
+        outline = vantor::SessionFileOutline::decode(bytes);
+    } catch (const std::exception &) {
+    }
+    if (file.has_value() != outline.has_value())
+        __builtin_trap();
+    if (!file)
+        return 0;
+    QList<qsizetype> all;
+    for (qsizetype i = 0; i < file->messages.size(); ++i)
+        all.append(i);
+    const QHash<qsizetype, vantor::RawMessage> full = outline->messages(all);
+    for (qsizetype i = 0; i < file->messages.size(); ++i)
+        if (full.value(i) != file->messages[i])
+            __builtin_trap();
+    if (outline->file().messageMeta != file->messageMeta
+        || outline->file().messages.size() != file->messages.size())
+        __builtin_trap();
     return 0;
 }

@@ -27,8 +27,11 @@ def main(path):
         if workload.startswith("session/"):
             if workload.endswith("/memory"):
                 if "ours" in got:
+                    # The columns hold the peaks (x file size) of ours and of the floor.
                     peak = got["ours"] / 1000.0
-                    rows.append((workload, "-", "-", f"{peak:.2f}", "peak x file size", "<= 3", peak <= 3.0))
+                    floor = f"{got['floor'] / 1000.0:.2f}" if "floor" in got else "-"
+                    rows.append((workload, f"{peak:.2f}", floor, f"{peak:.2f}", "peak x file size",
+                                 "<= 3", peak <= 3.0))
                 continue
             if "ours" in got and "floor" in got:
                 ratio = got["ours"] / got["floor"]

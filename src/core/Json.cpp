@@ -1,9 +1,12 @@
 #include "core/Json.h"
+#include "core/JsonInPlace.h"
 
+#include <QHashFunctions>
 #include <QJsonDocument>
 
 #include <simdjson.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -23,6 +26,8 @@ namespace detail {
 struct Document
 {
     std::unique_ptr<dom::document> dom;
+    // Tells documents apart, also one that reuses a freed one's memory.
+    std::uint64_t serial = 0;
     ~Document();
 };
 
@@ -159,7 +164,40 @@ QString typeNameOf(const dom::element &e)
     return {};
 }
 
-[[noreturn]] void mismatch(const dom::element &e, const Path &path, const char *expected)
+// Where a value sits, as little as it takes to name it in an error: a
+// path, or a path plus the key of a member found in it. Turned into text only
+// when a read fails.
+struct Where
+{
+    Where(const Path &base) // NOLINT: the plain path is the common case
+        : base(base)
+    {
+    }
+    Where(const Path &base, const char *key, std::uint32_t size, Path::Step step)
+        : base(base)
+        , key(key)
+        , size(size)
+        , step(step)
+    {
+    }
+    QString text() const { return key ? base.withKey(key, size, step).text() : base.text(); }
+
+    const Path &base;
+    const char *key = nullptr;
+    std::uint32_t size = 0;
+    Path::Step step = Path::Step::Key;
+};
+
+// A member found by key, its path not yet built.
+struct Found
+{
+    dom::element value;
+    const char *key;
+    std::uint32_t size;
+    Path::Step step;
+};
+
+[[noreturn]] void mismatch(const dom::element &e, const Where &path, const char *expected)
 {
     throw DecodeError(Kind::TypeMismatch, path.text(),
                       QStringLiteral("expected %1, found %2")
@@ -195,34 +233,36 @@ bool sameKey(std::string_view wire, QStringView key, const QByteArray &utf8Key)
     return true;
 }
 
-// The field name of a key (json::fromSnakeCase) written into `out`, ASCII
-// letters only changing case; false when it does not fit.
-template<typename Char>
-int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
+// The field name of a key (json::fromSnakeCase; ASCII letters only change
+// case) produced one character at a time into `put`, which returns false to
+// stop; false when it stopped.
+template<typename Char, typename Put>
+bool produceFieldName(const Char *key, qsizetype n, Put &&put)
 {
     const auto ascii = [](Char c) { return char16_t(std::make_unsigned_t<Char>(c)); };
-    int first = 0;
+    qsizetype first = 0;
     while (first < n && key[first] == '_')
         ++first;
-    if (first == n || n > capacity)
-        return -1;
-    int last = n - 1;
+    if (first == n) { // only underscores: the key is its own field name
+        for (qsizetype i = 0; i < n; ++i)
+            if (!put(u'_'))
+                return false;
+        return true;
+    }
+    qsizetype last = n - 1;
     while (last > first && key[last] == '_')
         --last;
     bool inner = false;
-    for (int i = first; i <= last; ++i)
+    for (qsizetype i = first; i <= last; ++i)
         inner |= key[i] == '_';
-    int o = 0;
-    for (int i = 0; i < first; ++i)
-        out[o++] = u'_';
-    if (!inner) {
-        for (int i = first; i <= last; ++i)
-            out[o++] = ascii(key[i]);
-    } else {
-        bool firstPart = true;
-        bool startOfPart = true;
-        for (int i = first; i <= last; ++i) {
-            char16_t c = ascii(key[i]);
+    for (qsizetype i = 0; i < first; ++i)
+        if (!put(u'_'))
+            return false;
+    bool firstPart = true;
+    bool startOfPart = true;
+    for (qsizetype i = first; i <= last; ++i) {
+        char16_t c = ascii(key[i]);
+        if (inner) {
             if (c == u'_') {
                 if (!startOfPart)
                     firstPart = false;
@@ -233,12 +273,28 @@ int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
                 c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
             else
                 c = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-            out[o++] = c;
             startOfPart = false;
         }
+        if (!put(c))
+            return false;
     }
-    for (int i = last + 1; i < n; ++i)
-        out[o++] = u'_';
+    for (qsizetype i = last + 1; i < n; ++i)
+        if (!put(u'_'))
+            return false;
+    return true;
+}
+
+// The field name written into `out`; -1 when it does not fit.
+template<typename Char>
+int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
+{
+    if (n > capacity)
+        return -1;
+    int o = 0;
+    produceFieldName(key, n, [&](char16_t c) {
+        out[o++] = c;
+        return true;
+    });
     return o;
 }
 
@@ -263,14 +319,78 @@ struct FieldName
     }
 };
 
+// Whether the field name of the wire key `wire` (one with "_") is `field`:
+// the name is produced a character at a time and compared as it goes, so
+// that a key that differs is told apart at its first differing character,
+// with nothing converted or allocated.
 bool sameFieldName(std::string_view wire, QStringView field)
 {
-    char16_t buffer[kKeyCapacity];
-    const int size = fieldNameInto(wire.data(), int(wire.size()), buffer, kKeyCapacity);
-    if (size >= 0)
-        return QStringView(buffer, size) == field;
-    return fromSnakeCase(fromUtf8(wire)) == field;
+    const char16_t *out = field.utf16();
+    const qsizetype size = field.size();
+    qsizetype o = 0;
+    return produceFieldName(wire.data(), qsizetype(wire.size()),
+                            [&](char16_t c) { return o < size && out[o++] == c; })
+            && o == size;
 }
+
+// The hash of a member key's field name, comparable with qHash of an asked
+// field name (for ASCII names; others never match through it).
+size_t fieldNameHash(std::string_view wire, bool snake)
+{
+    char16_t buffer[kKeyCapacity];
+    const int n = int(wire.size());
+    int size = -1;
+    if (snake) {
+        size = fieldNameInto(wire.data(), n, buffer, kKeyCapacity);
+    } else if (n <= kKeyCapacity) {
+        for (int i = 0; i < n; ++i)
+            buffer[i] = char16_t(static_cast<unsigned char>(wire[i]));
+        size = n;
+    }
+    if (size >= 0)
+        return qHash(QStringView(buffer, size));
+    const QString text = fromUtf8(wire);
+    return qHash(snake ? fromSnakeCase(text) : text);
+}
+
+// The engine's key rule, matched through a table built once per object: the
+// field names of an object's members are computed when it is first asked
+// for a key, and every later lookup in it compares hashes. A few recent
+// objects are kept per thread; a decoder reads the keys of one object, or
+// of an object and the one nested in it, one after the other.
+struct FieldNameTable
+{
+    struct Entry
+    {
+        size_t hash;
+        bool snake;
+        dom::key_value_pair member;
+    };
+    std::uint64_t serial = 0;
+    unsigned char object[16] {};
+    std::vector<Entry> entries;
+
+    static FieldNameTable &of(std::uint64_t serial, const unsigned char *object,
+                              const dom::object &members)
+    {
+        constexpr int kSlots = 4;
+        thread_local FieldNameTable tables[kSlots];
+        thread_local int next = 0;
+        for (FieldNameTable &table : tables)
+            if (table.serial == serial && std::memcmp(table.object, object, 16) == 0)
+                return table;
+        FieldNameTable &table = tables[next];
+        next = (next + 1) % kSlots;
+        table.serial = serial;
+        std::memcpy(table.object, object, 16);
+        table.entries.clear();
+        for (dom::key_value_pair member : members) {
+            const bool snake = member.key.find('_') != std::string_view::npos;
+            table.entries.push_back({fieldNameHash(member.key, snake), snake, member});
+        }
+        return table;
+    }
+};
 
 // --- Conversions -------------------------------------------------------------------
 
@@ -305,7 +425,7 @@ QJsonValue qjsonOf(const dom::element &e)
     return {};
 }
 
-qint64 int64Of(const dom::element &e, const Path &path)
+qint64 int64Of(const dom::element &e, const Where &path)
 {
     switch (e.type()) {
     case dom::element_type::INT64:
@@ -327,7 +447,7 @@ qint64 int64Of(const dom::element &e, const Path &path)
     }
 }
 
-quint64 uint64Of(const dom::element &e, const Path &path)
+quint64 uint64Of(const dom::element &e, const Where &path)
 {
     switch (e.type()) {
     case dom::element_type::INT64: {
@@ -352,7 +472,7 @@ quint64 uint64Of(const dom::element &e, const Path &path)
     }
 }
 
-int intOf(const dom::element &e, const Path &path)
+int intOf(const dom::element &e, const Where &path)
 {
     const qint64 n = int64Of(e, path);
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
@@ -361,7 +481,7 @@ int intOf(const dom::element &e, const Path &path)
     return int(n);
 }
 
-double doubleOf(const dom::element &e, const Path &path)
+double doubleOf(const dom::element &e, const Where &path)
 {
     switch (e.type()) {
     case dom::element_type::INT64:
@@ -375,7 +495,7 @@ double doubleOf(const dom::element &e, const Path &path)
     }
 }
 
-QString stringOf(const dom::element &e, const Path &path)
+QString stringOf(const dom::element &e, const Where &path)
 {
     std::string_view text;
     if (e.get_string().get(text))
@@ -383,7 +503,7 @@ QString stringOf(const dom::element &e, const Path &path)
     return fromUtf8(text);
 }
 
-bool boolOf(const dom::element &e, const Path &path)
+bool boolOf(const dom::element &e, const Where &path)
 {
     bool b = false;
     if (e.get_bool().get(b))
@@ -394,7 +514,7 @@ bool boolOf(const dom::element &e, const Path &path)
 // Seconds between the Unix epoch and 2001-01-01 00:00:00 UTC.
 constexpr qint64 referenceDateMSecs = Q_INT64_C(978307200000);
 
-QDateTime dateOf(const dom::element &e, const Path &path, DateForm form)
+QDateTime dateOf(const dom::element &e, const Where &path, DateForm form)
 {
     if (form == DateForm::InternetDate)
         return parseEngineDate(stringOf(e, path), path.text());
@@ -578,22 +698,51 @@ DecodeError::DecodeError(Kind kind, QString path, QString detail)
 
 // --- Parsing -----------------------------------------------------------------------
 
-Value parseValue(QByteArrayView bytes)
+namespace {
+
+std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, bool padded)
 {
     Pool &pool = Pool::instance();
     auto document = std::make_shared<Document>();
+    static std::atomic<std::uint64_t> serials {0};
+    document->serial = ++serials;
     document->dom = pool.document();
     std::unique_ptr<dom::parser> parser = pool.parser();
+    // An empty view may have no data at all; the parser is handed a padded
+    // empty text instead of a null pointer.
+    static const char empty[simdjson::SIMDJSON_PADDING + 1] = {};
+    const char *data = bytes.isEmpty() ? empty : bytes.data();
+    padded = padded || bytes.isEmpty();
     dom::element root;
     const simdjson::error_code error =
-            parser->parse_into_document(*document->dom, bytes.data(), size_t(bytes.size()), true)
+            parser->parse_into_document(*document->dom, data, size_t(bytes.size()), !padded)
                     .get(root);
     pool.give(std::move(parser));
     if (error)
         throw DecodeError(Kind::DataCorrupted, {},
                           QStringLiteral("invalid JSON: ")
                                   + QLatin1StringView(simdjson::error_message(error)));
+    return {std::move(document), root};
+}
+
+// Set by parseObjectInPlace for the one parse it makes on this thread: the
+// text it hands on has the parser's padding after it.
+thread_local bool t_nextParseIsPadded = false;
+
+} // namespace
+
+Value parseValue(QByteArrayView bytes)
+{
+    const bool padded = std::exchange(t_nextParseIsPadded, false);
+    auto [document, root] = parse(bytes, padded);
     return Value(std::move(document), &root, Path(), KeyRule::Exact);
+}
+
+Reader parseObjectInPlace(const QByteArray &bytes)
+{
+    static_assert(kParsePadding >= qsizetype(simdjson::SIMDJSON_PADDING));
+    t_nextParseIsPadded = bytes.capacity() - bytes.size() >= kParsePadding;
+    return parseObject(bytes);
 }
 
 Value fromQJson(const QJsonValue &value)
@@ -783,17 +932,21 @@ Reader Reader::withKeyRule(KeyRule rule) const
     return copy;
 }
 
-std::optional<Value> Reader::find(QStringView key) const
+namespace {
+
+// The member for `key` in the object `element` under `rule`, its path not yet built.
+std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Document *document,
+                            QStringView key)
 {
-    const dom::object object = objectOf(elementOf(m_element));
-    if (m_rule == KeyRule::Exact) {
+    const auto makeMember = [](const dom::element &value, std::string_view key, Path::Step step) {
+        return Found {value, key.data(), std::uint32_t(key.size()), step};
+    };
+    const dom::object object = objectOf(elementOf(element));
+    if (rule == KeyRule::Exact) {
         const QByteArray utf8 = isAscii(key) ? QByteArray() : key.toUtf8();
         for (dom::key_value_pair member : object) {
             if (sameKey(member.key, key, utf8))
-                return Value(m_document, &member.value,
-                             m_path.withKey(member.key.data(), std::uint32_t(member.key.size()),
-                                            Path::Step::Key),
-                             m_rule);
+                return makeMember(member.value, member.key, Path::Step::Key);
         }
         return std::nullopt;
     }
@@ -801,20 +954,41 @@ std::optional<Value> Reader::find(QStringView key) const
     const FieldName field(key);
     const QStringView wanted = field.view();
     const bool askedSnake = key.contains(u'_');
+    const bool asciiWanted = isAscii(wanted);
     std::optional<dom::key_value_pair> match;
-    for (dom::key_value_pair member : object) {
-        const std::string_view wire = member.key;
-        const bool snake = wire.find('_') != std::string_view::npos;
-        bool same;
-        if (!snake)
-            same = wire.size() == size_t(wanted.size()) && sameKey(wire, wanted, QByteArray());
-        else
-            same = sameFieldName(wire, wanted);
-        if (!same)
-            continue;
-        match = member;
-        if (snake)
-            break;
+    if (asciiWanted && document) {
+        const FieldNameTable &table = FieldNameTable::of(document->serial, element, object);
+        const size_t hash = qHash(wanted);
+        for (const FieldNameTable::Entry &entry : table.entries) {
+            if (entry.hash != hash)
+                continue;
+            const std::string_view wire = entry.member.key;
+            const bool same = entry.snake
+                    ? sameFieldName(wire, wanted)
+                    : wire.size() == size_t(wanted.size()) && sameKey(wire, wanted, QByteArray());
+            if (!same)
+                continue;
+            match = entry.member;
+            if (entry.snake)
+                break;
+        }
+    } else {
+        for (dom::key_value_pair member : object) {
+            const std::string_view wire = member.key;
+            const bool snake = wire.find('_') != std::string_view::npos;
+            bool same;
+            if (!asciiWanted) // rare: compared as text
+                same = (snake ? fromSnakeCase(fromUtf8(wire)) : fromUtf8(wire)) == wanted;
+            else if (!snake)
+                same = wire.size() == size_t(wanted.size()) && sameKey(wire, wanted, QByteArray());
+            else
+                same = sameFieldName(wire, wanted);
+            if (!same)
+                continue;
+            match = member;
+            if (snake)
+                break;
+        }
     }
     if (!match)
         return std::nullopt;
@@ -822,9 +996,49 @@ std::optional<Value> Reader::find(QStringView key) const
     Path::Step step = Path::Step::Key;
     if (!sameKey(wire, key, isAscii(key) ? QByteArray() : key.toUtf8()))
         step = askedSnake ? Path::Step::KeyAsSnakeCase : Path::Step::KeyAsFieldName;
-    return Value(m_document, &match->value,
-                 m_path.withKey(wire.data(), std::uint32_t(wire.size()), step), m_rule);
+    return makeMember(match->value, wire, step);
 }
+
+} // namespace
+
+std::optional<Value> Reader::find(QStringView key) const
+{
+    const auto found = findIn(m_element, m_rule, m_document.get(), key);
+    if (!found)
+        return std::nullopt;
+    return Value(m_document, &found->value, m_path.withKey(found->key, found->size, found->step),
+                 m_rule);
+}
+
+namespace {
+
+// Typed reads of one member: the value is converted straight from the
+// document, and a path is built only when the read fails. Present and not
+// null, else KeyNotFound / ValueNotFound.
+template<typename Read>
+auto readRequired(const std::optional<Found> &found, const Path &path, QStringView key, Read &&read)
+{
+    if (!found)
+        throw DecodeError(Kind::KeyNotFound, path.textWithKey(key),
+                          QStringLiteral("no value for key \"%1\"").arg(key));
+    if (found->value.is_null())
+        throw DecodeError(Kind::ValueNotFound, path.textWithKey(key),
+                          QStringLiteral("null for key \"%1\"").arg(key));
+    return read(found->value, Where(path, found->key, found->size, found->step));
+}
+
+// Nothing when missing or null.
+template<typename Read>
+auto readOptional(const std::optional<Found> &found, const Path &path, Read &&read)
+        -> std::optional<decltype(read(std::declval<const dom::element &>(),
+                                       std::declval<const Where &>()))>
+{
+    if (!found || found->value.is_null())
+        return std::nullopt;
+    return read(found->value, Where(path, found->key, found->size, found->step));
+}
+
+} // namespace
 
 Value Reader::required(QStringView key) const
 {
@@ -858,90 +1072,86 @@ bool Reader::contains(QStringView key) const
 
 QString Reader::string(QStringView key) const
 {
-    return required(key).toString();
+    return readRequired(findIn(m_element, m_rule, m_document.get(), key), m_path, key, stringOf);
 }
 
 std::optional<QString> Reader::optString(QStringView key) const
 {
-    const auto v = optional(key);
-    return v ? std::optional(v->toString()) : std::nullopt;
+    return readOptional(findIn(m_element, m_rule, m_document.get(), key), m_path, stringOf);
 }
 
 bool Reader::boolean(QStringView key) const
 {
-    return required(key).toBool();
+    return readRequired(findIn(m_element, m_rule, m_document.get(), key), m_path, key, boolOf);
 }
 
 std::optional<bool> Reader::optBool(QStringView key) const
 {
-    const auto v = optional(key);
-    return v ? std::optional(v->toBool()) : std::nullopt;
+    return readOptional(findIn(m_element, m_rule, m_document.get(), key), m_path, boolOf);
 }
 
 qint64 Reader::int64(QStringView key) const
 {
-    return required(key).toInt64();
+    return readRequired(findIn(m_element, m_rule, m_document.get(), key), m_path, key, int64Of);
 }
 
 std::optional<qint64> Reader::optInt64(QStringView key) const
 {
-    const auto v = optional(key);
-    return v ? std::optional(v->toInt64()) : std::nullopt;
+    return readOptional(findIn(m_element, m_rule, m_document.get(), key), m_path, int64Of);
 }
 
 quint64 Reader::uint64(QStringView key) const
 {
-    return required(key).toUInt64();
+    return readRequired(findIn(m_element, m_rule, m_document.get(), key), m_path, key, uint64Of);
 }
 
 std::optional<quint64> Reader::optUInt64(QStringView key) const
 {
-    const auto v = optional(key);
-    return v ? std::optional(v->toUInt64()) : std::nullopt;
+    return readOptional(findIn(m_element, m_rule, m_document.get(), key), m_path, uint64Of);
 }
 
 int Reader::integer(QStringView key) const
 {
-    return required(key).toInt();
+    return readRequired(findIn(m_element, m_rule, m_document.get(), key), m_path, key, intOf);
 }
 
 std::optional<int> Reader::optInt(QStringView key) const
 {
-    const auto v = optional(key);
-    return v ? std::optional(v->toInt()) : std::nullopt;
+    return readOptional(findIn(m_element, m_rule, m_document.get(), key), m_path, intOf);
 }
 
 double Reader::number(QStringView key) const
 {
-    return required(key).toDouble();
+    return readRequired(findIn(m_element, m_rule, m_document.get(), key), m_path, key, doubleOf);
 }
 
 std::optional<double> Reader::optNumber(QStringView key) const
 {
-    const auto v = optional(key);
-    return v ? std::optional(v->toDouble()) : std::nullopt;
+    return readOptional(findIn(m_element, m_rule, m_document.get(), key), m_path, doubleOf);
 }
 
 QDateTime Reader::engineDate(QStringView key) const
 {
-    return required(key).toDate(DateForm::InternetDate);
+    return date(key, DateForm::InternetDate);
 }
 
 std::optional<QDateTime> Reader::optEngineDate(QStringView key) const
 {
-    const auto v = optional(key);
-    return v ? std::optional(v->toDate(DateForm::InternetDate)) : std::nullopt;
+    return optDate(key, DateForm::InternetDate);
 }
 
 QDateTime Reader::date(QStringView key, DateForm form) const
 {
-    return required(key).toDate(form);
+    return readRequired(
+            findIn(m_element, m_rule, m_document.get(), key), m_path, key,
+            [form](const dom::element &e, const Where &where) { return dateOf(e, where, form); });
 }
 
 std::optional<QDateTime> Reader::optDate(QStringView key, DateForm form) const
 {
-    const auto v = optional(key);
-    return v ? std::optional(v->toDate(form)) : std::nullopt;
+    return readOptional(
+            findIn(m_element, m_rule, m_document.get(), key), m_path,
+            [form](const dom::element &e, const Where &where) { return dateOf(e, where, form); });
 }
 
 Reader Reader::object(QStringView key) const

@@ -2,6 +2,7 @@
 #include "engine/records/DaemonSession.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/DaemonWorkPlan.h"
+#include "engine/records/EngineConfig.h"
 #include "engine/records/EngineControlRecords.h"
 
 #include <QJsonDocument>
@@ -148,6 +149,46 @@ private Q_SLOTS:
         QCOMPARE(detail.workPlan->revision, quint64(2));
         QCOMPARE(detail.workPlan->steps.size(), 1);
         QVERIFY(!decodes<DaemonSessionDetail>(R"({"id":"s","work_plan":{"plan_id":"p"}})"));
+    }
+
+    // The engine's key rule holds for every key of every object of an answer,
+    // also inside records that do not ask for it themselves.
+    void keyRuleAtEveryDepth_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("qztPath");
+        QTest::addColumn<QString>("apiKey");
+        QTest::newRow("snake") << QByteArray(
+                R"({"global":{"api_key":"k","memory":{"qzt_path":"/q"}}})")
+                               << u"/q"_qs << u"k"_qs;
+        QTest::newRow("camel") << QByteArray(
+                R"({"global":{"apiKey":"k","memory":{"qztPath":"/q"}}})")
+                               << u"/q"_qs << u"k"_qs;
+        QTest::newRow("upper snake")
+                << QByteArray(R"({"global":{"API_KEY":"k","memory":{"QZT_PATH":"/q"}}})")
+                << u"/q"_qs << u"k"_qs;
+        QTest::newRow("other capitals")
+                << QByteArray(R"({"global":{"apiKEY":"k","memory":{"QztPath":"/q"}}})") << QString()
+                << QString();
+        QTest::newRow("snake wins")
+                << QByteArray(R"({"global":{"apiKey":"camel","api_key":"snake","memory":{}}})")
+                << QString() << u"snake"_qs;
+    }
+    void keyRuleAtEveryDepth()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, qztPath);
+        QFETCH(QString, apiKey);
+        const auto config = decode<ConfigResponse>(json);
+        QCOMPARE(config.global.apiKey.value_or(QString()), apiKey);
+        QVERIFY(config.global.memory);
+        QCOMPARE(config.global.memory->qztPath.value_or(QString()), qztPath);
+        // Nested deeper, inside lists: the work plan's steps of a session detail.
+        const auto detail = decode<DaemonSessionDetail>(
+                R"({"id":"s","messages":[],"workPlan":{"planId":"p","revision":2,"lifecycle":"active","steps":[{"content":"c","status":"completed"}],"UPDATED_AT":"x"}})");
+        QVERIFY(detail.workPlan);
+        QCOMPARE(detail.workPlan->planId, u"p"_qs);
+        QCOMPARE(detail.workPlan->updatedAt, std::optional<QString>(u"x"_qs));
     }
 
     void workPlanCountsDatesAndWireForm()

@@ -89,6 +89,7 @@ private slots:
     void anchors();
     void argsSummaries_data();
     void argsSummaries();
+    void everyWindowMatchesTheWholeConversion();
 };
 
 void TestSessionHistoryLoad::toolRoundTrip()
@@ -495,3 +496,55 @@ void TestSessionHistoryLoad::argsSummaries()
 
 QTEST_GUILESS_MAIN(TestSessionHistoryLoad)
 #include "tst_session_history_load.moc"
+
+// Opening converts the file's outline and completes only the window; every
+// window of every transcript must equal that part of the whole conversion.
+void TestSessionHistoryLoad::everyWindowMatchesTheWholeConversion()
+{
+    // Attachments get a new id on every conversion.
+    const auto withoutIds = [](QList<SessionMessage> messages) {
+        for (SessionMessage &m : messages)
+            if (m.attachments)
+                for (Attachment &a : *m.attachments)
+                    a.id.clear();
+        return messages;
+    };
+    const QStringList files = QDir(transcripts + u"/sessions"_qs).entryList({u"*.json"_qs});
+    QVERIFY(files.size() > 10);
+    for (const QString &file : files) {
+        const QString id = file.chopped(5);
+        QFile bytes(transcripts + u"/sessions/"_qs + file);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        const SessionFile decoded = SessionFile::decode(bytes.readAll());
+        const QList<SessionMessage> whole =
+                convertTranscript(decoded, QDateTime::currentDateTimeUtc());
+        for (qint64 excluded = 0; excluded <= whole.size(); ++excluded) {
+            for (qint64 limit = 1; limit <= whole.size() - excluded; ++limit) {
+                Window window;
+                window.limit = limit;
+                window.excludingNewest = excluded;
+                window.includeDeliverables = true;
+                const auto result = load(id, window);
+                const auto [start, end] = transcriptWindow(whole, window);
+                QCOMPARE(result.totalCount, whole.size());
+                // Tool blocks without any time start "now": compared apart.
+                QList<SessionMessage> got = withoutIds(result.messages);
+                QList<SessionMessage> want = withoutIds(whole.mid(start, end - start));
+                for (qsizetype i = 0; i < got.size() && i < want.size(); ++i)
+                    if (got[i].toolBlock && want[i].toolBlock && !got[i].timestamp)
+                        got[i].toolBlock->startedAt = want[i].toolBlock->startedAt;
+                QVERIFY2(got == want, qPrintable(file));
+                // Deliverables of a file without dates are stamped "now".
+                const auto deliverableKeys = [](const QList<ReloadedDeliverable> &list) {
+                    QStringList keys;
+                    for (const ReloadedDeliverable &d : list)
+                        keys.append(d.toolUseID + u'/' + d.resource.id + u'/' + d.resource.url);
+                    return keys;
+                };
+                QCOMPARE(deliverableKeys(result.deliverables),
+                         deliverableKeys(reloadedDeliverables(decoded, at(0))));
+                QCOMPARE(result.deliverableAnchors, buildDeliverableAnchors(whole));
+            }
+        }
+    }
+}

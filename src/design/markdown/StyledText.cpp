@@ -64,61 +64,57 @@ private:
 
     QChar at(qsizetype i) const { return i >= 0 && i < m_s.size() ? m_s[i] : QChar(); }
 
+    static bool isMarker(QChar c) { return c == u'*' || c == u'_' || c == u'~'; }
+
     bool matchesDelimiter(qsizetype q, int k) const
     {
         const QStringView d = delimiter(k).text;
-        if (q + d.size() > m_s.size() || m_s.mid(q, d.size()) != d)
-            return false;
-        for (qsizetype i = q; i < q + d.size(); ++i) {
-            if (m_escaped[i])
-                return false;
-        }
         const QChar c = d[0];
-        // A single marker is never half of a double one.
-        if (d.size() == 1 && (at(q - 1) == c || at(q + 1) == c))
+        if (q >= m_s.size() || m_s[q] != c || m_escaped[q])
             return false;
-        return true;
+        if (d.size() == 2)
+            return q + 1 < m_s.size() && m_s[q + 1] == c && !m_escaped[q + 1];
+        // A single marker is never half of a double one.
+        return at(q - 1) != c && at(q + 1) != c;
     }
 
+    // One scan: escapes, candidate closers, code-span fences and bracket
+    // pairs. An escape only ever covers the character after a backslash, so
+    // it is known by the time the scan reaches that character.
     void index()
     {
         const qsizetype n = m_s.size();
         m_escaped.assign(n, false);
-        for (qsizetype i = 0; i + 1 < n; ++i) {
-            if (m_s[i] == u'\\' && !m_escaped[i] && isAsciiPunctuation(m_s[i + 1]))
-                m_escaped[i + 1] = true;
-        }
-        for (qsizetype q = 1; q < n; ++q) {
-            if (m_s[q - 1].isSpace())
-                continue;
-            for (int k = 0; k < delimiterCount; ++k) {
-                if (!matchesDelimiter(q, k))
-                    continue;
-                const QStringView d = delimiter(k).text;
-                if (d[0] == u'_' && isWordChar(at(q + d.size())))
-                    continue;
-                m_closers[k].push_back(q);
-            }
-        }
-        for (qsizetype i = 0; i < n;) {
-            if (m_s[i] != u'`' || m_escaped[i]) {
-                ++i;
-                continue;
-            }
-            qsizetype j = i;
-            while (j < n && m_s[j] == u'`')
-                ++j;
-            m_fences[j - i].push_back(i);
-            i = j;
-        }
-        m_bracketMatch.assign(n, -1);
         std::vector<qsizetype> open;
         for (qsizetype i = 0; i < n; ++i) {
-            if (m_escaped[i])
+            const QChar c = m_s[i];
+            if (c == u'\\') {
+                if (!m_escaped[i] && i + 1 < n && isAsciiPunctuation(m_s[i + 1]))
+                    m_escaped[i + 1] = true;
+            } else if (m_escaped[i]) {
                 continue;
-            if (m_s[i] == u'[') {
+            } else if (isMarker(c)) {
+                if (i == 0 || m_s[i - 1].isSpace())
+                    continue;
+                for (int k = 0; k < delimiterCount; ++k) {
+                    if (!matchesDelimiter(i, k))
+                        continue;
+                    const QStringView d = delimiter(k).text;
+                    if (d[0] == u'_' && isWordChar(at(i + d.size())))
+                        continue;
+                    m_closers[k].push_back(i);
+                }
+            } else if (c == u'`') {
+                qsizetype j = i;
+                while (j < n && m_s[j] == u'`')
+                    ++j;
+                m_fences[j - i].push_back(i);
+                i = j - 1;
+            } else if (c == u'[') {
+                if (m_bracketMatch.empty())
+                    m_bracketMatch.assign(n, -1);
                 open.push_back(i);
-            } else if (m_s[i] == u']' && !open.empty()) {
+            } else if (c == u']' && !open.empty()) {
                 m_bracketMatch[open.back()] = i;
                 open.pop_back();
             }
@@ -287,6 +283,8 @@ private:
 
     std::optional<std::pair<int, qsizetype>> emphasisAt(qsizetype p, qsizetype end) const
     {
+        if (!isMarker(m_s[p]))
+            return std::nullopt;
         for (int k = 0; k < delimiterCount; ++k) {
             if (!matchesDelimiter(p, k))
                 continue;
@@ -312,19 +310,44 @@ private:
     StyledText m_out;
 };
 
-bool hasUnpairedSurrogate(const QString &text)
+// What one pass over the text tells before styling it.
+struct TextScan
 {
+    bool unpairedSurrogate = false;
+    // Any character that can start or end inline markup.
+    bool markup = false;
+};
+
+TextScan scanText(const QString &text)
+{
+    TextScan scan;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        switch (c.unicode()) {
+        case u'*':
+        case u'_':
+        case u'~':
+        case u'`':
+        case u'[':
+        case u'<':
+        case u'\\':
+            scan.markup = true;
+            continue;
+        default:
+            break;
+        }
         if (c.isHighSurrogate()) {
-            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
-                return true;
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate()) {
+                scan.unpairedSurrogate = true;
+                return scan;
+            }
             ++i;
         } else if (c.isLowSurrogate()) {
-            return true;
+            scan.unpairedSurrogate = true;
+            return scan;
         }
     }
-    return false;
+    return scan;
 }
 
 void appendEscaped(QString &out, QStringView text)
@@ -377,8 +400,11 @@ QString StyledText::plainText() const
 
 std::optional<StyledText> tryParseInlineMarkdown(const QString &text)
 {
-    if (hasUnpairedSurrogate(text))
+    const TextScan scan = scanText(text);
+    if (scan.unpairedSurrogate)
         return std::nullopt;
+    if (!scan.markup)
+        return StyledText::plain(text);
     return InlineParser(text).run();
 }
 

@@ -39,7 +39,7 @@ QByteArray serialise(const QJsonValue &value)
 std::optional<StreamError> readStreamError(const QByteArray &body)
 {
     try {
-        return StreamError::fromJson(json::parseObject(body));
+        return StreamError::fromJson(engine::parseEngineObject(body));
     } catch (const json::DecodeError &) {
         return std::nullopt;
     }
@@ -287,7 +287,7 @@ void DaemonClient::validate(const QByteArray &body, const EngineResponse &respon
     const int status = response.statusCode;
     FailureBody failure;
     try {
-        failure = FailureBody::fromJson(json::parseObject(body));
+        failure = FailureBody::fromJson(engine::parseEngineObject(body));
     } catch (const json::DecodeError &) {
         throw DaemonClientError::serverError(status, QStringLiteral("Unknown error"));
     }
@@ -606,7 +606,7 @@ DaemonClientError DaemonClient::captureErrorForStatus(int status, const QByteArr
 {
     std::optional<CaptureError> failure;
     try {
-        failure = CaptureError::fromJson(json::parseObject(body));
+        failure = CaptureError::fromJson(engine::parseEngineObject(body));
     } catch (const json::DecodeError &) {
     }
     switch (status) {

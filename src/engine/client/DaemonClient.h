@@ -12,6 +12,7 @@
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/EngineControlRecords.h"
+#include "engine/records/EngineJson.h"
 #include "platform/TransferSession.h"
 
 #include <QByteArray>
@@ -60,7 +61,7 @@ concept JsonEncodable = requires(const T &value)
 template<JsonDecodable T>
 T decodeBody(const QByteArray &body)
 {
-    return T::fromJson(json::parseObject(body));
+    return T::fromJson(parseEngineObject(body));
 }
 
 // As decodeBody, but a JSON null gives nothing.

@@ -1,5 +1,6 @@
 #include "engine/history/SessionFile.h"
 
+#include "core/JsonInPlace.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Thumbnails.h"
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QSet>
+
+#include <algorithm>
 
 namespace vantor {
 
@@ -15,31 +19,90 @@ namespace {
 
 using json::DecodeError;
 
-RawContent readRawContent(const json::Value &value)
-{
-    if (value.isString())
-        return RawContent {value.toString()};
-    return RawContent {value.toArray().objects<ContentBlock>(&ContentBlock::read)};
-}
-
-// A tool result's "content" reduced to one text.
-std::optional<QString> readResultText(const json::Reader &reader)
+// A tool result's "content" reduced to one text; with `keep` false only
+// checked, and nothing is returned.
+std::optional<QString> readResultText(const json::Reader &reader, bool keep = true)
 {
     const std::optional<json::Value> value = reader.optValue(u"content");
     if (!value)
         return std::nullopt;
     if (value->isString())
-        return value->toString();
+        return keep ? std::optional(value->toString()) : std::nullopt;
     const json::Array array = value->toArray();
     std::optional<QString> first;
     for (qsizetype i = 0; i < array.size(); ++i) {
         const json::Reader nested = array.object(i);
         nested.string(u"type");
-        const std::optional<QString> text = nested.optString(u"text");
-        if (text && !first)
-            first = text;
+        const std::optional<json::Value> text = nested.optValue(u"text");
+        if (!text)
+            continue;
+        if (!text->isString())
+            text->toString(); // throws the type error
+        if (keep && !first)
+            first = text->toString();
     }
     return first;
+}
+
+// A string value that is checked but not kept.
+void checkOptString(const json::Reader &reader, QStringView key)
+{
+    if (const auto value = reader.optValue(key); value && !value->isString())
+        value->toString(); // throws the type error
+}
+
+enum class Detail { Full, Outline };
+
+ContentBlock readBlock(const json::Reader &reader, Detail detail)
+{
+    const bool full = detail == Detail::Full;
+    ContentBlock block;
+    block.type = reader.string(u"type");
+    block.text = reader.optString(u"text");
+    block.name = reader.optString(u"name");
+    block.id = reader.optString(u"id");
+    if (const auto input = reader.optObject(u"input")) {
+        if (full) {
+            QMap<QString, QString> values;
+            for (const auto &[key, value] : input->members())
+                if (value.isString())
+                    values.insert(json::fromSnakeCase(key), value.toString());
+            block.inputArgs = std::move(values);
+        }
+    }
+    block.toolUseId = reader.optString(u"toolUseId");
+    block.resultText = readResultText(reader, full);
+    block.isError = reader.optBool(u"isError");
+    if (const auto source = reader.optObject(u"source")) {
+        block.source = ContentBlock::ImageSource {source->string(u"type"),
+                                                  source->optString(u"mediaType"), std::nullopt};
+        if (full)
+            block.source->data = source->optString(u"data");
+        else
+            checkOptString(*source, u"data");
+    }
+    block.filePath = reader.optString(u"filePath");
+    block.filename = reader.optString(u"filename");
+    block.byteSize = reader.optInt64(u"byteSize");
+    return block;
+}
+
+RawMessage readMessage(const json::Reader &message, Detail detail)
+{
+    RawMessage raw;
+    raw.role = message.string(u"role");
+    const json::Value content = message.value(u"content");
+    if (content.isString()) {
+        raw.content = RawContent {content.toString()};
+    } else {
+        const json::Array blocks = content.toArray();
+        QList<ContentBlock> list;
+        list.reserve(blocks.size());
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            list.append(readBlock(blocks.object(i), detail));
+        raw.content = RawContent {std::move(list)};
+    }
+    return raw;
 }
 
 MessageMeta readMeta(const json::Reader &reader)
@@ -154,29 +217,12 @@ json::Reader camelCaseKeys(const json::Reader &object)
 
 ContentBlock ContentBlock::read(const json::Reader &reader)
 {
-    ContentBlock block;
-    block.type = reader.string(u"type");
-    block.text = reader.optString(u"text");
-    block.name = reader.optString(u"name");
-    block.id = reader.optString(u"id");
-    if (const auto input = reader.optObject(u"input")) {
-        QMap<QString, QString> values;
-        for (const auto &[key, value] : input->members())
-            if (value.isString())
-                values.insert(json::fromSnakeCase(key), value.toString());
-        block.inputArgs = std::move(values);
-    }
-    block.toolUseId = reader.optString(u"toolUseId");
-    block.resultText = readResultText(reader);
-    block.isError = reader.optBool(u"isError");
-    if (const auto source = reader.optObject(u"source")) {
-        block.source = ImageSource {source->string(u"type"), source->optString(u"mediaType"),
-                                    source->optString(u"data")};
-    }
-    block.filePath = reader.optString(u"filePath");
-    block.filename = reader.optString(u"filename");
-    block.byteSize = reader.optInt64(u"byteSize");
-    return block;
+    return readBlock(reader, Detail::Full);
+}
+
+ContentBlock ContentBlock::readOutline(const json::Reader &reader)
+{
+    return readBlock(reader, Detail::Outline);
 }
 
 std::optional<Attachment> ContentBlock::attachment() const
@@ -284,27 +330,78 @@ std::optional<QList<Attachment>> RawContent::attachments() const
     return out;
 }
 
-SessionFile SessionFile::decode(QByteArray bytes)
+namespace {
+
+// The file's members with its messages read at `detail`; the parsed messages
+// are handed back for later reads.
+SessionFile decodeFile(QByteArray bytes, Detail detail, json::Array *messagesOut = nullptr)
 {
-    const json::Reader reader = camelCaseKeys(json::parseObject(bytes));
+    const json::Reader reader = camelCaseKeys(json::parseObjectInPlace(bytes));
     bytes = QByteArray();
     SessionFile file;
     file.id = reader.string(u"id");
     file.title = reader.string(u"title");
     const json::Array messages = reader.array(u"messages");
     file.messages.reserve(messages.size());
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        const json::Reader message = messages.object(i);
-        RawMessage raw;
-        raw.role = message.string(u"role");
-        raw.content = readRawContent(message.value(u"content"));
-        file.messages.append(std::move(raw));
-    }
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        file.messages.append(readMessage(messages.object(i), detail));
     if (const auto meta = reader.optArray(u"messageMeta"))
         file.messageMeta = meta->objects<MessageMeta>(&readMeta);
     file.createdAt = reader.optEngineDate(u"createdAt");
     file.updatedAt = reader.optEngineDate(u"updatedAt");
+    if (messagesOut)
+        *messagesOut = messages;
     return file;
+}
+
+} // namespace
+
+SessionFile SessionFile::decode(QByteArray bytes)
+{
+    return decodeFile(std::move(bytes), Detail::Full);
+}
+
+SessionFileOutline SessionFileOutline::decode(QByteArray bytes)
+{
+    SessionFileOutline outline;
+    outline.m_file = decodeFile(std::move(bytes), Detail::Outline, &outline.m_messages);
+    // Deliverables are read back from the results of their calls, wherever
+    // in the file they are: those results are kept whole.
+    QSet<QString> deliverableCalls;
+    for (const RawMessage &message : std::as_const(outline.m_file.messages))
+        if (const QList<ContentBlock> *blocks = message.content.blocks())
+            for (const ContentBlock &block : *blocks)
+                if (block.type == u"tool_use" && block.name == u"present_deliverable" && block.id)
+                    deliverableCalls.insert(*block.id);
+    if (deliverableCalls.isEmpty())
+        return outline;
+    for (qsizetype i = 0; i < outline.m_file.messages.size(); ++i) {
+        const QList<ContentBlock> *blocks = outline.m_file.messages[i].content.blocks();
+        if (!blocks)
+            continue;
+        for (qsizetype b = 0; b < blocks->size(); ++b) {
+            const ContentBlock &block = blocks->at(b);
+            if (block.type != u"tool_result" || !block.toolUseId
+                || !deliverableCalls.contains(*block.toolUseId))
+                continue;
+            const json::Reader whole = outline.m_messages.object(i).array(u"content").object(b);
+            auto &kept = std::get<QList<ContentBlock>>(outline.m_file.messages[i].content.value);
+            kept[b].resultText = readResultText(whole);
+        }
+    }
+    return outline;
+}
+
+QHash<qsizetype, RawMessage> SessionFileOutline::messages(QList<qsizetype> indices) const
+{
+    // In file order: the parsed array is walked once.
+    std::sort(indices.begin(), indices.end());
+    QHash<qsizetype, RawMessage> out;
+    out.reserve(indices.size());
+    for (const qsizetype index : std::as_const(indices))
+        if (!out.contains(index))
+            out.insert(index, readMessage(m_messages.object(index), Detail::Full));
+    return out;
 }
 
 QString temporaryImageFolder()

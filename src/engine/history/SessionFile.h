@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -56,6 +57,9 @@ struct ContentBlock
     std::optional<qint64> byteSize;
 
     static ContentBlock read(const json::Reader &reader);
+    // As read, but the large values (a result's "content", an image's
+    // "data", the members of "input") are only checked, not kept.
+    static ContentBlock readOutline(const json::Reader &reader);
 
     // The attachment this block describes, if any: an inline image (written to
     // the private image folder), a "[File:" text, a "[User attached" notice or
@@ -112,6 +116,28 @@ struct SessionFile
     // Throws json::DecodeError; no partial file is ever returned. The bytes
     // are let go as soon as they are parsed.
     static SessionFile decode(QByteArray bytes);
+};
+
+// A session file decoded for opening it: every value is checked exactly as
+// SessionFile::decode checks it, but the large values of the messages (tool
+// results, image data, tool inputs) stay in the parsed document, and are
+// decoded only for the messages asked for. So opening a long session converts
+// the whole transcript's outline and only the shown window in full.
+class SessionFileOutline
+{
+public:
+    // Throws json::DecodeError, as SessionFile::decode does.
+    static SessionFileOutline decode(QByteArray bytes);
+
+    // The file with those values left out (ContentBlock::readOutline), except
+    // the results of "present_deliverable" calls, which are kept whole.
+    const SessionFile &file() const { return m_file; }
+    // The messages at `indices`, fully decoded.
+    QHash<qsizetype, RawMessage> messages(QList<qsizetype> indices) const;
+
+private:
+    SessionFile m_file;
+    json::Array m_messages;
 };
 
 // The same key matching for any object read under the session-file rules:

@@ -1,5 +1,6 @@
 #include "engine/history/SessionHistory.h"
 
+#include "core/JsonInPlace.h"
 #include "engine/history/SessionScope.h"
 #include "platform/Paths.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 
 namespace vantor {
@@ -49,21 +51,44 @@ QString fromFsName(const std::filesystem::path &path)
     return QFile::decodeName(QByteArray::fromStdString(path.filename().string()));
 }
 
+// The file's bytes, with the spare room after them that lets the JSON
+// reader parse them where they are (json::kParsePadding): a large session
+// file is then never held twice.
 QByteArray readWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SessionFileError(path, file.errorString());
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    const qint64 expected = file.size();
+    if (expected > 0 && expected < std::numeric_limits<qsizetype>::max() - json::kParsePadding) {
+        bytes.reserve(qsizetype(expected) + json::kParsePadding);
+        bytes.resize(qsizetype(expected));
+        const qint64 read = file.read(bytes.data(), expected);
+        if (read < 0)
+            throw SessionFileError(path, file.errorString());
+        bytes.resize(qsizetype(read));
+    }
+    // A file that grew meanwhile is read to its end (then parsed from a copy).
+    bytes += file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw SessionFileError(path, file.errorString());
     return bytes;
 }
 
+// Where a message's details sit in the file: the raw message and the
+// position in its list of extracts.
+struct ExtractOrigin
+{
+    qsizetype rawIndex = -1;
+    qsizetype extract = -1;
+};
+
 struct PendingCall
 {
     ToolUseExtract extract;
     std::optional<QDateTime> timestamp;
+    ExtractOrigin origin;
 };
 
 struct PendingResult
@@ -71,7 +96,13 @@ struct PendingResult
     std::optional<QString> preview;
     bool isError = false;
     std::optional<QDateTime> timestamp;
+    ExtractOrigin origin;
 };
+
+// For a transcript converted from a file outline: where the details of each
+// tool entry come from, by tool block id (call, then result; a result origin
+// of -1 when the call has none).
+using ToolOrigins = QHash<QString, QList<std::pair<ExtractOrigin, ExtractOrigin>>>;
 
 std::optional<double> toolCallElapsed(const PendingCall &call, const PendingResult *result)
 {
@@ -83,13 +114,15 @@ std::optional<double> toolCallElapsed(const PendingCall &call, const PendingResu
     return double(ms) / 1000.0;
 }
 
+// Merged where they are: the list is compacted in place, since the messages
+// are large to move.
 QList<SessionMessage> mergeAssistantTexts(QList<SessionMessage> messages)
 {
-    QList<SessionMessage> merged;
-    merged.reserve(messages.size());
-    for (SessionMessage &m : messages) {
-        if (!merged.isEmpty()) {
-            SessionMessage &last = merged.last();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        SessionMessage &m = messages[i];
+        if (kept > 0) {
+            SessionMessage &last = messages[kept - 1];
             if (last.role == m.role && m.role == u"assistant" && !last.toolBlock && !m.toolBlock) {
                 last.content = last.content + QStringLiteral("\n\n") + m.content;
                 if (m.timestamp)
@@ -102,9 +135,53 @@ QList<SessionMessage> mergeAssistantTexts(QList<SessionMessage> messages)
                 continue;
             }
         }
-        merged.append(std::move(m));
+        if (kept != i)
+            messages[kept] = std::move(m);
+        ++kept;
     }
-    return merged;
+    messages.resize(kept);
+    return messages;
+}
+
+QList<SessionMessage> convert(const SessionFile &file, const QDateTime &now, ToolOrigins *origins);
+
+// Fills the details that a transcript converted from the outline leaves out
+// (attachments, tool arguments and result previews) into `messages`, from the
+// fully decoded raw messages they came from.
+void fillDetails(QList<SessionMessage> &messages, const SessionFileOutline &outline,
+                 const ToolOrigins &origins)
+{
+    QList<qsizetype> needed;
+    for (const SessionMessage &message : std::as_const(messages)) {
+        if (message.toolBlock) {
+            for (const auto &[call, result] : origins.value(message.toolBlock->id)) {
+                needed.append(call.rawIndex);
+                if (result.rawIndex >= 0)
+                    needed.append(result.rawIndex);
+            }
+        } else if (message.role == u"user" && message.rawIndex) {
+            needed.append(*message.rawIndex);
+        }
+    }
+    const QHash<qsizetype, RawMessage> raw = outline.messages(needed);
+    for (SessionMessage &message : messages) {
+        if (message.toolBlock) {
+            const auto entries = origins.value(message.toolBlock->id);
+            for (qsizetype k = 0; k < entries.size() && k < message.toolBlock->tools.size(); ++k) {
+                const auto &[call, result] = entries[k];
+                ToolEntrySnapshot &entry = message.toolBlock->tools[k];
+                entry.args = toolUseExtracts(raw.value(call.rawIndex).content)
+                                     .value(call.extract)
+                                     .argsSummary;
+                if (result.rawIndex >= 0)
+                    entry.preview = toolResultExtracts(raw.value(result.rawIndex).content)
+                                            .value(result.extract)
+                                            .preview;
+            }
+        } else if (message.role == u"user" && message.rawIndex) {
+            message.attachments = raw.value(*message.rawIndex).content.attachments();
+        }
+    }
 }
 
 SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFileFingerprint &first,
@@ -114,7 +191,8 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     QByteArray bytes = readWholeFile(path);
     if (observer)
         observer(path);
-    const SessionFile file = SessionFile::decode(std::move(bytes));
+    const SessionFileOutline outline = SessionFileOutline::decode(std::move(bytes));
+    const SessionFile &file = outline.file();
     const SessionFileFingerprint second = SessionHistory::fileFingerprint(path);
 
     SessionHistory::LoadResult result;
@@ -125,11 +203,15 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     if (file.messages.isEmpty())
         return result;
 
+    // The whole transcript's outline gives the count, the window and the
+    // anchors; only the window is completed from the file.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QList<SessionMessage> transcript = convertTranscript(file, now);
+    ToolOrigins origins;
+    const QList<SessionMessage> transcript = convert(file, now, &origins);
     result.totalCount = transcript.size();
     const auto [start, end] = transcriptWindow(transcript, window);
     result.messages = transcript.mid(start, end - start);
+    fillDetails(result.messages, outline, origins);
     if (window.includeDeliverables) {
         result.deliverables = reloadedDeliverables(file, now);
         result.deliverableAnchors = buildDeliverableAnchors(transcript);
@@ -323,7 +405,17 @@ SessionHistory::loadDeliverables(const QString &sessionID,
 
 QList<SessionMessage> convertTranscript(const SessionFile &file, const QDateTime &now)
 {
+    return convert(file, now, nullptr);
+}
+
+namespace {
+
+// The conversion; with `origins` the file is an outline: attachments are left
+// out and where each tool entry's details sit is recorded instead.
+QList<SessionMessage> convert(const SessionFile &file, const QDateTime &now, ToolOrigins *origins)
+{
     QList<SessionMessage> out;
+    out.reserve(file.messages.size());
     QList<PendingCall> calls;
     QHash<QString, PendingResult> results;
     std::optional<QDateTime> groupStart;
@@ -352,13 +444,21 @@ QList<SessionMessage> convertTranscript(const SessionFile &file, const QDateTime
         }
         ++blockCounter;
         block.id = QStringLiteral("session-toolblock-") + QString::number(blockCounter);
+        if (origins) {
+            auto &entries = (*origins)[block.id];
+            for (const PendingCall &call : std::as_const(calls)) {
+                const auto found = results.constFind(call.extract.id);
+                entries.append({call.origin,
+                                found == results.constEnd() ? ExtractOrigin() : found->origin});
+            }
+        }
         block.startedAt = groupStart.value_or(now);
         block.endedAt = endCandidate ? endCandidate : groupStart;
-        SessionMessage message;
+        // Built in place: a message is large to move.
+        SessionMessage &message = out.emplaceBack();
         message.role = QStringLiteral("assistant");
         message.timestamp = groupStart;
         message.toolBlock = std::move(block);
-        out.append(std::move(message));
         calls.clear();
         results.clear();
         groupStart.reset();
@@ -381,41 +481,47 @@ QList<SessionMessage> convertTranscript(const SessionFile &file, const QDateTime
             const auto text = raw.content.displayText();
             if (text && !text->isEmpty()) {
                 flush(ts);
-                SessionMessage message;
+                SessionMessage &message = out.emplaceBack();
                 message.role = QStringLiteral("assistant");
                 message.content = *text;
                 message.timestamp = ts;
                 message.rawIndex = j;
-                out.append(std::move(message));
             }
-            for (const ToolUseExtract &extract : extracts) {
+            for (qsizetype e = 0; e < extracts.size(); ++e) {
+                const ToolUseExtract &extract = extracts[e];
                 if (extract.name == u"set_work_plan")
                     continue;
                 if (!groupStart)
                     groupStart = ts;
-                calls.append(PendingCall {extract, ts});
+                calls.append(PendingCall {extract, ts, {j, e}});
             }
             continue;
         }
-        for (const ToolResultExtract &extract : toolResultExtracts(raw.content))
-            results.insert(extract.toolUseId, PendingResult {extract.preview, extract.isError, ts});
+        const QList<ToolResultExtract> resultExtracts = toolResultExtracts(raw.content);
+        for (qsizetype e = 0; e < resultExtracts.size(); ++e) {
+            const ToolResultExtract &extract = resultExtracts[e];
+            results.insert(extract.toolUseId,
+                           PendingResult {extract.preview, extract.isError, ts, {j, e}});
+        }
         const auto text = raw.content.displayText();
         if (!text || text->isEmpty())
             continue;
         flush(ts);
-        SessionMessage message;
+        SessionMessage &message = out.emplaceBack();
         message.role = QStringLiteral("user");
         message.content = *text;
         message.timestamp = ts;
         message.rawIndex = j;
-        message.attachments = raw.content.attachments();
+        if (!origins)
+            message.attachments = raw.content.attachments();
         if (meta)
             message.conversationAnnotations = meta->conversationAnnotations;
-        out.append(std::move(message));
     }
     flush(std::nullopt);
     return mergeAssistantTexts(std::move(out));
 }
+
+} // namespace
 
 QString transcriptAnchorID(const SessionMessage &message, qsizetype position)
 {

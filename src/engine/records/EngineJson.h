@@ -31,6 +31,14 @@ inline json::Reader engineReader(const json::Reader &in, std::initializer_list<K
     return engineReader(in);
 }
 
+// An engine answer or payload parsed with the engine's key rule at its root,
+// so that it holds for every key of every object read from it, at any depth,
+// whether or not a nested record asks for the rule itself.
+inline json::Reader parseEngineObject(QByteArrayView bytes)
+{
+    return engineReader(json::parseObject(bytes));
+}
+
 // Writes a point in time the way the engine writes its own.
 inline QJsonValue engineDateValue(const QDateTime &time)
 {
