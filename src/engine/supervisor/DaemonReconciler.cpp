@@ -130,8 +130,8 @@ QCoro::Task<ReconcileDecision> reconcile(ReconcileEnvironment environment)
         co_return ReconcileDecision::respawn(mismatch
                                              + QStringLiteral("; old daemon exited on SIGKILL"));
     co_return ReconcileDecision::fatal(
-            QStringLiteral("Failed to terminate residual Vantor Engine process (PID %1) after "
-                           "SIGTERM + SIGKILL. Please restart this computer.")
+            qtTrId("Failed to terminate residual Vantor Engine process (PID %1) after SIGTERM + "
+                   "SIGKILL. Please restart this computer.")
                     .arg(pid));
 }
 
