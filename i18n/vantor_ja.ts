@@ -135,6 +135,10 @@
         <source>Email login is not available on this system.</source>
         <translation>このシステムではメールでのログインを利用できません。</translation>
     </message>
+    <message id="Failed to terminate residual Vantor Engine process (PID %1) after SIGTERM + SIGKILL. Please restart this computer.">
+        <source>Failed to terminate residual Vantor Engine process (PID %1) after SIGTERM + SIGKILL. Please restart this computer.</source>
+        <translation>残っている Vantor Engine のプロセス (PID %1) を SIGTERM と SIGKILL で終了できませんでした。このコンピュータを再起動してください。</translation>
+    </message>
     <message id="Memory engine installer is unavailable.">
         <source>Memory engine installer is unavailable.</source>
         <translation>メモリエンジンのインストーラを利用できません。</translation>

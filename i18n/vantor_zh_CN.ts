@@ -135,6 +135,10 @@
         <source>Email login is not available on this system.</source>
         <translation>此系统不支持电子邮件登录。</translation>
     </message>
+    <message id="Failed to terminate residual Vantor Engine process (PID %1) after SIGTERM + SIGKILL. Please restart this computer.">
+        <source>Failed to terminate residual Vantor Engine process (PID %1) after SIGTERM + SIGKILL. Please restart this computer.</source>
+        <translation>无法通过 SIGTERM 和 SIGKILL 终止残留的 Vantor Engine 进程（PID %1）。请重新启动这台电脑。</translation>
+    </message>
     <message id="Memory engine installer is unavailable.">
         <source>Memory engine installer is unavailable.</source>
         <translation>内存引擎安装程序不可用。</translation>

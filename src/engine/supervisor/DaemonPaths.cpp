@@ -3,9 +3,13 @@
 #include "platform/Paths.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace vantor::DaemonPaths {
+
+namespace {
+constexpr auto socketName = QLatin1StringView("/daemon.sock");
+} // namespace
 
 QString appSupportDirectory()
 {
@@ -17,9 +21,27 @@ QString appSupportDirectory()
     return QDir::cleanPath(base + u'/' + platform::Paths::bundleIdentifier());
 }
 
+QString socketPathIn(const QString &dataDirectory, const QString &runtimeDirectory)
+{
+    const QString inData = dataDirectory + socketName;
+    if (inData.toUtf8().size() <= maxSocketPathBytes || runtimeDirectory.isEmpty())
+        return inData;
+    return QDir::cleanPath(runtimeDirectory + u'/' + platform::Paths::bundleIdentifier())
+            + socketName;
+}
+
 QString socketPath()
 {
-    return appSupportDirectory() + QStringLiteral("/daemon.sock");
+    const QString data = appSupportDirectory();
+    if ((data + socketName).toUtf8().size() <= maxSocketPathBytes)
+        return data + socketName;
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // Qt's runtime location checks the folder's owner and mode and has a
+    // private fallback when the variable is missing.
+    const QString runtime = xdg.startsWith(u'/')
+            ? xdg
+            : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return socketPathIn(data, runtime);
 }
 
 QString pidfilePath()
