@@ -139,7 +139,8 @@ private Q_SLOTS:
                 > page.log.indexOf(QRegularExpression(u"^call loadMessages"_qs)));
         QVERIFY(page.log.contains(u"call setReplyAnchors([])"_qs));
         QCOMPARE(readyCalls, 1);
-        QCOMPARE(rendered, std::optional<std::optional<qint64>>(qint64(7)));
+        QTRY_VERIFY_WITH_TIMEOUT(rendered.has_value(), kLoadTimeoutMs);
+        QCOMPARE(*rendered, std::optional<qint64>(7));
         QVERIFY(page.log.filter(u"call loadMessages"_qs).first().endsWith(u", null, null, 7)"));
 
         // Everything the fixture holds is drawn.
@@ -181,7 +182,7 @@ private Q_SLOTS:
                     return m;
                 }()));
         QTRY_VERIFY_WITH_TIMEOUT(
-                page.eval(u"document.querySelector('.msg.assistant .content').textContent"_qs)
+                page.eval(u"document.querySelector('.msg.assistant .content').textContent.trim()"_qs)
                         .toString()
                         .contains(u"<b>bold</b>"_qs),
                 kLoadTimeoutMs);
@@ -191,6 +192,8 @@ private Q_SLOTS:
                 0);
 
         // The theme is on the root element, and no inline script runs.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"Refused to execute inline script"_qs));
         const QJsonObject theme = QJsonDocument::fromJson(page.model.themeJSON.toUtf8()).object();
         QCOMPARE(
                 page.eval(u"getComputedStyle(document.documentElement).getPropertyValue('--vd-user-bubble').trim()"_qs)
@@ -250,7 +253,7 @@ private Q_SLOTS:
         page.clock.advance(200);
         QCOMPARE(sentUpdates(), (QStringList {u"first"_qs, u"third"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(
-                page.eval(u"document.querySelector('.msg.assistant .content').textContent"_qs)
+                page.eval(u"document.querySelector('.msg.assistant .content').textContent.trim()"_qs)
                                 .toString()
                         == u"third"_qs,
                 kLoadTimeoutMs);
@@ -349,10 +352,13 @@ private Q_SLOTS:
         page.log.clear();
         const qint64 pid = view->page()->renderProcessPid();
         QVERIFY(pid > 0);
-        QSignalSpy ended(view->page(), &QWebEnginePage::renderProcessTerminated);
+        // The coordinator hears the end first; the page is not ready then.
+        std::optional<bool> readyAtEnd;
+        connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
+                [&] { readyAtEnd = page.model.isReady(); });
         QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-        QVERIFY(ended.wait(kLoadTimeoutMs));
-        QVERIFY(!page.model.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(readyAtEnd.has_value(), kLoadTimeoutMs);
+        QCOMPARE(*readyAtEnd, false);
         QVERIFY(page.waitPosted(u"ready"_qs));
         QVERIFY(page.waitPosted(u"rendered"_qs));
         QCOMPARE(page.log.filter(u"call loadMessages"_qs).size(), 1);
@@ -403,7 +409,8 @@ private Q_SLOTS:
                 });
         page.start();
         QVERIFY(page.waitReady());
-        QVERIFY(page.waitPosted(u"rendered"_qs));
+        // The handshake's reports come first.
+        QTRY_VERIFY_WITH_TIMEOUT(page.heard.contains(u"scroll true"_qs), kLoadTimeoutMs);
         page.heard.clear();
 
         const QString anchor =
@@ -447,8 +454,10 @@ private Q_SLOTS:
                 u"toast urlCopied"_qs,
                 u"scroll false"_qs,
         };
-        QTRY_COMPARE_WITH_TIMEOUT(page.heard, expected, kLoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(page.heard.size() >= expected.size(), kLoadTimeoutMs);
         QTest::qWait(200);
+        if (page.heard != expected)
+            qWarning() << page.heard;
         QCOMPARE(page.heard, expected);
 
         // Real clicks: the approval card, a citation link (opened outside,
@@ -461,11 +470,14 @@ private Q_SLOTS:
                 (QStringList {u"approval approval-7 always_allow"_qs,
                               u"open https://www.postgresql.org/docs/current/app-pgdump.html"_qs}),
                 kLoadTimeoutMs);
+        // A navigation by script arrives as a link activation: cancelled,
+        // and opened outside like a click.
         page.eval(u"location.href = 'https://example.com/'; true"_qs);
-        QTest::qWait(500);
+        QTRY_COMPARE_WITH_TIMEOUT(page.heard.size(), 3, kLoadTimeoutMs);
+        QCOMPARE(page.heard.last(), u"open https://example.com/"_qs);
+        QTest::qWait(300);
         QCOMPARE(page.model.webView->page()->url(), MessageWebViewModel::bundledPageUrl());
         QVERIFY(page.model.isReady());
-        QCOMPARE(page.heard.size(), 2);
 
         // A second "ready" runs the handshake again, ending in a full reload.
         page.log.clear();

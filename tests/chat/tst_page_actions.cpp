@@ -19,7 +19,7 @@ using namespace vantor::PageActions;
 
 namespace {
 
-QJsonValue json(const char *text)
+QJsonValue parseJson(const char *text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text));
     if (document.isArray())
@@ -124,7 +124,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, body);
         QFETCH(QString, action);
-        const auto message = readPageMessage(json(body.toUtf8().constData()));
+        const auto message = readPageMessage(parseJson(body.toUtf8().constData()));
         QCOMPARE(message.has_value(), !action.isEmpty());
         if (message)
             QCOMPARE(message->action, action);
@@ -181,12 +181,12 @@ private Q_SLOTS:
 
     void questionAnswersDropEntriesWithoutId()
     {
-        const QJsonObject body = json("{\"answers\":[{\"id\":\"q1\",\"values\":[\"a\",2,\"b\"]},"
+        const QJsonObject body = parseJson("{\"answers\":[{\"id\":\"q1\",\"values\":[\"a\",2,\"b\"]},"
                                       "{\"values\":[\"c\"]},{\"id\":\"q2\",\"values\":\"x\"},7]}")
                                          .toObject();
         QCOMPARE(questionAnswers(body),
                  (QList<QuestionAnswer> {{u"q1"_qs, {u"a"_qs, u"b"_qs}}, {u"q2"_qs, {}}}));
-        QVERIFY(questionAnswers(json("{\"answers\":{}}").toObject()).isEmpty());
+        QVERIFY(questionAnswers(parseJson("{\"answers\":{}}").toObject()).isEmpty());
     }
 
     void artifactNames_data()

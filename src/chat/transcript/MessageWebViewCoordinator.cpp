@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
@@ -389,7 +390,11 @@ void MessageWebViewCoordinator::onLoadingChanged(const QWebEngineLoadingInfo &in
 void MessageWebViewCoordinator::onRenderProcessTerminated()
 {
     m_isReady = false;
-    recoverDocumentLoad(QStringLiteral("WebContent process terminated"));
+    // The web engine is still tearing the old process down while it reports
+    // the end; the reload starts a turn later.
+    QMetaObject::invokeMethod(
+            this, [this] { recoverDocumentLoad(QStringLiteral("WebContent process terminated")); },
+            Qt::QueuedConnection);
 }
 
 void MessageWebViewCoordinator::readyHandshake()

@@ -300,6 +300,8 @@ QWebEngineView *MessageWebViewModel::makeWebView(QWidget *parent)
     replaceScript(page->scripts(),
                   documentStartScript(kBridgeScriptName, channelScript + u'\n' + shim));
 
+    // The coordinator follows the page's events: the page goes in first.
+    view->setPage(page);
     auto *coordinatorObject = new MessageWebViewCoordinator(this, view);
     if (!m_channel)
         m_channel = new QWebChannel(this);
@@ -309,7 +311,6 @@ QWebEngineView *MessageWebViewModel::makeWebView(QWidget *parent)
     m_channel->registerObject(QStringLiteral("bridge"),
                               new TranscriptBridge(page, pageUrl, coordinatorObject));
     page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
-    view->setPage(page);
 
     webView = view;
     coordinator = coordinatorObject;

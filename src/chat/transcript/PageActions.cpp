@@ -220,8 +220,6 @@ QCoro::Task<std::optional<QByteArray>> fetchRemoteImageData(QNetworkAccessManage
         if (transfer->bytes.size() > remoteImageLimit)
             refuse();
     });
-    QObject::connect(reply, &QNetworkReply::authenticationRequired, reply,
-                     [refuse](QNetworkReply *, QAuthenticator *) { refuse(); });
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
     if (!reply)
