@@ -197,6 +197,7 @@
             });
             return button;
         }
+        buttons.appendChild(choice(approval.labelDeny, 'deny', 'deny'));
         buttons.appendChild(choice(approval.labelAllow, 'allow', 'primary'));
         var always = choice(approval.labelAlwaysAllow, 'always_allow', 'always');
         if (approval.alwaysAllowDisabled) {
@@ -204,7 +205,6 @@
             always.title = approval.labelAlwaysAllowDisabledTooltip;
         }
         buttons.appendChild(always);
-        buttons.appendChild(choice(approval.labelDeny, 'deny', 'deny'));
         card.appendChild(buttons);
         return card;
     }

@@ -2,6 +2,7 @@
 // view. A harness records every script call and every post in order.
 
 #include "chat/transcript/MessageWebViewModel.h"
+#include "chat/transcript/TranscriptHost.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/ChatWebViewTheme.h"
@@ -534,6 +535,46 @@ private Q_SLOTS:
         page.postFromPage(u"{action: 'downloadArtifact', html: 'x'}"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(asked.last(), u"artifact.html html"_qs, kLoadTimeoutMs);
         QCOMPARE(warnings.size(), 2);
+    }
+
+    void hostPatchesThePageAndResyncs()
+    {
+        platform::ManualClock clock;
+        TranscriptHost host(clock);
+        QTemporaryDir folder;
+        const TranscriptSample::Fixture fixture = TranscriptSample::fixture(folder.path());
+        QWebEngineView *view = host.view();
+        view->show();
+        QStringList calls;
+        connect(host.model().coordinator, &MessageWebViewCoordinator::scriptSent, this,
+                [&](const QString &script) { calls.append(script.section(u'(', 0, 0)); });
+        QSignalSpy ready(&host, &TranscriptHost::ready);
+        QVERIFY(ready.wait(kLoadTimeoutMs));
+        calls.clear();
+
+        // Another conversation reloads in full; then an append and an update.
+        host.showMessages(fixture.messages.mid(0, 4), 3);
+        QList<Message> grown = fixture.messages;
+        host.showMessages(grown, 3);
+        grown[1].content = u"Edited reply"_qs;
+        host.showMessages(grown, 3);
+        QCOMPARE(calls,
+                 (QStringList {u"loadMessages"_qs, u"setSelectionActionsEnabled"_qs,
+                               u"setReplyAnchors"_qs, u"setBranchAgents"_qs, u"appendMessages"_qs,
+                               u"updateMessage"_qs}));
+        calls.clear();
+        host.resync(true, false);
+        QCOMPARE(calls,
+                 (QStringList {u"setTheme"_qs, u"loadMessages"_qs, u"setSelectionActionsEnabled"_qs,
+                               u"setReplyAnchors"_qs, u"setBranchAgents"_qs, u"repaintViewport"_qs,
+                               u"setStreamingState"_qs, u"setProcessingIndicator"_qs}));
+        QVERIFY(host.model().isStreaming);
+
+        // Signing out takes the view and the conversation away.
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        QVERIFY(!host.model().webView);
+        QVERIFY(host.model().messages.isEmpty());
+        QVERIFY(!host.model().isStreaming);
     }
 
     void missingPageAndTearDown()

@@ -235,30 +235,45 @@ QString MessageWebViewModel::payloadsJSON(const QList<Message> &list) const
     return webPayloadsJSON(payloads);
 }
 
+namespace {
+
+// Whether a message shows the card of `requestID` for this action type and
+// its provider does not report the request resolved.
+bool showsOpenCard(const QList<Message> &messages, const QString &requestID,
+                   AgentAction::ActionType type,
+                   const std::function<bool(const QString &)> &resolved,
+                   const std::function<std::optional<QString>(const AgentAction &)> &cardRequest)
+{
+    if (requestID.isEmpty() || (resolved && resolved(requestID)))
+        return false;
+    return std::any_of(messages.cbegin(), messages.cend(), [&](const Message &message) {
+        return message.agentAction && message.agentAction->type == type
+                && cardRequest(*message.agentAction) == requestID;
+    });
+}
+
+} // namespace
+
 bool MessageWebViewModel::showsOpenApproval(const QString &requestID) const
 {
-    if (requestID.isEmpty() || (approvalResolvedProvider && approvalResolvedProvider(requestID)))
-        return false;
-    for (const Message &message : messages) {
-        if (message.agentAction && message.agentAction->approval
-            && message.agentAction->type == AgentAction::ActionType::approval
-            && message.agentAction->approval->requestID == requestID)
-            return true;
-    }
-    return false;
+    return showsOpenCard(messages, requestID, AgentAction::ActionType::approval,
+                         approvalResolvedProvider,
+                         [](const AgentAction &action) -> std::optional<QString> {
+                             if (!action.approval)
+                                 return std::nullopt;
+                             return action.approval->requestID;
+                         });
 }
 
 bool MessageWebViewModel::showsOpenQuestion(const QString &requestID) const
 {
-    if (requestID.isEmpty() || (questionResolvedProvider && questionResolvedProvider(requestID)))
-        return false;
-    for (const Message &message : messages) {
-        if (message.agentAction && message.agentAction->question
-            && message.agentAction->type == AgentAction::ActionType::question
-            && message.agentAction->question->requestID == requestID)
-            return true;
-    }
-    return false;
+    return showsOpenCard(messages, requestID, AgentAction::ActionType::question,
+                         questionResolvedProvider,
+                         [](const AgentAction &action) -> std::optional<QString> {
+                             if (!action.question)
+                                 return std::nullopt;
+                             return action.question->requestID;
+                         });
 }
 
 QString MessageWebViewModel::themeJSONLiteral() const

@@ -3,6 +3,7 @@
 #include "chat/planners/MessageListUpdatePlanner.h"
 #include "chat/transcript/ChatWebViewResyncPlanner.h"
 #include "design/theme/ChatWebViewTheme.h"
+#include "platform/AppNotifications.h"
 
 #include <QWebEngineView>
 
@@ -21,6 +22,9 @@ TranscriptHost::TranscriptHost(platform::Clock &clock, QObject *parent)
         Q_EMIT documentLoadFailureChanged(failed);
     };
     m_model->onReady = [this] { Q_EMIT ready(); };
+    // Nothing of the last account's conversation stays on screen.
+    connect(&platform::AppNotifications::shared(), &platform::AppNotifications::vdSignOut, this,
+            &TranscriptHost::tearDown);
 }
 
 QWebEngineView *TranscriptHost::view(QWidget *parent)

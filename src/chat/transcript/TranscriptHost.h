@@ -40,7 +40,8 @@ public:
 
     // The owner's retry of a failed page.
     void retry();
-    // Signing out: the view goes, the transcript is emptied.
+    // Signing out (also on vdSignOut): the view goes, the transcript is
+    // emptied.
     void tearDown();
 
     // The transcript's theme for the application's current appearance.

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWebEngineView>
 
 namespace vantor::TranscriptSample {
@@ -103,17 +104,13 @@ Fixture fixture(const QString &imageFolder)
     reply.timestamp = kStart.addSecs(40);
     reply.content = QStringLiteral(
             "## Migration plan\n\n"
-            "The board has four stages. Each one can be rolled back on its own, so the cut-over "
-            "only happens once the copy is **verified**.\n\n"
-            "1. **Export** the `invoices` and `payments` tables as a consistent snapshot.\n"
-            "2. **Convert** amounts from floating point to integer cents.\n"
-            "3. **Verify** row counts and totals against the snapshot [1].\n"
-            "4. **Cut over** during the Sunday maintenance window [2].\n\n"
+            "Four stages, each one reversible: **export** a consistent snapshot, **convert** "
+            "amounts to integer cents, **verify** counts and totals [1], then **cut over** in "
+            "the Sunday window [2].\n\n"
             "```bash\n"
             "pg_dump --snapshot=\"$SNAPSHOT\" -t invoices -t payments billing > billing.sql\n"
             "psql billing_v2 < billing.sql\n"
-            "```\n\n"
-            "I'll run the export against the staging replica first.");
+            "```");
     f.citationsByMessage.insert(
             reply.id,
             {ParsedCitation {1, QStringLiteral("Consistent snapshots with pg_dump"),
@@ -201,8 +198,17 @@ QWidget *showWindow()
     host->setParent(view);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowTitle(QStringLiteral("Vantor Dadeziz — Transcript sample"));
-    view->resize(1100, 900);
-    load(*host, fixture(platform::Paths::tempDir() + QStringLiteral("/transcript-sample")));
+    // As tall as the screen allows: the whole sample in one view.
+    const QRect screen = view->screen() ? view->screen()->availableGeometry() : QRect();
+    view->resize(1200, screen.isValid() ? qMin(screen.height(), 1400) : 1000);
+    const Fixture sample =
+            fixture(platform::Paths::tempDir() + QStringLiteral("/transcript-sample"));
+    load(*host, sample);
+    // The sample opens at its first message.
+    QObject::connect(host, &TranscriptHost::ready, host, [host] {
+        if (host->model().coordinator)
+            host->model().coordinator->evaluateJavaScript(QStringLiteral("window.scrollTo(0, 0)"));
+    });
     view->show();
     return view;
 }
