@@ -558,10 +558,12 @@ private Q_SLOTS:
         host.showMessages(grown, 3);
         grown[1].content = u"Edited reply"_qs;
         host.showMessages(grown, 3);
-        QCOMPARE(calls,
+        // The planner patches the changed message (and may refresh the tail).
+        QCOMPARE(calls.mid(0, 6),
                  (QStringList {u"loadMessages"_qs, u"setSelectionActionsEnabled"_qs,
                                u"setReplyAnchors"_qs, u"setBranchAgents"_qs, u"appendMessages"_qs,
                                u"updateMessage"_qs}));
+        QCOMPARE(calls.count(u"updateMessage"_qs), calls.size() - 5);
         calls.clear();
         host.resync(true, false);
         QCOMPARE(calls,
