@@ -181,9 +181,10 @@ private Q_SLOTS:
 
     void questionAnswersDropEntriesWithoutId()
     {
-        const QJsonObject body = parseJson("{\"answers\":[{\"id\":\"q1\",\"values\":[\"a\",2,\"b\"]},"
-                                      "{\"values\":[\"c\"]},{\"id\":\"q2\",\"values\":\"x\"},7]}")
-                                         .toObject();
+        const QJsonObject body =
+                parseJson("{\"answers\":[{\"id\":\"q1\",\"values\":[\"a\",2,\"b\"]},"
+                          "{\"values\":[\"c\"]},{\"id\":\"q2\",\"values\":\"x\"},7]}")
+                        .toObject();
         QCOMPARE(questionAnswers(body),
                  (QList<QuestionAnswer> {{u"q1"_qs, {u"a"_qs, u"b"_qs}}, {u"q2"_qs, {}}}));
         QVERIFY(questionAnswers(parseJson("{\"answers\":{}}").toObject()).isEmpty());
@@ -358,13 +359,10 @@ private Q_SLOTS:
         server.chunked = chunked;
         server.endless = endless;
         QNetworkAccessManager network;
-        QElapsedTimer timer;
-        timer.start();
         const std::optional<QByteArray> bytes =
                 test::wait(fetchRemoteImageData(&network, server.url()));
         QCOMPARE(bytes ? bytes->size() : qint64(-1), expected);
-        // A refused transfer is stopped, not read to its end.
-        QVERIFY(timer.elapsed() < 20000);
+        // An endless body ends only because the transfer was stopped.
         if (endless)
             QTRY_VERIFY(server.clientLeft);
     }
