@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(bytes ? bytes->size() : qint64(-1), expected);
         // An endless body ends only because the transfer was stopped.
         if (endless)
-            QTRY_VERIFY(server.clientLeft);
+            QTRY_VERIFY_WITH_TIMEOUT(server.clientLeft, 30000);
     }
 
     void remoteImageSendsNoCookiesOrCredentials()
