@@ -570,5 +570,81 @@
         <source>You can add at most %1 terms.</source>
         <translation>You can add at most %1 terms.</translation>
     </message>
+    <message id="Resources.Action.CopyURL">
+        <source>Copy URL</source>
+        <translation>Copy URL</translation>
+    </message>
+    <message id="Resources.Action.OpenOriginal">
+        <source>Open original</source>
+        <translation>Open original</translation>
+    </message>
+    <message id="Resources.Action.JumpToMessage">
+        <source>Jump to message</source>
+        <translation>Jump to message</translation>
+    </message>
+    <message id="Lightbox.Hint">
+        <source>Esc to close</source>
+        <translation>Esc to close</translation>
+    </message>
+    <message id="Lightbox.ImageFailedToLoad">
+        <source>The image could not be loaded</source>
+        <translation>The image could not be loaded</translation>
+    </message>
+    <message id="Lightbox.A11y.Previous">
+        <source>Previous image</source>
+        <translation>Previous image</translation>
+    </message>
+    <message id="Lightbox.A11y.Next">
+        <source>Next image</source>
+        <translation>Next image</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="Conversation.Reply">
+        <source>Reply</source>
+        <translation>Reply</translation>
+    </message>
+    <message id="Conversation.SideChat.Toolbar">
+        <source>Side chat</source>
+        <translation>Side chat</translation>
+    </message>
+    <message id="Conversation.Reply.Placeholder">
+        <source>Add reply…</source>
+        <translation>Add reply…</translation>
+    </message>
+    <message id="Conversation.Reply.HintStage">
+        <source>Stage to composer</source>
+        <translation>Stage to composer</translation>
+    </message>
+    <message id="Conversation.Reply.HintSendNow">
+        <source>Send now</source>
+        <translation>Send now</translation>
+    </message>
+    <message id="Conversation.Reply.HintCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Conversation.SideChat.QuoteToComposer">
+        <source>Quote in main chat</source>
+        <translation>Quote in main chat</translation>
+    </message>
+    <message id="Conversation.Branch">
+        <source>Continue in new chat</source>
+        <translation>Continue in new chat</translation>
+    </message>
+    <message id="Conversation.Branch.Other">
+        <source>Continue with another agent</source>
+        <translation>Continue with another agent</translation>
+    </message>
+    <message id="Couldn't save artifact">
+        <source>Couldn't save artifact</source>
+        <translation>Couldn't save artifact</translation>
+    </message>
+    <message id="HTML files (*.html *.htm)">
+        <source>HTML files (*.html *.htm)</source>
+        <translation>HTML files (*.html *.htm)</translation>
+    </message>
 </context>
 </TS>

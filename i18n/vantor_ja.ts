@@ -569,5 +569,81 @@
         <source>You can add at most %1 terms.</source>
         <translation>追加できる用語は最大%1個です。</translation>
     </message>
+    <message id="Resources.Action.CopyURL">
+        <source>Copy URL</source>
+        <translation>URL をコピー</translation>
+    </message>
+    <message id="Resources.Action.OpenOriginal">
+        <source>Open original</source>
+        <translation>元の画像を開く</translation>
+    </message>
+    <message id="Resources.Action.JumpToMessage">
+        <source>Jump to message</source>
+        <translation>メッセージへ移動</translation>
+    </message>
+    <message id="Lightbox.Hint">
+        <source>Esc to close</source>
+        <translation>Esc で閉じる</translation>
+    </message>
+    <message id="Lightbox.ImageFailedToLoad">
+        <source>The image could not be loaded</source>
+        <translation>画像を読み込めませんでした</translation>
+    </message>
+    <message id="Lightbox.A11y.Previous">
+        <source>Previous image</source>
+        <translation>前の画像</translation>
+    </message>
+    <message id="Lightbox.A11y.Next">
+        <source>Next image</source>
+        <translation>次の画像</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="Conversation.Reply">
+        <source>Reply</source>
+        <translation>返信</translation>
+    </message>
+    <message id="Conversation.SideChat.Toolbar">
+        <source>Side chat</source>
+        <translation>サイドチャット</translation>
+    </message>
+    <message id="Conversation.Reply.Placeholder">
+        <source>Add reply…</source>
+        <translation>返信を追加…</translation>
+    </message>
+    <message id="Conversation.Reply.HintStage">
+        <source>Stage to composer</source>
+        <translation>入力欄に追加</translation>
+    </message>
+    <message id="Conversation.Reply.HintSendNow">
+        <source>Send now</source>
+        <translation>今すぐ送信</translation>
+    </message>
+    <message id="Conversation.Reply.HintCancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="Conversation.SideChat.QuoteToComposer">
+        <source>Quote in main chat</source>
+        <translation>メインチャットで引用</translation>
+    </message>
+    <message id="Conversation.Branch">
+        <source>Continue in new chat</source>
+        <translation>新しいチャットで続ける</translation>
+    </message>
+    <message id="Conversation.Branch.Other">
+        <source>Continue with another agent</source>
+        <translation>別のエージェントで続ける</translation>
+    </message>
+    <message id="Couldn't save artifact">
+        <source>Couldn't save artifact</source>
+        <translation>アーティファクトを保存できませんでした</translation>
+    </message>
+    <message id="HTML files (*.html *.htm)">
+        <source>HTML files (*.html *.htm)</source>
+        <translation>HTML ファイル (*.html *.htm)</translation>
+    </message>
 </context>
 </TS>

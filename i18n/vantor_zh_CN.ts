@@ -569,5 +569,81 @@
         <source>You can add at most %1 terms.</source>
         <translation>最多可添加 %1 个词语。</translation>
     </message>
+    <message id="Resources.Action.CopyURL">
+        <source>Copy URL</source>
+        <translation>复制链接</translation>
+    </message>
+    <message id="Resources.Action.OpenOriginal">
+        <source>Open original</source>
+        <translation>打开原图</translation>
+    </message>
+    <message id="Resources.Action.JumpToMessage">
+        <source>Jump to message</source>
+        <translation>跳转到消息</translation>
+    </message>
+    <message id="Lightbox.Hint">
+        <source>Esc to close</source>
+        <translation>按 Esc 关闭</translation>
+    </message>
+    <message id="Lightbox.ImageFailedToLoad">
+        <source>The image could not be loaded</source>
+        <translation>无法加载图片</translation>
+    </message>
+    <message id="Lightbox.A11y.Previous">
+        <source>Previous image</source>
+        <translation>上一张图片</translation>
+    </message>
+    <message id="Lightbox.A11y.Next">
+        <source>Next image</source>
+        <translation>下一张图片</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="Conversation.Reply">
+        <source>Reply</source>
+        <translation>回复</translation>
+    </message>
+    <message id="Conversation.SideChat.Toolbar">
+        <source>Side chat</source>
+        <translation>侧边聊天</translation>
+    </message>
+    <message id="Conversation.Reply.Placeholder">
+        <source>Add reply…</source>
+        <translation>添加回复…</translation>
+    </message>
+    <message id="Conversation.Reply.HintStage">
+        <source>Stage to composer</source>
+        <translation>添加到输入框</translation>
+    </message>
+    <message id="Conversation.Reply.HintSendNow">
+        <source>Send now</source>
+        <translation>立即发送</translation>
+    </message>
+    <message id="Conversation.Reply.HintCancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="Conversation.SideChat.QuoteToComposer">
+        <source>Quote in main chat</source>
+        <translation>在主聊天中引用</translation>
+    </message>
+    <message id="Conversation.Branch">
+        <source>Continue in new chat</source>
+        <translation>在新聊天中继续</translation>
+    </message>
+    <message id="Conversation.Branch.Other">
+        <source>Continue with another agent</source>
+        <translation>与其他代理继续</translation>
+    </message>
+    <message id="Couldn't save artifact">
+        <source>Couldn't save artifact</source>
+        <translation>无法保存文件</translation>
+    </message>
+    <message id="HTML files (*.html *.htm)">
+        <source>HTML files (*.html *.htm)</source>
+        <translation>HTML 文件 (*.html *.htm)</translation>
+    </message>
 </context>
 </TS>

@@ -58,9 +58,13 @@ Q_SIGNALS:
     // userInfo: "pids" (list of process ids).
     void vdZopPIDChanged(const QVariantMap &userInfo);
     void vdOpenPermissionsSettings();
-    // userInfo: "messageId".
+    // Message navigation (chat/transcript/MessageNavigation.h has the keys
+    // and readers). userInfo: "messageID".
     void vdVisibleMessageChanged(const QVariantMap &userInfo);
+    // userInfo: "messageID".
     void vdScrollToMessage(const QVariantMap &userInfo);
+    // userInfo: "messageID", "editing" and, with editing, "content".
+    void vdMessageEditingChanged(const QVariantMap &userInfo);
     // userInfo: "action" ("urlCopied", "imageCopied", ...).
     void vdResourceToast(const QVariantMap &userInfo);
 

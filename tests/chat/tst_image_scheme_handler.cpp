@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include <sys/stat.h>
 
@@ -423,6 +424,9 @@ void TestImageSchemeHandler::throughWebPage()
     Handler handler;
     profile.installUrlSchemeHandler(QByteArrayLiteral("vantor-image"), &handler);
     QWebEnginePage page(&profile);
+    // The scheme is not a local one (the transcript page is compiled in), so
+    // a page from a file reaches it as it reaches remote addresses.
+    page.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 
     // A text of three chunks, loaded as the page itself, comes back whole.
     QByteArray text;

@@ -6,6 +6,7 @@
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
 #include "chat/composer/TemporaryImages.h"
+#include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
@@ -35,15 +36,20 @@ int main(int argc, char *argv[])
     app::setApplicationIdentity();
     // The web engine learns its custom schemes before the application exists.
     VantorImageSchemeHandler::registerUrlScheme();
+    // The transcript's web views share the windows' graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     platform::quitOnTerminationSignals();
     // --design-gallery shows the design system's gallery instead of the main
-    // window, --composer-sample a page with one composer.
+    // window, --composer-sample a page with one composer, --transcript-sample
+    // the transcript page with a sample conversation (--sample-dark for the
+    // dark appearance).
     const QStringList arguments = QCoreApplication::arguments();
     const bool designGallery = arguments.contains(QStringLiteral("--design-gallery"));
     const bool composerSample = arguments.contains(QStringLiteral("--composer-sample"));
-    const bool gallery = designGallery || composerSample;
+    const bool transcriptSample = arguments.contains(QStringLiteral("--transcript-sample"));
+    const bool gallery = designGallery || composerSample || transcriptSample;
 
     // One instance per user: a later start hands its deep links to the
     // running one and leaves.
@@ -90,6 +96,12 @@ int main(int argc, char *argv[])
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    if (transcriptSample) {
+        design::Theme::shared().setAppearanceOverride(
+                arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
+        TranscriptSample::showWindow();
+        return application.exec();
+    }
     if (gallery) {
         engine.load(QUrl(
                 designGallery

@@ -289,9 +289,11 @@ void VantorImageSchemeHandler::registerUrlScheme()
 {
     QWebEngineUrlScheme imageScheme(QByteArray(scheme.data(), scheme.size()));
     imageScheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Local: pages from the network may not load these images; secure: the
-    // transcript page may show them without mixed-content warnings.
-    imageScheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
+    // Secure: the transcript page may show them without mixed-content
+    // warnings. Not local: the page is compiled in (qrc), and a qrc page may
+    // not load local schemes. Only the transcript's own profiles answer this
+    // scheme, and their views never leave the bundled page.
+    imageScheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(imageScheme);
 }
 

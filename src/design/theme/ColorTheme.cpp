@@ -296,8 +296,12 @@ constexpr SrgbColor kBlack {0, 0, 0, 1};
 int truncatedByte(double component)
 {
     // Truncation, not rounding: 0.941 gives 239 ("ef"), not 240.
+    // Components beyond sRGB (wide-gamut colours) are clamped, so the text
+    // is always valid CSS; a NaN counts as 0.
     const double scaled = std::trunc(component * 255.0);
-    return int(std::clamp(scaled, 0.0, 255.0));
+    if (!(scaled > 0))
+        return 0;
+    return int(std::min(scaled, 255.0));
 }
 
 } // namespace

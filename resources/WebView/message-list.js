@@ -1,0 +1,760 @@
+// The transcript page. The application drives it through the global
+// functions below and hears back through "bridge" posts. Markdown is
+// rendered by markdown-it with raw HTML off, so message text never becomes
+// markup; every other text goes into the document as text nodes.
+(function () {
+    'use strict';
+
+    // --- plumbing -----------------------------------------------------------
+
+    function post(body) {
+        try {
+            window.webkit.messageHandlers.bridge.postMessage(body);
+        } catch (e) { /* no bridge: a page opened on its own */ }
+    }
+
+    window.__i18n = window.__i18n || {};
+    function t(key, fallback) {
+        var value = window.__i18n[key];
+        return typeof value === 'string' && value !== '' ? value : fallback;
+    }
+
+    function el(tag, className, text) {
+        var node = document.createElement(tag);
+        if (className) node.className = className;
+        if (text !== undefined && text !== null) node.textContent = text;
+        return node;
+    }
+
+    function parse(json, fallback) {
+        try {
+            var value = typeof json === 'string' ? JSON.parse(json) : json;
+            return value === null || value === undefined ? fallback : value;
+        } catch (e) {
+            return fallback;
+        }
+    }
+
+    var md = window.markdownit({ html: false, linkify: true, breaks: false, typographer: false });
+    // Fenced code gets a header with its language and a copy button; HTML
+    // code can also be saved as a file.
+    md.renderer.rules.fence = function (tokens, idx) {
+        var token = tokens[idx];
+        var lang = (token.info || '').trim().split(/\s+/)[0];
+        return '<div class="codeblock" data-lang="' + md.utils.escapeHtml(lang) + '">' +
+            '<header><span>' + md.utils.escapeHtml(lang || 'text') + '</span><span class="tools-right"></span></header>' +
+            '<pre><code>' + md.utils.escapeHtml(token.content) + '</code></pre></div>';
+    };
+    var defaultLinkOpen = md.renderer.rules.link_open || function (tokens, idx, options, env, self) {
+        return self.renderToken(tokens, idx, options);
+    };
+    md.renderer.rules.link_open = function (tokens, idx, options, env, self) {
+        tokens[idx].attrSet('rel', 'noreferrer');
+        return defaultLinkOpen(tokens, idx, options, env, self);
+    };
+
+    var state = {
+        messages: [],
+        byId: {},
+        defaultAvatar: '',
+        agentKind: 'default',
+        agentName: 'Agent',
+        selectionEnabled: false,
+        anchors: [],
+        branchAgents: [],
+        loadingEarlier: false,
+        lastVisible: null,
+        lastAtBottom: null,
+        lightbox: null
+    };
+    var list = document.getElementById('messages');
+    var scroller = document.scrollingElement || document.documentElement;
+
+    function isAtBottom() {
+        return scroller.scrollHeight - scroller.scrollTop - window.innerHeight < 24;
+    }
+
+    // --- rendering ----------------------------------------------------------
+
+    function formatTime(iso) {
+        var date = new Date(iso);
+        if (isNaN(date.getTime())) return '';
+        return date.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+    }
+
+    function formatElapsed(seconds) {
+        if (typeof seconds !== 'number' || !isFinite(seconds) || seconds < 0) return '';
+        if (seconds < 60) return seconds.toFixed(seconds < 10 ? 1 : 0) + 's';
+        var minutes = Math.floor(seconds / 60);
+        return minutes + 'm ' + Math.floor(seconds % 60) + 's';
+    }
+
+    function formatBytes(bytes) {
+        if (typeof bytes !== 'number' || bytes <= 0) return '';
+        var units = ['B', 'KB', 'MB', 'GB'];
+        var i = 0;
+        while (bytes >= 1024 && i < units.length - 1) { bytes /= 1024; i++; }
+        return (i === 0 ? bytes : bytes.toFixed(1)) + ' ' + units[i];
+    }
+
+    function hostOf(url) {
+        try { return new URL(url).host.replace(/^www\./, ''); } catch (e) { return ''; }
+    }
+
+    function renderMarkdown(text) {
+        var box = el('div', 'content');
+        box.innerHTML = md.render(text || '');
+        box.querySelectorAll('.codeblock').forEach(function (block) {
+            var right = block.querySelector('.tools-right');
+            var code = block.querySelector('code').textContent;
+            var copy = el('button', 'btn-ghost', t('copy', 'Copy'));
+            copy.type = 'button';
+            copy.addEventListener('click', function () {
+                post({ action: 'copy', content: code });
+                copy.textContent = t('copied', 'Copied');
+                setTimeout(function () { copy.textContent = t('copy', 'Copy'); }, 1200);
+            });
+            var lang = (block.getAttribute('data-lang') || '').toLowerCase();
+            if (lang === 'html') {
+                var save = el('button', 'btn-ghost', t('download', 'Download'));
+                save.type = 'button';
+                save.addEventListener('click', function () {
+                    post({ action: 'downloadArtifact', html: code, filename: 'artifact.html' });
+                });
+                right.appendChild(save);
+            }
+            right.appendChild(copy);
+        });
+        box.querySelectorAll('img').forEach(function (img) {
+            img.addEventListener('click', function () { openLightbox(img.src); });
+        });
+        return box;
+    }
+
+    function renderAttachments(attachments) {
+        var box = el('div', 'attachments');
+        attachments.forEach(function (a) {
+            if (a.kind === 'image' && (a.fullImageURL || a.thumbnailData)) {
+                var img = el('img', 'attachment-image');
+                img.alt = a.filename || '';
+                img.src = a.fullImageURL || ('data:image/png;base64,' + a.thumbnailData);
+                img.addEventListener('click', function () { openLightbox(img.src); });
+                box.appendChild(img);
+            } else {
+                var chip = el('span', 'attachment-file');
+                chip.appendChild(el('span', null, a.filename || ''));
+                chip.appendChild(el('small', null, a.mimeType === 'inode/directory' ? '' : formatBytes(a.byteSize)));
+                box.appendChild(chip);
+            }
+        });
+        return box;
+    }
+
+    function renderToolBlock(block) {
+        var box = el('details', 'tools');
+        var summary = el('summary');
+        var running = !!block.isRunning;
+        summary.appendChild(el('span', 'state' + (running ? ' running' : '')));
+        var names = block.tools.map(function (tool) { return tool.friendlyName || tool.name; });
+        var last = block.tools.length ? block.tools[block.tools.length - 1] : null;
+        var label = running && last ? (last.friendlyName || last.name) : (names.length + ' ' + (names.length === 1 ? 'step' : 'steps'));
+        summary.appendChild(el('span', 'label', label));
+        summary.appendChild(el('span', 'elapsed', formatElapsed(block.totalElapsed)));
+        box.appendChild(summary);
+        var entries = el('ul');
+        block.tools.forEach(function (tool) {
+            var item = el('li');
+            var status = tool.isError ? 'error' : tool.status;
+            item.appendChild(el('span', 'state ' + status));
+            item.appendChild(el('span', 'name', tool.friendlyName || tool.name));
+            if (tool.args) item.appendChild(el('span', 'arg', tool.args));
+            item.appendChild(el('span', 'time', formatElapsed(tool.elapsed)));
+            entries.appendChild(item);
+        });
+        box.appendChild(entries);
+        if (running) box.open = true;
+        return box;
+    }
+
+    function renderApproval(message, approval) {
+        var card = el('div', 'card approval');
+        var title = el('div', 'title');
+        title.appendChild(el('span', null, approval.labelWantsToRun));
+        card.appendChild(title);
+        if (approval.labelDetail) card.appendChild(el('div', 'detail', approval.labelDetail));
+        if (approval.args) card.appendChild(el('pre', 'args', approval.args));
+        if (message.approvalResolved) {
+            card.appendChild(el('div', 'sent', approval.labelResponseSent));
+            return card;
+        }
+        var buttons = el('div', 'buttons');
+        function choice(label, decision, className) {
+            var button = el('button', 'btn ' + className, label);
+            button.type = 'button';
+            button.addEventListener('click', function () {
+                buttons.querySelectorAll('button').forEach(function (b) { b.disabled = true; });
+                post({ action: 'approval', requestId: approval.requestId, decision: decision });
+            });
+            return button;
+        }
+        buttons.appendChild(choice(approval.labelDeny, 'deny', 'deny'));
+        buttons.appendChild(choice(approval.labelAllow, 'allow', 'primary'));
+        var always = choice(approval.labelAlwaysAllow, 'always_allow', 'always');
+        if (approval.alwaysAllowDisabled) {
+            always.disabled = true;
+            always.title = approval.labelAlwaysAllowDisabledTooltip;
+        }
+        buttons.appendChild(always);
+        card.appendChild(buttons);
+        return card;
+    }
+
+    function renderQuestion(message, question) {
+        var card = el('div', 'card question-card');
+        if (message.questionResolved) {
+            question.questions.forEach(function (q) { card.appendChild(el('div', 'question text', q.question)); });
+            card.appendChild(el('div', 'sent', question.labelResponseSent));
+            return card;
+        }
+        var chosen = {};
+        var others = {};
+        question.questions.forEach(function (q) {
+            chosen[q.id] = [];
+            var box = el('div', 'question');
+            if (q.header) box.appendChild(el('div', 'header', q.header));
+            box.appendChild(el('div', 'text', q.question));
+            var options = el('div', 'options');
+            q.options.forEach(function (option) {
+                var button = el('button', 'option' + (q.multiSelect ? ' multi' : ''));
+                button.type = 'button';
+                button.setAttribute('aria-pressed', 'false');
+                button.appendChild(el('span', 'mark'));
+                var texts = el('span');
+                var label = el('span', 'label', option.label);
+                texts.appendChild(label);
+                if (option.recommended) texts.appendChild(el('span', 'rec', question.labelRecommended));
+                if (option.description) texts.appendChild(el('span', 'desc', option.description));
+                button.appendChild(texts);
+                button.addEventListener('click', function () {
+                    var values = chosen[q.id];
+                    var at = values.indexOf(option.label);
+                    if (q.multiSelect) {
+                        if (at >= 0) values.splice(at, 1); else values.push(option.label);
+                    } else {
+                        chosen[q.id] = values = at >= 0 ? [] : [option.label];
+                        options.querySelectorAll('.option').forEach(function (b) { b.setAttribute('aria-pressed', 'false'); });
+                    }
+                    button.setAttribute('aria-pressed', values.indexOf(option.label) >= 0 ? 'true' : 'false');
+                });
+                options.appendChild(button);
+            });
+            if (q.allowOther) {
+                var input = el('input', 'other-input');
+                input.type = 'text';
+                input.placeholder = question.labelOtherPlaceholder || question.labelOther;
+                others[q.id] = input;
+                options.appendChild(input);
+            }
+            box.appendChild(options);
+            card.appendChild(box);
+        });
+        var buttons = el('div', 'buttons');
+        var submit = el('button', 'btn primary', question.labelSubmit);
+        submit.type = 'button';
+        submit.addEventListener('click', function () {
+            var answers = question.questions.map(function (q) {
+                var values = chosen[q.id].slice();
+                var other = others[q.id] && others[q.id].value.trim();
+                if (other) values.push(other);
+                return { id: q.id, values: values };
+            });
+            submit.disabled = true;
+            post({ action: 'question', requestId: question.requestId, qaction: 'answer', answers: answers });
+        });
+        buttons.appendChild(submit);
+        card.appendChild(buttons);
+        return card;
+    }
+
+    function renderAgentAction(message) {
+        var action = message.agentAction;
+        if (action.type === 'approval' && action.approval) return renderApproval(message, action.approval);
+        if (action.type === 'question' && action.question) return renderQuestion(message, action.question);
+        var row = el('div', 'progress-card');
+        row.appendChild(el('span', 'spinner'));
+        row.appendChild(el('span', null, action.label));
+        return row;
+    }
+
+    function renderCitations(citations) {
+        var box = el('div', 'citations');
+        box.appendChild(el('h6', null, t('sources', 'Sources')));
+        var items = el('ol');
+        citations.forEach(function (c) {
+            var item = el('li');
+            item.appendChild(el('span', 'num', String(c.id)));
+            var link = el('a', null, c.title || c.url);
+            link.href = c.url;
+            link.title = c.url;
+            item.appendChild(link);
+            var host = hostOf(c.url);
+            if (host) item.appendChild(el('span', 'host', host));
+            items.appendChild(item);
+        });
+        box.appendChild(items);
+        return box;
+    }
+
+    function renderResources(resources) {
+        var box = el('div', 'resources');
+        resources.forEach(function (r) {
+            var button = el('button', 'resource');
+            button.type = 'button';
+            button.appendChild(el('b', null, r.name));
+            if (r.subtitle) button.appendChild(el('small', null, r.subtitle));
+            button.addEventListener('click', function () { post({ action: 'previewResource', resourceId: r.id }); });
+            box.appendChild(button);
+        });
+        return box;
+    }
+
+    function actionButton(label, onClick) {
+        var button = el('button', 'btn-ghost', label);
+        button.type = 'button';
+        button.addEventListener('click', onClick);
+        return button;
+    }
+
+    function renderActions(message, node) {
+        var bar = el('div', 'actions');
+        bar.appendChild(actionButton(t('copy', 'Copy'), function () { post({ action: 'copy', content: message.content }); }));
+        if (message.isHuman) {
+            bar.appendChild(actionButton(t('edit', 'Edit'), function () { post({ action: 'edit', messageId: message.id, content: message.content }); }));
+        }
+        if (message.canRetry) {
+            bar.appendChild(actionButton(t('retry', 'Retry'), function () { post({ action: 'retry', messageId: message.id }); }));
+        }
+        if (message.canBranch) {
+            bar.appendChild(actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); }));
+            var others = state.branchAgents.filter(function (a) { return !a.isCurrent; });
+            if (others.length) {
+                var more = actionButton(t('branchOther', 'Continue with another agent'), function (event) {
+                    event.stopPropagation();
+                    openBranchMenu(message, more);
+                });
+                bar.appendChild(more);
+            }
+        }
+        return bar;
+    }
+
+    function openBranchMenu(message, anchor) {
+        closeMenus();
+        var menu = el('div', 'menu');
+        state.branchAgents.filter(function (a) { return !a.isCurrent; }).forEach(function (agent) {
+            var item = el('button');
+            item.type = 'button';
+            if (agent.avatarURL) {
+                var img = el('img');
+                img.src = agent.avatarURL;
+                item.appendChild(img);
+            }
+            item.appendChild(el('span', null, agent.displayName));
+            item.addEventListener('click', function () {
+                closeMenus();
+                post({ action: 'branchToAgent', messageId: message.id, targetAgent: agent.id });
+            });
+            menu.appendChild(item);
+        });
+        anchor.parentNode.appendChild(menu);
+    }
+
+    function closeMenus() {
+        document.querySelectorAll('.menu').forEach(function (m) { m.remove(); });
+    }
+
+    function roleOf(message) {
+        if (message.isHuman) return 'user';
+        if ((message.authorID || '').toLowerCase() === 'system') return 'system';
+        return 'assistant';
+    }
+
+    function renderMessage(message) {
+        var role = roleOf(message);
+        var node = el('article', 'msg ' + role);
+        node.setAttribute('data-id', message.id);
+        var body = el('div', 'body');
+        if (role === 'assistant') {
+            var avatar = el('img', 'avatar');
+            avatar.alt = '';
+            var src = message.authorAvatarURL || state.defaultAvatar;
+            if (src) avatar.src = src;
+            node.appendChild(avatar);
+            var author = el('div', 'author');
+            author.appendChild(el('span', null, message.authorName));
+            author.appendChild(el('time', null, formatTime(message.timestamp)));
+            body.appendChild(author);
+        }
+        if (message.conversationAnnotations && message.conversationAnnotations.length) {
+            var notes = el('div', 'annotations');
+            message.conversationAnnotations.forEach(function (a) {
+                notes.appendChild(el('div', 'annotation', '“' + a.selectedText + '” — ' + a.comment));
+            });
+            body.appendChild(notes);
+        }
+        if (message.attachments && message.attachments.length) body.appendChild(renderAttachments(message.attachments));
+        if (message.toolBlock) body.appendChild(renderToolBlock(message.toolBlock));
+        if (role === 'user') {
+            if (message.content) body.appendChild(el('div', 'bubble', message.content));
+        } else if (message.content) {
+            var content = renderMarkdown(message.content);
+            content.setAttribute('data-message', message.id);
+            body.appendChild(content);
+        }
+        if (message.agentAction) body.appendChild(renderAgentAction(message));
+        if (message.citations && message.citations.length) body.appendChild(renderCitations(message.citations));
+        if (message.resources && message.resources.length) body.appendChild(renderResources(message.resources));
+        if (role !== 'system' && (message.content || message.canRetry)) body.appendChild(renderActions(message, node));
+        node.appendChild(body);
+        return node;
+    }
+
+    function markLast() {
+        list.querySelectorAll('.msg.last').forEach(function (n) { n.classList.remove('last'); });
+        if (list.lastElementChild) list.lastElementChild.classList.add('last');
+    }
+
+    function put(message, before) {
+        var node = renderMessage(message);
+        state.byId[message.id] = { message: message, node: node };
+        list.insertBefore(node, before || null);
+        return node;
+    }
+
+    function scrollToNode(node, smooth) {
+        if (node) node.scrollIntoView({ block: 'start', behavior: smooth ? 'smooth' : 'auto' });
+    }
+
+    // --- functions the application calls -------------------------------------
+
+    window.loadMessages = function (json, scrollTargetId, anchorId, generation) {
+        var messages = parse(json, []);
+        if (!Array.isArray(messages)) messages = [];
+        list.textContent = '';
+        state.byId = {};
+        state.messages = messages;
+        messages.forEach(function (m) { put(m); });
+        markLast();
+        var target = scrollTargetId || anchorId;
+        if (target && state.byId[target]) scrollToNode(state.byId[target].node, false);
+        else scroller.scrollTop = scroller.scrollHeight;
+        requestFrame(function () {
+            post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null });
+            reportScroll();
+        });
+    };
+
+    window.appendMessages = function (json) {
+        var message = parse(json, null);
+        if (!message || typeof message !== 'object') return;
+        var stick = isAtBottom();
+        if (state.byId[message.id]) {
+            window.updateMessage(message.id, json);
+            return;
+        }
+        state.messages.push(message);
+        put(message);
+        markLast();
+        if (stick || message.isHuman) scroller.scrollTop = scroller.scrollHeight;
+    };
+
+    window.prependMessages = function (json, anchorId) {
+        var messages = parse(json, []);
+        if (!Array.isArray(messages) || !messages.length) return;
+        var first = list.firstElementChild;
+        var before = scroller.scrollHeight;
+        messages.forEach(function (m) {
+            if (!state.byId[m.id]) put(m, first);
+        });
+        state.messages = messages.concat(state.messages);
+        if (anchorId && state.byId[anchorId]) scrollToNode(state.byId[anchorId].node, false);
+        else scroller.scrollTop += scroller.scrollHeight - before;
+        markLast();
+    };
+
+    window.updateMessage = function (id, json) {
+        var message = parse(json, null);
+        var entry = state.byId[id];
+        if (!message || !entry) return;
+        var stick = isAtBottom();
+        var node = renderMessage(message);
+        var openTools = entry.node.querySelector('details.tools');
+        if (openTools && !openTools.open) {
+            var fresh = node.querySelector('details.tools');
+            if (fresh) fresh.open = false;
+        }
+        entry.node.replaceWith(node);
+        state.byId[id] = { message: message, node: node };
+        if (message.id !== id) {
+            delete state.byId[id];
+            state.byId[message.id] = { message: message, node: node };
+        }
+        markLast();
+        if (stick) scroller.scrollTop = scroller.scrollHeight;
+    };
+
+    window.deleteMessagesAfter = function (id) {
+        var entry = state.byId[id];
+        if (!entry) return;
+        var next = entry.node.nextElementSibling;
+        while (next) {
+            var after = next.nextElementSibling;
+            delete state.byId[next.getAttribute('data-id')];
+            next.remove();
+            next = after;
+        }
+        markLast();
+    };
+
+    window.setTheme = function (json) {
+        var theme = parse(json, {});
+        var root = document.documentElement;
+        Object.keys(theme).forEach(function (name) {
+            if (name.indexOf('--vd-') === 0 && typeof theme[name] === 'string') root.style.setProperty(name, theme[name]);
+        });
+    };
+
+    window.setSelectionActionsEnabled = function (enabled) {
+        state.selectionEnabled = !!enabled;
+        if (!state.selectionEnabled) hideSelectionBar();
+    };
+
+    window.setReplyAnchors = function (anchors) {
+        state.anchors = Array.isArray(anchors) ? anchors : [];
+    };
+
+    window.setBranchAgents = function (agents) {
+        state.branchAgents = Array.isArray(agents) ? agents : [];
+    };
+
+    window.setLoadingEarlier = function (loading) {
+        state.loadingEarlier = !!loading;
+        document.getElementById('earlier').hidden = !state.loadingEarlier;
+    };
+
+    window.scrollToBottom = function () {
+        scroller.scrollTop = scroller.scrollHeight;
+    };
+
+    window.forceScrollToBottom = function () {
+        scroller.scrollTo({ top: scroller.scrollHeight, behavior: 'smooth' });
+    };
+
+    window.repaintViewport = function () {
+        // A style flush and a one-frame transform nudge make the compositor
+        // draw the whole viewport again after the view was hidden.
+        var main = document.getElementById('transcript');
+        main.style.transform = 'translateZ(0)';
+        void main.offsetHeight;
+        requestFrame(function () { main.style.transform = ''; });
+    };
+
+    window.setDefaultAgentAvatarURL = function (url) {
+        state.defaultAvatar = typeof url === 'string' ? url : '';
+        list.querySelectorAll('.msg.assistant img.avatar:not([src])').forEach(function (img) {
+            if (state.defaultAvatar) img.src = state.defaultAvatar;
+        });
+    };
+
+    window.setTranscriptMode = function (mode) {
+        document.body.classList.toggle('lite', mode === 'lite');
+    };
+
+    window.setStreamingState = function (streaming) {
+        document.body.classList.toggle('streaming', !!streaming);
+    };
+
+    window.setProcessingIndicator = function (shows, label) {
+        var box = document.getElementById('processing');
+        var stick = isAtBottom();
+        box.hidden = !shows;
+        document.getElementById('processing-label').textContent = typeof label === 'string' ? label : '';
+        if (shows && stick) scroller.scrollTop = scroller.scrollHeight;
+    };
+
+    window.scrollToMessage = function (id) {
+        var entry = state.byId[id];
+        if (entry) scrollToNode(entry.node, true);
+    };
+
+    window.scrollToReplyAnchor = function (anchorId) {
+        var anchor = state.anchors.filter(function (a) { return a.id === anchorId; })[0];
+        if (anchor) window.scrollToMessage(anchor.messageId);
+    };
+
+    window.setAgentType = function (kind, name) {
+        state.agentKind = kind;
+        state.agentName = name || 'Agent';
+    };
+
+    // --- lightbox ------------------------------------------------------------
+
+    var lightbox = document.getElementById('lightbox');
+    var locale = {};
+    window.VantorLightbox = {
+        setLocale: function (table) { locale = table || {}; }
+    };
+    function lt(key, fallback) { return locale[key] || t(key, fallback); }
+
+    function openLightbox(src) {
+        lightbox.textContent = '';
+        var img = el('img');
+        img.src = src;
+        img.alt = '';
+        img.addEventListener('error', function () {
+            img.replaceWith(el('div', 'hint', lt('imageFailedToLoad', 'The image failed to load')));
+        });
+        lightbox.appendChild(img);
+        var bar = el('div', 'bar');
+        bar.appendChild(actionButton(lt('copyURL', 'Copy URL'), function (e) {
+            e.stopPropagation();
+            if (/^https?:/.test(src)) post({ action: 'copyImageURL', url: src });
+            else post({ action: 'copyImage', src: src });
+        }));
+        bar.appendChild(actionButton(t('save', 'Save…'), function (e) {
+            e.stopPropagation();
+            var name = 'image.png';
+            try {
+                var last = decodeURIComponent(new URL(src).pathname.split('/').pop() || '');
+                if (/\.(png|jpe?g|gif|webp|heic|tiff?|bmp)$/i.test(last)) name = last;
+            } catch (err) { /* keep the default name */ }
+            post({ action: 'saveImage', src: src, filename: name });
+        }));
+        if (/^https?:/.test(src)) {
+            bar.appendChild(actionButton(lt('openOriginal', 'Open original'), function (e) {
+                e.stopPropagation();
+                post({ action: 'openLink', url: src });
+            }));
+        }
+        bar.appendChild(actionButton(lt('close', 'Close'), function (e) { e.stopPropagation(); closeLightbox(); }));
+        lightbox.appendChild(bar);
+        lightbox.appendChild(el('div', 'hint', lt('hint', '')));
+        lightbox.hidden = false;
+        post({ action: 'imagePreviewVisibility', isOpen: true });
+    }
+
+    function closeLightbox() {
+        if (lightbox.hidden) return;
+        lightbox.hidden = true;
+        lightbox.textContent = '';
+        post({ action: 'imagePreviewVisibility', isOpen: false });
+    }
+    lightbox.addEventListener('click', function (e) { if (e.target === lightbox) closeLightbox(); });
+    document.addEventListener('keydown', function (e) { if (e.key === 'Escape') { closeLightbox(); closeMenus(); hideSelectionBar(); } });
+
+    // --- selection: reply and side chat ----------------------------------------
+
+    var selectionBar = document.getElementById('selection-bar');
+    function hideSelectionBar() { selectionBar.hidden = true; }
+
+    function offsetWithin(root, node, offset) {
+        var range = document.createRange();
+        range.selectNodeContents(root);
+        range.setEnd(node, offset);
+        return range.toString().length;
+    }
+
+    document.addEventListener('mouseup', function () {
+        setTimeout(function () {
+            var selection = window.getSelection();
+            if (!state.selectionEnabled || !selection || selection.isCollapsed || !selection.rangeCount) {
+                hideSelectionBar();
+                return;
+            }
+            var range = selection.getRangeAt(0);
+            var start = range.startContainer.nodeType === 1 ? range.startContainer : range.startContainer.parentElement;
+            var content = start && start.closest('.content[data-message]');
+            if (!content || !content.contains(range.endContainer)) { hideSelectionBar(); return; }
+            var text = selection.toString();
+            if (!text.trim()) { hideSelectionBar(); return; }
+            var anchor = {
+                anchorId: 'anchor-' + Date.now().toString(36) + Math.random().toString(36).slice(2, 7),
+                messageId: content.getAttribute('data-message'),
+                selectedText: text,
+                startOffset: offsetWithin(content, range.startContainer, range.startOffset),
+                endOffset: offsetWithin(content, range.endContainer, range.endOffset)
+            };
+            selectionBar.textContent = '';
+            function choice(label, action) {
+                var button = el('button', null, label);
+                button.type = 'button';
+                button.addEventListener('mousedown', function (e) { e.preventDefault(); });
+                button.addEventListener('click', function () {
+                    var body = Object.assign({ action: action }, anchor);
+                    post(body);
+                    hideSelectionBar();
+                    selection.removeAllRanges();
+                });
+                selectionBar.appendChild(button);
+            }
+            choice(t('reply', 'Reply'), 'replyAnchor');
+            choice(t('sideChat', 'Side chat'), 'sideChatAnchor');
+            var rect = range.getBoundingClientRect();
+            selectionBar.hidden = false;
+            selectionBar.style.left = Math.max(8, rect.left + rect.width / 2 - selectionBar.offsetWidth / 2) + 'px';
+            selectionBar.style.top = Math.max(8, rect.top - selectionBar.offsetHeight - 8) + 'px';
+        }, 0);
+    });
+
+    // --- links, scrolling, appearance ------------------------------------------
+
+    document.addEventListener('click', function (e) {
+        if (!e.target.closest('.menu')) closeMenus();
+        var link = e.target.closest('a[href]');
+        if (!link) return;
+        e.preventDefault();
+        post({ action: 'openLink', url: link.href });
+    });
+
+    function requestFrame(fn) {
+        // Frames stop while the view is hidden; a timer keeps the report going.
+        var done = false;
+        function once() { if (!done) { done = true; fn(); } }
+        window.requestAnimationFrame(once);
+        setTimeout(once, 50);
+    }
+
+    var scrollTimer = null;
+    function reportScroll() {
+        var atBottom = isAtBottom();
+        if (atBottom !== state.lastAtBottom) {
+            state.lastAtBottom = atBottom;
+            post({ action: 'scrollState', isAtBottom: atBottom });
+        }
+        var visible = null;
+        var nodes = list.querySelectorAll('.msg.user');
+        for (var i = 0; i < nodes.length; i++) {
+            var rect = nodes[i].getBoundingClientRect();
+            if (rect.bottom > 0 && rect.top < window.innerHeight) { visible = nodes[i].getAttribute('data-id'); break; }
+        }
+        if (visible && visible !== state.lastVisible) {
+            state.lastVisible = visible;
+            post({ action: 'visibleMessage', messageId: visible });
+        }
+        if (scroller.scrollTop < 40 && !state.loadingEarlier && list.firstElementChild && scroller.scrollHeight > window.innerHeight) {
+            post({ action: 'loadEarlier' });
+        }
+    }
+    window.addEventListener('scroll', function () {
+        clearTimeout(scrollTimer);
+        scrollTimer = setTimeout(reportScroll, 100);
+    }, { passive: true });
+
+    if (window.matchMedia) {
+        var scheme = window.matchMedia('(prefers-color-scheme: dark)');
+        var onChange = function () { post({ action: 'appearanceChanged' }); };
+        if (scheme.addEventListener) scheme.addEventListener('change', onChange);
+    }
+
+    post({ action: 'ready' });
+})();

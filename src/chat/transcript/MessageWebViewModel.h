@@ -1,0 +1,282 @@
+#pragma once
+
+#include "chat/transcript/PageActions.h"
+#include "chat/transcript/WebPayloads.h"
+#include "core/Message.h"
+#include "core/SessionResources.h"
+#include "design/markdown/SourcesParser.h"
+#include "platform/Clock.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QNetworkAccessManager;
+class QWebChannel;
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+class QWidget;
+
+namespace vantor {
+
+class MessageWebViewCoordinator;
+class VantorImageSchemeHandler;
+
+// What the page's actions need of the desktop. The standard set uses the
+// clipboard, the default browser, file dialogs and message boxes; tests
+// replace single members.
+struct TranscriptDesktop
+{
+    std::function<void(const QUrl &)> openExternal;
+    std::function<void(const QString &)> copyText;
+    // Returns false when the bytes are not an image.
+    std::function<bool(const QByteArray &)> copyImage;
+    // Asks where to save; `done` gets the chosen path, or none when cancelled.
+    // `htmlOnly` restricts the dialog to HTML files. `window` may be null.
+    std::function<void(QWidget *window, const QString &suggestedName, bool htmlOnly,
+                       std::function<void(std::optional<QString>)> done)>
+            chooseSaveLocation;
+    // A warning alert with the system's single button.
+    std::function<void(QWidget *window, const QString &message, const QString &informative)>
+            showWarning;
+
+    static TranscriptDesktop standard();
+};
+
+// The state of one transcript page and the callbacks its actions reach.
+// The owner sets the fields directly, fills the callbacks and providers, and
+// drives the page through the coordinator. GUI thread only.
+//
+// The page is the compiled-in "WebView/message-list.html", shown in a
+// QWebEngineView of a private, off-the-record profile (one per model, since a
+// profile takes one handler per URL scheme) that serves this model's images.
+class MessageWebViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Coordinator = MessageWebViewCoordinator;
+
+    static const QUrl &bundledPageUrl();
+
+    explicit MessageWebViewModel(platform::Clock &clock = platform::Clock::system(),
+                                 QObject *parent = nullptr);
+    ~MessageWebViewModel() override;
+
+    // What the page renders.
+    QList<Message> messages;
+    QHash<QString, QList<SessionResource>> resourcesByMessage;
+    bool isStreaming = false;
+    // CSS custom properties "--vd-..." as a JSON object.
+    QString themeJSON = QStringLiteral("{}");
+    std::optional<qint64> contentRenderGeneration;
+    QList<MessageTextAnchor> replyAnchors;
+    QList<MessageBranchAgent> branchAgents;
+    bool selectionActionsEnabled = false;
+    bool isLiteTranscript = false;
+
+    // Page actions; a callback that is not set makes its action do nothing.
+    std::function<void(const QString &resourceID)> onPreviewResource;
+    std::function<void(const QString &messageID, const QString &content)> onEdit;
+    std::function<void(const QString &messageID)> onRetry;
+    std::function<void(const QString &messageID)> onBranch;
+    std::function<void(const QString &messageID, const QString &targetAgent)> onBranchToAgent;
+    std::function<void(const MessageTextAnchor &)> onReplyAnchor;
+    std::function<void(const MessageTextAnchor &)> onReplyAnchorSend;
+    std::function<void(const MessageTextAnchor &)> onSideChatAnchor;
+    std::function<void(const QString &messageID)> onShowMore;
+    std::function<void()> onLoadEarlier;
+    std::function<void(const QString &requestID, const QString &decision)> onApproval;
+    std::function<void(const QString &requestID, const QString &questionAction,
+                       const QList<PageActions::QuestionAnswer> &answers)>
+            onQuestion;
+    std::function<void(std::optional<qint64> generation)> onContentRendered;
+    std::function<void(bool failed)> onDocumentLoadFailureChanged;
+    std::function<void()> rebuildTheme;
+    std::function<void(bool isAtBottom)> onScrollStateChanged;
+    std::function<void(bool isOpen)> onImagePreviewVisibilityChanged;
+    std::function<void(const QString &messageID)> onQuoteToComposer;
+    std::function<void()> onReady;
+
+    // Payload providers; a missing one counts as false or as an empty list.
+    std::function<bool(const QString &messageID)> canRetryProvider;
+    std::function<bool(const QString &messageID)> canBranchProvider;
+    std::function<QList<ParsedCitation>(const QString &messageID)> citationsProvider;
+    std::function<bool(const QString &requestID)> approvalResolvedProvider;
+    std::function<bool(const QString &requestID)> questionResolvedProvider;
+
+    TranscriptDesktop desktop = TranscriptDesktop::standard();
+    // The document loaded into the view; tests point it elsewhere.
+    QUrl pageUrl = bundledPageUrl();
+
+    VantorImageSchemeHandler *imageSchemeHandler() const { return m_imageSchemeHandler; }
+    QWebEngineProfile *profile() const { return m_profile; }
+    QNetworkAccessManager *network();
+    platform::Clock &clock() const { return m_clock; }
+
+    QPointer<MessageWebViewCoordinator> coordinator;
+    QPointer<QWebEngineView> webView;
+    bool documentLoadFailed() const { return m_documentLoadFailed; }
+
+    bool isReady() const;
+    // One message's payload as a JSON object.
+    QString messagePayloadJSON(const Message &message) const;
+    // The payloads of the messages, in order, as one JSON array.
+    QString payloadsJSON(const QList<Message> &messages) const;
+    // The request ids of the approval and question cards the transcript shows
+    // open (not resolved); the page may answer only those.
+    bool showsOpenApproval(const QString &requestID) const;
+    bool showsOpenQuestion(const QString &requestID) const;
+
+    // The existing view, or a new one loading the page.
+    QWebEngineView *makeWebView(QWidget *parent = nullptr);
+    // Signing out: the view and its coordinator go, the messages are emptied.
+    void tearDownWebView();
+    void retryDocumentLoad();
+
+    // The theme JSON quoted as a script string literal.
+    QString themeJSONLiteral() const;
+    // The document-start script that puts the theme's custom properties on
+    // the root element before any page script runs; errors are swallowed.
+    QString documentStartThemeScript() const;
+
+    // Raises (true) or clears (false) documentLoadFailed; the callback hears
+    // changes only.
+    void setDocumentLoadFailed(bool failed);
+
+private:
+    platform::Clock &m_clock;
+    QWebEngineProfile *m_profile = nullptr;
+    VantorImageSchemeHandler *m_imageSchemeHandler = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+    QWebChannel *m_channel = nullptr;
+    bool m_documentLoadFailed = false;
+};
+
+// The page the transcript view shows. Navigations stay on the bundled page:
+// a link activation is cancelled and an http or https link opened outside;
+// any other navigation is allowed only to the bundled page in the main frame.
+class TranscriptWebPage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    TranscriptWebPage(QWebEngineProfile *profile, QUrl pageUrl,
+                      std::function<void(const QUrl &)> openExternal, QObject *parent = nullptr);
+
+    // The decision for a navigation, without side effects: whether to allow
+    // it, and the address to open outside when not.
+    struct Decision
+    {
+        bool allow = false;
+        std::optional<QUrl> openOutside;
+        bool operator==(const Decision &) const = default;
+    };
+    static Decision decide(const QUrl &pageUrl, const QUrl &url, NavigationType type,
+                           bool isMainFrame);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
+
+private:
+    QUrl m_pageUrl;
+    std::function<void(const QUrl &)> m_openExternal;
+};
+
+// The one object that talks to the page: every script call, the per-message
+// update throttle, full reloads, the page's actions, readiness and recovery.
+// Holds the view and the model weakly.
+class MessageWebViewCoordinator : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 updateThrottleMs = 50;
+    static constexpr qint64 readyWatchdogMs = 3000;
+
+    MessageWebViewCoordinator(MessageWebViewModel *model, QWebEngineView *view);
+    ~MessageWebViewCoordinator() override;
+
+    bool isReady() const { return m_isReady; }
+    int readyRecoveryAttempts() const { return m_readyRecoveryAttempts; }
+    quint64 messageReloadGeneration() const { return m_messageReloadGeneration; }
+    int pendingUpdateCount() const { return int(m_pendingUpdateWorkByID.size()); }
+
+    // Page calls; each is dropped while the page is not ready.
+    void loadMessages(const std::optional<QString> &scrollTargetID = std::nullopt,
+                      const std::optional<QString> &anchorMessageID = std::nullopt,
+                      std::optional<qint64> renderGeneration = std::nullopt);
+    void appendMessages(const QString &payloadJSON);
+    void prependMessages(const QList<Message> &olderMessages,
+                         const std::optional<QString> &anchorMessageID = std::nullopt);
+    void updateMessage(const QString &messageID, const QString &payloadJSON);
+    void deleteMessagesAfter(const QString &messageID);
+    void syncSelectionState();
+    void setLoadingEarlier(bool loading);
+    void scrollToBottom();
+    void forceScrollToBottom();
+    void repaintViewport();
+    void applyTheme();
+    void injectLocalizedStrings();
+    void sendDefaultAgentAvatar();
+    void setStreamingState(bool streaming);
+    void setProcessingIndicator(bool shows);
+    void scrollToMessage(const QString &messageID);
+    void evaluateJavaScript(const QString &script);
+    static QString jsStringLiteral(const QString &text);
+
+    // Readiness and recovery.
+    void reloadDocument();
+    void scheduleReadyWatchdog();
+    void recoverDocumentLoad(const QString &reason);
+    void cancelPendingUpdates();
+
+    // A message the page posted to "bridge" (already on the GUI thread).
+    void receivePagePost(const QJsonValue &body);
+    void handlePageAction(const QString &action, const QJsonObject &body);
+
+    // The 19 texts of the page's string table.
+    static QJsonObject localizedStrings();
+
+Q_SIGNALS:
+    // Every script sent to the page and every message the page posted, in
+    // order; for diagnostics and the tests' page harness.
+    void scriptSent(const QString &script);
+    void pagePosted(const QJsonValue &body);
+
+private:
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onRenderProcessTerminated();
+    void readyHandshake();
+    void raiseFailure();
+    void send(const QString &script);
+    QCoro::Task<std::optional<QByteArray>> loadImageData(QString source);
+    QCoro::Task<> copyImage(QString source);
+    QCoro::Task<> saveImage(QString source, QString filename);
+    void downloadArtifact(const QString &html, const QString &filename);
+    void applyNativeBackground();
+
+    QPointer<QWebEngineView> m_webView;
+    QPointer<MessageWebViewModel> m_viewModel;
+    bool m_isReady = false;
+    std::map<QString, qint64> m_lastUpdateTimeByID;
+    std::map<QString, platform::ScheduledCall> m_pendingUpdateWorkByID;
+    std::map<QString, quint64> m_messageUpdateSerialByID;
+    platform::ScheduledCall m_readyWatchdog;
+    int m_readyRecoveryAttempts = 0;
+    quint64 m_messageReloadGeneration = 0;
+};
+
+} // namespace vantor

@@ -1,0 +1,614 @@
+// The transcript page itself, driven through its coordinator in a real web
+// view. A harness records every script call and every post in order.
+
+#include "chat/transcript/MessageWebViewModel.h"
+#include "chat/transcript/TranscriptHost.h"
+#include "chat/transcript/TranscriptSample.h"
+#include "chat/transcript/VantorImageSchemeHandler.h"
+#include "design/theme/ChatWebViewTheme.h"
+#include "platform/AppNotifications.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <QApplication>
+
+#include <csignal>
+
+using namespace vantor;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 30000;
+
+// One transcript page in a shown view, on a manual clock, with every call
+// and post recorded as "call <script>" and "post <action>".
+class PageHarness
+{
+public:
+    platform::ManualClock clock;
+    MessageWebViewModel model {clock};
+    QStringList log;
+    QList<QJsonObject> posts;
+    QStringList heard;
+    QList<bool> failures;
+    TranscriptSample::Fixture fixture;
+    QTemporaryDir folder;
+
+    PageHarness()
+    {
+        fixture = TranscriptSample::fixture(folder.path());
+        model.messages = fixture.messages;
+        model.themeJSON = design::ChatWebViewTheme::makeThemeJSON(false);
+        const auto citations = fixture.citationsByMessage;
+        model.citationsProvider = [citations](const QString &id) { return citations.value(id); };
+        model.onDocumentLoadFailureChanged = [this](bool failed) { failures.append(failed); };
+        model.desktop.openExternal = [this](const QUrl &url) {
+            heard.append(u"open "_qs + url.toString());
+        };
+        model.desktop.copyText = [this](const QString &text) { heard.append(u"copy "_qs + text); };
+        model.desktop.copyImage = [this](const QByteArray &) {
+            heard.append(u"copyImage"_qs);
+            return true;
+        };
+    }
+
+    QWebEngineView *start()
+    {
+        QWebEngineView *view = model.makeWebView();
+        QObject::connect(model.coordinator, &MessageWebViewCoordinator::scriptSent,
+                         [this](const QString &script) { log.append(u"call "_qs + script); });
+        QObject::connect(model.coordinator, &MessageWebViewCoordinator::pagePosted,
+                         [this](const QJsonValue &body) {
+                             const QJsonObject object = body.toObject();
+                             posts.append(object);
+                             log.append(u"post "_qs + object.value(u"action").toString());
+                         });
+        view->resize(900, 700);
+        view->show();
+        return view;
+    }
+
+    bool waitReady()
+    {
+        return QTest::qWaitFor([this] { return model.isReady(); }, kLoadTimeoutMs);
+    }
+
+    bool waitPosted(const QString &action, int count = 1)
+    {
+        return QTest::qWaitFor([&] { return log.count(u"post "_qs + action) >= count; },
+                               kLoadTimeoutMs);
+    }
+
+    // The names of the calls, in order ("loadMessages", "setTheme", ...).
+    QStringList callNames() const
+    {
+        QStringList names;
+        for (const QString &entry : log) {
+            if (entry.startsWith(u"call "))
+                names.append(entry.mid(5).section(u'(', 0, 0));
+        }
+        return names;
+    }
+
+    QVariant eval(const QString &script)
+    {
+        std::optional<QVariant> result;
+        model.webView->page()->runJavaScript(script, [&](const QVariant &v) { result = v; });
+        QTest::qWaitFor([&] { return result.has_value(); }, kLoadTimeoutMs);
+        return result.value_or(QVariant());
+    }
+
+    // A post from inside the page, through the real bridge.
+    void postFromPage(const QString &bodyJSON)
+    {
+        eval(u"window.webkit.messageHandlers.bridge.postMessage("_qs + bodyJSON + u"); true"_qs);
+    }
+};
+
+} // namespace
+
+class TestMessageWebView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void handshakeRendersTheFixture()
+    {
+        PageHarness page;
+        page.model.contentRenderGeneration = 7;
+        int readyCalls = 0;
+        page.model.onReady = [&] { ++readyCalls; };
+        std::optional<std::optional<qint64>> rendered;
+        page.model.onContentRendered = [&](std::optional<qint64> g) { rendered = g; };
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+
+        QCOMPARE(page.log.first(), u"post ready"_qs);
+        QCOMPARE(page.callNames(),
+                 (QStringList {u"setTheme"_qs,
+                               u"window.VantorLightbox && window.VantorLightbox.setLocale"_qs,
+                               u"window.__i18n = Object.assign"_qs, u"setDefaultAgentAvatarURL"_qs,
+                               u"loadMessages"_qs, u"setSelectionActionsEnabled"_qs,
+                               u"setReplyAnchors"_qs, u"setBranchAgents"_qs}));
+        QVERIFY(page.log.indexOf(u"post rendered"_qs)
+                > page.log.indexOf(QRegularExpression(u"^call loadMessages"_qs)));
+        QVERIFY(page.log.contains(u"call setReplyAnchors([])"_qs));
+        QCOMPARE(readyCalls, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(rendered.has_value(), kLoadTimeoutMs);
+        QCOMPARE(*rendered, std::optional<qint64>(7));
+        QVERIFY(page.log.filter(u"call loadMessages"_qs).first().endsWith(u", null, null, 7)"));
+
+        // Everything the fixture holds is drawn.
+        QCOMPARE(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(), 5);
+        QCOMPARE(
+                page.eval(u"document.querySelector('.msg.user .bubble').textContent.startsWith('Here')"_qs)
+                        .toBool(),
+                true);
+        QCOMPARE(
+                page.eval(u"document.querySelector('.msg.assistant h2').textContent"_qs).toString(),
+                u"Migration plan"_qs);
+        QCOMPARE(
+                page.eval(u"document.querySelector('.codeblock code').textContent.startsWith('pg_dump')"_qs)
+                        .toBool(),
+                true);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.citations li').length"_qs).toInt(), 2);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.tools .state.running').length"_qs).toInt(),
+                 2);
+        QCOMPARE(
+                page.eval(u"document.querySelectorAll('.card.approval button:not(:disabled)').length"_qs)
+                        .toInt(),
+                3);
+        QCOMPARE(
+                page.eval(u"document.querySelectorAll('.question-card .option').length"_qs).toInt(),
+                2);
+        // The attachment comes through the image scheme.
+        QVERIFY(page.eval(u"document.querySelector('img.attachment-image').src"_qs)
+                        .toString()
+                        .startsWith(VantorImageSchemeHandler::urlPrefix));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelector('img.attachment-image').naturalWidth"_qs)
+                        .toInt(),
+                960, kLoadTimeoutMs);
+        // Markdown's raw HTML stays text.
+        page.model.coordinator->updateMessage(
+                page.fixture.replyMessageID, page.model.messagePayloadJSON([&] {
+                    Message m = page.fixture.messages.at(1);
+                    m.content = u"<img src=x onerror=\"window.__owned=1\"><b>bold</b>"_qs;
+                    return m;
+                }()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"document.querySelector('.msg.assistant .content').textContent.trim()"_qs)
+                        .toString()
+                        .contains(u"<b>bold</b>"_qs),
+                kLoadTimeoutMs);
+        QCOMPARE(
+                page.eval(u"document.querySelectorAll('.msg.assistant .content img, .msg.assistant .content b').length"_qs)
+                        .toInt(),
+                0);
+
+        // The theme is on the root element, and no inline script runs.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"Refused to execute inline script"_qs));
+        const QJsonObject theme = QJsonDocument::fromJson(page.model.themeJSON.toUtf8()).object();
+        QCOMPARE(
+                page.eval(u"getComputedStyle(document.documentElement).getPropertyValue('--vd-user-bubble').trim()"_qs)
+                        .toString(),
+                theme.value(u"--vd-user-bubble").toString());
+        QCOMPARE(page.eval(u"(function(){var s=document.createElement('script');"
+                           "s.textContent='window.__inline=1';document.body.appendChild(s);"
+                           "return typeof window.__inline;})()"_qs)
+                         .toString(),
+                 u"undefined"_qs);
+    }
+
+    void updatesAreThrottledPerMessage()
+    {
+        PageHarness page;
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        MessageWebViewCoordinator *coordinator = page.model.coordinator;
+        const QString id = page.fixture.replyMessageID;
+        const auto payload = [&](const QString &content) {
+            Message m = page.fixture.messages.at(1);
+            m.content = content;
+            return page.model.messagePayloadJSON(m);
+        };
+        const auto sentUpdates = [&] {
+            QStringList contents;
+            for (const QString &entry : page.log.filter(u"call updateMessage"_qs)) {
+                for (const QString &marker : {u"first"_qs, u"second"_qs, u"third"_qs, u"fourth"_qs,
+                                              u"fifth"_qs, u"stale"_qs}) {
+                    if (entry.contains(marker))
+                        contents.append(marker);
+                }
+            }
+            return contents;
+        };
+        page.log.clear();
+
+        // t=0 goes at once; t=0.01 is deferred to 0.06.
+        coordinator->updateMessage(id, payload(u"first"_qs));
+        page.clock.advance(10);
+        coordinator->updateMessage(id, payload(u"second"_qs));
+        QCOMPARE(sentUpdates(), QStringList {u"first"_qs});
+        page.clock.advance(49);
+        QCOMPARE(sentUpdates(), QStringList {u"first"_qs});
+        page.clock.advance(1);
+        QCOMPARE(sentUpdates(), (QStringList {u"first"_qs, u"second"_qs}));
+
+        // A third 0.055 after a send goes at once and the deferred one never.
+        page.clock.advance(100);
+        page.log.clear();
+        coordinator->updateMessage(id, payload(u"first"_qs)); // t=0
+        page.clock.advance(10);
+        coordinator->updateMessage(id, payload(u"second"_qs)); // deferred
+        page.clock.advance(45);
+        coordinator->updateMessage(id, payload(u"third"_qs)); // 0.055: at once
+        page.clock.advance(200);
+        QCOMPARE(sentUpdates(), (QStringList {u"first"_qs, u"third"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"document.querySelector('.msg.assistant .content').textContent.trim()"_qs)
+                                .toString()
+                        == u"third"_qs,
+                kLoadTimeoutMs);
+
+        // A full reload voids the deferred update; two messages at one
+        // instant both go.
+        page.log.clear();
+        coordinator->updateMessage(id, payload(u"fourth"_qs));
+        page.clock.advance(10);
+        coordinator->updateMessage(id, payload(u"stale"_qs));
+        QCOMPARE(coordinator->pendingUpdateCount(), 1);
+        coordinator->loadMessages();
+        QCOMPARE(coordinator->pendingUpdateCount(), 0);
+        page.clock.advance(200);
+        coordinator->updateMessage(id, payload(u"fifth"_qs));
+        coordinator->updateMessage(page.fixture.toolMessageID,
+                                   page.model.messagePayloadJSON(page.fixture.messages.at(2)));
+        QCOMPARE(sentUpdates(), (QStringList {u"fourth"_qs, u"fifth"_qs}));
+        QCOMPARE(page.log.filter(u"call updateMessage"_qs).size(), 3);
+    }
+
+    void callsBeforeReadyAreDropped()
+    {
+        platform::ManualClock clock;
+        MessageWebViewModel model(clock);
+        MessageWebViewCoordinator coordinator(&model, nullptr);
+        QStringList sent;
+        connect(&coordinator, &MessageWebViewCoordinator::scriptSent, this,
+                [&](const QString &script) { sent.append(script); });
+        coordinator.updateMessage(u"m"_qs, u"{}"_qs);
+        coordinator.loadMessages();
+        coordinator.loadMessages(u"a"_qs, std::nullopt, 3);
+        coordinator.prependMessages({});
+        coordinator.syncSelectionState();
+        coordinator.applyTheme();
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(coordinator.messageReloadGeneration(), quint64(2));
+        QCOMPARE(coordinator.pendingUpdateCount(), 0);
+        QCOMPARE(clock.pendingCalls(), 0);
+    }
+
+    void silentPageIsReloadedTwiceThenGivenUp()
+    {
+        PageHarness page;
+        QVERIFY(page.folder.isValid());
+        QFile silent(page.folder.filePath(u"silent.html"_qs));
+        QVERIFY(silent.open(QIODevice::WriteOnly));
+        silent.write("<!DOCTYPE html><html><body>silent</body></html>");
+        silent.close();
+        page.model.pageUrl = QUrl::fromLocalFile(silent.fileName());
+        QWebEngineView *view = page.start();
+        QSignalSpy loads(view->page(), &QWebEnginePage::loadFinished);
+
+        QVERIFY(loads.wait(kLoadTimeoutMs));
+        page.clock.advance(2999);
+        QTest::qWait(200);
+        QCOMPARE(loads.size(), 1);
+        page.clock.advance(1); // attempt 1
+        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 2, kLoadTimeoutMs);
+        QCOMPARE(page.model.coordinator->readyRecoveryAttempts(), 1);
+        page.clock.advance(3000); // attempt 2
+        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 3, kLoadTimeoutMs);
+        QCOMPARE(page.model.coordinator->readyRecoveryAttempts(), 2);
+        QVERIFY(page.failures.isEmpty());
+        QTest::ignoreMessage(QtWarningMsg,
+                             "[MessageWebView] recovery exhausted after ready callback timed out");
+        page.clock.advance(3000);
+        QCOMPARE(page.failures, QList<bool> {true});
+        QVERIFY(page.model.documentLoadFailed());
+        page.clock.advance(30000);
+        QTest::qWait(300);
+        QCOMPARE(loads.size(), 3);
+        QCOMPARE(page.failures, QList<bool> {true});
+
+        // A late "ready" clears the flag.
+        page.postFromPage(u"{action: 'ready'}"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.failures, (QList<bool> {true, false}), kLoadTimeoutMs);
+        QVERIFY(page.model.isReady());
+    }
+
+    void endedContentProcessReloadsFromTheModel()
+    {
+        PageHarness page;
+        QWebEngineView *view = page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        // One more message arrives while the page is up.
+        Message late = page.fixture.messages.at(1);
+        late.id = u"sample-6"_qs;
+        late.content = u"Export finished."_qs;
+        page.model.messages.append(late);
+        page.model.coordinator->appendMessages(page.model.messagePayloadJSON(late));
+        QTRY_COMPARE_WITH_TIMEOUT(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(),
+                                  6, kLoadTimeoutMs);
+
+        page.log.clear();
+        const qint64 pid = view->page()->renderProcessPid();
+        QVERIFY(pid > 0);
+        // The coordinator hears the end first; the page is not ready then.
+        std::optional<bool> readyAtEnd;
+        connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
+                [&] { readyAtEnd = page.model.isReady(); });
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(readyAtEnd.has_value(), kLoadTimeoutMs);
+        QCOMPARE(*readyAtEnd, false);
+        QVERIFY(page.waitPosted(u"ready"_qs));
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        QCOMPARE(page.log.filter(u"call loadMessages"_qs).size(), 1);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(), 6);
+        QCOMPARE(page.model.coordinator->readyRecoveryAttempts(), 0);
+        QVERIFY(page.failures.isEmpty());
+    }
+
+    void pageActionsReachTheirCallbacks()
+    {
+        PageHarness page;
+        MessageWebViewModel &model = page.model;
+        model.onApproval = [&](const QString &id, const QString &decision) {
+            page.heard.append(u"approval "_qs + id + u' ' + decision);
+        };
+        model.onQuestion = [&](const QString &id, const QString &qaction,
+                               const QList<PageActions::QuestionAnswer> &answers) {
+            QString text = u"question "_qs + id + u' ' + qaction;
+            for (const auto &answer : answers)
+                text += u' ' + answer.id + u'=' + answer.values.join(u',');
+            page.heard.append(text);
+        };
+        model.onEdit = [&](const QString &id, const QString &content) {
+            page.heard.append(u"edit "_qs + id + u" '" + content + u"'");
+        };
+        model.onReplyAnchor = [&](const MessageTextAnchor &a) {
+            page.heard.append(u"reply "_qs + a.id);
+        };
+        model.onReplyAnchorSend = [&](const MessageTextAnchor &a) {
+            page.heard.append(u"replySend "_qs + a.id);
+        };
+        model.onContentRendered = [&](std::optional<qint64> g) {
+            page.heard.append(u"rendered "_qs + (g ? QString::number(*g) : u"none"_qs));
+        };
+        model.onScrollStateChanged = [&](bool atBottom) {
+            page.heard.append(u"scroll "_qs + (atBottom ? u"true" : u"false"));
+        };
+        QObject context;
+        connect(&platform::AppNotifications::shared(),
+                &platform::AppNotifications::vdVisibleMessageChanged, &context,
+                [&](const QVariantMap &info) {
+                    page.heard.append(u"visible "_qs + info.value(u"messageID"_qs).toString()
+                                      + (info.contains(u"messageId"_qs) ? u" (wrong key)" : u""));
+                });
+        connect(&platform::AppNotifications::shared(), &platform::AppNotifications::vdResourceToast,
+                &context, [&](const QVariantMap &info) {
+                    page.heard.append(u"toast "_qs + info.value(u"action"_qs).toString());
+                });
+        page.start();
+        QVERIFY(page.waitReady());
+        // The handshake's reports come first.
+        QTRY_VERIFY_WITH_TIMEOUT(page.heard.contains(u"scroll true"_qs), kLoadTimeoutMs);
+        page.heard.clear();
+
+        const QString anchor =
+                u"anchorId: 'a1', messageId: 'sample-2', selectedText: 'x', startOffset: 1, endOffset: 2"_qs;
+        const QStringList bodies = {
+                u"{action: 'approval', requestId: 'approval-7', decision: 'allow'}"_qs,
+                u"{action: 'approval', requestId: 'approval-8', decision: 'allow'}"_qs,
+                u"{action: 'approval', requestId: 'approval-7', decision: 'sure'}"_qs,
+                u"{action: 'question', requestId: 'question-3', answers: [{id: 'window', values: ['Tonight']}, {values: ['x']}]}"_qs,
+                u"{action: 'question', requestId: 'question-9'}"_qs,
+                u"{action: 'edit', messageId: 'sample-1'}"_qs,
+                u"{action: 'edit'}"_qs,
+                u"{action: 'replyAnchor', "_qs + anchor + u", sendNow: true}",
+                u"{action: 'replyAnchor', "_qs + anchor + u", sendNow: 'yes'}",
+                u"{action: 'replyAnchor', anchorId: 'a1', messageId: 'm', selectedText: 'x', startOffset: '1', endOffset: 2}"_qs,
+                u"{action: 'rendered'}"_qs,
+                u"{action: 'openLink', url: 'HTTPS://example.com/'}"_qs,
+                u"{action: 'openLink', url: 'https://example.com/a'}"_qs,
+                u"{action: 'openLink', url: 'mailto:a@example.com'}"_qs,
+                u"{action: 'visibleMessage', messageId: 'sample-1'}"_qs,
+                u"{action: 'copyImage', src: 'data:image/png;base64'}"_qs,
+                u"{action: 'copyImageURL', url: 'https://example.com/i.png'}"_qs,
+                u"{action: 'scrollState', isAtBottom: 'no'}"_qs,
+                u"{action: 'scrollState', isAtBottom: false}"_qs,
+                u"{action: 'evaluate', script: 'x'}"_qs,
+                u"[{action: 'rendered'}]"_qs,
+                u"{action: 7}"_qs,
+        };
+        for (const QString &body : bodies)
+            page.postFromPage(body);
+        const QStringList expected = {
+                u"approval approval-7 allow"_qs,
+                u"question question-3 answer window=Tonight"_qs,
+                u"edit sample-1 ''"_qs,
+                u"replySend a1"_qs,
+                u"reply a1"_qs,
+                u"rendered none"_qs,
+                u"open https://example.com/a"_qs,
+                u"visible sample-1"_qs,
+                u"copy https://example.com/i.png"_qs,
+                u"toast urlCopied"_qs,
+                u"scroll false"_qs,
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(page.heard.size() >= expected.size(), kLoadTimeoutMs);
+        QTest::qWait(200);
+        if (page.heard != expected)
+            qWarning() << page.heard;
+        QCOMPARE(page.heard, expected);
+
+        // Real clicks: the approval card, a citation link (opened outside,
+        // the view stays), and a script navigation away (cancelled).
+        page.heard.clear();
+        page.eval(u"document.querySelector('.card.approval .btn.always').click(); true"_qs);
+        page.eval(u"document.querySelector('.citations a').click(); true"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.heard,
+                (QStringList {u"approval approval-7 always_allow"_qs,
+                              u"open https://www.postgresql.org/docs/current/app-pgdump.html"_qs}),
+                kLoadTimeoutMs);
+        // A navigation by script arrives as a link activation: cancelled,
+        // and opened outside like a click.
+        page.eval(u"location.href = 'https://example.com/'; true"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.heard.size(), 3, kLoadTimeoutMs);
+        QCOMPARE(page.heard.last(), u"open https://example.com/"_qs);
+        QTest::qWait(300);
+        QCOMPARE(page.model.webView->page()->url(), MessageWebViewModel::bundledPageUrl());
+        QVERIFY(page.model.isReady());
+
+        // A second "ready" runs the handshake again, ending in a full reload.
+        page.log.clear();
+        page.postFromPage(u"{action: 'ready'}"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.log.filter(u"call loadMessages"_qs).size(), 1,
+                                  kLoadTimeoutMs);
+    }
+
+    void savesReportFailures()
+    {
+        PageHarness page;
+        QStringList asked;
+        QStringList warnings;
+        QString target;
+        page.model.desktop.chooseSaveLocation =
+                [&](QWidget *, const QString &name, bool htmlOnly,
+                    std::function<void(std::optional<QString>)> done) {
+                    asked.append(name + (htmlOnly ? u" html" : u""));
+                    done(target.isEmpty() ? std::nullopt : std::optional<QString>(target));
+                };
+        page.model.desktop.showWarning = [&](QWidget *, const QString &message,
+                                             const QString &informative) {
+            warnings.append(message);
+            QVERIFY(!informative.isEmpty());
+        };
+        page.start();
+        QVERIFY(page.waitReady());
+
+        // A regular file cannot hold a folder: every write below fails.
+        QFile blocker(page.folder.filePath(u"blocker"_qs));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        target = blocker.fileName() + u"/out.html";
+        page.postFromPage(
+                u"{action: 'downloadArtifact', html: '<p>x</p>', filename: 'report.HTML'}"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(warnings, QStringList {u"Couldn't save artifact"_qs},
+                                  kLoadTimeoutMs);
+        QCOMPARE(asked, QStringList {u"report.HTML.html html"_qs});
+
+        // The image save reports a failed write too.
+        page.postFromPage(u"{action: 'saveImage', src: 'data:image/png;base64,aGVsbG8='}"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(warnings.size(), 2, kLoadTimeoutMs);
+        QCOMPARE(asked.last(), u"image.png"_qs);
+
+        // A good place gets the bytes; a cancelled dialog does nothing.
+        target = page.folder.filePath(u"saved.png"_qs);
+        page.postFromPage(
+                u"{action: 'saveImage', src: 'data:image/png;base64,aGVsbG8=', filename: 'pic.png'}"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), kLoadTimeoutMs);
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("hello"));
+        target.clear();
+        page.postFromPage(u"{action: 'downloadArtifact', html: 'x'}"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(asked.last(), u"artifact.html html"_qs, kLoadTimeoutMs);
+        QCOMPARE(warnings.size(), 2);
+    }
+
+    void hostPatchesThePageAndResyncs()
+    {
+        platform::ManualClock clock;
+        TranscriptHost host(clock);
+        QTemporaryDir folder;
+        const TranscriptSample::Fixture fixture = TranscriptSample::fixture(folder.path());
+        QWebEngineView *view = host.view();
+        view->show();
+        QStringList calls;
+        connect(host.model().coordinator, &MessageWebViewCoordinator::scriptSent, this,
+                [&](const QString &script) { calls.append(script.section(u'(', 0, 0)); });
+        QSignalSpy ready(&host, &TranscriptHost::ready);
+        QVERIFY(ready.wait(kLoadTimeoutMs));
+        calls.clear();
+
+        // Another conversation reloads in full; then an append and an update.
+        host.showMessages(fixture.messages.mid(0, 4), 3);
+        QList<Message> grown = fixture.messages;
+        host.showMessages(grown, 3);
+        grown[1].content = u"Edited reply"_qs;
+        host.showMessages(grown, 3);
+        // The planner patches the changed message (and may refresh the tail).
+        QCOMPARE(calls.mid(0, 6),
+                 (QStringList {u"loadMessages"_qs, u"setSelectionActionsEnabled"_qs,
+                               u"setReplyAnchors"_qs, u"setBranchAgents"_qs, u"appendMessages"_qs,
+                               u"updateMessage"_qs}));
+        QCOMPARE(calls.count(u"updateMessage"_qs), calls.size() - 5);
+        calls.clear();
+        host.resync(true, false);
+        QCOMPARE(calls,
+                 (QStringList {u"setTheme"_qs, u"loadMessages"_qs, u"setSelectionActionsEnabled"_qs,
+                               u"setReplyAnchors"_qs, u"setBranchAgents"_qs, u"repaintViewport"_qs,
+                               u"setStreamingState"_qs, u"setProcessingIndicator"_qs}));
+        QVERIFY(host.model().isStreaming);
+
+        // Signing out takes the view and the conversation away.
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        QVERIFY(!host.model().webView);
+        QVERIFY(host.model().messages.isEmpty());
+        QVERIFY(!host.model().isStreaming);
+    }
+
+    void missingPageAndTearDown()
+    {
+        PageHarness page;
+        page.model.pageUrl = QUrl(u"qrc:/Vantor/Chat/WebView/missing.html"_qs);
+        page.start();
+        QCOMPARE(page.failures, QList<bool> {true});
+        page.model.retryDocumentLoad();
+        QCOMPARE(page.failures, (QList<bool> {true, false, true}));
+        page.model.isStreaming = true;
+        page.model.tearDownWebView();
+        QCOMPARE(page.failures, (QList<bool> {true, false, true, false}));
+        QVERIFY(page.model.messages.isEmpty());
+        QVERIFY(!page.model.isStreaming);
+        QVERIFY(!page.model.webView);
+        QVERIFY(!page.model.coordinator);
+
+        // A fresh view for the same model.
+        page.model.pageUrl = MessageWebViewModel::bundledPageUrl();
+        page.model.messages = page.fixture.messages;
+        page.start();
+        QVERIFY(page.waitReady());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    VantorImageSchemeHandler::registerUrlScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestMessageWebView test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_message_web_view.moc"
