@@ -191,6 +191,10 @@ QCoro::Task<std::optional<QByteArray>> fetchRemoteImageData(QNetworkAccessManage
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     QPointer<QNetworkReply> reply = network->get(request);
+    // Without a read buffer bound the network thread reads ahead of us
+    // without limit: a fast endless body on a busy GUI thread piles up
+    // gigabytes before the size check below ever runs.
+    reply->setReadBufferSize(remoteImageReadAhead);
     struct Transfer
     {
         QByteArray bytes;

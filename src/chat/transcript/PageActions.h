@@ -20,6 +20,8 @@ namespace vantor::PageActions {
 // names one of the actions below. Anything else is dropped silently.
 
 inline constexpr qint64 remoteImageLimit = 52428800; // bytes
+// What the download may hold unread at a time.
+inline constexpr qint64 remoteImageReadAhead = 1048576; // bytes
 inline constexpr int remoteImageTimeoutMs = 30000;
 
 // The action names the application accepts, exactly and with case.
