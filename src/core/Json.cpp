@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -700,6 +701,62 @@ DecodeError::DecodeError(Kind kind, QString path, QString detail)
 
 namespace {
 
+// Whether an integer token fits the 64-bit types the parser reads it into.
+bool fitsSixtyFourBits(std::string_view token)
+{
+    const char *end = token.data() + token.size();
+    if (token.starts_with('-')) {
+        std::int64_t value = 0;
+        return std::from_chars(token.data(), end, value).ec != std::errc::result_out_of_range;
+    }
+    std::uint64_t value = 0;
+    return std::from_chars(token.data(), end, value).ec != std::errc::result_out_of_range;
+}
+
+// The parser refuses integers beyond 64 bits, which JSON allows and which
+// read as doubles. Only after that refusal is the text copied with ".0"
+// after each such integer; none when there is none.
+std::optional<QByteArray> widenBigIntegers(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 32);
+    bool changed = false;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"') {
+            qsizetype j = i + 1;
+            while (j < n && text[j] != '"')
+                j += text[j] == '\\' ? 2 : 1;
+            j = std::min(j + 1, n);
+            out.append(text.sliced(i, j - i));
+            i = j;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype j = c == '-' ? i + 1 : i;
+            while (j < n && text[j] >= '0' && text[j] <= '9')
+                ++j;
+            const QByteArrayView token = text.sliced(i, j - i);
+            out.append(token);
+            const bool integer = !(j < n && (text[j] == '.' || text[j] == 'e' || text[j] == 'E'));
+            if (integer && token.size() >= 19
+                && !fitsSixtyFourBits(std::string_view(token.data(), size_t(token.size())))) {
+                out.append(".0");
+                changed = true;
+            }
+            i = j;
+            continue;
+        }
+        out.append(c);
+        ++i;
+    }
+    if (!changed)
+        return std::nullopt;
+    return out;
+}
+
 std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, bool padded)
 {
     Pool &pool = Pool::instance();
@@ -718,6 +775,10 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
             parser->parse_into_document(*document->dom, data, size_t(bytes.size()), !padded)
                     .get(root);
     pool.give(std::move(parser));
+    if (error == simdjson::NUMBER_ERROR) {
+        if (const std::optional<QByteArray> widened = widenBigIntegers(bytes))
+            return parse(*widened, false);
+    }
     if (error)
         throw DecodeError(Kind::DataCorrupted, {},
                           QStringLiteral("invalid JSON: ")

@@ -281,8 +281,12 @@ private Q_SLOTS:
                 QCOMPARE(e.path(), u"revision"_qs);
             }
         }
-        // Past uint64 the number is not read at all.
-        QVERIFY_THROWS_EXCEPTION(DecodeError, parseObject(R"({"revision":18446744073709551616})"));
+        // Past uint64 the number reads only as a double, never as a count.
+        QVERIFY_THROWS_EXCEPTION(
+                DecodeError,
+                parseObject(R"({"revision":18446744073709551616})").uint64(u"revision"));
+        QCOMPARE(parseObject(R"({"revision":18446744073709551616})").number(u"revision"),
+                 18446744073709551616.0);
         // Past int64 in a signed field is an error too, never clamped.
         QVERIFY_THROWS_EXCEPTION(DecodeError,
                                  parseObject(R"({"n":9223372036854775808})").int64(u"n"));

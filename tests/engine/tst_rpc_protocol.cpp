@@ -35,6 +35,11 @@ private Q_SLOTS:
         QTest::newRow("int64 max") << QByteArray("9223372036854775807") << Kind::Int;
         QTest::newRow("past int64") << QByteArray("9223372036854775808") << Kind::Double;
         QTest::newRow("int64 min") << QByteArray("-9223372036854775808") << Kind::Int;
+        QTest::newRow("past uint64") << QByteArray("18446744073709551616") << Kind::Double;
+        QTest::newRow("below int64 min") << QByteArray("-9223372036854775809") << Kind::Double;
+        QTest::newRow("big integers in an object") << QByteArray(
+                "{\"n\\\"9\":\"123456789012345678901\",\"n\":[123456789012345678901]}")
+                                                   << Kind::Object;
         QTest::newRow("true") << QByteArray("true") << Kind::Bool;
         QTest::newRow("text true") << QByteArray(R"("true")") << Kind::String;
         QTest::newRow("null") << QByteArray("null") << Kind::Null;
@@ -55,6 +60,15 @@ private Q_SLOTS:
 
     void jsonValueDetails()
     {
+        // Only the number grows a fraction; texts that look like one stay,
+        // and a text that is wrong for another reason stays wrong.
+        const QByteArray big =
+                JSONValue::parse(R"({"s":"123456789012345678901","n":123456789012345678901})")
+                        .toJsonBytes();
+        QVERIFY2(big.contains(R"("s":"123456789012345678901")"), big.constData());
+        QVERIFY2(!big.contains(R"("n":123456789012345678901)"), big.constData());
+        QVERIFY_THROWS_EXCEPTION(json::DecodeError,
+                                 JSONValue::parse("[01, 123456789012345678901]"));
         QCOMPARE(JSONValue::parse("9223372036854775807").toInt(),
                  std::numeric_limits<qint64>::max());
         const JSONValue mixed = JSONValue::parse(R"([1,"a",null])");
