@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTranslator>
 
@@ -15,6 +16,11 @@ void setApplicationIdentity()
     QCoreApplication::setOrganizationDomain(QStringLiteral("morvane.run"));
     QCoreApplication::setApplicationName(QStringLiteral("run.morvane.quillmar"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTOR_VERSION));
+}
+
+void applyWindowClosePolicy(bool trayHostAvailable)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(!trayHostAvailable);
 }
 
 QString installTranslations(QCoreApplication &app, const QStringList &languages)

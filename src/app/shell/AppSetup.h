@@ -16,6 +16,12 @@ namespace vantor::app {
 // "run.morvane.quillmar" folders. Call before anything reads a path.
 void setApplicationIdentity();
 
+// With a tray host, closing the main window does not quit: the application
+// keeps running in the tray until the user quits it. Without one (a desktop
+// with no StatusNotifier host) nothing could bring the window back, so
+// closing it quits the ordinary way.
+void applyWindowClosePolicy(bool trayHostAvailable);
+
 // Loads the translations for `languages` (first match wins) on top of the
 // English table. The English table is always installed: translation ids are
 // dotted keys, and without it a missing translation would show the key.

@@ -72,11 +72,7 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantor Dadeziz"));
-    // With a tray host, closing the main window does not quit: the
-    // application keeps running in the tray until the user quits it. Without
-    // one (a desktop with no StatusNotifier host) nothing could bring it
-    // back, so closing the window quits the ordinary way.
-    QGuiApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+    app::applyWindowClosePolicy(QSystemTrayIcon::isSystemTrayAvailable());
 
     platform::Defaults &defaults = platform::Defaults::standard();
     app::applyLanguageOverride(defaults);
