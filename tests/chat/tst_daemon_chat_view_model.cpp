@@ -885,7 +885,7 @@ private Q_SLOTS:
         m.setIslandAgentSink(&island);
         m.setSelectedAgent(agent(u"vanished"_qs));
         test::wait(m.loadAgents());
-        QCOMPARE(island.items.size(), m.agents().size());
+        QCOMPARE(island.items.size(), m.agents().size() - 1); // not the default agent
         QVERIFY(m.agents().size() >= 2);
         QCOMPARE(m.agents().first(), Model::AgentItem::defaultAgent());
         QCOMPARE(m.agents().at(1).id, m.agents().at(1).name);
@@ -894,7 +894,8 @@ private Q_SLOTS:
         // The stand-in's status lists agent_default_cwd_v1 only.
         QVERIFY(m.supportsAgentDefaultCWD());
         QVERIFY(!m.supportsFolderGrouping());
-        QCOMPARE(m.selectedAgent(), std::optional(Model::AgentItem::defaultAgent()));
+        // A selection whose agent the engine does not list stays as it is.
+        QCOMPARE(m.selectedAgent(), std::optional(agent(u"vanished"_qs)));
 
         stub.failNext(u"GET"_qs, u"/agents"_qs, 500, kErrorBody);
         m.setError(std::nullopt);

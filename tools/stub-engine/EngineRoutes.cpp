@@ -342,10 +342,9 @@ private:
     {
         const std::vector<json> matching = sessionsMatching(req);
         std::map<std::string, std::pair<std::string, int>> folders;
+        // One summary per folder; sessions without a folder share the empty one.
         for (const auto &session : matching) {
             const std::string cwd = text(session, "cwd");
-            if (cwd.empty())
-                continue;
             auto &[updated, count] = folders[cwd];
             const std::string when = text(session, "updated_at").empty()
                     ? text(session, "created_at")

@@ -36,7 +36,7 @@ StubEngine::StubEngine(Options options)
         m_log.record(req);
         std::unique_lock lock(m_mutex);
         for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
-            if (it->method != req.method || it->path != req.path)
+            if (!it->matches(req))
                 continue;
             const FailureRule rule = *it;
             if (it->remaining > 0 && --it->remaining == 0)

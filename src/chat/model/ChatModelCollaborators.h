@@ -4,7 +4,9 @@
 #include "platform/NotificationRequest.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -68,6 +70,15 @@ class ProjectsSupport
 public:
     virtual ~ProjectsSupport() = default;
     virtual bool isSupported() const = 0;
+};
+
+// The agent avatar image pipeline, warmed with the image addresses of the
+// agents the model lists; the avatar cache implements it.
+class AgentAvatarPrefetcher
+{
+public:
+    virtual ~AgentAvatarPrefetcher() = default;
+    virtual void prefetch(const QList<QUrl> &addresses) = 0;
 };
 
 } // namespace vantor
