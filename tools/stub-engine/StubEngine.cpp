@@ -5,6 +5,7 @@
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
+#include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "TurnRoutes.h"
 
@@ -81,6 +82,7 @@ StubEngine::StubEngine(Options options)
     installConfigRoutes(*this);
     installAuthRoutes(*this);
     installEngineRoutes(*this);
+    installProjectRoutes(*this);
     installEventRoutes(*this);
     installRiskRoutes(*this);
     installComputerUseRoutes(*this);
