@@ -68,13 +68,6 @@ public:
     void updateActivity(const IslandActivityUpdate &) override { }
 };
 
-class FakeProjects final : public ProjectsSupport
-{
-public:
-    bool supported = false;
-    bool isSupported() const override { return supported; }
-};
-
 // One observable property: how to assign a value, an equal value, and change
 // it in place, with its change signal.
 struct PropertyCase
@@ -433,8 +426,8 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        FakeProjects projects;
-        m.setProjectsSupport(&projects);
+        chattest::ProjectsFixture projects;
+        m.setProjectsStore(&projects.store);
         m.setSessionListOrganization(SessionListOrganization::byFolder);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
         QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byFolder);
@@ -442,7 +435,7 @@ private Q_SLOTS:
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byFolder);
         m.setSessionListOrganization(SessionListOrganization::byProject);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
-        projects.supported = true;
+        projects.setSupported(true);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byProject);
 
         m.setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);

@@ -63,6 +63,7 @@ private slots:
 
     void folderAccumulate();
     void projectAccumulate();
+    void projectGroups();
     void latestActivity();
 
     void dateBuckets_data();
@@ -161,6 +162,67 @@ void TestSessionGrouping::projectAccumulate()
     QCOMPARE(idsOf(groups["p1"].recent), (QStringList {"a", "e"}));
     QCOMPARE(idsOf(groups[ProjectEntityGrouping::unfiledProjectKey].recent),
              (QStringList {"b", "c"}));
+}
+
+void TestSessionGrouping::projectGroups()
+{
+    const auto project = [](const QString &id, const QString &color, qint64 count, int minutes) {
+        ProjectEntity p;
+        p.id = id;
+        p.name = QStringLiteral("Project ") + id;
+        p.color = color;
+        p.sessionCount = count;
+        p.updatedAt = t0.addSecs(minutes * 60);
+        return p;
+    };
+    const QString unfiled = ProjectEntityGrouping::unfiledProjectKey;
+    QHash<QString, ProjectEntity> projects {{"p1", project("p1", "red", 12, -100)},
+                                            {"late", project("late", "blue", 0, 500)}};
+    QHash<QString, ProjectEntityGrouping::Accumulator> rows;
+    QList<SessionRow> many;
+    for (int i = 0; i < 15; ++i)
+        many.append(row(QStringLiteral("m%1").arg(i), {}, "big", i));
+    ProjectEntityGrouping::accumulate({row("a", {}, "p1", 1), row("b", {}, "p1", 7),
+                                       row("c", {}, "p1", 3), row("u", {}, {}, 4),
+                                       row("x", {}, "ghost", 2), row("l", {}, "late", 0)},
+                                      SessionRowList::recent, rows);
+    ProjectEntityGrouping::accumulate(many, SessionRowList::inProgress, rows);
+    projects.insert("big", project("big", "green", 12, -1000));
+
+    const auto p1 = ProjectEntityGrouping::makeGroup("p1", rows, projects);
+    QCOMPARE(p1.title, QStringLiteral("Project p1"));
+    QCOMPARE(p1.colorName, std::optional<QString>("red"));
+    QCOMPARE(p1.sessionCount, 12); // the project's count beats 3 loaded rows
+    QCOMPARE(p1.latestActivity, t0.addSecs(7 * 60));
+    QCOMPARE(idsOf(p1.recent), (QStringList {"a", "b", "c"}));
+
+    QCOMPARE(ProjectEntityGrouping::makeGroup("big", rows, projects).sessionCount, 15);
+    QCOMPARE(ProjectEntityGrouping::makeGroup("late", rows, projects).latestActivity,
+             t0.addSecs(500 * 60));
+
+    const auto ghost = ProjectEntityGrouping::makeGroup("ghost", rows, projects);
+    QCOMPARE(ghost.title, QStringLiteral("ghost"));
+    QVERIFY(!ghost.colorName);
+    QCOMPARE(ghost.sessionCount, 1);
+    QCOMPARE(ghost.latestActivity, t0.addSecs(2 * 60));
+
+    const auto none = ProjectEntityGrouping::makeGroup(unfiled, rows, projects);
+    QCOMPARE(none.title, qtTrId("Sidebar.ProjectEntity.NoProject"));
+    QVERIFY(!none.colorName);
+    QCOMPARE(none.sessionCount, 1);
+    // A project that carries the marker as its id lends colour, date and count,
+    // never its name.
+    projects.insert(unfiled, project(unfiled, "gray", 9, 900));
+    const auto marked = ProjectEntityGrouping::makeGroup(unfiled, rows, projects);
+    QCOMPARE(marked.title, qtTrId("Sidebar.ProjectEntity.NoProject"));
+    QCOMPARE(marked.colorName, std::optional<QString>("gray"));
+    QCOMPARE(marked.sessionCount, 9);
+    QCOMPARE(marked.latestActivity, t0.addSecs(900 * 60));
+
+    const auto empty = ProjectEntityGrouping::makeGroup("nothing", rows, projects);
+    QCOMPARE(empty.latestActivity, distantPast());
+    QCOMPARE(empty.sessionCount, 0);
+    QVERIFY(empty.drafts.isEmpty() && empty.inProgress.isEmpty() && empty.recent.isEmpty());
 }
 
 void TestSessionGrouping::latestActivity()

@@ -26,13 +26,6 @@ namespace {
 const QString kUnlinked = SessionProjectGrouping::unlinkedProjectKey;
 const QString kUnfiled = QStringLiteral("__vantor_unfiled_project__");
 
-class FakeProjects final : public ProjectsSupport
-{
-public:
-    bool supported = false;
-    bool isSupported() const override { return supported; }
-};
-
 class FakeIsland final : public IslandAgentSink
 {
 public:
@@ -237,38 +230,86 @@ private Q_SLOTS:
             seed(storedSession(n, {}, {}, n % 2 ? u"p1"_qs : QString()));
         Fixture f;
         Model &m = f.model;
-        FakeProjects projects;
-        m.setProjectsSupport(&projects);
+        chattest::ProjectsFixture projects;
+        ProjectEntity p1;
+        p1.id = u"p1"_qs;
+        p1.name = u"Launch"_qs;
+        p1.sessionCount = 15;
+        projects.catalog->projects = {p1};
+        m.setProjectsStore(&projects.store);
         QVERIFY(test::wait(m.reloadSidebarSessions()));
         QVERIFY(m.sidebarSessionPager().entityCursors.isEmpty());
         QVERIFY(!m.canLoadMoreProjectEntitySessions(kUnfiled));
 
-        projects.supported = true;
+        projects.setSupported(true);
+        QTRY_COMPARE(projects.store.projects().size(), 1);
+        QCOMPARE(m.projectEntitySessionCounts(), (QHash<QString, qint64> {{u"p1"_qs, 15}}));
         QVERIFY(test::wait(m.reloadSidebarSessions()));
-        // Without project counts only the unfiled group goes on, as the page said.
+        // The first page brought 10 of the project's 15 sessions; the unfiled
+        // group goes on as the page said.
+        QCOMPARE(m.sidebarSessionPager().entityCursors.value(u"p1"_qs).nextOffset, 10);
+        QVERIFY(m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        QVERIFY(!m.isProjectEntityAwaitingFirstPage(u"p1"_qs));
         QVERIFY(m.canLoadMoreProjectEntitySessions(kUnfiled));
-        QVERIFY(!m.canLoadMoreProjectEntitySessions(u"p1"_qs));
         stub().clearRequests();
+        test::wait(m.loadMoreProjectEntitySessions(u"p1"_qs));
         test::wait(m.loadMoreProjectEntitySessions(kUnfiled));
         QCOMPARE(sessionTargets(),
-                 QStringList {u"/sessions?scope=all&limit=20&offset=10&project_id="_qs});
-        const SidebarSessionPager::Cursor unfiled =
-                m.sidebarSessionPager().entityCursors.value(kUnfiled);
-        QCOMPARE(unfiled.nextOffset, 15);
-        QVERIFY(!unfiled.hasMore);
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 25);
+                 (QStringList {u"/sessions?scope=all&limit=20&offset=10&project_id=p1"_qs,
+                               u"/sessions?scope=all&limit=20&offset=10&project_id="_qs}));
+        const SidebarSessionPager &pager = m.sidebarSessionPager();
+        QCOMPARE(pager.entityCursors.value(u"p1"_qs).nextOffset, 15);
+        QVERIFY(!m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        QCOMPARE(pager.entityCursors.value(kUnfiled).nextOffset, 15);
+        QVERIFY(!pager.entityCursors.value(kUnfiled).hasMore);
+        QCOMPARE(pager.sessions.size(), 30);
+        QCOMPARE(pager.globalCursor.nextOffset, 20);
 
         m.updateSidebarSessionPager(
                 [](SidebarSessionPager &p) { p.entityCursors[u"p1"_qs].hasMore = true; });
-        QVERIFY(!m.isProjectEntityAwaitingFirstPage(u"p1"_qs));
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"no"})");
         test::wait(m.loadMoreProjectEntitySessions(u"p1"_qs));
         QVERIFY(m.projectEntityLoadErrors().contains(u"p1"_qs));
         QVERIFY(m.loadingProjectEntityIDs().isEmpty());
 
-        // An agent filter switches every group load off.
+        // An agent filter switches every group load off; so does a store
+        // that no longer supports projects.
         m.setSidebarAgentFilter(agent(u"main"_qs));
         QVERIFY(!m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        m.setSidebarAgentFilter(std::nullopt);
+        QVERIFY(m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        projects.setSupported(false);
+        QVERIFY(!m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        QVERIFY(m.projectEntitySessionCounts().isEmpty());
+    }
+
+    // The four flags follow the engine's status; a failed status keeps them.
+    void capabilityFlags()
+    {
+        stub().controlCall("POST", u"/control/status"_qs,
+                           R"({"capabilities":["sessions_scope_all","session_projects_v1",)"
+                           R"("agent_default_cwd_v1","conversation_context_actions_v1"]})");
+        Fixture f;
+        Model &m = f.model;
+        test::wait(m.loadAgents());
+        QVERIFY(m.supportsGlobalScope());
+        QVERIFY(m.supportsFolderGrouping());
+        QVERIFY(m.supportsAgentDefaultCWD());
+        QVERIFY(m.supportsConversationContextActions());
+
+        stub().failNext(u"GET"_qs, u"/status"_qs, 500, R"({"error":"no"})");
+        test::wait(m.loadAgents());
+        QVERIFY(m.supportsFolderGrouping());
+
+        // Tokens compare whole and exactly.
+        stub().controlCall("POST", u"/control/status"_qs,
+                           R"({"capabilities":["Session_projects_v1","session_projects_v2",)"
+                           R"("sessions_scope_all "]})");
+        test::wait(m.loadAgents());
+        QVERIFY(!m.supportsGlobalScope());
+        QVERIFY(!m.supportsFolderGrouping());
+        QVERIFY(!m.supportsAgentDefaultCWD());
+        QVERIFY(!m.supportsConversationContextActions());
     }
 
     // Three attempts one second apart; the message only for an empty list.

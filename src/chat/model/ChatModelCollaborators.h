@@ -63,15 +63,6 @@ public:
     virtual void markUnread() = 0;
 };
 
-// Whether the engine supports project entities; the projects store implements
-// it. Without one the sidebar never organises by project.
-class ProjectsSupport
-{
-public:
-    virtual ~ProjectsSupport() = default;
-    virtual bool isSupported() const = 0;
-};
-
 // The agent avatar image pipeline, warmed with the image addresses of the
 // agents the model lists; the avatar cache implements it.
 class AgentAvatarPrefetcher

@@ -47,6 +47,7 @@ class AgentConfigCoordinator;
 class DaemonClient;
 class DraftStorage;
 class MarkdownCache;
+class ProjectsStore;
 class SessionHistory;
 class SessionIdentityRegistry;
 
@@ -227,7 +228,10 @@ public:
 
     // Neighbours that are far away, set by the owner after creation.
     void setIslandAgentSink(IslandAgentSink *sink);
-    void setProjectsSupport(ProjectsSupport *projects) { m_projectsSupport = projects; }
+    // The projects store the sidebar's project grouping follows; the
+    // application's shared one unless set.
+    void setProjectsStore(ProjectsStore *store) { m_projectsStore = store; }
+    ProjectsStore &projectsStore() const;
     void setAgentAvatarPrefetcher(AgentAvatarPrefetcher *prefetcher)
     {
         m_agentAvatarPrefetcher = prefetcher;
@@ -324,8 +328,8 @@ public:
     // Set by the sidebar view once its first reload succeeded.
     bool didInitialSidebarLoad() const { return m_didInitialSidebarLoad; }
     void setDidInitialSidebarLoad(bool loaded) { m_didInitialSidebarLoad = loaded; }
-    // Project id to its session count, for the project cursors of a first
-    // page; empty until the engine event dispatch keeps them.
+    // Project id to its session count from the projects store; empty when
+    // the engine keeps no projects.
     QHash<QString, qint64> projectEntitySessionCounts() const;
 
     // ---- Sidebar organisation and filters.
@@ -988,7 +992,7 @@ private:
     MarkdownCache *m_markdownCache = nullptr;
     SessionIdentityRegistry *m_sessionIdentityRegistry = nullptr;
     IslandAgentSink *m_islandAgentSink = nullptr;
-    ProjectsSupport *m_projectsSupport = nullptr;
+    ProjectsStore *m_projectsStore = nullptr;
     AgentAvatarPrefetcher *m_agentAvatarPrefetcher = nullptr;
     SystemNotifier *m_systemNotifier = nullptr;
     SessionListOperations m_sessionListOperations;

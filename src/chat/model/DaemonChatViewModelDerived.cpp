@@ -7,6 +7,7 @@
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "engine/records/EngineCapabilities.h"
 #include "platform/Log.h"
 
 #include <QPointer>
@@ -43,9 +44,8 @@ SessionListOrganization DaemonChatViewModel::effectiveSessionListOrganization() 
         return m_supportsFolderGrouping ? SessionListOrganization::byFolder
                                         : SessionListOrganization::byDate;
     case SessionListOrganization::byProject:
-        return m_projectsSupport && m_projectsSupport->isSupported()
-                ? SessionListOrganization::byProject
-                : SessionListOrganization::byDate;
+        return projectsSupported() ? SessionListOrganization::byProject
+                                   : SessionListOrganization::byDate;
     case SessionListOrganization::byDate:
     case SessionListOrganization::singleList:
         break;
@@ -429,11 +429,11 @@ QCoro::Task<> DaemonChatViewModel::applyEngineCapabilities()
     }
     if (!self)
         co_return;
-    setSupportsGlobalScope(status.hasCapability(QStringLiteral("sessions_scope_all")));
-    setSupportsFolderGrouping(status.hasCapability(QStringLiteral("session_projects_v1")));
-    setSupportsAgentDefaultCWD(status.hasCapability(QStringLiteral("agent_default_cwd_v1")));
+    setSupportsGlobalScope(status.hasCapability(EngineCapability::sessionsScopeAll));
+    setSupportsFolderGrouping(status.hasCapability(EngineCapability::sessionProjects));
+    setSupportsAgentDefaultCWD(status.hasCapability(EngineCapability::agentDefaultCWD));
     setSupportsConversationContextActions(
-            status.hasCapability(QStringLiteral("conversation_context_actions_v1")));
+            ConversationContextActionsCapability::isSupported(status));
 }
 
 QCoro::Task<DaemonChatViewModel::OptionalAgent> DaemonChatViewModel::resolveAgent(QString name)

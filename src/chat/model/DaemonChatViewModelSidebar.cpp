@@ -6,6 +6,7 @@
 
 #include "chat/sidebar/ProjectEntityGrouping.h"
 #include "engine/client/DaemonClient.h"
+#include "engine/projects/ProjectsStore.h"
 #include "platform/ClockSleep.h"
 #include "platform/Log.h"
 
@@ -275,7 +276,13 @@ void DaemonChatViewModel::applySessionProjects(const ProjectList &projects)
 
 QHash<QString, qint64> DaemonChatViewModel::projectEntitySessionCounts() const
 {
-    return {};
+    const ProjectsStore &store = projectsStore();
+    QHash<QString, qint64> counts;
+    if (!store.isSupported())
+        return counts;
+    for (const ProjectEntity &project : store.projects())
+        counts.insert(project.id, project.sessionCount);
+    return counts;
 }
 
 // ---- Promotion and the head refresh.
@@ -437,9 +444,14 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::sidebarFilterAgentName(
     return m_sidebarAgentFilter->name;
 }
 
+ProjectsStore &DaemonChatViewModel::projectsStore() const
+{
+    return m_projectsStore ? *m_projectsStore : ProjectsStore::shared();
+}
+
 bool DaemonChatViewModel::projectsSupported() const
 {
-    return m_projectsSupport && m_projectsSupport->isSupported();
+    return projectsStore().isSupported();
 }
 
 bool DaemonChatViewModel::folderPagingAllowed() const
