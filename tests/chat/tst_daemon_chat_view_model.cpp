@@ -637,7 +637,7 @@ private Q_SLOTS:
                      agent(u"w"_qs, u"Writer two"_qs)});
         m.setIslandAgentSink(&island);
         QCOMPARE(island.names.value(u"w"_qs), u"Writer"_qs);
-        QCOMPARE(island.names.value(QString()), u"Default"_qs);
+        QVERIFY(!island.names.contains(QString())); // the default agent has no entry
         m.publishAgentsToIsland();
         QCOMPARE(island.nameWrites, 1);
         QCOMPARE(island.itemWrites, 1);

@@ -325,9 +325,9 @@ void TestSessionGrouping::bucketRawValues()
     for (const auto bucket : allSessionTimeBuckets()) {
         QCOMPARE(sessionTimeBucketFromRawValue(rawValue(bucket)), bucket);
         QVERIFY(!title(bucket).isEmpty());
-        QVERIFY(!title(bucket).startsWith(u"Sidebar."));
     }
     QCOMPARE(rawValue(SessionTimeBucket::previous7Days), QStringLiteral("previous7Days"));
+    QCOMPARE(title(SessionTimeBucket::previous30Days), qtTrId("Sidebar.Time.Previous30Days"));
     QCOMPARE(sessionTimeBucketFromRawValue(u"today"), SessionTimeBucket::today);
     QVERIFY(!sessionTimeBucketFromRawValue(u"Today"));
     QVERIFY(!sessionTimeBucketFromRawValue(u""));

@@ -966,6 +966,11 @@ private:
 
     void rebuildSessionProjectOptions();
     QCoro::Task<bool> loadSidebarPage(qint64 generation, bool firstPage);
+    enum class SidebarGroup { folder, project };
+    QCoro::Task<> loadMoreGroupSessions(SidebarGroup group, QString key);
+    void setGroupLoading(SidebarGroup group, const QString &key, bool loading);
+    // None removes the group's message.
+    void setGroupLoadError(SidebarGroup group, const QString &key, const OptionalString &message);
     QCoro::Task<bool> loadAgentFilteredSidebarSessions(qint64 generation);
     QCoro::Task<> reconcileSidebarHead(qint64 generation, qint64 token);
     // The agent sent for the agent filter: none for the default agent.

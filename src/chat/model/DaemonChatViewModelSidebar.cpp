@@ -162,80 +162,101 @@ QCoro::Task<> DaemonChatViewModel::loadMoreSidebarSessions()
 
 QCoro::Task<> DaemonChatViewModel::loadMoreProjectSessions(QString folderID)
 {
-    if (!canLoadMoreProjectSessions(folderID) || m_loadingProjectIDs.contains(folderID))
-        co_return;
-    QPointer<DaemonChatViewModel> self(this);
-    const qint64 generation = m_sidebarLoadGeneration;
-    const qint64 offset = m_sidebarSessionPager.projectCursors.value(folderID).nextOffset;
-    if (m_projectLoadErrors.contains(folderID))
-        updateProjectLoadErrors([&](StringMap &errors) { errors.remove(folderID); });
-    updateLoadingProjectIDs([&](StringSet &ids) { ids.insert(folderID); });
-    std::optional<SessionPage> page;
-    OptionalString failure;
-    try {
-        page = co_await m_client->listSessionsPage(
-                sidebarPageSize, offset,
-                engineFilterValue(folderID, SessionProjectGrouping::unlinkedProjectKey),
-                std::nullopt);
-    } catch (const std::exception &error) {
-        failure = describeError(error);
-    }
-    if (!self)
-        co_return;
-    const bool current = generation == m_sidebarLoadGeneration;
-    if (page && current && !m_sidebarAgentFilter && m_supportsFolderGrouping) {
-        bool applied = false;
-        const bool folderPaging = folderPagingAllowed();
-        // One change: the folder totals are refreshed even for a stale page.
-        updateSidebarSessionPager([&](SidebarSessionPager &pager) {
-            applied = pager.applyFolderPage(page->sessions, page->projects, page->total,
-                                            page->hasMore, folderID, offset, folderPaging);
-        });
-        if (applied)
-            applySessionProjects(page->projects);
-    } else if (failure && current) {
-        updateProjectLoadErrors([&](StringMap &errors) { errors.insert(folderID, *failure); });
-    }
-    updateLoadingProjectIDs([&](StringSet &ids) { ids.remove(folderID); });
+    co_await loadMoreGroupSessions(SidebarGroup::folder, std::move(folderID));
 }
 
 QCoro::Task<> DaemonChatViewModel::loadMoreProjectEntitySessions(QString projectID)
 {
-    if (!canLoadMoreProjectEntitySessions(projectID)
-        || m_loadingProjectEntityIDs.contains(projectID))
+    co_await loadMoreGroupSessions(SidebarGroup::project, std::move(projectID));
+}
+
+QCoro::Task<> DaemonChatViewModel::loadMoreGroupSessions(SidebarGroup group, QString key)
+{
+    const bool folder = group == SidebarGroup::folder;
+    const bool allowed =
+            folder ? canLoadMoreProjectSessions(key) : canLoadMoreProjectEntitySessions(key);
+    if (!allowed || (folder ? m_loadingProjectIDs : m_loadingProjectEntityIDs).contains(key))
         co_return;
     QPointer<DaemonChatViewModel> self(this);
     const qint64 generation = m_sidebarLoadGeneration;
-    const qint64 offset = m_sidebarSessionPager.entityCursors.value(projectID).nextOffset;
-    if (m_projectEntityLoadErrors.contains(projectID))
-        updateProjectEntityLoadErrors([&](StringMap &errors) { errors.remove(projectID); });
-    updateLoadingProjectEntityIDs([&](StringSet &ids) { ids.insert(projectID); });
+    const auto &cursors =
+            folder ? m_sidebarSessionPager.projectCursors : m_sidebarSessionPager.entityCursors;
+    const qint64 offset = cursors.value(key).nextOffset;
+    setGroupLoadError(group, key, std::nullopt);
+    setGroupLoading(group, key, true);
     std::optional<SessionPage> page;
     OptionalString failure;
     try {
-        page = co_await m_client->listSessionsPage(
-                sidebarPageSize, offset, std::nullopt,
-                engineFilterValue(projectID, ProjectEntityGrouping::unfiledProjectKey));
+        if (folder)
+            page = co_await m_client->listSessionsPage(
+                    sidebarPageSize, offset,
+                    engineFilterValue(key, SessionProjectGrouping::unlinkedProjectKey),
+                    std::nullopt);
+        else
+            page = co_await m_client->listSessionsPage(
+                    sidebarPageSize, offset, std::nullopt,
+                    engineFilterValue(key, ProjectEntityGrouping::unfiledProjectKey));
     } catch (const std::exception &error) {
         failure = describeError(error);
     }
     if (!self)
         co_return;
     const bool current = generation == m_sidebarLoadGeneration;
-    if (page && current && !m_sidebarAgentFilter && projectsSupported()) {
-        // A page for an offset the cursor has left is dropped unseen.
-        if (offset == m_sidebarSessionPager.entityCursors.value(projectID).nextOffset) {
+    const bool supported = folder ? m_supportsFolderGrouping : projectsSupported();
+    if (page && current && !m_sidebarAgentFilter && supported) {
+        bool applied = false;
+        if (folder) {
+            const bool folderPaging = folderPagingAllowed();
+            // One change: the folder totals are refreshed even for a stale page.
             updateSidebarSessionPager([&](SidebarSessionPager &pager) {
-                pager.applyProjectPage(page->sessions, page->total, page->hasMore, projectID,
-                                       offset);
+                applied = pager.applyFolderPage(page->sessions, page->projects, page->total,
+                                                page->hasMore, key, offset, folderPaging);
             });
-            applySessionProjects(page->projects);
+        } else if (offset == m_sidebarSessionPager.entityCursors.value(key).nextOffset) {
+            // A page for an offset the cursor has left is dropped unseen.
+            updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+                applied = pager.applyProjectPage(page->sessions, page->total, page->hasMore, key,
+                                                 offset);
+            });
         }
+        if (applied)
+            applySessionProjects(page->projects);
     } else if (failure && current) {
-        updateProjectEntityLoadErrors(
-                [&](StringMap &errors) { errors.insert(projectID, *failure); });
+        setGroupLoadError(group, key, failure);
     }
-    updateLoadingProjectEntityIDs([&](StringSet &ids) { ids.remove(projectID); });
+    setGroupLoading(group, key, false);
+}
+
+void DaemonChatViewModel::setGroupLoading(SidebarGroup group, const QString &key, bool loading)
+{
+    const auto change = [&](StringSet &ids) {
+        if (loading)
+            ids.insert(key);
+        else
+            ids.remove(key);
+    };
+    if (group == SidebarGroup::folder)
+        updateLoadingProjectIDs(change);
+    else
+        updateLoadingProjectEntityIDs(change);
+}
+
+void DaemonChatViewModel::setGroupLoadError(SidebarGroup group, const QString &key,
+                                            const OptionalString &message)
+{
+    const bool folder = group == SidebarGroup::folder;
+    if (!message && !(folder ? m_projectLoadErrors : m_projectEntityLoadErrors).contains(key))
+        return;
+    const auto change = [&](StringMap &errors) {
+        if (message)
+            errors.insert(key, *message);
+        else
+            errors.remove(key);
+    };
+    if (folder)
+        updateProjectLoadErrors(change);
+    else
+        updateProjectEntityLoadErrors(change);
 }
 
 bool DaemonChatViewModel::canLoadMoreProjectSessions(const QString &folderID) const
