@@ -30,6 +30,13 @@ bool isDefaultAgentName(const std::optional<QString> &name)
     return !name || name->isEmpty() || *name == u"default";
 }
 
+// The group has a cursor and it offers a further page.
+bool offersMorePages(const QHash<QString, SidebarSessionPager::Cursor> &cursors, const QString &key)
+{
+    const auto cursor = cursors.constFind(key);
+    return cursor != cursors.cend() && cursor->hasMore;
+}
+
 void logSidebarFailure(const QString &what, const std::exception &error)
 {
     qCInfo(lcChatModel).noquote() << platform::LogLine(QStringLiteral("chat"), what)
@@ -261,10 +268,8 @@ void DaemonChatViewModel::setGroupLoadError(SidebarGroup group, const QString &k
 
 bool DaemonChatViewModel::canLoadMoreProjectSessions(const QString &folderID) const
 {
-    if (m_sidebarAgentFilter || !m_supportsFolderGrouping)
-        return false;
-    const auto cursor = m_sidebarSessionPager.projectCursors.constFind(folderID);
-    return cursor != m_sidebarSessionPager.projectCursors.cend() && cursor->hasMore;
+    return !m_sidebarAgentFilter && m_supportsFolderGrouping
+            && offersMorePages(m_sidebarSessionPager.projectCursors, folderID);
 }
 
 bool DaemonChatViewModel::isProjectAwaitingFirstPage(const QString &folderID) const
@@ -275,10 +280,8 @@ bool DaemonChatViewModel::isProjectAwaitingFirstPage(const QString &folderID) co
 
 bool DaemonChatViewModel::canLoadMoreProjectEntitySessions(const QString &projectID) const
 {
-    if (m_sidebarAgentFilter || !projectsSupported())
-        return false;
-    const auto cursor = m_sidebarSessionPager.entityCursors.constFind(projectID);
-    return cursor != m_sidebarSessionPager.entityCursors.cend() && cursor->hasMore;
+    return !m_sidebarAgentFilter && projectsSupported()
+            && offersMorePages(m_sidebarSessionPager.entityCursors, projectID);
 }
 
 bool DaemonChatViewModel::isProjectEntityAwaitingFirstPage(const QString &projectID) const
