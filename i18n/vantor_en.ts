@@ -155,6 +155,38 @@
         <source>Default</source>
         <translation>Default</translation>
     </message>
+    <message id="Sidebar.Time.Today">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message id="Sidebar.Time.Yesterday">
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message id="Sidebar.Time.Previous7Days">
+        <source>Previous 7 Days</source>
+        <translation>Previous 7 Days</translation>
+    </message>
+    <message id="Sidebar.Time.Previous30Days">
+        <source>Previous 30 Days</source>
+        <translation>Previous 30 Days</translation>
+    </message>
+    <message id="Sidebar.Time.Older">
+        <source>Older</source>
+        <translation>Older</translation>
+    </message>
+    <message id="Sidebar.ProjectEntity.NoProject">
+        <source>No project</source>
+        <translation>No project</translation>
+    </message>
+    <message id="Sidebar.DefaultAgentTag">
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message id="Could not load sessions">
+        <source>Could not load sessions</source>
+        <translation>Could not load sessions</translation>
+    </message>
     <message id="Sidebar.Project.Unlinked">
         <source>No folder</source>
         <translation>No folder</translation>

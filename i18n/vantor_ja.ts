@@ -155,6 +155,38 @@
         <source>Default</source>
         <translation>デフォルト</translation>
     </message>
+    <message id="Sidebar.Time.Today">
+        <source>Today</source>
+        <translation>今日</translation>
+    </message>
+    <message id="Sidebar.Time.Yesterday">
+        <source>Yesterday</source>
+        <translation>昨日</translation>
+    </message>
+    <message id="Sidebar.Time.Previous7Days">
+        <source>Previous 7 Days</source>
+        <translation>過去7日間</translation>
+    </message>
+    <message id="Sidebar.Time.Previous30Days">
+        <source>Previous 30 Days</source>
+        <translation>過去30日間</translation>
+    </message>
+    <message id="Sidebar.Time.Older">
+        <source>Older</source>
+        <translation>それ以前</translation>
+    </message>
+    <message id="Sidebar.ProjectEntity.NoProject">
+        <source>No project</source>
+        <translation>プロジェクトなし</translation>
+    </message>
+    <message id="Sidebar.DefaultAgentTag">
+        <source>Default</source>
+        <translation>デフォルト</translation>
+    </message>
+    <message id="Could not load sessions">
+        <source>Could not load sessions</source>
+        <translation>セッションを読み込めませんでした</translation>
+    </message>
     <message id="Sidebar.Project.Unlinked">
         <source>No folder</source>
         <translation>フォルダなし</translation>

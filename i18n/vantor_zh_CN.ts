@@ -155,6 +155,38 @@
         <source>Default</source>
         <translation>默认</translation>
     </message>
+    <message id="Sidebar.Time.Today">
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+    <message id="Sidebar.Time.Yesterday">
+        <source>Yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message id="Sidebar.Time.Previous7Days">
+        <source>Previous 7 Days</source>
+        <translation>过去 7 天</translation>
+    </message>
+    <message id="Sidebar.Time.Previous30Days">
+        <source>Previous 30 Days</source>
+        <translation>过去 30 天</translation>
+    </message>
+    <message id="Sidebar.Time.Older">
+        <source>Older</source>
+        <translation>更早</translation>
+    </message>
+    <message id="Sidebar.ProjectEntity.NoProject">
+        <source>No project</source>
+        <translation>无项目</translation>
+    </message>
+    <message id="Sidebar.DefaultAgentTag">
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message id="Could not load sessions">
+        <source>Could not load sessions</source>
+        <translation>无法加载会话</translation>
+    </message>
     <message id="Sidebar.Project.Unlinked">
         <source>No folder</source>
         <translation>无文件夹</translation>

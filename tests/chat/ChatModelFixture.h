@@ -3,9 +3,13 @@
 #pragma once
 
 #include "chat/model/DaemonChatViewModel.h"
+#include "engine/client/ProjectCatalogListing.h"
+#include "engine/projects/ProjectsStore.h"
 #include "platform/Defaults.h"
 
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace vantor::chattest {
 
@@ -37,5 +41,28 @@ inline Model::AgentItem agent(const QString &name, const QString &displayName = 
     item.displayName = displayName.isEmpty() ? name : displayName;
     return item;
 }
+
+// A projects store over a fixed catalogue, told by hand whether the engine
+// keeps projects.
+struct ProjectsFixture
+{
+    class Catalog final : public ProjectCatalogListing
+    {
+    public:
+        QList<ProjectEntity> projects;
+        QCoro::Task<QList<ProjectEntity>> listProjects() const override { co_return projects; }
+    };
+
+    std::shared_ptr<Catalog> catalog = std::make_shared<Catalog>();
+    ProjectsStore store {DaemonClient(1), catalog};
+
+    void setSupported(bool supported)
+    {
+        DaemonStatus status;
+        if (supported)
+            status.capabilities = QStringList {ProjectsStore::capability.toString()};
+        store.applyDaemonStatus(status);
+    }
+};
 
 } // namespace vantor::chattest

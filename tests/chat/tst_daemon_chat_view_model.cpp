@@ -68,13 +68,6 @@ public:
     void updateActivity(const IslandActivityUpdate &) override { }
 };
 
-class FakeProjects final : public ProjectsSupport
-{
-public:
-    bool supported = false;
-    bool isSupported() const override { return supported; }
-};
-
 // One observable property: how to assign a value, an equal value, and change
 // it in place, with its change signal.
 struct PropertyCase
@@ -433,8 +426,8 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        FakeProjects projects;
-        m.setProjectsSupport(&projects);
+        chattest::ProjectsFixture projects;
+        m.setProjectsStore(&projects.store);
         m.setSessionListOrganization(SessionListOrganization::byFolder);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
         QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byFolder);
@@ -442,7 +435,7 @@ private Q_SLOTS:
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byFolder);
         m.setSessionListOrganization(SessionListOrganization::byProject);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
-        projects.supported = true;
+        projects.setSupported(true);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byProject);
 
         m.setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);
@@ -644,7 +637,7 @@ private Q_SLOTS:
                      agent(u"w"_qs, u"Writer two"_qs)});
         m.setIslandAgentSink(&island);
         QCOMPARE(island.names.value(u"w"_qs), u"Writer"_qs);
-        QCOMPARE(island.names.value(QString()), u"Default"_qs);
+        QVERIFY(!island.names.contains(QString())); // the default agent has no entry
         m.publishAgentsToIsland();
         QCOMPARE(island.nameWrites, 1);
         QCOMPARE(island.itemWrites, 1);
@@ -885,7 +878,7 @@ private Q_SLOTS:
         m.setIslandAgentSink(&island);
         m.setSelectedAgent(agent(u"vanished"_qs));
         test::wait(m.loadAgents());
-        QCOMPARE(island.items.size(), m.agents().size());
+        QCOMPARE(island.items.size(), m.agents().size() - 1); // not the default agent
         QVERIFY(m.agents().size() >= 2);
         QCOMPARE(m.agents().first(), Model::AgentItem::defaultAgent());
         QCOMPARE(m.agents().at(1).id, m.agents().at(1).name);
@@ -894,7 +887,8 @@ private Q_SLOTS:
         // The stand-in's status lists agent_default_cwd_v1 only.
         QVERIFY(m.supportsAgentDefaultCWD());
         QVERIFY(!m.supportsFolderGrouping());
-        QCOMPARE(m.selectedAgent(), std::optional(Model::AgentItem::defaultAgent()));
+        // A selection whose agent the engine does not list stays as it is.
+        QCOMPARE(m.selectedAgent(), std::optional(agent(u"vanished"_qs)));
 
         stub.failNext(u"GET"_qs, u"/agents"_qs, 500, kErrorBody);
         m.setError(std::nullopt);

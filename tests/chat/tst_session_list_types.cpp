@@ -233,7 +233,8 @@ void TestSessionListTypes::globalPage()
     SidebarSessionPager pager = pagerWithFolderF();
     const QList<DaemonSession> page = {session("n1", "Task", "/w/f", std::nullopt, -100),
                                        session("n2", "Task", std::nullopt, std::nullopt, 5)};
-    QVERIFY(pager.applyGlobalPage(page, {summary("/w/f", 31), summary("/w/h", 2)}, 210, true, 50));
+    QVERIFY(pager.applyGlobalPage(page, {summary("/w/f", 31), summary("/w/h", 2)}, 210, true, 50,
+                                  true));
 
     QCOMPARE(pager.sessions.size(), 52);
     QCOMPARE(pager.sessions.first().id, QStringLiteral("n2")); // merged, then sorted
@@ -248,13 +249,21 @@ void TestSessionListTypes::globalPage()
     QCOMPARE(pager.projectCursors.value("/w/f").nextOffset, 12);
     QCOMPARE(pager.projectCursors.value("/w/f").total, 31);
     QCOMPARE(pager.projectCursors.value("/w/h"), (Cursor {0, 2, true, {}}));
+
+    // Without folder paging the refreshed folders offer no more pages.
+    QVERIFY(pager.applyGlobalPage({session("n3")}, {summary("/w/f", 32)}, 210, true, 52, false));
+    QCOMPARE(pager.projectCursors.value("/w/f").total, 32);
+    QVERIFY(!pager.projectCursors.value("/w/f").hasMore);
+    QVERIFY(pager.projectCursors.value("/w/h").hasMore); // not mentioned: unchanged
+    QVERIFY(!pager.applyFolderPage({}, {summary("/w/h", 3)}, 3, true, "/w/h", 5, false));
+    QCOMPARE(pager.projectCursors.value("/w/h"), (Cursor {0, 3, false, {}}));
 }
 
 void TestSessionListTypes::staleGlobalPageChangesNothing()
 {
     SidebarSessionPager pager = pagerWithFolderF();
     const SidebarSessionPager before = pager;
-    QVERIFY(!pager.applyGlobalPage({session("n1")}, {summary("/w/f", 99)}, 300, true, 40));
+    QVERIFY(!pager.applyGlobalPage({session("n1")}, {summary("/w/f", 99)}, 300, true, 40, true));
     QCOMPARE(idsOf(pager.sessions), idsOf(before.sessions));
     QCOMPARE(pager.globalCursor, before.globalCursor);
     QCOMPARE(pager.projectCursors, before.projectCursors);
@@ -264,7 +273,7 @@ void TestSessionListTypes::emptyGlobalPageEndsPaging()
 {
     SidebarSessionPager pager = pagerWithFolderF();
     const QStringList before = idsOf(pager.sessions);
-    QVERIFY(pager.applyGlobalPage({}, {}, 60, true, 50));
+    QVERIFY(pager.applyGlobalPage({}, {}, 60, true, 50, true));
     QCOMPARE(idsOf(pager.sessions), before);
     QCOMPARE(pager.globalCursor.nextOffset, 50);
     QCOMPARE(pager.globalCursor.total, 60);
@@ -276,20 +285,20 @@ void TestSessionListTypes::folderPage()
     SidebarSessionPager pager;
     const QList<DaemonSession> first = {session("a", "Task", "/w/new")};
     // A folder without a cursor takes its first page only at offset 0.
-    QVERIFY(!pager.applyFolderPage(first, {}, 3, true, "/w/new", 1));
+    QVERIFY(!pager.applyFolderPage(first, {}, 3, true, "/w/new", 1, true));
     QVERIFY(!pager.projectCursors.contains("/w/new"));
-    QVERIFY(pager.applyFolderPage(first, {}, 3, true, "/w/new", 0));
+    QVERIFY(pager.applyFolderPage(first, {}, 3, true, "/w/new", 0, true));
     QCOMPARE(pager.projectCursors.value("/w/new"), (Cursor {1, 3, true, idSet({"a"})}));
 
     QVERIFY(pager.applyFolderPage({session("b", "Task", "/w/new"), session("c", "Task", "/w/new")},
-                                  {}, 3, false, "/w/new", 1));
+                                  {}, 3, false, "/w/new", 1, true));
     QCOMPARE(pager.projectCursors.value("/w/new"), (Cursor {3, 3, false, idSet({"a", "b", "c"})}));
     QCOMPARE(pager.sessions.size(), 3);
     // Folder pages list sessions without advancing the unfiltered list.
     QCOMPARE(pager.globalCursor, Cursor {});
 
     // An empty page ends the folder's paging even if the engine says more.
-    QVERIFY(pager.applyFolderPage({}, {}, 9, true, "/w/new", 3));
+    QVERIFY(pager.applyFolderPage({}, {}, 9, true, "/w/new", 3, true));
     QCOMPARE(pager.projectCursors.value("/w/new"), (Cursor {3, 9, false, idSet({"a", "b", "c"})}));
 }
 
@@ -297,7 +306,8 @@ void TestSessionListTypes::staleFolderPageStillRefreshesTotals()
 {
     SidebarSessionPager pager = pagerWithFolderF();
     QVERIFY(!pager.applyFolderPage({session("late", "Task", "/w/f")},
-                                   {summary("/w/f", 40), summary("/w/g", 7)}, 40, true, "/w/f", 0));
+                                   {summary("/w/f", 40), summary("/w/g", 7)}, 40, true, "/w/f", 0,
+                                   true));
     QVERIFY(!pager.sessions.isEmpty());
     QVERIFY(std::none_of(pager.sessions.cbegin(), pager.sessions.cend(),
                          [](const DaemonSession &s) { return s.id == u"late"; }));
@@ -407,7 +417,8 @@ void TestSessionListTypes::moveToFront()
 void TestSessionListTypes::removeSessionStepsBackCountingCursors()
 {
     SidebarSessionPager pager = pagerWithFolderF();
-    QVERIFY(pager.applyFolderPage({session("late", "Task", "/w/f")}, {}, 30, true, "/w/f", 12));
+    QVERIFY(pager.applyFolderPage({session("late", "Task", "/w/f")}, {}, 30, true, "/w/f", 12,
+                                  true));
 
     pager.removeSession("s4"); // counted by the global and the folder cursor
     QCOMPARE(pager.sessions.size(), 50);
@@ -433,12 +444,17 @@ void TestSessionListTypes::removeSessionNeverGoesNegative()
     SidebarSessionPager pager;
     pager.globalCursor = Cursor {1, 0, true, idSet({"a"})};
     pager.entityCursors.insert("p", Cursor {0, 0, false, idSet({"a"})});
-    // Paging that was switched off reports more again when the numbers say so.
+    // Paging that was switched off (agent filter, stopPaging) stays off
+    // however the numbers look; paging that was on follows them.
     pager.projectCursors.insert("/w", Cursor {1, 5, false, idSet({"a"})});
+    pager.projectCursors.insert("/v", Cursor {1, 5, true, idSet({"a"})});
+    pager.projectCursors.insert("/u", Cursor {2, 3, true, idSet({"a"})});
     pager.removeSession("a");
     QCOMPARE(pager.globalCursor, (Cursor {0, 0, false, {}}));
     QCOMPARE(pager.entityCursors.value("p"), (Cursor {0, 0, false, {}}));
-    QCOMPARE(pager.projectCursors.value("/w"), (Cursor {0, 4, true, {}}));
+    QCOMPARE(pager.projectCursors.value("/w"), (Cursor {0, 4, false, {}}));
+    QCOMPARE(pager.projectCursors.value("/v"), (Cursor {0, 4, true, {}}));
+    QCOMPARE(pager.projectCursors.value("/u"), (Cursor {1, 2, true, {}}));
 }
 
 void TestSessionListTypes::stopPagingThenFolderTotalsResume()

@@ -109,4 +109,15 @@ void StubProcess::failNext(const QString &method, const QString &path, int statu
     controlCall("POST", QStringLiteral("/control/fail"), QJsonDocument(rule).toJson());
 }
 
+void StubProcess::delayNext(const QString &method, const QString &path, int delayMs,
+                            const QJsonObject &query, int count)
+{
+    const QJsonObject rule {{QStringLiteral("method"), method},
+                            {QStringLiteral("path"), path},
+                            {QStringLiteral("delay_ms"), delayMs},
+                            {QStringLiteral("query"), query},
+                            {QStringLiteral("count"), count}};
+    controlCall("POST", QStringLiteral("/control/fail"), QJsonDocument(rule).toJson());
+}
+
 } // namespace vantor::test

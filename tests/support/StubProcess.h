@@ -40,6 +40,11 @@ public:
     }
     void failNext(const QString &method, const QString &path, int status, const QByteArray &body,
                   int count = 1);
+    // The next `count` requests matching method, path and the given query
+    // items wait `delayMs` before their route answers them as usual, while
+    // other requests go on: answers arrive out of order.
+    void delayNext(const QString &method, const QString &path, int delayMs,
+                   const QJsonObject &query = {}, int count = 1);
     QByteArray controlCall(const QByteArray &verb, const QString &path,
                            const QByteArray &body = {});
 

@@ -118,7 +118,22 @@ std::optional<ScriptRule> ScriptRule::parse(const std::string &text)
         for (const auto &[name, value] : body["headers"].items())
             if (value.is_string())
                 rule.headers.emplace_back(name, value.get<std::string>());
+    if (body.contains("query") && body["query"].is_object())
+        for (const auto &[name, value] : body["query"].items())
+            if (value.is_string())
+                rule.query.emplace_back(name, value.get<std::string>());
     return rule;
+}
+
+bool ScriptRule::matches(const httplib::Request &req) const
+{
+    if (method != req.method || path != req.path)
+        return false;
+    for (const auto &[name, value] : query) {
+        if (!req.has_param(name) || req.get_param_value(name) != value)
+            return false;
+    }
+    return true;
 }
 
 void ScriptRule::apply(httplib::Response &res) const

@@ -82,11 +82,16 @@ struct ScriptRule
     int remaining = -1;
     std::string gate;
     int gateCount = 0;
+    // Query items the request must carry with exactly these values (an empty
+    // value matches an item sent empty, not a missing one).
+    std::vector<std::pair<std::string, std::string>> query;
 
     // {"method","path","status","body","content_type","headers":{...},
-    // "delay_ms","count","gate","gate_count"}; nothing without a path. A body that is not a
-    // string is sent as its JSON text.
+    // "delay_ms","count","gate","gate_count","query":{...}}; nothing without a path. A body
+    // that is not a string is sent as its JSON text.
     static std::optional<ScriptRule> parse(const std::string &text);
+    // Method, path and the query items above.
+    bool matches(const httplib::Request &req) const;
     // Writes the scripted answer into `res`.
     void apply(httplib::Response &res) const;
 };

@@ -1,5 +1,6 @@
 #include "EngineRoutes.h"
 #include "SessionFiles.h"
+#include "StubRequest.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,48 +24,6 @@ std::string hexName(const std::string &id)
         out += digits[c & 15];
     }
     return out + ".json";
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecode(const std::string &text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0
-            && hexValue(text[i + 2]) >= 0) {
-            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The raw path of the request split into decoded segments: an id carrying
-// "/" (sent as %2F) stays one segment.
-std::vector<std::string> rawSegments(const httplib::Request &req)
-{
-    std::string raw = req.target.empty() ? req.path : req.target;
-    raw = raw.substr(0, raw.find('?'));
-    std::vector<std::string> out;
-    std::string current;
-    std::istringstream stream(raw);
-    while (std::getline(stream, current, '/')) {
-        if (!current.empty())
-            out.push_back(percentDecode(current));
-    }
-    return out;
 }
 
 json readJsonFile(const fs::path &path)
@@ -171,15 +130,22 @@ public:
             const double uptime =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started)
                             .count();
-            reply(res, 200,
-                  json {{"is_connected", true},
-                        {"active_agent", "main"},
-                        {"uptime", uptime},
-                        {"version", "0.0.0-stub"},
-                        {"memory", {{"provider", "builtin"}}},
-                        {"capabilities",
-                         {"agent_default_cwd_v1", "project_entity_v1",
-                          "schedule_session_filter_v1"}}});
+            json status {
+                    {"is_connected", true},
+                    {"active_agent", "main"},
+                    {"uptime", uptime},
+                    {"version", "0.0.0-stub"},
+                    {"memory", {{"provider", "builtin"}}},
+                    {"capabilities",
+                     {"agent_default_cwd_v1", "project_entity_v1", "schedule_session_filter_v1"}}};
+            std::lock_guard lock(m_mutex);
+            for (const auto &[key, value] : m_statusOverride.items()) {
+                if (value.is_object() && value.contains("omit"))
+                    status.erase(key);
+                else
+                    status[key] = value;
+            }
+            reply(res, 200, status);
         });
         api.Get("/permissions", [](const httplib::Request &, httplib::Response &res) {
             reply(res, 200, json {{"screen_recording", "granted"}, {"accessibility", "granted"}});
@@ -284,6 +250,24 @@ public:
     void installControl()
     {
         auto &control = m_engine.control();
+        // What GET /status reports from now on: "capabilities", "version",
+        // "uptime" (or any other member) as given, null included; a member
+        // set to {"omit": true} is left out; {"reset": true} alone restores
+        // the defaults.
+        control.Post("/control/status",
+                     [this](const httplib::Request &req, httplib::Response &res) {
+                         const json body = json::parse(req.body, nullptr, false);
+                         if (!body.is_object()) {
+                             reply(res, 400, json {{"error", "expected a JSON object"}});
+                             return;
+                         }
+                         std::lock_guard lock(m_mutex);
+                         if (body.value("reset", false) == true && body.size() == 1)
+                             m_statusOverride = json::object();
+                         else
+                             m_statusOverride.update(body);
+                         reply(res, 200, json {{"ok", true}});
+                     });
         // A session as the engine stores it, with optional "messages" ([{"text"}])
         // and "suggestion" ({"text", "suggested_at_unix"}).
         control.Post("/control/sessions",
@@ -342,10 +326,9 @@ private:
     {
         const std::vector<json> matching = sessionsMatching(req);
         std::map<std::string, std::pair<std::string, int>> folders;
+        // One summary per folder; sessions without a folder share the empty one.
         for (const auto &session : matching) {
             const std::string cwd = text(session, "cwd");
-            if (cwd.empty())
-                continue;
             auto &[updated, count] = folders[cwd];
             const std::string when = text(session, "updated_at").empty()
                     ? text(session, "created_at")
@@ -468,7 +451,7 @@ private:
         notFound(res, "no such route");
     }
 
-    // PATCH /sessions/<id>: the title, the pin and the favourite mark.
+    // PATCH /sessions/<id>: the title, the project, the pin and the favourite mark.
     static void changeSession(const httplib::Request &req, httplib::Response &res,
                               const fs::path &file, json &session)
     {
@@ -478,7 +461,7 @@ private:
             return;
         }
         for (const auto &[key, value] : body.items()) {
-            const bool known = (key == "title" && value.is_string())
+            const bool known = ((key == "title" || key == "project_id") && value.is_string())
                     || ((key == "pinned" || key == "favorite") && value.is_boolean());
             if (!known) {
                 reply(res, 400, json {{"error", "cannot change " + key}});
@@ -576,6 +559,7 @@ private:
     fs::path m_agents;
     mutable std::mutex m_mutex;
     json m_chromeProfile;
+    json m_statusOverride = json::object();
     bool m_chromeRunning = false;
     bool m_chromeVisible = false;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();

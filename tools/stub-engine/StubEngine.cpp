@@ -5,6 +5,7 @@
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
+#include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "TurnRoutes.h"
 
@@ -36,7 +37,7 @@ StubEngine::StubEngine(Options options)
         m_log.record(req);
         std::unique_lock lock(m_mutex);
         for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
-            if (it->method != req.method || it->path != req.path)
+            if (!it->matches(req))
                 continue;
             const FailureRule rule = *it;
             if (it->remaining > 0 && --it->remaining == 0)
@@ -81,6 +82,7 @@ StubEngine::StubEngine(Options options)
     installConfigRoutes(*this);
     installAuthRoutes(*this);
     installEngineRoutes(*this);
+    installProjectRoutes(*this);
     installEventRoutes(*this);
     installRiskRoutes(*this);
     installComputerUseRoutes(*this);

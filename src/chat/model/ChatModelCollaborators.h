@@ -4,7 +4,9 @@
 #include "platform/NotificationRequest.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -61,13 +63,13 @@ public:
     virtual void markUnread() = 0;
 };
 
-// Whether the engine supports project entities; the projects store implements
-// it. Without one the sidebar never organises by project.
-class ProjectsSupport
+// The agent avatar image pipeline, warmed with the image addresses of the
+// agents the model lists; the avatar cache implements it.
+class AgentAvatarPrefetcher
 {
 public:
-    virtual ~ProjectsSupport() = default;
-    virtual bool isSupported() const = 0;
+    virtual ~AgentAvatarPrefetcher() = default;
+    virtual void prefetch(const QList<QUrl> &addresses) = 0;
 };
 
 } // namespace vantor

@@ -47,6 +47,7 @@ class AgentConfigCoordinator;
 class DaemonClient;
 class DraftStorage;
 class MarkdownCache;
+class ProjectsStore;
 class SessionHistory;
 class SessionIdentityRegistry;
 
@@ -227,7 +228,16 @@ public:
 
     // Neighbours that are far away, set by the owner after creation.
     void setIslandAgentSink(IslandAgentSink *sink);
-    void setProjectsSupport(ProjectsSupport *projects) { m_projectsSupport = projects; }
+    // The projects store the sidebar's project grouping follows; the
+    // application's shared one unless set.
+    void setProjectsStore(ProjectsStore *store) { m_projectsStore = store; }
+    ProjectsStore &projectsStore() const;
+    void setAgentAvatarPrefetcher(AgentAvatarPrefetcher *prefetcher)
+    {
+        m_agentAvatarPrefetcher = prefetcher;
+    }
+    // How many avatar image addresses an agent load hands to the prefetcher.
+    static constexpr qsizetype maxPrefetchedAgentAvatars = 80;
 
     // ---- Agents, sidebar pager and engine capabilities.
     VD_CHAT_OBSERVED(AgentList, agents, Agents);
@@ -278,6 +288,62 @@ public:
     VD_CHAT_OBSERVED(StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
     VD_CHAT_OBSERVED(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
     VD_CHAT_OBSERVED(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
+
+public:
+    // ---- Sidebar session loading and paging. Every load remembers the
+    // sidebar generation it started under and drops its answer once a reload
+    // took a newer one (or the filters it was made for changed).
+    static constexpr qint64 sidebarPageSize = 20;
+    static constexpr int sidebarPageAttempts = 3;
+    static constexpr qint64 sidebarRetryDelayMs = 1000;
+    static constexpr qint64 sidebarHeadReconcileDelayMs = 200;
+
+    // Takes a new generation and loads the first page for the filters in
+    // force: the agent's sessions (without paging) under an agent filter,
+    // else the first page of the whole list. Three attempts one second apart;
+    // "Could not load sessions" only when the list stays empty. True when the
+    // page was applied for the current generation.
+    QCoro::Task<bool> reloadSidebarSessions();
+    // Without folder support first drops the folder filter, the summaries,
+    // their errors and every load-more; then reloads.
+    QCoro::Task<> refreshSidebarSessions();
+    // The next page of the whole list (none under an agent filter); a failure
+    // shows nothing and leaves the cursor for the next try.
+    QCoro::Task<> loadMoreSidebarSessions();
+    // The next page of one folder group or project group; one attempt, its
+    // failure kept per group.
+    QCoro::Task<> loadMoreProjectSessions(QString folderID);
+    QCoro::Task<> loadMoreProjectEntitySessions(QString projectID);
+    bool canLoadMoreProjectSessions(const QString &folderID) const;
+    bool isProjectAwaitingFirstPage(const QString &folderID) const;
+    bool canLoadMoreProjectEntitySessions(const QString &projectID) const;
+    bool isProjectEntityAwaitingFirstPage(const QString &projectID) const;
+    // A session with new activity moves to the top; the head of the list is
+    // refreshed 0.2 s later when it was listed or the agent filter admits it.
+    void promoteSessionInSidebar(const QString &sessionID, const OptionalString &agentName);
+    // The folder summaries of an applied page (only with folder support).
+    void applySessionProjects(const ProjectList &projects);
+    // Merges the newest page into the list 0.2 s after the last call.
+    void scheduleSidebarHeadReconcile();
+    // Set by the sidebar view once its first reload succeeded.
+    bool didInitialSidebarLoad() const { return m_didInitialSidebarLoad; }
+    void setDidInitialSidebarLoad(bool loaded) { m_didInitialSidebarLoad = loaded; }
+    // Project id to its session count from the projects store; empty when
+    // the engine keeps no projects.
+    QHash<QString, qint64> projectEntitySessionCounts() const;
+
+    // ---- Sidebar organisation and filters.
+    // Compared by id; a change reloads the list. Not persisted.
+    QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent);
+    // Only with folder support and a real change: stores, persists, reloads.
+    QCoro::Task<> setSidebarProjectFilter(OptionalString folderID);
+    void togglePinnedProject(const QString &folderID);
+    // None, empty or "default" is the default agent's session.
+    bool sidebarShowsSessionOfAgent(const OptionalString &agentName) const;
+    bool sessionBelongsToSelectedAgent(const OptionalString &agentName) const;
+    QString sidebarAgentTag(const OptionalString &agentName) const;
+    QString sessionProjectTitle(const OptionalString &cwd) const;
+    AgentItem sidebarAgentItem(const OptionalString &agentName) const;
 
     // ---- Current session, skill recommendations, work plans and deliverables.
 public:
@@ -538,14 +604,18 @@ public:
     QCoro::Task<> loadAgentGuidePromptsIfNeeded();
     QCoro::Task<> refreshChromeStatus();
     QCoro::Task<> toggleBrowserVisibility();
-    // The continuation of a successful agent load: reads the engine's status.
+    // The continuation of a successful agent load: the four capability flags
+    // from the engine's status; a failed read keeps them.
     QCoro::Task<> applyEngineCapabilities();
+    // Hands the first avatar image addresses of the list to the prefetcher.
+    void prefetchAgentAvatars();
     // Resolves an agent name against the list, reloading the agents once when
     // it is not there (a failed load leaves only "Default").
     QCoro::Task<OptionalAgent> resolveAgent(QString name);
 
     // ---- Shared rules.
-    // Publishes the name-keyed agent maps to the island (first name wins).
+    // Publishes the engine agents' name-keyed maps to the island (first name
+    // wins; the default agent is left out), each only when it differs.
     void publishAgentsToIsland();
     // True when a message with this exact id is in the transcript.
     bool containsMessage(const QString &messageID) const;
@@ -895,6 +965,19 @@ private:
     }
 
     void rebuildSessionProjectOptions();
+    QCoro::Task<bool> loadSidebarPage(qint64 generation, bool firstPage);
+    enum class SidebarGroup { folder, project };
+    QCoro::Task<> loadMoreGroupSessions(SidebarGroup group, QString key);
+    void setGroupLoading(SidebarGroup group, const QString &key, bool loading);
+    // None removes the group's message.
+    void setGroupLoadError(SidebarGroup group, const QString &key, const OptionalString &message);
+    QCoro::Task<bool> loadAgentFilteredSidebarSessions(qint64 generation);
+    QCoro::Task<> reconcileSidebarHead(qint64 generation, qint64 token);
+    // The agent sent for the agent filter: none for the default agent.
+    OptionalString sidebarFilterAgentName() const;
+    bool projectsSupported() const;
+    // Folder cursors may offer more: folder support and no agent filter.
+    bool folderPagingAllowed() const;
     void currentSessionIDDidChange(const OptionalString &previous);
     void syncStreamingActive();
     platform::Defaults &defaults() const;
@@ -914,7 +997,8 @@ private:
     MarkdownCache *m_markdownCache = nullptr;
     SessionIdentityRegistry *m_sessionIdentityRegistry = nullptr;
     IslandAgentSink *m_islandAgentSink = nullptr;
-    ProjectsSupport *m_projectsSupport = nullptr;
+    ProjectsStore *m_projectsStore = nullptr;
+    AgentAvatarPrefetcher *m_agentAvatarPrefetcher = nullptr;
     SystemNotifier *m_systemNotifier = nullptr;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
@@ -935,6 +1019,7 @@ private:
     // Plain state: never announced; only the operations read it.
     qint64 m_sidebarLoadGeneration = 0;
     TaskHandle m_sidebarHeadReconcileTask;
+    qint64 m_sidebarHeadReconcileToken = 0;
     OptionalString m_rehydratedSessionBrowseScope;
     bool m_didInitialSidebarLoad = false;
     StringSet m_skillRecommendationTerminalEventsDuringContinue;

@@ -2,10 +2,12 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "chat/model/AgentAvatar.h"
 #include "core/DraftStorage.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "engine/records/EngineCapabilities.h"
 #include "platform/Log.h"
 
 #include <QPointer>
@@ -42,9 +44,8 @@ SessionListOrganization DaemonChatViewModel::effectiveSessionListOrganization() 
         return m_supportsFolderGrouping ? SessionListOrganization::byFolder
                                         : SessionListOrganization::byDate;
     case SessionListOrganization::byProject:
-        return m_projectsSupport && m_projectsSupport->isSupported()
-                ? SessionListOrganization::byProject
-                : SessionListOrganization::byDate;
+        return projectsSupported() ? SessionListOrganization::byProject
+                                   : SessionListOrganization::byDate;
     case SessionListOrganization::byDate:
     case SessionListOrganization::singleList:
         break;
@@ -357,7 +358,6 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
                            .kv(u"reason", *failure)
                            .text();
         setAgents(agents);
-        publishAgentsToIsland();
         setError(QString(u"Daemon: " + *failure));
         setIsInitialAgentLoadComplete(true);
         co_return;
@@ -365,12 +365,52 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
     for (const DaemonAgent &agent : engineAgents)
         agents.append(agentItem(agent));
     setAgents(agents);
-    publishAgentsToIsland();
+    prefetchAgentAvatars();
     if (m_error)
         setError(std::nullopt);
     co_await applyEngineCapabilities();
-    if (self)
-        setIsInitialAgentLoadComplete(true);
+    if (!self)
+        co_return;
+    publishAgentsToIsland();
+    // The selected agent and the filter follow the new list by id; a
+    // selection whose agent is gone stays as it is.
+    const auto listedWithID = [&](const QString &id) -> OptionalAgent {
+        for (const AgentItem &agent : m_agents) {
+            if (agent.id == id)
+                return agent;
+        }
+        return std::nullopt;
+    };
+    if (m_selectedAgent && !m_selectedAgent->id.isEmpty()) {
+        if (const OptionalAgent listed = listedWithID(m_selectedAgent->id))
+            setSelectedAgent(listed);
+    }
+    if (m_sidebarAgentFilter && !m_sidebarAgentFilter->id.isEmpty()) {
+        if (const OptionalAgent listed = listedWithID(m_sidebarAgentFilter->id)) {
+            setSidebarAgentFilter(listed);
+        } else {
+            setSidebarAgentFilter(std::nullopt);
+            co_await reloadSidebarSessions();
+            if (!self)
+                co_return;
+        }
+    }
+    setIsInitialAgentLoadComplete(true);
+}
+
+void DaemonChatViewModel::prefetchAgentAvatars()
+{
+    if (!m_agentAvatarPrefetcher)
+        return;
+    QList<QUrl> addresses;
+    for (const AgentItem &agent : m_agents) {
+        if (addresses.size() >= maxPrefetchedAgentAvatars)
+            break;
+        if (const std::optional<QUrl> address = agentAvatarRemoteURL(agent.avatar))
+            addresses.append(*address);
+    }
+    if (!addresses.isEmpty())
+        m_agentAvatarPrefetcher->prefetch(addresses);
 }
 
 QCoro::Task<> DaemonChatViewModel::applyEngineCapabilities()
@@ -389,21 +429,11 @@ QCoro::Task<> DaemonChatViewModel::applyEngineCapabilities()
     }
     if (!self)
         co_return;
-    setSupportsGlobalScope(status.hasCapability(QStringLiteral("sessions_scope_all")));
-    setSupportsFolderGrouping(status.hasCapability(QStringLiteral("session_projects_v1")));
-    setSupportsAgentDefaultCWD(status.hasCapability(QStringLiteral("agent_default_cwd_v1")));
+    setSupportsGlobalScope(status.hasCapability(EngineCapability::sessionsScopeAll));
+    setSupportsFolderGrouping(status.hasCapability(EngineCapability::sessionProjects));
+    setSupportsAgentDefaultCWD(status.hasCapability(EngineCapability::agentDefaultCWD));
     setSupportsConversationContextActions(
-            status.hasCapability(QStringLiteral("conversation_context_actions_v1")));
-    // Selections that named an agent which is gone fall back to the default.
-    const auto listed = [&](const OptionalAgent &agent) {
-        return !agent || std::any_of(m_agents.cbegin(), m_agents.cend(), [&](const AgentItem &a) {
-            return a.name == agent->name;
-        });
-    };
-    if (!listed(m_selectedAgent))
-        setSelectedAgent(m_agents.value(0, AgentItem::defaultAgent()));
-    if (!listed(m_sidebarAgentFilter))
-        setSidebarAgentFilter(std::nullopt);
+            ConversationContextActionsCapability::isSupported(status));
 }
 
 QCoro::Task<DaemonChatViewModel::OptionalAgent> DaemonChatViewModel::resolveAgent(QString name)

@@ -22,8 +22,8 @@ void DaemonChatViewModel::publishAgentsToIsland()
     QHash<QString, QString> displayNames;
     QHash<QString, AgentItem> items;
     for (const AgentItem &agent : m_agents) {
-        // The first agent of a name wins.
-        if (items.contains(agent.name))
+        // The first agent of a name wins; the default agent has no entry.
+        if (agent.id.isEmpty() || items.contains(agent.name))
             continue;
         displayNames.insert(agent.name, agent.displayName);
         items.insert(agent.name, agent);

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QHash>
 #include <QLocale>
-#include <QMutex>
 #include <QStringList>
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace vantor::SessionProjectGrouping {
@@ -22,7 +22,7 @@ namespace {
 // rather than evicted entry by entry.
 constexpr qsizetype folderPathCacheLimit = 4095;
 
-QMutex folderPathCacheLock;
+std::mutex folderPathCacheLock;
 QHash<QString, QString> &folderPathCache()
 {
     static QHash<QString, QString> cache;
@@ -125,16 +125,18 @@ std::optional<QString> normalizedFolderPath(const std::optional<QString> &path)
     if (trimmed.isEmpty())
         return std::nullopt;
     {
-        QMutexLocker locker(&folderPathCacheLock);
+        const std::lock_guard locker(folderPathCacheLock);
         const auto hit = folderPathCache().constFind(trimmed);
         if (hit != folderPathCache().constEnd())
             return *hit;
     }
+    // Computed without the lock: two threads missing on one text both store
+    // the same value.
     const QString result = computeNormalizedPath(trimmed);
-    QMutexLocker locker(&folderPathCacheLock);
+    const std::lock_guard locker(folderPathCacheLock);
     auto &cache = folderPathCache();
     if (cache.size() > folderPathCacheLimit)
-        cache.clear();
+        cache.removeIf([](const auto &) { return true; }); // keeps the table's storage
     cache.insert(trimmed, result);
     return result;
 }
@@ -211,9 +213,22 @@ QList<SessionProjectOption> projectOptions(const QList<DaemonSessionProject> &pr
     return options;
 }
 
+void accumulate(const QList<SessionRow> &rows, SessionRowList list,
+                QHash<QString, Accumulator> &accumulators)
+{
+    accumulateRows<QString>(rows, list, accumulators,
+                            [](const SessionRow &row) { return folderKey(row.cwd); });
+}
+
+QDateTime latestActivity(const QList<SessionRow> &drafts, const QList<SessionRow> &inProgress,
+                         const QList<SessionRow> &recent)
+{
+    return latestRowActivity(drafts, inProgress, recent);
+}
+
 qsizetype folderPathCacheSize()
 {
-    QMutexLocker locker(&folderPathCacheLock);
+    const std::lock_guard locker(folderPathCacheLock);
     return folderPathCache().size();
 }
 

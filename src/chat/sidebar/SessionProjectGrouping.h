@@ -1,8 +1,10 @@
 #pragma once
 
+#include "chat/sidebar/SessionRow.h"
 #include "engine/records/DaemonSession.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -57,6 +59,18 @@ inline QList<SessionProjectOption> options(const QList<DaemonSessionProject> &pr
 {
     return projectOptions(projects, pinnedProjectIDs);
 }
+
+// The rows of one folder group while the list is being grouped.
+using Accumulator = SessionRowAccumulator;
+
+// Adds every unpinned row, in order, to the named list of its folder's
+// accumulator (keyed like folderKey of the row's cwd).
+void accumulate(const QList<SessionRow> &rows, SessionRowList list,
+                QHash<QString, Accumulator> &accumulators);
+
+// The latest activity of a folder's rows; the distant past without rows.
+QDateTime latestActivity(const QList<SessionRow> &drafts, const QList<SessionRow> &inProgress,
+                         const QList<SessionRow> &recent);
 
 // The number of entries in the normalised-path cache; for tests of its bound.
 qsizetype folderPathCacheSize();

@@ -1,5 +1,6 @@
 #include "chat/sidebar/SidebarSessionPager.h"
 
+#include "chat/sidebar/ProjectEntityGrouping.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
 
 #include <algorithm>
@@ -47,7 +48,9 @@ void forgetCountedSession(SidebarSessionPager::Cursor &cursor, const QString &id
         return;
     cursor.nextOffset = std::max<qint64>(0, cursor.nextOffset - 1);
     const qint64 oldTotal = cursor.total;
-    cursor.hasMore = oldTotal - 1 > cursor.nextOffset;
+    // A cursor whose paging was switched off (agent filter, no folder
+    // support) stays off: a deletion is no reason to offer more.
+    cursor.hasMore = cursor.hasMore && oldTotal - 1 > cursor.nextOffset;
     cursor.total = std::max<qint64>(0, oldTotal - 1);
 }
 
@@ -60,9 +63,7 @@ QString SidebarSessionPager::folderKey(const DaemonSession &session)
 
 QString SidebarSessionPager::projectKey(const DaemonSession &session)
 {
-    if (session.projectId && !session.projectId->isEmpty())
-        return *session.projectId;
-    return unfiledProjectKey;
+    return ProjectEntityGrouping::projectKey(session.projectId);
 }
 
 void SidebarSessionPager::resetWithFirstPage(const QList<DaemonSession> &pageSessions,
@@ -116,7 +117,7 @@ void SidebarSessionPager::resetWithFirstPage(const QList<DaemonSession> &pageSes
 
 bool SidebarSessionPager::applyGlobalPage(const QList<DaemonSession> &pageSessions,
                                           const QList<DaemonSessionProject> &projects, qint64 total,
-                                          bool hasMore, qint64 offset)
+                                          bool hasMore, qint64 offset, bool folderPagingEnabled)
 {
     if (offset != globalCursor.nextOffset)
         return false;
@@ -125,16 +126,17 @@ bool SidebarSessionPager::applyGlobalPage(const QList<DaemonSession> &pageSessio
     globalCursor.total = total;
     globalCursor.hasMore = !pageSessions.isEmpty() && hasMore;
     globalCursor.consumedIDs.unite(idsOf(pageSessions));
-    applyFolderTotals(projects, true);
+    applyFolderTotals(projects, folderPagingEnabled);
     return true;
 }
 
 bool SidebarSessionPager::applyFolderPage(const QList<DaemonSession> &pageSessions,
                                           const QList<DaemonSessionProject> &projects, qint64 total,
-                                          bool hasMore, const QString &folderID, qint64 offset)
+                                          bool hasMore, const QString &folderID, qint64 offset,
+                                          bool folderPagingEnabled)
 {
     // The summaries are current whatever the page's offset.
-    applyFolderTotals(projects, true);
+    applyFolderTotals(projects, folderPagingEnabled);
     const auto cursor = projectCursors.constFind(folderID);
     const qint64 expected = cursor == projectCursors.constEnd() ? 0 : cursor->nextOffset;
     if (offset != expected)

@@ -46,13 +46,14 @@ struct SidebarSessionPager
                             const QHash<QString, qint64> &projectSessionCounts);
     // Each returns false, changing nothing, for a page whose offset is not
     // its cursor's nextOffset. A folder page refreshes folder totals first,
-    // stale or not.
+    // stale or not. `folderPagingEnabled` (folder grouping supported and no
+    // agent filter) decides whether refreshed folder cursors offer more.
     bool applyGlobalPage(const QList<DaemonSession> &pageSessions,
                          const QList<DaemonSessionProject> &projects, qint64 total, bool hasMore,
-                         qint64 offset);
+                         qint64 offset, bool folderPagingEnabled);
     bool applyFolderPage(const QList<DaemonSession> &pageSessions,
                          const QList<DaemonSessionProject> &projects, qint64 total, bool hasMore,
-                         const QString &folderID, qint64 offset);
+                         const QString &folderID, qint64 offset, bool folderPagingEnabled);
     bool applyProjectPage(const QList<DaemonSession> &pageSessions, qint64 total, bool hasMore,
                           const QString &projectID, qint64 offset);
     void applyFolderTotals(const QList<DaemonSessionProject> &projects, bool enabled);
@@ -61,7 +62,8 @@ struct SidebarSessionPager
     // real one), appends the others, then sorts.
     void mergeSessions(const QList<DaemonSession> &incoming);
     bool moveToFront(const QString &sessionID);
-    // Removes the session and steps back every cursor that had counted it.
+    // Removes the session and steps back every cursor that had counted it;
+    // a cursor that offered no more pages still offers none.
     void removeSession(const QString &id);
     void stopPaging();
     // Pinned first, then newer activity (updatedAt, else createdAt) first;

@@ -72,54 +72,6 @@ QString describe(std::exception_ptr error)
 
 } // namespace
 
-// A one-shot signal that coroutines wait for. Waiters are resumed from the
-// event loop, never from inside open(), so a long queue does not nest.
-class AgentConfigCoordinator::Gate
-{
-public:
-    void open()
-    {
-        m_open = true;
-        std::vector<std::coroutine_handle<>> waiters;
-        waiters.swap(m_waiters);
-        for (std::coroutine_handle<> waiter : waiters)
-            QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), [waiter] { waiter.resume(); },
-                    Qt::QueuedConnection);
-    }
-
-    auto operator co_await()
-    {
-        struct Awaiter
-        {
-            Gate *gate;
-            bool await_ready() const noexcept { return gate->m_open; }
-            void await_suspend(std::coroutine_handle<> waiter)
-            {
-                gate->m_waiters.push_back(waiter);
-            }
-            void await_resume() const noexcept { }
-        };
-        return Awaiter {this};
-    }
-
-private:
-    bool m_open = false;
-    std::vector<std::coroutine_handle<>> m_waiters;
-};
-
-namespace {
-
-// Opens its gate when the work that holds it ends, by return or by throw.
-template<typename G>
-struct GateOpener
-{
-    std::shared_ptr<G> gate;
-    ~GateOpener() { gate->open(); }
-};
-
-} // namespace
-
 PersistedAgentCWDState PersistedAgentCWDState::loaded(std::optional<QString> path)
 {
     PersistedAgentCWDState state;
@@ -226,7 +178,7 @@ QCoro::Task<> AgentConfigCoordinator::ensureLoaded(QString agentName, QDateTime 
     QPointer<AgentConfigCoordinator> self(this);
     const auto gate = std::make_shared<Gate>();
     m_inFlightFetch.insert(agentName, gate);
-    GateOpener<Gate> opener {gate};
+    platform::AsyncGateOpener opener {gate};
     QCoro::Task<> fetch = fetchPersistedCWD(agentName, now);
     co_await fetch;
     if (self && self->m_inFlightFetch.value(agentName) == gate)
@@ -237,7 +189,7 @@ QCoro::Task<> AgentConfigCoordinator::fetchPersistedCWD(QString agentName, QDate
 {
     QPointer<AgentConfigCoordinator> self(this);
     const Slot slot = enqueue(agentName);
-    GateOpener<Gate> opener {slot.own};
+    platform::AsyncGateOpener opener {slot.own};
     if (slot.predecessor)
         co_await *slot.predecessor;
     // A write queued earlier may have filled the entry meanwhile.
@@ -272,7 +224,7 @@ QCoro::Task<> AgentConfigCoordinator::setPersistedCWD(QString agentName,
 {
     QPointer<AgentConfigCoordinator> self(this);
     const Slot slot = enqueue(agentName);
-    GateOpener<Gate> opener {slot.own};
+    platform::AsyncGateOpener opener {slot.own};
     if (slot.predecessor)
         co_await *slot.predecessor;
     if (!self)
@@ -298,7 +250,7 @@ QCoro::Task<AgentDetail> AgentConfigCoordinator::updateAgent(QString agentName,
 {
     QPointer<AgentConfigCoordinator> self(this);
     const Slot slot = enqueue(agentName);
-    GateOpener<Gate> opener {slot.own};
+    platform::AsyncGateOpener opener {slot.own};
     if (slot.predecessor)
         co_await *slot.predecessor;
     if (!self)

@@ -2,6 +2,7 @@
 
 #include "engine/agents/AgentRecords.h"
 #include "engine/agents/AgentRoutes.h"
+#include "platform/AsyncGate.h"
 #include "platform/Error.h"
 
 #include <QCoroTask>
@@ -132,7 +133,7 @@ Q_SIGNALS:
     void cacheBySlugChanged();
 
 private:
-    class Gate;
+    using Gate = platform::AsyncGate;
     struct Slot
     {
         std::shared_ptr<Gate> predecessor;

@@ -235,14 +235,4 @@ JSONValue agentConfigObject(const JSONValue &document)
     return config.isObject() ? config : JSONValue(JSONValue::Object());
 }
 
-bool AgentServiceTierCapability::isSupported(const std::optional<DaemonStatus> &status)
-{
-    return status && status->capabilities && status->capabilities->contains(name);
-}
-
-bool AgentResponseDetailCapability::isSupported(const std::optional<DaemonStatus> &status)
-{
-    return status && status->capabilities && status->capabilities->contains(name);
-}
-
 } // namespace vantor

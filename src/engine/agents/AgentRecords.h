@@ -4,6 +4,7 @@
 #include "engine/agents/AgentGuides.h"
 #include "engine/records/AgentModelConfig.h"
 #include "engine/records/DaemonStatus.h"
+#include "engine/records/EngineCapabilities.h"
 #include "engine/records/JSONValue.h"
 #include "platform/Error.h"
 
@@ -172,17 +173,5 @@ struct CommandContent
 // The configuration object of a whole agent document: its "config" member
 // when that is an object, else an empty object. Never fails.
 JSONValue agentConfigObject(const JSONValue &document);
-
-// Engine capabilities that gate two model settings.
-struct AgentServiceTierCapability
-{
-    static constexpr QStringView name = u"agent_service_tier_v1";
-    static bool isSupported(const std::optional<DaemonStatus> &status);
-};
-struct AgentResponseDetailCapability
-{
-    static constexpr QStringView name = u"agent_response_detail_v1";
-    static bool isSupported(const std::optional<DaemonStatus> &status);
-};
 
 } // namespace vantor

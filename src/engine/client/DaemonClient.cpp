@@ -327,17 +327,40 @@ DaemonClientError DaemonClient::streamError(int status, const QByteArray &body,
 
 // ---- Generic helpers without a result.
 
-QCoro::Task<> DaemonClient::putJSONObject(EnginePath path, QMap<QString, QString> map) const
+namespace {
+
+QJsonObject textObject(const QMap<QString, QString> &map)
 {
     QJsonObject object;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         object.insert(it.key(), it.value());
-    co_await checked(writeRequest("PUT", makeURL(path), object));
+    return object;
+}
+
+} // namespace
+
+QCoro::Task<> DaemonClient::putJSONObject(EnginePath path, QMap<QString, QString> map) const
+{
+    co_await checked(writeRequest("PUT", makeURL(path), textObject(map)));
 }
 
 QCoro::Task<> DaemonClient::post(EnginePath path, std::optional<QJsonValue> value) const
 {
     co_await checked(writeRequest("POST", makeURL(path), value));
+}
+
+QCoro::Task<> DaemonClient::postFields(EnginePath path,
+                                       std::optional<QMap<QString, QString>> fields) const
+{
+    std::optional<QJsonValue> body;
+    if (fields)
+        body = textObject(*fields);
+    co_await checked(writeRequest("POST", makeURL(path), body));
+}
+
+QCoro::Task<> DaemonClient::deleteFields(EnginePath path, QMap<QString, QString> fields) const
+{
+    co_await checked(writeRequest("DELETE", makeURL(path), textObject(fields)));
 }
 
 QCoro::Task<std::pair<QByteArray, int>> DaemonClient::postRaw(EnginePath path,

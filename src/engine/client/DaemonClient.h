@@ -5,6 +5,7 @@
 #include "engine/client/ComputerUseRuntimeClient.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EnginePath.h"
+#include "engine/client/ProjectCatalogListing.h"
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/records/AuthSnapshot.h"
 #include "engine/records/DaemonClientError.h"
@@ -13,6 +14,8 @@
 #include "engine/records/EngineConfig.h"
 #include "engine/records/EngineControlRecords.h"
 #include "engine/records/EngineJson.h"
+#include "engine/records/JSONValue.h"
+#include "engine/records/ProjectRecords.h"
 #include "platform/TransferSession.h"
 
 #include <QByteArray>
@@ -36,8 +39,13 @@ class QNetworkReply;
 namespace vantor {
 
 class SSEEventStream;
-struct AgentDetail; // engine/agents/AgentRecords.h
-struct SSEEvent;    // engine/streams/StreamEvent.h
+// engine/agents/AgentRecords.h; the agent routes live in engine/agents/AgentRoutes.cpp.
+struct AgentDetail;
+struct AgentConfig;
+struct AgentSkill;
+struct CreateAgentRequest;
+struct UpdateAgentRequest;
+struct SSEEvent; // engine/streams/StreamEvent.h
 
 namespace engine {
 
@@ -113,7 +121,7 @@ struct EngineAnswer
 // and the client must outlive them. Failures are thrown: DaemonClientError
 // when the engine refused, DaemonTransportError when it could not be reached,
 // json::DecodeError when an answer does not read.
-class DaemonClient : public ComputerUseRuntimeClient
+class DaemonClient : public ComputerUseRuntimeClient, public ProjectCatalogListing
 {
 public:
     static constexpr QStringView dadezizChannel = u"quillmar";
@@ -199,6 +207,11 @@ public:
     }
     // No body when `value` is absent; "Content-Type" is sent all the same.
     QCoro::Task<> post(EnginePath path, std::optional<QJsonValue> value = {}) const;
+    // A text map as a JSON object ("{}" for an empty map); no body without one.
+    QCoro::Task<> postFields(EnginePath path,
+                             std::optional<QMap<QString, QString>> fields = {}) const;
+    // DELETE carrying the text map as its JSON body.
+    QCoro::Task<> deleteFields(EnginePath path, QMap<QString, QString> fields) const;
     template<engine::JsonDecodable T>
     QCoro::Task<T> postDecoding(EnginePath path, std::optional<QJsonValue> value = {}) const
     {
@@ -325,7 +338,7 @@ public:
 
     // ---- Agents and sessions.
     QCoro::Task<QList<DaemonAgent>> listAgents() const;
-    QCoro::Task<AgentDetail> agentDetail(QString name) const; // AgentRoutes.cpp
+    QCoro::Task<AgentDetail> agentDetail(QString name) const;
     QCoro::Task<QList<DaemonSession>> listSessions(std::optional<QString> agent = {}) const;
     QCoro::Task<SessionPage> listSessionsFiltered(std::optional<QString> agent,
                                                   std::optional<QString> projectCwd,
@@ -346,6 +359,39 @@ public:
     QCoro::Task<QList<SearchResult>> searchAllSessionsInProject(std::optional<QString> projectCwd,
                                                                 QString query) const;
     QCoro::Task<QList<SearchResult>> searchAllSessions(QString query) const;
+
+    // ---- One agent (engine/agents/AgentRoutes.cpp). Names and command and
+    // skill names are one path segment each.
+    // The agent's stored "config": {} when there is none or it is null. A
+    // document or a "config" that is not a JSON object throws
+    // AgentConfigShapeError: nothing may write such a config back.
+    QCoro::Task<JSONValue> agentRawJSON(QString name) const;
+    QCoro::Task<AgentDetail> createAgent(CreateAgentRequest request) const;
+    // The configuration goes out exactly as the request holds it.
+    QCoro::Task<AgentDetail> updateAgent(QString name, UpdateAgentRequest request) const;
+    // DELETE with confirm=true.
+    QCoro::Task<> deleteAgent(QString name) const;
+    QCoro::Task<> putAgentConfig(QString name, AgentConfig config) const;
+    QCoro::Task<> deleteAgentConfig(QString name) const;
+    QCoro::Task<> putAgentCommand(QString name, QString command, QString content) const;
+    QCoro::Task<> deleteAgentCommand(QString name, QString command) const;
+    // The path takes the skill record's own name.
+    QCoro::Task<> putAgentSkill(QString name, AgentSkill skill) const;
+    QCoro::Task<> deleteAgentSkill(QString name, QString skill) const;
+
+    // ---- Projects (ProjectRoutes.cpp). The engine's order is kept.
+    QCoro::Task<QList<ProjectEntity>> listProjects() const override;
+    QCoro::Task<ProjectEntity> project(QString id) const;
+    QCoro::Task<ProjectEntity> createProject(QString name, std::optional<QString> description = {},
+                                             std::optional<QString> color = {},
+                                             std::optional<QString> instructions = {}) const;
+    // PUT with exactly the patch's values ({} when it has none).
+    QCoro::Task<ProjectEntity> updateProject(QString id, ProjectUpdatePatch patch) const;
+    // DELETE with confirm=true.
+    QCoro::Task<> deleteProject(QString id) const;
+    // PATCH the session (sessionURL) with {"project_id": projectID}.
+    QCoro::Task<> setSessionProject(QString sessionID, QString projectID,
+                                    std::optional<QString> agent = {}) const;
 
     // ---- Window capture: the image bytes of one application window.
     QCoro::Task<QByteArray> captureWindow(std::optional<int> pid, std::optional<QString> appName,

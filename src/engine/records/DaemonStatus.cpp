@@ -68,9 +68,15 @@ QJsonObject MemoryStatus::toJson() const
     return o;
 }
 
-bool DaemonStatus::hasCapability(const QString &token) const
+bool DaemonStatus::hasCapability(QStringView token) const
 {
-    return capabilities && capabilities->contains(token);
+    if (!capabilities)
+        return false;
+    for (const QString &entry : *capabilities) {
+        if (QStringView(entry).compare(token, Qt::CaseSensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 DaemonStatus DaemonStatus::fromJson(const json::Reader &in)

@@ -57,8 +57,9 @@ struct DaemonStatus
     std::optional<MemoryStatus> memory;
     std::optional<QStringList> capabilities;
 
-    // True when the engine lists exactly this capability token.
-    bool hasCapability(const QString &token) const;
+    // True when the engine lists this capability token: whole text, exact
+    // case, no trimming. No list, or an empty one, supports nothing.
+    bool hasCapability(QStringView token) const;
 
     static DaemonStatus fromJson(const json::Reader &reader);
     QJsonObject toJson() const;

@@ -1,7 +1,7 @@
 #include "engine/rpc/UnixSocketClient.h"
 
 #include "engine/rpc/LengthPrefixedCodec.h"
-#include "platform/Clock.h"
+#include "platform/ClockSleep.h"
 
 #include <QLocalSocket>
 #include <QTimer>
@@ -52,28 +52,6 @@ public:
 
 private:
     QLocalSocket *m_socket;
-    QObject *m_context;
-};
-
-class ClockSleep
-{
-public:
-    ClockSleep(platform::Clock &clock, qint64 ms, QObject *context)
-        : m_clock(clock)
-        , m_ms(ms)
-        , m_context(context)
-    {
-    }
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        m_clock.callAfter(m_ms, m_context, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept { }
-
-private:
-    platform::Clock &m_clock;
-    qint64 m_ms;
     QObject *m_context;
 };
 
@@ -130,7 +108,7 @@ QCoro::Task<> UnixSocketClient::connectWithRetry(int maxAttempts, double delaySe
             lastError = error.message();
         }
         if (attempt < maxAttempts)
-            co_await ClockSleep(m_clock, delayMs, this);
+            co_await platform::ClockSleep(m_clock, delayMs, this);
     }
     throw TransportError::connectFailed(
             QStringLiteral("failed after %1 attempts: %2").arg(maxAttempts).arg(lastError));

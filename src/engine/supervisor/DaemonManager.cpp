@@ -5,6 +5,7 @@
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EngineListener.h"
 #include "engine/client/SkillRecommendationProtocol.h"
+#include "engine/projects/ProjectsStore.h"
 #include "engine/supervisor/BinaryLocator.h"
 #include "engine/supervisor/DaemonPaths.h"
 #include "engine/supervisor/MemoryEngineRepair.h"
@@ -239,6 +240,10 @@ DaemonManager *DaemonManager::startForApplication(QObject *parent)
     };
     auto *repair = new MemoryEngineRepair(manager, std::move(hooks), manager);
     repair->setObjectName(QStringLiteral("memoryEngineRepair"));
+    // Every status read decides whether projects are supported and drives the
+    // projects store's reloads and retries.
+    QObject::connect(manager, &DaemonManager::statusRead, &ProjectsStore::shared(),
+                     &ProjectsStore::applyDaemonStatus);
     [](QPointer<DaemonManager> manager) -> QCoro::Task<> {
         if (manager)
             co_await manager->start();

@@ -1,0 +1,29 @@
+#pragma once
+
+// Small helpers the stand-in's routes share: the raw path of a request split
+// into percent-decoded segments, JSON bodies and the engine's time stamps.
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace stub {
+
+std::string percentDecode(const std::string &text);
+
+// The raw path of the request split into decoded segments: an id carrying
+// "/" (sent as %2F) stays one segment.
+std::vector<std::string> rawSegments(const httplib::Request &req);
+
+// The body as JSON; a discarded value when it does not parse.
+nlohmann::json jsonBody(const httplib::Request &req);
+
+// A string member, or the empty text.
+std::string textMember(const nlohmann::json &object, const char *key);
+
+// The current time as the engine writes it: "2026-01-02T03:04:05.678Z".
+std::string isoNow();
+
+} // namespace stub
