@@ -1003,7 +1003,7 @@ private:
     void showHistoryLoadFailure(const QString &sessionID, const OptionalString &title);
     void showSessionTitle(const QString &sessionID, const OptionalString &title);
     // Prepends the converted messages not on screen yet; their citations win.
-    void prependEarlierMessages(const ConvertedSessionHistory &earlier);
+    void prependEarlierMessages(ConvertedSessionHistory earlier);
     static QList<MessageCacheEntry> markdownEntries(const QList<Message> &messages);
     void syncStreamingActive();
     platform::Defaults &defaults() const;

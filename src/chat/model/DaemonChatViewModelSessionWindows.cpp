@@ -735,16 +735,17 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
 
 // ---- Earlier messages and jumps.
 
-void DaemonChatViewModel::prependEarlierMessages(const ConvertedSessionHistory &earlier)
+void DaemonChatViewModel::prependEarlierMessages(ConvertedSessionHistory earlier)
 {
     QSet<QString> shown;
     shown.reserve(m_messages.size());
     for (const Message &message : std::as_const(m_messages))
         shown.insert(message.id);
     QList<Message> fresh;
-    for (const Message &message : earlier.messages) {
+    fresh.reserve(earlier.messages.size() + m_messages.size());
+    for (Message &message : earlier.messages) {
         if (!shown.contains(message.id))
-            fresh.append(message);
+            fresh.append(std::move(message));
     }
     if (fresh.isEmpty())
         return;
@@ -820,7 +821,7 @@ QCoro::Task<> DaemonChatViewModel::loadEarlierSessionMessages()
     m_loadedSessionMessageCount =
             std::min(total, std::max(m_loadedSessionMessageCount, loadedBefore + count));
     updateHasEarlierMessages();
-    prependEarlierMessages(earlier);
+    prependEarlierMessages(std::move(earlier));
     finishEarlierLoad(generation);
 }
 
@@ -905,7 +906,7 @@ QCoro::Task<bool> DaemonChatViewModel::loadJumpTarget(QString messageID)
     updateHasEarlierMessages();
     m_loadedSessionMessageCount = std::min(total, m_loadedSessionMessageCount + count);
     updateHasEarlierMessages();
-    prependEarlierMessages(earlier);
+    prependEarlierMessages(std::move(earlier));
     const bool present = containsMessage(messageID);
     finishEarlierLoad(generation);
     co_return present;
