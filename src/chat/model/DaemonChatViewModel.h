@@ -995,8 +995,11 @@ private:
     // Opening, refreshing, paging and jumping.
     OptionalString historyAgentName() const;
     SessionHistoryPresentation historyPresentation() const;
-    QCoro::Task<SessionHistory::LoadResult> readHistory(QString sessionID, OptionalString agentName,
-                                                        SessionHistory::WindowArguments window);
+    // A window of the history, or none after a failure, logged with
+    // `failureLog` (%1 the session, %2 the reason) unless it is empty.
+    QCoro::Task<std::optional<SessionHistory::LoadResult>>
+    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
+                QString failureLog);
     QCoro::Task<> showSessionHistory(QString sessionID, qint64 generation, OptionalString title,
                                      QList<SessionMessage> window, qint64 total,
                                      std::optional<QDateTime> createdAt);

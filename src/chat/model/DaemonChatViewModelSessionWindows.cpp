@@ -136,14 +136,21 @@ SessionHistoryPresentation DaemonChatViewModel::historyPresentation() const
     return presentation;
 }
 
-QCoro::Task<SessionHistory::LoadResult>
-DaemonChatViewModel::readHistory(QString sessionID, OptionalString agentName, Window window)
+QCoro::Task<std::optional<SessionHistory::LoadResult>>
+DaemonChatViewModel::readHistory(QString sessionID, OptionalString agentName, Window window,
+                                 QString failureLog)
 {
-    if (!m_history)
-        throw SessionFileError(sessionID, QStringLiteral("no session history reader"));
-    QCoro::Task<SessionHistory::LoadResult> reading =
-            m_history->loadMessages(std::move(sessionID), std::move(agentName), std::move(window));
-    co_return co_await std::move(reading);
+    try {
+        if (!m_history)
+            throw SessionFileError(sessionID, QStringLiteral("no session history reader"));
+        QCoro::Task<SessionHistory::LoadResult> reading =
+                m_history->loadMessages(sessionID, std::move(agentName), std::move(window));
+        co_return co_await std::move(reading);
+    } catch (const std::exception &error) {
+        if (!failureLog.isEmpty())
+            logLine(failureLog.arg(sessionID, describeError(error)));
+    }
+    co_return std::nullopt;
 }
 
 QList<MessageCacheEntry> DaemonChatViewModel::markdownEntries(const QList<Message> &messages)
@@ -289,16 +296,10 @@ QCoro::Task<> DaemonChatViewModel::loadSessionHistory(QString sessionID, qint64 
     Window window;
     window.limit = searching ? 0 : kWindowSize;
     window.includeDeliverables = true;
-    std::optional<SessionHistory::LoadResult> result;
-    try {
-        QCoro::Task<SessionHistory::LoadResult> reading = readHistory(sessionID, agentName, window);
-        result = co_await std::move(reading);
-    } catch (const std::exception &error) {
-        if (self)
-            logLine(QStringLiteral(
-                            "[DaemonChatViewModel] Could not load session history for %1: %2")
-                            .arg(sessionID, describeError(error)));
-    }
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading = readHistory(
+            sessionID, agentName, window,
+            QStringLiteral("[DaemonChatViewModel] Could not load session history for %1: %2"));
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
     if (!self)
         co_return;
     if (!result) {
@@ -650,13 +651,10 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
             m_isRefreshingCurrentSession = false;
     };
 
-    std::optional<SessionHistory::LoadResult> result;
-    try {
-        QCoro::Task<SessionHistory::LoadResult> reading = readHistory(sessionID, agentName, window);
-        result = co_await std::move(reading);
-    } catch (const std::exception &) {
-        // Silent: the transcript and the counters stay.
-    }
+    // A failed read is silent: the transcript and the counters stay.
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading =
+            readHistory(sessionID, agentName, window, QString());
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
     if (!self)
         co_return;
     if (!result) {
@@ -774,17 +772,11 @@ QCoro::Task<> DaemonChatViewModel::loadEarlierSessionMessages()
     Window window;
     window.limit = kWindowSize;
     window.excludingNewest = loadedBefore;
-    std::optional<SessionHistory::LoadResult> result;
-    try {
-        QCoro::Task<SessionHistory::LoadResult> reading =
-                readHistory(sessionID, historyAgentName(), window);
-        result = co_await std::move(reading);
-    } catch (const std::exception &error) {
-        if (self)
-            logLine(QStringLiteral("[DaemonChatViewModel] Could not load earlier session messages "
-                                   "for %1: %2")
-                            .arg(sessionID, describeError(error)));
-    }
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading = readHistory(
+            sessionID, historyAgentName(), window,
+            QStringLiteral(
+                    "[DaemonChatViewModel] Could not load earlier session messages for %1: %2"));
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
     if (!self)
         co_return;
     if (!result) {
@@ -860,16 +852,10 @@ QCoro::Task<bool> DaemonChatViewModel::loadJumpTarget(QString messageID)
     Window window;
     window.excludingNewest = m_loadedSessionMessageCount;
     window.anchorID = targetKey;
-    std::optional<SessionHistory::LoadResult> result;
-    try {
-        QCoro::Task<SessionHistory::LoadResult> reading =
-                readHistory(sessionID, historyAgentName(), window);
-        result = co_await std::move(reading);
-    } catch (const std::exception &error) {
-        if (self)
-            logLine(QStringLiteral("[DaemonChatViewModel] Could not load jump target for %1: %2")
-                            .arg(sessionID, describeError(error)));
-    }
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading = readHistory(
+            sessionID, historyAgentName(), window,
+            QStringLiteral("[DaemonChatViewModel] Could not load jump target for %1: %2"));
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
     if (!self)
         co_return false;
     if (!result) {
