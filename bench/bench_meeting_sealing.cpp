@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,33 +22,13 @@
 #include <vector>
 
 using namespace vantor::meeting;
+using vantor::bench::resetPeakMemory;
+using vantor::bench::statusKiB;
 
 namespace {
 
 constexpr double hour = 3600;
 constexpr double ticksPerSecond = 1e9;
-
-// A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Starts counting the peak resident memory afresh.
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // `frames` frames of a tone, written in blocks.
 void writeTrack(const QString &path, qint64 frames, double hz)
@@ -110,9 +92,5 @@ BENCHMARK(BM_SealOneHour)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantor::bench::runWithApplication(argc, argv);
 }

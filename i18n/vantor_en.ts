@@ -678,5 +678,13 @@
         <source>HTML files (*.html *.htm)</source>
         <translation>HTML files (*.html *.htm)</translation>
     </message>
+    <message id="meeting.session.transcript_submitted">
+        <source>Meeting transcript submitted. The agent is writing your notes.</source>
+        <translation>Meeting transcript submitted. The agent is writing your notes.</translation>
+    </message>
+    <message id="Could not load session history.">
+        <source>Could not load session history.</source>
+        <translation>Could not load session history.</translation>
+    </message>
 </context>
 </TS>

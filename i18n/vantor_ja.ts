@@ -677,5 +677,13 @@
         <source>HTML files (*.html *.htm)</source>
         <translation>HTML ファイル (*.html *.htm)</translation>
     </message>
+    <message id="meeting.session.transcript_submitted">
+        <source>Meeting transcript submitted. The agent is writing your notes.</source>
+        <translation>会議の文字起こしを送信しました。エージェントがメモを作成しています。</translation>
+    </message>
+    <message id="Could not load session history.">
+        <source>Could not load session history.</source>
+        <translation>セッション履歴を読み込めませんでした。</translation>
+    </message>
 </context>
 </TS>

@@ -677,5 +677,13 @@
         <source>HTML files (*.html *.htm)</source>
         <translation>HTML 文件 (*.html *.htm)</translation>
     </message>
+    <message id="meeting.session.transcript_submitted">
+        <source>Meeting transcript submitted. The agent is writing your notes.</source>
+        <translation>会议转录已提交。智能体正在撰写你的笔记。</translation>
+    </message>
+    <message id="Could not load session history.">
+        <source>Could not load session history.</source>
+        <translation>无法加载会话历史。</translation>
+    </message>
 </context>
 </TS>

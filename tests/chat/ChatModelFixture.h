@@ -4,6 +4,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/client/ProjectCatalogListing.h"
+#include "engine/history/SessionHistory.h"
 #include "engine/projects/ProjectsStore.h"
 #include "platform/Defaults.h"
 
@@ -20,7 +21,9 @@ struct Fixture
     QTemporaryDir dir;
     platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
     platform::ManualClock clock;
-    Model model {nullptr, nullptr, nullptr, nullptr,
+    // An engine home of its own; empty until a test writes session files.
+    SessionHistory history {dir.filePath(QStringLiteral("engine"))};
+    Model model {nullptr, &history, nullptr, nullptr,
                  Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}}};
 };
 

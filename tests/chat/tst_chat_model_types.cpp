@@ -260,7 +260,7 @@ void TestChatModelTypes::cachedWindowCountsLocalAppends()
     QCOMPARE(window.optimisticCount, 2);
     window.appendOptimistic({});
     QCOMPARE(window.totalCount, 42);
-    QCOMPARE(window.fingerprint, (SessionFileFingerprint {t0, 1234}));
+    QCOMPARE(window.fingerprint, std::optional(SessionFileFingerprint {t0, 1234}));
 }
 
 void TestChatModelTypes::dashboardSnapshotScope()

@@ -272,15 +272,15 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         for (int i = 1; i <= 7; ++i)
-            m.storeCachedSessionWindow(QString::number(i), {});
+            m.storeCachedSessionWindow({}, QString::number(i), std::nullopt);
         QCOMPARE(m.cachedSessionWindows().size(), 6);
-        QVERIFY(!m.cachedSessionWindows().contains(u"1"_qs));
+        QVERIFY(!m.cachedSessionWindows().contains(u"_default::1"_qs));
         // Storing again only moves the session to the front.
-        m.storeCachedSessionWindow(u"2"_qs, {});
-        QCOMPARE(m.sessionCacheOrder().first(), u"2"_qs);
-        m.storeCachedSessionWindow(u"8"_qs, {});
-        QVERIFY(m.cachedSessionWindows().contains(u"2"_qs));
-        QVERIFY(!m.cachedSessionWindows().contains(u"3"_qs));
+        m.storeCachedSessionWindow({}, u"2"_qs, std::nullopt);
+        QCOMPARE(m.sessionCacheOrder().first(), u"_default::2"_qs);
+        m.storeCachedSessionWindow({}, u"8"_qs, std::nullopt);
+        QVERIFY(m.cachedSessionWindows().contains(u"_default::2"_qs));
+        QVERIFY(!m.cachedSessionWindows().contains(u"_default::3"_qs));
 
         QSignalSpy shares(&m, &Model::shareTaskStatesChanged);
         for (int i = 0; i < 21; ++i)
@@ -975,18 +975,18 @@ private Q_SLOTS:
                                   {u"cwd"_qs, u"/work/site"_qs},
                                   {u"work_plan"_qs, plan}};
         stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(stored).toJson());
-        test::wait(m.restoreSessionDetail(u"s1"_qs));
+        test::wait(m.restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration()));
         QCOMPARE(m.workFolderSelection().path, std::optional(u"/work/site"_qs));
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
         QCOMPARE(m.workPlansBySession().value(u"s1"_qs).revision, quint64(4));
 
         m.setWorkFolderSelection({});
-        auto stale = m.restoreSessionDetail(u"s1"_qs);
+        auto stale = m.restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration());
         m.bumpSessionLoadGeneration();
         test::wait(std::move(stale));
         QVERIFY(!m.workFolderSelection().path);
         // A missing session is logged and changes nothing.
-        test::wait(m.restoreSessionDetail(u"missing"_qs));
+        test::wait(m.restoreSessionContext(u"missing"_qs, std::nullopt, m.sessionLoadGeneration()));
         QVERIFY(!m.workFolderSelection().path);
 
         stub.clearRequests();

@@ -4,6 +4,7 @@
 // Scripted sequences of registry calls on a model with fakes for the island,
 // the notifier and the clock.
 #include "chat/ChatModelFixture.h"
+#include "chat/SessionFileWriter.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Defaults.h"
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 using namespace vantor;
 using Model = DaemonChatViewModel;
@@ -323,7 +326,7 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         QStringList promoted;
-        m.setSessionListOperations({{}, [&](const QString &key) { promoted.append(key); }, {}});
+        m.setSessionListOperations({[&](const QString &key) { promoted.append(key); }});
 
         m.bindPendingStreamKey(u"pending:writer"_qs, u"R"_qs);
         m.bindPendingStreamKey(u"pending-local:L"_qs, QString());
@@ -679,14 +682,20 @@ private Q_SLOTS:
         QFETCH(SessionScope::Case, scope);
         Fixture f;
         Model &m = f.model;
-        QVERIFY(!test::wait(m.resumeSessionForAgent(u"S"_qs, agent)));
-        std::optional<SessionScope> asked;
-        m.setSessionListOperations({{}, {}, [&](QString id, SessionScope s) -> QCoro::Task<bool> {
-                                        asked = s;
-                                        co_return id == u"S";
-                                    }});
-        QVERIFY(test::wait(m.resumeSessionForAgent(u"S"_qs, agent)));
-        QCOMPARE(asked->kind(), scope);
+        chattest::writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 2);
+        test::wait(m.resumeSessionForAgent(u"S"_qs, agent));
+        // No name: the scope is looked up in the files (the default folder).
+        QCOMPARE(m.currentSessionID(), OptionalString(u"S"_qs));
+        QVERIFY(m.selectedAgent());
+        if (scope == SessionScope::Case::named) {
+            QCOMPARE(m.selectedAgent()->name, u"writer"_qs);
+            // The session lives in the default folder: nothing to read as "writer".
+            QCOMPARE(m.messages().size(), 1);
+            QCOMPARE(m.messages().constFirst().id, u"error-S"_qs);
+        } else {
+            QCOMPARE(m.selectedAgent()->id, QString());
+            QCOMPARE(m.messages().size(), 2);
+        }
     }
 
     // ---- Background tables.
@@ -957,7 +966,7 @@ private Q_SLOTS:
         for (int i = 0; i < 199; ++i)
             window.messages.append(stored(u"user"_qs, QString::number(i)));
         window.totalCount = 199;
-        m.storeCachedSessionWindow(u"w::s"_qs, window);
+        m.storeCachedSessionWindow(window, u"s"_qs, u"w"_qs);
         m.appendToCachedSessionWindow(
                 {stored(u"user"_qs, u"a"_qs), stored(u"assistant"_qs, u"b"_qs)}, u"s"_qs, u"w"_qs);
         const Model::CachedSessionWindow grown = m.cachedSessionWindows().value(u"w::s"_qs);
@@ -981,25 +990,23 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        int refreshes = 0;
-        m.setSessionListOperations({[&]() -> QCoro::Task<> {
-                                        ++refreshes;
-                                        co_return;
-                                    },
-                                    {},
-                                    {}});
+        chattest::writeSessionFile(f.history.engineHome(), {}, u"s"_qs, 2);
+        std::atomic<int> reads = 0;
+        f.history.setReadObserver([&](const QString &) { ++reads; });
         m.setCurrentSessionID(u"s"_qs);
         for (int i = 0; i < 3; ++i) {
             m.scheduleCurrentSessionRefresh();
             f.clock.advance(200);
         }
-        QCOMPARE(refreshes, 0);
+        QCOMPARE(reads.load(), 0);
         f.clock.advance(300);
-        QCOMPARE(refreshes, 1);
+        QTRY_COMPARE(reads.load(), 1);
+        QTRY_VERIFY(!m.isRefreshingCurrentSession());
         m.scheduleCurrentSessionRefresh();
         m.setCurrentSessionID(u"t"_qs);
         f.clock.advance(1000);
-        QCOMPARE(refreshes, 1);
+        QTest::qWait(50);
+        QCOMPARE(reads.load(), 1);
     }
 
     // ---- The island row of a turn and notifications.
@@ -1083,7 +1090,7 @@ private Q_SLOTS:
             m.dropApprovalCard(id);
             m.recordSessionResult(id, false, true);
             m.storeShareTaskState(id, {});
-            m.storeCachedSessionWindow(id, {});
+            m.storeCachedSessionWindow({}, id, std::nullopt);
             m.appendMessageToInFlightState(message(id), u"session:" + id);
         }
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);

@@ -281,6 +281,16 @@ public:
                          recordControlSession(body);
                          reply(res, 200, json {{"ok", true}});
                      });
+        control.Post(
+                "/control/sessions/append",
+                [](const httplib::Request &req, httplib::Response &res) {
+                    const json body = json::parse(req.body, nullptr, false);
+                    if (!body.is_object() || !appendControlMessages(body)) {
+                        reply(res, 400, json {{"error", "expected messages of a stored session"}});
+                        return;
+                    }
+                    reply(res, 200, json {{"ok", true}});
+                });
         control.Post("/control/agents",
                      [this](const httplib::Request &req, httplib::Response &res) {
                          const json body = json::parse(req.body, nullptr, false);

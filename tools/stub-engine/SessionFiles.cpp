@@ -146,4 +146,43 @@ void recordControlSession(const json &body)
     }
 }
 
+bool appendControlMessages(const json &body)
+{
+    const std::string id = textOf(body, "id");
+    const std::string agent = textOf(body, "agent");
+    const auto messages = body.find("messages");
+    if (!isPlainName(id) || (!agent.empty() && !isPlainName(agent)) || messages == body.end()
+        || !messages->is_array())
+        return false;
+    std::lock_guard lock(fileMutex);
+    const fs::path path = sessionPath(engineHome(), agent, id);
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    json session = json::parse(in, nullptr, false);
+    if (session.is_discarded() || !session.is_object() || !session["messages"].is_array())
+        return false;
+    if (!session["message_meta"].is_array())
+        session["message_meta"] = json::array();
+    // Each appended message's time lines up with it.
+    while (session["message_meta"].size() < session["messages"].size())
+        session["message_meta"].push_back(json::object());
+    const std::string now = nowText();
+    for (const json &message : *messages) {
+        if (!message.is_object())
+            return false;
+        const std::string role = textOf(message, "role");
+        const std::string content = textOf(message, "content");
+        if (role == "user")
+            session["messages"].push_back(json {{"role", role}, {"content", content}});
+        else
+            session["messages"].push_back(
+                    json {{"role", role.empty() ? std::string("assistant") : role},
+                          {"content", json::array({json {{"type", "text"}, {"text", content}}})}});
+        session["message_meta"].push_back(json {{"timestamp", now}});
+    }
+    session["updated_at"] = now;
+    return writeAtomically(path, session);
+}
+
 } // namespace stub

@@ -34,4 +34,10 @@ bool recordTurn(const std::filesystem::path &engineHome, const std::string &agen
 // without "turns" are left alone.
 void recordControlSession(const nlohmann::json &body);
 
+// "/control/sessions/append" with "id", optional "agent" and "messages":
+// [{"role": ..., "content": ...}] appends those stored messages to the
+// session's existing file, as a run started elsewhere would. False, writing
+// nothing, when the file is missing or unreadable or the body is malformed.
+bool appendControlMessages(const nlohmann::json &body);
+
 } // namespace stub

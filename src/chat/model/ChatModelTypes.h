@@ -235,7 +235,7 @@ struct DaemonChatViewModelTypes
         QList<ReloadedDeliverable> deliverables;
         // Tool-use id -> anchor of each deliverable.
         QHash<QString, QString> deliverableAnchors;
-        SessionFileFingerprint fingerprint;
+        std::optional<SessionFileFingerprint> fingerprint;
         // Messages appended locally since the window was loaded.
         qint64 optimisticCount = 0;
 

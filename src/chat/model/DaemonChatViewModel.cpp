@@ -209,12 +209,14 @@ void DaemonChatViewModel::storeShareTaskState(const QString &sessionID, const Sh
     });
 }
 
-void DaemonChatViewModel::storeCachedSessionWindow(const QString &sessionID,
-                                                   CachedSessionWindow window)
+void DaemonChatViewModel::storeCachedSessionWindow(CachedSessionWindow window,
+                                                   const QString &sessionID,
+                                                   const OptionalString &agentName)
 {
-    m_cachedSessionWindows.insert(sessionID, std::move(window));
-    m_sessionCacheOrder.removeAll(sessionID);
-    m_sessionCacheOrder.prepend(sessionID);
+    const QString key = cachedSessionWindowKey(sessionID, agentName);
+    m_cachedSessionWindows.insert(key, std::move(window));
+    m_sessionCacheOrder.removeAll(key);
+    m_sessionCacheOrder.prepend(key);
     while (m_sessionCacheOrder.size() > maxCachedSessions)
         m_cachedSessionWindows.remove(m_sessionCacheOrder.takeLast());
 }
@@ -307,7 +309,7 @@ void DaemonChatViewModel::recordSessionResult(const QString &sessionID, bool vie
 
 void DaemonChatViewModel::markSessionRead(const QString &sessionID)
 {
-    if (!m_completedUnreadSessionIDs.contains(sessionID))
+    if (sessionID.isEmpty() || !m_completedUnreadSessionIDs.contains(sessionID))
         return;
     updateCompletedUnreadSessionIDs([&](QStringList &ids) { ids.removeAll(sessionID); });
     defaults().setValue(sessionResultMarksKey(kCompletedUnreadSuffix), m_completedUnreadSessionIDs);

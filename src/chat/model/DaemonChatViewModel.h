@@ -3,6 +3,7 @@
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ComposerInjections.h"
+#include "chat/model/SessionHistoryConversion.h"
 #include "chat/model/SessionScopedStores.h"
 #include "chat/planners/QueuedDraftDrain.h"
 #include "chat/sidebar/SessionListOrganization.h"
@@ -15,8 +16,10 @@
 #include "core/ExternalQueuedMessages.h"
 #include "core/Message.h"
 #include "core/SessionResources.h"
+#include "design/markdown/MarkdownCache.h"
 #include "design/markdown/SourcesParser.h"
 #include "engine/agents/AgentGuides.h"
+#include "engine/history/SessionHistory.h"
 #include "engine/history/SessionScope.h"
 #include "engine/records/DaemonSession.h"
 #include "engine/records/DaemonWorkPlan.h"
@@ -544,7 +547,10 @@ public:
     void noteHandledMessageReceivedID(const QString &eventID);
 
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
-    void storeCachedSessionWindow(const QString &sessionID, CachedSessionWindow window);
+    // Files the window under its key (cachedSessionWindowKey) at the front of
+    // the order; the least recently stored or used beyond six leave.
+    void storeCachedSessionWindow(CachedSessionWindow window, const QString &sessionID,
+                                  const OptionalString &agentName);
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
     // Keeps at most 10 saved states, oldest dropped first, but never one whose
@@ -658,8 +664,10 @@ public:
     void scheduleSkillRecommendationExpiry(const QString &sessionKey, const QDateTime &expiresAt);
     // Pre-parses a streaming reply in the markdown cache.
     void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
-    // Restores the working folder and work plan of an opened session.
-    QCoro::Task<> restoreSessionDetail(QString sessionID);
+    // Restores the working folder, project and work plan of an opened session,
+    // unless the load generation moved past `generation`. Never throws.
+    QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
+                                        qint64 generation);
     // Retracts drafts already injected into the running turn, all at once.
     QCoro::Task<> retractInjectedDrafts(QList<QueuedDraftMessage> drafts, QString sessionID);
 
@@ -828,21 +836,109 @@ public:
     void createPendingSession();
 
     // Operations of the session list built later; until then the owner (and
-    // tests) supply them. An unset one does nothing (or answers false).
+    // tests) supply them. An unset one does nothing.
     struct SessionListOperations
     {
-        std::function<QCoro::Task<>()> refreshCurrentSession;
         std::function<void(const QString &key)> promotePendingSession;
-        std::function<QCoro::Task<bool>(QString sessionID, SessionScope scope)> resumeSession;
     };
     void setSessionListOperations(SessionListOperations operations)
     {
         m_sessionListOperations = std::move(operations);
     }
-    QCoro::Task<> refreshCurrentSession();
     void promotePendingSession(const QString &key);
-    QCoro::Task<bool> resumeSession(QString sessionID, SessionScope scope);
-    QCoro::Task<bool> resumeSessionForAgent(QString sessionID, OptionalString agentName);
+
+    // ==== Opening a session and its history windows.
+
+    // Puts a stored session on screen: saves the live state of the one left,
+    // selects the session's agent, reads its newest 200 messages (the whole
+    // session with a search text) through the window cache or the history
+    // reader, and publishes them; the session's folder, project and plan come
+    // in a task of their own. Returns when done or superseded; never throws.
+    QCoro::Task<> resumeSession(QString sessionID, SessionScope scope,
+                                OptionalString searchText = std::nullopt,
+                                OptionalString title = std::nullopt);
+    QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName);
+    // The history part of an open.
+    QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
+    // Replaces the transcript; a non-empty one waits for the page's render
+    // report (10 s watchdog).
+    void publishTranscript(QList<Message> messages, qint64 generation);
+    // Lists the messages containing `text` (any case) and scrolls to the first.
+    void applyPendingSearch(const QString &text, const QList<Message> &messages);
+    void resetHistoryWindowState();
+    void resetTranscriptRenderState();
+    enum class ContentLoadFailure { webContent, document };
+    void markContentLoadFailed(ContentLoadFailure failure);
+    const OptionalString &pendingSearchText() const { return m_pendingSearchText; }
+    const OptionalString &pendingJumpMessageID() const { return m_pendingJumpMessageID; }
+    void setPendingJumpMessageID(OptionalString id) { m_pendingJumpMessageID = std::move(id); }
+    qint64 optimisticLoadedMessageCount() const { return m_optimisticLoadedMessageCount; }
+    bool isLoadingEarlierSessionMessages() const { return m_isLoadingEarlierSessionMessages; }
+    bool isRefreshingCurrentSession() const { return m_isRefreshingCurrentSession; }
+    const QHash<QString, QList<ParsedCitation>> &messageCitations() const
+    {
+        return m_messageCitations;
+    }
+    const QHash<QString, UsageInfo> &pendingAssistantUsageBySession() const
+    {
+        return m_pendingAssistantUsageBySession;
+    }
+    void setPendingAssistantUsage(const QString &sessionID, const UsageInfo &usage)
+    {
+        m_pendingAssistantUsageBySession.insert(sessionID, usage);
+    }
+
+    // ---- Assistant identity and approval lookups.
+    // The explicit name when non-empty; else the agent's (or the selected
+    // one's) display name; "Vantor" for the default agent or none.
+    QString assistantDisplayName(const OptionalString &explicitName,
+                                 const OptionalAgent &agent) const;
+    // The avatar of the first listed agent whose id, name or display name is
+    // `id` (else `name`), else of `fallback` when it matches both.
+    std::optional<QUrl> agentAvatarURL(const OptionalString &id, const OptionalString &name,
+                                       const OptionalAgent &fallback) const;
+    // An agent's avatar address: its remote image address when it has one.
+    std::optional<QUrl> generatedAgentAvatarURL(const AgentItem &agent) const;
+    void applySessionTitleIfCurrent(const OptionalString &title, const QString &sessionID);
+    // The tool of the oldest approval card for the request.
+    OptionalString approvalToolName(const QString &requestID) const;
+    // Forgets the request's row; the row stops waiting once no approval or
+    // question request maps to it any more.
+    void releaseApprovalRequestRow(const QString &requestID);
+
+    // ---- The window cache and the refresh of the session on screen.
+    // Re-reads the session on screen from its first loaded message to the end
+    // and replaces the transcript when still current and not shorter. Deferred
+    // (0.5 s) while another window load runs. Never throws.
+    QCoro::Task<> refreshCurrentSession();
+    // The cached window when the file's fingerprint still matches; a stale
+    // one leaves the cache.
+    QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
+                                                                        OptionalString agentName);
+    // Adds reloaded deliverables to the session's live ones (or ties known
+    // ones to their message); ticks only on a change.
+    void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
+                                   const QString &sessionID,
+                                   const QHash<QString, QString> &anchors);
+
+    // ---- Earlier messages and jumps; neither touches the window cache.
+    // Prepends the 200 stored messages before the loaded ones.
+    QCoro::Task<> loadEarlierSessionMessages();
+    // Reads from the message with this transcript id up to the loaded part;
+    // true when it is in the transcript afterwards.
+    QCoro::Task<bool> loadJumpTarget(QString messageID);
+    // Polls (0.05 s, at most 5 s) until no earlier load or refresh runs;
+    // false when the generation moved on.
+    QCoro::Task<bool> waitForSessionLoadIdle(qint64 generation);
+    void finishEarlierLoad(qint64 generation);
+
+    // ---- Live state and page reports around an open.
+    void restoreInFlightState(const QString &key);
+    void resetStreamingPresentation();
+    void resumeQueuedDraftDrainIfReady();
+    // The page rendered the transcript of load `generation`.
+    void transcriptDidRender(std::optional<qint64> generation);
+    void markDocumentLoadFailed();
 
     // ---- Notifications and the island.
     void setSystemNotifier(SystemNotifier *notifier) { m_systemNotifier = notifier; }
@@ -979,6 +1075,22 @@ private:
     // Folder cursors may offer more: folder support and no agent filter.
     bool folderPagingAllowed() const;
     void currentSessionIDDidChange(const OptionalString &previous);
+    // Opening, refreshing, paging and jumping.
+    OptionalString historyAgentName() const;
+    SessionHistoryPresentation historyPresentation() const;
+    // A window of the history, or none after a failure, logged with
+    // `failureLog` (%1 the session, %2 the reason) unless it is empty.
+    QCoro::Task<std::optional<SessionHistory::LoadResult>>
+    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
+                QString failureLog);
+    QCoro::Task<> showSessionHistory(QString sessionID, qint64 generation, OptionalString title,
+                                     QList<SessionMessage> window, qint64 total,
+                                     std::optional<QDateTime> createdAt);
+    void showHistoryLoadFailure(const QString &sessionID, const OptionalString &title);
+    void showSessionTitle(const QString &sessionID, const OptionalString &title);
+    // Prepends the converted messages not on screen yet; their citations win.
+    void prependEarlierMessages(ConvertedSessionHistory earlier);
+    static QList<MessageCacheEntry> markdownEntries(const QList<Message> &messages);
     void syncStreamingActive();
     platform::Defaults &defaults() const;
     platform::Clock &clock() const;

@@ -240,30 +240,10 @@ void DaemonChatViewModel::createPendingSession()
     setCurrentPendingSessionLocalID(pending.id);
 }
 
-QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
-{
-    if (m_sessionListOperations.refreshCurrentSession)
-        co_await m_sessionListOperations.refreshCurrentSession();
-}
-
 void DaemonChatViewModel::promotePendingSession(const QString &key)
 {
     if (m_sessionListOperations.promotePendingSession)
         m_sessionListOperations.promotePendingSession(key);
-}
-
-QCoro::Task<bool> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope scope)
-{
-    if (!m_sessionListOperations.resumeSession)
-        co_return false;
-    co_return co_await m_sessionListOperations.resumeSession(std::move(sessionID),
-                                                             std::move(scope));
-}
-
-QCoro::Task<bool> DaemonChatViewModel::resumeSessionForAgent(QString sessionID,
-                                                             OptionalString agentName)
-{
-    co_return co_await resumeSession(std::move(sessionID), SessionScope::parse(agentName));
 }
 
 // ---- Request rows.

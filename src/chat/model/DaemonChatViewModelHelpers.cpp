@@ -181,10 +181,8 @@ void DaemonChatViewModel::startContentRenderWatchdog()
     clock().callAfter(10 * 1000, this, [self, generation]() {
         if (!self || self->m_sessionLoadGeneration != generation)
             return;
-        if (!self->m_isAwaitingContentRender)
-            return;
-        self->setIsAwaitingContentRender(false);
-        self->setDidWebContentLoadFail(true);
+        if (self->m_isAwaitingContentRender)
+            self->markContentLoadFailed(ContentLoadFailure::webContent);
     });
 }
 
@@ -218,27 +216,6 @@ void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const
     const QString cacheKey =
             u"streaming-" + sessionKey + u'-' + token.toString(QUuid::WithoutBraces);
     m_markdownCache->prepare({MessageCacheEntry {cacheKey, text}});
-}
-
-QCoro::Task<> DaemonChatViewModel::restoreSessionDetail(QString sessionID)
-{
-    QPointer<DaemonChatViewModel> self(this);
-    const qint64 generation = m_sessionLoadGeneration;
-    DaemonSessionDetail detail;
-    try {
-        detail = co_await m_client->sessionDetail(sessionID);
-    } catch (const std::exception &error) {
-        qCInfo(lcChatModel).noquote()
-                << QStringLiteral("[DaemonChatViewModel] Could not restore cwd for session %1: %2")
-                           .arg(sessionID, describeError(error));
-        co_return;
-    }
-    if (!self || self->m_sessionLoadGeneration != generation)
-        co_return;
-    if (detail.cwd && !detail.cwd->trimmed().isEmpty())
-        setWorkFolderSelection({detail.cwd, WorkFolderOrigin::resumedSession});
-    if (detail.workPlan)
-        applyWorkPlanUpdate(*detail.workPlan, sessionID);
 }
 
 QCoro::Task<> DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessage> drafts,

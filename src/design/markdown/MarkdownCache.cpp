@@ -99,8 +99,12 @@ QCoro::Task<> MarkdownCache::prepare(QList<MessageCacheEntry> entries)
 
 void MarkdownCache::store(const QString &id, ParsedMarkdown parsed)
 {
+    // An id is in the order exactly while it is cached, so only a replaced
+    // entry has a place to leave: a batch of new ids stays linear.
+    const bool replaced = m_cache.contains(id);
     m_cache.insert(id, std::move(parsed));
-    m_insertionOrder.removeAll(id);
+    if (replaced)
+        m_insertionOrder.removeAll(id);
     m_insertionOrder.append(id);
 }
 

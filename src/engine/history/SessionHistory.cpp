@@ -347,6 +347,46 @@ SessionFileFingerprint SessionHistory::fingerprint(const QString &sessionID,
     return fileFingerprint(path);
 }
 
+namespace {
+
+// One worker for the reader's small file-system questions, taken in order.
+QThreadPool &serialReaderPool()
+{
+    static QThreadPool *pool = [] {
+        auto *created = new QThreadPool;
+        created->setMaxThreadCount(1);
+        return created;
+    }();
+    return *pool;
+}
+
+// Runs `work` on `pool`. Exceptions do not cross QFuture unless they derive
+// from QException, so the worker hands them back as values.
+template<typename Result, typename Work>
+QCoro::Task<Result> onWorker(QThreadPool *pool, Work work)
+{
+    struct Outcome
+    {
+        std::optional<Result> result;
+        std::exception_ptr error;
+    };
+    QFuture<Outcome> future = QtConcurrent::run(pool, [work]() {
+        Outcome outcome;
+        try {
+            outcome.result = work();
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    });
+    Outcome outcome = co_await future;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.result);
+}
+
+} // namespace
+
 SessionHistory::LoadResult
 SessionHistory::loadMessagesBlocking(const QString &sessionID,
                                      const std::optional<QString> &agentName,
@@ -362,31 +402,37 @@ QCoro::Task<SessionHistory::LoadResult>
 SessionHistory::loadMessages(QString sessionID, std::optional<QString> agentName,
                              WindowArguments window) const
 {
-    const QString path = sessionFilePath(sessionID, agentName);
-    requireInsideHome(path);
-    const SessionFileFingerprint first = fileFingerprint(path);
-
-    // Exceptions do not cross QFuture unless they derive from QException, so
-    // the worker hands them back as values.
-    struct Outcome
-    {
-        std::optional<LoadResult> result;
-        std::exception_ptr error;
+    // Every file-system step, the path checks included, runs on the worker.
+    // The work and the task are named: GCC 12 mishandles temporaries with
+    // destructors inside a co_await expression.
+    const SessionHistory reader(*this);
+    auto work = [reader, sessionID, agentName, window]() {
+        return reader.loadMessagesBlocking(sessionID, agentName, window);
     };
-    auto observer = m_readObserver;
-    QFuture<Outcome> future = QtConcurrent::run([path, first, window, observer]() {
-        Outcome outcome;
-        try {
-            outcome.result = readAndConvert(path, first, window, observer);
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    });
-    Outcome outcome = co_await future;
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    co_return std::move(*outcome.result);
+    QCoro::Task<LoadResult> running = onWorker<LoadResult>(QThreadPool::globalInstance(), work);
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<std::optional<QString>>
+SessionHistory::resolveScopeInBackground(QString sessionID) const
+{
+    const SessionHistory reader(*this);
+    auto work = [reader, sessionID]() { return reader.resolveScope(sessionID); };
+    QCoro::Task<std::optional<QString>> running =
+            onWorker<std::optional<QString>>(&serialReaderPool(), work);
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<SessionFileFingerprint>
+SessionHistory::fingerprintInBackground(QString sessionID, std::optional<QString> agentName) const
+{
+    const SessionHistory reader(*this);
+    auto work = [reader, sessionID, agentName]() {
+        return reader.fingerprint(sessionID, agentName);
+    };
+    QCoro::Task<SessionFileFingerprint> running =
+            onWorker<SessionFileFingerprint>(&serialReaderPool(), work);
+    co_return co_await std::move(running);
 }
 
 QList<ReloadedDeliverable>

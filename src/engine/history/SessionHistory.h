@@ -105,6 +105,12 @@ public:
     SessionFileFingerprint fingerprint(const QString &sessionID,
                                        const std::optional<QString> &agentName) const;
 
+    // resolveScope and fingerprint on the reader's own serial worker, so the
+    // caller's thread never waits for the file system. Same errors.
+    QCoro::Task<std::optional<QString>> resolveScopeInBackground(QString sessionID) const;
+    QCoro::Task<SessionFileFingerprint>
+    fingerprintInBackground(QString sessionID, std::optional<QString> agentName) const;
+
     // Throws SessionPathError for an id or agent name that is no plain file name.
     QString sessionFilePath(const QString &sessionID,
                             const std::optional<QString> &agentName) const;

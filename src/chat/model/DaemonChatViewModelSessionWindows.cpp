@@ -1,0 +1,947 @@
+// Opening a stored session, the cache of its newest window, the refresh of the
+// session on screen, earlier messages and jumps, and the lookups they share.
+// Files are read on the history reader's worker; everything here runs on the
+// GUI thread and re-checks the load generation it captured after each wait.
+// Tasks are named before they are awaited: GCC 12 mishandles temporaries with
+// destructors inside a co_await expression.
+
+#include "chat/model/DaemonChatViewModel.h"
+
+#include "chat/model/AgentAvatar.h"
+#include "engine/client/DaemonClient.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <coroutine>
+
+namespace vantor {
+
+VANTOR_DECLARE_LOG(lcChatModel)
+
+namespace {
+
+constexpr qint64 kWindowSize = 200;
+constexpr qint64 kIdlePollMs = 50;
+constexpr int kIdlePolls = 100;
+
+using Window = SessionHistory::WindowArguments;
+
+// A pause on the model's clock. It resumes from the application's event loop,
+// so the caller must check that the model still exists afterwards.
+class ClockPause
+{
+public:
+    ClockPause(platform::Clock &clock, qint64 ms, QObject *fallbackContext)
+        : m_clock(clock)
+        , m_ms(ms)
+        , m_context(QCoreApplication::instance() ? QCoreApplication::instance() : fallbackContext)
+    {
+    }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_clock.callAfter(m_ms, m_context, [handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept { }
+
+private:
+    platform::Clock &m_clock;
+    qint64 m_ms;
+    QObject *m_context;
+};
+
+// Messages counted in a cached window that no file read confirmed yet.
+qint64 optimisticGap(qint64 total, qint64 windowCount, qint64 optimistic)
+{
+    return std::max<qint64>(0, std::min({total, windowCount, optimistic}));
+}
+
+QList<SessionMessage> newestMessages(const QList<SessionMessage> &messages, qsizetype count)
+{
+    return messages.size() <= count ? messages : messages.mid(messages.size() - count);
+}
+
+// The newest 200 messages of a read, as the cache keeps them.
+DaemonChatViewModelTypes::CachedSessionWindow windowToCache(const SessionHistory::LoadResult &read)
+{
+    DaemonChatViewModelTypes::CachedSessionWindow window;
+    window.messages = newestMessages(read.messages, kWindowSize);
+    window.totalCount = read.totalCount;
+    window.createdAt = read.createdAt;
+    window.deliverables = read.deliverables;
+    window.deliverableAnchors = read.deliverableAnchors;
+    window.fingerprint = read.fingerprint;
+    return window;
+}
+
+bool isAgentMessage(const Message &message)
+{
+    return message.author.id.startsWith(u"agent-");
+}
+
+bool carriesCloudProgress(const Message &message)
+{
+    return message.toolBlock && message.toolBlock->cloudProgress;
+}
+
+// Spaces and tabs only; line breaks stay.
+QString trimSpacesAndTabs(const QString &text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+DaemonChatViewModel::OptionalString trimmedOrNone(const DaemonChatViewModel::OptionalString &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    return trimmed.isEmpty() ? std::nullopt : DaemonChatViewModel::OptionalString(trimmed);
+}
+
+void logLine(const QString &text)
+{
+    qCInfo(lcChatModel).noquote() << text;
+}
+
+} // namespace
+
+// ---- Shared pieces.
+
+DaemonChatViewModel::OptionalString DaemonChatViewModel::historyAgentName() const
+{
+    if (!m_selectedAgent || m_selectedAgent->id.isEmpty())
+        return std::nullopt;
+    return m_selectedAgent->name;
+}
+
+SessionHistoryPresentation DaemonChatViewModel::historyPresentation() const
+{
+    SessionHistoryPresentation presentation;
+    presentation.assistantName = assistantDisplayName(std::nullopt, std::nullopt);
+    presentation.assistantAvatar =
+            agentAvatarURL(std::nullopt, presentation.assistantName, m_selectedAgent);
+    presentation.userDisplayName = defaults().string(QStringLiteral("userDisplayName"));
+    presentation.userPictureURL = defaults().string(QStringLiteral("userPictureURL"));
+    return presentation;
+}
+
+QCoro::Task<std::optional<SessionHistory::LoadResult>>
+DaemonChatViewModel::readHistory(QString sessionID, OptionalString agentName, Window window,
+                                 QString failureLog)
+{
+    try {
+        if (!m_history)
+            throw SessionFileError(sessionID, QStringLiteral("no session history reader"));
+        QCoro::Task<SessionHistory::LoadResult> reading =
+                m_history->loadMessages(sessionID, std::move(agentName), std::move(window));
+        co_return co_await std::move(reading);
+    } catch (const std::exception &error) {
+        if (!failureLog.isEmpty())
+            logLine(failureLog.arg(sessionID, describeError(error)));
+    }
+    co_return std::nullopt;
+}
+
+QList<MessageCacheEntry> DaemonChatViewModel::markdownEntries(const QList<Message> &messages)
+{
+    QList<MessageCacheEntry> entries;
+    entries.reserve(messages.size());
+    for (const Message &message : messages)
+        entries.append({message.id, message.content});
+    return entries;
+}
+
+void DaemonChatViewModel::showSessionTitle(const QString &sessionID, const OptionalString &title)
+{
+    if (m_currentSessionID != sessionID)
+        return;
+    if (const OptionalString meaningful = meaningfulSessionTitle(title))
+        setCurrentSessionTitle(meaningful);
+}
+
+// ---- Opening a session.
+
+QCoro::Task<> DaemonChatViewModel::resumeSessionForAgent(QString sessionID,
+                                                         OptionalString agentName)
+{
+    QCoro::Task<> opening = resumeSession(std::move(sessionID), SessionScope::parse(agentName));
+    co_await std::move(opening);
+}
+
+QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope scope,
+                                                 OptionalString searchText, OptionalString title)
+{
+    QPointer<DaemonChatViewModel> self(this);
+    // No composer draft is carried from one key to another across an open.
+    m_authorizedComposerDraftCarry.reset();
+
+    if (scope.kind() == SessionScope::Case::unknown) {
+        std::optional<QString> resolved;
+        OptionalString failure;
+        try {
+            if (!m_history)
+                throw SessionFileError(sessionID, QStringLiteral("no session history reader"));
+            QCoro::Task<std::optional<QString>> resolving =
+                    m_history->resolveScopeInBackground(sessionID);
+            resolved = co_await std::move(resolving);
+        } catch (const std::exception &error) {
+            failure = describeError(error);
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            setError(failure);
+            co_return;
+        }
+        scope = resolved ? SessionScope::named(*resolved) : SessionScope::defaultScope();
+    }
+
+    markSessionRead(sessionID);
+    OptionalString settledTitle = meaningfulSessionTitle(title);
+    if (!settledTitle)
+        settledTitle = sessionTitle(sessionID);
+    setEditingAgent(std::nullopt);
+    m_activeRequestIDs.clear();
+    setWorkFolderSelection({std::nullopt, WorkFolderOrigin::resumedSession});
+    applyComposeProjectID(std::nullopt);
+    setResumedFromSidebar(true);
+    // Still the conversation being left.
+    if (const OptionalString key = currentSessionScopeKey())
+        saveInFlightState(*key, false);
+    m_currentSessionAgent.reset();
+
+    OptionalAgent selected;
+    if (scope.kind() == SessionScope::Case::named) {
+        const QString name = scope.agentName();
+        for (const AgentItem &agent : std::as_const(m_agents)) {
+            if (agent.name == name) {
+                selected = agent;
+                break;
+            }
+        }
+        if (!selected) {
+            AgentItem substitute;
+            substitute.id = substitute.name = substitute.displayName = name;
+            selected = substitute;
+        }
+    } else {
+        for (const AgentItem &agent : std::as_const(m_agents)) {
+            if (agent.id.isEmpty()) {
+                selected = agent;
+                break;
+            }
+        }
+        if (!selected)
+            selected = AgentItem::defaultAgent();
+    }
+    setSelectedAgent(selected);
+
+    const qint64 generation = ++m_sessionLoadGeneration;
+    m_loadedSessionMessageCount = 0;
+    updateHasEarlierMessages();
+    m_totalSessionMessageCount = 0;
+    updateHasEarlierMessages();
+    resetHistoryWindowState();
+    resetTranscriptRenderState();
+    setIsLoading(true);
+    m_pendingSearchText = std::move(searchText);
+    QCoro::Task<> loading = loadSessionHistory(sessionID, generation, settledTitle);
+    co_await std::move(loading);
+    // A superseded open leaves the flag to the open that superseded it.
+    if (self && m_sessionLoadGeneration == generation)
+        setIsLoading(false);
+}
+
+QCoro::Task<> DaemonChatViewModel::loadSessionHistory(QString sessionID, qint64 generation,
+                                                      OptionalString title)
+{
+    if (m_sessionLoadGeneration != generation)
+        co_return;
+    QPointer<DaemonChatViewModel> self(this);
+    const OptionalString agentName = historyAgentName();
+    // Independent of the open: it holds the model weakly and checks the generation.
+    restoreSessionContext(sessionID, agentName, generation);
+
+    const bool searching = m_pendingSearchText.has_value();
+    if (!searching
+        && m_cachedSessionWindows.contains(cachedSessionWindowKey(sessionID, agentName))) {
+        QCoro::Task<std::optional<CachedSessionWindow>> validating =
+                cachedWindowIfFresh(sessionID, agentName);
+        std::optional<CachedSessionWindow> cached = co_await std::move(validating);
+        if (!self)
+            co_return;
+        if (cached) {
+            applyReloadedDeliverables(cached->deliverables, sessionID, cached->deliverableAnchors);
+            if (m_sessionLoadGeneration == generation)
+                m_optimisticLoadedMessageCount = cached->optimisticCount;
+            QCoro::Task<> showing =
+                    showSessionHistory(sessionID, generation, title, std::move(cached->messages),
+                                       cached->totalCount, cached->createdAt);
+            co_await std::move(showing);
+            co_return;
+        }
+    }
+
+    Window window;
+    window.limit = searching ? 0 : kWindowSize;
+    window.includeDeliverables = true;
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading = readHistory(
+            sessionID, agentName, window,
+            QStringLiteral("[DaemonChatViewModel] Could not load session history for %1: %2"));
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!result) {
+        if (m_sessionLoadGeneration == generation)
+            showHistoryLoadFailure(sessionID, title);
+        co_return;
+    }
+
+    // Before any generation check: a superseded open still fills the cache
+    // and applies the deliverables.
+    if (!searching && result->fingerprint) {
+        storeCachedSessionWindow(windowToCache(*result), sessionID, agentName);
+    }
+    applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    // The optimistic count belongs to the window on screen: only ours resets it.
+    if (!searching && m_sessionLoadGeneration == generation)
+        m_optimisticLoadedMessageCount = 0;
+    QCoro::Task<> showing =
+            showSessionHistory(sessionID, generation, title, std::move(result->messages),
+                               result->totalCount, result->createdAt);
+    co_await std::move(showing);
+}
+
+QCoro::Task<> DaemonChatViewModel::showSessionHistory(QString sessionID, qint64 generation,
+                                                      OptionalString title,
+                                                      QList<SessionMessage> window, qint64 total,
+                                                      std::optional<QDateTime> createdAt)
+{
+    if (m_sessionLoadGeneration != generation)
+        co_return;
+    QPointer<DaemonChatViewModel> self(this);
+    const qint64 count = window.size();
+    const qint64 gap = optimisticGap(total, count, m_optimisticLoadedMessageCount);
+    m_loadedSessionMessageCount = count - gap;
+    updateHasEarlierMessages();
+    m_totalSessionMessageCount = total - gap;
+    updateHasEarlierMessages();
+
+    const qint64 startIndex = std::max<qint64>(0, total - count);
+    ConvertedSessionHistory converted = messagesFromSessionHistory(
+            window, sessionID, historyPresentation(), createdAt, startIndex, clock().now());
+    window.clear();
+    QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(converted.messages));
+    co_await std::move(parsing);
+    if (!self || m_sessionLoadGeneration != generation)
+        co_return;
+
+    setCurrentSessionID(sessionID);
+    showSessionTitle(sessionID, title);
+    setCurrentPendingSessionLocalID(std::nullopt);
+    m_pendingNewSession = false;
+    resetStreamingPresentation();
+    if (const auto background = m_backgroundStreamingStatuses.constFind(sessionID);
+        background != m_backgroundStreamingStatuses.cend()) {
+        StreamingStatus status = *background;
+        status.ownerSessionID = sessionID;
+        setStreamingStatus(std::move(status));
+    } else {
+        setStreamingStatus(std::nullopt);
+    }
+    setError(std::nullopt);
+    setQuotaError(std::nullopt);
+    m_messageCitations = std::move(converted.citations);
+    if (m_pendingSearchText) {
+        const QString text = *std::exchange(m_pendingSearchText, std::nullopt);
+        applyPendingSearch(text, converted.messages);
+    } else {
+        requestScroll(QString::fromLatin1(scrollToBottomAnchor));
+    }
+    publishTranscript(std::move(converted.messages), generation);
+    restoreInFlightState(sessionScopeKey(sessionID, std::nullopt, std::nullopt));
+    resumeQueuedDraftDrainIfReady();
+}
+
+void DaemonChatViewModel::showHistoryLoadFailure(const QString &sessionID,
+                                                 const OptionalString &title)
+{
+    setCurrentSessionID(sessionID);
+    showSessionTitle(sessionID, title);
+    setCurrentPendingSessionLocalID(std::nullopt);
+    m_pendingNewSession = false;
+    resetStreamingPresentation();
+    resetTranscriptRenderState();
+    m_messageCitations.clear();
+    Message notice;
+    notice.id = u"error-" + sessionID;
+    notice.channelID = m_selectedAgent ? m_selectedAgent->name : QString();
+    notice.author.id = QStringLiteral("system");
+    notice.author.name = QStringLiteral("System");
+    notice.author.isOnline = false;
+    notice.content = EventTextHelpers::localized("Could not load session history.",
+                                                 u"Could not load session history.");
+    notice.timestamp = clock().now();
+    setMessages({notice});
+}
+
+void DaemonChatViewModel::publishTranscript(QList<Message> messages, qint64 generation)
+{
+    Q_UNUSED(generation); // only called while `generation` is the current load
+    if (!messages.isEmpty()) {
+        setIsAwaitingContentRender(true);
+        setDidWebContentLoadFail(false);
+        startContentRenderWatchdog();
+    } else {
+        resetTranscriptRenderState();
+    }
+    setMessages(std::move(messages));
+    setTranscriptPublishRevision(m_transcriptPublishRevision + 1);
+}
+
+void DaemonChatViewModel::applyPendingSearch(const QString &text, const QList<Message> &messages)
+{
+    const QString needle = text.toLower();
+    QStringList matches;
+    for (const Message &message : messages) {
+        if (message.content.toLower().contains(needle))
+            matches.append(message.id);
+    }
+    setSearchMatchIDs(matches);
+    setActiveSearchQuery(text);
+    setSearchMatchIndex(0);
+    if (!matches.isEmpty())
+        requestScroll(matches.first());
+}
+
+void DaemonChatViewModel::resetHistoryWindowState()
+{
+    m_optimisticLoadedMessageCount = 0;
+    m_pendingJumpMessageID.reset();
+    m_isLoadingEarlierSessionMessages = false;
+    m_isRefreshingCurrentSession = false;
+    setIsLoadingEarlierMessages(false);
+}
+
+void DaemonChatViewModel::resetTranscriptRenderState()
+{
+    setIsAwaitingContentRender(false);
+    setDidWebContentLoadFail(false);
+}
+
+void DaemonChatViewModel::markContentLoadFailed(ContentLoadFailure failure)
+{
+    setIsAwaitingContentRender(false);
+    if (failure == ContentLoadFailure::webContent)
+        setDidWebContentLoadFail(true);
+    else
+        setDidDocumentLoadFail(true);
+}
+
+QCoro::Task<> DaemonChatViewModel::restoreSessionContext(QString sessionID,
+                                                         OptionalString agentName,
+                                                         qint64 generation)
+{
+    QPointer<DaemonChatViewModel> self(this);
+    DaemonSessionDetail detail;
+    try {
+        QCoro::Task<DaemonSessionDetail> asking = m_client->sessionDetail(sessionID, agentName);
+        detail = co_await std::move(asking);
+    } catch (const std::exception &error) {
+        if (self)
+            logLine(QStringLiteral("[DaemonChatViewModel] Could not restore cwd for session %1: %2")
+                            .arg(sessionID, describeError(error)));
+        co_return;
+    }
+    if (!self || m_sessionLoadGeneration != generation)
+        co_return;
+    if (detail.cwd) {
+        const QString folder = trimSpacesAndTabs(*detail.cwd);
+        if (!folder.isEmpty())
+            setWorkFolderSelection({folder, WorkFolderOrigin::resumedSession});
+    }
+    rememberResumedSessionProject(sessionID, detail.projectId);
+    if (detail.workPlan)
+        applyWorkPlanUpdate(*detail.workPlan, sessionID);
+}
+
+// ---- Assistant identity and approval lookups.
+
+QString DaemonChatViewModel::assistantDisplayName(const OptionalString &explicitName,
+                                                  const OptionalAgent &agent) const
+{
+    if (explicitName && !explicitName->isEmpty())
+        return *explicitName;
+    const OptionalAgent &chosen = agent ? agent : m_selectedAgent;
+    if (!chosen || chosen->id.isEmpty())
+        return QStringLiteral("Vantor");
+    return chosen->displayName;
+}
+
+std::optional<QUrl> DaemonChatViewModel::generatedAgentAvatarURL(const AgentItem &agent) const
+{
+    return agentAvatarRemoteURL(agent.avatar);
+}
+
+std::optional<QUrl> DaemonChatViewModel::agentAvatarURL(const OptionalString &id,
+                                                        const OptionalString &name,
+                                                        const OptionalAgent &fallback) const
+{
+    const OptionalString byID = trimmedOrNone(id);
+    const OptionalString byName = trimmedOrNone(name);
+    const auto matches = [](const AgentItem &agent, const QString &value) {
+        return agent.id == value || agent.name == value || agent.displayName == value;
+    };
+    for (const OptionalString &value : {byID, byName}) {
+        if (!value)
+            continue;
+        const auto found =
+                std::find_if(m_agents.cbegin(), m_agents.cend(),
+                             [&](const AgentItem &agent) { return matches(agent, *value); });
+        if (found == m_agents.cend())
+            continue;
+        if (std::optional<QUrl> url = generatedAgentAvatarURL(*found))
+            return url;
+    }
+    if (!fallback)
+        return std::nullopt;
+    const bool matchesID = !byID || matches(*fallback, *byID);
+    const bool matchesName = !byName || matches(*fallback, *byName);
+    if (matchesID && matchesName)
+        return generatedAgentAvatarURL(*fallback);
+    return std::nullopt;
+}
+
+void DaemonChatViewModel::applySessionTitleIfCurrent(const OptionalString &title,
+                                                     const QString &sessionID)
+{
+    showSessionTitle(sessionID, title);
+}
+
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::approvalToolName(const QString &requestID) const
+{
+    for (const Message &message : m_messages) {
+        if (message.agentAction && message.agentAction->approval
+            && message.agentAction->approval->requestID == requestID)
+            return message.agentAction->approval->tool;
+    }
+    return std::nullopt;
+}
+
+void DaemonChatViewModel::releaseApprovalRequestRow(const QString &requestID)
+{
+    const auto bound = m_approvalRequestRowIDs.constFind(requestID);
+    if (bound == m_approvalRequestRowIDs.cend())
+        return;
+    const QString rowID = *bound;
+    m_approvalRequestRowIDs.erase(bound);
+    if (isRowAwaitingInteraction(rowID))
+        return;
+    setAwaitingApproval(rowID, false);
+}
+
+// ---- The window cache and the refresh.
+
+QCoro::Task<std::optional<DaemonChatViewModel::CachedSessionWindow>>
+DaemonChatViewModel::cachedWindowIfFresh(QString sessionID, OptionalString agentName)
+{
+    const QString key = cachedSessionWindowKey(sessionID, agentName);
+    if (!m_cachedSessionWindows.contains(key))
+        co_return std::nullopt;
+    QPointer<DaemonChatViewModel> self(this);
+    std::optional<SessionFileFingerprint> current;
+    try {
+        if (m_history) {
+            QCoro::Task<SessionFileFingerprint> fingerprinting =
+                    m_history->fingerprintInBackground(sessionID, agentName);
+            current = co_await std::move(fingerprinting);
+        }
+    } catch (const std::exception &) {
+        // Counts as no fingerprint.
+    }
+    if (!self)
+        co_return std::nullopt;
+    const auto cached = m_cachedSessionWindows.constFind(key);
+    if (cached == m_cachedSessionWindows.cend())
+        co_return std::nullopt;
+    m_sessionCacheOrder.removeAll(key);
+    if (cached->fingerprint != current) {
+        m_cachedSessionWindows.erase(cached);
+        co_return std::nullopt;
+    }
+    m_sessionCacheOrder.prepend(key);
+    co_return *cached;
+}
+
+void DaemonChatViewModel::applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
+                                                    const QString &sessionID,
+                                                    const QHash<QString, QString> &anchors)
+{
+    if (deliverables.isEmpty())
+        return;
+    QList<SessionResource> live = m_liveDeliverables.value(sessionID);
+    bool changed = false;
+    for (const ReloadedDeliverable &reloaded : deliverables) {
+        const auto anchor = anchors.constFind(reloaded.toolUseID);
+        const QString messageID =
+                anchor == anchors.cend() ? QString() : QString(sessionID + u'-' + *anchor);
+        const auto found = std::find_if(live.begin(), live.end(), [&](const SessionResource &r) {
+            return r.id == reloaded.resource.id;
+        });
+        if (found != live.end()) {
+            if (!messageID.isEmpty() && found->messageID != messageID) {
+                found->messageID = messageID;
+                changed = true;
+            }
+            continue;
+        }
+        SessionResource added = reloaded.resource;
+        added.messageID = messageID;
+        live.append(std::move(added));
+        changed = true;
+    }
+    if (!changed)
+        return;
+    updateLiveDeliverables([&](DeliverableMap &map) { map.insert(sessionID, live); });
+    setDeliverableTick(m_deliverableTick + 1);
+}
+
+QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
+{
+    if (!m_currentSessionID)
+        co_return;
+    if (m_isLoadingEarlierSessionMessages || m_isRefreshingCurrentSession) {
+        scheduleCurrentSessionRefresh();
+        co_return;
+    }
+    QPointer<DaemonChatViewModel> self(this);
+    const QString sessionID = *m_currentSessionID;
+    const qint64 generation = m_sessionLoadGeneration;
+    m_isRefreshingCurrentSession = true;
+    const OptionalString agentName = historyAgentName();
+    const QString key = cachedSessionWindowKey(sessionID, agentName);
+    m_cachedSessionWindows.remove(key);
+    m_sessionCacheOrder.removeAll(key);
+
+    const qint64 knownTotal = m_totalSessionMessageCount;
+    Window window;
+    window.includeDeliverables = true;
+    if (knownTotal < 1) {
+        window.limit = kWindowSize;
+    } else {
+        window.fromIndex = std::max<qint64>(0, knownTotal - m_loadedSessionMessageCount);
+    }
+    const auto stillCurrent = [&] {
+        return m_currentSessionID == sessionID && m_sessionLoadGeneration == generation;
+    };
+    const auto end = [&] {
+        if (m_sessionLoadGeneration == generation)
+            m_isRefreshingCurrentSession = false;
+    };
+
+    // A failed read is silent: the transcript and the counters stay.
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading =
+            readHistory(sessionID, agentName, window, QString());
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!result) {
+        end();
+        co_return;
+    }
+
+    if (result->fingerprint) {
+        storeCachedSessionWindow(windowToCache(*result), sessionID, agentName);
+    }
+    applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    if (!stillCurrent()) {
+        end();
+        co_return;
+    }
+    m_optimisticLoadedMessageCount = 0;
+
+    // Rows that only live in memory (cloud progress) do not count.
+    const qsizetype cloudRows =
+            std::count_if(m_messages.cbegin(), m_messages.cend(), carriesCloudProgress);
+    const qsizetype windowCount = result->messages.size();
+    if (windowCount < m_messages.size() - cloudRows) {
+        end();
+        co_return;
+    }
+
+    const std::optional<UsageInfo> pendingUsage =
+            m_pendingAssistantUsageBySession.contains(sessionID)
+            ? std::optional(m_pendingAssistantUsageBySession.value(sessionID))
+            : std::nullopt;
+    std::optional<UsageInfo> usage = pendingUsage;
+    if (!usage) {
+        const auto last = std::find_if(m_messages.crbegin(), m_messages.crend(), isAgentMessage);
+        if (last != m_messages.crend())
+            usage = last->usage;
+    }
+    const qint64 startIndex =
+            window.fromIndex.value_or(std::max<qint64>(0, result->totalCount - windowCount));
+    ConvertedSessionHistory converted =
+            messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
+                                       result->createdAt, startIndex, clock().now());
+    if (usage) {
+        const auto last = std::find_if(converted.messages.rbegin(), converted.messages.rend(),
+                                       isAgentMessage);
+        if (last != converted.messages.rend())
+            last->usage = usage;
+    }
+    QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(converted.messages));
+    co_await std::move(parsing);
+    if (!self)
+        co_return;
+    if (!stillCurrent()) {
+        end();
+        co_return;
+    }
+    // Counters, citations and the pending usage change only together with the
+    // transcript they describe.
+    const qint64 gap =
+            optimisticGap(result->totalCount, windowCount, m_optimisticLoadedMessageCount);
+    m_loadedSessionMessageCount = windowCount - gap;
+    updateHasEarlierMessages();
+    m_totalSessionMessageCount = result->totalCount - gap;
+    updateHasEarlierMessages();
+    m_messageCitations = std::move(converted.citations);
+    // A usage that arrived during the pre-parse is not ours to drop.
+    const auto stored = m_pendingAssistantUsageBySession.constFind(sessionID);
+    if (stored != m_pendingAssistantUsageBySession.cend() && pendingUsage == *stored)
+        m_pendingAssistantUsageBySession.erase(stored);
+    ExternalQueuedMessageStore external = m_externalQueuedMessageStore;
+    external.reconcile(sessionID, converted.messages);
+    setExternalQueuedMessageStore(std::move(external));
+    setMessages(std::move(converted.messages));
+    requestScroll(QString::fromLatin1(scrollToBottomAnchor));
+    m_isRefreshingCurrentSession = false;
+}
+
+// ---- Earlier messages and jumps.
+
+void DaemonChatViewModel::prependEarlierMessages(ConvertedSessionHistory earlier)
+{
+    QSet<QString> shown;
+    shown.reserve(m_messages.size());
+    for (const Message &message : std::as_const(m_messages))
+        shown.insert(message.id);
+    QList<Message> fresh;
+    fresh.reserve(earlier.messages.size() + m_messages.size());
+    for (Message &message : earlier.messages) {
+        if (!shown.contains(message.id))
+            fresh.append(std::move(message));
+    }
+    if (fresh.isEmpty())
+        return;
+    for (auto it = earlier.citations.cbegin(); it != earlier.citations.cend(); ++it)
+        m_messageCitations.insert(it.key(), it.value());
+    fresh.append(m_messages);
+    setMessages(std::move(fresh));
+}
+
+QCoro::Task<> DaemonChatViewModel::loadEarlierSessionMessages()
+{
+    if (m_isLoadingEarlierSessionMessages || m_isRefreshingCurrentSession || !m_currentSessionID)
+        co_return;
+    const QString sessionID = *m_currentSessionID;
+    if (m_loadedSessionMessageCount >= m_totalSessionMessageCount)
+        co_return;
+    QPointer<DaemonChatViewModel> self(this);
+    const qint64 generation = m_sessionLoadGeneration;
+    const qint64 loadedBefore = m_loadedSessionMessageCount;
+    m_isLoadingEarlierSessionMessages = true;
+    setIsLoadingEarlierMessages(true);
+    const auto stillCurrent = [&] {
+        return m_sessionLoadGeneration == generation && m_currentSessionID == sessionID;
+    };
+
+    Window window;
+    window.limit = kWindowSize;
+    window.excludingNewest = loadedBefore;
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading = readHistory(
+            sessionID, historyAgentName(), window,
+            QStringLiteral(
+                    "[DaemonChatViewModel] Could not load earlier session messages for %1: %2"));
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!result) {
+        finishEarlierLoad(generation);
+        co_return;
+    }
+    applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    if (!stillCurrent()) {
+        finishEarlierLoad(generation);
+        co_return;
+    }
+    const qint64 total = result->totalCount;
+    m_totalSessionMessageCount = total;
+    updateHasEarlierMessages();
+    const qint64 count = result->messages.size();
+    if (count == 0) {
+        m_loadedSessionMessageCount = total;
+        updateHasEarlierMessages();
+        finishEarlierLoad(generation);
+        co_return;
+    }
+    const qint64 startIndex = std::max<qint64>(0, total - loadedBefore - count);
+    const ConvertedSessionHistory earlier =
+            messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
+                                       result->createdAt, startIndex, clock().now());
+    QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(earlier.messages));
+    co_await std::move(parsing);
+    if (!self)
+        co_return;
+    if (!stillCurrent()) {
+        finishEarlierLoad(generation);
+        co_return;
+    }
+    m_loadedSessionMessageCount =
+            std::min(total, std::max(m_loadedSessionMessageCount, loadedBefore + count));
+    updateHasEarlierMessages();
+    prependEarlierMessages(std::move(earlier));
+    finishEarlierLoad(generation);
+}
+
+QCoro::Task<bool> DaemonChatViewModel::loadJumpTarget(QString messageID)
+{
+    if (messageID.isEmpty())
+        co_return false;
+    if (containsMessage(messageID))
+        co_return true;
+    const qint64 generation = m_sessionLoadGeneration;
+    if (!m_currentSessionID)
+        co_return false;
+    const QString sessionID = *m_currentSessionID;
+    const QString prefix = sessionID + u'-';
+    if (!messageID.startsWith(prefix))
+        co_return false;
+    const QString targetKey = messageID.mid(prefix.size());
+    QPointer<DaemonChatViewModel> self(this);
+
+    if (m_isLoadingEarlierSessionMessages || m_isRefreshingCurrentSession) {
+        QCoro::Task<bool> waiting = waitForSessionLoadIdle(generation);
+        const bool idle = co_await std::move(waiting);
+        if (!self || !idle)
+            co_return false;
+        if (containsMessage(messageID))
+            co_return true;
+    }
+    const auto stillCurrent = [&] {
+        return m_sessionLoadGeneration == generation && m_currentSessionID == sessionID;
+    };
+    if (!stillCurrent() || m_loadedSessionMessageCount >= m_totalSessionMessageCount)
+        co_return false;
+
+    m_isLoadingEarlierSessionMessages = true;
+    setIsLoadingEarlierMessages(true);
+    Window window;
+    window.excludingNewest = m_loadedSessionMessageCount;
+    window.anchorID = targetKey;
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading = readHistory(
+            sessionID, historyAgentName(), window,
+            QStringLiteral("[DaemonChatViewModel] Could not load jump target for %1: %2"));
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
+    if (!self)
+        co_return false;
+    if (!result) {
+        finishEarlierLoad(generation);
+        co_return false;
+    }
+    applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    if (!stillCurrent() || result->messages.isEmpty()) {
+        finishEarlierLoad(generation);
+        co_return false;
+    }
+    const qint64 total = result->totalCount;
+    const qint64 count = result->messages.size();
+    const qint64 startIndex = std::max<qint64>(0, total - m_loadedSessionMessageCount - count);
+    ConvertedSessionHistory earlier =
+            messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
+                                       result->createdAt, startIndex, clock().now());
+    result.reset();
+    const bool found = std::any_of(earlier.messages.cbegin(), earlier.messages.cend(),
+                                   [&](const Message &message) { return message.id == messageID; });
+    if (!found) {
+        finishEarlierLoad(generation);
+        co_return false;
+    }
+    QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(earlier.messages));
+    co_await std::move(parsing);
+    if (!self)
+        co_return false;
+    if (!stillCurrent()) {
+        finishEarlierLoad(generation);
+        co_return false;
+    }
+    m_totalSessionMessageCount = total;
+    updateHasEarlierMessages();
+    m_loadedSessionMessageCount = std::min(total, m_loadedSessionMessageCount + count);
+    updateHasEarlierMessages();
+    prependEarlierMessages(std::move(earlier));
+    const bool present = containsMessage(messageID);
+    finishEarlierLoad(generation);
+    co_return present;
+}
+
+QCoro::Task<bool> DaemonChatViewModel::waitForSessionLoadIdle(qint64 generation)
+{
+    const auto busy = [this] {
+        return m_isLoadingEarlierSessionMessages || m_isRefreshingCurrentSession;
+    };
+    if (!busy())
+        co_return true;
+    QPointer<DaemonChatViewModel> self(this);
+    for (int poll = 1; poll <= kIdlePolls; ++poll) {
+        ClockPause pause(clock(), kIdlePollMs, this);
+        co_await pause;
+        if (!self || m_sessionLoadGeneration != generation)
+            co_return false;
+        if (!busy())
+            co_return true;
+    }
+    co_return false;
+}
+
+void DaemonChatViewModel::finishEarlierLoad(qint64 generation)
+{
+    if (m_sessionLoadGeneration != generation)
+        return;
+    m_isLoadingEarlierSessionMessages = false;
+    setIsLoadingEarlierMessages(false);
+}
+
+// ---- Live state and page reports around an open; their rules belong to the
+// conversation state, which fills them in.
+
+void DaemonChatViewModel::restoreInFlightState(const QString &key)
+{
+    Q_UNUSED(key);
+}
+
+void DaemonChatViewModel::resetStreamingPresentation() { }
+
+void DaemonChatViewModel::resumeQueuedDraftDrainIfReady() { }
+
+void DaemonChatViewModel::transcriptDidRender(std::optional<qint64> generation)
+{
+    Q_UNUSED(generation);
+}
+
+void DaemonChatViewModel::markDocumentLoadFailed() { }
+
+} // namespace vantor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Message.h"
+#include "design/markdown/SourcesParser.h"
+#include "engine/history/SessionFile.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace vantor {
+
+// Who the converted messages are shown as.
+struct SessionHistoryPresentation
+{
+    // The assistant's display name; also every message's channel.
+    QString assistantName;
+    std::optional<QUrl> assistantAvatar;
+    // The signed-in user's name and picture address, as stored in the defaults.
+    std::optional<QString> userDisplayName;
+    std::optional<QString> userPictureURL;
+};
+
+struct ConvertedSessionHistory
+{
+    QList<Message> messages;
+    // Message id -> the citations cut off its trailing sources section.
+    QHash<QString, QList<ParsedCitation>> citations;
+};
+
+// The transcript id of a stored message: "<session>-<tool block id>", else
+// "<session>-<position number>" (rawIndexEnd, else rawIndex, else
+// `fallbackPosition`). Opening, refreshing, paging and jumping all rely on it.
+QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
+                         qint64 fallbackPosition);
+
+// Turns a window of stored messages into transcript messages. `startIndex` is
+// the number of stored messages before the window; `now` stands in for a
+// message without any date when the session has no creation date either.
+// An assistant message that only says "[cancelled before response]" (and has
+// no tool block) is left out without renumbering the others. Pure apart from
+// the current locale (one localized text).
+ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
+                                                   const QString &sessionID,
+                                                   const SessionHistoryPresentation &presentation,
+                                                   const std::optional<QDateTime> &createdAt,
+                                                   qint64 startIndex, const QDateTime &now);
+
+} // namespace vantor

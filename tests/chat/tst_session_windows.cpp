@@ -1,0 +1,807 @@
+// Opening a stored session: the history conversion, the assistant lookups, the
+// window cache and refresh, earlier messages and jumps, and the whole open
+// against orlo-stub.
+
+#include "chat/ChatModelFixture.h"
+#include "chat/SessionFileWriter.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/SessionHistoryConversion.h"
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+
+using namespace vantor;
+using Model = DaemonChatViewModel;
+using OptionalString = std::optional<QString>;
+using chattest::agent;
+using chattest::Fixture;
+using chattest::writeSessionFile;
+
+namespace {
+
+const QDateTime kCreated = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+const QDateTime kNow = QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC);
+const QString kMeetingUUID = u"3F2504E0-4F89-11D3-9A0C-0305E82C3301"_qs;
+
+SessionMessage stored(const QString &role, const QString &content,
+                      std::optional<qint64> rawIndex = std::nullopt,
+                      std::optional<qint64> rawIndexEnd = std::nullopt,
+                      OptionalString toolBlockID = std::nullopt)
+{
+    SessionMessage m;
+    m.role = role;
+    m.content = content;
+    m.rawIndex = rawIndex;
+    m.rawIndexEnd = rawIndexEnd;
+    if (toolBlockID) {
+        ToolBlockSnapshot block;
+        block.id = *toolBlockID;
+        m.toolBlock = block;
+    }
+    return m;
+}
+
+QStringList ids(const QList<Message> &messages)
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out.append(m.id);
+    return out;
+}
+
+QStringList contents(const QList<Message> &messages)
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out.append(m.content);
+    return out;
+}
+
+// "<first> .. <last> (<count>)" of a transcript's ids.
+QString span(const QList<Message> &messages)
+{
+    if (messages.isEmpty())
+        return u"empty"_qs;
+    return messages.constFirst().id + u" .. " + messages.constLast().id + u" ("
+            + QString::number(messages.size()) + u")";
+}
+
+Message approvalCard(const QString &id, const QString &requestID, const QString &tool)
+{
+    Message m;
+    m.id = id;
+    AgentAction action;
+    action.type = AgentAction::ActionType::approval;
+    ApprovalInfo info;
+    info.requestID = requestID;
+    info.tool = tool;
+    action.approval = info;
+    m.agentAction = action;
+    return m;
+}
+
+SessionHistory::LoadResult load(const Fixture &f, const QString &id, const OptionalString &agent)
+{
+    return f.history.loadMessagesBlocking(id, agent, {});
+}
+
+} // namespace
+
+class TestSessionWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- The conversion.
+
+    void conversionKeepsIdsAndDropsCancellations()
+    {
+        struct Case
+        {
+            const char *name;
+            QString session;
+            QList<SessionMessage> window;
+            qint64 start;
+            QStringList ids;
+        };
+        const QList<Case> cases = {
+                {"empty window", u"S"_qs, {}, 0, {}},
+                {"positions from the start index, gaps kept",
+                 u"S"_qs,
+                 {stored(u"user"_qs, u"a"_qs),
+                  stored(u"assistant"_qs, u" \n[cancelled before response] \n"_qs),
+                  stored(u"assistant"_qs, u"c"_qs)},
+                 40,
+                 {u"S-40"_qs, u"S-42"_qs}},
+                {"raw index end, then raw index",
+                 u"S"_qs,
+                 {stored(u"assistant"_qs, u"a"_qs, 3, 5), stored(u"user"_qs, u"b"_qs, 7)},
+                 0,
+                 {u"S-5"_qs, u"S-7"_qs}},
+                {"tool block id wins",
+                 u"S"_qs,
+                 {stored(u"assistant"_qs, u"x"_qs, 3, 5, u"session-toolblock-2"_qs)},
+                 0,
+                 {u"S-session-toolblock-2"_qs}},
+                {"cancellation kept with a tool block or from the user",
+                 u"S"_qs,
+                 {stored(u"assistant"_qs, u"[cancelled before response]"_qs, 1, {}, u"B"_qs),
+                  stored(u"user"_qs, u"[cancelled before response]"_qs, 2)},
+                 0,
+                 {u"S-B"_qs, u"S-2"_qs}},
+                {"other roles count as the assistant's",
+                 u"S"_qs,
+                 {stored(u"system"_qs, u"[cancelled before response]"_qs, 4)},
+                 0,
+                 {u"S-4"_qs}},
+        };
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        for (const Case &c : cases) {
+            const ConvertedSessionHistory out = messagesFromSessionHistory(
+                    c.window, c.session, presentation, kCreated, c.start, kNow);
+            QVERIFY2(ids(out.messages) == c.ids,
+                     qPrintable(c.name + u": "_qs + ids(out.messages).join(u',')));
+            for (const Message &m : out.messages)
+                QVERIFY2(m.channelID == u"Writer", c.name);
+        }
+    }
+
+    void conversionAuthorsAndContent()
+    {
+        struct Case
+        {
+            const char *name;
+            QString session;
+            SessionMessage message;
+            OptionalString userName;
+            OptionalString userPicture;
+            QString authorID;
+            QString authorName;
+            OptionalString avatar;
+            QString content;
+        };
+        const QString meeting = u"meeting-"_qs + kMeetingUUID;
+        const QString notice = u"Meeting transcript submitted. The agent is writing your notes."_qs;
+        const QString block = u"<vantor_replies>\n<reply index=\"1\">\n<quote>q</quote>\n"
+                              u"<comment>c</comment>\n</reply>\n</vantor_replies>\n\nLooks good"_qs;
+        const QList<Case> cases = {
+                {"no name stored", u"S"_qs, stored(u"user"_qs, u"hi"_qs, 0), std::nullopt,
+                 std::nullopt, u"local"_qs, u"You"_qs, std::nullopt, u"hi"_qs},
+                {"blank name, picture not a URL", u"S"_qs, stored(u"user"_qs, u"hi"_qs, 0),
+                 u"  \n"_qs, u"not a url"_qs, u"local"_qs, u"You"_qs, std::nullopt, u"hi"_qs},
+                {"trimmed name and a picture", u"S"_qs, stored(u"user"_qs, u"hi"_qs, 0),
+                 u" Ann "_qs, u"https://img.example/a.png"_qs, u"local"_qs, u"Ann"_qs,
+                 u"https://img.example/a.png"_qs, u"hi"_qs},
+                {"assistant", u"S"_qs, stored(u"assistant"_qs, u"[New message from user]\nx"_qs, 1),
+                 u"Ann"_qs, std::nullopt, u"agent-Writer"_qs, u"Writer"_qs,
+                 u"https://img.example/w.png"_qs, u"[New message from user]\nx"_qs},
+                {"injected prefix", u"S"_qs,
+                 stored(u"user"_qs, u"[New message from user]\nlater"_qs, 3), std::nullopt,
+                 std::nullopt, u"local"_qs, u"You"_qs, std::nullopt, u"later"_qs},
+                {"reply block", u"S"_qs, stored(u"user"_qs, block, 3), std::nullopt, std::nullopt,
+                 u"local"_qs, u"You"_qs, std::nullopt, u"Looks good"_qs},
+                {"meeting opening", meeting, stored(u"user"_qs, u"long transcript"_qs, 0),
+                 std::nullopt, std::nullopt, u"local"_qs, u"You"_qs, std::nullopt, notice},
+                {"meeting, later message", meeting, stored(u"user"_qs, u"follow up"_qs, 2),
+                 std::nullopt, std::nullopt, u"local"_qs, u"You"_qs, std::nullopt, u"follow up"_qs},
+                {"not a meeting id", u"meeting-notes"_qs,
+                 stored(u"user"_qs, u"long transcript"_qs, 0), std::nullopt, std::nullopt,
+                 u"local"_qs, u"You"_qs, std::nullopt, u"long transcript"_qs},
+        };
+        for (const Case &c : cases) {
+            SessionHistoryPresentation presentation;
+            presentation.assistantName = u"Writer"_qs;
+            presentation.assistantAvatar = QUrl(u"https://img.example/w.png"_qs);
+            presentation.userDisplayName = c.userName;
+            presentation.userPictureURL = c.userPicture;
+            const ConvertedSessionHistory out = messagesFromSessionHistory(
+                    {c.message}, c.session, presentation, kCreated, 0, kNow);
+            QVERIFY2(out.messages.size() == 1, c.name);
+            const Message &m = out.messages.constFirst();
+            QVERIFY2(m.author.id == c.authorID, c.name);
+            QVERIFY2(m.author.name == c.authorName, c.name);
+            QVERIFY2(m.author.isOnline, c.name);
+            const OptionalString avatar = m.author.avatarURL
+                    ? OptionalString(m.author.avatarURL->toString())
+                    : std::nullopt;
+            QVERIFY2(avatar == c.avatar, c.name);
+            QVERIFY2(m.content == c.content, qPrintable(c.name + u": "_qs + m.content));
+            QVERIFY2(!m.agentAction && !m.usage && !m.threadReplies, c.name);
+        }
+    }
+
+    void conversionDatesAndCitations()
+    {
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Vantor"_qs;
+        SessionMessage dated = stored(u"user"_qs, u"q"_qs, 0);
+        dated.timestamp = kCreated.addSecs(5);
+        ConversationAnnotation note {u"quoted"_qs, u"why"_qs};
+        dated.conversationAnnotations = QList<ConversationAnnotation> {note};
+        const QString reply = u"Answer.\n## Sources\n[1] Alpha (https://a.example/one)"_qs;
+        const QList<SessionMessage> window {dated, stored(u"assistant"_qs, reply, 1),
+                                            stored(u"assistant"_qs, u"plain"_qs, 2)};
+        const ConvertedSessionHistory withDate =
+                messagesFromSessionHistory(window, u"S"_qs, presentation, kCreated, 0, kNow);
+        QCOMPARE(withDate.messages.at(0).timestamp, kCreated.addSecs(5));
+        QCOMPARE(withDate.messages.at(0).conversationAnnotations,
+                 std::optional(QList<ConversationAnnotation> {note}));
+        QCOMPARE(withDate.messages.at(1).timestamp, kCreated);
+        QCOMPARE(withDate.messages.at(1).content, u"Answer."_qs);
+        QCOMPARE(withDate.citations.keys(), QStringList {u"S-1"_qs});
+        QCOMPARE(withDate.citations.value(u"S-1"_qs).constFirst().title, u"Alpha"_qs);
+        QCOMPARE(withDate.messages.at(2).content, u"plain"_qs);
+        const ConvertedSessionHistory undated =
+                messagesFromSessionHistory(window, u"S"_qs, presentation, std::nullopt, 0, kNow);
+        QCOMPARE(undated.messages.at(1).timestamp, kNow);
+    }
+
+    // ---- Lookups.
+
+    void assistantNamesAndAvatars()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QCOMPARE(m.assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
+        m.setSelectedAgent(Model::AgentItem::defaultAgent());
+        QCOMPARE(m.assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
+        m.setSelectedAgent(agent(u"writer"_qs, u"Writer"_qs));
+        QCOMPARE(m.assistantDisplayName(QString(), std::nullopt), u"Writer"_qs);
+        QCOMPARE(m.assistantDisplayName(u"Explicit"_qs, std::nullopt), u"Explicit"_qs);
+        QCOMPARE(m.assistantDisplayName(std::nullopt, agent(u"x"_qs, u"X"_qs)), u"X"_qs);
+
+        Model::AgentItem first = agent(u"a"_qs, u"Shared"_qs);
+        first.avatar = u"https://img.example/a.png"_qs;
+        Model::AgentItem second = agent(u"b"_qs, u"Shared"_qs);
+        second.avatar = u"https://img.example/b.png"_qs;
+        Model::AgentItem outsider = agent(u"c"_qs, u"Outside"_qs);
+        outsider.avatar = u"https://img.example/c.png"_qs;
+        m.setAgents({first, second});
+        const auto url = [](const char *text) {
+            return std::optional(QUrl(QString::fromLatin1(text)));
+        };
+        // The first listed agent with that display name.
+        QCOMPARE(m.agentAvatarURL(std::nullopt, u" Shared "_qs, std::nullopt),
+                 url("https://img.example/a.png"));
+        QCOMPARE(m.agentAvatarURL(u"b"_qs, u"Shared"_qs, std::nullopt),
+                 url("https://img.example/b.png"));
+        // Not listed: the fallback when it matches every value given.
+        QCOMPARE(m.agentAvatarURL(std::nullopt, u"Outside"_qs, outsider),
+                 url("https://img.example/c.png"));
+        QCOMPARE(m.agentAvatarURL(u"c"_qs, u"Outside"_qs, outsider),
+                 url("https://img.example/c.png"));
+        QCOMPARE(m.agentAvatarURL(u"zzz"_qs, u"Outside"_qs, outsider), std::nullopt);
+        QCOMPARE(m.agentAvatarURL(std::nullopt, u"nobody"_qs, std::nullopt), std::nullopt);
+    }
+
+    void titlesToolsAndApprovalRows()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.setCurrentSessionID(u"S"_qs);
+        m.applySessionTitleIfCurrent(u" Plan "_qs, u"S"_qs);
+        QCOMPARE(m.currentSessionTitle(), OptionalString(u"Plan"_qs));
+        m.applySessionTitleIfCurrent(u"new session"_qs, u"S"_qs);
+        m.applySessionTitleIfCurrent(u"Other"_qs, u"T"_qs);
+        QCOMPARE(m.currentSessionTitle(), OptionalString(u"Plan"_qs));
+
+        m.setMessages({approvalCard(u"a"_qs, u"r1"_qs, u"bash"_qs),
+                       approvalCard(u"b"_qs, u"r1"_qs, u"write"_qs)});
+        QCOMPARE(m.approvalToolName(u"r1"_qs), OptionalString(u"bash"_qs));
+        QCOMPARE(m.approvalToolName(u"r2"_qs), std::nullopt);
+
+        m.bindApprovalRequestRow(u"r1"_qs, u"S"_qs);
+        m.bindApprovalRequestRow(u"r2"_qs, u"S"_qs);
+        m.bindQuestionRequestRow(u"q1"_qs, u"T"_qs);
+        m.bindApprovalRequestRow(u"r3"_qs, u"T"_qs);
+        m.releaseApprovalRequestRow(u"r1"_qs);
+        QVERIFY(m.awaitingApprovalRowIDs().contains(u"S"_qs));
+        m.releaseApprovalRequestRow(u"r2"_qs);
+        QVERIFY(!m.awaitingApprovalRowIDs().contains(u"S"_qs));
+        // A question still waits in T.
+        m.releaseApprovalRequestRow(u"r3"_qs);
+        QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
+        m.releaseApprovalRequestRow(u"unknown"_qs);
+        QVERIFY(!m.approvalRequestRowIDs().contains(u"r3"_qs));
+    }
+
+    // ---- The window cache.
+
+    void windowCacheKeysAndFreshness()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString home = f.history.engineHome();
+        const QString path = writeSessionFile(home, u"writer"_qs, u"S"_qs, 4);
+        Model::CachedSessionWindow window;
+        window.totalCount = 4;
+        window.fingerprint = f.history.fingerprint(u"S"_qs, u"writer"_qs);
+        m.storeCachedSessionWindow(window, u"S"_qs, u"writer"_qs);
+        for (int i = 1; i <= 5; ++i)
+            m.storeCachedSessionWindow({}, QString::number(i), std::nullopt);
+        QCOMPARE(m.sessionCacheOrder().constLast(), u"writer::S"_qs);
+        // Passing the freshness test counts as a use: a seventh key evicts "1".
+        QVERIFY(test::wait(m.cachedWindowIfFresh(u"S"_qs, u"writer"_qs)));
+        QCOMPARE(m.sessionCacheOrder().constFirst(), u"writer::S"_qs);
+        m.storeCachedSessionWindow({}, u"7"_qs, std::nullopt);
+        QCOMPARE(m.cachedSessionWindows().size(), 6);
+        QVERIFY(!m.cachedSessionWindows().contains(u"_default::1"_qs));
+        QVERIFY(m.cachedSessionWindows().contains(u"writer::S"_qs));
+
+        // The same byte count with another modification date is stale.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(window.fingerprint->modificationDate.addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(!test::wait(m.cachedWindowIfFresh(u"S"_qs, u"writer"_qs)));
+        QVERIFY(!m.cachedSessionWindows().contains(u"writer::S"_qs));
+        QVERIFY(!m.sessionCacheOrder().contains(u"writer::S"_qs));
+        // A window without a fingerprint meets a file that cannot be read.
+        m.storeCachedSessionWindow({}, u"gone"_qs, std::nullopt);
+        QVERIFY(test::wait(m.cachedWindowIfFresh(u"gone"_qs, std::nullopt)));
+        QVERIFY(!test::wait(m.cachedWindowIfFresh(u"never"_qs, std::nullopt)));
+    }
+
+    void reloadedDeliverables()
+    {
+        Fixture f;
+        Model &m = f.model;
+        SessionResource live;
+        live.id = u"r1"_qs;
+        live.title = u"Kept"_qs;
+        live.messageID = u"S-1"_qs;
+        m.setLiveDeliverables({{u"S"_qs, {live}}});
+        SessionResource reloaded = live;
+        reloaded.title = u"Changed"_qs;
+        SessionResource fresh;
+        fresh.id = u"r2"_qs;
+        const QHash<QString, QString> anchors {{u"t1"_qs, u"9"_qs}};
+        m.applyReloadedDeliverables({{reloaded, u"t0"_qs}}, u"S"_qs, anchors);
+        QCOMPARE(m.deliverableTick(), 0);
+        m.applyReloadedDeliverables({{reloaded, u"t1"_qs}, {fresh, u"t2"_qs}}, u"S"_qs, anchors);
+        QCOMPARE(m.deliverableTick(), 1);
+        const QList<SessionResource> now = m.liveDeliverables().value(u"S"_qs);
+        QCOMPARE(now.size(), 2);
+        QCOMPARE(now.at(0).title, u"Kept"_qs);
+        QCOMPARE(now.at(0).messageID, u"S-9"_qs);
+        QCOMPARE(now.at(1).messageID, QString());
+        m.applyReloadedDeliverables({}, u"S"_qs, anchors);
+        QCOMPARE(m.deliverableTick(), 1);
+    }
+
+    // ---- The refresh.
+
+    void refreshReadsFromTheFirstLoadedMessage()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString home = f.history.engineHome();
+        // Nothing on screen: nothing read, nothing scheduled.
+        test::wait(m.refreshCurrentSession());
+        QVERIFY(m.cachedSessionWindows().isEmpty());
+
+        writeSessionFile(home, {}, u"S"_qs, 1003);
+        m.setCurrentSessionID(u"S"_qs);
+        m.setSessionMessageCounts(350, 1000);
+        Message echo;
+        echo.id = u"local-1"_qs;
+        m.setMessages({echo});
+        UsageInfo usage;
+        usage.totalTokens = 42;
+        m.setPendingAssistantUsage(u"S"_qs, usage);
+        test::wait(m.refreshCurrentSession());
+        QCOMPARE(m.loadedSessionMessageCount(), 353);
+        QCOMPARE(m.totalSessionMessageCount(), 1003);
+        QVERIFY(m.hasEarlierMessages());
+        QCOMPARE(span(m.messages()), u"S-650 .. S-1002 (353)"_qs);
+        QVERIFY(!m.pendingAssistantUsageBySession().contains(u"S"_qs));
+        // The last reply (S-1002 is the user's).
+        const auto lastReply = [&] { return m.messages().at(m.messages().size() - 2); };
+        QCOMPARE(lastReply().id, u"S-1001"_qs);
+        QCOMPARE(lastReply().usage, std::optional(usage));
+        QVERIFY(!m.isRefreshingCurrentSession());
+        // Only the newest 200 are cached, with the file's total.
+        const Model::CachedSessionWindow cached = m.cachedSessionWindows().value(u"_default::S"_qs);
+        QCOMPARE(cached.messages.size(), 200);
+        QCOMPARE(cached.totalCount, 1003);
+        QVERIFY(cached.fingerprint);
+
+        // Without pending usage, the last reply's usage moves along.
+        test::wait(m.refreshCurrentSession());
+        QCOMPARE(lastReply().usage, std::optional(usage));
+    }
+
+    void refreshLengthGuard()
+    {
+        Fixture f;
+        Model &m = f.model;
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 12);
+        m.setCurrentSessionID(u"S"_qs);
+        QList<Message> shown;
+        for (int i = 0; i < 13; ++i) {
+            Message row;
+            row.id = u"row-" + QString::number(i);
+            shown.append(row);
+        }
+        m.setMessages(shown);
+        test::wait(m.refreshCurrentSession());
+        QCOMPARE(m.messages().size(), 13);
+        // A cloud-progress row does not count against the stored window.
+        Message cloud;
+        cloud.id = u"cloud"_qs;
+        ToolBlockSnapshot block;
+        block.cloudProgress = CloudProgressSnapshot {};
+        cloud.toolBlock = block;
+        shown.append(cloud);
+        m.setMessages(shown);
+        test::wait(m.refreshCurrentSession());
+        QCOMPARE(m.messages().size(), 14);
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 13);
+        test::wait(m.refreshCurrentSession());
+        QCOMPARE(span(m.messages()), u"S-0 .. S-12 (13)"_qs);
+        QVERIFY(m.cachedSessionWindows().contains(u"_default::S"_qs));
+    }
+
+    // A refresh that loses the session while it pre-parses leaves the counters,
+    // the citations and the pending usage of the conversation on screen alone.
+    void refreshSupersededDuringTheParse()
+    {
+        Fixture f;
+        Model &m = f.model;
+        // Long markdown, so that parsing it takes a while.
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 6, [](qint64 i) {
+            return QString(u"- item " + QString::number(i) + u" **bold** `code`\n").repeated(5000);
+        });
+        m.setCurrentSessionID(u"S"_qs);
+        m.setSessionMessageCounts(2, 4);
+        UsageInfo usage;
+        usage.totalTokens = 7;
+        m.setPendingAssistantUsage(u"S"_qs, usage);
+        // Posted twice from the reading thread: it runs after the read's own
+        // completion, while the markdown is parsed.
+        f.history.setReadObserver([&m](const QString &) {
+            QMetaObject::invokeMethod(
+                    qApp,
+                    [&m] {
+                        QMetaObject::invokeMethod(
+                                qApp, [&m] { m.bumpSessionLoadGeneration(); },
+                                Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
+        });
+        test::wait(m.refreshCurrentSession());
+        // The read itself was kept.
+        QVERIFY(m.cachedSessionWindows().contains(u"_default::S"_qs));
+        QCOMPARE(m.loadedSessionMessageCount(), 2);
+        QCOMPARE(m.totalSessionMessageCount(), 4);
+        QVERIFY(m.pendingAssistantUsageBySession().contains(u"S"_qs));
+        QVERIFY(m.messages().isEmpty());
+    }
+
+    void refreshRequestsCollapseWhileBusy()
+    {
+        Fixture f;
+        Model &m = f.model;
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
+        std::atomic<int> reads = 0;
+        // The first read is held until both requests are in.
+        QSemaphore held;
+        f.history.setReadObserver([&](const QString &) {
+            if (++reads == 1)
+                held.acquire();
+        });
+        m.setCurrentSessionID(u"S"_qs);
+        auto running = m.refreshCurrentSession();
+        QVERIFY(m.isRefreshingCurrentSession());
+        // Two requests 0.2 s apart while it runs: one deferred refresh.
+        test::wait(m.refreshCurrentSession());
+        f.clock.advance(200);
+        test::wait(m.refreshCurrentSession());
+        held.release();
+        test::wait(std::move(running));
+        QCOMPARE(reads.load(), 1);
+        f.clock.advance(499);
+        QTest::qWait(20);
+        QCOMPARE(reads.load(), 1);
+        f.clock.advance(1);
+        QTRY_COMPARE(reads.load(), 2);
+        QTRY_VERIFY(!m.isRefreshingCurrentSession());
+    }
+
+    // ---- Earlier messages and jumps.
+
+    void earlierPagesAndJumps()
+    {
+        Fixture f;
+        Model &m = f.model;
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 450);
+        m.setSelectedAgent(Model::AgentItem::defaultAgent());
+        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        QCOMPARE(span(m.messages()), u"S-250 .. S-449 (200)"_qs);
+        QSignalSpy loading(&m, &Model::isLoadingEarlierMessagesChanged);
+        test::wait(m.loadEarlierSessionMessages());
+        QCOMPARE(span(m.messages()), u"S-50 .. S-449 (400)"_qs);
+        QCOMPARE(m.loadedSessionMessageCount(), 400);
+        QVERIFY(m.hasEarlierMessages());
+        QCOMPARE(loading.count(), 2);
+        test::wait(m.loadEarlierSessionMessages());
+        QCOMPARE(span(m.messages()), u"S-0 .. S-449 (450)"_qs);
+        QVERIFY(!m.hasEarlierMessages());
+        test::wait(m.loadEarlierSessionMessages());
+        QCOMPARE(m.messages().size(), 450);
+        // Neither load touches the cache.
+        QCOMPARE(m.cachedSessionWindows().value(u"_default::S"_qs).messages.size(), 200);
+        QVERIFY(!m.isLoadingEarlierMessages());
+
+        writeSessionFile(f.history.engineHome(), {}, u"J"_qs, 500);
+        test::wait(m.resumeSession(u"J"_qs, SessionScope::defaultScope()));
+        m.setSessionMessageCounts(200, 500);
+        QVERIFY(!test::wait(m.loadJumpTarget(u"S-37"_qs)));
+        QVERIFY(!test::wait(m.loadJumpTarget(u"J37"_qs)));
+        QVERIFY(!test::wait(m.loadJumpTarget(QString())));
+        QVERIFY(test::wait(m.loadJumpTarget(u"J-499"_qs)));
+        QVERIFY(!test::wait(m.loadJumpTarget(u"J-nothing"_qs)));
+        QVERIFY(test::wait(m.loadJumpTarget(u"J-37"_qs)));
+        QCOMPARE(span(m.messages()), u"J-37 .. J-499 (463)"_qs);
+        QCOMPARE(m.loadedSessionMessageCount(), 463);
+        QCOMPARE(m.totalSessionMessageCount(), 500);
+        QVERIFY(!m.isLoadingEarlierMessages());
+    }
+
+    void earlierLoadFailuresAndWaits()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString path = writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 300);
+        m.setSelectedAgent(Model::AgentItem::defaultAgent());
+        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        QVERIFY(QFile::remove(path));
+        QTest::ignoreMessage(
+                QtInfoMsg,
+                QRegularExpression(u"^\\[DaemonChatViewModel\\] Could not load earlier "
+                                   u"session messages for S: "_qs));
+        test::wait(m.loadEarlierSessionMessages());
+        QCOMPARE(m.messages().size(), 200);
+        QVERIFY(!m.isLoadingEarlierMessages());
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(u"^\\[DaemonChatViewModel\\] Could not load jump "
+                                                u"target for S: "_qs));
+        QVERIFY(!test::wait(m.loadJumpTarget(u"S-5"_qs)));
+        QVERIFY(!m.isLoadingEarlierMessages());
+
+        // A jump waits for a running refresh (its read held here), then reads.
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 300);
+        QSemaphore held;
+        std::atomic<bool> holding = true;
+        f.history.setReadObserver([&](const QString &) {
+            if (holding.exchange(false))
+                held.acquire();
+        });
+        auto refresh = m.refreshCurrentSession();
+        auto jump = m.loadJumpTarget(u"S-5"_qs);
+        QVERIFY(m.isRefreshingCurrentSession());
+        held.release();
+        test::wait(std::move(refresh));
+        f.clock.advance(50);
+        QVERIFY(test::wait(std::move(jump)));
+        QCOMPARE(m.messages().constFirst().id, u"S-5"_qs);
+        // Another open during the wait ends the jump with false.
+        holding = true;
+        auto again = m.refreshCurrentSession();
+        auto late = m.loadJumpTarget(u"S-1"_qs);
+        m.bumpSessionLoadGeneration();
+        f.clock.advance(50);
+        QVERIFY(!test::wait(std::move(late)));
+        held.release();
+        test::wait(std::move(again));
+    }
+
+    // ---- Opening a session.
+
+    void openingUsesTheCacheAndItsOptimisticCount()
+    {
+        Fixture f;
+        Model &m = f.model;
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 10);
+        Model::CachedSessionWindow window;
+        window.messages = load(f, u"S"_qs, std::nullopt).messages;
+        window.totalCount = 12;
+        window.optimisticCount = 2;
+        window.fingerprint = f.history.fingerprint(u"S"_qs, std::nullopt);
+        m.storeCachedSessionWindow(window, u"S"_qs, std::nullopt);
+        std::atomic<int> reads = 0;
+        f.history.setReadObserver([&](const QString &) { ++reads; });
+        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        QCOMPARE(reads.load(), 0);
+        QCOMPARE(m.loadedSessionMessageCount(), 8);
+        QCOMPARE(m.totalSessionMessageCount(), 10);
+        QCOMPARE(m.optimisticLoadedMessageCount(), 2);
+
+        // A finished turn appended to the window shows when the session is
+        // opened again before its file changes.
+        m.appendToCachedSessionWindow({stored(u"user"_qs, u"fresh"_qs)}, u"S"_qs, std::nullopt);
+        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        QCOMPARE(reads.load(), 0);
+        QCOMPARE(m.messages().constLast().content, u"fresh"_qs);
+    }
+
+    void openingFromTheStub()
+    {
+        QTemporaryDir engineHome;
+        test::StubEngineProcess stub;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ORLO_STUB_ENGINE_HOME"_qs, engineHome.path());
+        stub.process().setProcessEnvironment(environment);
+        QVERIFY(stub.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        platform::ManualClock clock;
+        SessionHistory history(engineHome.path());
+        Model m(nullptr, &history, nullptr, nullptr,
+                Model::Environment {&defaults, &clock, u"/home/u/Dadeziz"_qs, {}});
+        defaults.setValue(u"userDisplayName"_qs, u"Ann"_qs);
+        m.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs, u"Writer"_qs)});
+
+        // A session the stand-in wrote, with its folder, project and plan.
+        QJsonArray turns;
+        for (int i = 0; i < 3; ++i)
+            turns.append(QJsonObject {{u"user"_qs, QString(u"question " + QString::number(i))},
+                                      {u"reply"_qs, QString(u"Answer " + QString::number(i))}});
+        const QJsonObject plan {{u"plan_id"_qs, u"P"_qs},
+                                {u"revision"_qs, 2},
+                                {u"lifecycle"_qs, u"active"_qs},
+                                {u"steps"_qs, QJsonArray()}};
+        const QJsonObject session {{u"id"_qs, u"chat-1"_qs},
+                                   {u"title"_qs, u"Stub chat"_qs},
+                                   {u"agent"_qs, u"writer"_qs},
+                                   {u"cwd"_qs, u"  /work/site \t"_qs},
+                                   {u"project_id"_qs, u"proj-1"_qs},
+                                   {u"work_plan"_qs, plan},
+                                   {u"turns"_qs, turns}};
+        stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
+        m.setCompletedUnreadSessionIDs({u"chat-1"_qs, u"other"_qs, u"chat-1"_qs});
+
+        // The scope is found in the files: the writer's folder.
+        test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::unknown(), std::nullopt,
+                                   u"New Session"_qs));
+        QCOMPARE(m.selectedAgent()->name, u"writer"_qs);
+        QCOMPARE(m.currentSessionID(), OptionalString(u"chat-1"_qs));
+        QCOMPARE(span(m.messages()), u"chat-1-0 .. chat-1-5 (6)"_qs);
+        QCOMPARE(m.messages().constFirst().author.name, u"Ann"_qs);
+        QCOMPARE(m.messages().at(1).author.name, u"Writer"_qs);
+        QCOMPARE(m.messages().at(1).channelID, u"Writer"_qs);
+        QVERIFY(m.markdownCache()->parsed(u"chat-1-5"_qs));
+        QCOMPARE(m.completedUnreadSessionIDs(), QStringList {u"other"_qs});
+        QVERIFY(!m.isLoading());
+        QVERIFY(m.isAwaitingContentRender());
+        QCOMPARE(m.transcriptPublishRevision(), 1);
+        QVERIFY(m.cachedSessionWindows().contains(u"writer::chat-1"_qs));
+        // The context arrives in a task of its own.
+        QTRY_COMPARE(m.workFolderSelection().path, OptionalString(u"/work/site"_qs));
+        QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
+        QTRY_VERIFY(m.resumedSessionProject().has_value());
+        QCOMPARE(m.resumedSessionProject()->project, u"proj-1"_qs);
+        QCOMPARE(m.workPlansBySession().value(u"chat-1"_qs).revision, quint64(2));
+        const QJsonArray detail = stub.requests(u"/sessions/chat-1"_qs);
+        QVERIFY(!detail.isEmpty());
+
+        // A run elsewhere grows the file; the refresh shows it.
+        const QJsonObject append {
+                {u"id"_qs, u"chat-1"_qs},
+                {u"agent"_qs, u"writer"_qs},
+                {u"messages"_qs,
+                 QJsonArray {QJsonObject {{u"role"_qs, u"user"_qs}, {u"content"_qs, u"more"_qs}},
+                             QJsonObject {{u"role"_qs, u"assistant"_qs},
+                                          {u"content"_qs, u"Done"_qs}}}}};
+        stub.controlCall("POST", u"/control/sessions/append"_qs, QJsonDocument(append).toJson());
+        test::wait(m.refreshCurrentSession());
+        QCOMPARE(span(m.messages()), u"chat-1-0 .. chat-1-7 (8)"_qs);
+        QCOMPARE(m.totalSessionMessageCount(), 8);
+
+        // A search text reads the whole session and scrolls to the first match.
+        writeSessionFile(engineHome.path(), u"writer"_qs, u"long"_qs, 450, [](qint64 i) {
+            return i == 3 || i == 420 ? u"the NEEDLE here"_qs : chattest::storedText(i);
+        });
+        const quint64 trigger = m.scrollTrigger();
+        test::wait(m.resumeSession(u"long"_qs, SessionScope::named(u"writer"_qs), u"needle"_qs));
+        QCOMPARE(m.messages().size(), 450);
+        QCOMPARE(m.searchMatchIDs(), (QStringList {u"long-3"_qs, u"long-420"_qs}));
+        QCOMPARE(m.searchMatchIndex(), 0);
+        QCOMPARE(m.scrollTrigger(), trigger + 1);
+        QCOMPARE(m.takeScrollAnchor(), OptionalString(u"long-3"_qs));
+        QVERIFY(!m.cachedSessionWindows().contains(u"writer::long"_qs));
+        QVERIFY(!m.pendingSearchText());
+        qunsetenv("VANTOR_ENGINE_PORT");
+    }
+
+    void openingFailures()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString home = f.history.engineHome();
+        writeSessionFile(home, u"a"_qs, u"twice"_qs, 2);
+        writeSessionFile(home, u"b"_qs, u"twice"_qs, 2);
+        writeSessionFile(home, {}, u"shown"_qs, 2);
+        m.setAgents({Model::AgentItem::defaultAgent()});
+        test::wait(m.resumeSession(u"shown"_qs, SessionScope::unknown()));
+        QCOMPARE(m.messages().size(), 2);
+        QCOMPARE(m.selectedAgent()->displayName, u"Default"_qs);
+
+        // No scope or two: the conversation on screen stays, with the error.
+        test::wait(m.resumeSession(u"nowhere"_qs, SessionScope::unknown()));
+        QCOMPARE(m.error(),
+                 OptionalString(u"Could not find session nowhere in any agent scope."_qs));
+        QCOMPARE(m.currentSessionID(), OptionalString(u"shown"_qs));
+        test::wait(m.resumeSession(u"twice"_qs, SessionScope::unknown()));
+        QCOMPARE(m.error(),
+                 OptionalString(u"Session twice exists in more than one agent scope."_qs));
+        QCOMPARE(m.messages().size(), 2);
+
+        // A named agent that is gone gets a substitute; its file is missing.
+        const qint64 revision = m.transcriptPublishRevision();
+        test::wait(m.resumeSession(u"lost"_qs, SessionScope::named(u"ghost"_qs)));
+        QCOMPARE(m.selectedAgent()->id, u"ghost"_qs);
+        QCOMPARE(m.selectedAgent()->displayName, u"ghost"_qs);
+        QCOMPARE(ids(m.messages()), QStringList {u"error-lost"_qs});
+        QCOMPARE(m.messages().constFirst().content, u"Could not load session history."_qs);
+        QCOMPARE(m.messages().constFirst().channelID, u"ghost"_qs);
+        QCOMPARE(m.currentSessionID(), OptionalString(u"lost"_qs));
+        QCOMPARE(m.transcriptPublishRevision(), revision);
+        QCOMPARE(m.loadedSessionMessageCount(), 0);
+        QVERIFY(!m.isLoading());
+
+        // An empty history: an empty transcript, no render to wait for.
+        writeSessionFile(home, {}, u"empty"_qs, 0);
+        test::wait(m.resumeSession(u"empty"_qs, SessionScope::defaultScope(), std::nullopt,
+                                   u" Named "_qs));
+        QVERIFY(m.messages().isEmpty());
+        QVERIFY(!m.isAwaitingContentRender());
+        QCOMPARE(m.currentSessionTitle(), OptionalString(u"Named"_qs));
+        f.clock.advance(10000);
+        QVERIFY(!m.didWebContentLoadFail());
+    }
+
+    void newerOpenWins()
+    {
+        Fixture f;
+        Model &m = f.model;
+        writeSessionFile(f.history.engineHome(), {}, u"A"_qs, 300);
+        writeSessionFile(f.history.engineHome(), {}, u"B"_qs, 3);
+        // A's read is held until B is on screen.
+        QSemaphore held;
+        f.history.setReadObserver([&](const QString &path) {
+            if (path.endsWith(u"/A.json"))
+                held.acquire();
+        });
+        auto first = m.resumeSession(u"A"_qs, SessionScope::defaultScope());
+        auto second = m.resumeSession(u"B"_qs, SessionScope::defaultScope());
+        test::wait(std::move(second));
+        held.release();
+        test::wait(std::move(first));
+        QCOMPARE(m.currentSessionID(), OptionalString(u"B"_qs));
+        QCOMPARE(span(m.messages()), u"B-0 .. B-2 (3)"_qs);
+        QCOMPARE(m.transcriptPublishRevision(), 1);
+        // The superseded open still filled the cache.
+        QCOMPARE(m.cachedSessionWindows().value(u"_default::A"_qs).messages.size(), 200);
+        // The render watchdog: no report within 10 s marks the load failed.
+        QVERIFY(m.isAwaitingContentRender());
+        f.clock.advance(10000);
+        QVERIFY(m.didWebContentLoadFail());
+        QVERIFY(!m.isAwaitingContentRender());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionWindows)
+#include "tst_session_windows.moc"
