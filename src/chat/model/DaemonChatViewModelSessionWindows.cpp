@@ -9,6 +9,7 @@
 
 #include "chat/model/AgentAvatar.h"
 #include "engine/client/DaemonClient.h"
+#include "platform/ClockSleep.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 
@@ -16,7 +17,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <coroutine>
 
 namespace vantor {
 
@@ -29,30 +29,6 @@ constexpr qint64 kIdlePollMs = 50;
 constexpr int kIdlePolls = 100;
 
 using Window = SessionHistory::WindowArguments;
-
-// A pause on the model's clock. It resumes from the application's event loop,
-// so the caller must check that the model still exists afterwards.
-class ClockPause
-{
-public:
-    ClockPause(platform::Clock &clock, qint64 ms, QObject *fallbackContext)
-        : m_clock(clock)
-        , m_ms(ms)
-        , m_context(QCoreApplication::instance() ? QCoreApplication::instance() : fallbackContext)
-    {
-    }
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        m_clock.callAfter(m_ms, m_context, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept { }
-
-private:
-    platform::Clock &m_clock;
-    qint64 m_ms;
-    QObject *m_context;
-};
 
 // Messages counted in a cached window that no file read confirmed yet.
 qint64 optimisticGap(qint64 total, qint64 windowCount, qint64 optimistic)
@@ -907,7 +883,10 @@ QCoro::Task<bool> DaemonChatViewModel::waitForSessionLoadIdle(qint64 generation)
         co_return true;
     QPointer<DaemonChatViewModel> self(this);
     for (int poll = 1; poll <= kIdlePolls; ++poll) {
-        ClockPause pause(clock(), kIdlePollMs, this);
+        // Resumed from the application's event loop: `self` is checked after it.
+        platform::ClockSleep pause(clock(), kIdlePollMs,
+                                   QCoreApplication::instance() ? QCoreApplication::instance()
+                                                                : static_cast<QObject *>(this));
         co_await pause;
         if (!self || m_sessionLoadGeneration != generation)
             co_return false;
