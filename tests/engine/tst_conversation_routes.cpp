@@ -509,24 +509,53 @@ private Q_SLOTS:
     }
 
     // A consumer that reads nothing while the engine floods the stream: the
-    // newest 256 events stay and the last one is the reply.
-    void recommendationStreamKeepsTheNewest()
+    // newest events stay (256 of a recommendation, 4096 of a side chat) and
+    // the last one is the reply; a flood of critical events that cannot all
+    // be kept ends the stream with the overflow error.
+    void floodedStreams_data()
     {
-        script({QJsonObject {{u"flood"_qs, 3000},
-                             {u"event"_qs, u"delta"_qs},
-                             {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+        QTest::addColumn<bool>("sideChat");
+        QTest::addColumn<bool>("critical");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("recommendation, deltas") << false << false << 256;
+        QTest::newRow("recommendation, critical") << false << true << 256;
+        QTest::newRow("side chat, deltas") << true << false << 4096;
+        QTest::newRow("side chat, critical") << true << true << 4096;
+    }
+
+    void floodedStreams()
+    {
+        QFETCH(bool, sideChat);
+        QFETCH(bool, critical);
+        QFETCH(int, kept);
+        const QJsonObject flood = critical
+                ? QJsonObject {{u"flood"_qs, 3 * kept},
+                               {u"event"_qs, u"session_started"_qs},
+                               {u"data"_qs, QJsonObject {{u"session_id"_qs, u"s1"_qs}}}}
+                : QJsonObject {{u"flood"_qs, 3 * kept},
+                               {u"event"_qs, u"delta"_qs},
+                               {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}};
+        script({flood,
                 record(u"done"_qs,
                        QJsonObject {{u"reply"_qs, u"all"_qs}, {u"session_id"_qs, u"s1"_qs}})});
-        const auto result = wait(m_client->continueSkillRecommendation(offer(u"rec1"_qs)));
-        QTRY_VERIFY_WITH_TIMEOUT(result.handle->stream->isFinished(), 10000);
-        const QStringList events = readAll(*result.handle->stream);
-        QCOMPARE(events.size(), 256 + 1);
-        QCOMPARE(events.at(255), u"done|all|s1|-|-"_qs);
+        const DaemonClient::StreamHandle handle = sideChat
+                ? wait(m_client->streamSideChat(u"s1"_qs, 0, u"q"_qs, {}))
+                : *wait(m_client->continueSkillRecommendation(offer(u"rec1"_qs))).handle;
+        QTRY_VERIFY_WITH_TIMEOUT(handle.stream->isFinished(), 20000);
+        const QStringList events = readAll(*handle.stream);
+        if (critical) {
+            QCOMPARE(events.last(), u"overflow"_qs);
+            QVERIFY(events.size() <= kept + 1);
+            return;
+        }
+        QCOMPARE(events.size(), kept + 1);
+        QCOMPARE(events.at(kept - 1), u"done|all|s1|-|-"_qs);
         QCOMPARE(events.last(), u"end"_qs);
     }
 
     // The engine's offer arrives on the global event stream; one of another
-    // schema version does not.
+    // schema version or state, without a continuation token or without
+    // items does not.
     void recommendationEvent()
     {
         EventStreamClient events(m_stub.baseUrl(), u"device-1"_qs, platform::Clock::system());
@@ -537,6 +566,11 @@ private Q_SLOTS:
         m_stub.controlCall(
                 "POST", u"/control/events/skill-recommendation"_qs,
                 compact({{u"schema_version"_qs, 2}, {u"recommendation_id"_qs, u"old"_qs}}));
+        for (const QJsonObject &dropped : {QJsonObject {{u"state"_qs, u"accepted"_qs}},
+                                           QJsonObject {{u"continuation_token"_qs, QString()}},
+                                           QJsonObject {{u"items"_qs, QJsonArray()}}})
+            m_stub.controlCall("POST", u"/control/events/skill-recommendation"_qs,
+                               compact(dropped));
         m_stub.controlCall("POST", u"/control/events/skill-recommendation"_qs,
                            compact({{u"recommendation_id"_qs, u"rec-7"_qs}}));
         QTRY_COMPARE_WITH_TIMEOUT(subscription->bufferedCount(), 1, 5000);

@@ -99,7 +99,7 @@ SkillAlreadyExistsError::SkillAlreadyExistsError(QString existingName_,
                                                  QString existingDescription_,
                                                  QString existingPrompt_, QString newDescription_,
                                                  QString newPrompt_)
-    : Error(QStringLiteral("A skill named \u201c%1\u201d already exists").arg(existingName_))
+    : Error(QStringLiteral("skill already exists: %1").arg(existingName_))
     , existingName(std::move(existingName_))
     , existingDescription(std::move(existingDescription_))
     , existingPrompt(std::move(existingPrompt_))
