@@ -9,11 +9,13 @@
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include "StreamEventText.h"
@@ -63,6 +65,8 @@ QString endOf(const std::exception_ptr &error)
     } catch (const DaemonClientError &e) {
         return QString(u"client:"_qs + QString::number(int(e.errorCase())) + u':'
                        + QString::number(e.status()) + u':' + e.code() + u':' + e.text());
+    } catch (const DaemonTransportError &) {
+        return u"transport"_qs;
     } catch (const StreamCancelledError &) {
         return u"cancelled"_qs;
     } catch (const SSEBufferOverflowError &) {
@@ -656,6 +660,41 @@ private Q_SLOTS:
             QCOMPARE(headerOf(request.toObject(), u"X-Vantor-Consumer-Capabilities"_qs),
                      u"skill_install_recommendation_v1"_qs);
         }
+    }
+
+    // A caller that gives up before the engine answers ends the request at
+    // once through its own delegate; cancelling twice is harmless.
+    void cancelBeforeTheReplyHead_data()
+    {
+        QTest::addColumn<bool>("sideChat");
+        QTest::newRow("side chat") << true;
+        QTest::newRow("recommendation") << false;
+    }
+
+    void cancelBeforeTheReplyHead()
+    {
+        QFETCH(bool, sideChat);
+        const QString path = sideChat ? u"/sessions/s1/side-chat"_qs
+                                      : u"/skill-recommendations/rec1/continue"_qs;
+        // The engine takes its time before it answers at all.
+        m_stub.controlCall("POST", u"/control/fail"_qs,
+                           compact({{u"method"_qs, u"POST"_qs},
+                                    {u"path"_qs, path},
+                                    {u"delay_ms"_qs, 3000},
+                                    {u"count"_qs, 1}}));
+        auto delegate = std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
+        QTimer::singleShot(100, [delegate] {
+            delegate->cancel();
+            delegate->cancel();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        const QString outcome = sideChat
+                ? outcomeOf(m_client->streamSideChat(u"s1"_qs, 0, u"q"_qs, {}, {}, delegate))
+                : outcomeOf(m_client->continueSkillRecommendation(offer(u"rec1"_qs), delegate));
+        QCOMPARE(outcome, u"transport"_qs);
+        QVERIFY(timer.elapsed() < 2500);
+        QVERIFY(delegate->cancelRequested());
     }
 };
 

@@ -530,10 +530,13 @@ public:
     // A question about the session, with the side chat's earlier turns
     // ("history" is always sent, "agent" only when not empty), streamed back
     // as turn events on the long session. The handle's cancel ends the
-    // transfer, also before the first event; a second call does nothing.
-    QCoro::Task<StreamHandle> streamSideChat(QString sessionID, qint64 messageIndex, QString text,
-                                             QList<SideChatHistoryMessage> history,
-                                             std::optional<QString> agent = {}) const;
+    // transfer, also before the first event; a second call does nothing. A
+    // caller that may stop before the engine answers passes its own
+    // `delegate`: its cancel ends the request even before the reply head.
+    QCoro::Task<StreamHandle>
+    streamSideChat(QString sessionID, qint64 messageIndex, QString text,
+                   QList<SideChatHistoryMessage> history, std::optional<QString> agent = {},
+                   std::shared_ptr<DataTaskCapturingDelegate> delegate = {}) const;
 
     // How the engine answered a continue: a stream of the continued turn, or
     // a status.
@@ -548,7 +551,8 @@ public:
     // "_"; otherwise validation("skill_recommendation_invalid_id") and
     // nothing is sent. The continuation token is never logged.
     QCoro::Task<SkillRecommendationContinueResult>
-    continueSkillRecommendation(SkillRecommendation recommendation) const;
+    continueSkillRecommendation(SkillRecommendation recommendation,
+                                std::shared_ptr<DataTaskCapturingDelegate> delegate = {}) const;
     // On the control session; the engine must answer {"status":"dismissed"}.
     QCoro::Task<> dismissSkillRecommendation(QString recommendationID) const;
     // Throws the invalid-id validation error for an id the routes refuse.

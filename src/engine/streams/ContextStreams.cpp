@@ -35,9 +35,11 @@ QString replyStatus(const QByteArray &body)
 
 QCoro::Task<DaemonClient::StreamHandle>
 DaemonClient::streamSideChat(QString sessionID, qint64 messageIndex, QString text,
-                             QList<SideChatHistoryMessage> history,
-                             std::optional<QString> agent) const
+                             QList<SideChatHistoryMessage> history, std::optional<QString> agent,
+                             std::shared_ptr<DataTaskCapturingDelegate> delegate) const
 {
+    if (!delegate)
+        delegate = std::make_shared<DataTaskCapturingDelegate>();
     QJsonArray turns;
     for (const SideChatHistoryMessage &message : history)
         turns.append(message.toJson());
@@ -54,9 +56,8 @@ DaemonClient::streamSideChat(QString sessionID, qint64 messageIndex, QString tex
 
     EventStreamOptions options;
     options.errorBodyLimit = sideChatErrorBodyLimit;
-    OpenedEventStream opened =
-            co_await openEventStream(request, compact(body), u"Side chat request failed"_qs,
-                                     std::make_shared<DataTaskCapturingDelegate>(), options);
+    OpenedEventStream opened = co_await openEventStream(
+            request, compact(body), u"Side chat request failed"_qs, delegate, options);
     co_return std::move(*opened.handle);
 }
 
@@ -69,9 +70,12 @@ void DaemonClient::checkRecommendationID(const QString &recommendationID)
 }
 
 QCoro::Task<DaemonClient::SkillRecommendationContinueResult>
-DaemonClient::continueSkillRecommendation(SkillRecommendation recommendation) const
+DaemonClient::continueSkillRecommendation(SkillRecommendation recommendation,
+                                          std::shared_ptr<DataTaskCapturingDelegate> delegate) const
 {
     checkRecommendationID(recommendation.recommendationID);
+    if (!delegate)
+        delegate = std::make_shared<DataTaskCapturingDelegate>();
     const QJsonObject body {{u"session_id"_qs, recommendation.sessionID},
                             {u"continuation_token"_qs, recommendation.continuationToken}};
     QNetworkRequest request(makeURL(EnginePath(u"/skill-recommendations")
@@ -85,8 +89,7 @@ DaemonClient::continueSkillRecommendation(SkillRecommendation recommendation) co
     options.retention = recommendationRetentionLimit;
     options.plainReplyUnlessEventStream = true;
     OpenedEventStream opened = co_await openEventStream(
-            request, compact(body), u"recommendation continuation failed"_qs,
-            std::make_shared<DataTaskCapturingDelegate>(), options);
+            request, compact(body), u"recommendation continuation failed"_qs, delegate, options);
     SkillRecommendationContinueResult result;
     if (opened.handle) {
         result.kind = SkillRecommendationContinueResult::Kind::stream;
