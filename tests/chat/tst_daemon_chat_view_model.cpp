@@ -3,6 +3,7 @@
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "engine/projects/ProjectsStore.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 #include "support/StubEngineProcess.h"
@@ -68,11 +69,11 @@ public:
     void updateActivity(const IslandActivityUpdate &) override { }
 };
 
-class FakeProjects final : public ProjectsSupport
+// A project catalogue that is always empty.
+class EmptyCatalog final : public ProjectCatalogListing
 {
 public:
-    bool supported = false;
-    bool isSupported() const override { return supported; }
+    QCoro::Task<QList<ProjectEntity>> listProjects() const override { co_return {}; }
 };
 
 // One observable property: how to assign a value, an equal value, and change
@@ -433,8 +434,8 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        FakeProjects projects;
-        m.setProjectsSupport(&projects);
+        ProjectsStore projects(DaemonClient(), std::make_shared<EmptyCatalog>());
+        m.setProjectsStore(&projects);
         m.setSessionListOrganization(SessionListOrganization::byFolder);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
         QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byFolder);
@@ -442,7 +443,9 @@ private Q_SLOTS:
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byFolder);
         m.setSessionListOrganization(SessionListOrganization::byProject);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
-        projects.supported = true;
+        DaemonStatus status;
+        status.capabilities = QStringList {u"project_entity_v1"_qs};
+        projects.applyDaemonStatus(status);
         QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byProject);
 
         m.setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);

@@ -61,13 +61,4 @@ public:
     virtual void markUnread() = 0;
 };
 
-// Whether the engine supports project entities; the projects store implements
-// it. Without one the sidebar never organises by project.
-class ProjectsSupport
-{
-public:
-    virtual ~ProjectsSupport() = default;
-    virtual bool isSupported() const = 0;
-};
-
 } // namespace vantor

@@ -47,6 +47,7 @@ class AgentConfigCoordinator;
 class DaemonClient;
 class DraftStorage;
 class MarkdownCache;
+class ProjectsStore;
 class SessionHistory;
 class SessionIdentityRegistry;
 
@@ -227,7 +228,9 @@ public:
 
     // Neighbours that are far away, set by the owner after creation.
     void setIslandAgentSink(IslandAgentSink *sink);
-    void setProjectsSupport(ProjectsSupport *projects) { m_projectsSupport = projects; }
+    // Whether the engine supports projects; without a store the sidebar never
+    // organises by project.
+    void setProjectsStore(ProjectsStore *projects) { m_projectsStore = projects; }
 
     // ---- Agents, sidebar pager and engine capabilities.
     VD_CHAT_OBSERVED(AgentList, agents, Agents);
@@ -914,7 +917,7 @@ private:
     MarkdownCache *m_markdownCache = nullptr;
     SessionIdentityRegistry *m_sessionIdentityRegistry = nullptr;
     IslandAgentSink *m_islandAgentSink = nullptr;
-    ProjectsSupport *m_projectsSupport = nullptr;
+    ProjectsStore *m_projectsStore = nullptr;
     SystemNotifier *m_systemNotifier = nullptr;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;

@@ -6,6 +6,8 @@
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "engine/projects/ProjectsStore.h"
+#include "engine/records/EngineCapabilities.h"
 #include "platform/Log.h"
 
 #include <QPointer>
@@ -42,7 +44,7 @@ SessionListOrganization DaemonChatViewModel::effectiveSessionListOrganization() 
         return m_supportsFolderGrouping ? SessionListOrganization::byFolder
                                         : SessionListOrganization::byDate;
     case SessionListOrganization::byProject:
-        return m_projectsSupport && m_projectsSupport->isSupported()
+        return m_projectsStore && m_projectsStore->isSupported()
                 ? SessionListOrganization::byProject
                 : SessionListOrganization::byDate;
     case SessionListOrganization::byDate:
@@ -389,11 +391,11 @@ QCoro::Task<> DaemonChatViewModel::applyEngineCapabilities()
     }
     if (!self)
         co_return;
-    setSupportsGlobalScope(status.hasCapability(QStringLiteral("sessions_scope_all")));
-    setSupportsFolderGrouping(status.hasCapability(QStringLiteral("session_projects_v1")));
-    setSupportsAgentDefaultCWD(status.hasCapability(QStringLiteral("agent_default_cwd_v1")));
+    setSupportsGlobalScope(status.hasCapability(EngineCapability::sessionsScopeAll));
+    setSupportsFolderGrouping(status.hasCapability(EngineCapability::sessionProjects));
+    setSupportsAgentDefaultCWD(status.hasCapability(EngineCapability::agentDefaultCWD));
     setSupportsConversationContextActions(
-            status.hasCapability(QStringLiteral("conversation_context_actions_v1")));
+            ConversationContextActionsCapability::isSupported(status));
     // Selections that named an agent which is gone fall back to the default.
     const auto listed = [&](const OptionalAgent &agent) {
         return !agent || std::any_of(m_agents.cbegin(), m_agents.cend(), [&](const AgentItem &a) {
