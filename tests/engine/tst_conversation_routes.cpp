@@ -18,42 +18,21 @@
 #include <QTimer>
 #include <QUuid>
 
+#include "RouteTestText.h"
 #include "StreamEventText.h"
 #include "support/WaitTask.h"
 
 using namespace vantor;
+using vantor::test::bodyOf;
+using vantor::test::compact;
 using vantor::test::describe;
+using vantor::test::headerOf;
+using vantor::test::j;
 using vantor::test::StubEngineProcess;
 using vantor::test::wait;
 using Case = DaemonClientError::Case;
 
 namespace {
-
-// JSON text written with single quotes, which become double quotes.
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-QByteArray compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject bodyOf(const QJsonObject &request)
-{
-    return QJsonDocument::fromJson(request[u"body"_qs].toString().toUtf8()).object();
-}
-
-QString headerOf(const QJsonObject &request, const QString &name)
-{
-    const QJsonObject headers = request[u"headers"_qs].toObject();
-    for (auto it = headers.begin(); it != headers.end(); ++it) {
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value().toString();
-    }
-    return {};
-}
 
 // How a call or a stream ended, as one word.
 QString endOf(const std::exception_ptr &error)

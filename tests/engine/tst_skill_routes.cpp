@@ -11,26 +11,19 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include "RouteTestText.h"
 #include "support/WaitTask.h"
 
 using namespace vantor;
+using vantor::test::compact;
+using vantor::test::headerOf;
+using vantor::test::j;
 using vantor::test::StubEngineProcess;
 using vantor::test::wait;
 
 Q_DECLARE_METATYPE(vantor::SecurityBadge)
 
 namespace {
-
-// JSON text written with single quotes, which become double quotes.
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-QByteArray compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 json::Reader reader(const QByteArray &text)
 {
@@ -67,15 +60,6 @@ class TestSkillRoutes : public QObject
         const QJsonArray requests = m_stub.requests(path);
         return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
     }
-    static QString header(const QJsonObject &request, const QString &name)
-    {
-        const QJsonObject headers = request[u"headers"_qs].toObject();
-        for (auto it = headers.begin(); it != headers.end(); ++it) {
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                return it.value().toString();
-        }
-        return {};
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -96,7 +80,7 @@ private Q_SLOTS:
     {
         wait(m_client->post(EnginePath(u"/chrome/show")));
         QJsonObject request = lastRequest(u"/chrome/show"_qs);
-        QCOMPARE(header(request, u"Content-Type"_qs), u"application/json"_qs);
+        QCOMPARE(headerOf(request, u"Content-Type"_qs), u"application/json"_qs);
         QCOMPARE(request[u"body"_qs].toString(), QString());
         // Without a map no body; an empty map is "{}".
         wait(m_client->postFields(EnginePath(u"/chrome/show")));
