@@ -390,16 +390,22 @@ private Q_SLOTS:
                 << QByteArray(R"({"cwd":"/x","later":{"k":1}})");
         QTest::newRow("missing") << QByteArray(R"({"name":"a"})") << QByteArray("{}");
         QTest::newRow("null") << QByteArray(R"({"config":null})") << QByteArray("{}");
-        QTest::newRow("text") << QByteArray(R"({"config":"x"})") << QByteArray("{}");
-        QTest::newRow("list") << QByteArray(R"({"config":[1]})") << QByteArray("{}");
-        QTest::newRow("document is a list") << QByteArray("[1]") << QByteArray("{}");
+        // A config that is not an object must never be written back as {}.
+        QTest::newRow("text") << QByteArray(R"({"config":"x"})") << QByteArray();
+        QTest::newRow("list") << QByteArray(R"({"config":[1]})") << QByteArray();
+        QTest::newRow("document is a list") << QByteArray("[1]") << QByteArray();
     }
 
     void configObjectOfADocument()
     {
         QFETCH(QByteArray, document);
         QFETCH(QByteArray, expected);
-        QCOMPARE(agentConfigObject(value(document)), value(expected));
+        if (expected.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(AgentConfigShapeError,
+                                     checkedAgentConfigObject(value(document)));
+            return;
+        }
+        QCOMPARE(checkedAgentConfigObject(value(document)), value(expected));
     }
 
     void watchEntriesGetNewIds()

@@ -13,24 +13,16 @@
 
 #include <deque>
 
+#include "RouteTestText.h"
 #include "support/WaitTask.h"
 
 using namespace vantor;
+using vantor::test::compact;
+using vantor::test::j;
 using vantor::test::StubEngineProcess;
 using vantor::test::wait;
 
 namespace {
-
-QByteArray compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-// JSON text written with single quotes, which become double quotes.
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
 
 DaemonStatus statusFrom(const QByteArray &text)
 {

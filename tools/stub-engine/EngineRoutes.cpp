@@ -17,13 +17,7 @@ namespace fs = std::filesystem;
 
 std::string hexName(const std::string &id)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : id) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out + ".json";
+    return hexFileName(id);
 }
 
 json readJsonFile(const fs::path &path)
@@ -243,6 +237,12 @@ public:
         api.Put(R"(/agents/.+)", [this](const httplib::Request &req, httplib::Response &res) {
             agentRoute(req, res);
         });
+        api.Delete(R"(/agents/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+            agentRoute(req, res);
+        });
+        api.Post("/agents", [this](const httplib::Request &req, httplib::Response &res) {
+            createAgent(req, res);
+        });
         api.Post("/local/screenshot/window",
                  [](const httplib::Request &req, httplib::Response &res) { capture(req, res); });
     }
@@ -400,7 +400,7 @@ private:
         if (segments.size() >= 3 && segments[0] == "agents" && segments[2] == "sessions") {
             agent = segments[1];
             segments.erase(segments.begin(), segments.begin() + 2);
-        } else if (segments.size() == 2 && segments[0] == "agents") {
+        } else if (segments.size() >= 2 && segments[0] == "agents") {
             return agentRoute(req, res);
         } else if (!segments.empty() && segments[0] == "agents") {
             return notFound(res, "no such route");
@@ -431,6 +431,8 @@ private:
             reply(res, 200, json {{"status", "deleted"}});
             return;
         }
+        if (segments.size() == 3 && segments[2] == "fork" && req.method == "POST")
+            return forkSession(req, res, session);
         if (segments.size() == 3 && segments[2] == "reset" && req.method == "POST") {
             session["messages"] = json::array();
             session["msg_count"] = 0;
@@ -509,18 +511,86 @@ private:
         return detail;
     }
 
-    // GET and PUT /agents/<name>: the agent's description, and the update that
-    // stores the members it is sent ("config": null removes the configuration).
+    // POST /agents: a new agent named after its display name.
+    void createAgent(const httplib::Request &req, httplib::Response &res)
+    {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || text(body, "display_name").empty() || !body.contains("prompt")
+            || !body["prompt"].is_string()) {
+            reply(res, 400, json {{"error", "display_name and prompt are required"}});
+            return;
+        }
+        std::string name = lower(text(body, "display_name"));
+        std::replace(name.begin(), name.end(), ' ', '-');
+        std::lock_guard lock(m_mutex);
+        const fs::path file = m_agents / hexName(name);
+        if (fs::exists(file)) {
+            reply(res, 409, json {{"error", "agent exists"}, {"code", "agent_exists"}});
+            return;
+        }
+        json stored = body;
+        stored["name"] = name;
+        stored["has_config"] = stored.contains("config");
+        writeJsonFile(file, stored);
+        reply(res, 201, agentDetail(stored));
+    }
+
+    // POST /sessions/<id>/fork: a new session holding the messages up to the index.
+    void forkSession(const httplib::Request &req, httplib::Response &res, const json &session)
+    {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("message_index")
+            || !body["message_index"].is_number_integer()) {
+            reply(res, 400, json {{"error", "message_index is required"}});
+            return;
+        }
+        for (const char *key : {"agent", "target_agent"}) {
+            if (body.contains(key) && (!body[key].is_string() || body[key].empty())) {
+                reply(res, 400, json {{"error", std::string(key) + " must not be empty"}});
+                return;
+            }
+        }
+        json fork = session;
+        fork["id"] = text(session, "id") + "-fork-" + std::to_string(++m_forks);
+        fork["title"] = "Fork of " + text(session, "title");
+        if (body.contains("target_agent") && body["target_agent"] != "default")
+            fork["agent"] = body["target_agent"];
+        const auto index = body["message_index"].get<long>();
+        json messages = json::array();
+        for (const auto &message : session.value("messages", json::array())) {
+            if (long(messages.size()) > index)
+                break;
+            messages.push_back(message);
+        }
+        fork["messages"] = messages;
+        writeJsonFile(m_sessions / hexName(text(fork, "id")), fork);
+        reply(res, 200, json {{"session_id", fork["id"]}, {"title", fork["title"]}});
+    }
+
+    // /agents/<name>: GET the agent's description; PUT stores the members it is
+    // sent ("config": null removes the configuration); DELETE (confirm=true).
+    // /agents/<name>/config, /commands/<command>, /skills/<skill>: PUT and DELETE.
     void agentRoute(const httplib::Request &req, httplib::Response &res)
     {
         const std::vector<std::string> segments = rawSegments(req);
-        if (segments.size() != 2 || segments[0] != "agents")
+        if (segments.size() < 2 || segments[0] != "agents")
             return notFound(res, "no such route");
         const fs::path file = m_agents / hexName(segments[1]);
         std::lock_guard lock(m_mutex);
         json stored = fs::exists(file) ? readJsonFile(file) : json();
         if (!stored.is_object()) {
             reply(res, 404, json {{"error", "agent not found"}, {"code", "agent_not_found"}});
+            return;
+        }
+        if (segments.size() > 2)
+            return agentPart(req, res, segments, file, stored);
+        if (req.method == "DELETE") {
+            if (param(req, "confirm") != "true") {
+                reply(res, 400, json {{"error", "confirm=true is required"}});
+                return;
+            }
+            fs::remove(file);
+            reply(res, 200, json {{"status", "deleted"}});
             return;
         }
         if (req.method == "PUT") {
@@ -547,6 +617,63 @@ private:
         reply(res, 200, agentDetail(stored));
     }
 
+    static void agentPart(const httplib::Request &req, httplib::Response &res,
+                          const std::vector<std::string> &segments, const fs::path &file,
+                          json &stored)
+    {
+        const std::string &part = segments[2];
+        const bool put = req.method == "PUT";
+        if (!put && req.method != "DELETE")
+            return notFound(res, "no such route");
+        const json body = put ? json::parse(req.body, nullptr, false) : json();
+        if (put && !body.is_object()) {
+            reply(res, 400, json {{"error", "expected a JSON object"}});
+            return;
+        }
+        if (part == "config" && segments.size() == 3) {
+            if (put)
+                stored["config"] = body;
+            else
+                stored.erase("config");
+            stored["has_config"] = put;
+        } else if (part == "commands" && segments.size() == 4) {
+            json &commands = stored["commands"];
+            if (!commands.is_object())
+                commands = json::object();
+            if (put && (!body.contains("content") || !body["content"].is_string())) {
+                reply(res, 400, json {{"error", "content is required"}});
+                return;
+            }
+            if (put)
+                commands[segments[3]] = body["content"];
+            else if (commands.erase(segments[3]) == 0)
+                return notFound(res, "command not found");
+            stored["command_count"] = commands.size();
+        } else if (part == "skills" && segments.size() == 4) {
+            json &skills = stored["skills"];
+            if (!skills.is_array())
+                skills = json::array();
+            if (put && text(body, "name") != segments[3]) {
+                reply(res, 400, json {{"error", "the skill's name must match the path"}});
+                return;
+            }
+            const auto before = skills.size();
+            skills.erase(
+                    std::remove_if(skills.begin(), skills.end(),
+                                   [&](const json &s) { return text(s, "name") == segments[3]; }),
+                    skills.end());
+            if (put)
+                skills.push_back(body);
+            else if (skills.size() == before)
+                return notFound(res, "skill not found");
+            stored["skill_count"] = skills.size();
+        } else {
+            return notFound(res, "no such route");
+        }
+        writeJsonFile(file, stored);
+        reply(res, 200, json {{"ok", true}});
+    }
+
     static void capture(const httplib::Request &req, httplib::Response &res)
     {
         if (!checkLocalPresence(req, res))
@@ -570,6 +697,7 @@ private:
     mutable std::mutex m_mutex;
     json m_chromeProfile;
     json m_statusOverride = json::object();
+    int m_forks = 0;
     bool m_chromeRunning = false;
     bool m_chromeVisible = false;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();

@@ -221,6 +221,37 @@ void installEventRoutes(StubEngine &engine)
                      log->changed.notify_all();
                      reply(res, 200, json {{"first", first}, {"last", last}});
                  });
+    // A well-formed skill recommendation offer, with the members given in
+    // the body replacing its own (null removes one).
+    control.Post("/control/events/skill-recommendation",
+                 [log](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     json offer {{"schema_version", 1},
+                                 {"recommendation_id", "rec-1"},
+                                 {"session_id", "stub-session-1"},
+                                 {"turn_id", "turn-1"},
+                                 {"catalog_revision", "rev-1"},
+                                 {"state", "offered"},
+                                 {"items",
+                                  json::array({{{"catalog_id", "cat-1"},
+                                                {"slug", "web-search"},
+                                                {"source", "official"},
+                                                {"display_name", "Web search"},
+                                                {"capability_summary", "Searches the web"}}})},
+                                 {"reason_code", "missing_capability"},
+                                 {"continuation_token", "token-1"},
+                                 {"expires_at", "2099-01-01T00:00:00Z"}};
+                     if (body.is_object())
+                         offer.merge_patch(body);
+                     int64_t id = 0;
+                     {
+                         std::lock_guard lock(log->mutex);
+                         id = log->append("skill.recommendation.v1", offer.dump(), std::nullopt);
+                         log->out.flush();
+                     }
+                     log->changed.notify_all();
+                     reply(res, 200, json {{"ids", json::array({id})}});
+                 });
     control.Post("/control/events/close", [log](const httplib::Request &, httplib::Response &res) {
         {
             std::lock_guard lock(log->mutex);

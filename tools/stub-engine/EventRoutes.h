@@ -10,6 +10,9 @@ class StubEngine;
 //       (written as it is); "id" replaces the id line ("" writes none).
 //       Answers {"ids":[...]} with the sequence numbers given.
 //   POST /control/events/flood  {"count","event","data"}: appends many at once.
+//   POST /control/events/skill-recommendation  appends a well-formed
+//       "skill.recommendation.v1" offer; members in the body replace its own
+//       (a JSON merge patch).
 //   POST /control/events/close  ends every open stream cleanly.
 //   GET  /control/events/state  {"open","connections","last_id"}.
 // Events get increasing numeric ids and are kept in <data-dir>/events.jsonl,

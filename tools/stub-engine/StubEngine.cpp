@@ -7,6 +7,8 @@
 #include "EventRoutes.h"
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
+#include "ShareRoutes.h"
+#include "SkillRoutes.h"
 #include "TurnRoutes.h"
 
 #include <chrono>
@@ -81,6 +83,8 @@ StubEngine::StubEngine(Options options)
     installTurnRoutes(*this); // before the generic session routes
     installConfigRoutes(*this);
     installAuthRoutes(*this);
+    installShareRoutes(*this); // before the generic session routes
+    installSkillRoutes(*this);
     installEngineRoutes(*this);
     installProjectRoutes(*this);
     installEventRoutes(*this);

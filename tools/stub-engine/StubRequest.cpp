@@ -64,6 +64,17 @@ std::string textMember(const nlohmann::json &object, const char *key)
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+std::string hexFileName(const std::string &id)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : id) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out + ".json";
+}
+
 std::string isoNow()
 {
     const auto now = std::chrono::system_clock::now();
@@ -73,7 +84,7 @@ std::string isoNow()
             % 1000;
     std::tm parts {};
     gmtime_r(&seconds, &parts);
-    char text[40];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
                   parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
                   int(millis));

@@ -23,6 +23,10 @@ nlohmann::json jsonBody(const httplib::Request &req);
 // A string member, or the empty text.
 std::string textMember(const nlohmann::json &object, const char *key);
 
+// The file name under which an id is stored: its bytes in hexadecimal plus
+// ".json", so no id can leave its folder.
+std::string hexFileName(const std::string &id);
+
 // The current time as the engine writes it: "2026-01-02T03:04:05.678Z".
 std::string isoNow();
 

@@ -190,6 +190,39 @@ json nextScript(TurnState &state, const std::string &sessionId)
     return steps;
 }
 
+// {"message_index": int, "text": string, "history": [{"role","content"}],
+// optional "agent": string}.
+bool validSideChat(const json &body)
+{
+    if (!body.is_object() || !body.contains("message_index")
+        || !body["message_index"].is_number_integer() || !body.contains("text")
+        || !body["text"].is_string() || !body.contains("history") || !body["history"].is_array())
+        return false;
+    for (const auto &turn : body["history"]) {
+        if (!turn.is_object() || turn.size() != 2 || !turn.contains("role")
+            || !turn["role"].is_string() || !turn.contains("content")
+            || !turn["content"].is_string())
+            return false;
+    }
+    return !body.contains("agent") || (body["agent"].is_string() && !body["agent"].empty());
+}
+
+// The recommendation routes answer only a desktop that names itself and
+// announces the protocol.
+bool fromDesktop(const httplib::Request &req, httplib::Response &res)
+{
+    if (req.get_header_value("X-Vantor-Dadeziz-Device-ID").size() != 36
+        || req.get_header_value("X-Vantor-Consumer-Capabilities")
+                        .find("skill_install_recommendation_v1")
+                == std::string::npos) {
+        reply(res, 400,
+              json {{"error", "device identity missing"},
+                    {"code", "skill_recommendation_device_unknown"}});
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void installTurnRoutes(StubEngine &engine)
@@ -235,6 +268,44 @@ void installTurnRoutes(StubEngine &engine)
                      return;
                  }
                  streamTurn(state, nextScript(*state, req.matches[1].str()), res);
+             });
+
+    // A side chat about a session streams like a turn.
+    api.Post(R"(/sessions/([^/]+)/side-chat)",
+             [state](const httplib::Request &req, httplib::Response &res) {
+                 const json body = json::parse(req.body, nullptr, false);
+                 if (!validSideChat(body)) {
+                     reply(res, 400, json {{"error", "expected message_index, text and history"}});
+                     return;
+                 }
+                 streamTurn(state, nextScript(*state, req.matches[1].str()), res);
+             });
+    // Continuing a skill recommendation streams the continued turn; a JSON
+    // status instead is scripted with /control/fail.
+    api.Post(R"(/skill-recommendations/([^/]+)/continue)",
+             [state](const httplib::Request &req, httplib::Response &res) {
+                 if (!fromDesktop(req, res))
+                     return;
+                 const json body = json::parse(req.body, nullptr, false);
+                 if (!body.is_object() || !body.contains("session_id")
+                     || !body["session_id"].is_string() || !body.contains("continuation_token")
+                     || !body["continuation_token"].is_string()) {
+                     reply(res, 400,
+                           json {{"error", "session_id and continuation_token are required"},
+                                 {"code", "skill_recommendation_invalid_request"}});
+                     return;
+                 }
+                 streamTurn(state, nextScript(*state, body["session_id"].get<std::string>()), res);
+             });
+    api.Post(R"(/skill-recommendations/([^/]+)/dismiss)",
+             [](const httplib::Request &req, httplib::Response &res) {
+                 if (!fromDesktop(req, res))
+                     return;
+                 if (!json::parse(req.body, nullptr, false).is_object()) {
+                     reply(res, 400, json {{"error", "expected a JSON object"}});
+                     return;
+                 }
+                 reply(res, 200, json {{"status", "dismissed"}});
              });
 
     for (const char *path : {"/approval", "/question", "/cancel"}) {

@@ -11,7 +11,10 @@ class StubEngine;
 // a few "delta" events and a "done" record). With "inject_only" it accepts an
 // injection (200, {"ok":true}); without the streaming "Accept" it answers the
 // whole reply as one JSON record. POST /sessions/<id>/edit streams a turn the
-// same way.
+// same way, as do POST /sessions/<id>/side-chat (after checking its body) and
+// POST /skill-recommendations/<id>/continue. That route and ".../dismiss"
+// (which answers {"status":"dismissed"}) want the desktop's device-identity
+// headers; a JSON status instead of the stream is scripted with /control/fail.
 //
 // POST /approval, /question, /cancel answer {"ok":true}; POST /queue answers a
 // new "message_id"; DELETE /queue/<id> answers {"ok":true}; POST

@@ -7,6 +7,7 @@
 #include "engine/history/Deliverables.h"
 #include "engine/history/SessionFile.h"
 #include "engine/history/SessionScope.h"
+#include "engine/records/ShareRecords.h"
 #include "platform/Error.h"
 
 #include <QDateTime>
@@ -19,9 +20,6 @@
 #include <variant>
 
 namespace vantor {
-
-// Phase of the engine task that shares a session as a public link.
-enum class SharePhase { accepted, rendering, uploading, listing, completed, failed, cancelled };
 
 // Progress of sharing one session; events of another task id are ignored.
 struct ShareTaskState

@@ -12,6 +12,26 @@ QCoro::Task<AgentDetail> DaemonAgentEditorClient::agentDetail(QString name)
     co_return co_await m_client.agentDetail(std::move(name));
 }
 
+QCoro::Task<QList<SkillSummary>> DaemonAgentEditorClient::listSkills()
+{
+    co_return co_await m_client.listSkills();
+}
+
+QCoro::Task<> DaemonAgentEditorClient::deleteAgent(QString name)
+{
+    co_await m_client.deleteAgent(std::move(name));
+}
+
+QCoro::Task<> DaemonAgentEditorClient::setSkillDisabledForDefaultAgent(QString skill)
+{
+    co_await m_client.setSkillDisabledForDefaultAgent(std::move(skill));
+}
+
+QCoro::Task<> DaemonAgentEditorClient::clearSkillDisabledForDefaultAgent(QString skill)
+{
+    co_await m_client.clearSkillDisabledForDefaultAgent(std::move(skill));
+}
+
 QCoro::Task<ConfigStatusResponse> DaemonAgentEditorClient::getConfigStatus()
 {
     co_return co_await m_client.getConfigStatus();

@@ -229,10 +229,4 @@ QJsonObject CreateAgentRequest::toJson() const
     return o;
 }
 
-JSONValue agentConfigObject(const JSONValue &document)
-{
-    const JSONValue config = document.value(u"config"_qs);
-    return config.isObject() ? config : JSONValue(JSONValue::Object());
-}
-
 } // namespace vantor

@@ -170,8 +170,4 @@ struct CommandContent
     QJsonObject toJson() const { return {{u"content"_qs, content}}; }
 };
 
-// The configuration object of a whole agent document: its "config" member
-// when that is an object, else an empty object. Never fails.
-JSONValue agentConfigObject(const JSONValue &document);
-
 } // namespace vantor

@@ -2,12 +2,26 @@
 
 #include "engine/agents/AgentRecords.h"
 #include "engine/client/DaemonClient.h"
+#include "platform/Error.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
 
 namespace vantor {
+
+// An agent document, or its "config", that is not a JSON object: the config
+// cannot be patched and written back.
+class AgentConfigShapeError : public Error
+{
+public:
+    explicit AgentConfigShapeError(const QString &what);
+};
+
+// The "config" object of a whole agent document: an empty object when it is
+// absent or null; AgentConfigShapeError when the document or the config is
+// not an object.
+JSONValue checkedAgentConfigObject(const JSONValue &document);
 
 // The two engine calls through which an agent's stored configuration is read
 // and written. Failures are thrown as the engine client's errors.
@@ -17,7 +31,7 @@ public:
     virtual ~AgentConfigWriting() = default;
 
     // GET /agents/{name}: the document's "config" object, or an empty object
-    // when the document has none (or it is not an object).
+    // when it has none (DaemonClient::agentRawJSON).
     virtual QCoro::Task<JSONValue> readAgentConfig(QString name) = 0;
     // PUT /agents/{name} with `request`; the engine's answer.
     virtual QCoro::Task<AgentDetail> updateAgent(QString name, UpdateAgentRequest request) = 0;

@@ -108,9 +108,7 @@ void DaemonClient::addStreamingHeaders(QNetworkRequest &request)
     request.setRawHeader("Accept", eventStreamType);
     request.setRawHeader(deviceIDHeader, SkillRecommendationProtocol::deviceID().toUtf8());
     request.setRawHeader(consumerCapabilitiesHeader,
-                         SkillRecommendationProtocol::consumerCapabilities()
-                                 .join(QStringLiteral(", "))
-                                 .toUtf8());
+                         SkillRecommendationProtocol::capabilitiesHeaderValue());
 }
 
 DaemonClient::EngineRequest DaemonClient::plainRequest(const QByteArray &verb,

@@ -8,6 +8,7 @@
 #include "engine/client/ProjectCatalogListing.h"
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/records/AuthSnapshot.h"
+#include "engine/records/ConversationContext.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/DaemonSession.h"
 #include "engine/records/DaemonStatus.h"
@@ -15,7 +16,11 @@
 #include "engine/records/EngineControlRecords.h"
 #include "engine/records/EngineJson.h"
 #include "engine/records/JSONValue.h"
+#include "engine/records/MarketplaceRecords.h"
 #include "engine/records/ProjectRecords.h"
+#include "engine/records/ShareRecords.h"
+#include "engine/records/SkillRecommendation.h"
+#include "engine/records/SkillRecords.h"
 #include "platform/TransferSession.h"
 
 #include <QByteArray>
@@ -379,6 +384,45 @@ public:
     QCoro::Task<> putAgentSkill(QString name, AgentSkill skill) const;
     QCoro::Task<> deleteAgentSkill(QString name, QString skill) const;
 
+    // ---- Installed skills (SkillRoutes.cpp). A skill name, and a secret's
+    // key, is one path segment. Secret values are never logged.
+    QCoro::Task<QList<SkillSummary>> listSkills() const;
+    QCoro::Task<SkillDetail> skillDetail(QString name) const;
+    // PUT {"description","prompt"}, with force=true only when `force`. A 409
+    // throws SkillAlreadyExistsError (or the decoding error of its body).
+    QCoro::Task<> updateSkill(QString name, QString description, QString prompt,
+                              bool force = false) const;
+    // DELETE with confirm=true.
+    QCoro::Task<> deleteSkill(QString name) const;
+    // POST / DELETE "/skills/disabled" with {"skill": name}.
+    QCoro::Task<> setSkillDisabledForDefaultAgent(QString name) const;
+    QCoro::Task<> clearSkillDisabledForDefaultAgent(QString name) const;
+    QCoro::Task<> putSkillSecrets(QString name, QMap<QString, QString> values) const;
+    QCoro::Task<> deleteSkillSecrets(QString name) const;
+    QCoro::Task<> deleteSkillSecret(QString name, QString key) const;
+    QCoro::Task<UsageResponse> skillUsage(QString name) const;
+
+    // ---- Session shares and fork (ShareRoutes.cpp). The "agent" query item
+    // goes only with a non-empty agent.
+    // Shares and waits for the link (on the long session).
+    QCoro::Task<SessionShareResult> shareSession(QString sessionID,
+                                                 std::optional<QString> agent = {}) const;
+    // Starts a background share; its progress comes as engine events.
+    QCoro::Task<SessionShareTaskHandle> startSessionShare(QString sessionID,
+                                                          std::optional<QString> agent = {}) const;
+    QCoro::Task<SessionShareTaskSnapshot> sessionShareTask(QString sessionID, QString taskID) const;
+    QCoro::Task<QList<SessionShareEntry>>
+    listSessionShares(QString sessionID, std::optional<QString> agent = {}) const;
+    // "upload_id" is always sent, empty or not.
+    QCoro::Task<SessionShareRetraction>
+    retractSessionShare(QString sessionID, QString uploadID,
+                        std::optional<QString> agent = {}) const;
+    // A new session from `sessionID` at `messageIndex`, on the control
+    // session. "agent" only when not empty; an empty target is "default".
+    QCoro::Task<ForkSessionReply> forkSession(QString sessionID, qint64 messageIndex,
+                                              std::optional<QString> agent = {},
+                                              std::optional<QString> targetAgent = {}) const;
+
     // ---- Projects (ProjectRoutes.cpp). The engine's order is kept.
     QCoro::Task<QList<ProjectEntity>> listProjects() const override;
     QCoro::Task<ProjectEntity> project(QString id) const;
@@ -477,6 +521,42 @@ public:
     // The JSON-object texts inside `text`: the whole trimmed text when braced,
     // then the slice from the first "{" to the last "}".
     static QList<QByteArray> jsonObjectCandidates(const QString &text);
+
+    // ---- Side chat and skill recommendations (streams/ContextStreams.cpp).
+    // Both streams carry the device-identity headers.
+    static constexpr qsizetype recommendationRetentionLimit = 256;
+    // The most of a failed side chat's error body that is read.
+    static constexpr qint64 sideChatErrorBodyLimit = 1024 * 1024;
+    // A question about the session, with the side chat's earlier turns
+    // ("history" is always sent, "agent" only when not empty), streamed back
+    // as turn events on the long session. The handle's cancel ends the
+    // transfer, also before the first event; a second call does nothing. A
+    // caller that may stop before the engine answers passes its own
+    // `delegate`: its cancel ends the request even before the reply head.
+    QCoro::Task<StreamHandle>
+    streamSideChat(QString sessionID, qint64 messageIndex, QString text,
+                   QList<SideChatHistoryMessage> history, std::optional<QString> agent = {},
+                   std::shared_ptr<DataTaskCapturingDelegate> delegate = {}) const;
+
+    // How the engine answered a continue: a stream of the continued turn, or
+    // a status.
+    struct SkillRecommendationContinueResult
+    {
+        enum class Kind { stream, accepted, completed };
+        Kind kind = Kind::accepted;
+        // With stream.
+        std::optional<StreamHandle> handle;
+    };
+    // The recommendation's id must be 1 to 128 ASCII letters, digits, "-" or
+    // "_"; otherwise validation("skill_recommendation_invalid_id") and
+    // nothing is sent. The continuation token is never logged.
+    QCoro::Task<SkillRecommendationContinueResult>
+    continueSkillRecommendation(SkillRecommendation recommendation,
+                                std::shared_ptr<DataTaskCapturingDelegate> delegate = {}) const;
+    // On the control session; the engine must answer {"status":"dismissed"}.
+    QCoro::Task<> dismissSkillRecommendation(QString recommendationID) const;
+    // Throws the invalid-id validation error for an id the routes refuse.
+    static void checkRecommendationID(const QString &recommendationID);
 
     // ---- Turn control.
     using QuestionAnswer = std::pair<QString, QStringList>; // question id, chosen values
@@ -593,6 +673,8 @@ private:
                  std::shared_ptr<TransferSession> configSession);
 
     EngineRequest plainRequest(const QByteArray &verb, const QUrl &url) const;
+    EngineRequest shareStartRequest(const QString &sessionID, const std::optional<QString> &agent,
+                                    bool async) const;
     EngineRequest writeRequest(const QByteArray &verb, const QUrl &url,
                                const std::optional<QJsonValue> &body) const;
     static QCoro::Task<EngineAnswer> checked(EngineRequest request);
@@ -603,6 +685,26 @@ private:
     QCoro::Task<StreamHandle>
     openTurnStream(QNetworkRequest request, QByteArray body, QString fallback,
                    std::shared_ptr<DataTaskCapturingDelegate> delegate) const;
+    // The general form: `retention` events kept for the consumer, at most
+    // `errorBodyLimit` bytes of an error body read (a longer one counts as
+    // empty); with `plainReplyUnlessEventStream`, a success whose type is not
+    // "text/event-stream" is read whole and handed back instead of a stream.
+    struct EventStreamOptions
+    {
+        qsizetype retention = streamRetentionLimit;
+        qint64 errorBodyLimit = maxBodyBytes;
+        bool plainReplyUnlessEventStream = false;
+    };
+    struct OpenedEventStream
+    {
+        std::optional<StreamHandle> handle;
+        // Without a handle: the plain reply.
+        EngineAnswer plainReply;
+    };
+    QCoro::Task<OpenedEventStream>
+    openEventStream(QNetworkRequest request, QByteArray body, QString fallback,
+                    std::shared_ptr<DataTaskCapturingDelegate> delegate,
+                    EventStreamOptions options) const;
 
     QUrl m_baseURL;
     std::shared_ptr<TransferSession> m_long;

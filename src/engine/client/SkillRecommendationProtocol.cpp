@@ -29,7 +29,12 @@ QString deviceID()
 
 QStringList consumerCapabilities()
 {
-    return {QStringLiteral("skill_install_recommendation_v1")};
+    return {QString::fromLatin1(installRecommendationCapability)};
+}
+
+QByteArray capabilitiesHeaderValue()
+{
+    return consumerCapabilities().join(QStringLiteral(", ")).toUtf8();
 }
 
 } // namespace vantor::SkillRecommendationProtocol

@@ -27,3 +27,39 @@ SkillRecommendation SkillRecommendation::fromJson(const json::Reader &r)
 }
 
 } // namespace vantor
+
+namespace vantor {
+
+std::optional<QDateTime> SkillRecommendation::expiryDate() const
+{
+    return json::tryParseEngineDate(expiresAt);
+}
+
+bool SkillRecommendation::isExpired(const QDateTime &now) const
+{
+    const std::optional<QDateTime> expiry = expiryDate();
+    return expiry && *expiry <= now;
+}
+
+std::optional<SkillRecommendationContinueStatus> skillRecommendationContinueStatus(QStringView raw)
+{
+    if (raw == u"accepted")
+        return SkillRecommendationContinueStatus::accepted;
+    if (raw == u"completed")
+        return SkillRecommendationContinueStatus::completed;
+    return std::nullopt;
+}
+
+bool containsDisallowedIDCharacters(QStringView text)
+{
+    for (const char32_t scalar : text.toUcs4()) {
+        const bool allowed = (scalar >= U'a' && scalar <= U'z')
+                || (scalar >= U'A' && scalar <= U'Z') || (scalar >= U'0' && scalar <= U'9')
+                || scalar == U'-' || scalar == U'_';
+        if (!allowed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace vantor

@@ -2,8 +2,11 @@
 
 #include "core/Json.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace vantor {
 
@@ -37,6 +40,21 @@ struct SkillRecommendation
 
     static SkillRecommendation fromJson(const json::Reader &reader);
     bool operator==(const SkillRecommendation &) const = default;
+
+    // `expiresAt` as an internet date-time, with fractional seconds or
+    // without; nothing when it does not parse.
+    std::optional<QDateTime> expiryDate() const;
+    // The expiry is at or before `now`; never for an expiry that does not parse.
+    bool isExpired(const QDateTime &now) const;
 };
+
+// How the engine answered a continue without a stream.
+enum class SkillRecommendationContinueStatus { accepted, completed };
+// Exactly "accepted" or "completed".
+std::optional<SkillRecommendationContinueStatus> skillRecommendationContinueStatus(QStringView raw);
+
+// True when `text` holds a character other than ASCII letters, digits, "-"
+// and "_" (false for the empty text).
+bool containsDisallowedIDCharacters(QStringView text);
 
 } // namespace vantor

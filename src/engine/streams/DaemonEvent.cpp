@@ -231,8 +231,10 @@ E::Deliverable deliverable(const Reader &r)
 std::optional<E::SkillRecommendation> skillRecommendation(const Reader &r)
 {
     SkillRecommendation recommendation = SkillRecommendation::fromJson(r);
+    // Only a live offer that can be continued reaches the application.
     if (recommendation.schemaVersion != 1 || recommendation.state != u"offered"
-        || recommendation.items.isEmpty())
+        || recommendation.recommendationID.isEmpty() || recommendation.sessionID.isEmpty()
+        || recommendation.continuationToken.isEmpty() || recommendation.items.isEmpty())
         return std::nullopt;
     return E::SkillRecommendation {std::move(recommendation)};
 }

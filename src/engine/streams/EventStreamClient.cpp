@@ -264,9 +264,9 @@ void EventStreamClient::connectOnce()
     }
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "text/event-stream");
-    request.setRawHeader("X-Vantor-Dadeziz-Device-ID", m_dadezizDeviceID.toUtf8());
-    request.setRawHeader("X-Vantor-Consumer-Capabilities",
-                         SkillRecommendationProtocol::consumerCapabilities().join(u", ").toUtf8());
+    request.setRawHeader(SkillRecommendationProtocol::deviceIDHeader, m_dadezizDeviceID.toUtf8());
+    request.setRawHeader(SkillRecommendationProtocol::capabilitiesHeader,
+                         SkillRecommendationProtocol::capabilitiesHeaderValue());
     // An idle stream that sends nothing for this long ends with an error and
     // takes the failure branch.
     request.setTransferTimeout(kRequestIdleTimeoutMs);

@@ -447,6 +447,16 @@ QCoro::Task<DaemonClient::StreamHandle>
 DaemonClient::openTurnStream(QNetworkRequest request, QByteArray body, QString fallback,
                              std::shared_ptr<DataTaskCapturingDelegate> delegate) const
 {
+    OpenedEventStream opened = co_await openEventStream(
+            std::move(request), std::move(body), std::move(fallback), std::move(delegate), {});
+    co_return std::move(*opened.handle);
+}
+
+QCoro::Task<DaemonClient::OpenedEventStream>
+DaemonClient::openEventStream(QNetworkRequest request, QByteArray body, QString fallback,
+                              std::shared_ptr<DataTaskCapturingDelegate> delegate,
+                              EventStreamOptions options) const
+{
     QNetworkReply *reply = m_long->send(request, "POST", body, requestTimeout);
     if (delegate)
         delegate->didCreateTask(reply);
@@ -467,32 +477,48 @@ DaemonClient::openTurnStream(QNetworkRequest request, QByteArray body, QString f
             delegate->cancel();
         throw DaemonClientError::serverError(0, fallback);
     }
-    if (status.toInt() > 399) {
+    const bool failed = status.toInt() > 399;
+    const bool eventStream = reply->rawHeader("Content-Type").toLower().contains(eventStreamType);
+    if (failed || (options.plainReplyUnlessEventStream && !eventStream)) {
+        const qint64 limit = failed ? options.errorBodyLimit : maxBodyBytes;
         if (!reply->isFinished()) {
-            DaemonClient::limitBody(reply);
+            DaemonClient::limitBody(reply, limit);
             co_await qCoro(reply, &QNetworkReply::finished);
         }
-        if (DaemonClient::bodyTooLarge(reply))
+        // An error body past a bound of the caller's own is not read on (it
+        // may have arrived whole before the bound was set).
+        const bool cut = failed && limit < maxBodyBytes
+                && (DaemonClient::bodyTooLarge(reply) || reply->bytesAvailable() > limit);
+        if (DaemonClient::bodyTooLarge(reply) && !cut)
             throw EngineBodyTooLargeError(maxBodyBytes);
         const QNetworkReply::NetworkError error = reply->error();
-        if (error != QNetworkReply::NoError && !TransferSession::isHttpStatusError(error))
+        if (!cut && error != QNetworkReply::NoError && !TransferSession::isHttpStatusError(error))
             throw engine::transportError(reply);
-        const QByteArray errorBody = reply->readAll();
+        const QByteArray replyBody = cut ? QByteArray() : reply->readAll();
         if (delegate)
             delegate->cancel();
-        throw streamError(status.toInt(), errorBody, fallback);
+        if (failed)
+            throw streamError(status.toInt(), replyBody, fallback);
+        OpenedEventStream plain;
+        plain.plainReply.body = replyBody;
+        plain.plainReply.response.url = reply->url();
+        plain.plainReply.response.isHttp = true;
+        plain.plainReply.response.statusCode = status.toInt();
+        co_return plain;
     }
 
-    auto stream = std::make_shared<SSEEventStream>(streamRetentionLimit);
+    auto stream = std::make_shared<SSEEventStream>(options.retention);
     engine::TurnStreamReader *running = reader.release();
-    running->start(stream, streamRetentionLimit);
+    running->start(stream, options.retention);
     std::function<void()> cancel = [cancelState, delegate] {
         cancelState->requestCancel();
         if (delegate)
             delegate->cancel();
     };
     stream->setOnTermination(cancel);
-    co_return StreamHandle {stream, cancel};
+    OpenedEventStream opened;
+    opened.handle = StreamHandle {stream, cancel};
+    co_return opened;
 }
 
 DaemonClient::PreparedRequest

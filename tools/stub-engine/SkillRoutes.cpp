@@ -1,0 +1,214 @@
+#include "SkillRoutes.h"
+#include "StubRequest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace stub {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Skills
+{
+public:
+    explicit Skills(fs::path agents)
+        : m_agents(std::move(agents))
+    {
+    }
+
+    void install(StubEngine &engine)
+    {
+        auto &api = engine.api();
+        api.Get("/skills", [this](const httplib::Request &, httplib::Response &res) {
+            std::lock_guard lock(m_mutex);
+            json list = json::array();
+            for (const auto &[name, skill] : m_skills)
+                list.push_back(summary(skill));
+            reply(res, 200, json {{"skills", list}});
+        });
+        api.Post("/skills/disabled", [this](const httplib::Request &req, httplib::Response &res) {
+            disabled(req, res, true);
+        });
+        api.Delete("/skills/disabled", [this](const httplib::Request &req, httplib::Response &res) {
+            disabled(req, res, false);
+        });
+        const auto one = [this](const httplib::Request &req, httplib::Response &res) {
+            skill(req, res);
+        };
+        api.Get(R"(/skills/.+)", one);
+        api.Put(R"(/skills/.+)", one);
+        api.Delete(R"(/skills/.+)", one);
+        engine.control().Post("/control/skills",
+                              [this](const httplib::Request &req, httplib::Response &res) {
+                                  const json body = jsonBody(req);
+                                  if (!body.is_object() || !body.contains("skills")
+                                      || !body["skills"].is_array()) {
+                                      reply(res, 400, json {{"error", "expected {skills: [...]}"}});
+                                      return;
+                                  }
+                                  std::lock_guard lock(m_mutex);
+                                  for (const auto &skill : body["skills"])
+                                      m_skills[textMember(skill, "name")] = skill;
+                                  reply(res, 200, json {{"ok", true}});
+                              });
+    }
+
+private:
+    json summary(const json &skill) const
+    {
+        json out = skill;
+        out.erase("prompt");
+        out.erase("conflict");
+        out["default_agent_disabled"] = m_disabled.count(textMember(skill, "name")) > 0;
+        return out;
+    }
+
+    void disabled(const httplib::Request &req, httplib::Response &res, bool add)
+    {
+        const json body = jsonBody(req);
+        const std::string name = textMember(body, "skill");
+        if (name.empty() || body.size() != 1) {
+            reply(res, 400, json {{"error", "expected {skill}"}});
+            return;
+        }
+        std::lock_guard lock(m_mutex);
+        if (add)
+            m_disabled.insert(name);
+        else
+            m_disabled.erase(name);
+        res.status = 204;
+    }
+
+    // The agents whose stored skills include `name`, by name.
+    json usage(const std::string &name) const
+    {
+        std::set<std::string> users;
+        std::error_code error;
+        for (const auto &entry : fs::directory_iterator(m_agents, error)) {
+            std::ifstream in(entry.path());
+            const json agent = json::parse(in, nullptr, false);
+            for (const auto &skill : agent.value("skills", json::array()))
+                if (textMember(skill, "name") == name)
+                    users.insert(textMember(agent, "name"));
+        }
+        return json(std::vector<std::string>(users.begin(), users.end()));
+    }
+
+    void skill(const httplib::Request &req, httplib::Response &res)
+    {
+        const std::vector<std::string> segments = rawSegments(req);
+        std::lock_guard lock(m_mutex);
+        const auto found = segments.size() >= 2 ? m_skills.find(segments[1]) : m_skills.end();
+        if (found == m_skills.end()) {
+            reply(res, 404, json {{"error", "skill not found"}, {"code", "skill_not_found"}});
+            return;
+        }
+        json &stored = found->second;
+        if (segments.size() == 3 && segments[2] == "usage" && req.method == "GET") {
+            reply(res, 200, json {{"skill", segments[1]}, {"agents", usage(segments[1])}});
+            return;
+        }
+        if (segments.size() >= 3 && segments[2] == "secrets")
+            return secrets(req, res, segments, stored);
+        if (segments.size() != 2) {
+            reply(res, 404, json {{"error", "no such route"}});
+            return;
+        }
+        if (req.method == "GET") {
+            json detail = stored;
+            detail.erase("conflict");
+            reply(res, 200, detail);
+        } else if (req.method == "DELETE") {
+            if (!req.has_param("confirm") || req.get_param_value("confirm") != "true") {
+                reply(res, 400, json {{"error", "confirm=true is required"}});
+                return;
+            }
+            m_skills.erase(found);
+            res.status = 204;
+        } else {
+            update(req, res, stored);
+        }
+    }
+
+    static void update(const httplib::Request &req, httplib::Response &res, json &stored)
+    {
+        const json body = jsonBody(req);
+        if (!body.is_object() || body.size() != 2 || !body.contains("description")
+            || !body["description"].is_string() || !body.contains("prompt")
+            || !body["prompt"].is_string()) {
+            reply(res, 400, json {{"error", "expected {description, prompt}"}});
+            return;
+        }
+        const bool force = req.has_param("force") && req.get_param_value("force") == "true";
+        if (stored.value("conflict", false) && !force) {
+            reply(res, 409,
+                  json {{"existing_name", stored["name"]},
+                        {"existing_description", stored.value("description", "")},
+                        {"existing_prompt", stored.value("prompt", "")},
+                        {"new_description", body["description"]},
+                        {"new_prompt", body["prompt"]}});
+            return;
+        }
+        stored["description"] = body["description"];
+        stored["prompt"] = body["prompt"];
+        reply(res, 200, json {{"ok", true}});
+    }
+
+    void secrets(const httplib::Request &req, httplib::Response &res,
+                 const std::vector<std::string> &segments, json &stored)
+    {
+        auto &values = m_secrets[segments[1]];
+        if (segments.size() == 3 && req.method == "PUT") {
+            const json body = jsonBody(req);
+            if (!body.is_object()) {
+                reply(res, 400, json {{"error", "expected a JSON object"}});
+                return;
+            }
+            for (const auto &[key, value] : body.items()) {
+                if (!value.is_string()) {
+                    reply(res, 400, json {{"error", "secret values are strings"}});
+                    return;
+                }
+                values[key] = value.get<std::string>();
+            }
+        } else if (segments.size() == 3 && req.method == "DELETE") {
+            values.clear();
+        } else if (segments.size() == 4 && req.method == "DELETE") {
+            if (values.erase(segments[3]) == 0) {
+                reply(res, 404, json {{"error", "secret not found"}});
+                return;
+            }
+        } else {
+            reply(res, 404, json {{"error", "no such route"}});
+            return;
+        }
+        json configured = json::array();
+        for (const auto &[key, value] : values)
+            configured.push_back(key);
+        stored["configured_secrets"] = configured;
+        res.status = 204;
+    }
+
+    fs::path m_agents;
+    std::mutex m_mutex;
+    std::map<std::string, json> m_skills;
+    std::set<std::string> m_disabled;
+    // Secret values are kept only to count them; they are never answered.
+    std::map<std::string, std::map<std::string, std::string>> m_secrets;
+};
+
+} // namespace
+
+void installSkillRoutes(StubEngine &engine)
+{
+    // Lives as long as the process: the servers' handlers refer to it.
+    static auto *skills = new Skills(engine.options().dataDir / "agents");
+    skills->install(engine);
+}
+
+} // namespace stub

@@ -1,0 +1,19 @@
+#pragma once
+
+// The engine's installed skills, in memory: GET "/skills" (each with
+// "default_agent_disabled" from the default agent's list), GET, PUT
+// (description and prompt; a skill seeded with "conflict": true answers 409
+// with both versions unless force=true) and DELETE (confirm=true)
+// "/skills/<name>"; POST and DELETE "/skills/disabled" with {"skill"}; PUT and
+// DELETE "/skills/<name>/secrets", DELETE "/skills/<name>/secrets/<key>" (the
+// skill's "configured_secrets" follow); GET "/skills/<name>/usage" from the
+// agents stored under the data folder. "/control/skills" seeds skills as
+// given.
+
+#include "StubEngine.h"
+
+namespace stub {
+
+void installSkillRoutes(StubEngine &engine);
+
+} // namespace stub
