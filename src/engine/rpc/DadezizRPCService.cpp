@@ -46,17 +46,6 @@ QString serviceKind(DadezizRPCServiceError::Kind kind)
     return {};
 }
 
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return describeRPCFailure(e);
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 QString now(platform::Clock &clock)
 {
     return json::formatInternetDate(clock.now());
