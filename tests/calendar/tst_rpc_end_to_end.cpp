@@ -4,10 +4,12 @@
 #include "calendar/provider/CalendarAuthorization.h"
 #include "calendar/provider/CalendarProvider.h"
 #include "engine/rpc/DadezizRPCService.h"
+#include "engine/rpc/UnixSocketClient.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "engine/supervisor/PidfileReader.h"
 #include "platform/Defaults.h"
 
+#include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
 #include <QEventLoop>
@@ -84,6 +86,56 @@ class TestRpcEndToEnd : public QObject
     }
 
 private Q_SLOTS:
+    // The stand-in's handshake knobs, seen from the service.
+    void answersTheHandshakeAsScripted_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("normal") << u"normal"_qs << 0 << QString();
+        QTest::newRow("late") << u"late"_qs << 500 << QString();
+        QTest::newRow("too late")
+                << u"late"_qs << 4000
+                << u"handshakeFailed(system.capabilities timed out after 3.0s)"_qs;
+        QTest::newRow("version") << u"version"_qs << 0
+                                 << u"protocolMismatch(expected: 1.0.0, got: 2.0.0)"_qs;
+        QTest::newRow("malformed")
+                << u"malformed"_qs << 0
+                << u"handshakeFailed(daemon system.capabilities response malformed or error: "_qs;
+    }
+    void answersTheHandshakeAsScripted()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, delayMs);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString socket = dir.filePath(u"daemon.sock"_qs);
+        const QString pidfile = dir.filePath(u"daemon.pid"_qs);
+        test::StubEngineProcess stub;
+        QVERIFY(stub.start({u"--rpc-socket"_qs, socket, u"--rpc-pidfile"_qs, pidfile}));
+        QCOMPARE(PidfileReader::read(pidfile), std::optional<qint32>(stub.process().processId()));
+        m_controlPort = stub.controlPort();
+        control("POST", u"/control/rpc/handshake"_qs,
+                {{u"mode"_qs, mode}, {u"delay_ms"_qs, delayMs}});
+
+        QTemporaryDir calendars;
+        CalendarStore store(calendars.path());
+        platform::Defaults defaults(calendars.filePath(u"settings.ini"_qs));
+        GrantingPrompt prompt;
+        ConsentCalendarAuthorization consent(defaults, prompt);
+        CalendarProvider provider(store, consent, platform::Clock::system());
+        DadezizRPCService service(std::make_unique<UnixSocketClient>(socket),
+                                  DadezizRPCMethodDispatcher(provider, {}), pidfile, u"1.0.0"_qs,
+                                  3.0, platform::Clock::system());
+        test::wait(service.start());
+        QCOMPARE(service.isOnline(), error.isEmpty());
+        QVERIFY2(service.lastErrorText().startsWith(error), qPrintable(service.lastErrorText()));
+        QTest::qWait(100);
+        const int online =
+                control("GET", u"/control/rpc/state"_qs).value(u"online_events"_qs).toInt();
+        QCOMPARE(online, error.isEmpty() ? 1 : 0);
+    }
+
     void servesTheEngineAcrossRestarts()
     {
         const int port = freePort();

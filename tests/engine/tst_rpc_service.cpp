@@ -240,6 +240,12 @@ private Q_SLOTS:
                                              {u"app_version"_qs, u"9.9"_qs}}}}));
         QVERIFY(online.value(u"ts"_qs).toString().endsWith(u'Z'));
         QCOMPARE(DadezizRPCService::newRequestID().size(), 21);
+
+        // A start while online ends that session first, then comes back.
+        startService();
+        QVERIFY(m_service->isOnline());
+        QCOMPARE(m_engine->connections, 2);
+        QTRY_COMPARE(m_engine->framesOfType(u"dadeziz_event"_qs).size(), 2);
     }
 
     void refusesBadHandshakes_data()
