@@ -2,6 +2,7 @@
 
 #include "calendar/mapping/CalendarMappers.h"
 #include "calendar/provider/CalendarAuthorization.h"
+#include "engine/rpc/FirstWins.h"
 #include "engine/rpc/PoolCall.h"
 #include "platform/Clock.h"
 
@@ -61,33 +62,7 @@ StoreCalendar writableCalendar(CalendarStore &store, const QString &identifier)
     return *calendar;
 }
 
-// The first offered outcome of a deadline race; later offers are ignored.
-struct Race
-{
-    std::optional<CalendarPermissionStatus> value;
-    std::exception_ptr error;
-    bool settled = false;
-    std::coroutine_handle<> waiter;
-
-    void offer(std::optional<CalendarPermissionStatus> v, std::exception_ptr e)
-    {
-        if (settled)
-            return;
-        settled = true;
-        value = v;
-        error = e;
-        if (waiter)
-            std::exchange(waiter, {}).resume();
-    }
-};
-
-struct RaceAwaiter
-{
-    std::shared_ptr<Race> race;
-    bool await_ready() const noexcept { return race->settled; }
-    void await_suspend(std::coroutine_handle<> handle) { race->waiter = handle; }
-    void await_resume() const noexcept { }
-};
+using Race = FirstWins<CalendarPermissionStatus>;
 
 } // namespace
 
@@ -249,20 +224,17 @@ QCoro::Task<CalendarPermissionStatus> CalendarProvider::requestPermission(qint64
             qint64(std::min<double>(deadlineMs, maxPermissionWaitMs)), this, [race] {
                 race->offer(std::nullopt, std::make_exception_ptr(CalendarRPCError::timeout()));
             });
-    RaceAwaiter settled {race};
+    Race::Awaiter settled {race};
     co_await settled;
     timer.cancel();
-    if (race->error) {
-        try {
-            std::rethrow_exception(race->error);
-        } catch (const CalendarRPCError &) {
-            throw;
-        } catch (...) {
-            throw CalendarRPCError::internalError(QStringLiteral("request_permission failed: ")
-                                                  + description(std::current_exception()));
-        }
+    try {
+        co_return race->take();
+    } catch (const CalendarRPCError &) {
+        throw;
+    } catch (...) {
+        throw CalendarRPCError::internalError(QStringLiteral("request_permission failed: ")
+                                              + description(std::current_exception()));
     }
-    co_return *race->value;
 }
 
 QCoro::Task<CalendarPermissionStatus> CalendarProvider::requestFullAccess()

@@ -1,6 +1,7 @@
 #include "engine/rpc/DadezizRPCService.h"
 
 #include "core/Json.h"
+#include "engine/rpc/FirstWins.h"
 #include "engine/rpc/LengthPrefixedCodec.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -82,32 +83,9 @@ DadezizRPCServiceError DadezizRPCServiceError::transportClosed()
             QStringLiteral("reason: ") + ProtocolConstants::ErrorCode::dadezizDisconnected};
 }
 
-// One of the service's own calls, waiting for its answer. Settled once.
-struct DadezizRPCService::PendingCall
+// One of the service's own calls, waiting for its answer.
+struct DadezizRPCService::PendingCall : FirstWins<RPCResult>
 {
-    std::optional<RPCResult> result;
-    std::exception_ptr error;
-    bool settled = false;
-    std::coroutine_handle<> waiter;
-
-    void settle(std::optional<RPCResult> value, std::exception_ptr failure)
-    {
-        if (settled)
-            return;
-        settled = true;
-        result = std::move(value);
-        error = failure;
-        if (waiter)
-            std::exchange(waiter, {}).resume();
-    }
-
-    struct Awaiter
-    {
-        std::shared_ptr<PendingCall> call;
-        bool await_ready() const noexcept { return call->settled; }
-        void await_suspend(std::coroutine_handle<> handle) { call->waiter = handle; }
-        void await_resume() const noexcept { }
-    };
 };
 
 DadezizRPCService::DadezizRPCService(std::unique_ptr<UnixSocketTransport> transport,
@@ -244,9 +222,9 @@ QCoro::Task<> DadezizRPCService::handshake()
                     return;
                 if (const std::shared_ptr<PendingCall> waiting = self->m_pending.take(id)) {
                     Q_EMIT self->pendingChanged();
-                    waiting->settle(std::nullopt,
-                                    std::make_exception_ptr(
-                                            DadezizRPCServiceError::handshakeFailed(timedOut)));
+                    waiting->offer(std::nullopt,
+                                   std::make_exception_ptr(
+                                           DadezizRPCServiceError::handshakeFailed(timedOut)));
                 }
             });
     // The request leaves from a task of its own; a failed send ends the wait.
@@ -261,17 +239,15 @@ QCoro::Task<> DadezizRPCService::handshake()
             timer.cancel();
             if (const std::shared_ptr<PendingCall> waiting = self->m_pending.take(id)) {
                 Q_EMIT self->pendingChanged();
-                waiting->settle(std::nullopt, std::current_exception());
+                waiting->offer(std::nullopt, std::current_exception());
             }
         }
     }(self, m_transport.get(), bytes, id, timer);
 
-    PendingCall::Awaiter answered {call};
+    FirstWins<RPCResult>::Awaiter answered {call};
     co_await answered;
     timer.cancel();
-    if (call->error)
-        std::rethrow_exception(call->error);
-    const RPCResult &reply = *call->result;
+    const RPCResult reply = call->take();
     if (reply.ok && reply.result && reply.result->isObject()) {
         const JSONValue version = reply.result->value(u"version"_qs);
         if (version.isString()) {
@@ -368,7 +344,7 @@ void DadezizRPCService::resolve(const RPCResult &result)
     if (!call)
         return;
     Q_EMIT pendingChanged();
-    call->settle(result, nullptr);
+    call->offer(result, nullptr);
 }
 
 void DadezizRPCService::failAllPending()
@@ -379,8 +355,8 @@ void DadezizRPCService::failAllPending()
     m_pending.clear();
     Q_EMIT pendingChanged();
     for (const std::shared_ptr<PendingCall> &call : calls)
-        call->settle(std::nullopt,
-                     std::make_exception_ptr(DadezizRPCServiceError::transportClosed()));
+        call->offer(std::nullopt,
+                    std::make_exception_ptr(DadezizRPCServiceError::transportClosed()));
 }
 
 void DadezizRPCService::setOnline(bool online)
