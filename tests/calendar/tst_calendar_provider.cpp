@@ -1,3 +1,4 @@
+#include "calendar/mapping/CalendarMappers.h"
 #include "calendar/provider/CalendarAuthorization.h"
 #include "calendar/provider/CalendarProvider.h"
 #include "platform/Clock.h"
@@ -199,6 +200,23 @@ private Q_SLOTS:
         QVERIFY(deleted.ok && deleted.pendingRemoteSync);
         QVERIFY(!readFile(file).contains("Team dinner"));
         QCOMPARE(failureOf(m_provider->getEvent(created.id)).wireCode(), u"not_found"_qs);
+    }
+
+    void keepsAllDayEnds()
+    {
+        // The wire's last second of an all-day event is stored as the next
+        // midnight and read back as it was written.
+        const QDateTime first(QDate(2026, 3, 4), QTime(0, 0), Qt::LocalTime);
+        const QDateTime last = first.addDays(1).addSecs(-1);
+        CalendarEventDraft holiday = draft(u"Holiday"_qs, CalendarMappers::formatDate(first),
+                                           CalendarMappers::formatDate(last));
+        holiday.allDay = true;
+        const QString id = test::wait(m_provider->createEvent(holiday)).id;
+        QVERIFY(readFile(m_store->folder() + u"/default.ics"_qs).contains("VALUE=DATE"));
+        const CalendarEvent event = test::wait(m_provider->getEvent(id));
+        QVERIFY(event.allDay);
+        QCOMPARE(event.start, CalendarMappers::formatDate(first));
+        QCOMPARE(event.end, CalendarMappers::formatDate(last));
     }
 
     void filtersCapsAndSearches()
