@@ -123,14 +123,15 @@ private:
     QByteArray m_buffer;
 };
 
-// A calendar whose check_permission waits until the test releases it.
+// A calendar whose permission request waits until the test releases it, as
+// one does while the person leaves the consent question open.
 class HeldCalendar : public QObject, public CalendarProviding
 {
     Q_OBJECT
 
 public:
     bool hold = false;
-    int checks = 0;
+    int requests = 0;
 
     QCoro::Task<QList<CalendarSource>> listSources() override { co_return {}; }
     QCoro::Task<CalendarEventList> listEvents(QDateTime, QDateTime, std::optional<QStringList>,
@@ -141,13 +142,13 @@ public:
     QCoro::Task<CalendarEvent> getEvent(QString) override { co_return {}; }
     QCoro::Task<CalendarPermissionStatus> checkPermission() override
     {
-        ++checks;
-        if (hold)
-            co_await qCoro(this, &HeldCalendar::released);
-        co_return CalendarPermissionStatus::granted;
+        co_return CalendarPermissionStatus::notDetermined;
     }
     QCoro::Task<CalendarPermissionStatus> requestPermission(qint64) override
     {
+        ++requests;
+        if (hold)
+            co_await qCoro(this, &HeldCalendar::released);
         co_return CalendarPermissionStatus::granted;
     }
     QCoro::Task<WriteEventResult> createEvent(CalendarEventDraft) override { co_return {}; }
@@ -201,6 +202,7 @@ private Q_SLOTS:
         QLocalServer::removeServer(socketPath());
         m_engine = std::make_unique<FakeEngine>(socketPath());
         m_calendar.hold = false;
+        m_calendar.requests = 0;
         m_service = std::make_unique<DadezizRPCService>(
                 std::make_unique<UnixSocketClient>(socketPath()),
                 DadezizRPCMethodDispatcher(m_calendar, {u"Linux"_qs, u"Debian"_qs, u"9.9"_qs},
@@ -298,12 +300,12 @@ private Q_SLOTS:
         startService();
         m_calendar.hold = true;
         m_engine->send(frameOf(u"dadeziz_rpc_request"_qs,
-                               request(u"held"_qs, u"calendar.check_permission"_qs)));
+                               request(u"held"_qs, u"calendar.request_permission"_qs)));
         // A flood behind the held request: nothing is read until it is answered.
         for (int i = 0; i < 200; ++i)
             m_engine->send(frameOf(u"dadeziz_rpc_request"_qs,
                                    request(QString::number(i), u"system.ping"_qs)));
-        QTRY_COMPARE(m_calendar.checks, 1);
+        QTRY_COMPARE(m_calendar.requests, 1);
         QTest::qWait(100);
         QVERIFY(m_engine->framesOfType(u"dadeziz_rpc_result"_qs).isEmpty());
         Q_EMIT m_calendar.released();
