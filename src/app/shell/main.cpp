@@ -124,15 +124,15 @@ int main(int argc, char *argv[])
     DaemonManager *supervisor = DaemonManager::startForApplication(&application);
     app::EngineStatus::shared().setSupervisor(supervisor);
     // The engine reaches the calendars through the desktop RPC channel; the
-    // person's consent is asked over the main window.
-    auto *calendarStore =
-            new calendar::CalendarStore(calendar::CalendarStore::defaultFolder(), &application);
-    auto *calendarConsent = new app::CalendarConsentDialog(&application);
-    auto *calendarAccess =
-            new calendar::ConsentCalendarAuthorization(defaults, *calendarConsent, &application);
-    auto *calendarProvider = new calendar::CalendarProvider(
-            *calendarStore, *calendarAccess, platform::Clock::system(), &application);
-    supervisor->installRPCChannel(*calendarProvider, QCoreApplication::applicationVersion());
+    // person's consent is asked over the main window. Locals, so that they
+    // go in reverse order when main returns: the provider (and its worker)
+    // before the store it reads.
+    calendar::CalendarStore calendarStore(calendar::CalendarStore::defaultFolder());
+    app::CalendarConsentDialog calendarConsent;
+    calendar::ConsentCalendarAuthorization calendarAccess(defaults, calendarConsent);
+    calendar::CalendarProvider calendarProvider(calendarStore, calendarAccess,
+                                                platform::Clock::system());
+    supervisor->installRPCChannel(calendarProvider, QCoreApplication::applicationVersion());
 
     const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
     engine.load(mainUrl);
