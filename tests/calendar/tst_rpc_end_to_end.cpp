@@ -134,6 +134,8 @@ private Q_SLOTS:
         const int online =
                 control("GET", u"/control/rpc/state"_qs).value(u"online_events"_qs).toInt();
         QCOMPARE(online, error.isEmpty() ? 1 : 0);
+        service.stop();
+        QTest::qWait(20);
     }
 
     void servesTheEngineAcrossRestarts()
@@ -245,6 +247,8 @@ private Q_SLOTS:
 
         manager.stop();
         test::wait(std::move(running));
+        service->stop();
+        QTest::qWait(20);
     }
 };
 

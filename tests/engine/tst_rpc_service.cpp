@@ -211,6 +211,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // The reading loop ends at its next receive, which needs the event loop.
+        m_service->stop();
+        QTest::qWait(20);
         m_service.reset();
         m_engine.reset();
     }
