@@ -686,5 +686,21 @@
         <source>Could not load session history.</source>
         <translation>Could not load session history.</translation>
     </message>
+    <message id="Calendar.Consent.Title">
+        <source>Calendar access</source>
+        <translation>Calendar access</translation>
+    </message>
+    <message id="Calendar.Consent.Message">
+        <source>An agent asks to read and change the calendars on this computer. Allow Vantor Dadeziz to give agents access to your calendars?</source>
+        <translation>An agent asks to read and change the calendars on this computer. Allow Vantor Dadeziz to give agents access to your calendars?</translation>
+    </message>
+    <message id="Calendar.Consent.Allow">
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message id="Calendar.Consent.Deny">
+        <source>Don&apos;t Allow</source>
+        <translation>Don&apos;t Allow</translation>
+    </message>
 </context>
 </TS>

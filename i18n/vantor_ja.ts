@@ -685,5 +685,21 @@
         <source>Could not load session history.</source>
         <translation>セッション履歴を読み込めませんでした。</translation>
     </message>
+    <message id="Calendar.Consent.Title">
+        <source>Calendar access</source>
+        <translation>カレンダーへのアクセス</translation>
+    </message>
+    <message id="Calendar.Consent.Message">
+        <source>An agent asks to read and change the calendars on this computer. Allow Vantor Dadeziz to give agents access to your calendars?</source>
+        <translation>エージェントがこのコンピュータのカレンダーの閲覧と変更を求めています。Vantor Dadeziz がエージェントにカレンダーへのアクセスを許可しますか?</translation>
+    </message>
+    <message id="Calendar.Consent.Allow">
+        <source>Allow</source>
+        <translation>許可</translation>
+    </message>
+    <message id="Calendar.Consent.Deny">
+        <source>Don&apos;t Allow</source>
+        <translation>許可しない</translation>
+    </message>
 </context>
 </TS>

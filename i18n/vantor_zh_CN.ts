@@ -685,5 +685,21 @@
         <source>Could not load session history.</source>
         <translation>无法加载会话历史。</translation>
     </message>
+    <message id="Calendar.Consent.Title">
+        <source>Calendar access</source>
+        <translation>日历访问权限</translation>
+    </message>
+    <message id="Calendar.Consent.Message">
+        <source>An agent asks to read and change the calendars on this computer. Allow Vantor Dadeziz to give agents access to your calendars?</source>
+        <translation>智能体请求读取和更改此电脑上的日历。是否允许 Vantor Dadeziz 让智能体访问你的日历?</translation>
+    </message>
+    <message id="Calendar.Consent.Allow">
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message id="Calendar.Consent.Deny">
+        <source>Don&apos;t Allow</source>
+        <translation>不允许</translation>
+    </message>
 </context>
 </TS>

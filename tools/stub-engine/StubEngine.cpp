@@ -89,6 +89,15 @@ StubEngine::StubEngine(Options options)
     installProjectRoutes(*this);
     installEventRoutes(*this);
     installRiskRoutes(*this);
+    if (!m_options.rpcSocket.empty()) {
+        RpcChannel::Handshake handshake;
+        const std::string &mode = m_options.rpcHandshake;
+        handshake.mode = mode.rfind("late", 0) == 0 ? "late" : mode;
+        if (const auto colon = mode.find(':'); colon != std::string::npos)
+            handshake.delayMs = std::atoi(mode.c_str() + colon + 1);
+        m_rpc = std::make_unique<RpcChannel>(m_options.rpcSocket, m_options.rpcPidfile, handshake);
+        m_rpc->installControlRoutes(m_control);
+    }
     installComputerUseRoutes(*this);
     installControlRoutes();
 }
@@ -188,6 +197,8 @@ bool StubEngine::bind()
     }
     if (m_port <= 0)
         return false;
+    if (m_rpc && !m_rpc->start())
+        return false;
     if (m_options.controlPort >= 0) {
         if (m_options.controlPort == 0)
             m_controlPort = m_control.bind_to_any_port("127.0.0.1");
@@ -216,6 +227,8 @@ void StubEngine::run()
 
 void StubEngine::stop()
 {
+    if (m_rpc)
+        m_rpc->stop();
     m_api.stop();
     m_control.stop();
     stubcontrol::leaveShortly();

@@ -4,6 +4,7 @@
 // application on purpose (its own HTTP and JSON libraries), so a mistake in the
 // application's wire code cannot hide itself on both sides.
 
+#include "RpcChannel.h"
 #include "StubControl.h"
 
 #include <httplib.h>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,6 +31,9 @@ struct Options
     bool force = false;
     std::string rpcSocket;
     std::string rpcPidfile;
+    // How the RPC handshake is answered: normal, late:MS, version,
+    // malformed or silent (ORLO_STUB_RPC_HANDSHAKE).
+    std::string rpcHandshake = "normal";
     // Supervisor tests: /health answers 503; exit after this many seconds
     // (negative: never); refuse to start when this argument is given.
     bool neverHealthy = false;
@@ -87,6 +92,7 @@ private:
     std::vector<FailureRule> m_failures;
     std::vector<GateRule> m_gates;
     std::condition_variable m_gateOpened;
+    std::unique_ptr<RpcChannel> m_rpc;
 };
 
 using stubcontrol::reply;

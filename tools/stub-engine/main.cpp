@@ -30,7 +30,12 @@ void usage()
                "    --crash-after S       ORLO_STUB_CRASH_AFTER=S     exit with status 70 after\n"
                "                                                      S seconds (0: at once)\n"
                "    --refuse-arg ARG      ORLO_STUB_REFUSE_ARG=ARG    exit with status 64 when\n"
-               "                                                      ARG is on the command line\n";
+               "                                                      ARG is on the command line\n"
+               "  The desktop RPC channel (--rpc-socket): ORLO_STUB_RPC_HANDSHAKE answers the\n"
+               "  handshake normal, late:MS, version (2.0.0), malformed or silent;\n"
+               "  ORLO_STUB_CONTROL_PORT fixes the control port when the command line is\n"
+               "  the supervisor's. Control: POST /control/rpc/call, GET /control/rpc/state,\n"
+               "  POST /control/rpc/close, /control/rpc/handshake, /control/rpc/raw.\n";
 }
 
 std::filesystem::path defaultDataDir()
@@ -61,6 +66,10 @@ void readEnvironmentKnobs(stub::Options &options)
         options.crashAfterSeconds = std::atof(value);
     if (const char *value = std::getenv("ORLO_STUB_REFUSE_ARG"); value && *value)
         options.refusedArgument = value;
+    if (const char *value = std::getenv("ORLO_STUB_CONTROL_PORT"); value && *value)
+        options.controlPort = std::atoi(value);
+    if (const char *value = std::getenv("ORLO_STUB_RPC_HANDSHAKE"); value && *value)
+        options.rpcHandshake = value;
 }
 
 } // namespace

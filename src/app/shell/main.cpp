@@ -1,10 +1,14 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/shell/AppSetup.h"
+#include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/EngineStatus.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
+#include "calendar/provider/CalendarAuthorization.h"
+#include "calendar/provider/CalendarProvider.h"
+#include "calendar/store/CalendarStore.h"
 #include "chat/composer/TemporaryImages.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
@@ -113,7 +117,18 @@ int main(int argc, char *argv[])
 
     // The supervisor finds, starts and watches the engine for as long as the
     // application runs, and stops it on quit.
-    app::EngineStatus::shared().setSupervisor(DaemonManager::startForApplication(&application));
+    DaemonManager *supervisor = DaemonManager::startForApplication(&application);
+    app::EngineStatus::shared().setSupervisor(supervisor);
+    // The engine reaches the calendars through the desktop RPC channel; the
+    // person's consent is asked over the main window. Locals, so that they
+    // go in reverse order when main returns: the provider (and its worker)
+    // before the store it reads.
+    calendar::CalendarStore calendarStore(calendar::CalendarStore::defaultFolder());
+    app::CalendarConsentDialog calendarConsent;
+    calendar::ConsentCalendarAuthorization calendarAccess(defaults, calendarConsent);
+    calendar::CalendarProvider calendarProvider(calendarStore, calendarAccess,
+                                                platform::Clock::system());
+    supervisor->installRPCChannel(calendarProvider, QCoreApplication::applicationVersion());
 
     const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
     engine.load(mainUrl);

@@ -267,7 +267,8 @@ StoreRecurrenceRule applyRecurrenceRule(const RecurrenceRule &rule)
 
 QList<StoreAlarm> storeAlarms(const QList<Alarm> &alarms)
 {
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 60;
+    // The store's alarm offsets are 32-bit seconds.
+    constexpr qint64 limit = std::numeric_limits<qint32>::max() / 60;
     QList<StoreAlarm> store;
     for (const Alarm &alarm : alarms) {
         if (alarm.minutesBefore > limit || alarm.minutesBefore < -limit)

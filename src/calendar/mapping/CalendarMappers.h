@@ -59,8 +59,8 @@ std::optional<int> weekdayFromCode(QStringView code);
 // end_date that does not parse falls back to occurrence_count.
 StoreRecurrenceRule applyRecurrenceRule(const RecurrenceRule &rule);
 // minutes_before values as alarms before the start, in the wire's order.
-// Throws CalendarRPCError::invalidArgument("alarms") for a value whose
-// seconds do not fit 64 bits.
+// Throws CalendarRPCError::invalidArgument("minutes_before") for a value
+// whose seconds the store cannot hold (32 bits).
 QList<StoreAlarm> storeAlarms(const QList<Alarm> &alarms);
 // The store's exclusive end of an all-day event: the wire's last second + 1 s.
 QDateTime storeEnd(const QDateTime &wireEnd, bool allDay);

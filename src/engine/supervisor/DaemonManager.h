@@ -22,6 +22,9 @@
 
 namespace vantor {
 
+class CalendarProviding;
+class DadezizRPCService;
+
 // The capability tokens of the engine's last status, and whether any status
 // has been read yet (before the first one a missing feature and an unread
 // status look the same).
@@ -176,6 +179,14 @@ public:
     void setAxServerBundleOverride(std::optional<QString> path);
     const Options &options() const { return m_options; }
 
+    // Builds the desktop RPC channel once: a socket client on the socket
+    // path, a dispatcher over `calendar` (which must outlive the supervisor)
+    // and the service, which every engine start with the RPC arguments then
+    // starts. The application calls it; the calendar lives above the engine.
+    void installRPCChannel(CalendarProviding &calendar, const QString &appVersion);
+    // The service, once installed.
+    DadezizRPCService *rpcService() const { return m_rpcService; }
+
     // ---- Supervision steps (the monitoring loop's parts).
     // A pause that a stop cuts short.
     struct CancelToken;
@@ -294,6 +305,7 @@ private:
     DaemonCapabilityState m_capabilityState;
     DaemonClient m_client;
     EventStreamClient *m_eventStream = nullptr;
+    DadezizRPCService *m_rpcService = nullptr;
     QPointer<QProcess> m_process;
     int m_restartCount = 0;
     bool m_isBootstrapping = false;

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "calendar/store/StoreRecords.h"
+#include "platform/Error.h"
+
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vantor::calendar {
+
+// A store operation that failed; message() is the description for people.
+class CalendarStoreError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// How far a save or a removal reaches into a recurring series: the event
+// the identifier names (the series' first occurrence), it and every later
+// one, or the whole series.
+enum class StoreSpan { thisEvent, futureEvents, wholeSeries };
+
+// The application's own calendar store: one iCalendar file per calendar in
+// one folder ("<id>.ics"; the file name is the calendar's identifier).
+// "default.ics" is the writable calendar for new events, made on first use.
+// A calendar file that says X-VANTOR-READ-ONLY:TRUE is a subscription and
+// takes no writes. Files are read when they changed on disk and written
+// atomically; a file that cannot be read as iCalendar is skipped and logged.
+// Events keep every property the store does not manage.
+//
+// The data operations lock the store and may run on any thread (the
+// calendar provider runs them on its worker). The object itself lives on
+// the thread that made it, where the folder watcher reports changes.
+class CalendarStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarStore(QString folder, QObject *parent = nullptr);
+    ~CalendarStore() override;
+
+    // "calendars" in the application's data folder.
+    static QString defaultFolder();
+    static constexpr QStringView defaultCalendarID = u"default";
+    // Files larger than this are skipped as unreadable.
+    static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+    // Occurrences one series yields for one range at most.
+    static constexpr int maxOccurrencesPerSeries = 100000;
+
+    const QString &folder() const { return m_folder; }
+
+    // The calendars, the default one first, then by identifier.
+    QList<StoreCalendar> calendars();
+    std::optional<StoreCalendar> calendar(const QString &identifier);
+    std::optional<StoreCalendar> defaultCalendarForNewEvents();
+
+    // Every event and occurrence that overlaps [start, end), by start time;
+    // `calendarIDs` limits the search (none: all calendars).
+    QList<StoreEvent> events(const QDateTime &start, const QDateTime &end,
+                             const std::optional<QStringList> &calendarIDs);
+    // The event (for a series, its master) with this identifier.
+    std::optional<StoreEvent> event(const QString &identifier);
+
+    // Writes `event` into its calendar: a new event when it has no
+    // identifier (one is made), else the stored event with that identifier,
+    // moved when its calendar changed. Only the fields that differ from the
+    // stored event are rewritten. For `thisEvent` on a series only its first
+    // occurrence changes. Returns the identifier. Throws CalendarStoreError.
+    QString save(const StoreEvent &event, StoreSpan span);
+    // Removes the event; `thisEvent` on a series removes its first
+    // occurrence only. Throws CalendarStoreError.
+    void remove(const QString &identifier, StoreSpan span);
+
+    // Adds a calendar file; returns its identifier. Throws CalendarStoreError.
+    QString addCalendar(const QString &identifier, const QString &title, bool readOnly,
+                        const QString &colorHex = QStringLiteral("#3478F6"));
+
+Q_SIGNALS:
+    // A calendar file was added, changed or removed (by anyone).
+    void changed();
+
+private:
+    struct CalendarFile;
+    struct Series;
+
+    void refresh();
+    void watch();
+    CalendarFile *fileOf(const QString &identifier);
+    // The file and the master's index of a stored event.
+    std::pair<CalendarFile *, const Series *> find(const QString &identifier);
+    void write(CalendarFile &file, const QByteArray &text);
+
+    QString m_folder;
+    QMutex m_mutex;
+    std::vector<std::unique_ptr<CalendarFile>> m_files;
+    QFileSystemWatcher m_watcher;
+};
+
+} // namespace vantor::calendar

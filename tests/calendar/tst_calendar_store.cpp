@@ -1,0 +1,227 @@
+#include "calendar/store/CalendarStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantor;
+using namespace vantor::calendar;
+
+namespace {
+
+QDateTime utc(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A weekly series on Mondays from 2026-03-02 09:00 UTC, one hour long,
+// without its second occurrence and with the third moved to 14:00.
+const QByteArray seriesCalendar = "BEGIN:VCALENDAR\r\n"
+                                  "VERSION:2.0\r\n"
+                                  "PRODID:-//test//EN\r\n"
+                                  "X-WR-CALNAME:Team\r\n"
+                                  "BEGIN:VEVENT\r\n"
+                                  "UID:series-1\r\n"
+                                  "DTSTART:20260302T090000Z\r\n"
+                                  "DTEND:20260302T100000Z\r\n"
+                                  "SUMMARY:Standup\r\n"
+                                  "RRULE:FREQ=WEEKLY;BYDAY=MO\r\n"
+                                  "EXDATE:20260309T090000Z\r\n"
+                                  "X-CUSTOM-KEPT:yes\r\n"
+                                  "BEGIN:VALARM\r\n"
+                                  "ACTION:DISPLAY\r\n"
+                                  "DESCRIPTION:x\r\n"
+                                  "TRIGGER:-PT15M\r\n"
+                                  "END:VALARM\r\n"
+                                  "END:VEVENT\r\n"
+                                  "BEGIN:VEVENT\r\n"
+                                  "UID:series-1\r\n"
+                                  "RECURRENCE-ID:20260316T090000Z\r\n"
+                                  "DTSTART:20260316T140000Z\r\n"
+                                  "DTEND:20260316T150000Z\r\n"
+                                  "SUMMARY:Standup moved\r\n"
+                                  "END:VEVENT\r\n"
+                                  "BEGIN:VEVENT\r\n"
+                                  "UID:zoned-1\r\n"
+                                  "DTSTART;TZID=Europe/Berlin:20260303T100000\r\n"
+                                  "DTEND;TZID=Europe/Berlin:20260303T110000\r\n"
+                                  "SUMMARY:Zoned\r\n"
+                                  "ATTENDEE;CN=Ann;PARTSTAT=ACCEPTED:mailto:ann@example.com\r\n"
+                                  "END:VEVENT\r\n"
+                                  "BEGIN:VEVENT\r\n"
+                                  "UID:allday-1\r\n"
+                                  "DTSTART;VALUE=DATE:20260304\r\n"
+                                  "DTEND;VALUE=DATE:20260305\r\n"
+                                  "SUMMARY:Holiday\r\n"
+                                  "END:VEVENT\r\n"
+                                  "END:VCALENDAR\r\n";
+
+} // namespace
+
+class TestCalendarStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void makesTheDefaultCalendarOnFirstUse()
+    {
+        QTemporaryDir dir;
+        CalendarStore store(dir.path());
+        const QList<StoreCalendar> calendars = store.calendars();
+        QCOMPARE(calendars.size(), 1);
+        QCOMPARE(calendars.first().identifier, u"default"_qs);
+        QVERIFY(calendars.first().allowsContentModifications);
+        QCOMPARE(calendars.first().source.type, SourceType::local);
+        QVERIFY(QFile::exists(dir.filePath(u"default.ics"_qs)));
+        QCOMPARE(store.defaultCalendarForNewEvents()->identifier, u"default"_qs);
+    }
+
+    void readsSeriesOverridesZonesAndAllDayEvents()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"team.ics"_qs), seriesCalendar);
+        CalendarStore store(dir.path());
+        const QList<StoreEvent> events = store.events(utc("2026-03-01T00:00:00Z"),
+                                                      utc("2026-03-24T00:00:00Z"), std::nullopt);
+        QStringList seen;
+        for (const StoreEvent &event : events)
+            seen << event.eventIdentifier.value_or(QString()) + u'@'
+                            + event.startDate.toUTC().toString(Qt::ISODate)
+                            + (event.isDetached ? u"*"_qs : QString());
+        // Sorted by start; the 9th is an exception, the 16th an override.
+        QCOMPARE(seen,
+                 QStringList({u"series-1@2026-03-02T09:00:00Z"_qs,
+                              u"zoned-1@2026-03-03T09:00:00Z"_qs,
+                              u"allday-1@"_qs
+                                      + QDateTime(QDate(2026, 3, 4), QTime(0, 0), Qt::LocalTime)
+                                                .toUTC()
+                                                .toString(Qt::ISODate),
+                              u"series-1@2026-03-16T14:00:00Z*"_qs,
+                              u"series-1@2026-03-23T09:00:00Z"_qs}));
+        const StoreEvent zoned = *store.event(u"zoned-1"_qs);
+        QCOMPARE(zoned.attendees->first().url, u"mailto:ann@example.com"_qs);
+        QCOMPARE(zoned.attendees->first().status, ParticipantStatus::accepted);
+        const StoreEvent series = *store.event(u"series-1"_qs);
+        QCOMPARE(series.recurrenceRules.size(), 1);
+        QCOMPARE(series.alarms->first().relativeOffsetSeconds, -900.0);
+        QVERIFY(!series.isDetached);
+    }
+
+    void skipsAnUnreadableFileAndLogsIt()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"broken.ics"_qs), QByteArray("\x00\x01garbage", 9));
+        writeFile(dir.filePath(u"team.ics"_qs), seriesCalendar);
+        CalendarStore store(dir.path());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"skipping unreadable calendar file.*broken"_qs));
+        QStringList ids;
+        for (const StoreCalendar &calendar : store.calendars())
+            ids << calendar.identifier;
+        QCOMPARE(ids, QStringList({u"default"_qs, u"team"_qs}));
+    }
+
+    void refusesWritesToASubscription()
+    {
+        QTemporaryDir dir;
+        CalendarStore store(dir.path());
+        store.addCalendar(u"feed"_qs, u"Holidays"_qs, true);
+        const StoreCalendar feed = *store.calendar(u"feed"_qs);
+        QVERIFY(!feed.allowsContentModifications);
+        QCOMPARE(feed.source.type, SourceType::subscribed);
+        StoreEvent event;
+        event.calendarIdentifier = u"feed"_qs;
+        event.startDate = utc("2026-03-02T09:00:00Z");
+        event.endDate = utc("2026-03-02T10:00:00Z");
+        QVERIFY_THROWS_EXCEPTION(CalendarStoreError, store.save(event, StoreSpan::thisEvent));
+    }
+
+    void savesOnlyChangedFieldsAndKeepsTheRest()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"team.ics"_qs);
+        writeFile(path, seriesCalendar);
+        CalendarStore store(dir.path());
+        StoreEvent series = *store.event(u"series-1"_qs);
+        series.title = u"Daily standup"_qs;
+        QCOMPARE(store.save(series, StoreSpan::futureEvents), u"series-1"_qs);
+        const QByteArray written = readFile(path);
+        QVERIFY(written.contains("SUMMARY:Daily standup"));
+        QVERIFY(written.contains("X-CUSTOM-KEPT:yes"));
+        QVERIFY(written.contains("RRULE:FREQ=WEEKLY;BYDAY=MO"));
+        QVERIFY(written.contains("TRIGGER:-PT15M"));
+        QCOMPARE(store.event(u"series-1"_qs)->title, u"Daily standup"_qs);
+    }
+
+    void changesOnlyTheFirstOccurrenceForThisEvent()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"team.ics"_qs), seriesCalendar);
+        CalendarStore store(dir.path());
+        StoreEvent series = *store.event(u"series-1"_qs);
+        series.title = u"Kick-off"_qs;
+        store.save(series, StoreSpan::thisEvent);
+        QCOMPARE(store.event(u"series-1"_qs)->title, u"Standup"_qs);
+        const QList<StoreEvent> events = store.events(utc("2026-03-01T00:00:00Z"),
+                                                      utc("2026-03-03T00:00:00Z"), std::nullopt);
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().title, u"Kick-off"_qs);
+        QVERIFY(events.first().isDetached);
+
+        store.remove(u"series-1"_qs, StoreSpan::thisEvent);
+        QVERIFY(store.events(utc("2026-03-01T00:00:00Z"), utc("2026-03-03T00:00:00Z"), std::nullopt)
+                        .isEmpty());
+        QCOMPARE(
+                store.events(utc("2026-03-22T00:00:00Z"), utc("2026-03-24T00:00:00Z"), std::nullopt)
+                        .size(),
+                1);
+        store.remove(u"series-1"_qs, StoreSpan::wholeSeries);
+        QVERIFY(!store.event(u"series-1"_qs));
+        QVERIFY(store.events(utc("2026-03-01T00:00:00Z"), utc("2026-04-01T00:00:00Z"), std::nullopt)
+                        .size()
+                == 2);
+    }
+
+    void movesAnEventToAnotherCalendar()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"team.ics"_qs), seriesCalendar);
+        CalendarStore store(dir.path());
+        StoreEvent event = *store.event(u"allday-1"_qs);
+        event.calendarIdentifier = u"default"_qs;
+        store.save(event, StoreSpan::thisEvent);
+        QCOMPARE(store.event(u"allday-1"_qs)->calendarIdentifier, u"default"_qs);
+        QVERIFY(!readFile(dir.filePath(u"team.ics"_qs)).contains("allday-1"));
+        QVERIFY(readFile(dir.filePath(u"default.ics"_qs)).contains("allday-1"));
+    }
+
+    void reportsChangesOnDisk()
+    {
+        QTemporaryDir dir;
+        CalendarStore store(dir.path());
+        store.calendars();
+        QSignalSpy changed(&store, &CalendarStore::changed);
+        writeFile(dir.filePath(u"team.ics"_qs), seriesCalendar);
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(store.calendars().size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalendarStore)
+#include "tst_calendar_store.moc"
