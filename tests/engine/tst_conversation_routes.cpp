@@ -122,20 +122,6 @@ class TestConversationRoutes : public QObject
     StubEngineProcess m_stub;
     std::unique_ptr<DaemonClient> m_client;
 
-    void script(const QJsonArray &steps)
-    {
-        m_stub.controlCall("POST", u"/control/turns/script"_qs, compact({{u"steps"_qs, steps}}));
-    }
-    QJsonObject turnState()
-    {
-        return QJsonDocument::fromJson(m_stub.controlCall("GET", u"/control/turns/state"_qs))
-                .object();
-    }
-    QJsonObject lastRequest(const QString &path = {})
-    {
-        const QJsonArray requests = m_stub.requests(path);
-        return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
-    }
     void seedSession(const QString &id, const QString &title)
     {
         m_stub.controlCall("POST", u"/control/sessions"_qs,
@@ -187,7 +173,7 @@ private Q_SLOTS:
                 wait(m_client->forkSession(u"s1"_qs, 1, optional(agent), optional(targetAgent)));
         QVERIFY(reply.sessionId.startsWith(u"s1-fork-"_qs));
         QCOMPARE(reply.title, u"Fork of Plans"_qs);
-        const QJsonObject request = lastRequest();
+        const QJsonObject request = m_stub.lastRequest();
         QCOMPARE(request[u"target"_qs].toString(), u"/sessions/s1/fork"_qs);
         QCOMPARE(bodyOf(request), QJsonDocument::fromJson(body).object());
     }
@@ -204,14 +190,15 @@ private Q_SLOTS:
 
     void sideChatStreams()
     {
-        script({delta(u"a"_qs), record(u"no_such_event"_qs, QJsonObject()), delta(u"b"_qs),
-                record(u"done"_qs,
-                       QJsonObject {{u"reply"_qs, u"ab"_qs}, {u"session_id"_qs, u"s1"_qs}})});
+        m_stub.scriptTurns(
+                {delta(u"a"_qs), record(u"no_such_event"_qs, QJsonObject()), delta(u"b"_qs),
+                 record(u"done"_qs,
+                        QJsonObject {{u"reply"_qs, u"ab"_qs}, {u"session_id"_qs, u"s1"_qs}})});
         const DaemonClient::StreamHandle handle =
                 wait(m_client->streamSideChat(u"s1"_qs, 1, u"why?"_qs, {}, QString()));
         QCOMPARE(readAll(*handle.stream),
                  (QStringList {u"delta|a"_qs, u"delta|b"_qs, u"done|ab|s1|-|-"_qs, u"end"_qs}));
-        const QJsonObject request = lastRequest();
+        const QJsonObject request = m_stub.lastRequest();
         QCOMPARE(request[u"target"_qs].toString(), u"/sessions/s1/side-chat"_qs);
         QCOMPARE(bodyOf(request),
                  QJsonDocument::fromJson(j("{'message_index':1,'text':'why?','history':[]}"))
@@ -224,7 +211,7 @@ private Q_SLOTS:
                 u"s1"_qs, 0, QString(), {{u"user"_qs, u"q1"_qs}, {u"assistant"_qs, u"a1"_qs}},
                 u"main"_qs));
         readAll(*second.stream);
-        QCOMPARE(bodyOf(lastRequest()),
+        QCOMPARE(bodyOf(m_stub.lastRequest()),
                  QJsonDocument::fromJson(j("{'message_index':0,'text':'','agent':'main',"
                                            "'history':[{'role':'user','content':'q1'},"
                                            "{'role':'assistant','content':'a1'}]}"))
@@ -272,15 +259,16 @@ private Q_SLOTS:
     void sideChatCancel()
     {
         QFETCH(bool, twice);
-        script({QJsonObject {{u"hold_ms"_qs, 20000}}, delta(u"never"_qs)});
-        const int goneBefore = turnState().value(u"client_gone").toInt();
+        m_stub.scriptTurns({QJsonObject {{u"hold_ms"_qs, 20000}}, delta(u"never"_qs)});
+        const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
         const DaemonClient::StreamHandle handle =
                 wait(m_client->streamSideChat(u"s1"_qs, 0, u"q"_qs, {}));
         handle.cancel();
         if (twice)
             handle.cancel();
         QCOMPARE(readAll(*handle.stream), QStringList {u"cancelled"_qs});
-        QTRY_COMPARE_WITH_TIMEOUT(turnState().value(u"client_gone").toInt(), goneBefore + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
+                                  5000);
         handle.cancel(); // after the end: harmless
     }
 
@@ -291,10 +279,11 @@ private Q_SLOTS:
         const SessionShareResult result = wait(m_client->shareSession(u"s1"_qs));
         QVERIFY(result.url.startsWith(u"https://"_qs));
         QVERIFY(!result.uploadId.isEmpty());
-        QCOMPARE(lastRequest()[u"target"_qs].toString(), u"/sessions/s1/share?async=false"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(),
+                 u"/sessions/s1/share?async=false"_qs);
 
         const SessionShareTaskHandle task = wait(m_client->startSessionShare(u"s1"_qs, u"main"_qs));
-        QCOMPARE(lastRequest()[u"target"_qs].toString(),
+        QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(),
                  u"/sessions/s1/share?async=true&agent=main"_qs);
         QCOMPARE(task.phase, u"accepted"_qs);
         QCOMPARE(task.agent, u"main"_qs);
@@ -306,13 +295,13 @@ private Q_SLOTS:
         QVERIFY(snapshot.url && snapshot.uploadId);
 
         const QList<SessionShareEntry> shares = wait(m_client->listSessionShares(u"s1"_qs));
-        QCOMPARE(lastRequest()[u"target"_qs].toString(), u"/sessions/s1/shares"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(), u"/sessions/s1/shares"_qs);
         QCOMPARE(shares.size(), 2);
         QCOMPARE(shares.last().url, *snapshot.url);
 
         const SessionShareRetraction gone =
                 wait(m_client->retractSessionShare(u"s1"_qs, result.uploadId));
-        QCOMPARE(lastRequest()[u"query"_qs].toString(), u"upload_id="_qs + result.uploadId);
+        QCOMPARE(m_stub.lastRequest()[u"query"_qs].toString(), u"upload_id="_qs + result.uploadId);
         QVERIFY(gone.deleted);
         QCOMPARE(gone.id, result.uploadId);
         QCOMPARE(wait(m_client->listSessionShares(u"s1"_qs, QString())).size(), 1);
@@ -320,7 +309,7 @@ private Q_SLOTS:
         // An empty upload id is still sent; the engine's 404 text comes through.
         QCOMPARE(outcomeOf(m_client->retractSessionShare(u"s1"_qs, QString())),
                  clientError(Case::serverError, 404, {}, u"share not found"_qs));
-        QCOMPARE(lastRequest()[u"query"_qs].toString(), u"upload_id="_qs);
+        QCOMPARE(m_stub.lastRequest()[u"query"_qs].toString(), u"upload_id="_qs);
         m_stub.failNext(u"DELETE"_qs, u"/sessions/s1/share"_qs, 404, "<html>");
         QCOMPARE(outcomeOf(m_client->retractSessionShare(u"s1"_qs, u"x"_qs)),
                  clientError(Case::serverError, 404, {}, u"Unknown error"_qs));
@@ -387,7 +376,7 @@ private Q_SLOTS:
         const QString dismissed = outcomeOf(m_client->dismissSkillRecommendation(id));
         QCOMPARE(dismissed, sent ? u"ok"_qs : invalid);
         if (sent)
-            script({delta(u"go"_qs)});
+            m_stub.scriptTurns({delta(u"go"_qs)});
         try {
             const auto result = wait(m_client->continueSkillRecommendation(offer(id)));
             QVERIFY(sent);
@@ -400,14 +389,15 @@ private Q_SLOTS:
 
     void continueStreams()
     {
-        script({delta(u"installing"_qs),
-                record(u"done"_qs,
-                       QJsonObject {{u"reply"_qs, u"ok"_qs}, {u"session_id"_qs, u"s1"_qs}})});
+        m_stub.scriptTurns(
+                {delta(u"installing"_qs),
+                 record(u"done"_qs,
+                        QJsonObject {{u"reply"_qs, u"ok"_qs}, {u"session_id"_qs, u"s1"_qs}})});
         const auto result = wait(m_client->continueSkillRecommendation(offer(u"rec1"_qs)));
         QCOMPARE(result.kind, DaemonClient::SkillRecommendationContinueResult::Kind::stream);
         QCOMPARE(readAll(*result.handle->stream),
                  (QStringList {u"delta|installing"_qs, u"done|ok|s1|-|-"_qs, u"end"_qs}));
-        const QJsonObject request = lastRequest();
+        const QJsonObject request = m_stub.lastRequest();
         QCOMPARE(request[u"target"_qs].toString(), u"/skill-recommendations/rec1/continue"_qs);
         QCOMPARE(bodyOf(request),
                  QJsonDocument::fromJson(
@@ -475,7 +465,7 @@ private Q_SLOTS:
     void dismiss()
     {
         wait(m_client->dismissSkillRecommendation(u"rec1"_qs));
-        const QJsonObject request = lastRequest();
+        const QJsonObject request = m_stub.lastRequest();
         QCOMPARE(request[u"target"_qs].toString(), u"/skill-recommendations/rec1/dismiss"_qs);
         QCOMPARE(request[u"body"_qs].toString(), u"{}"_qs);
         QCOMPARE(headerOf(request, u"Accept"_qs), QString());
@@ -518,9 +508,10 @@ private Q_SLOTS:
                 : QJsonObject {{u"flood"_qs, 3 * kept},
                                {u"event"_qs, u"delta"_qs},
                                {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}};
-        script({flood,
-                record(u"done"_qs,
-                       QJsonObject {{u"reply"_qs, u"all"_qs}, {u"session_id"_qs, u"s1"_qs}})});
+        m_stub.scriptTurns(
+                {flood,
+                 record(u"done"_qs,
+                        QJsonObject {{u"reply"_qs, u"all"_qs}, {u"session_id"_qs, u"s1"_qs}})});
         const DaemonClient::StreamHandle handle = sideChat
                 ? wait(m_client->streamSideChat(u"s1"_qs, 0, u"q"_qs, {}))
                 : *wait(m_client->continueSkillRecommendation(offer(u"rec1"_qs))).handle;

@@ -127,11 +127,6 @@ class TestDaemonClientRoutes : public QObject
     StubEngineProcess m_stub;
     std::unique_ptr<DaemonClient> m_client;
 
-    QJsonObject lastRequest(const QString &path)
-    {
-        const QJsonArray requests = m_stub.requests(path);
-        return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
-    }
     void seed(const QString &route, const QJsonObject &record)
     {
         m_stub.controlCall("POST", route, toJson(record));
@@ -184,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(status.isConnected);
         QVERIFY(status.hasCapability(u"project_entity_v1"_qs));
         QCOMPARE(status.memory->provider, u"builtin"_qs);
-        const QJsonObject statusRequest = lastRequest(u"/status"_qs);
+        const QJsonObject statusRequest = m_stub.lastRequest(u"/status"_qs);
         QCOMPARE(statusRequest.value(u"method").toString(), u"GET"_qs);
         // Plain requests: no local presence, device or capability header.
         const QJsonObject headers = statusRequest.value(u"headers").toObject();
@@ -196,7 +191,7 @@ private Q_SLOTS:
         const PermissionResult result = wait(m_client->requestPermission(u"screen_recording"_qs));
         QCOMPARE(result.permission, u"screen_recording"_qs);
         QCOMPARE(result.status, u"requires_settings"_qs);
-        const QJsonObject request = lastRequest(u"/permissions/request"_qs);
+        const QJsonObject request = m_stub.lastRequest(u"/permissions/request"_qs);
         QCOMPARE(QJsonDocument::fromJson(request.value(u"body").toString().toUtf8()).object(),
                  (QJsonObject {{u"permission"_qs, u"screen_recording"_qs}}));
         QCOMPARE(request.value(u"headers").toObject().value(u"Content-Type").toString(),
@@ -212,7 +207,7 @@ private Q_SLOTS:
         patch.memory = MemoryProviderConfig {u"cloud"_qs, u"/h/qzt/qzt"_qs};
         patch.sync = SyncConfig {true};
         wait(m_client->patchConfig(patch));
-        const QJsonObject request = lastRequest(u"/config"_qs);
+        const QJsonObject request = m_stub.lastRequest(u"/config"_qs);
         QCOMPARE(request.value(u"method").toString(), u"PATCH"_qs);
         QCOMPARE(
                 QJsonDocument::fromJson(request.value(u"body").toString().toUtf8()).object(),
@@ -267,8 +262,10 @@ private Q_SLOTS:
         const ChromeProfileState autoState =
                 wait(m_client->setChromeProfile(u"auto"_qs, std::nullopt));
         QCOMPARE(autoState.mode, u"auto"_qs);
-        QCOMPARE(QJsonDocument::fromJson(
-                         lastRequest(u"/chrome/profile"_qs).value(u"body").toString().toUtf8())
+        QCOMPARE(QJsonDocument::fromJson(m_stub.lastRequest(u"/chrome/profile"_qs)
+                                                 .value(u"body")
+                                                 .toString()
+                                                 .toUtf8())
                          .object()
                          .keys(),
                  QStringList {u"mode"_qs});
@@ -282,7 +279,8 @@ private Q_SLOTS:
         QCOMPARE(wait(m_client->chromeStatus()).visible, false);
 
         // Body-less POSTs still say JSON and carry an explicit empty body.
-        const QJsonObject hide = lastRequest(u"/chrome/hide"_qs).value(u"headers").toObject();
+        const QJsonObject hide =
+                m_stub.lastRequest(u"/chrome/hide"_qs).value(u"headers").toObject();
         QCOMPARE(hide.value(u"Content-Type").toString(), u"application/json"_qs);
         QCOMPARE(hide.value(u"Content-Length").toString(), u"0"_qs);
     }
@@ -312,7 +310,7 @@ private Q_SLOTS:
         const QList<DaemonSession> mine = wait(m_client->listSessions(u"main"_qs));
         QCOMPARE(mine.size(), 2);
         QCOMPARE(mine.at(0).id, u"s1"_qs); // newest first
-        QCOMPARE(lastRequest(u"/sessions"_qs).value(u"target").toString(),
+        QCOMPARE(m_stub.lastRequest(u"/sessions"_qs).value(u"target").toString(),
                  u"/sessions?agent=main"_qs);
 
         const SessionPage page = wait(m_client->listSessionsPage(2, 0, u"/work/a"_qs));
@@ -322,16 +320,16 @@ private Q_SLOTS:
         QCOMPARE(page.projects.at(0).sessionCount, 2);
 
         wait(m_client->listSessionsPage(50, 100));
-        QCOMPARE(lastRequest(u"/sessions"_qs).value(u"target").toString(),
+        QCOMPARE(m_stub.lastRequest(u"/sessions"_qs).value(u"target").toString(),
                  u"/sessions?scope=all&limit=50&offset=100"_qs);
 
         const SessionPage everything = wait(m_client->listSessionsFiltered(
                 std::nullopt, std::nullopt, std::nullopt, std::nullopt));
         QCOMPARE(everything.sessions.size(), 3);
-        QCOMPARE(lastRequest(u"/sessions"_qs).value(u"target").toString(), u"/sessions"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/sessions"_qs).value(u"target").toString(), u"/sessions"_qs);
 
         wait(m_client->listScheduleSessions(u"daily"_qs, QString()));
-        QCOMPARE(lastRequest(u"/sessions"_qs).value(u"target").toString(),
+        QCOMPARE(m_stub.lastRequest(u"/sessions"_qs).value(u"target").toString(),
                  u"/sessions?agent=&schedule_id=daily"_qs);
     }
 
@@ -386,11 +384,11 @@ private Q_SLOTS:
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits.at(0).sessionId, u"s1"_qs);
         QCOMPARE(hits.at(0).id(), u"s1-0"_qs);
-        QCOMPARE(lastRequest(u"/sessions/search"_qs).value(u"target").toString(),
+        QCOMPARE(m_stub.lastRequest(u"/sessions/search"_qs).value(u"target").toString(),
                  u"/sessions/search?q=a%2Bb&scope=all"_qs);
 
         QCOMPARE(wait(m_client->searchSessions(u"coder"_qs, u"hello"_qs)).size(), 0);
-        QCOMPARE(lastRequest(u"/sessions/search"_qs).value(u"target").toString(),
+        QCOMPARE(m_stub.lastRequest(u"/sessions/search"_qs).value(u"target").toString(),
                  u"/sessions/search?q=hello&agent=coder"_qs);
         QCOMPARE(QCoro::waitFor(
                          m_client->searchSessionsInProject(u"main"_qs, u"/work/a"_qs, u"HELLO"_qs))
@@ -402,14 +400,15 @@ private Q_SLOTS:
     {
         const QByteArray image = wait(m_client->captureWindow(0, u"Editor"_qs, std::nullopt));
         QCOMPARE(image, QByteArray("\x89PNG\r\n\x1a\n"));
-        const QJsonObject request = lastRequest(u"/local/screenshot/window"_qs);
+        const QJsonObject request = m_stub.lastRequest(u"/local/screenshot/window"_qs);
         QCOMPARE(QJsonDocument::fromJson(request.value(u"body").toString().toUtf8()).object(),
                  (QJsonObject {{u"pid"_qs, 0}, {u"app_name"_qs, u"Editor"_qs}}));
         QCOMPARE(request.value(u"headers").toObject().value(u"X-Vantor-Local-Presence").toString(),
                  u"test-token"_qs);
 
         wait(m_client->captureWindow(std::nullopt, std::nullopt, std::nullopt));
-        QCOMPARE(lastRequest(u"/local/screenshot/window"_qs).value(u"body").toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/local/screenshot/window"_qs).value(u"body").toString(),
+                 u"{}"_qs);
 
         const Outcome missing = run([&]() -> QCoro::Task<> {
             co_await m_client->captureWindow(std::nullopt, std::nullopt, u"missing"_qs);
@@ -477,7 +476,7 @@ private Q_SLOTS:
         QVERIFY(suggestion);
         QCOMPARE(suggestion->text, u"Run the tests"_qs);
         QCOMPARE(suggestion->suggestedAtUnix, 1700000000);
-        QCOMPARE(lastRequest(QString()).value(u"target").toString(),
+        QCOMPARE(m_stub.lastRequest(QString()).value(u"target").toString(),
                  u"/agents/main/sessions/s1/suggestion"_qs);
 
         const Outcome unknownAgent = run([&]() -> QCoro::Task<> {
@@ -489,7 +488,7 @@ private Q_SLOTS:
         const auto accepted = wait(m_client->acceptSuggestion(u"s1"_qs, QString()));
         QVERIFY(accepted);
         QCOMPARE(accepted->suggestion, u"Run the tests"_qs);
-        QCOMPARE(lastRequest(QString()).value(u"target").toString(),
+        QCOMPARE(m_stub.lastRequest(QString()).value(u"target").toString(),
                  u"/sessions/s1/suggestion/accept"_qs);
         // Taken: a plain 404 now, which is "no suggestion".
         QVERIFY(!wait(m_client->fetchSuggestion(u"s1"_qs)));

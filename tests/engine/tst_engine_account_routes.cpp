@@ -96,18 +96,13 @@ class TestEngineAccountRoutes : public QObject
     StubEngineProcess m_stub;
     std::unique_ptr<DaemonClient> m_client;
 
-    QJsonObject lastRequest(const QString &path)
-    {
-        const QJsonArray requests = m_stub.requests(path);
-        return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
-    }
     QJsonObject lastBody(const QString &path)
     {
-        return object(lastRequest(path).value(u"body").toString().toUtf8());
+        return object(m_stub.lastRequest(path).value(u"body").toString().toUtf8());
     }
     QJsonObject lastHeaders(const QString &path)
     {
-        return lastRequest(path).value(u"headers").toObject();
+        return m_stub.lastRequest(path).value(u"headers").toObject();
     }
     void seedSession(const QString &id, const QString &agent)
     {
@@ -143,14 +138,14 @@ private Q_SLOTS:
         QCOMPARE(wait(m_client->getEffectiveConfig()).modelTier, u"medium"_qs);
 
         wait(m_client->patchConfig(disabling(u"playwright"_qs)));
-        QCOMPARE(lastRequest(u"/config"_qs).value(u"body").toString(),
+        QCOMPARE(m_stub.lastRequest(u"/config"_qs).value(u"body").toString(),
                  uR"({"mcp_servers":{"playwright":{"disabled":true}}})"_qs);
         const QJsonObject headers = lastHeaders(u"/config"_qs);
         QCOMPARE(headers.value(u"Content-Type").toString(), u"application/json"_qs);
         QVERIFY(!headers.contains(u"X-Vantor-Local-Presence"));
 
         wait(m_client->patchConfig(GlobalConfig()));
-        QCOMPARE(lastRequest(u"/config"_qs).value(u"body").toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/config"_qs).value(u"body").toString(), u"{}"_qs);
 
         GlobalConfig servers;
         MCPServerEntry entry;
@@ -168,7 +163,7 @@ private Q_SLOTS:
         GlobalConfig removal;
         removal.mcpServers = MCPServerMap {{u"playwright"_qs, MergeField<MCPServerEntry>::null()}};
         wait(m_client->patchConfig(removal));
-        QCOMPARE(lastRequest(u"/config"_qs).value(u"body").toString(),
+        QCOMPARE(m_stub.lastRequest(u"/config"_qs).value(u"body").toString(),
                  uR"({"mcp_servers":{"playwright":null}})"_qs);
         QVERIFY(!wait(m_client->getConfig()).mcpServers->contains(u"playwright"_qs));
     }
@@ -176,14 +171,15 @@ private Q_SLOTS:
     void configurationStatusReloadAndLists()
     {
         wait(m_client->addDefaultDisabledMCPServer(u"My_Server"_qs));
-        QCOMPARE(lastRequest(u"/mcp/default-disabled"_qs).value(u"method").toString(), u"POST"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/mcp/default-disabled"_qs).value(u"method").toString(),
+                 u"POST"_qs);
         QCOMPARE(lastBody(u"/mcp/default-disabled"_qs), object(R"({"server":"My_Server"})"));
         ConfigStatusResponse status = wait(m_client->getConfigStatus());
         QCOMPARE(*status.mcpDefaultAgentDisabled, QStringList {u"My_Server"_qs});
         QCOMPARE(status.mcpServers->value(u"My_Server"_qs), u"connected"_qs);
         QCOMPARE(status.mcpServerInfo->value(u"My_Server"_qs).displayName, u"My_Server"_qs);
         wait(m_client->removeDefaultDisabledMCPServer(u"My_Server"_qs));
-        QCOMPARE(lastRequest(u"/mcp/default-disabled"_qs).value(u"method").toString(),
+        QCOMPARE(m_stub.lastRequest(u"/mcp/default-disabled"_qs).value(u"method").toString(),
                  u"DELETE"_qs);
         QCOMPARE(lastBody(u"/mcp/default-disabled"_qs), object(R"({"server":"My_Server"})"));
         QVERIFY(wait(m_client->getConfigStatus()).mcpDefaultAgentDisabled->isEmpty());
@@ -196,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(reload.status, u"reloaded"_qs);
         QCOMPARE(reload.restartRequired, true);
         QVERIFY(reload.restartReason);
-        const QJsonObject request = lastRequest(u"/config/reload"_qs);
+        const QJsonObject request = m_stub.lastRequest(u"/config/reload"_qs);
         QCOMPARE(request.value(u"method").toString(), u"POST"_qs);
         QCOMPARE(request.value(u"body").toString(), QString());
         QCOMPARE(request.value(u"headers").toObject().value(u"Content-Type").toString(),
@@ -220,11 +216,11 @@ private Q_SLOTS:
     {
         QCOMPARE(wait(m_client->getInstructions()), std::nullopt);
         wait(m_client->setInstructions(u"Be brief."_qs));
-        QCOMPARE(lastRequest(u"/instructions"_qs).value(u"method").toString(), u"PUT"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/instructions"_qs).value(u"method").toString(), u"PUT"_qs);
         QCOMPARE(lastBody(u"/instructions"_qs), object(R"({"content":"Be brief."})"));
         QCOMPARE(wait(m_client->getInstructions()), u"Be brief."_qs);
         wait(m_client->setInstructions(std::nullopt));
-        QCOMPARE(lastRequest(u"/instructions"_qs).value(u"body").toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/instructions"_qs).value(u"body").toString(), u"{}"_qs);
         QCOMPARE(wait(m_client->getInstructions()), std::nullopt);
     }
 
@@ -394,7 +390,7 @@ private Q_SLOTS:
     {
         AuthSnapshot snapshot = wait(m_client->getAuthState());
         QCOMPARE(snapshot.state, AuthState::SignedOut);
-        QJsonObject request = lastRequest(u"/local/auth/state"_qs);
+        QJsonObject request = m_stub.lastRequest(u"/local/auth/state"_qs);
         QCOMPARE(request.value(u"method").toString(), u"GET"_qs);
         QCOMPARE(request.value(u"body").toString(), QString());
         QCOMPARE(request[u"headers"][u"X-Vantor-Local-Presence"].toString(), u"test-token"_qs);
@@ -407,12 +403,13 @@ private Q_SLOTS:
         QVERIFY(!snapshot.user);
         QCOMPARE(lastBody(u"/local/auth/register"_qs),
                  object(R"({"email":"ann@example.com","password":"correct horse"})"));
-        request = lastRequest(u"/local/auth/register"_qs);
+        request = m_stub.lastRequest(u"/local/auth/register"_qs);
         QCOMPARE(request[u"headers"][u"Content-Type"].toString(), u"application/json"_qs);
         QCOMPARE(request[u"headers"][u"X-Vantor-Local-Presence"].toString(), u"test-token"_qs);
 
         wait(m_client->resendVerification());
-        QCOMPARE(lastRequest(u"/local/auth/resend-verification"_qs)[u"body"].toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/local/auth/resend-verification"_qs)[u"body"].toString(),
+                 u"{}"_qs);
         wait(m_client->resendVerification(std::nullopt, u"ja-JP"_qs));
         QCOMPARE(lastBody(u"/local/auth/resend-verification"_qs),
                  object(R"({"language":"ja-JP"})"));
@@ -442,13 +439,13 @@ private Q_SLOTS:
                  object(R"({"email":"ann@example.com","language":"en"})"));
 
         QCOMPARE(wait(m_client->signOut()).state, AuthState::SignedOut);
-        QCOMPARE(lastRequest(u"/local/auth/sign-out"_qs)[u"body"].toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/local/auth/sign-out"_qs)[u"body"].toString(), u"{}"_qs);
         snapshot = wait(m_client->adoptKey(u" key with spaces "_qs));
         QCOMPARE(snapshot.state, AuthState::SignedIn);
         QCOMPARE(lastBody(u"/local/auth/adopt-key"_qs),
                  object(R"({"api_key":" key with spaces "})"));
         QCOMPARE(wait(m_client->signOutFull()).state, AuthState::SignedOut);
-        QCOMPARE(lastRequest(u"/local/auth/sign-out-full"_qs)[u"body"].toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/local/auth/sign-out-full"_qs)[u"body"].toString(), u"{}"_qs);
 
         wait(m_client->registerAccount(u"bo@example.com"_qs, u"long enough"_qs, u"Bo"_qs,
                                        u"zh-CN"_qs));

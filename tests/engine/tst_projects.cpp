@@ -106,12 +106,6 @@ class TestProjects : public QObject
     StubEngineProcess m_stub;
     std::unique_ptr<DaemonClient> m_client;
 
-    QJsonObject lastRequest(const QString &path)
-    {
-        const QJsonArray requests = m_stub.requests(path);
-        return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
-    }
-
     // A store over a fake lister; its engine client points at the stand-in.
     struct FakeStore
     {
@@ -214,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(created.name, u"Garden"_qs);
         QCOMPARE(created.instructions, u"Water daily"_qs);
         QCOMPARE(QJsonDocument::fromJson(
-                         lastRequest(u"/projects"_qs)[u"body"_qs].toString().toUtf8())
+                         m_stub.lastRequest(u"/projects"_qs)[u"body"_qs].toString().toUtf8())
                          .object(),
                  (QJsonObject {{u"name"_qs, u"Garden"_qs},
                                {u"description"_qs, u"Plants"_qs},
@@ -229,16 +223,16 @@ private Q_SLOTS:
         const ProjectEntity renamed = wait(m_client->updateProject(created.id, rename));
         QCOMPARE(renamed.name, u"Orchard"_qs);
         const QString path = u"/projects/"_qs + created.id;
-        QCOMPARE(lastRequest(path)[u"body"_qs].toString().toUtf8(), j("{'name':'Orchard'}"));
+        QCOMPARE(m_stub.lastRequest(path)[u"body"_qs].toString().toUtf8(), j("{'name':'Orchard'}"));
         wait(m_client->updateProject(created.id, ProjectUpdatePatch()));
-        QCOMPARE(lastRequest(path)[u"body"_qs].toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest(path)[u"body"_qs].toString(), u"{}"_qs);
         ProjectUpdatePatch blank;
         blank.memory = QString();
         wait(m_client->updateProject(created.id, blank));
-        QCOMPARE(lastRequest(path)[u"body"_qs].toString().toUtf8(), j("{'memory':''}"));
+        QCOMPARE(m_stub.lastRequest(path)[u"body"_qs].toString().toUtf8(), j("{'memory':''}"));
 
         wait(m_client->deleteProject(created.id));
-        QCOMPARE(lastRequest(path)[u"query"_qs].toString(), u"confirm=true"_qs);
+        QCOMPARE(m_stub.lastRequest(path)[u"query"_qs].toString(), u"confirm=true"_qs);
         QVERIFY(!ids(wait(m_client->listProjects())).contains(created.id));
     }
 
@@ -272,13 +266,13 @@ private Q_SLOTS:
                                     {u"created_at"_qs, u"2025-01-01T00:00:00Z"_qs},
                                     {u"msg_count"_qs, 0}}));
         wait(m_client->setSessionProject(u"a/b"_qs, u"p9"_qs, QString()));
-        QJsonObject request = lastRequest({});
+        QJsonObject request = m_stub.lastRequest({});
         QCOMPARE(request[u"method"_qs].toString(), u"PATCH"_qs);
         QVERIFY(request[u"target"_qs].toString().startsWith(u"/sessions/a%2Fb"_qs));
         QCOMPARE(request[u"query"_qs].toString(), QString());
         QCOMPARE(request[u"body"_qs].toString().toUtf8(), j("{'project_id':'p9'}"));
         wait(m_client->setSessionProject(u"a/b"_qs, u"p9"_qs, u"main"_qs));
-        QCOMPARE(lastRequest({})[u"query"_qs].toString(), u"agent=main"_qs);
+        QCOMPARE(m_stub.lastRequest({})[u"query"_qs].toString(), u"agent=main"_qs);
         const DaemonSessionDetail detail = wait(m_client->sessionDetail(u"a/b"_qs));
         QCOMPARE(detail.projectId, u"p9"_qs);
     }

@@ -55,12 +55,6 @@ class TestSkillRoutes : public QObject
     StubEngineProcess m_stub;
     std::unique_ptr<DaemonClient> m_client;
 
-    QJsonObject lastRequest(const QString &path = {})
-    {
-        const QJsonArray requests = m_stub.requests(path);
-        return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -79,14 +73,14 @@ private Q_SLOTS:
     void postHelpers()
     {
         wait(m_client->post(EnginePath(u"/chrome/show")));
-        QJsonObject request = lastRequest(u"/chrome/show"_qs);
+        QJsonObject request = m_stub.lastRequest(u"/chrome/show"_qs);
         QCOMPARE(headerOf(request, u"Content-Type"_qs), u"application/json"_qs);
         QCOMPARE(request[u"body"_qs].toString(), QString());
         // Without a map no body; an empty map is "{}".
         wait(m_client->postFields(EnginePath(u"/chrome/show")));
-        QCOMPARE(lastRequest(u"/chrome/show"_qs)[u"body"_qs].toString(), QString());
+        QCOMPARE(m_stub.lastRequest(u"/chrome/show"_qs)[u"body"_qs].toString(), QString());
         wait(m_client->postFields(EnginePath(u"/chrome/show"), QMap<QString, QString>()));
-        QCOMPARE(lastRequest(u"/chrome/show"_qs)[u"body"_qs].toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/chrome/show"_qs)[u"body"_qs].toString(), u"{}"_qs);
         // A 200 with any body is success; a 400 is the checked error.
         m_stub.failNext(u"POST"_qs, u"/cancel"_qs, 200, "not json");
         wait(m_client->postFields(EnginePath(u"/cancel"), QMap<QString, QString>()));
@@ -100,7 +94,7 @@ private Q_SLOTS:
         }
         // DELETE carries its body.
         wait(m_client->clearSkillDisabledForDefaultAgent(u"notes"_qs));
-        request = lastRequest(u"/skills/disabled"_qs);
+        request = m_stub.lastRequest(u"/skills/disabled"_qs);
         QCOMPARE(request[u"method"_qs].toString(), u"DELETE"_qs);
         QCOMPARE(request[u"body"_qs].toString().toUtf8(), j("{'skill':'notes'}"));
     }
@@ -143,13 +137,15 @@ private Q_SLOTS:
         QCOMPARE(made.name, u"tax-helper"_qs);
 
         wait(m_client->putAgentCommand(made.name, u"file"_qs, u"File the return"_qs));
-        QCOMPARE(lastRequest()[u"target"_qs].toString(), u"/agents/tax-helper/commands/file"_qs);
-        QCOMPARE(lastRequest()[u"body"_qs].toString().toUtf8(), j("{'content':'File the return'}"));
+        QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(),
+                 u"/agents/tax-helper/commands/file"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"body"_qs].toString().toUtf8(),
+                 j("{'content':'File the return'}"));
         AgentSkill addition;
         addition.name = u"web search"_qs;
         addition.description = u"Search"_qs;
         wait(m_client->putAgentSkill(made.name, addition));
-        QCOMPARE(lastRequest()[u"target"_qs].toString(),
+        QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(),
                  u"/agents/tax-helper/skills/web%20search"_qs);
         AgentConfig config;
         config.cwd = u"/srv/tax"_qs;
@@ -176,7 +172,7 @@ private Q_SLOTS:
 
         DaemonAgentEditorClient editor(*m_client);
         wait(editor.deleteAgent(made.name));
-        QCOMPARE(lastRequest()[u"query"_qs].toString(), u"confirm=true"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"query"_qs].toString(), u"confirm=true"_qs);
         try {
             wait(m_client->agentDetail(made.name));
             QFAIL("the agent was deleted");
@@ -215,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(!search.marketplaceSlug);
         const SkillDetail detail = wait(m_client->skillDetail(u"a/b"_qs));
         QCOMPARE(detail.prompt, u"Do a/b"_qs);
-        QCOMPARE(lastRequest()[u"target"_qs].toString(), u"/skills/a%2Fb"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(), u"/skills/a%2Fb"_qs);
 
         // One skill without a description fails the whole list.
         m_stub.failNext(u"GET"_qs, u"/skills"_qs, 200,
@@ -227,7 +223,7 @@ private Q_SLOTS:
     void defaultAgentSwitch()
     {
         wait(m_client->setSkillDisabledForDefaultAgent(u"notes"_qs));
-        QCOMPARE(lastRequest(u"/skills/disabled"_qs)[u"body"_qs].toString().toUtf8(),
+        QCOMPARE(m_stub.lastRequest(u"/skills/disabled"_qs)[u"body"_qs].toString().toUtf8(),
                  j("{'skill':'notes'}"));
         auto disabled = [this] {
             for (const SkillSummary &s : wait(m_client->listSkills()))
@@ -243,7 +239,7 @@ private Q_SLOTS:
     void updateSkill()
     {
         wait(m_client->updateSkill(u"web search"_qs, u"Find"_qs, u"Search the web"_qs));
-        QJsonObject request = lastRequest();
+        QJsonObject request = m_stub.lastRequest();
         QCOMPARE(request[u"target"_qs].toString(), u"/skills/web%20search"_qs);
         QCOMPARE(request[u"query"_qs].toString(), QString());
         QCOMPARE(QJsonDocument::fromJson(request[u"body"_qs].toString().toUtf8()).object(),
@@ -260,7 +256,7 @@ private Q_SLOTS:
             QCOMPARE(e.newPrompt, u"New prompt"_qs);
         }
         wait(m_client->updateSkill(u"notes"_qs, u"New"_qs, u"New prompt"_qs, true));
-        QCOMPARE(lastRequest()[u"query"_qs].toString(), u"force=true"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"query"_qs].toString(), u"force=true"_qs);
         QCOMPARE(wait(m_client->skillDetail(u"notes"_qs)).prompt, u"New prompt"_qs);
 
         // A 409 body without "new_prompt" is a decoding error.
@@ -278,9 +274,10 @@ private Q_SLOTS:
         QCOMPARE(*wait(m_client->skillDetail(u"web search"_qs)).configuredSecrets,
                  (QStringList {u"API_KEY"_qs, u"OTHER"_qs}));
         wait(m_client->putSkillSecrets(u"web search"_qs, {}));
-        QCOMPARE(lastRequest()[u"body"_qs].toString(), u"{}"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"body"_qs].toString(), u"{}"_qs);
         wait(m_client->deleteSkillSecret(u"web search"_qs, u"OTHER"_qs));
-        QCOMPARE(lastRequest()[u"target"_qs].toString(), u"/skills/web%20search/secrets/OTHER"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(),
+                 u"/skills/web%20search/secrets/OTHER"_qs);
         QCOMPARE(*wait(m_client->skillDetail(u"web search"_qs)).configuredSecrets,
                  QStringList {u"API_KEY"_qs});
         try {
@@ -289,13 +286,13 @@ private Q_SLOTS:
         } catch (const DaemonClientError &e) {
             QCOMPARE(e.status(), 404);
         }
-        QCOMPARE(lastRequest()[u"target"_qs].toString(),
+        QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(),
                  u"/skills/web%20search/secrets/a%20key%2Fx"_qs);
         wait(m_client->deleteSkillSecrets(u"web search"_qs));
         QVERIFY(wait(m_client->skillDetail(u"web search"_qs)).configuredSecrets->isEmpty());
 
         wait(m_client->deleteSkill(u"a/b"_qs));
-        QCOMPARE(lastRequest()[u"query"_qs].toString(), u"confirm=true"_qs);
+        QCOMPARE(m_stub.lastRequest()[u"query"_qs].toString(), u"confirm=true"_qs);
         QCOMPARE(wait(m_client->listSkills()).size(), 2);
     }
 

@@ -130,23 +130,9 @@ class TestTurnStream : public QObject
     StubEngineProcess m_stub;
     std::unique_ptr<DaemonClient> m_client;
 
-    void script(const QJsonArray &steps)
-    {
-        m_stub.controlCall("POST", u"/control/turns/script"_qs, jsonText({{u"steps"_qs, steps}}));
-    }
-    QJsonObject turnState()
-    {
-        return QJsonDocument::fromJson(m_stub.controlCall("GET", u"/control/turns/state"_qs))
-                .object();
-    }
-    QJsonObject lastRequest(const QString &path)
-    {
-        const QJsonArray requests = m_stub.requests(path);
-        return requests.isEmpty() ? QJsonObject() : requests.last().toObject();
-    }
     QJsonObject lastBody(const QString &path)
     {
-        return QJsonDocument::fromJson(lastRequest(path).value(u"body").toString().toUtf8())
+        return QJsonDocument::fromJson(m_stub.lastRequest(path).value(u"body").toString().toUtf8())
                 .object();
     }
     void answerNext(const QString &method, const QString &path, int status, const QByteArray &body,
@@ -177,7 +163,7 @@ private Q_SLOTS:
         const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"hi"_qs));
         QCOMPARE(readAll(*handle.stream), kDefaultTurn);
 
-        const QJsonObject request = lastRequest(u"/message"_qs);
+        const QJsonObject request = m_stub.lastRequest(u"/message"_qs);
         QCOMPARE(request.value(u"method").toString(), u"POST"_qs);
         const QJsonObject headers = request.value(u"headers").toObject();
         QCOMPARE(headers.value(u"Content-Type").toString(), u"application/json"_qs);
@@ -310,7 +296,7 @@ private Q_SLOTS:
                 doneRecord(u"fine"_qs),
                 deltaRecord(u"after done"_qs),
         };
-        script(steps);
+        m_stub.scriptTurns(steps);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(u"^turn: dropped malformed approval "
                                                 u"record requestId=r0 reason="_qs));
@@ -324,16 +310,16 @@ private Q_SLOTS:
 
     void turnEndingWithoutDone()
     {
-        script({record(u"done"_qs, QJsonObject {{u"session_id"_qs, u"s1"_qs}}),
-                deltaRecord(u"x"_qs)});
+        m_stub.scriptTurns({record(u"done"_qs, QJsonObject {{u"session_id"_qs, u"s1"_qs}}),
+                            deltaRecord(u"x"_qs)});
         const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"hi"_qs));
         QCOMPARE(readAll(*handle.stream), (QStringList {u"delta|x"_qs, u"end"_qs}));
     }
 
     void connectionBreaks()
     {
-        script({deltaRecord(u"a"_qs), deltaRecord(u"b"_qs), QJsonObject {{u"delay_ms"_qs, 20}},
-                QJsonObject {{u"close"_qs, true}}});
+        m_stub.scriptTurns({deltaRecord(u"a"_qs), deltaRecord(u"b"_qs),
+                            QJsonObject {{u"delay_ms"_qs, 20}}, QJsonObject {{u"close"_qs, true}}});
         const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"hi"_qs));
         QCOMPARE(readAll(*handle.stream),
                  (QStringList {u"delta|a"_qs, u"delta|b"_qs, u"transport"_qs}));
@@ -343,10 +329,10 @@ private Q_SLOTS:
     // "done" among them.
     void slowConsumer()
     {
-        script({QJsonObject {{u"flood"_qs, 5000},
-                             {u"event"_qs, u"delta"_qs},
-                             {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
-                doneRecord(u"all"_qs)});
+        m_stub.scriptTurns({QJsonObject {{u"flood"_qs, 5000},
+                                         {u"event"_qs, u"delta"_qs},
+                                         {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+                            doneRecord(u"all"_qs)});
         const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"hi"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(handle.stream->isFinished(), 10000);
         const QStringList events = readAll(*handle.stream);
@@ -367,9 +353,9 @@ private Q_SLOTS:
     void stoppingEndsTheTransfer()
     {
         QFETCH(QString, how);
-        script({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 20000}},
-                deltaRecord(u"never"_qs)});
-        const int goneBefore = turnState().value(u"client_gone").toInt();
+        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 20000}},
+                            deltaRecord(u"never"_qs)});
+        const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
         QElapsedTimer timer;
         timer.start();
         DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"hi"_qs));
@@ -388,7 +374,8 @@ private Q_SLOTS:
         } else {
             handle.stream.reset();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(turnState().value(u"client_gone").toInt(), goneBefore + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
+                                  5000);
         QVERIFY(timer.elapsed() < 10000);
         handle.cancel(); // after the end: harmless
     }
@@ -573,7 +560,10 @@ private Q_SLOTS:
                                {u"agent"_qs, u""_qs},
                                {u"session_id"_qs, u"s1"_qs},
                                {u"new_session"_qs, true}}));
-        QVERIFY(!lastRequest(u"/message"_qs).value(u"headers").toObject().contains(u"Accept"));
+        QVERIFY(!m_stub.lastRequest(u"/message"_qs)
+                         .value(u"headers")
+                         .toObject()
+                         .contains(u"Accept"));
     }
 
     // ---- Edit and resend.
@@ -628,9 +618,9 @@ private Q_SLOTS:
 
     void editConsumerStopsEarly()
     {
-        script({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 20000}},
-                deltaRecord(u"never"_qs)});
-        const int goneBefore = turnState().value(u"client_gone").toInt();
+        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 20000}},
+                            deltaRecord(u"never"_qs)});
+        const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
         auto stream = wait(m_client->editMessageStream(u"s1"_qs, 0, u"x"_qs));
         QStringList seen;
         auto consumer = [&]() -> QCoro::Task<> {
@@ -640,7 +630,8 @@ private Q_SLOTS:
         QCoro::waitFor(consumer());
         stream.reset();
         QCOMPARE(seen, QStringList {u"delta|first"_qs});
-        QTRY_COMPARE_WITH_TIMEOUT(turnState().value(u"client_gone").toInt(), goneBefore + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
+                                  5000);
     }
 
     // ---- Injection and retraction.
@@ -657,7 +648,7 @@ private Q_SLOTS:
         const ContentBlockPayload image = ContentBlockPayload::image(u"image/png"_qs, u"AAAA"_qs);
         wait(m_client->injectMessage(u"also"_qs, u"c2"_qs, QList<ContentBlockPayload> {image},
                                      u"main"_qs, u"s1"_qs, u""_qs));
-        const QJsonObject request = lastRequest(u"/message"_qs);
+        const QJsonObject request = m_stub.lastRequest(u"/message"_qs);
         QCOMPARE(request.value(u"headers").toObject().value(u"Accept").toString(),
                  u"text/event-stream"_qs);
         QCOMPARE(QJsonDocument::fromJson(request.value(u"body").toString().toUtf8()).object(),

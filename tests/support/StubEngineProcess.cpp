@@ -1,5 +1,9 @@
 #include "support/StubEngineProcess.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace vantor::test {
 
 bool StubEngineProcess::start(const QStringList &extraArguments)
@@ -19,6 +23,19 @@ QUrl StubEngineProcess::baseUrl() const
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(port());
     return url;
+}
+
+void StubEngineProcess::scriptTurns(const QJsonArray &steps)
+{
+    controlCall("POST", QStringLiteral("/control/turns/script"),
+                QJsonDocument(QJsonObject {{QStringLiteral("steps"), steps}})
+                        .toJson(QJsonDocument::Compact));
+}
+
+QJsonObject StubEngineProcess::turnState()
+{
+    return QJsonDocument::fromJson(controlCall("GET", QStringLiteral("/control/turns/state")))
+            .object();
 }
 
 } // namespace vantor::test

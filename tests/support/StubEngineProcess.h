@@ -2,6 +2,8 @@
 
 #include "support/StubProcess.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -22,6 +24,11 @@ public:
 
     QUrl baseUrl() const;
     QString dataDir() const { return m_dataDir.path(); }
+
+    // The steps the next turns play (POST /control/turns/script), and what
+    // the stand-in knows of the turns so far.
+    void scriptTurns(const QJsonArray &steps);
+    QJsonObject turnState();
 
 private:
     QTemporaryDir m_dataDir;

@@ -88,6 +88,12 @@ QJsonArray StubProcess::requests(const QString &path)
     return QJsonDocument::fromJson(controlCall("GET", route)).array();
 }
 
+QJsonObject StubProcess::lastRequest(const QString &path)
+{
+    const QJsonArray recorded = requests(path);
+    return recorded.isEmpty() ? QJsonObject() : recorded.last().toObject();
+}
+
 void StubProcess::clearRequests()
 {
     controlCall("DELETE", QStringLiteral("/control/requests"));

@@ -29,6 +29,8 @@ public:
 
     // Test-control calls (blocking, for test set-up).
     QJsonArray requests(const QString &path = {});
+    // The newest recorded request (to `path` when given); {} when none.
+    QJsonObject lastRequest(const QString &path = {});
     void clearRequests();
     // Drops every scripted failure.
     void clearFailures();
