@@ -32,6 +32,8 @@ public:
     QHash<QString, Model::AgentItem> agentItems() const override { return {}; }
     void setAgentItems(const QHash<QString, Model::AgentItem> &) override { }
     void updateActivity(const IslandActivityUpdate &update) override { updates.append(update); }
+    QStringList resolvedRequests;
+    void resolveRequest(const QString &requestID) override { resolvedRequests.append(requestID); }
 };
 
 class FakeNotifier final : public SystemNotifier

@@ -904,23 +904,4 @@ void DaemonChatViewModel::finishEarlierLoad(qint64 generation)
     setIsLoadingEarlierMessages(false);
 }
 
-// ---- Live state and page reports around an open; their rules belong to the
-// conversation state, which fills them in.
-
-void DaemonChatViewModel::restoreInFlightState(const QString &key)
-{
-    Q_UNUSED(key);
-}
-
-void DaemonChatViewModel::resetStreamingPresentation() { }
-
-void DaemonChatViewModel::resumeQueuedDraftDrainIfReady() { }
-
-void DaemonChatViewModel::transcriptDidRender(std::optional<qint64> generation)
-{
-    Q_UNUSED(generation);
-}
-
-void DaemonChatViewModel::markDocumentLoadFailed() { }
-
 } // namespace vantor
