@@ -5,6 +5,7 @@
 // run against orlo-stub.
 
 #include "ChatModelFixture.h"
+#include "SessionFileWriter.h"
 #include "core/DraftStorage.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionIdentityRegistry.h"
@@ -20,6 +21,7 @@
 
 using namespace vantor;
 using namespace vantor::chattest;
+using vantor::chattest::writeSessionFile;
 
 namespace {
 
@@ -635,6 +637,37 @@ private Q_SLOTS:
         QCOMPARE(loading.size(), 2); // on once, off once
     }
 
+    void switchAndOpenRaces()
+    {
+        // An open overtaken by an agent switch never writes the screen.
+        Fixture f;
+        Model &m = f.model;
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 30);
+        m.setSelectedAgent(defaultAgent());
+        QCoro::Task<> open = m.resumeSession(u"S"_qs, SessionScope::defaultScope());
+        QCoro::Task<> switching = m.selectAgent(agent(u"coder"_qs));
+        test::wait(std::move(open));
+        test::wait(std::move(switching));
+        QVERIFY(m.messages().isEmpty());
+        QVERIFY(!m.currentSessionID());
+        QCOMPARE(m.selectedAgent()->name, u"coder"_qs);
+        QVERIFY(!m.isLoading());
+
+        // A switch overtaken by an open leaves the opened conversation alone.
+        Fixture g;
+        Model &n = g.model;
+        writeSessionFile(g.history.engineHome(), {}, u"S"_qs, 30);
+        n.setSelectedAgent(agent(u"writer"_qs));
+        QCoro::Task<> switched = n.selectAgent(defaultAgent());
+        QCoro::Task<> opened = n.resumeSession(u"S"_qs, SessionScope::defaultScope());
+        test::wait(std::move(switched));
+        test::wait(std::move(opened));
+        QVERIFY(n.pendingSessions().isEmpty());
+        QCOMPARE(n.currentSessionID(), std::optional(u"S"_qs));
+        QCOMPARE(n.messages().size(), 30);
+        QVERIFY(!n.isLoading());
+    }
+
     // ---- A stopped pending turn.
 
     void stoppedPendingTurns()
@@ -651,6 +684,14 @@ private Q_SLOTS:
         QCOMPARE(m.pendingSessions().size(), 1);
         QVERIFY(m.pendingSessions().first().id != first);
         QVERIFY(m.messages().isEmpty());
+
+        // Drafts queued behind a cancelled first turn return to the composer.
+        const QString second = *m.currentPendingSessionLocalID();
+        m.setMessages({message(u"m"_qs)});
+        queue(m, u"pending-local:" + second, {u"first"_qs, u"second"_qs});
+        m.reconcilePendingStreamKey(u"pending-local:" + second);
+        QCOMPARE(m.composerInjection()->text, u"first\nsecond"_qs);
+        QVERIFY(m.queuedDraftMessageStore().items(u"pending-local:" + second).isEmpty());
 
         // Bound to R: promoted, queue moved, provisional row.
         const QString local = *m.currentPendingSessionLocalID();

@@ -955,6 +955,11 @@ public:
     // Forgets the pending session and everything filed under its keys; the
     // screen shows another conversation when it was the one on screen.
     void discardPendingSession(const QString &localID);
+    // What a discard forgets: the saved state, queued drafts, ready marks,
+    // suggestions and composer draft under its keys, its entry and marks.
+    void discardPendingSessionState(const QString &localID);
+    // Offers the key's queued drafts to the composer, joined before its text.
+    void returnQueuedDraftsToComposer(const QString &key);
     void startNewSession();
     bool isPendingSessionUnused(const QString &localID) const;
     void applyFirstPromptToPendingSession(const QString &text);

@@ -116,7 +116,7 @@ QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
         co_return;
     }
     const qint64 generation = ++m_selectAgentGeneration;
-    ++m_sessionLoadGeneration;
+    const qint64 loadGeneration = ++m_sessionLoadGeneration;
     m_loadedSessionMessageCount = 0;
     updateHasEarlierMessages();
     m_totalSessionMessageCount = 0;
@@ -140,10 +140,13 @@ QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
 
     QPointer<DaemonChatViewModel> self(this);
     co_await MainThreadYield {};
+    // A newer switch owns the screen and the loading state now.
     if (!self || m_selectAgentGeneration != generation)
         co_return;
 
-    if (agent && !agent->id.isEmpty()) {
+    if (m_sessionLoadGeneration != loadGeneration) {
+        // Another conversation was opened meanwhile: it stays on screen.
+    } else if (agent && !agent->id.isEmpty()) {
         prepareNewTaskCompose();
     } else if (!m_pendingSessions.isEmpty()) {
         const QString localID = m_pendingSessions.first().id;
@@ -202,7 +205,11 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
 
     switch (plan.kind) {
     case Kind::discardPendingDraft:
-        forgetInFlightState(key);
+        // Drafts queued behind the stopped turn go back into the composer
+        // rather than being lost with the conversation.
+        if (plan.discardCurrent)
+            returnQueuedDraftsToComposer(*key);
+        discardPendingSessionState(localID);
         if (plan.discardCurrent) {
             setCurrentPendingSessionLocalID(std::nullopt);
             setCurrentSessionID(std::nullopt);

@@ -230,6 +230,39 @@ void DaemonChatViewModel::openPendingSession(const QString &localID)
 
 void DaemonChatViewModel::discardPendingSession(const QString &localID)
 {
+    discardPendingSessionState(localID);
+    if (m_currentPendingSessionLocalID != localID)
+        return;
+    setCurrentPendingSessionLocalID(std::nullopt);
+    m_messageCitations.clear();
+    resetTranscriptRenderState();
+    setMessages({});
+    resetStreamingPresentation();
+    if (!m_pendingSessions.isEmpty())
+        openPendingSession(m_pendingSessions.first().id);
+    else if (m_selectedAgent && m_selectedAgent->id.isEmpty())
+        createPendingSession();
+    else
+        prepareNewTaskCompose();
+}
+
+void DaemonChatViewModel::returnQueuedDraftsToComposer(const QString &key)
+{
+    const QList<QueuedDraftMessage> queued = m_queuedDraftMessageStore.items(key);
+    QStringList texts;
+    for (const QueuedDraftMessage &draft : queued) {
+        if (!draft.text.isEmpty())
+            texts.append(draft.text);
+    }
+    if (texts.isEmpty())
+        return;
+    const QString current = draftText(currentDraftKey()).value_or(QString());
+    setComposerInjection(
+            ComposerTextInjection::create(QueuedDraftJoinPlanner::join(texts, current)));
+}
+
+void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
+{
     const QString pendingKey = kPendingLocalPrefix + localID;
     const QString sessionKey = u"session:" + localID;
     removeInFlightState(pendingKey);
@@ -254,20 +287,6 @@ void DaemonChatViewModel::discardPendingSession(const QString &localID)
     if (m_runningPendingSessionIDs.contains(localID))
         updateRunningPendingSessionIDs([&](StringSet &ids) { ids.remove(localID); });
     m_submittedPendingSessionIDs.remove(localID);
-
-    if (m_currentPendingSessionLocalID != localID)
-        return;
-    setCurrentPendingSessionLocalID(std::nullopt);
-    m_messageCitations.clear();
-    resetTranscriptRenderState();
-    setMessages({});
-    resetStreamingPresentation();
-    if (!m_pendingSessions.isEmpty())
-        openPendingSession(m_pendingSessions.first().id);
-    else if (m_selectedAgent && m_selectedAgent->id.isEmpty())
-        createPendingSession();
-    else
-        prepareNewTaskCompose();
 }
 
 // ---- The new-task compose state.
