@@ -946,6 +946,10 @@ public:
     // lookups and the composer.
     // With no key does nothing; forgets the key's saved state.
     void forgetInFlightState(const OptionalString &key);
+    // The start of every switch of the conversation on screen: a new load
+    // generation (returned), empty window counters and page flags, and the
+    // live state of the conversation being left saved under its key.
+    qint64 beginConversationSwitch();
     // A fresh local id for a new task of the selected named agent.
     void prepareNewTaskCompose();
     // Makes the listed pending session the conversation on screen.
@@ -1228,6 +1232,9 @@ private:
     platform::Clock &clock() const;
     QStringList storedList(const QString &key) const;
     void bindRequestRow(StringMap &table, const QString &requestID, const QString &rowID);
+    // Forgets the request's row; the row stops waiting once no approval or
+    // question request maps to it any more.
+    void releaseRequestRow(StringMap &table, const QString &requestID);
     void rememberRecentID(const QString &id, StringSet &set, QStringList &order, qsizetype cap)
     {
         rememberInBoundedSet(id, set, order, cap);

@@ -94,13 +94,7 @@ DaemonChatViewModel::answerQuestion(QString requestID, QString action,
 
 void DaemonChatViewModel::releaseQuestionRequestRow(const QString &requestID)
 {
-    const auto bound = m_questionRequestRowIDs.constFind(requestID);
-    if (bound == m_questionRequestRowIDs.cend())
-        return;
-    const QString rowID = *bound;
-    m_questionRequestRowIDs.erase(bound);
-    if (!isRowAwaitingInteraction(rowID))
-        setAwaitingApproval(rowID, false);
+    releaseRequestRow(m_questionRequestRowIDs, requestID);
 }
 
 // ---- The agent switch.
@@ -116,15 +110,7 @@ QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
         co_return;
     }
     const qint64 generation = ++m_selectAgentGeneration;
-    const qint64 loadGeneration = ++m_sessionLoadGeneration;
-    m_loadedSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    m_totalSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    resetHistoryWindowState();
-    resetTranscriptRenderState();
-    if (const OptionalString leaving = currentSessionScopeKey())
-        saveInFlightState(*leaving, false);
+    const qint64 loadGeneration = beginConversationSwitch();
 
     setSelectedAgent(agent);
     setCurrentSessionID(std::nullopt);

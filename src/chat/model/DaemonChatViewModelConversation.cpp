@@ -175,6 +175,22 @@ void DaemonChatViewModel::resumeQueuedDraftDrainIfReady()
     performQueuedDraftDrainAction(action);
 }
 
+qint64 DaemonChatViewModel::beginConversationSwitch()
+{
+    m_activeRequestIDs.clear();
+    const qint64 generation = ++m_sessionLoadGeneration;
+    m_loadedSessionMessageCount = 0;
+    updateHasEarlierMessages();
+    m_totalSessionMessageCount = 0;
+    updateHasEarlierMessages();
+    resetHistoryWindowState();
+    resetTranscriptRenderState();
+    // Before any field of the conversation being left changes.
+    if (const OptionalString leaving = currentSessionScopeKey())
+        saveInFlightState(*leaving, false);
+    return generation;
+}
+
 // ---- Pending sessions.
 
 void DaemonChatViewModel::movePendingSessionToFront(const QString &localID)
@@ -198,16 +214,7 @@ void DaemonChatViewModel::openPendingSession(const QString &localID)
     };
     if (listed() == m_pendingSessions.cend())
         return;
-    m_activeRequestIDs.clear();
-    ++m_sessionLoadGeneration;
-    m_loadedSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    m_totalSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    resetHistoryWindowState();
-    resetTranscriptRenderState();
-    if (const OptionalString leaving = currentSessionScopeKey())
-        saveInFlightState(*leaving, false);
+    beginConversationSwitch();
 
     setCurrentSessionID(m_sessionIdentityRegistry->realID(localID));
     setCurrentPendingSessionLocalID(localID);
@@ -293,16 +300,7 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
 
 void DaemonChatViewModel::startNewSession()
 {
-    m_activeRequestIDs.clear();
-    ++m_sessionLoadGeneration;
-    m_loadedSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    m_totalSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    resetHistoryWindowState();
-    resetTranscriptRenderState();
-    if (const OptionalString leaving = currentSessionScopeKey())
-        saveInFlightState(*leaving, false);
+    beginConversationSwitch();
     const OptionalString previousLocalID = m_currentPendingSessionLocalID;
     resetStreamingPresentation();
     setCurrentSessionID(std::nullopt);

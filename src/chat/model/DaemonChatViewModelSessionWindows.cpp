@@ -518,14 +518,18 @@ DaemonChatViewModel::approvalToolName(const QString &requestID) const
 
 void DaemonChatViewModel::releaseApprovalRequestRow(const QString &requestID)
 {
-    const auto bound = m_approvalRequestRowIDs.constFind(requestID);
-    if (bound == m_approvalRequestRowIDs.cend())
+    releaseRequestRow(m_approvalRequestRowIDs, requestID);
+}
+
+void DaemonChatViewModel::releaseRequestRow(StringMap &table, const QString &requestID)
+{
+    const auto bound = table.constFind(requestID);
+    if (bound == table.cend())
         return;
     const QString rowID = *bound;
-    m_approvalRequestRowIDs.erase(bound);
-    if (isRowAwaitingInteraction(rowID))
-        return;
-    setAwaitingApproval(rowID, false);
+    table.erase(bound);
+    if (!isRowAwaitingInteraction(rowID))
+        setAwaitingApproval(rowID, false);
 }
 
 // ---- The window cache and the refresh.
