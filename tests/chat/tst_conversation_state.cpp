@@ -37,35 +37,6 @@ public:
     void resolveRequest(const QString &requestID) override { resolved.append(requestID); }
 };
 
-Message message(const QString &id, const QString &content = u"text"_qs)
-{
-    Message m;
-    m.id = id;
-    m.author.id = u"agent-writer"_qs;
-    m.content = content;
-    return m;
-}
-
-Message approvalCard(const QString &requestID, const QString &tool = u"bash"_qs)
-{
-    Message m = message(u"approval-" + requestID);
-    AgentAction action;
-    action.type = AgentAction::ActionType::approval;
-    action.approval = ApprovalInfo {requestID, tool, u"{}"_qs, {}};
-    m.agentAction = action;
-    return m;
-}
-
-Message questionCard(const QString &requestID)
-{
-    Message m = message(u"question-" + requestID);
-    AgentAction action;
-    action.type = AgentAction::ActionType::question;
-    action.question = QuestionInfo {requestID, {}, std::nullopt};
-    m.agentAction = action;
-    return m;
-}
-
 QStringList ids(const QList<Message> &messages)
 {
     QStringList out;
