@@ -45,6 +45,38 @@ inline Model::AgentItem agent(const QString &name, const QString &displayName = 
     return item;
 }
 
+// A transcript message of the "writer" agent.
+inline Message message(const QString &id, const QString &content = {})
+{
+    Message m;
+    m.id = id;
+    m.author.id = QStringLiteral("agent-writer");
+    m.content = content;
+    return m;
+}
+
+// An approval card ("approval-" + request id) for a call of `tool`.
+inline Message approvalCard(const QString &requestID, const QString &tool = QStringLiteral("bash"))
+{
+    Message m = message(QStringLiteral("approval-") + requestID);
+    AgentAction action;
+    action.type = AgentAction::ActionType::approval;
+    action.approval = ApprovalInfo {requestID, tool, QStringLiteral("{}"), {}};
+    m.agentAction = action;
+    return m;
+}
+
+// A question card ("question-" + request id).
+inline Message questionCard(const QString &requestID)
+{
+    Message m = message(QStringLiteral("question-") + requestID);
+    AgentAction action;
+    action.type = AgentAction::ActionType::question;
+    action.question = QuestionInfo {requestID, {}, std::nullopt};
+    m.agentAction = action;
+    return m;
+}
+
 // A projects store over a fixed catalogue, told by hand whether the engine
 // keeps projects.
 struct ProjectsFixture

@@ -66,6 +66,7 @@ public:
         ++itemWrites;
     }
     void updateActivity(const IslandActivityUpdate &) override { }
+    void resolveRequest(const QString &) override { }
 };
 
 // One observable property: how to assign a value, an equal value, and change

@@ -42,6 +42,7 @@ public:
     QHash<QString, Model::AgentItem> agentItems() const override { return items; }
     void setAgentItems(const QHash<QString, Model::AgentItem> &value) override { items = value; }
     void updateActivity(const IslandActivityUpdate &) override { }
+    void resolveRequest(const QString &) override { }
 };
 
 class FakePrefetcher final : public AgentAvatarPrefetcher

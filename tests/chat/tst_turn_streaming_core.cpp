@@ -32,6 +32,8 @@ public:
     QHash<QString, Model::AgentItem> agentItems() const override { return {}; }
     void setAgentItems(const QHash<QString, Model::AgentItem> &) override { }
     void updateActivity(const IslandActivityUpdate &update) override { updates.append(update); }
+    QStringList resolvedRequests;
+    void resolveRequest(const QString &requestID) override { resolvedRequests.append(requestID); }
 };
 
 class FakeNotifier final : public SystemNotifier
@@ -72,34 +74,9 @@ struct Fixture : chattest::Fixture
     }
 };
 
-Message message(const QString &id, const QString &content = {})
-{
-    Message m;
-    m.id = id;
-    m.author.id = u"agent-writer"_qs;
-    m.content = content;
-    return m;
-}
-
-Message approvalCard(const QString &requestID)
-{
-    Message m = message(u"approval-" + requestID);
-    AgentAction action;
-    action.type = AgentAction::ActionType::approval;
-    action.approval = ApprovalInfo {requestID, u"bash"_qs, u"{}"_qs, {}};
-    m.agentAction = action;
-    return m;
-}
-
-Message questionCard(const QString &requestID)
-{
-    Message m = message(u"question-" + requestID);
-    AgentAction action;
-    action.type = AgentAction::ActionType::question;
-    action.question = QuestionInfo {requestID, {}, std::nullopt};
-    m.agentAction = action;
-    return m;
-}
+using chattest::approvalCard;
+using chattest::message;
+using chattest::questionCard;
 
 Model::InFlightSessionState saved(QList<Message> messages)
 {

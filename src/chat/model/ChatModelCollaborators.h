@@ -50,6 +50,10 @@ public:
     // an authoritative entry kept unless the update is authoritative too) and
     // applies it at its next flush. Any other session gets its row at once.
     virtual void updateActivity(const IslandActivityUpdate &update) = 0;
+
+    // The request (an approval or a question) was answered; the island drops
+    // what it shows for it.
+    virtual void resolveRequest(const QString &requestID) = 0;
 };
 
 // System notifications and the unread badge; the application shell implements

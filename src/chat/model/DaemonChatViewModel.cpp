@@ -315,6 +315,15 @@ void DaemonChatViewModel::markSessionRead(const QString &sessionID)
     defaults().setValue(sessionResultMarksKey(kCompletedUnreadSuffix), m_completedUnreadSessionIDs);
 }
 
+void DaemonChatViewModel::clearSessionResultMarks(const QString &sessionID)
+{
+    markSessionRead(sessionID);
+    if (!m_partialSessionIDs.contains(sessionID))
+        return;
+    updatePartialSessionIDs([&](QStringList &ids) { ids.removeAll(sessionID); });
+    defaults().setValue(sessionResultMarksKey(kPartialSuffix), m_partialSessionIDs);
+}
+
 void DaemonChatViewModel::restoreSessionResultMarks()
 {
     setCompletedUnreadSessionIDs(storedList(sessionResultMarksKey(kCompletedUnreadSuffix)));

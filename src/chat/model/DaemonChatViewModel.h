@@ -940,6 +940,142 @@ public:
     void transcriptDidRender(std::optional<qint64> generation);
     void markDocumentLoadFailed();
 
+    void clearDocumentLoadFailure();
+
+    // ---- Conversation state: switching conversations, pending sessions,
+    // lookups and the composer.
+    // With no key does nothing; forgets the key's saved state.
+    void forgetInFlightState(const OptionalString &key);
+    // The start of every switch of the conversation on screen: a new load
+    // generation (returned), empty window counters and page flags, and the
+    // live state of the conversation being left saved under its key.
+    qint64 beginConversationSwitch();
+    // A fresh local id for a new task of the selected named agent.
+    void prepareNewTaskCompose();
+    // Makes the listed pending session the conversation on screen.
+    void activatePendingSession(const QString &localID);
+    void openPendingSession(const QString &localID);
+    void movePendingSessionToFront(const QString &localID);
+    // Forgets the pending session and everything filed under its keys; the
+    // screen shows another conversation when it was the one on screen.
+    void discardPendingSession(const QString &localID);
+    // What a discard forgets: the saved state, queued drafts, ready marks,
+    // suggestions and composer draft under its keys, its entry and marks.
+    void discardPendingSessionState(const QString &localID);
+    // Offers the key's queued drafts to the composer, joined before its text.
+    void returnQueuedDraftsToComposer(const QString &key);
+    void startNewSession();
+    bool isPendingSessionUnused(const QString &localID) const;
+    void applyFirstPromptToPendingSession(const QString &text);
+    void syncPendingSessionFolder();
+    OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
+    bool isInConversation() const;
+    // The composer text under a draft key: in memory first, then stored.
+    OptionalString draftText(const OptionalString &key) const;
+    void setSessionDraft(const QString &key, const QString &text);
+    void appendToComposer(const QString &text);
+    // The live deliverables of the session on screen.
+    QList<SessionResource> currentSessionDeliverables() const;
+    QHash<QString, QList<SessionResource>> resourcesByMessage() const;
+    QList<SessionResource> allSessionResources() const;
+    std::optional<DaemonWorkPlan> currentWorkPlan() const;
+    std::optional<qint64> latestPersistedMessageIndex() const;
+    bool isShareInProgress(const QString &sessionID) const;
+    void stepSearchMatch(int step);
+
+    // ---- Stream bookkeeping and the queued-draft drain.
+    // The conversation a drain sends into, captured when it is decided.
+    struct QueuedDraftDrainTarget
+    {
+        AgentItem agent;
+        QString queueKey;
+        OptionalString sessionID;
+        OptionalString pendingLocalID;
+        OptionalString sessionAgent;
+        WorkFolderSelection workFolderSelection;
+        bool resumedFromSidebar = false;
+    };
+    bool isCurrentScopeKey(const QString &key) const;
+    static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
+    // The engine's cancel for a turn: the session when known, else the named
+    // agent, else the default agent's desktop route. Touches no model state.
+    static QCoro::Task<> sendCancel(OptionalString sessionID, DaemonClient client, AgentItem agent);
+    // The desktop route of the default agent's turns without a session.
+    static QString defaultDesktopRouteKey();
+    // Injects a queued draft into the running turn; true when it failed (the
+    // draft then stays queued for the drain).
+    QCoro::Task<bool> injectQueuedDraft(QueuedDraftMessage draft, OptionalString agentName,
+                                        OptionalString sessionID, OptionalString workFolder);
+    std::optional<QueuedDraftDrainTarget> currentQueuedDraftDrainTarget() const;
+    // A stream of `key` ended: drain its queue now, or mark it for later.
+    void evaluateQueuedDraftDrain(const QString &key);
+    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
+    // Sends the whole queue of the target as one message.
+    QCoro::Task<> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
+
+    // Sends a user message of the conversation on screen. Stand-in until the
+    // turn send path is wired in: it records each call.
+    struct SentMessage
+    {
+        QString text;
+        QList<Attachment> attachments;
+        std::optional<QList<ContentBlockPayload>> contentBlocks;
+        std::optional<bool> newSession;
+    };
+    QCoro::Task<> sendMessage(QString text, QList<Attachment> attachments = {},
+                              std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                              std::optional<bool> newSession = std::nullopt);
+    const QList<SentMessage> &sentMessages() const { return m_sentMessages; }
+
+    // ---- Answers to approvals and questions, and the agent switch.
+    // The outcome of a decision or answer posted to the engine: success, or
+    // the engine client's typed error.
+    struct AnswerOutcome
+    {
+        std::exception_ptr error;
+        bool succeeded() const { return !error; }
+        explicit operator bool() const { return succeeded(); }
+    };
+    QCoro::Task<AnswerOutcome> respondToApproval(QString requestID, QString decision);
+    QCoro::Task<AnswerOutcome> answerQuestion(QString requestID, QString action,
+                                              QList<std::pair<QString, QStringList>> answers);
+    void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
+    void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
+    void releaseQuestionRequestRow(const QString &requestID);
+    const StringSet &pendingApprovalRequestIDs() const { return m_pendingApprovalRequestIDs; }
+    const StringSet &pendingQuestionRequestIDs() const { return m_pendingQuestionRequestIDs; }
+    const QStringList &resolvedQuestionRequestIDOrder() const
+    {
+        return m_resolvedQuestionRequestIDOrder;
+    }
+    void noteActiveQuestionRequest(const QString &requestID)
+    {
+        m_activeQuestionRequestIDs.insert(requestID);
+    }
+    const StringSet &activeQuestionRequestIDs() const { return m_activeQuestionRequestIDs; }
+    // Puts another agent's conversation on screen; a later switch takes over.
+    QCoro::Task<> selectAgent(OptionalAgent agent);
+
+    // ---- A stopped pending turn and an interrupted one.
+    void reconcilePendingStreamKey(const OptionalString &key);
+    void restoreInterruptedConversation(const OptionalString &restoredSessionID,
+                                        const OptionalString &restoredPendingLocalID,
+                                        const OptionalString &snapshotPendingLocalID,
+                                        const QList<Message> &snapshot,
+                                        const QHash<QString, QList<ParsedCitation>> &citations,
+                                        const std::optional<PendingSession> &pendingSnapshot,
+                                        const StringSet &protectedIDs);
+
+    // ---- Result marks and turn support.
+    bool isSessionOnScreen(const QString &sessionID) const;
+    void clearSessionResultMarks(const QString &sessionID);
+    void clearInFlightSendingFlags(const QString &key);
+    OptionalString lastAssistantTextMessageID() const;
+    static bool allToolsFinished(const QList<ToolEntrySnapshot> &entries);
+    // Waits max(1, delay) seconds on the model's clock, runs the retry and
+    // clears isRetryingAfterRefill. Ends early when the model goes.
+    QCoro::Task<> waitThenRetryAfterRefill(qint64 delaySeconds, RetryAction retry);
+
     // ---- Notifications and the island.
     void setSystemNotifier(SystemNotifier *notifier) { m_systemNotifier = notifier; }
     static platform::NotificationRequest::Sound defaultNotificationSound()
@@ -1096,6 +1232,9 @@ private:
     platform::Clock &clock() const;
     QStringList storedList(const QString &key) const;
     void bindRequestRow(StringMap &table, const QString &requestID, const QString &rowID);
+    // Forgets the request's row; the row stops waiting once no approval or
+    // question request maps to it any more.
+    void releaseRequestRow(StringMap &table, const QString &requestID);
     void rememberRecentID(const QString &id, StringSet &set, QStringList &order, qsizetype cap)
     {
         rememberInBoundedSet(id, set, order, cap);
@@ -1200,6 +1339,7 @@ private:
     QStringList m_scheduleRunAgentNotifiedOrder;
     StringSet m_scheduleRunAgentNotified;
     bool m_didHydrateDrafts = false;
+    QList<SentMessage> m_sentMessages;
 };
 
 #undef VD_CHAT_OBSERVED

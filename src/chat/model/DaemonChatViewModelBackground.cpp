@@ -228,18 +228,6 @@ void DaemonChatViewModel::scheduleCurrentSessionRefresh()
     scheduleCurrentSessionRefresh([this] { refreshCurrentSession(); });
 }
 
-void DaemonChatViewModel::createPendingSession()
-{
-    PendingSession pending;
-    pending.id = json::newUuidString();
-    pending.title = QStringLiteral("New Session");
-    pending.createdAt = clock().now();
-    pending.cwd = m_workFolderSelection.path;
-    pending.projectID = m_composeProjectID;
-    updatePendingSessions([&](PendingSessionList &sessions) { sessions.prepend(pending); });
-    setCurrentPendingSessionLocalID(pending.id);
-}
-
 void DaemonChatViewModel::promotePendingSession(const QString &key)
 {
     if (m_sessionListOperations.promotePendingSession)

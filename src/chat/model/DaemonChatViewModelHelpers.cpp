@@ -151,26 +151,10 @@ bool DaemonChatViewModel::scheduleRetryAfterRefill(const CreditsError &credits, 
     if (!credits.autoRefillStarted || m_isRetryingAfterRefill)
         return false;
     m_isRetryingAfterRefill = true;
-    QPointer<DaemonChatViewModel> self(this);
-    const qint64 delayMs = std::max<qint64>(1, credits.retryAfterSeconds) * 1000;
-    clock().callAfter(delayMs, this, [self, retry = std::move(retry)]() {
-        // The flag stays set while the retried turn runs, so a second credits
-        // failure shows the error instead of retrying again.
-        auto run = [](QPointer<DaemonChatViewModel> model, RetryAction action) -> QCoro::Task<> {
-            try {
-                co_await action();
-            } catch (const std::exception &error) {
-                qCInfo(lcChatModel).noquote()
-                        << platform::LogLine(QStringLiteral("chat"),
-                                             QStringLiteral("retry after refill failed"))
-                                   .kv(u"reason", describeError(error))
-                                   .text();
-            }
-            if (model)
-                model->m_isRetryingAfterRefill = false;
-        };
-        run(self, retry);
-    });
+    // Runs on its own; it holds the model weakly. The flag stays set while
+    // the retried turn runs, so a second credits failure shows the error
+    // instead of retrying again.
+    waitThenRetryAfterRefill(credits.retryAfterSeconds, std::move(retry));
     return true;
 }
 

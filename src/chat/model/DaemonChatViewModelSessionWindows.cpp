@@ -518,14 +518,18 @@ DaemonChatViewModel::approvalToolName(const QString &requestID) const
 
 void DaemonChatViewModel::releaseApprovalRequestRow(const QString &requestID)
 {
-    const auto bound = m_approvalRequestRowIDs.constFind(requestID);
-    if (bound == m_approvalRequestRowIDs.cend())
+    releaseRequestRow(m_approvalRequestRowIDs, requestID);
+}
+
+void DaemonChatViewModel::releaseRequestRow(StringMap &table, const QString &requestID)
+{
+    const auto bound = table.constFind(requestID);
+    if (bound == table.cend())
         return;
     const QString rowID = *bound;
-    m_approvalRequestRowIDs.erase(bound);
-    if (isRowAwaitingInteraction(rowID))
-        return;
-    setAwaitingApproval(rowID, false);
+    table.erase(bound);
+    if (!isRowAwaitingInteraction(rowID))
+        setAwaitingApproval(rowID, false);
 }
 
 // ---- The window cache and the refresh.
@@ -903,24 +907,5 @@ void DaemonChatViewModel::finishEarlierLoad(qint64 generation)
     m_isLoadingEarlierSessionMessages = false;
     setIsLoadingEarlierMessages(false);
 }
-
-// ---- Live state and page reports around an open; their rules belong to the
-// conversation state, which fills them in.
-
-void DaemonChatViewModel::restoreInFlightState(const QString &key)
-{
-    Q_UNUSED(key);
-}
-
-void DaemonChatViewModel::resetStreamingPresentation() { }
-
-void DaemonChatViewModel::resumeQueuedDraftDrainIfReady() { }
-
-void DaemonChatViewModel::transcriptDidRender(std::optional<qint64> generation)
-{
-    Q_UNUSED(generation);
-}
-
-void DaemonChatViewModel::markDocumentLoadFailed() { }
 
 } // namespace vantor

@@ -1,0 +1,333 @@
+// The user's answers to approvals and questions, the switch to another agent,
+// the settling of a pending conversation whose first turn stopped, and the
+// small operations the turn code uses around a finished turn.
+
+#include "chat/model/DaemonChatViewModel.h"
+
+#include "chat/planners/PendingCancelCleanupPlanner.h"
+#include "core/CloudAgent.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/history/SessionIdentityRegistry.h"
+#include "platform/AppNotifications.h"
+#include "platform/ClockSleep.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace vantor {
+
+namespace {
+
+const QString kPendingLocalPrefix = QStringLiteral("pending-local:");
+
+// Resumes the coroutine from the event loop, after the work queued before it.
+struct MainThreadYield
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept { }
+};
+
+} // namespace
+
+// ---- Answers.
+
+QCoro::Task<DaemonChatViewModel::AnswerOutcome>
+DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
+{
+    const OptionalString tool = approvalToolName(requestID);
+    m_pendingApprovalRequestIDs.insert(requestID);
+    QPointer<DaemonChatViewModel> self(this);
+    const DaemonClient client = *m_client;
+    AnswerOutcome outcome;
+    try {
+        co_await client.resolveApproval(requestID, decision);
+    } catch (const std::exception &failure) {
+        outcome.error = std::current_exception();
+        if (self)
+            setError(describeError(failure));
+    }
+    if (!self)
+        co_return outcome;
+    if (outcome.succeeded()) {
+        releaseApprovalRequestRow(requestID);
+        removeApprovalCard(requestID);
+        if (ApprovalPresentation::isComputerUseAlwaysAllow(tool, decision))
+            Q_EMIT platform::AppNotifications::shared().vdComputerUsePermissionChanged(true);
+    }
+    m_pendingApprovalRequestIDs.remove(requestID);
+    co_return outcome;
+}
+
+QCoro::Task<DaemonChatViewModel::AnswerOutcome>
+DaemonChatViewModel::answerQuestion(QString requestID, QString action,
+                                    QList<std::pair<QString, QStringList>> answers)
+{
+    m_pendingQuestionRequestIDs.insert(requestID);
+    QPointer<DaemonChatViewModel> self(this);
+    const DaemonClient client = *m_client;
+    AnswerOutcome outcome;
+    try {
+        co_await client.answerQuestion(requestID, action, answers);
+    } catch (const std::exception &failure) {
+        outcome.error = std::current_exception();
+        if (self)
+            setError(describeError(failure));
+    }
+    if (!self)
+        co_return outcome;
+    if (outcome.succeeded()) {
+        if (m_islandAgentSink)
+            m_islandAgentSink->resolveRequest(requestID);
+        m_activeQuestionRequestIDs.remove(requestID);
+        releaseQuestionRequestRow(requestID);
+        noteResolvedQuestionRequestID(requestID);
+        removeQuestionCard(requestID);
+    }
+    m_pendingQuestionRequestIDs.remove(requestID);
+    co_return outcome;
+}
+
+void DaemonChatViewModel::releaseQuestionRequestRow(const QString &requestID)
+{
+    releaseRequestRow(m_questionRequestRowIDs, requestID);
+}
+
+// ---- The agent switch.
+
+QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
+{
+    if (m_editingAgent)
+        setEditingAgent(std::nullopt);
+    m_activeRequestIDs.clear();
+    if (agent == m_selectedAgent) {
+        if (!agent || agent->id.isEmpty())
+            startNewSession();
+        co_return;
+    }
+    const qint64 generation = ++m_selectAgentGeneration;
+    const qint64 loadGeneration = beginConversationSwitch();
+
+    setSelectedAgent(agent);
+    setCurrentSessionID(std::nullopt);
+    setCurrentPendingSessionLocalID(std::nullopt);
+    m_pendingNewSession = false;
+    m_currentSessionAgent.reset();
+    applyAgentDefaultWorkFolder(agent.value_or(AgentItem::defaultAgent()));
+    setResumedFromSidebar(false);
+    m_messageCitations.clear();
+    setMessages({});
+    resetStreamingPresentation();
+    setIsLoading(true);
+
+    QPointer<DaemonChatViewModel> self(this);
+    co_await MainThreadYield {};
+    // A newer switch owns the screen and the loading state now.
+    if (!self || m_selectAgentGeneration != generation)
+        co_return;
+
+    if (m_sessionLoadGeneration != loadGeneration) {
+        // Another conversation was opened meanwhile: it stays on screen.
+    } else if (agent && !agent->id.isEmpty()) {
+        prepareNewTaskCompose();
+    } else if (!m_pendingSessions.isEmpty()) {
+        const QString localID = m_pendingSessions.first().id;
+        activatePendingSession(localID);
+        restoreInFlightState(kPendingLocalPrefix + localID);
+        resumeQueuedDraftDrainIfReady();
+    } else {
+        createPendingSession();
+    }
+    // Runs on its own; it holds the model weakly.
+    loadAgentGuidePromptsIfNeeded();
+    if (m_selectAgentGeneration == generation)
+        setIsLoading(false);
+}
+
+// ---- A stopped pending turn.
+
+void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
+{
+    if (!key || !key->startsWith(kPendingLocalPrefix))
+        return;
+    const QString localID = key->mid(kPendingLocalPrefix.size());
+    const OptionalString realID = m_sessionIdentityRegistry->realID(localID);
+    const OptionalString title = pendingSessionTitle(localID);
+    const bool listed = title.has_value();
+    const bool onScreen = m_currentPendingSessionLocalID == localID;
+    const PendingCancelCleanupPlan plan = PendingCancelCleanupPlanner::plan(
+            localID, realID, listed, onScreen, m_currentSessionID);
+    const auto dropRunningMarks = [&] {
+        if (m_runningPendingSessionIDs.contains(localID))
+            updateRunningPendingSessionIDs([&](StringSet &ids) { ids.remove(localID); });
+        m_submittedPendingSessionIDs.remove(localID);
+    };
+    using Kind = PendingCancelCleanupPlan::Kind;
+    if (plan.kind == Kind::skip)
+        return;
+    if (plan.kind == Kind::ignoreStaleOrphan) {
+        dropRunningMarks();
+        return;
+    }
+    clearSessionRequests(localID, realID);
+    if (listed)
+        updatePendingSessions([&](PendingSessionList &sessions) {
+            sessions.removeIf([&](const PendingSession &pending) { return pending.id == localID; });
+        });
+    dropRunningMarks();
+
+    // The queued drafts and their ready mark follow the screen to its new key.
+    const auto moveQueueToCurrentKey = [&](const OptionalString &from) {
+        const OptionalString to = currentSessionScopeKey();
+        if (!m_queuedDraftMessageStore.items(from).isEmpty())
+            updateQueuedDraftMessageStore(
+                    [&](QueuedDraftStore &store) { store.moveItems(from, to); });
+        m_queuedDraftDrainCoordinator.transferReady(from, to);
+    };
+
+    switch (plan.kind) {
+    case Kind::discardPendingDraft:
+        // Drafts queued behind the stopped turn go back into the composer
+        // rather than being lost with the conversation.
+        if (plan.discardCurrent)
+            returnQueuedDraftsToComposer(*key);
+        discardPendingSessionState(localID);
+        if (plan.discardCurrent) {
+            setCurrentPendingSessionLocalID(std::nullopt);
+            setCurrentSessionID(std::nullopt);
+            m_messageCitations.clear();
+            resetTranscriptRenderState();
+            setMessages({});
+            if (!m_selectedAgent || !m_selectedAgent->id.isEmpty())
+                prepareNewTaskCompose();
+            else
+                createPendingSession();
+        }
+        return;
+    case Kind::detachStalePendingMarker: {
+        const OptionalString from = currentSessionScopeKey();
+        setCurrentPendingSessionLocalID(std::nullopt);
+        moveQueueToCurrentKey(from);
+        forgetInFlightState(key);
+        return;
+    }
+    case Kind::promoteToReal: {
+        const QString real = plan.realID;
+        forgetInFlightState(key);
+        if (onScreen) {
+            const OptionalString from = currentSessionScopeKey();
+            setCurrentPendingSessionLocalID(std::nullopt);
+            setCurrentSessionID(real);
+            moveQueueToCurrentKey(from);
+        }
+        const bool listedInSidebar = std::any_of(
+                m_sidebarSessionPager.sessions.cbegin(), m_sidebarSessionPager.sessions.cend(),
+                [&](const DaemonSession &session) { return session.id == real; });
+        if (m_selectedAgent && m_selectedAgent->id.isEmpty()
+            && sidebarShowsSessionOfAgent(QString()) && !listedInSidebar) {
+            DaemonSession row;
+            row.id = real;
+            row.title = title.value_or(QStringLiteral("New Session"));
+            row.createdAt = clock().now();
+            row.msgCount = std::max<qint64>(1, m_messages.size());
+            row.source = QStringLiteral("dadeziz");
+            row.inProgress = false;
+            row.agent = QString();
+            QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+            sessions.prepend(row);
+            replaceSidebarSessions(sessions);
+        }
+        m_sessionIdentityRegistry->unbindReal(real);
+        scheduleSidebarHeadReconcile();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void DaemonChatViewModel::restoreInterruptedConversation(
+        const OptionalString &restoredSessionID, const OptionalString &restoredPendingLocalID,
+        const OptionalString &snapshotPendingLocalID, const QList<Message> &snapshot,
+        const QHash<QString, QList<ParsedCitation>> &citations,
+        const std::optional<PendingSession> &pendingSnapshot, const StringSet &protectedIDs)
+{
+    if (PendingCancelCleanupPlanner::shouldRestoreTranscript(
+                snapshotPendingLocalID, restoredSessionID, restoredPendingLocalID)) {
+        setMessages(snapshot);
+        m_messageCitations = citations;
+        if (pendingSnapshot && restoredPendingLocalID
+            && pendingSnapshot->id == *restoredPendingLocalID)
+            updatePendingSessions([&](PendingSessionList &sessions) {
+                sessions.removeIf([&](const PendingSession &pending) {
+                    return pending.id == pendingSnapshot->id;
+                });
+                sessions.prepend(*pendingSnapshot);
+            });
+    }
+    QList<PendingCancelPendingCandidate> candidates;
+    for (const PendingSession &pending : std::as_const(m_pendingSessions))
+        candidates.append({pending.id, isPendingSessionUnused(pending.id)});
+    const QStringList discardable = PendingCancelCleanupPlanner::discardablePendingIDs(
+            protectedIDs, restoredPendingLocalID, candidates);
+    if (discardable.isEmpty())
+        return;
+    updatePendingSessions([&](PendingSessionList &sessions) {
+        sessions.removeIf(
+                [&](const PendingSession &pending) { return discardable.contains(pending.id); });
+    });
+}
+
+// ---- Result marks and turn support.
+
+bool DaemonChatViewModel::isSessionOnScreen(const QString &sessionID) const
+{
+    return m_currentSessionID == sessionID && m_isMessagesViewVisible;
+}
+
+void DaemonChatViewModel::clearInFlightSendingFlags(const QString &key)
+{
+    clearInFlightStreaming(key);
+    refreshStreamingState(false);
+}
+
+DaemonChatViewModel::OptionalString DaemonChatViewModel::lastAssistantTextMessageID() const
+{
+    for (auto it = m_messages.crbegin(); it != m_messages.crend(); ++it) {
+        if (it->author.id == u"local" || it->toolBlock)
+            continue;
+        const QString text = it->content.trimmed();
+        if (text.isEmpty() || text == u"[cancelled before response]")
+            continue;
+        return it->id;
+    }
+    return std::nullopt;
+}
+
+bool DaemonChatViewModel::allToolsFinished(const QList<ToolEntrySnapshot> &entries)
+{
+    return std::none_of(entries.cbegin(), entries.cend(), [](const ToolEntrySnapshot &entry) {
+        return entry.status == vantor::ToolRunStatus::running;
+    });
+}
+
+QCoro::Task<> DaemonChatViewModel::waitThenRetryAfterRefill(qint64 delaySeconds, RetryAction retry)
+{
+    QPointer<DaemonChatViewModel> self(this);
+    co_await platform::ClockSleep(clock(), std::max<qint64>(1, delaySeconds) * 1000);
+    if (!self)
+        co_return;
+    try {
+        co_await retry();
+    } catch (const std::exception &failure) {
+        qInfo("[DaemonChatViewModel] retry after refill failed: %s", failure.what());
+    }
+    if (self)
+        m_isRetryingAfterRefill = false;
+}
+
+} // namespace vantor
