@@ -950,6 +950,9 @@ public:
     // generation (returned), empty window counters and page flags, and the
     // live state of the conversation being left saved under its key.
     qint64 beginConversationSwitch();
+    // A new load generation (returned) with empty window counters and page
+    // flags; the start of an open and of every switch.
+    qint64 beginSessionLoad();
     // A fresh local id for a new task of the selected named agent.
     void prepareNewTaskCompose();
     // Makes the listed pending session the conversation on screen.

@@ -178,13 +178,7 @@ void DaemonChatViewModel::resumeQueuedDraftDrainIfReady()
 qint64 DaemonChatViewModel::beginConversationSwitch()
 {
     m_activeRequestIDs.clear();
-    const qint64 generation = ++m_sessionLoadGeneration;
-    m_loadedSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    m_totalSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    resetHistoryWindowState();
-    resetTranscriptRenderState();
+    const qint64 generation = beginSessionLoad();
     // Before any field of the conversation being left changes.
     if (const OptionalString leaving = currentSessionScopeKey())
         saveInFlightState(*leaving, false);

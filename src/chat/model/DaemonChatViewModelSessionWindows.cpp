@@ -223,13 +223,7 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
     }
     setSelectedAgent(selected);
 
-    const qint64 generation = ++m_sessionLoadGeneration;
-    m_loadedSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    m_totalSessionMessageCount = 0;
-    updateHasEarlierMessages();
-    resetHistoryWindowState();
-    resetTranscriptRenderState();
+    const qint64 generation = beginSessionLoad();
     setIsLoading(true);
     m_pendingSearchText = std::move(searchText);
     QCoro::Task<> loading = loadSessionHistory(sessionID, generation, settledTitle);
@@ -906,6 +900,20 @@ void DaemonChatViewModel::finishEarlierLoad(qint64 generation)
         return;
     m_isLoadingEarlierSessionMessages = false;
     setIsLoadingEarlierMessages(false);
+}
+
+// A new load generation with an empty message window: what was loaded for
+// the conversation before belongs to nobody now.
+qint64 DaemonChatViewModel::beginSessionLoad()
+{
+    const qint64 generation = ++m_sessionLoadGeneration;
+    m_loadedSessionMessageCount = 0;
+    updateHasEarlierMessages();
+    m_totalSessionMessageCount = 0;
+    updateHasEarlierMessages();
+    resetHistoryWindowState();
+    resetTranscriptRenderState();
+    return generation;
 }
 
 } // namespace vantor
