@@ -2,9 +2,12 @@
 #include "design/markdown/MarkdownSupport.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <qcorotask.h>
 
@@ -230,11 +233,26 @@ private Q_SLOTS:
     void staleBatchIsDropped()
     {
         MarkdownCache cache;
-        // The stale batch is slow, so it completes after the fresh one.
+        // The pool is held busy while the stale batch is queued, so it cannot
+        // finish before it is invalidated however the threads are scheduled;
+        // it is slow, so it then completes after the fresh one.
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        QSemaphore gate;
+        QSemaphore busy;
+        for (int i = 0; i < threads; ++i)
+            pool.start([&] {
+                busy.release();
+                gate.acquire();
+            });
+        auto reopen = qScopeGuard([&] { gate.release(threads); });
+        busy.acquire(threads);
         auto stale = cache.prepare({{u"r"_qs, u"old "_qs + slowText()}});
         QVERIFY(!stale.isReady());
         cache.invalidate(u"r"_qs);
         QVERIFY(!cache.isInFlight(u"r"_qs));
+        reopen.dismiss();
+        gate.release(threads);
         auto fresh = cache.prepare({{u"r"_qs, u"new"_qs}});
         QCoro::waitFor(std::move(fresh));
         QCOMPARE(plainOf(cache, u"r"_qs), u"new"_qs);
