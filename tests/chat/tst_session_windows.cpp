@@ -471,11 +471,11 @@ private slots:
         // completion, while the markdown is parsed.
         f.history.setReadObserver([&m](const QString &) {
             QMetaObject::invokeMethod(
-                    qApp,
+                    QCoreApplication::instance(),
                     [&m] {
                         QMetaObject::invokeMethod(
-                                qApp, [&m] { m.bumpSessionLoadGeneration(); },
-                                Qt::QueuedConnection);
+                                QCoreApplication::instance(),
+                                [&m] { m.bumpSessionLoadGeneration(); }, Qt::QueuedConnection);
                     },
                     Qt::QueuedConnection);
         });

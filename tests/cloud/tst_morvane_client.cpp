@@ -260,7 +260,7 @@ private Q_SLOTS:
     void avatarUpload()
     {
         MorvaneClient cloud = client();
-        const QByteArray image("\x89PNG\r\n\x1a\nfake image\r\n--bytes", 31);
+        const QByteArray image = QByteArrayLiteral("\x89PNG\r\n\x1a\nfake image\r\n--bytes");
         const QString first = wait(cloud.uploadAvatar(image, u"image/png"_qs));
         QVERIFY2(first.startsWith(m_stub.baseUrl().toString() + u"/uploads/"), qPrintable(first));
         const QString second = wait(cloud.uploadAvatar(image, u"image/png"_qs));

@@ -117,7 +117,7 @@ private Q_SLOTS:
                 R"({"auto_update_check":null,"mcp_servers":{"My_Server":{"command":"x","env":{"API_KEY":"k"},"keep_alive":true}},"unknown":1})");
         QVERIFY(config);
         QVERIFY(!config->autoUpdateCheck);
-        const MCPServerEntry &entry = *config->mcpServers->value(u"My_Server"_qs);
+        const MCPServerEntry entry = *config->mcpServers->value(u"My_Server"_qs);
         QCOMPARE(entry.env->value(u"API_KEY"_qs), u"k"_qs);
         QCOMPARE(entry.keepAlive, true);
         QVERIFY(!read<GlobalConfig>(R"({"auto_update_check":"yes"})"));
