@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include <qcorotimer.h>
 
@@ -75,22 +76,33 @@ QList<Pending> pendingOf(int images, int files, qint64 fileSize = 10)
     return list;
 }
 
-// A thumbnailer the test finishes by hand.
+// A thumbnailer the test finishes by hand. Its state is shared with the
+// running thumbnails, which may outlive the test function that made them.
 struct ManualThumbnailer
 {
-    int started = 0;
-    bool release = false;
+    struct State
+    {
+        int started = 0;
+        bool release = false;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+
     AttachmentState::FileThumbnailer function()
     {
-        return [this](QUrl, double) -> QCoro::Task<std::optional<QByteArray>> {
-            ++started;
-            while (!release) {
-                QTimer timer;
-                timer.start(5);
-                co_await timer;
-            }
-            co_return QByteArray("thumb");
-        };
+        // The coroutine is a function of its own: a coroutine lambda would
+        // read its captures from the closure, which is gone once the caller's
+        // copy of the function is.
+        return [state = state](QUrl, double) { return waitForRelease(state); };
+    }
+    static QCoro::Task<std::optional<QByteArray>> waitForRelease(std::shared_ptr<State> state)
+    {
+        ++state->started;
+        while (!state->release) {
+            QTimer timer;
+            timer.start(5);
+            co_await timer;
+        }
+        co_return QByteArray("thumb");
     }
 };
 
@@ -238,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(added.mimeType, Attachment::mimeTypeForExtension(QFileInfo(name).suffix()));
         QVERIFY(added.isLoadingThumbnail);
         QCOMPARE(state.thumbnailTaskIds(), QStringList {added.id});
-        thumbnails.release = true;
+        thumbnails.state->release = true;
     }
 
     // Inline images count toward the total, folders count nothing.
@@ -311,11 +323,11 @@ private Q_SLOTS:
         state.setFileThumbnailer(manual.function());
         state.addFile(makeFile(u"late.pdf"_qs));
         const QString id = state.pending().last().id;
-        QTRY_COMPARE(manual.started, 1);
+        QTRY_COMPARE(manual.state->started, 1);
         state.remove(id);
         QVERIFY(state.thumbnailTaskIds().isEmpty());
         const QList<Pending> after = state.pending();
-        manual.release = true;
+        manual.state->release = true;
         QTest::qWait(30);
         QCOMPARE(state.pending(), after);
     }
