@@ -375,10 +375,13 @@ private Q_SLOTS:
         // that wait with the disconnect reason.
         m_engine->answerHandshake = false;
         bool firstDone = false;
-        auto first = [&]() -> QCoro::Task<> {
+        // The closure is named so that it outlives the coroutine, which reads its
+        // captures through it.
+        auto firstBody = [&]() -> QCoro::Task<> {
             co_await m_service->start();
             firstDone = true;
-        }();
+        };
+        auto first = firstBody();
         QTRY_COMPARE(m_service->pendingCalls(), 1);
         m_engine->answerHandshake = true;
         test::wait(m_service->start());

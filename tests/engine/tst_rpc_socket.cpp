@@ -264,13 +264,16 @@ private Q_SLOTS:
         UnixSocketClient client(socketPath());
         QVERIFY(connectedPair(client));
         std::optional<TransportError> failure;
-        auto reading = [&]() -> QCoro::Task<> {
+        // The closure is named so that it outlives the coroutine, which reads its
+        // captures through it.
+        auto readingBody = [&]() -> QCoro::Task<> {
             try {
                 co_await client.receiveFrame();
             } catch (const TransportError &error) {
                 failure = error;
             }
-        }();
+        };
+        auto reading = readingBody();
         QTest::qWait(20);
         client.close();
         QTRY_VERIFY(failure.has_value());

@@ -446,10 +446,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return bool(rig.mic->inRestart); }, 5000));
 
         bool stopped = false;
-        auto stopping = [&]() -> QCoro::Task<> {
+        // The closure is named so that it outlives the coroutine, which reads its
+        // captures through it.
+        auto stoppingBody = [&]() -> QCoro::Task<> {
             co_await rig.engine->stop();
             stopped = true;
-        }();
+        };
+        auto stopping = stoppingBody();
         QTest::qWait(50);
         QVERIFY(!stopped);
         QCOMPARE(rig.log.entries, QStringList {u"mic.restart"_qs});
