@@ -182,34 +182,6 @@ private Q_SLOTS:
                  u"Avatar agent 1"_qs);
     }
 
-    void prefetchTakesTheFirstAddressesInOrder()
-    {
-        struct Recorder : AgentAvatarPrefetcher
-        {
-            QList<QList<QUrl>> calls;
-            void prefetch(const QList<QUrl> &addresses) override { calls.append(addresses); }
-        } recorder;
-        QList<AgentItem> agents;
-        for (int i = 0; i < 100; ++i) {
-            AgentItem agent;
-            agent.id = QString::number(i);
-            agent.avatar = i % 10 == 5 ? u"vantor-heart://2"_qs
-                                       : QStringLiteral("https://img.test/%1.png").arg(i / 2);
-            agents.append(agent);
-        }
-        AgentAvatarImages::prefetchAgentAvatars(agents, 80, recorder);
-        QCOMPARE(recorder.calls.size(), 1);
-        QCOMPARE(recorder.calls[0].size(), 80);
-        // Duplicates stay; agents without an image address are skipped.
-        QCOMPARE(recorder.calls[0][0], QUrl(u"https://img.test/0.png"_qs));
-        QCOMPARE(recorder.calls[0][1], QUrl(u"https://img.test/0.png"_qs));
-        QCOMPARE(recorder.calls[0][5], QUrl(u"https://img.test/3.png"_qs));
-        for (AgentItem &agent : agents)
-            agent.avatar = u"a-03"_qs;
-        AgentAvatarImages::prefetchAgentAvatars(agents, 80, recorder);
-        QCOMPARE(recorder.calls.size(), 1); // nothing to prefetch: not touched
-    }
-
     // A view that goes away lowers its load; the download finishes and is
     // stored, and a view that comes back joins it.
     void detachingLowersWithoutAborting()

@@ -40,20 +40,6 @@ AgentAvatarPrefetcher &sharedPrefetcher()
     return prefetcher;
 }
 
-void prefetchAgentAvatars(const QList<AgentItem> &agents, qsizetype limit,
-                          AgentAvatarPrefetcher &prefetcher)
-{
-    QList<QUrl> addresses;
-    for (const AgentItem &agent : agents) {
-        if (addresses.size() >= limit)
-            break;
-        if (const std::optional<QUrl> address = agentAvatarRemoteURL(agent.avatar))
-            addresses.append(*address);
-    }
-    if (!addresses.isEmpty())
-        prefetcher.prefetch(addresses);
-}
-
 QVariantMap agentToVariant(const AgentItem &agent)
 {
     QVariantMap map {{u"id"_qs, agent.id},

@@ -29,13 +29,9 @@ design::ImagePipeline::Configuration configuration(const QString &cacheRoot);
 // The shared pipeline, created on first use (from any thread; it belongs to
 // the application's thread).
 design::ImagePipeline &pipeline();
-// The chat session model's prefetcher over the shared pipeline.
+// The chat session model's prefetcher over the shared pipeline (the model
+// hands it the first image addresses of each agent list it loads).
 AgentAvatarPrefetcher &sharedPrefetcher();
-
-// The first `limit` image addresses of `agents` in list order (duplicates
-// kept); handed to `prefetcher` when there is at least one.
-void prefetchAgentAvatars(const QList<DaemonChatViewModelTypes::AgentItem> &agents, qsizetype limit,
-                          AgentAvatarPrefetcher &prefetcher);
 
 // An agent as the views take it: a map of id, name, displayName and avatar
 // (a string, or absent), plus the flags and counts.

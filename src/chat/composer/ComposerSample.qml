@@ -245,11 +245,12 @@ Rectangle {
             }
             bottomTrailingAccessory: Component {
                 ComposerAgentPickerControl {
+                    id: samplePicker
                     objectName: "sampleAgentPicker"
                     agents: page.sampleAgents
                     selectedAgent: page.selectedAgent
                     onSelect: (agent) => page.selectedAgent = agent
-                    Component.onCompleted: page.agentPicker = this
+                    Component.onCompleted: page.agentPicker = samplePicker
                 }
             }
         }
