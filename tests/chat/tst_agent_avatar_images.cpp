@@ -4,12 +4,14 @@
 
 #include "ChatModelFixture.h"
 #include "chat/avatars/AgentAvatarImages.h"
+#include "chat/model/AgentAvatar.h"
 #include "chat/composer/ComposerPickers.h"
 #include "design/images/ImagePipeline.h"
 #include "design/images/PipelineImageProvider.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -95,7 +97,7 @@ private Q_SLOTS:
         const auto config = AgentAvatarImages::configuration(u"/home/u/.cache"_qs);
         QCOMPARE(config.diskCacheFolder,
                  u"/home/u/.cache/run.morvane.quillmar.agent-avatar-cache"_qs);
-        QCOMPARE(config.diskCacheSizeLimit, 314572800);
+        QCOMPARE(config.diskCacheSizeLimit, qint64(314572800));
         QCOMPARE(config.prefetchWidth, 3);
         // No caches folder: the pipeline works without a disk cache.
         ImagePipeline withoutDisk(AgentAvatarImages::configuration(QString()));
@@ -194,11 +196,12 @@ private Q_SLOTS:
                 pipeline.load(picture(u"11"_qs), ImagePipeline::Priority::high, &pipeline,
                               [&called](const std::optional<QByteArray> &) { called = true; });
         QTRY_COMPARE(pipeline.downloadsInFlight(), 1);
-        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), ImagePipeline::Priority::high);
+        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), std::optional(ImagePipeline::Priority::high));
         pipeline.detach(ticket);
-        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), ImagePipeline::Priority::low);
+        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), std::optional(ImagePipeline::Priority::low));
         const auto again = load(pipeline, picture(u"11"_qs), ImagePipeline::Priority::veryHigh);
-        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), ImagePipeline::Priority::veryHigh);
+        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)),
+                 std::optional(ImagePipeline::Priority::veryHigh));
         QTRY_VERIFY(again->done);
         QVERIFY(again->bytes);
         QVERIFY(!called);

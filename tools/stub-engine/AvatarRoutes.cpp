@@ -1,9 +1,10 @@
 #include "AvatarRoutes.h"
 #include "StubRequest.h"
 
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 

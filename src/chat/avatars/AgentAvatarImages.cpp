@@ -14,7 +14,7 @@ using AgentItem = DaemonChatViewModelTypes::AgentItem;
 design::ImagePipeline::Configuration configuration(const QString &cacheRoot)
 {
     design::ImagePipeline::Configuration config;
-    config.diskCacheFolder = cacheRoot.isEmpty() ? QString() : cacheRoot + u'/' + cacheName;
+    config.diskCacheFolder = cacheRoot.isEmpty() ? QString() : cacheRoot + u'/' + cacheName.toString();
     config.diskCacheSizeLimit = cacheSizeLimit;
     config.prefetchWidth = prefetchWidth;
     return config;
@@ -123,7 +123,7 @@ QUrl AgentAvatarsQml::source(const QUrl &url, int priority, double cornerRadius)
             design::ImagePipeline::Priority(std::clamp(priority, int(VeryLow), int(VeryHigh)));
     if (cornerRadius >= 0)
         request.cornerRadius = cornerRadius;
-    return QUrl(u"image://"_qs + AgentAvatarImages::providerName + u'/' + request.id());
+    return QUrl(u"image://"_qs + AgentAvatarImages::providerName.toString() + u'/' + request.id());
 }
 
 QVariantMap AgentAvatarsQml::look(const QVariant &agent, const QVariant &rawOverride,

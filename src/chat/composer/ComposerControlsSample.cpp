@@ -2,11 +2,12 @@
 
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/composer/ComposerSampleFixtures.h"
+#include "platform/Thumbnails.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QHostAddress>
 #include <QTcpSocket>
 
 namespace vantor {
@@ -49,11 +50,7 @@ QByteArray ComposerControlsSample::avatarPicture(int n)
     painter.drawEllipse(QPointF(128, 104), 46, 46);
     painter.drawEllipse(QPointF(128, 250), 90, 80);
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return ThumbnailGenerator::pngData(image).value_or(QByteArray());
 }
 
 void ComposerControlsSample::answer(QTcpSocket *socket)
@@ -124,10 +121,10 @@ QVariantList ComposerControlsSample::sentAttachments() const
     const ComposerSampleFixtures fixtures;
     const QString pdfPath = fixtures.samplePdf().toLocalFile();
     const QImage picture = QImage::fromData(fixtures.samplePicture());
-    QByteArray thumbnail;
-    QBuffer buffer(&thumbnail);
-    buffer.open(QIODevice::WriteOnly);
-    picture.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG");
+    const QByteArray thumbnail =
+            ThumbnailGenerator::pngData(
+                    picture.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation))
+                    .value_or(QByteArray());
     const auto attachment = [](const QString &id, const QString &name, qint64 size,
                                const QString &path, const QVariant &thumbnailData) {
         QVariantMap map {{u"id"_qs, id}, {u"filename"_qs, name}, {u"byteSize"_qs, size}};

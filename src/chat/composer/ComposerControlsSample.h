@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QVariant>
 
 namespace vantor {

@@ -150,9 +150,9 @@ QString ProjectAppearanceStore::glyphName(const QString &projectID) const
     return name == u"folder" ? name : QStringLiteral("folder");
 }
 
-QColor ProjectAppearanceStore::color(const QString &, const QString &) const
+QVariant ProjectAppearanceStore::color(const QString &, const QString &) const
 {
-    return QColor(); // the views draw the accent colour for an invalid colour
+    return QVariant();
 }
 
 double ComposerPickerSupport::agentListHeight(int n) const

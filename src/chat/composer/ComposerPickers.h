@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
+#include <QUrl>
 #include <QVariant>
 
 #include <optional>
@@ -67,7 +68,9 @@ public:
     QHash<QString, QString> iconNamesByProjectID() const { return m_iconNames; }
     // The icon-set name of the project's glyph.
     Q_INVOKABLE QString glyphName(const QString &projectID) const;
-    Q_INVOKABLE QColor color(const QString &projectID, const QString &colorName) const;
+    // The colour set for the project on this computer; undefined (an invalid
+    // variant) for the theme's accent colour.
+    Q_INVOKABLE QVariant color(const QString &projectID, const QString &colorName) const;
 
 Q_SIGNALS:
     void appearanceChanged();

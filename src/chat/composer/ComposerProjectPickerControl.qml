@@ -133,7 +133,7 @@ VdDropdown {
                                     if (row.isNoProject)
                                         return Theme.vdTextSecondary
                                     const c = ProjectAppearanceStore.color(row.modelData.id, row.modelData.color || "")
-                                    return c.valid ? c : Theme.vdAccent
+                                    return c ? c : Theme.vdAccent
                                 }
                             }
                         }

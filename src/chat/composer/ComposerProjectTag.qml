@@ -16,7 +16,7 @@ Rectangle {
 
     readonly property color tint: {
         const c = ProjectAppearanceStore.color(project.id || "", project.color || "")
-        return c.valid ? c : Theme.vdAccent
+        return c ? c : Theme.vdAccent
     }
 
     implicitWidth: Math.min(180, row.implicitWidth + 16)

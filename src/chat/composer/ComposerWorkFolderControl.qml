@@ -52,6 +52,7 @@ Item {
         property string leadingSymbol: "folder.fill"
         property string trailingSymbol: ""
         property string help: ""
+        property string label: ""
         objectName: "folderChip"
         hoverEnabled: true
         implicitWidth: chipRow.implicitWidth + 16
@@ -72,7 +73,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
-                    text: root.folderName
+                    text: chip.label
                     textFormat: Text.PlainText
                     font: VdFont.poppins(13)
                     color: Theme.vdAccent
@@ -97,6 +98,7 @@ Item {
     Component {
         id: lockedChip
         FolderChip {
+            label: root.folderName
             help: qsTrId("Composer.ProjectFolder.LockedHelp")
             onClicked: ComposerPickerSupport.openFolder(root.path)
         }
@@ -104,6 +106,7 @@ Item {
     Component {
         id: agentDefaultChip
         FolderChip {
+            label: root.folderName
             leadingSymbol: "pin.fill"
             help: qsTrId("Composer.ProjectFolder.AgentDefaultHelp")
             onClicked: root.pick()
@@ -114,6 +117,7 @@ Item {
         Row {
             spacing: 4
             FolderChip {
+                label: root.folderName
                 trailingSymbol: "arrow.uturn.backward"
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: root.revert()

@@ -1,6 +1,10 @@
 #include "chat/composer/FileDropCatcher.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace vantor {
 

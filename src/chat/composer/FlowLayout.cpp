@@ -1,5 +1,7 @@
 #include "chat/composer/FlowLayout.h"
 
+#include <limits>
+
 namespace vantor {
 
 FlowLayout::Placement FlowLayout::place(const QList<QSizeF> &sizes, std::optional<double> width,

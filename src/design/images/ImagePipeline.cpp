@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QThreadPool>
 
+#include <algorithm>
+
 VANTOR_DEFINE_LOG(lcImagePipeline, "image-pipeline")
 
 namespace vantor::design {

@@ -1,6 +1,7 @@
 #include "design/images/PipelineImageProvider.h"
 
 #include <QBuffer>
+#include <atomic>
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
