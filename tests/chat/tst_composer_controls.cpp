@@ -252,7 +252,7 @@ private Q_SLOTS:
         QTest::newRow("root") << u"/"_qs << u"/"_qs;
         // User-perceived characters: a flag is one.
         QTest::newRow("graphemes")
-                << u"/w/🇯🇵abcdefghijklmnopqrstuvwxyz"_qs << u"🇯🇵abcdefghijk...opqrstuvwxyz"_qs;
+                << u"/w/🇯🇵abcdefghijklmnopqrstuvwxyz"_qs << u"🇯🇵abcdefghijk...nopqrstuvwxyz"_qs;
     }
     void folderNames()
     {

@@ -2,6 +2,7 @@
 
 #include "platform/Thumbnails.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -23,7 +24,7 @@ QImage AttachmentThumbnailImage::decodeThumbnail(const QString &base64)
     const auto bytes = QByteArray::fromBase64Encoding(
             base64.toLatin1(),
             QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!bytes || bytes->isEmpty() || base64.size() != base64.toLatin1().size())
+    if (!bytes || (*bytes).isEmpty())
         return {};
     return QImage::fromData(*bytes);
 }
@@ -107,7 +108,9 @@ void AttachmentThumbnailImage::loadPreview()
         Q_EMIT imageChanged();
         update();
     }
-    if (!m_previewFile.isLocalFile() || m_previewFile.toLocalFile().isEmpty())
+    // A file that cannot be read keeps the thumbnail (the generator would
+    // answer with a file-type icon).
+    if (!m_previewFile.isLocalFile() || !QFileInfo(m_previewFile.toLocalFile()).isReadable())
         return;
     QPointer<AttachmentThumbnailImage> self(this);
     std::function<void(quint64, QImage)> apply = [self](quint64 generation, QImage image) {
