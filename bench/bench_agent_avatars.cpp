@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickImageResponse>
+#include <QQuickTextureFactory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -99,8 +100,11 @@ void showAll(design::PipelineImageProvider &provider, benchmark::State &state)
     }
     loop.exec();
     int failed = 0;
-    for (const auto &response : responses)
-        failed += response->errorString().isEmpty() ? 0 : 1;
+    for (const auto &response : responses) {
+        // A failed load answers the provider's one-pixel picture.
+        std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+        failed += texture && texture->textureSize().width() > 1 ? 0 : 1;
+    }
     if (failed)
         state.SkipWithError("an avatar did not load");
 }

@@ -585,6 +585,28 @@ private Q_SLOTS:
         delete picker;
     }
 
+    // A load that fails shows the failure view, without a warning of the
+    // image element; no address shows the placeholder and loads nothing.
+    void cachedAvatarImageStates()
+    {
+        QQuickItem *failing = create(
+                u"AgentCachedAvatarImage { size: 24; url: 'http://127.0.0.1:1/a.png'\n"
+                "  placeholder: Rectangle { objectName: 'placeholder' }\n"
+                "  failure: Rectangle { objectName: 'failure' } }"_qs);
+        QVERIFY(failing);
+        QTRY_COMPARE(failing->property("status").toInt(), 3); // Image.Error
+        QTRY_VERIFY(findItem(u"failure"_qs, failing));
+        QVERIFY(!findItem(u"placeholder"_qs, failing));
+        QQuickItem *empty = create(
+                u"AgentCachedAvatarImage { size: 24\n"
+                "  placeholder: Rectangle { objectName: 'placeholder' } }"_qs);
+        QVERIFY(empty);
+        QCOMPARE(empty->property("status").toInt(), 0); // Image.Null
+        QVERIFY(findItem(u"placeholder"_qs, empty));
+        delete failing;
+        delete empty;
+    }
+
     void workFolderView()
     {
         QQuickItem *control = create(u"ComposerWorkFolderControl { property var calls: []\n"

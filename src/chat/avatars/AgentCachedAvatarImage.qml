@@ -19,8 +19,11 @@ Item {
     property Component failure: null
 
     readonly property bool hasURL: url.toString() !== ""
-    // Image.Null without an address, else the load's status.
-    readonly property int status: hasURL ? image.status : Image.Null
+    // Image.Null without an address, else the load's status. A failed load
+    // arrives as the provider's one-pixel failure picture.
+    readonly property bool failed: image.status === Image.Error
+                                   || (image.status === Image.Ready && image.implicitWidth === 1)
+    readonly property int status: !hasURL ? Image.Null : failed ? Image.Error : image.status
     readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
 
     width: size
@@ -49,6 +52,7 @@ Item {
                 ? AgentAvatars.source(root.url, root.priority,
                                       root.cornerRadius < 0 ? -1 : root.cornerRadius * root.pixelRatio)
                 : ""
+        visible: !root.failed
         opacity: status === Image.Ready ? 1 : 0
         Behavior on opacity {
             NumberAnimation {

@@ -182,17 +182,20 @@ public:
                     },
                     Qt::QueuedConnection);
         }
-        finishWith(m_state, {});
+        finishWith(m_state, {}, true);
     }
 
 private:
-    static void finishWith(const std::shared_ptr<ResponseState> &state, const QImage &image)
+    // A failed load answers the failure picture; only a cancelled one ends
+    // without a picture.
+    static void finishWith(const std::shared_ptr<ResponseState> &state, const QImage &image,
+                           bool cancelled = false)
     {
         QMutexLocker lock(&state->mutex);
         if (state->finished)
             return;
         state->finished = true;
-        state->image = image;
+        state->image = image.isNull() && !cancelled ? PipelineImageProvider::failureImage() : image;
         if (state->response)
             Q_EMIT state->response->finished();
     }
@@ -204,6 +207,13 @@ private:
 };
 
 } // namespace
+
+QImage PipelineImageProvider::failureImage()
+{
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Qt::transparent);
+    return pixel;
+}
 
 PipelineImageProvider::PipelineImageProvider(ImagePipeline *pipeline)
     : m_pipeline(pipeline)

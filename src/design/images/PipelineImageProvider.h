@@ -36,11 +36,16 @@ QImage squareClippedImage(const QByteArray &bytes, int side, std::optional<doubl
 // Serves "image://<name>/<id>" from an ImagePipeline: the bytes come through
 // the pipeline (disk cache, then network), the picture is decoded and
 // clipped on a worker thread. A view that goes away while its image loads
-// lowers the load's priority; the download is never aborted.
+// lowers the load's priority; the download is never aborted. A load that
+// fails answers failureImage() rather than an error, so that the image
+// element logs nothing; views tell it by its one-pixel size.
 class PipelineImageProvider : public QQuickAsyncImageProvider
 {
 public:
     explicit PipelineImageProvider(ImagePipeline *pipeline);
+
+    // One transparent pixel.
+    static QImage failureImage();
 
     QQuickImageResponse *requestImageResponse(const QString &id,
                                               const QSize &requestedSize) override;
