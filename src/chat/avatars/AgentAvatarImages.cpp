@@ -101,10 +101,14 @@ AvatarLook avatarLook(const std::optional<AgentItem> &agent,
 
 namespace vantor {
 
-AgentAvatarsQml *AgentAvatarsQml::create(QQmlEngine *engine, QJSEngine *)
+AgentAvatarsQml::AgentAvatarsQml(QQmlEngine *engine)
 {
     installProvider(engine);
-    return new AgentAvatarsQml;
+}
+
+AgentAvatarsQml *AgentAvatarsQml::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new AgentAvatarsQml(engine);
 }
 
 void AgentAvatarsQml::installProvider(QQmlEngine *engine)

@@ -82,7 +82,9 @@ public:
     enum Priority { VeryLow, Low, Normal, High, VeryHigh };
     Q_ENUM(Priority)
 
-    using QObject::QObject;
+    // Not default-constructible, so that the engine creates it through
+    // create() and the provider is installed.
+    explicit AgentAvatarsQml(QQmlEngine *engine);
     static AgentAvatarsQml *create(QQmlEngine *engine, QJSEngine *);
     // Installs the provider in `engine` unless it has one.
     static void installProvider(QQmlEngine *engine);

@@ -5,10 +5,15 @@ import Vantor.Chat
 // The composer's controls in their states: agent avatars, the agent and
 // project pickers, the project tag, the working-folder control and the
 // strip of sent attachments. Shown by the design gallery's "Composer" tab
-// and usable on its own.
+// and usable on its own; --sample-dark starts it in the dark appearance.
 Rectangle {
     id: root
     color: Theme.vdSurface
+
+    Component.onCompleted: {
+        if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
+            Theme.setAppearanceOverride(1)
+    }
     implicitWidth: 1400
     implicitHeight: 900
 

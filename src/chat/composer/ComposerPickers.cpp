@@ -136,9 +136,14 @@ ProjectAppearanceStore *ProjectAppearanceStore::create(QQmlEngine *, QJSEngine *
     return store;
 }
 
+ProjectAppearanceStore::ProjectAppearanceStore(QObject *parent)
+    : QObject(parent)
+{
+}
+
 ProjectAppearanceStore &ProjectAppearanceStore::shared()
 {
-    static ProjectAppearanceStore store;
+    static ProjectAppearanceStore store(nullptr);
     return store;
 }
 

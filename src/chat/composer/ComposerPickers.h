@@ -61,7 +61,8 @@ class ProjectAppearanceStore : public QObject
     QML_SINGLETON
 
 public:
-    using QObject::QObject;
+    // Not default-constructible: every engine gets the shared store.
+    explicit ProjectAppearanceStore(QObject *parent);
     static ProjectAppearanceStore *create(QQmlEngine *, QJSEngine *);
     static ProjectAppearanceStore &shared();
 
