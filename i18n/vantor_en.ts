@@ -703,8 +703,8 @@
         <translation>Don&apos;t Allow</translation>
     </message>
     <message id="Dashboard.AgentPicker.DefaultLabel">
-        <source>Default agent</source>
-        <translation>Default agent</translation>
+        <source>Default</source>
+        <translation>Default</translation>
     </message>
     <message id="Projects.Picker.SelectProject">
         <source>Select project</source>

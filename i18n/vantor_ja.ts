@@ -702,8 +702,8 @@
         <translation>許可しない</translation>
     </message>
     <message id="Dashboard.AgentPicker.DefaultLabel">
-        <source>Default agent</source>
-        <translation>デフォルトのエージェント</translation>
+        <source>Default</source>
+        <translation>デフォルト</translation>
     </message>
     <message id="Projects.Picker.SelectProject">
         <source>Select project</source>

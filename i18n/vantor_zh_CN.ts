@@ -702,8 +702,8 @@
         <translation>不允许</translation>
     </message>
     <message id="Dashboard.AgentPicker.DefaultLabel">
-        <source>Default agent</source>
-        <translation>默认智能体</translation>
+        <source>Default</source>
+        <translation>默认</translation>
     </message>
     <message id="Projects.Picker.SelectProject">
         <source>Select project</source>

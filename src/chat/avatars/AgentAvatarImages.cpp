@@ -14,7 +14,8 @@ using AgentItem = DaemonChatViewModelTypes::AgentItem;
 design::ImagePipeline::Configuration configuration(const QString &cacheRoot)
 {
     design::ImagePipeline::Configuration config;
-    config.diskCacheFolder = cacheRoot.isEmpty() ? QString() : cacheRoot + u'/' + cacheName.toString();
+    config.diskCacheFolder =
+            cacheRoot.isEmpty() ? QString() : cacheRoot + u'/' + cacheName.toString();
     config.diskCacheSizeLimit = cacheSizeLimit;
     config.prefetchWidth = prefetchWidth;
     return config;

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Vantor.Design
 import Vantor.Chat
 
@@ -32,32 +31,34 @@ VdDropdown {
     plainTrigger: false
 
     triggerContent: Component {
-        RowLayout {
+        Row {
             spacing: 6
             AgentAvatarView {
+                id: triggerAvatar
                 agent: root.triggerAgent
                 size: 24
                 cornerRadius: 6
                 showsGeneratedBackground: false
-                Layout.alignment: Qt.AlignVCenter
+                anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                // What the trigger's width leaves after its padding, the
+                // avatar, the chevron and the gaps; cut at the tail.
+                width: Math.min(implicitWidth, root.triggerMaxWidth - 24 - 24 - 9 - 12)
                 text: root.triggerLabel
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
                 color: Theme.vdTextSecondary
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
-                Layout.alignment: Qt.AlignVCenter
+                anchors.verticalCenter: parent.verticalCenter
             }
             VantorIcon {
                 name: "chevron.down"
                 size: 9
                 strokeWidth: 2
                 color: Theme.vdTextSecondary
-                Layout.alignment: Qt.AlignVCenter
+                anchors.verticalCenter: parent.verticalCenter
             }
         }
     }

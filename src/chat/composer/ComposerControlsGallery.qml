@@ -5,7 +5,8 @@ import Vantor.Chat
 // The composer's controls in their states: agent avatars, the agent and
 // project pickers, the project tag, the working-folder control and the
 // strip of sent attachments. Shown by the design gallery's "Composer" tab
-// and usable on its own; --sample-dark starts it in the dark appearance.
+// and usable on its own; --sample-dark starts it in the dark appearance,
+// --open-agent-picker opens the first agent picker.
 Rectangle {
     id: root
     color: Theme.vdSurface
@@ -13,6 +14,14 @@ Rectangle {
     Component.onCompleted: {
         if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
             Theme.setAppearanceOverride(1)
+        if (Qt.application.arguments.indexOf("--open-agent-picker") >= 0)
+            openPicker.start()
+    }
+    // After the first layout, so that the list opens where the trigger is.
+    Timer {
+        id: openPicker
+        interval: 300
+        onTriggered: galleryAgentPicker.isPresented = true
     }
     implicitWidth: 1400
     implicitHeight: 900
@@ -110,6 +119,7 @@ Rectangle {
                 Row {
                     spacing: 16
                     ComposerAgentPickerControl {
+                        id: galleryAgentPicker
                         objectName: "galleryAgentPicker"
                         agents: root.agents
                         selectedAgent: root.chosenAgent

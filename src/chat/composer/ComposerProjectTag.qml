@@ -28,7 +28,6 @@ Rectangle {
         id: row
         x: 8
         y: 3
-        width: tag.width - 16
         spacing: 4
         VantorIcon {
             id: glyph
@@ -39,7 +38,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
-            width: Math.min(implicitWidth, row.width - glyph.width - row.spacing
+            // At most 180 points in all, cut at the tail.
+            width: Math.min(implicitWidth, 180 - 16 - glyph.width - row.spacing
                             - (chevron.visible ? chevron.width + row.spacing : 0))
             text: tag.project.name || ""
             textFormat: Text.PlainText

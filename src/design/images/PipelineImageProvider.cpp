@@ -1,7 +1,6 @@
 #include "design/images/PipelineImageProvider.h"
 
 #include <QBuffer>
-#include <atomic>
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
@@ -9,6 +8,7 @@
 #include <QPainterPath>
 #include <QQuickTextureFactory>
 #include <QtConcurrent>
+#include <atomic>
 
 #include <memory>
 
