@@ -50,6 +50,18 @@ std::optional<QString> firstCapture(const QRegularExpression &pattern, const QSt
 
 } // namespace
 
+std::optional<double> idleElapsedSeconds(const QString &detail)
+{
+    static const QRegularExpression idleFor(QStringLiteral("for (\\d+)s"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    const auto digits = firstCapture(idleFor, detail);
+    if (!digits)
+        return std::nullopt;
+    bool ok = false;
+    const double value = digits->toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 std::optional<double> idleSeconds(const QString &detail)
 {
     // \d takes any decimal digit, as the engine's own patterns do; digits

@@ -5,6 +5,7 @@
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
+#include "GlobalEvents.h"
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "ShareRoutes.h"
@@ -88,6 +89,7 @@ StubEngine::StubEngine(Options options)
     installEngineRoutes(*this);
     installProjectRoutes(*this);
     installEventRoutes(*this);
+    installGlobalEventRoutes(*this);
     installRiskRoutes(*this);
     if (!m_options.rpcSocket.empty()) {
         RpcChannel::Handshake handshake;
