@@ -868,6 +868,29 @@ private Q_SLOTS:
                  Model::SkillRecommendationPhase::failed);
         QVERIFY(!f.model.backgroundProcessing());
 
+        // An account switch while a continuation streams ends the busy state
+        // at once; the stream's late end brings nothing back.
+        m_stub->scriptTurns(QJsonArray {
+                QJsonObject {{u"delay_ms"_qs, 300}},
+                QJsonObject {
+                        {u"event"_qs, u"done"_qs},
+                        {u"data"_qs,
+                         QJsonObject {{u"reply"_qs, u"late"_qs}, {u"session_id"_qs, u"s1"_qs}}}}});
+        const SkillRecommendation r3 =
+                recommendation(u"rec-3"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
+        f.dispatch(E::SkillRecommendation {r3});
+        QCoro::Task<> continuing = f.model.continueSkillRecommendation(r3);
+        QVERIFY(f.model.backgroundProcessing());
+        AuthSnapshot signedOut;
+        f.dispatch(E::AuthStateChanged {signedOut});
+        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.streamingStatus());
+        test::wait(std::move(continuing));
+        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.streamingStatus());
+        QVERIFY(f.model.skillRecommendationPhases().isEmpty());
+        f.dispatch(E::SkillRecommendation {r2});
+
         // A stale answer to Dismiss removes it.
         m_stub->failNext("POST", u"/skill-recommendations/rec-2/dismiss"_qs, 410, "{}");
         test::wait(f.model.dismissSkillRecommendation(r2));

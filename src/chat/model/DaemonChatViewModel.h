@@ -1467,6 +1467,11 @@ private:
     void handleQuestionResolved(const DaemonEvent::QuestionResolved &event);
     void handleApprovalNotice(const DaemonEvent::ApprovalNotice &event);
     void cleanUpResolvedRow(const OptionalString &row);
+    // The request already has a row; with a session id, the row and the
+    // session are bound as a pending id and its real id.
+    bool isKnownRequest(const StringMap &rows, const QString &requestID,
+                        const OptionalString &sessionID);
+    platform::NotificationRequest::Sound requestNotificationSound() const;
     void handleAgentReply(const DaemonEvent::AgentReply &event);
     void handleAgentError(const DaemonEvent::AgentError &event);
     void handleScheduleRun(const DaemonEvent::ScheduleRun &event);

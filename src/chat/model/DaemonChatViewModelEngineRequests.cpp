@@ -42,6 +42,30 @@ Message requestCard(const QString &id, const QString &agentName, const std::opti
 
 } // namespace
 
+bool DaemonChatViewModel::isKnownRequest(const StringMap &rows, const QString &requestID,
+                                         const OptionalString &sessionID)
+{
+    const auto row = rows.constFind(requestID);
+    if (row == rows.cend())
+        return false;
+    // A pending session that showed the request is bound to the real
+    // session the engine now names.
+    if (nonEmpty(sessionID)) {
+        const QString known = *row;
+        bindPendingSessionIfNeeded(known, *sessionID);
+        bindPendingSessionIfNeeded(*sessionID, known);
+    }
+    return true;
+}
+
+platform::NotificationRequest::Sound DaemonChatViewModel::requestNotificationSound() const
+{
+    // The island plays its own cue.
+    return m_islandAgentSink && m_islandAgentSink->shouldPlaySounds()
+            ? platform::NotificationRequest::Sound::none
+            : defaultNotificationSound();
+}
+
 void DaemonChatViewModel::handleApprovalRequest(const DaemonEvent::ApprovalRequest &event)
 {
     const QString &requestID = event.requestID;
@@ -52,15 +76,8 @@ void DaemonChatViewModel::handleApprovalRequest(const DaemonEvent::ApprovalReque
             || m_pendingApprovalRequestIDs.contains(requestID) || hasUnresolvedApproval(m_messages);
     if (m_resolvedRequestIDs.contains(requestID))
         return;
-    if (const auto row = m_approvalRequestRowIDs.constFind(requestID);
-        row != m_approvalRequestRowIDs.cend()) {
-        if (hasSession) {
-            const QString known = *row;
-            bindPendingSessionIfNeeded(known, *event.sessionID);
-            bindPendingSessionIfNeeded(*event.sessionID, known);
-        }
+    if (isKnownRequest(m_approvalRequestRowIDs, requestID, event.sessionID))
         return;
-    }
     if (m_activeRequestIDs.contains(requestID))
         return;
     if (hasSession) {
@@ -122,15 +139,13 @@ void DaemonChatViewModel::handleApprovalRequest(const DaemonEvent::ApprovalReque
     }
     if (!isSessionInBackground(event.sessionID))
         return;
-    const bool islandSounds = m_islandAgentSink && m_islandAgentSink->shouldPlaySounds();
     postSystemNotification(
             u"approval-" + requestID,
             formatTemplate(localized("notification.approval.title", u"%@ needs your approval"),
                            agentName),
             formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"),
                            event.tool),
-            islandSounds ? platform::NotificationRequest::Sound::none : defaultNotificationSound(),
-            requestUserInfo(event.agent, event.sessionID));
+            requestNotificationSound(), requestUserInfo(event.agent, event.sessionID));
 }
 
 void DaemonChatViewModel::handleQuestionRequest(const DaemonEvent::QuestionRequest &event)
@@ -139,15 +154,8 @@ void DaemonChatViewModel::handleQuestionRequest(const DaemonEvent::QuestionReque
     const bool hasSession = nonEmpty(event.sessionID);
     if (m_resolvedQuestionRequestIDs.contains(requestID))
         return;
-    if (const auto row = m_questionRequestRowIDs.constFind(requestID);
-        row != m_questionRequestRowIDs.cend()) {
-        if (hasSession) {
-            const QString known = *row;
-            bindPendingSessionIfNeeded(known, *event.sessionID);
-            bindPendingSessionIfNeeded(*event.sessionID, known);
-        }
+    if (isKnownRequest(m_questionRequestRowIDs, requestID, event.sessionID))
         return;
-    }
     if (m_activeQuestionRequestIDs.contains(requestID))
         return;
     if (hasSession)
@@ -191,13 +199,11 @@ void DaemonChatViewModel::handleQuestionRequest(const DaemonEvent::QuestionReque
     }
     if (!isSessionInBackground(event.sessionID))
         return;
-    const bool islandSounds = m_islandAgentSink && m_islandAgentSink->shouldPlaySounds();
     postSystemNotification(
             u"question-" + requestID,
             formatTemplate(localized("notification.question.title", u"%@ has a question"),
                            agentName),
-            questionNotificationBody(event.questions),
-            islandSounds ? platform::NotificationRequest::Sound::none : defaultNotificationSound(),
+            questionNotificationBody(event.questions), requestNotificationSound(),
             requestUserInfo(event.agent, event.sessionID));
 }
 
