@@ -1,5 +1,5 @@
-#include "GlobalEvents.h"
 #include "EngineRoutes.h"
+#include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubRequest.h"
 

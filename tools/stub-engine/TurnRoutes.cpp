@@ -270,7 +270,8 @@ void installTurnRoutes(StubEngine &engine)
                      reply(res, 400, json {{"error", "message_index is required"}});
                      return;
                  }
-                 streamTurn(state, nextScript(*state, req.matches[1].str()), res, req.matches[1].str());
+                 const std::string session = req.matches[1].str();
+                 streamTurn(state, nextScript(*state, session), res, session);
              });
 
     // A side chat about a session streams like a turn.
