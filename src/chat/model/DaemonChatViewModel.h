@@ -1472,6 +1472,10 @@ private:
     bool isKnownRequest(const StringMap &rows, const QString &requestID,
                         const OptionalString &sessionID);
     platform::NotificationRequest::Sound requestNotificationSound() const;
+    // The island forgets the decided request; it stops being active and
+    // loses its row, which is returned.
+    OptionalString forgetResolvedRequest(StringMap &rows, StringSet &active,
+                                         const QString &requestID);
     void handleAgentReply(const DaemonEvent::AgentReply &event);
     void handleAgentError(const DaemonEvent::AgentError &event);
     void handleScheduleRun(const DaemonEvent::ScheduleRun &event);

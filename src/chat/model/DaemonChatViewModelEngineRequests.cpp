@@ -207,32 +207,33 @@ void DaemonChatViewModel::handleQuestionRequest(const DaemonEvent::QuestionReque
             requestUserInfo(event.agent, event.sessionID));
 }
 
-void DaemonChatViewModel::handleApprovalResolved(const DaemonEvent::ApprovalResolved &event)
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::forgetResolvedRequest(StringMap &rows, StringSet &active,
+                                           const QString &requestID)
 {
-    const QString &requestID = event.requestID;
     if (m_islandAgentSink)
         m_islandAgentSink->resolveRequest(requestID);
-    m_activeRequestIDs.remove(requestID);
-    const OptionalString row = m_approvalRequestRowIDs.contains(requestID)
-            ? OptionalString(m_approvalRequestRowIDs.value(requestID))
-            : std::nullopt;
-    releaseApprovalRequestRow(requestID);
-    dropApprovalCard(requestID);
+    active.remove(requestID);
+    const OptionalString row =
+            rows.contains(requestID) ? OptionalString(rows.value(requestID)) : std::nullopt;
+    releaseRequestRow(rows, requestID);
+    return row;
+}
+
+void DaemonChatViewModel::handleApprovalResolved(const DaemonEvent::ApprovalResolved &event)
+{
+    const OptionalString row =
+            forgetResolvedRequest(m_approvalRequestRowIDs, m_activeRequestIDs, event.requestID);
+    dropApprovalCard(event.requestID);
     cleanUpResolvedRow(row);
 }
 
 void DaemonChatViewModel::handleQuestionResolved(const DaemonEvent::QuestionResolved &event)
 {
-    const QString &requestID = event.requestID;
-    if (m_islandAgentSink)
-        m_islandAgentSink->resolveRequest(requestID);
-    m_activeQuestionRequestIDs.remove(requestID);
-    const OptionalString row = m_questionRequestRowIDs.contains(requestID)
-            ? OptionalString(m_questionRequestRowIDs.value(requestID))
-            : std::nullopt;
-    releaseQuestionRequestRow(requestID);
-    noteResolvedQuestionRequestID(requestID);
-    dropQuestionCard(requestID);
+    const OptionalString row = forgetResolvedRequest(m_questionRequestRowIDs,
+                                                     m_activeQuestionRequestIDs, event.requestID);
+    noteResolvedQuestionRequestID(event.requestID);
+    dropQuestionCard(event.requestID);
     cleanUpResolvedRow(row);
 }
 
