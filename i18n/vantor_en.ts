@@ -866,5 +866,9 @@
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
     </message>
+    <message id="%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.">
+        <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
+        <translation>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</translation>
+    </message>
 </context>
 </TS>

@@ -865,5 +865,9 @@
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
     </message>
+    <message id="%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.">
+        <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
+        <translation>%@ をこのセッションで許可しましたが、設定への保存に失敗しました。エンジンの再起動後に再度確認される場合があります。</translation>
+    </message>
 </context>
 </TS>

@@ -865,5 +865,9 @@
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
     </message>
+    <message id="%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.">
+        <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
+        <translation>已在本会话中允许 %@，但保存到配置失败——引擎重启后可能会再次询问。</translation>
+    </message>
 </context>
 </TS>
