@@ -668,8 +668,11 @@ public:
     // unless the load generation moved past `generation`. Never throws.
     QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
                                         qint64 generation);
-    // Retracts drafts already injected into the running turn, all at once.
-    QCoro::Task<> retractInjectedDrafts(QList<QueuedDraftMessage> drafts, QString sessionID);
+    // Retracts drafts already injected into the running turn, all at once
+    // (each on its injection route, else on `sessionID`); answers the ids the
+    // engine had already committed to the turn.
+    QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
+                                                 OptionalString sessionID);
 
     // ---- Running tasks, dashboard snapshot and default folder.
     QString canonicalSessionID(const QString &id) const;
@@ -678,6 +681,49 @@ public:
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
 
+    // ==== Composer-facing state, derived state of the conversation on screen,
+    // the queued-draft force send, edit and resend, and the tool, cloud,
+    // approval and question events of a turn.
+
+    // ---- Composer-facing state.
+    // The draft key used when the composer has none.
+    static constexpr auto transientDraftKey = "transient:_no-session";
+    // Stores the composer text under `key` (the transient key without one),
+    // in memory and in the draft store; an empty text removes the draft from
+    // both. Nothing happens when the draft already holds this text.
+    void setDraftText(const QString &text, const OptionalString &key);
+    // True once for the pair a new task authorized to carry its draft to its
+    // session; the authorization is then used up.
+    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to);
+    // The blocks an edited message's attachments are resent as; none when no
+    // attachment converts. Image bytes are read only from the application's
+    // own attachment folders, checked; other images go as file references.
+    std::optional<QList<ContentBlockPayload>>
+    contentBlocksFromAttachments(const std::optional<QList<Attachment>> &attachments) const;
+
+    // ---- Derived state of the conversation on screen.
+    OptionalString currentSessionProjectID() const;
+    bool isCurrentSessionRunning() const;
+    // The streaming status unless it belongs to another session; a blocked
+    // status is logged, at most once per owner and session every
+    // sessionIsolationLogIntervalMs.
+    OptionalStreamingStatus visibleStreamingStatus() const;
+    static constexpr qint64 sessionIsolationLogIntervalMs = 30 * 1000;
+    QList<GuidePrompt> selectedAgentGuidePrompts() const;
+    bool isCurrentSessionFromMessagingChannel() const;
+    // `id` is "<session id>-<number>", the form of engine-stored messages.
+    static bool isPersistedMessageID(const QString &id, const OptionalString &sessionID);
+    // Starts a fresh transcript load after the page failed to render; a
+    // non-empty transcript gets the 10 s render watchdog. Returns the new
+    // load generation.
+    qint64 reloadTranscript();
+
+private:
+    // Owner and session pairs of blocked statuses, with the monotonic time
+    // of their last log line.
+    mutable QHash<QString, qint64> m_sessionIsolationLoggedAt;
+
+public:
     // ==== Turn streaming core: keys, the stream registry, saved live states,
     // request rows, background tables, result bookkeeping, notifications and
     // the island row of a turn.
@@ -973,7 +1019,8 @@ public:
     void syncPendingSessionFolder();
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
     bool isInConversation() const;
-    // The composer text under a draft key: in memory first, then stored.
+    // The composer text under a draft key (the transient key without one):
+    // in memory first, then stored; none when there is no draft.
     OptionalString draftText(const OptionalString &key) const;
     void setSessionDraft(const QString &key, const QString &text);
     void appendToComposer(const QString &text);
