@@ -5,12 +5,14 @@
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/SessionHistoryConversion.h"
 #include "chat/model/SessionScopedStores.h"
+#include "chat/model/TurnContext.h"
 #include "chat/planners/QueuedDraftDrain.h"
 #include "chat/sidebar/SessionListOrganization.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
 #include "chat/sidebar/SidebarSessionPager.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "chat/streaming/TranscriptHelpers.h"
+#include "chat/streaming/TurnRows.h"
 #include "core/AccountLimits.h"
 #include "core/ChatContent.h"
 #include "core/ExternalQueuedMessages.h"
@@ -25,6 +27,7 @@
 #include "engine/records/DaemonWorkPlan.h"
 #include "engine/records/EngineControlRecords.h"
 #include "engine/records/SkillRecommendation.h"
+#include "engine/streams/StreamEvent.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -53,6 +56,7 @@ class MarkdownCache;
 class ProjectsStore;
 class SessionHistory;
 class SessionIdentityRegistry;
+class SSEEventStream;
 
 namespace platform {
 class Defaults;
@@ -100,7 +104,8 @@ private:                                                                        
 class DaemonChatViewModel : public QObject,
                             public DaemonChatViewModelTypes,
                             public TranscriptHelpers,
-                            public EventTextHelpers
+                            public EventTextHelpers,
+                            public TurnRows
 {
     Q_OBJECT
 
@@ -640,10 +645,6 @@ public:
     void noteBrowserToolUsed(const QString &toolName);
     // Sends a starter prompt resolved for the current locale; blank sends nothing.
     QCoro::Task<> sendLocalizedPrompt(LocalizedString prompt);
-    // Sends a user message; until the turn stream is wired in, the owner
-    // supplies how (the starter prompts go through it).
-    using MessageSender = std::function<QCoro::Task<>(QString text)>;
-    void setMessageSender(MessageSender sender) { m_messageSender = std::move(sender); }
 
     // Background tasks with their delays and guards.
     // Runs `refresh` 0.5 s later unless another call came meanwhile, or the
@@ -1063,19 +1064,6 @@ public:
     // Sends the whole queue of the target as one message.
     QCoro::Task<> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
 
-    // Sends a user message of the conversation on screen. Stand-in until the
-    // turn send path is wired in: it records each call.
-    struct SentMessage
-    {
-        QString text;
-        QList<Attachment> attachments;
-        std::optional<QList<ContentBlockPayload>> contentBlocks;
-        std::optional<bool> newSession;
-    };
-    QCoro::Task<> sendMessage(QString text, QList<Attachment> attachments = {},
-                              std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                              std::optional<bool> newSession = std::nullopt);
-    const QList<SentMessage> &sentMessages() const { return m_sentMessages; }
 
     // ---- Answers to approvals and questions, and the agent switch.
     // The outcome of a decision or answer posted to the engine: success, or
@@ -1147,6 +1135,176 @@ public:
     // Task bodies of the per-turn event loop.
     QCoro::Task<> preparseMarkdown(QString id, QString content);
     QCoro::Task<> refreshChromeStatusTask();
+
+    // ==== Turn send path: the send, its per-turn event loop, the end of a
+    // turn, stopping, queued drafts typed during a turn and the retry after a
+    // credit refill (DaemonChatViewModelSend*.cpp).
+
+    // Shows the local echo, opens the turn's stream and reads it to its end;
+    // returns when the turn is over. Without a selected agent, or while
+    // another send of this model is still preparing its echo, nothing
+    // happens. `replacementNewSession` overrides whether the engine is asked
+    // for a new session.
+    QCoro::Task<> sendMessage(QString text, QList<Attachment> attachments = {},
+                              std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                              std::optional<bool> replacementNewSession = std::nullopt);
+    // A message typed while a turn may run: queued under the conversation's
+    // key ("local-" + UUID) and injected into the running turn, or drained
+    // at once when none runs.
+    QCoro::Task<> enqueueDraftMessage(QString text, QList<Attachment> attachments,
+                                      std::optional<QList<ContentBlockPayload>> contentBlocks,
+                                      QList<MessageTextAnchor> replyAnchors);
+    // Stops the turn of the conversation on screen (see the two callers'
+    // flag sets in the composer and the force send).
+    QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
+                                  bool releaseStreamToken);
+    // The provisional conversation a turn started in ("pending-local:" key):
+    // its local id, and the listed pending session's title and folder.
+    struct PendingTurnSession
+    {
+        QString localID;
+        OptionalString title;
+        OptionalString cwd;
+    };
+    // The end of a turn whose `done` was handled: the final reply into the
+    // transcript or the saved state, history, sidebar and drain.
+    void completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
+                      const std::optional<PendingTurnSession> &pendingSession,
+                      const QString &finalMessageID, const QString &body,
+                      const QList<ParsedCitation> &citations, const QString &replyAgentName);
+    // The turn cannot go on; ends with finalizeStream.
+    void failTurn(TurnContext &turn, std::exception_ptr error);
+    // A queued draft the engine took into the running turn becomes a user
+    // message of the conversation (on screen or saved).
+    void commitInjectedMessage(const QString &messageID, const QString &streamKey,
+                               const QUuid &token);
+    // The user message a committed queued draft becomes.
+    Message injectedUserMessage(const QueuedDraftMessage &draft) const;
+    // The local echo of a sent text.
+    Message localEchoMessage(const QString &displayText, const QString &sentText,
+                             const QList<Attachment> &attachments) const;
+    // The reply's agent, else the agent at send (or the selected one) unless
+    // it is the default agent, else "Vantor".
+    QString replyAgentName(const QString &replyAgent, const OptionalAgent &agentAtSend) const;
+    // The sidebar's agent filter lets a session of this agent in.
+    bool sidebarAdmitsAgent(const OptionalString &agentName) const;
+    static std::optional<qsizetype> firstIndexByID(const QList<DaemonSession> &sessions,
+                                                   const QString &sessionID);
+    // The sidebar row of the turn's session, when listed.
+    OptionalString listedSessionTitle(const QString &sessionID) const;
+    // The retry a credits failure schedules: the same message again, but only
+    // into the conversation it was sent from, while that is still on screen;
+    // otherwise the credits error stays with it.
+    static QCoro::Task<> resendMessageTask(QPointer<DaemonChatViewModel> model, TurnContext turn);
+    // The conversation a credits retry belongs to.
+    struct RetryTarget
+    {
+        OptionalString sessionID;
+        OptionalString pendingLocalID;
+        QString agentID;
+        QString key;
+        CreditsError credits;
+    };
+    static QCoro::Task<> retryIntoConversation(QPointer<DaemonChatViewModel> model,
+                                               TurnContext turn, RetryTarget target);
+    // The turn's island row failed; used by every failure of an owner turn.
+    void markTurnIslandFailed(const QString &loopKey);
+    // The UTF-8 length of the delta buffer; recounted when other code
+    // replaced the buffer since the last count.
+    qsizetype &countedDeltaBufferBytes();
+    // After an append through countedDeltaBufferBytes.
+    void noteDeltaBufferCounted();
+    void clearDeltaBuffer();
+    // The engine cancel of a stop; a failure is only logged.
+    static QCoro::Task<> sendCancelQuietly(OptionalString sessionID, DaemonClient client,
+                                           AgentItem agent);
+
+    // ---- Reply arrival and session start (DaemonChatViewModelSendReply.cpp).
+    void handleTurnSessionStarted(TurnContext &turn, const QString &sessionID);
+    QCoro::Task<> handleTurnDone(TurnContext &turn, MessageReply reply);
+    // Moves the turn and every table keyed by its conversation to `newKey`.
+    void moveTurnToKey(TurnContext &turn, const QString &newKey, const QString &sessionID,
+                       bool keepToken);
+    // The reply notification of a finished turn whose session is not on screen.
+    void postReplyNotification(const MessageReply &reply);
+
+    // ---- The per-turn event loop (DaemonChatViewModelSendLoop.cpp).
+    // Reads the turn's stream to its end; ends the turn on every path.
+    QCoro::Task<> runTurnEventLoop(TurnContext &turn, std::shared_ptr<SSEEventStream> stream);
+    // Applies one event; false when the loop must stop (the turn failed).
+    QCoro::Task<bool> dispatchTurnEvent(TurnContext &turn, SSEEvent event);
+    void applyTurnDelta(TurnContext &turn, const QString &text);
+    void applyTurnAssistantText(TurnContext &turn, const QString &text);
+    void applyTurnError(TurnContext &turn, const QString &message);
+    // A new preamble message (interim agent text) of the turn's agent.
+    Message preambleMessage(const TurnContext &turn, const QString &text) const;
+    // How often the shown status follows streamed text, and how often the
+    // growing text is pre-parsed (monotonic milliseconds).
+    static constexpr qint64 streamingUIUpdateIntervalMs = 150;
+    static constexpr qint64 preparseIntervalMs = 500;
+    static constexpr qsizetype islandPreviewLimit = 100;
+    static constexpr qsizetype replyNotificationBodyLimit = 100;
+    static constexpr qsizetype islandDonePreviewLimit = 220;
+    // How many times the observed status changed and pre-parses started
+    // (read by the bench).
+    qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
+    qint64 preparseStartCount() const { return m_preparseStartCount; }
+
+    // ---- Streamed rows on a saved in-flight state (DaemonChatViewModelTurnRows.cpp).
+    // A fresh status when the state has none.
+    static void ensureStreamingStatus(InFlightSessionState &state);
+    void appendPreambleToInFlightState(InFlightSessionState &state, const QString &text,
+                                       const QString &agentDisplayName, const AgentItem &agent);
+    void applyToolEventToInFlightState(InFlightSessionState &state, const QString &name,
+                                       ::vantor::ToolRunStatus status,
+                                       std::optional<double> elapsed, bool isError,
+                                       const OptionalString &args, const OptionalString &preview,
+                                       const OptionalString &toolUseID,
+                                       const QString &agentDisplayName, const AgentItem &agent,
+                                       const std::optional<QUrl> &avatarURL);
+    void applyCloudAgentToInFlightState(InFlightSessionState &state,
+                                        const QString &agentDisplayName, const AgentItem &agent,
+                                        const std::optional<QUrl> &avatarURL,
+                                        const QString &agentID, const QString &status,
+                                        const QString &message);
+    void applyCloudProgressToInFlightState(InFlightSessionState &state,
+                                           const QString &agentDisplayName,
+                                           const AgentItem &agent,
+                                           const std::optional<QUrl> &avatarURL, qint64 completed,
+                                           qint64 total);
+    void applyCloudPlanToInFlightState(InFlightSessionState &state,
+                                       const QString &agentDisplayName, const AgentItem &agent,
+                                       const std::optional<QUrl> &avatarURL, const QString &type,
+                                       const QString &content, bool needsReview);
+    // The running "cloud_delegate" call splits progress lines off the text.
+    static void applyDeltaToInFlightState(InFlightSessionState &state, const QString &delta,
+                                          const QString &plainText);
+    void commitFinalReplyToInFlightState(InFlightSessionState &state, const QString &body,
+                                         const MessageReply &reply,
+                                         const QList<ParsedCitation> &citations,
+                                         const Message &finalMessage,
+                                         const QString &finalMessageID);
+    void resetInFlightStreamState(InFlightSessionState &state, bool scrollToBottom);
+    // The turn's user message (and reply, when there is text) as history records.
+    static QList<SessionMessage> sessionMessagesForTurn(const QString &sentText,
+                                                        const QDateTime &userTime,
+                                                        const QString &replyText,
+                                                        const QDateTime &replyTime);
+    // The author of the rows a turn streams.
+    TurnRowAuthor turnRowAuthor(const QString &agentDisplayName, const AgentItem &agent,
+                                const std::optional<QUrl> &avatarURL) const;
+
+    // ==== Turn events: tools, cloud sub-agents, approvals and questions
+    // (DaemonChatViewModelTurnEvents.cpp). The loop calls each only while the
+    // turn owns its conversation (turn.owner); turn.visible tells whether that
+    // conversation is on screen.
+    void handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event);
+    void handleTurnCloudAgentEvent(TurnContext &turn, const SSEEvent::CloudAgent &event);
+    void handleTurnCloudProgressEvent(TurnContext &turn, const SSEEvent::CloudProgress &event);
+    void handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event);
+    void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event);
+    void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event);
+    // ==== End of turn events.
 
 Q_SIGNALS:
     void agentsChanged();
@@ -1303,7 +1461,6 @@ private:
     SystemNotifier *m_systemNotifier = nullptr;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
-    MessageSender m_messageSender;
     QDateTime m_runtimeStartedAt;
 
     // Observable state with hand-written setters.
@@ -1389,7 +1546,16 @@ private:
     QStringList m_scheduleRunAgentNotifiedOrder;
     StringSet m_scheduleRunAgentNotified;
     bool m_didHydrateDrafts = false;
-    QList<SentMessage> m_sentMessages;
+
+    // ==== Turn send path: plain state.
+    // The send whose echo is being prepared: a second press waits for it.
+    bool m_isPreparingSend = false;
+    // The UTF-8 length of m_deltaBuffer, kept with it.
+    qsizetype m_deltaBufferBytes = 0;
+    qsizetype m_deltaBufferCountedLength = 0;
+    const QChar *m_deltaBufferCountedData = nullptr;
+    qint64 m_streamingStatusUpdateCount = 0;
+    qint64 m_preparseStartCount = 0;
 };
 
 #undef VD_CHAT_OBSERVED

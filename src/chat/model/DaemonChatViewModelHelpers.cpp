@@ -107,15 +107,8 @@ QCoro::Task<> DaemonChatViewModel::sendLocalizedPrompt(LocalizedString prompt)
     const QString text = prompt.resolved(locale);
     if (text.trimmed().isEmpty())
         co_return;
-    if (!m_messageSender) {
-        qCWarning(lcChatModel).noquote()
-                << platform::LogLine(QStringLiteral("chat"),
-                                     QStringLiteral("starter prompt dropped: no sender"))
-                           .text();
-        co_return;
-    }
     // The text goes out as resolved, untrimmed.
-    co_await m_messageSender(text);
+    co_await sendMessage(text);
 }
 
 // ---- Background tasks.
