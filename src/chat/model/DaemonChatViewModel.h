@@ -719,6 +719,64 @@ public:
     // load generation.
     qint64 reloadTranscript();
 
+    // ---- Queued-draft force send.
+    // Sends every queued draft of the conversation on screen with the
+    // composer's content as one new turn, in place of the running one; drafts
+    // the engine already took into that turn are left out.
+    QCoro::Task<> forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
+                                        std::optional<QList<ContentBlockPayload>> contentBlocks);
+
+    // ---- Edit and resend.
+    // Replaces the text of one of the user's stored messages of the
+    // conversation on screen and regenerates the conversation from it.
+    // Refused without any change unless the message is the user's own,
+    // numbered "<current session>-<n>", and no turn of the conversation
+    // streams. Reports through the model's state; never throws.
+    QCoro::Task<> editMessageAndResend(Message message, QString newText);
+    // The same; false when the guards refused the edit.
+    QCoro::Task<bool> startEditAndResend(Message message, QString newText);
+    // What an edit fixes when it starts, for its whole stream.
+    struct EditStream
+    {
+        Message message;
+        QString newText;
+        QString sessionID;
+        qint64 messageIndex = 0;
+        QString streamKey;
+        QUuid token;
+        OptionalString agentName;
+        QString agentDisplayName;
+        std::optional<QUrl> agentAvatar;
+        // The transcript before the edit cut it.
+        QList<Message> savedMessages;
+        QHash<QString, QList<ParsedCitation>> savedCitations;
+    };
+    // One event of the edit's stream; `done` is applyEditDone.
+    void applyEditEvent(EditStream &edit, const SSEEvent &event);
+    QCoro::Task<> applyEditDone(EditStream &edit, MessageReply reply);
+    // The request or the stream failed (a failure event included).
+    void failEdit(EditStream &edit, std::exception_ptr error);
+    // Frees the key, stops the streaming shown for it and forgets the
+    // stream's cancel handle and stop marks.
+    void endEdit(EditStream &edit);
+    // Puts the transcript saved before the edit back, on screen when
+    // `current` and in the conversation's saved state.
+    void restoreEditTranscript(const EditStream &edit, bool current);
+    // The rows an edit streams are authored "agent-" + the agent, else
+    // "agent-edit".
+    TurnRowAuthor editRowAuthor(const EditStream &edit) const;
+    static QCoro::Task<> retryEditAfterRefill(QPointer<DaemonChatViewModel> model, Message message,
+                                              QString newText, CreditsError credits);
+    // The in-flight forms of the edit's text and final reply.
+    static void appendCappedDelta(InFlightSessionState &state, const QString &text);
+    static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
+                                const Message &finalMessage,
+                                const QList<ParsedCitation> &citations, const QDateTime &now);
+    // Both turn loops: the kinds a turn being stopped drops unseen, and the
+    // error text of a stopped turn, never shown.
+    static bool isDroppedWhileStopping(SSEEvent::Kind kind);
+    static bool isCancellationErrorText(const QString &message);
+
 private:
     // Owner and session pairs of blocked statuses, with the monotonic time
     // of their last log line.
@@ -1304,6 +1362,33 @@ public:
     void handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event);
     void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event);
     void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event);
+    // Approval and question cards and their notifications (both turn loops).
+    static User cardAuthor(const QString &authorID, const QString &displayName,
+                           const std::optional<QUrl> &avatarURL);
+    static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
+                                const QStringList &flags, const QString &label, const User &author,
+                                const QDateTime &now);
+    // Labelled with the author's name.
+    static Message questionCard(const QString &requestID, const QList<Question> &questions,
+                                std::optional<qint64> autoResolutionMs, const User &author,
+                                const QDateTime &now);
+    // "agent" always (empty without one), "sessionID" when known.
+    static QVariantMap requestNotificationUserInfo(const OptionalString &sessionID,
+                                                   const OptionalString &agentName);
+    // Silent while the island plays its own cues.
+    platform::NotificationRequest::Sound turnNotificationSound() const;
+    void postApprovalNotification(const QString &requestID, const QString &agentDisplayName,
+                                  const QString &tool, const OptionalString &sessionID,
+                                  const OptionalString &agentName);
+    void postQuestionNotification(const QString &requestID, const QString &agentDisplayName,
+                                  const QList<Question> &questions,
+                                  const OptionalString &sessionID,
+                                  const OptionalString &agentName);
+    // The card goes into the shown transcript (once) and the saved state.
+    void showTurnRequestCard(TurnContext &turn, const Message &card);
+    // The user cannot see the turn's conversation: another one is on screen,
+    // or the transcript is not shown at all.
+    bool isTurnOutOfSight(const TurnContext &turn) const;
     // ==== End of turn events.
 
 Q_SIGNALS:
