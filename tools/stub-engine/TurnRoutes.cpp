@@ -2,6 +2,7 @@
 
 #include "SessionFiles.h"
 #include "StubEngine.h"
+#include "TurnScripts.h"
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +23,9 @@ struct TurnState
     int broken = 0;
     int clientGone = 0;
     std::atomic<int> nextQueueId {1};
+    std::atomic<int> nextSessionId {1};
+    // Cancels and injections of the default /message turns.
+    LiveTurns live;
 };
 
 std::string dataText(const json &value)
@@ -78,6 +82,14 @@ json defaultTurn(const std::string &sessionId)
     return steps;
 }
 
+// A text field of a JSON object; empty when missing or not text.
+std::string textField(const json &body, const char *key)
+{
+    if (body.is_object() && body.contains(key) && body[key].is_string())
+        return body[key].get<std::string>();
+    return {};
+}
+
 std::string sessionOf(const json &body)
 {
     if (body.is_object() && body.contains("session_id") && body["session_id"].is_string())
@@ -86,8 +98,12 @@ std::string sessionOf(const json &body)
 }
 
 // Plays one turn's steps into a chunked answer, one step per call.
-void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res)
+// A default /message turn (`live` set) also ends on a cancel of its session
+// and passes on the injections made for it.
+void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
+                std::optional<std::string> live = std::nullopt)
 {
+    const long long liveSince = state->live.begin();
     {
         std::lock_guard lock(state->mutex);
         ++state->open;
@@ -109,8 +125,28 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, steps = std::move(steps), progress, finishWith](size_t,
-                                                                    httplib::DataSink &sink) {
+            [state, steps = std::move(steps), progress, finishWith, live,
+             liveSince](size_t, httplib::DataSink &sink) {
+                if (live) {
+                    std::string out;
+                    for (const auto &injection : state->live.takeInjections(*live))
+                        out += record(
+                                "injected_committed",
+                                json {{"message_id", injection.messageId}, {"text", injection.text}}
+                                        .dump());
+                    const bool cancelled = state->live.isCancelled(*live, liveSince);
+                    if (cancelled)
+                        out += record("error", json {{"error", "context canceled"}}.dump());
+                    if (!out.empty() && !sink.write(out.data(), out.size())) {
+                        finishWith(&TurnState::clientGone);
+                        return false;
+                    }
+                    if (cancelled) {
+                        finishWith(&TurnState::completed);
+                        sink.done();
+                        return true;
+                    }
+                }
                 if (progress->next >= steps.size()) {
                     finishWith(&TurnState::completed);
                     sink.done();
@@ -160,6 +196,18 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                             return false;
                         }
                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
+                } else if (step.contains("hold_for_injection_ms") && live) {
+                    const auto until = std::chrono::steady_clock::now()
+                            + std::chrono::milliseconds(step["hold_for_injection_ms"].get<int>());
+                    while (std::chrono::steady_clock::now() < until
+                           && !state->live.hasInjection(*live)
+                           && !state->live.isCancelled(*live, liveSince)) {
+                        if (!sink.is_writable()) {
+                            finishWith(&TurnState::clientGone);
+                            return false;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     }
                 } else if (step.value("close", false)) {
                     finishWith(&TurnState::broken);
@@ -237,26 +285,45 @@ void installTurnRoutes(StubEngine &engine)
             return;
         }
         if (body.value("inject_only", false)) {
+            LiveTurns::Injection injection;
+            injection.session = textField(body, "session_id");
+            injection.messageId = textField(body, "client_message_id");
+            injection.text = body["text"].get<std::string>();
+            if (!injection.messageId.empty())
+                state->live.inject(std::move(injection));
             reply(res, 200, json {{"ok", true}});
             return;
         }
-        const std::string session = sessionOf(body);
         const std::string agent = body.contains("agent") && body["agent"].is_string()
                 ? body["agent"].get<std::string>()
                 : std::string();
         const std::string text = body["text"].get<std::string>();
         if (!wantsStream(req)) {
+            const std::string session = sessionOf(body);
             stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
             reply(res, 200,
                   json {{"reply", "Hello, world"}, {"session_id", session}, {"agent", "main"}});
             return;
         }
-        json steps = nextScript(*state, session);
-        // The default turn is what the engine would keep as the session's
-        // history; scripted turns exercise the stream and are not kept.
-        if (steps == defaultTurn(session))
-            stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
-        streamTurn(state, std::move(steps), res);
+        {
+            std::unique_lock lock(state->mutex);
+            if (!state->scripts.empty()) {
+                json steps = std::move(state->scripts.front());
+                state->scripts.pop_front();
+                lock.unlock();
+                // Scripted turns exercise the stream and are not kept.
+                streamTurn(state, std::move(steps), res);
+                return;
+            }
+        }
+        // The default turn is what the engine would keep as the session's history.
+        const bool named = !textField(body, "session_id").empty();
+        const std::string newId =
+                named ? std::string() : "stub-session-" + std::to_string(state->nextSessionId++);
+        const TurnShape shape = defaultTurnShape(body, newId);
+        if (shape.sendDone)
+            stub::recordTurn(stub::engineHome(), agent, shape.session, text, shape.reply);
+        streamTurn(state, turnSteps(shape), res, shape.session);
     });
     // Registered before the generic session routes so that it wins.
     api.Post(R"(/sessions/([^/]+)/edit)",
@@ -308,7 +375,18 @@ void installTurnRoutes(StubEngine &engine)
                  reply(res, 200, json {{"status", "dismissed"}});
              });
 
-    for (const char *path : {"/approval", "/question", "/cancel"}) {
+    api.Post("/cancel", [state](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(res, 400, json {{"error", "expected a JSON object"}});
+            return;
+        }
+        // A cancel without a session (an agent's or the desktop route's)
+        // ends every default turn that runs.
+        state->live.cancel(textField(body, "session_id"));
+        reply(res, 200, json {{"ok", true}});
+    });
+    for (const char *path : {"/approval", "/question"}) {
         api.Post(path, [](const httplib::Request &req, httplib::Response &res) {
             const json body = json::parse(req.body, nullptr, false);
             if (!body.is_object()) {
