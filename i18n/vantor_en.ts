@@ -702,5 +702,25 @@
         <source>Don&apos;t Allow</source>
         <translation>Don&apos;t Allow</translation>
     </message>
+    <message id="notification.approval.title">
+        <source>%@ needs your approval</source>
+        <translation>%@ needs your approval</translation>
+    </message>
+    <message id="notification.approval.body">
+        <source>Allow %@ to run?</source>
+        <translation>Allow %@ to run?</translation>
+    </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ has a question</translation>
+    </message>
+    <message id="island.activity.tasks">
+        <source>%1 of %2 tasks done</source>
+        <translation>%1 of %2 tasks done</translation>
+    </message>
+    <message id="island.activity.plan">
+        <source>Plan ready</source>
+        <translation>Plan ready</translation>
+    </message>
 </context>
 </TS>

@@ -701,5 +701,25 @@
         <source>Don&apos;t Allow</source>
         <translation>許可しない</translation>
     </message>
+    <message id="notification.approval.title">
+        <source>%@ needs your approval</source>
+        <translation>%@ が承認を求めています</translation>
+    </message>
+    <message id="notification.approval.body">
+        <source>Allow %@ to run?</source>
+        <translation>%@ の実行を許可しますか？</translation>
+    </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ から質問があります</translation>
+    </message>
+    <message id="island.activity.tasks">
+        <source>%1 of %2 tasks done</source>
+        <translation>%2 件中 %1 件のタスクが完了</translation>
+    </message>
+    <message id="island.activity.plan">
+        <source>Plan ready</source>
+        <translation>計画ができました</translation>
+    </message>
 </context>
 </TS>

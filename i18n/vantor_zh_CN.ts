@@ -701,5 +701,25 @@
         <source>Don&apos;t Allow</source>
         <translation>不允许</translation>
     </message>
+    <message id="notification.approval.title">
+        <source>%@ needs your approval</source>
+        <translation>%@ 需要你的批准</translation>
+    </message>
+    <message id="notification.approval.body">
+        <source>Allow %@ to run?</source>
+        <translation>允许运行 %@ 吗？</translation>
+    </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ 有一个问题</translation>
+    </message>
+    <message id="island.activity.tasks">
+        <source>%1 of %2 tasks done</source>
+        <translation>已完成 %1/%2 项任务</translation>
+    </message>
+    <message id="island.activity.plan">
+        <source>Plan ready</source>
+        <translation>计划已就绪</translation>
+    </message>
 </context>
 </TS>

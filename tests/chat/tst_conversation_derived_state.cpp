@@ -26,7 +26,8 @@ struct IsolationLines
     IsolationLines()
     {
         count = 0;
-        QLoggingCategory::setFilterRules(QStringLiteral("run.morvane.quillmar.chat.isolation=true"));
+        QLoggingCategory::setFilterRules(
+                QStringLiteral("run.morvane.quillmar.chat.isolation=true"));
         previous = qInstallMessageHandler(&collect);
     }
     ~IsolationLines() { qInstallMessageHandler(previous); }
@@ -164,10 +165,12 @@ private Q_SLOTS:
                  std::optional(QList {ContentBlockPayload::image(
                          u"image/png"_qs, QString::fromLatin1(pngBytes.toBase64()))}));
         // Anything else the stored message names is only referenced.
-        for (const QString &path : {outside, link, notImage, large, folder + u"/missing.png"})
+        for (const QString &path :
+             {outside, link, notImage, large, QString(folder + u"/missing.png")})
             QCOMPARE(blocksOf({image(path)}), std::optional(fileRef(path)));
-        QCOMPARE(blocksOf({image(std::nullopt, u"dGh1bWI="_qs)}),
-                 std::optional(QList {ContentBlockPayload::image(u"image/png"_qs, u"dGh1bWI="_qs)}));
+        QCOMPARE(
+                blocksOf({image(std::nullopt, u"dGh1bWI="_qs)}),
+                std::optional(QList {ContentBlockPayload::image(u"image/png"_qs, u"dGh1bWI="_qs)}));
 
         Attachment document;
         document.kind = Attachment::Kind::fileRef;
@@ -193,7 +196,10 @@ private Q_SLOTS:
         QTest::newRow("webp") << QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16) << true;
         QTest::newRow("riff, not webp") << QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16) << false;
         QTest::newRow("tiff") << QByteArray("II*\0rest", 8) << true;
-        QTest::newRow("heic") << QByteArray("\0\0\0\x18" "ftypheic", 12) << true;
+        QTest::newRow("heic") << QByteArray("\0\0\0\x18"
+                                            "ftypheic",
+                                            12)
+                              << true;
         QTest::newRow("text") << QByteArray("#!/bin/sh\n") << false;
         QTest::newRow("short png") << QByteArray("\x89PN") << false;
         QTest::newRow("empty") << QByteArray() << false;
@@ -308,9 +314,8 @@ private Q_SLOTS:
         QVERIFY(m.selectedAgentGuidePrompts().isEmpty());
 
         const QList<std::pair<std::optional<QString>, bool>> sources {
-                {std::nullopt, false},         {QString(), false},
-                {u"dadeziz"_qs, false},        {u"schedule"_qs, false},
-                {u"Slack"_qs, true},           {u"wecom"_qs, true},
+                {std::nullopt, false},   {QString(), false},  {u"dadeziz"_qs, false},
+                {u"schedule"_qs, false}, {u"Slack"_qs, true}, {u"wecom"_qs, true},
                 {u"telegram"_qs, true},
         };
         QVERIFY(!m.isCurrentSessionFromMessagingChannel());

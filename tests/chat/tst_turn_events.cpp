@@ -13,13 +13,13 @@ using namespace vantor::chattest;
 
 namespace {
 
-struct Fixture : chattest::Fixture
+struct TurnFixture : chattest::Fixture
 {
     RecordingIsland island;
     RecordingNotifier notifier;
     TurnContext turn;
 
-    Fixture()
+    TurnFixture()
     {
         model.setIslandAgentSink(&island);
         model.setSystemNotifier(&notifier);
@@ -98,7 +98,7 @@ class TestTurnEvents : public QObject
 private Q_SLOTS:
     void toolEventsOnScreen()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         Model::StreamingStatus idle;
         idle.isActive = false;
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void workPlanToolChangesNothing()
     {
-        Fixture f;
+        TurnFixture f;
         f.tool(u"set_work_plan"_qs, u"running"_qs, u"{}"_qs);
         QVERIFY(f.model.messages().isEmpty());
         QVERIFY(f.island.updates.isEmpty());
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void toolEventOffScreen()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         f.saveState();
         f.show(u"s2"_qs);
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
     void browserToolsAreMarked()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         m.setStreamingStatus(Model::StreamingStatus {});
         f.tool(u"Browser_click"_qs, u"running"_qs);
@@ -183,7 +183,7 @@ private Q_SLOTS:
 
     void cloudEvents()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         const quint64 scrolls = m.scrollTrigger();
         m.handleTurnCloudAgentEvent(
@@ -213,7 +213,7 @@ private Q_SLOTS:
 
     void approvalOnScreen()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         f.approval(u"r1"_qs);
         QCOMPARE(m.messages().size(), 1);
@@ -242,7 +242,7 @@ private Q_SLOTS:
 
     void approvalNotifiesOnceWhenOutOfSight()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         m.setIsMessagesViewVisible(false);
         f.island.playsSounds = true;
@@ -265,7 +265,7 @@ private Q_SLOTS:
 
     void approvalOfATurnOffScreen()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         f.saveState({message(u"m1"_qs)});
         f.show(u"s2"_qs);
@@ -285,7 +285,7 @@ private Q_SLOTS:
 
     void approvalOfANewTaskKey()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         m.setCurrentSessionID(std::nullopt);
         f.startTurnIn(u"pending:writer"_qs);
@@ -300,7 +300,7 @@ private Q_SLOTS:
 
     void questions()
     {
-        Fixture f;
+        TurnFixture f;
         Model &m = f.model;
         m.setIsMessagesViewVisible(false);
         f.question(u"q-1"_qs, u"  Colour  "_qs, QString());

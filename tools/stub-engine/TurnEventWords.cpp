@@ -25,10 +25,13 @@ bool isAnswered(const std::string &requestId)
 
 json toolStep(const char *name, const char *status, const char *useId)
 {
-    return {{"event", "tool"}, {"data", {{"tool", name}, {"status", status}, {"tool_use_id", useId}}}};
+    return {{"event", "tool"},
+            {"data", {{"tool", name}, {"status", status}, {"tool_use_id", useId}}}};
 }
 
-void addApproval(TurnShape &turn)
+} // namespace
+
+void addApprovalSteps(TurnShape &turn)
 {
     const std::string id = "ap-" + std::to_string(nextRequest++);
     turn.extraSteps.push_back({{"event", "approval"},
@@ -42,7 +45,7 @@ void addApproval(TurnShape &turn)
     turn.extraSteps.push_back(toolStep("bash", "completed", "tu-bash"));
 }
 
-void addQuestion(TurnShape &turn)
+void addQuestionSteps(TurnShape &turn)
 {
     const std::string id = "qu-" + std::to_string(nextRequest++);
     json question = {{"id", "q1"},
@@ -56,15 +59,14 @@ void addQuestion(TurnShape &turn)
     turn.extraSteps.push_back({{"await_answer", id}});
 }
 
-void addCloud(TurnShape &turn)
+void addCloudSteps(TurnShape &turn)
 {
     turn.extraSteps.push_back(toolStep("cloud_delegate", "running", "tu-cloud"));
-    turn.extraSteps.push_back(
-            {{"event", "cloud_agent"},
-             {"data",
-              {{"agent_id", "researcher"},
-               {"status", "started"},
-               {"message", "[researcher] Reading the sources"}}}});
+    turn.extraSteps.push_back({{"event", "cloud_agent"},
+                               {"data",
+                                {{"agent_id", "researcher"},
+                                 {"status", "started"},
+                                 {"message", "[researcher] Reading the sources"}}}});
     turn.extraSteps.push_back(
             {{"event", "cloud_progress"}, {"data", {{"completed", 1}, {"total", 3}}}});
     turn.extraSteps.push_back({{"event", "cloud_plan"},
@@ -78,13 +80,6 @@ void addCloud(TurnShape &turn)
             {{"event", "cloud_agent"},
              {"data", {{"agent_id", "researcher"}, {"status", "completed"}, {"message", ""}}}});
     turn.extraSteps.push_back(toolStep("cloud_delegate", "completed", "tu-cloud"));
-}
-
-} // namespace
-
-std::vector<PromptWord> turnEventWords()
-{
-    return {{"[approval]", addApproval}, {"[question]", addQuestion}, {"[cloud]", addCloud}};
 }
 
 void noteRequestAnswered(const json &body)

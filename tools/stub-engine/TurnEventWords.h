@@ -11,7 +11,7 @@
 namespace stub {
 
 // Prompt words of the default turn that exercise a turn's tool, cloud,
-// approval and question events (added to promptWords()):
+// approval and question events (entries of promptWords()):
 //
 //   [approval]  an "approval" record for the tool "bash" (request id
 //               "ap-<n>"), then the turn waits (at most 30 s) until POST
@@ -21,7 +21,9 @@ namespace stub {
 //               POST /question names that request
 //   [cloud]     a "cloud_delegate" tool call with cloud_agent, cloud_progress
 //               and cloud_plan records in between
-std::vector<PromptWord> turnEventWords();
+void addApprovalSteps(TurnShape &turn);
+void addQuestionSteps(TurnShape &turn);
+void addCloudSteps(TurnShape &turn);
 
 // Answers the desktop posted to /approval and /question: their "request_id"
 // is remembered (the newest 256).

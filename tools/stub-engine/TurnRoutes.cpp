@@ -2,6 +2,7 @@
 
 #include "SessionFiles.h"
 #include "StubEngine.h"
+#include "TurnEventWords.h"
 #include "TurnScripts.h"
 
 #include <atomic>
@@ -209,6 +210,11 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         }
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     }
+                } else if (step.contains("await_answer")) {
+                    awaitAnswer(step, [&] {
+                        return sink.is_writable()
+                                && !(live && state->live.isCancelled(*live, liveSince));
+                    });
                 } else if (step.value("close", false)) {
                     finishWith(&TurnState::broken);
                     return false;
@@ -334,7 +340,28 @@ void installTurnRoutes(StubEngine &engine)
                      reply(res, 400, json {{"error", "message_index is required"}});
                      return;
                  }
-                 streamTurn(state, nextScript(*state, req.matches[1].str()), res);
+                 const std::string session = req.matches[1].str();
+                 {
+                     std::unique_lock lock(state->mutex);
+                     if (!state->scripts.empty()) {
+                         json steps = std::move(state->scripts.front());
+                         state->scripts.pop_front();
+                         lock.unlock();
+                         streamTurn(state, std::move(steps), res);
+                         return;
+                     }
+                 }
+                 // The default regenerates the turn and rewrites the session
+                 // file from the edited message on.
+                 json turnBody = {{"session_id", session}, {"text", textField(body, "new_content")}};
+                 if (const std::string agent = textField(body, "agent"); !agent.empty())
+                     turnBody["agent"] = agent;
+                 const TurnShape shape = defaultTurnShape(turnBody, session);
+                 if (shape.sendDone)
+                     stub::rewriteFromMessage(stub::engineHome(), shape.agent, session,
+                                              body["message_index"].get<long long>(),
+                                              shape.userText, shape.reply);
+                 streamTurn(state, turnSteps(shape), res, session);
              });
 
     // A side chat about a session streams like a turn.
@@ -393,6 +420,8 @@ void installTurnRoutes(StubEngine &engine)
                 reply(res, 400, json {{"error", "expected a JSON object"}});
                 return;
             }
+            // A turn waiting for this request goes on.
+            noteRequestAnswered(body);
             reply(res, 200, json {{"ok", true}});
         });
     }

@@ -720,6 +720,10 @@ public:
     qint64 reloadTranscript();
 
     // ---- Queued-draft force send.
+    const QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator() const
+    {
+        return m_queuedDraftDrainCoordinator;
+    }
     // Sends every queued draft of the conversation on screen with the
     // composer's content as one new turn, in place of the running one; drafts
     // the engine already took into that turn are left out.
@@ -1384,6 +1388,9 @@ public:
                                   const QList<Question> &questions,
                                   const OptionalString &sessionID,
                                   const OptionalString &agentName);
+    // The saved state a tool or cloud event of a turn off screen goes into.
+    // None for the conversation on screen.
+    InFlightSessionState *savedStateOffScreen(const TurnContext &turn);
     // The card goes into the shown transcript (once) and the saved state.
     void showTurnRequestCard(TurnContext &turn, const Message &card);
     // The user cannot see the turn's conversation: another one is on screen,

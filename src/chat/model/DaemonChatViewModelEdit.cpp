@@ -196,7 +196,8 @@ QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QStri
         // An end without a done event is a normal end here.
         if (!event)
             break;
-        if (m_streamCancellationTracker.isCancelling(token) && isDroppedWhileStopping(event->kind()))
+        if (m_streamCancellationTracker.isCancelling(token)
+            && isDroppedWhileStopping(event->kind()))
             continue;
         if (const auto *failed = event->as<SSEEvent::Failure>()) {
             failEdit(edit, std::make_exception_ptr(failed->error));
@@ -264,9 +265,8 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
         const TurnRowAuthor author {QStringLiteral("edit"), edit.agentDisplayName,
                                     edit.agentAvatar};
         if (current) {
-            updateMessages([&](MessageList &messages) {
-                appendPreamble(messages, text, author, now);
-            });
+            updateMessages(
+                    [&](MessageList &messages) { appendPreamble(messages, text, author, now); });
             requestScroll(scrollToBottom());
         }
         if (saved)
@@ -290,11 +290,10 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
                          });
         const User author = cardAuthor(u"agent-" + edit.agentDisplayName, edit.agentDisplayName,
                                        edit.agentAvatar);
-        const Message card = approval
-                ? approvalCard(requestID, approval->tool, approval->args, approval->flags,
-                               approval->tool, author, now)
-                : questionCard(requestID, question->questions, question->autoResolutionMs,
-                               author, now);
+        const Message card = approval ? approvalCard(requestID, approval->tool, approval->args,
+                                                     approval->flags, approval->tool, author, now)
+                                      : questionCard(requestID, question->questions,
+                                                     question->autoResolutionMs, author, now);
         if (current) {
             updateMessages([&](MessageList &messages) { messages.append(card); });
             requestScroll(scrollToBottom());
@@ -306,11 +305,11 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
             request.sessionID = edit.sessionID;
             request.title = edit.agentDisplayName;
             if (approval)
-                request.interaction = ApprovalInfo {requestID, approval->tool, approval->args,
-                                                    approval->flags};
+                request.interaction =
+                        ApprovalInfo {requestID, approval->tool, approval->args, approval->flags};
             else
-                request.interaction = QuestionInfo {requestID, question->questions,
-                                                    question->autoResolutionMs};
+                request.interaction =
+                        QuestionInfo {requestID, question->questions, question->autoResolutionMs};
             request.agent = edit.agentName.value_or(QString());
             request.authoritative = true;
             m_islandAgentSink->presentInteraction(request);
@@ -425,8 +424,7 @@ QCoro::Task<> DaemonChatViewModel::applyEditDone(EditStream &edit, MessageReply 
         clearInFlightStreaming(edit.streamKey);
     if (!reply.sessionId.isEmpty()) {
         noteStreamDoneSession(reply.sessionId);
-        recordSessionResult(reply.sessionId, current && m_isMessagesViewVisible,
-                            reply.isPartial());
+        recordSessionResult(reply.sessionId, current && m_isMessagesViewVisible, reply.isPartial());
         postReplyNotification(reply);
     }
     scheduleCurrentSessionRefresh();

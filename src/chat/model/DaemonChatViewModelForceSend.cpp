@@ -29,9 +29,9 @@ auto forceSendPayload(const QList<Model::QueuedDraftMessage> &items, const QStri
 
 } // namespace
 
-QCoro::Task<> DaemonChatViewModel::forceSendQueuedDrafts(
-        QString text, QList<Attachment> attachments,
-        std::optional<QList<ContentBlockPayload>> contentBlocks)
+QCoro::Task<>
+DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
+                                           std::optional<QList<ContentBlockPayload>> contentBlocks)
 {
     if (!m_selectedAgent)
         co_return;

@@ -3,6 +3,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "core/RunStatus.h"
 #include "engine/records/DaemonWorkPlan.h"
 
 namespace vantor {
@@ -122,6 +123,18 @@ void DaemonChatViewModel::postQuestionNotification(const QString &requestID,
 
 // ---- Tool and cloud events.
 
+DaemonChatViewModel::InFlightSessionState *
+DaemonChatViewModel::savedStateOffScreen(const TurnContext &turn)
+{
+    // On screen the forced save has just copied the changed transcript into
+    // the saved state; applying the event to it again would add a second
+    // tool entry (or an orphan result) to it.
+    if (turn.visible)
+        return nullptr;
+    const auto state = m_inFlightSessionStates.find(turn.loopKey);
+    return state == m_inFlightSessionStates.end() ? nullptr : &*state;
+}
+
 void DaemonChatViewModel::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event)
 {
     if (event.name == DaemonWorkPlan::setWorkPlanToolName)
@@ -144,12 +157,10 @@ void DaemonChatViewModel::handleTurnToolEvent(TurnContext &turn, const SSEEvent:
         requestScroll(scrollToBottom());
         saveInFlightState(turn.loopKey, true);
     }
-    const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_inFlightSessionStates.end())
-        applyToolEventToInFlightState(*state, event.name, status, event.elapsed, event.isError,
-                                      event.args, event.preview, event.toolUseId,
-                                      turn.agentDisplayName(), turn.agentAtSend,
-                                      turn.agentAvatarURL);
+    if (InFlightSessionState *state = savedStateOffScreen(turn))
+        applyToolEventToInFlightState(
+                *state, event.name, status, event.elapsed, event.isError, event.args, event.preview,
+                event.toolUseId, turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
 }
 
 void DaemonChatViewModel::handleTurnCloudAgentEvent(TurnContext &turn,
@@ -169,8 +180,7 @@ void DaemonChatViewModel::handleTurnCloudAgentEvent(TurnContext &turn,
         requestScroll(scrollToBottom());
         saveInFlightState(turn.loopKey, true);
     }
-    const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_inFlightSessionStates.end())
+    if (InFlightSessionState *state = savedStateOffScreen(turn))
         applyCloudAgentToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
                                        turn.agentAvatarURL, event.agentID, event.status,
                                        event.message);
@@ -194,8 +204,7 @@ void DaemonChatViewModel::handleTurnCloudProgressEvent(TurnContext &turn,
         markActive(*this);
         saveInFlightState(turn.loopKey, true);
     }
-    const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_inFlightSessionStates.end())
+    if (InFlightSessionState *state = savedStateOffScreen(turn))
         applyCloudProgressToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
                                           turn.agentAvatarURL, event.completed, event.total);
 }
@@ -216,8 +225,7 @@ void DaemonChatViewModel::handleTurnCloudPlanEvent(TurnContext &turn,
         markActive(*this);
         saveInFlightState(turn.loopKey, true);
     }
-    const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_inFlightSessionStates.end())
+    if (InFlightSessionState *state = savedStateOffScreen(turn))
         applyCloudPlanToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
                                       turn.agentAvatarURL, event.type, event.content,
                                       event.needsReview);
@@ -293,8 +301,9 @@ void DaemonChatViewModel::handleTurnQuestionEvent(TurnContext &turn,
     const QString &displayName = turn.agentDisplayName();
     const User author = cardAuthor(u"agent-" + displayName, displayName,
                                    agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
-    showTurnRequestCard(turn, questionCard(event.requestID, event.questions,
-                                           event.autoResolutionMs, author, clock().now()));
+    showTurnRequestCard(turn,
+                        questionCard(event.requestID, event.questions, event.autoResolutionMs,
+                                     author, clock().now()));
 
     const OptionalString sessionID = resolveSessionID(turn.loopKey);
     if (sessionID && !sessionID->isEmpty() && m_islandAgentSink) {
