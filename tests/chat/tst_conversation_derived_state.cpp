@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vantor;
@@ -133,6 +134,33 @@ private Q_SLOTS:
         QVERIFY(!m.consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs, u"session:s2"_qs));
         QVERIFY(m.consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs, u"session:s1"_qs));
         QVERIFY(!m.consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs, u"session:s1"_qs));
+    }
+
+    void composerSettersNotifyOnChange()
+    {
+        Fixture f;
+        Model &m = f.model;
+        QSignalSpy injections(&m, &Model::composerInjectionChanged);
+        const ComposerTextInjection first = ComposerTextInjection::create(u"hi"_qs);
+        m.setComposerInjection(first);
+        m.setComposerInjection(first);
+        QCOMPARE(injections.size(), 1);
+        m.setComposerInjection(ComposerTextInjection::create(u"hi"_qs));
+        QCOMPARE(injections.size(), 2);
+
+        QSignalSpy seeds(&m, &Model::pendingComposerSeedChanged);
+        m.setPendingComposerSeed(Model::ComposerSeed {u"fill"_qs, std::nullopt, true});
+        m.setPendingComposerSeed(Model::ComposerSeed {u"fill"_qs, std::nullopt, true});
+        QCOMPARE(seeds.size(), 1);
+
+        // The project chosen while composing follows the pending conversation.
+        m.setSelectedAgent(Model::AgentItem::defaultAgent());
+        m.createPendingSession();
+        QSignalSpy projects(&m, &Model::composeProjectIDChanged);
+        m.setComposeProjectID(u"p1"_qs);
+        m.setComposeProjectID(u"p1"_qs);
+        QCOMPARE(projects.size(), 1);
+        QCOMPARE(m.pendingSessions().first().projectID, std::optional(u"p1"_qs));
     }
 
     void resentAttachmentsReadOnlyOwnImages()

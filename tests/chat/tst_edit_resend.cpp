@@ -222,6 +222,27 @@ private Q_SLOTS:
         QCOMPARE(m.messages()[3].content, u"Hello, world"_qs);
     }
 
+    void attachmentsOfAStoredMessageAreReferenced()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        // A stored message may name any file; its bytes are not uploaded.
+        Message edited = m.messages()[2];
+        Attachment picture;
+        picture.kind = Attachment::Kind::image;
+        picture.filename = u"id_rsa.png"_qs;
+        picture.mimeType = u"image/png"_qs;
+        picture.byteSize = 10;
+        picture.filePath = m_engineHome.filePath(u"id_rsa"_qs);
+        edited.attachments = QList {picture};
+        test::wait(m.editMessageAndResend(edited, u"look"_qs));
+        const QJsonArray content =
+                lastBody(u"/sessions/chat-1/edit"_qs).value(u"content").toArray();
+        QCOMPARE(content.size(), 1);
+        QCOMPARE(content[0].toObject().value(u"type").toString(), u"file_ref"_qs);
+        QCOMPARE(content[0].toObject().value(u"file_path").toString(), *picture.filePath);
+    }
+
     void errorEventRestoresAndReadsOn()
     {
         auto f = openStoredSession();

@@ -234,14 +234,22 @@ bool wantsStream(const httplib::Request &req)
     return req.get_header_value("Accept").find("text/event-stream") != std::string::npos;
 }
 
-json nextScript(TurnState &state, const std::string &sessionId)
+// The turn a test queued, if any.
+std::optional<json> takeQueuedScript(TurnState &state)
 {
     std::lock_guard lock(state.mutex);
     if (state.scripts.empty())
-        return defaultTurn(sessionId);
+        return std::nullopt;
     json steps = std::move(state.scripts.front());
     state.scripts.pop_front();
     return steps;
+}
+
+json nextScript(TurnState &state, const std::string &sessionId)
+{
+    if (std::optional<json> steps = takeQueuedScript(state))
+        return std::move(*steps);
+    return defaultTurn(sessionId);
 }
 
 // {"message_index": int, "text": string, "history": [{"role","content"}],
@@ -311,16 +319,10 @@ void installTurnRoutes(StubEngine &engine)
                   json {{"reply", "Hello, world"}, {"session_id", session}, {"agent", "main"}});
             return;
         }
-        {
-            std::unique_lock lock(state->mutex);
-            if (!state->scripts.empty()) {
-                json steps = std::move(state->scripts.front());
-                state->scripts.pop_front();
-                lock.unlock();
-                // Scripted turns exercise the stream and are not kept.
-                streamTurn(state, std::move(steps), res);
-                return;
-            }
+        if (std::optional<json> steps = takeQueuedScript(*state)) {
+            // Scripted turns exercise the stream and are not kept.
+            streamTurn(state, std::move(*steps), res);
+            return;
         }
         // The default turn is what the engine would keep as the session's history.
         const bool named = !textField(body, "session_id").empty();
@@ -332,37 +334,32 @@ void installTurnRoutes(StubEngine &engine)
         streamTurn(state, turnSteps(shape), res, shape.session);
     });
     // Registered before the generic session routes so that it wins.
-    api.Post(R"(/sessions/([^/]+)/edit)",
-             [state](const httplib::Request &req, httplib::Response &res) {
-                 const json body = json::parse(req.body, nullptr, false);
-                 if (!body.is_object() || !body.contains("message_index")
-                     || !body["message_index"].is_number_integer()) {
-                     reply(res, 400, json {{"error", "message_index is required"}});
-                     return;
-                 }
-                 const std::string session = req.matches[1].str();
-                 {
-                     std::unique_lock lock(state->mutex);
-                     if (!state->scripts.empty()) {
-                         json steps = std::move(state->scripts.front());
-                         state->scripts.pop_front();
-                         lock.unlock();
-                         streamTurn(state, std::move(steps), res);
-                         return;
-                     }
-                 }
-                 // The default regenerates the turn and rewrites the session
-                 // file from the edited message on.
-                 json turnBody = {{"session_id", session}, {"text", textField(body, "new_content")}};
-                 if (const std::string agent = textField(body, "agent"); !agent.empty())
-                     turnBody["agent"] = agent;
-                 const TurnShape shape = defaultTurnShape(turnBody, session);
-                 if (shape.sendDone)
-                     stub::rewriteFromMessage(stub::engineHome(), shape.agent, session,
-                                              body["message_index"].get<long long>(),
-                                              shape.userText, shape.reply);
-                 streamTurn(state, turnSteps(shape), res, session);
-             });
+    api.Post(
+            R"(/sessions/([^/]+)/edit)",
+            [state](const httplib::Request &req, httplib::Response &res) {
+                const json body = json::parse(req.body, nullptr, false);
+                if (!body.is_object() || !body.contains("message_index")
+                    || !body["message_index"].is_number_integer()) {
+                    reply(res, 400, json {{"error", "message_index is required"}});
+                    return;
+                }
+                const std::string session = req.matches[1].str();
+                if (std::optional<json> steps = takeQueuedScript(*state)) {
+                    streamTurn(state, std::move(*steps), res);
+                    return;
+                }
+                // The default regenerates the turn and rewrites the session
+                // file from the edited message on.
+                json turnBody = {{"session_id", session}, {"text", textField(body, "new_content")}};
+                if (const std::string agent = textField(body, "agent"); !agent.empty())
+                    turnBody["agent"] = agent;
+                const TurnShape shape = defaultTurnShape(turnBody, session);
+                if (shape.sendDone)
+                    stub::rewriteFromMessage(stub::engineHome(), shape.agent, session,
+                                             body["message_index"].get<long long>(), shape.userText,
+                                             shape.reply);
+                streamTurn(state, turnSteps(shape), res, session);
+            });
 
     // A side chat about a session streams like a turn.
     api.Post(R"(/sessions/([^/]+)/side-chat)",

@@ -1391,6 +1391,8 @@ public:
     // The saved state a tool or cloud event of a turn off screen goes into.
     // None for the conversation on screen.
     InFlightSessionState *savedStateOffScreen(const TurnContext &turn);
+    // Cards of a turn are authored "agent-" + the display name of its agent.
+    User turnCardAuthor(const TurnContext &turn) const;
     // The card goes into the shown transcript (once) and the saved state.
     void showTurnRequestCard(TurnContext &turn, const Message &card);
     // The user cannot see the turn's conversation: another one is on screen,

@@ -233,6 +233,13 @@ void DaemonChatViewModel::handleTurnCloudPlanEvent(TurnContext &turn,
 
 // ---- Approvals and questions.
 
+User DaemonChatViewModel::turnCardAuthor(const TurnContext &turn) const
+{
+    const QString &displayName = turn.agentDisplayName();
+    return cardAuthor(u"agent-" + displayName, displayName,
+                      agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
+}
+
 bool DaemonChatViewModel::isTurnOutOfSight(const TurnContext &turn) const
 {
     // The turn's own conversation, not whichever is on screen now: a request
@@ -263,8 +270,7 @@ void DaemonChatViewModel::handleTurnApprovalEvent(TurnContext &turn,
                          bindApprovalRequestRow(requestID, rowID);
                      });
     const QString &displayName = turn.agentDisplayName();
-    const User author = cardAuthor(u"agent-" + displayName, displayName,
-                                   agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
+    const User author = turnCardAuthor(turn);
     showTurnRequestCard(turn,
                         approvalCard(event.requestID, event.tool, event.args, event.flags,
                                      displayName + u" wants to run " + event.tool, author,
@@ -299,8 +305,7 @@ void DaemonChatViewModel::handleTurnQuestionEvent(TurnContext &turn,
                          bindQuestionRequestRow(requestID, rowID);
                      });
     const QString &displayName = turn.agentDisplayName();
-    const User author = cardAuthor(u"agent-" + displayName, displayName,
-                                   agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
+    const User author = turnCardAuthor(turn);
     showTurnRequestCard(turn,
                         questionCard(event.requestID, event.questions, event.autoResolutionMs,
                                      author, clock().now()));
