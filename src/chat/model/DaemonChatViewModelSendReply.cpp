@@ -111,8 +111,8 @@ QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageRepl
                     mergeFinalReply(messages, body, finalMessage, now);
                 });
             else
-                setError(localizedAgentErrorText(QStringLiteral("empty_response"),
-                                                 QStringLiteral("The agent sent no reply.")));
+                setError(EventTextHelpers::localized("turn.error.emptyReply",
+                                                     u"The agent sent no reply."));
             setStreamingStatus(std::nullopt);
             clearDeltaBuffer();
         }
