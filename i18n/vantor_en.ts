@@ -127,6 +127,22 @@
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
+    <message id="island.row.partial">
+        <source>The task stopped early with a partial result.</source>
+        <translation>The task stopped early with a partial result.</translation>
+    </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>Reply ready</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>Partial result ready</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>The agent sent no reply.</translation>
+    </message>
     <message id="island.row.failed">
         <source>The engine stopped before this task finished.</source>
         <translation>The engine stopped before this task finished.</translation>

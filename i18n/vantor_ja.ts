@@ -127,6 +127,22 @@
         <source>Version %1</source>
         <translation>バージョン %1</translation>
     </message>
+    <message id="island.row.partial">
+        <source>The task stopped early with a partial result.</source>
+        <translation>タスクは途中で終了し、一部の結果が得られました。</translation>
+    </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>返信が届きました</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>一部の結果が届きました</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>エージェントから返信がありませんでした。</translation>
+    </message>
     <message id="island.row.failed">
         <source>The engine stopped before this task finished.</source>
         <translation>このタスクが終わる前にエンジンが停止しました。</translation>

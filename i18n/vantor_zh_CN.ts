@@ -127,6 +127,22 @@
         <source>Version %1</source>
         <translation>版本 %1</translation>
     </message>
+    <message id="island.row.partial">
+        <source>The task stopped early with a partial result.</source>
+        <translation>任务提前结束，仅得到部分结果。</translation>
+    </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>回复已就绪</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>部分结果已就绪</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>智能体没有发送回复。</translation>
+    </message>
     <message id="island.row.failed">
         <source>The engine stopped before this task finished.</source>
         <translation>此任务完成前引擎已停止。</translation>

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -102,7 +103,8 @@ std::string sessionOf(const json &body)
 // A default /message turn (`live` set) also ends on a cancel of its session
 // and passes on the injections made for it.
 void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
-                std::optional<std::string> live = std::nullopt)
+                std::optional<std::string> live = std::nullopt,
+                std::function<void()> onComplete = {})
 {
     const long long liveSince = state->live.begin();
     {
@@ -126,8 +128,8 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, steps = std::move(steps), progress, finishWith, live,
-             liveSince](size_t, httplib::DataSink &sink) {
+            [state, steps = std::move(steps), progress, finishWith, live, liveSince,
+             onComplete](size_t, httplib::DataSink &sink) {
                 if (live) {
                     std::string out;
                     for (const auto &injection : state->live.takeInjections(*live))
@@ -149,6 +151,9 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                     }
                 }
                 if (progress->next >= steps.size()) {
+                    // Kept like the engine keeps a finished turn.
+                    if (onComplete && !progress->counted)
+                        onComplete();
                     finishWith(&TurnState::completed);
                     sink.done();
                     return true;
@@ -329,9 +334,12 @@ void installTurnRoutes(StubEngine &engine)
         const std::string newId =
                 named ? std::string() : "stub-session-" + std::to_string(state->nextSessionId++);
         const TurnShape shape = defaultTurnShape(body, newId);
+        std::function<void()> record;
         if (shape.sendDone)
-            stub::recordTurn(stub::engineHome(), agent, shape.session, text, shape.reply);
-        streamTurn(state, turnSteps(shape), res, shape.session);
+            record = [agent, session = shape.session, text, replyText = shape.reply] {
+                stub::recordTurn(stub::engineHome(), agent, session, text, replyText);
+            };
+        streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
     });
     // Registered before the generic session routes so that it wins.
     api.Post(

@@ -59,6 +59,17 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
     const InFlightSessionState saved = *found;
     const bool waitsForUser =
             hasUnresolvedApproval(saved.messages) || hasUnresolvedQuestion(saved.messages);
+    // The failure of a turn that ended while the user was elsewhere shows
+    // now, once.
+    const bool keptFailure = saved.error || saved.creditsError;
+    if (keptFailure) {
+        if (saved.error)
+            setError(saved.error);
+        if (saved.creditsError)
+            setCreditsError(saved.creditsError);
+        m_inFlightSessionStates[key].error.reset();
+        m_inFlightSessionStates[key].creditsError.reset();
+    }
     if (!waitsForUser && !saved.streamingStatus && !saved.isStreamActive && !saved.isSending
         && saved.messages.isEmpty()) {
         removeInFlightState(key);

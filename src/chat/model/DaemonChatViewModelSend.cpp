@@ -187,7 +187,8 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
     if (turn.newSession && turn.pendingLocalIDForRequest)
         m_submittedPendingSessionIDs.insert(*turn.pendingLocalIDForRequest);
     registerStreamCancelHandle(turn.token, handle.cancel);
-    co_await runTurnEventLoop(turn, handle.stream);
+    auto reading = runTurnEventLoop(turn, handle.stream);
+    co_await std::move(reading);
 }
 
 QCoro::Task<> DaemonChatViewModel::resendMessageTask(QPointer<DaemonChatViewModel> model,
@@ -195,7 +196,8 @@ QCoro::Task<> DaemonChatViewModel::resendMessageTask(QPointer<DaemonChatViewMode
 {
     if (!model)
         co_return;
-    co_await model->sendMessage(turn.sentText, turn.attachments, turn.contentBlocks);
+    auto sending = model->sendMessage(turn.sentText, turn.attachments, turn.contentBlocks);
+    co_await std::move(sending);
 }
 
 // ---- Messages typed during a turn.
@@ -222,7 +224,8 @@ DaemonChatViewModel::enqueueDraftMessage(QString text, QList<Attachment> attachm
             m_draftStorage->removeDraft(*draftKey);
     }
     if (!m_isSending) {
-        co_await drainQueuedDrafts(std::nullopt);
+        auto draining = drainQueuedDrafts(std::nullopt);
+        co_await std::move(draining);
         co_return;
     }
     // Runs on its own and holds the model weakly.
@@ -323,7 +326,7 @@ QCoro::Task<> DaemonChatViewModel::stopCurrentTurn(bool awaitEngineCancel, bool 
                                     cancelAgent.value_or(AgentItem::defaultAgent()));
     if (awaitEngineCancel) {
         QPointer<DaemonChatViewModel> self(this);
-        co_await cancel;
+        co_await std::move(cancel);
         if (!self)
             co_return;
     }
@@ -334,7 +337,8 @@ QCoro::Task<> DaemonChatViewModel::sendCancelQuietly(OptionalString sessionID, D
                                                      AgentItem agent)
 {
     try {
-        co_await sendCancel(std::move(sessionID), std::move(client), std::move(agent));
+        auto cancelling = sendCancel(std::move(sessionID), std::move(client), std::move(agent));
+        co_await std::move(cancelling);
     } catch (const std::exception &failure) {
         qInfo("[DaemonChatViewModel] the engine cancel failed: %s", failure.what());
     }

@@ -232,7 +232,8 @@ QCoro::Task<> DaemonChatViewModel::retryIntoConversation(QPointer<DaemonChatView
         model->storeInFlightSessionState(target.key, std::move(state));
         co_return;
     }
-    co_await resendMessageTask(model, std::move(turn));
+    auto resending = resendMessageTask(model, std::move(turn));
+    co_await std::move(resending);
 }
 
 } // namespace vantor

@@ -14,16 +14,19 @@ namespace vantor {
 QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
                                                     std::shared_ptr<SSEEventStream> stream)
 {
-    // The model outlives no turn: it cancels its streams when it goes, so
-    // every resumption below finds it alive.
+    // A model that goes cancels its streams; the turn then only returns.
+    QPointer<DaemonChatViewModel> self(this);
     while (true) {
         std::optional<SSEEvent> event;
         std::exception_ptr readError;
         try {
-            event = co_await stream->next();
+            auto reading = stream->next();
+            event = co_await std::move(reading);
         } catch (...) {
             readError = std::current_exception();
         }
+        if (!self)
+            co_return;
         if (readError) {
             failTurn(turn, readError);
             co_return;
@@ -36,8 +39,9 @@ QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
             }
             co_return;
         }
-        const bool goOn = co_await dispatchTurnEvent(turn, std::move(*event));
-        if (!goOn)
+        auto dispatching = dispatchTurnEvent(turn, std::move(*event));
+        const bool goOn = co_await std::move(dispatching);
+        if (!self || !goOn)
             co_return;
     }
 }
@@ -80,8 +84,12 @@ QCoro::Task<bool> DaemonChatViewModel::dispatchTurnEvent(TurnContext &turn, SSEE
         failTurn(turn, std::make_exception_ptr(event.as<SSEEvent::Failure>()->error));
         co_return false;
     case SSEEvent::Kind::done: {
+        QPointer<DaemonChatViewModel> self(this);
         MessageReply reply = event.as<SSEEvent::Done>()->reply;
-        co_await handleTurnDone(turn, std::move(reply));
+        auto handling = handleTurnDone(turn, std::move(reply));
+        co_await std::move(handling);
+        if (!self)
+            co_return false;
         break;
     }
     case SSEEvent::Kind::injectedCommitted:

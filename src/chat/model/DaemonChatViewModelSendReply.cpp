@@ -111,8 +111,8 @@ QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageRepl
                     mergeFinalReply(messages, body, finalMessage, now);
                 });
             else
-                setError(localizedAgentErrorText(QStringLiteral("empty_response"),
-                                                 QStringLiteral("The agent sent no reply.")));
+                setError(EventTextHelpers::localized("turn.error.emptyReply",
+                                                     u"The agent sent no reply."));
             setStreamingStatus(std::nullopt);
             clearDeltaBuffer();
         }
@@ -215,7 +215,10 @@ QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageRepl
                 co_return;
         }
     }
-    completeTurn(turn, reply, visible, pendingSession, finalMessageID, parsed.body,
+    // The wait for the markdown let other work run: the user may have left
+    // the conversation, and the transcript on screen is then another one's.
+    const bool stillVisible = visible && currentSessionScopeKey() == turn.loopKey;
+    completeTurn(turn, reply, stillVisible, pendingSession, finalMessageID, parsed.body,
                  parsed.citations, agentName);
     turn.doneReceived = true;
 }
