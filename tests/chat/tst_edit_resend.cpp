@@ -10,6 +10,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -94,6 +95,8 @@ class TestEditResend : public QObject
 
     void storeSession(const QString &id)
     {
+        // Each test starts from the same two stored turns.
+        QFile::remove(m_engineHome.filePath(QString(u"agents/writer/sessions/" + id + u".json")));
         QJsonArray turns;
         for (int i = 0; i < 2; ++i)
             turns.append(QJsonObject {{u"user"_qs, QString(u"q" + QString::number(i))},
@@ -285,12 +288,12 @@ private Q_SLOTS:
                 {u"request_id"_qs, u"ap-9"_qs}, {u"tool"_qs, u"bash"_qs}, {u"args"_qs, u"ls"_qs}};
         m_stub->scriptTurns(QJsonArray {
                 turnEvent(u"tool"_qs,
-                      {{u"tool"_qs, u"set_work_plan"_qs}, {u"status"_qs, u"running"_qs}}),
+                          {{u"tool"_qs, u"set_work_plan"_qs}, {u"status"_qs, u"running"_qs}}),
                 turnEvent(u"tool"_qs,
-                      {{u"tool"_qs, u"grep"_qs},
-                       {u"status"_qs, u"completed"_qs},
-                       {u"is_error"_qs, true},
-                       {u"tool_use_id"_qs, u"t1"_qs}}),
+                          {{u"tool"_qs, u"grep"_qs},
+                           {u"status"_qs, u"completed"_qs},
+                           {u"is_error"_qs, true},
+                           {u"tool_use_id"_qs, u"t1"_qs}}),
                 turnEvent(u"approval"_qs, approval),
                 turnEvent(u"approval"_qs, approval),
                 turnEvent(u"cloud_progress"_qs, {{u"completed"_qs, 1}, {u"total"_qs, 2}}),
@@ -366,7 +369,10 @@ private Q_SLOTS:
         m_stub->scriptTurns(QJsonArray {
                 turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Working"_qs}}),
                 QJsonObject {{u"delay_ms"_qs, 400}},
-                QJsonObject {{u"close"_qs, true}},
+                // A failure record, handled like a broken stream.
+                turnEvent(u"error"_qs,
+                          {{u"error"_qs, u"request failed"_qs},
+                           {u"code"_qs, u"idempotent_request_failed"_qs}}),
         });
         auto editing = m.editMessageAndResend(before[0], u"changed"_qs);
         QTRY_COMPARE(m.messages().size(), 2);
@@ -431,8 +437,7 @@ private Q_SLOTS:
         const QString questionID = *cardWithPrefix(u"question-"_qs);
         QCOMPARE(f->island.interactions.size(), 1);
         QCOMPARE(f->notifier.posted.last().body, u"Which colour should the chart use?"_qs);
-        QVERIFY(test::wait(m.answerQuestion(questionID, u"answer"_qs,
-                                            {{u"q1"_qs, {u"Red"_qs}}}))
+        QVERIFY(test::wait(m.answerQuestion(questionID, u"answer"_qs, {{u"q1"_qs, {u"Red"_qs}}}))
                         .succeeded());
         test::wait(std::move(sending));
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
