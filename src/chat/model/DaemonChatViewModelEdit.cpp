@@ -222,8 +222,12 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
 {
     const bool current = currentSessionScopeKey() == edit.streamKey;
     noteForegroundStreamEvent(edit.streamKey);
-    const auto state = m_inFlightSessionStates.find(edit.streamKey);
-    const bool saved = state != m_inFlightSessionStates.end();
+    // Looked up when used: a change on screen notifies observers, which may
+    // touch the saved states.
+    const auto savedState = [this, &edit]() -> InFlightSessionState * {
+        const auto state = m_inFlightSessionStates.find(edit.streamKey);
+        return state == m_inFlightSessionStates.end() ? nullptr : &*state;
+    };
     const QDateTime now = clock().now();
 
     switch (event.kind()) {
@@ -243,7 +247,7 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
             updateMessages(apply);
             requestScroll(scrollToBottom());
         }
-        if (saved)
+        if (InFlightSessionState *state = savedState())
             apply(state->messages);
         return;
     }
@@ -253,7 +257,7 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
             appendCappedText(text, m_deltaBuffer, countedDeltaBufferBytes());
             noteDeltaBufferCounted();
         }
-        if (saved)
+        if (InFlightSessionState *state = savedState())
             appendCappedDelta(*state, text);
         return;
     }
@@ -269,7 +273,7 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
                     [&](MessageList &messages) { appendPreamble(messages, text, author, now); });
             requestScroll(scrollToBottom());
         }
-        if (saved)
+        if (InFlightSessionState *state = savedState())
             appendPreamble(state->messages, text, author, now);
         return;
     }
@@ -298,7 +302,7 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
             updateMessages([&](MessageList &messages) { messages.append(card); });
             requestScroll(scrollToBottom());
         }
-        if (saved)
+        if (InFlightSessionState *state = savedState())
             state->messages.append(card);
         if (m_islandAgentSink) {
             IslandInteractionRequest request;
@@ -454,9 +458,9 @@ void DaemonChatViewModel::failEdit(EditStream &edit, std::exception_ptr error)
     if (m_streamCancellationTracker.isCancelling(edit.token) || isStreamCancellation(error))
         return;
     const bool current = currentSessionScopeKey() == edit.streamKey;
-    const auto state = m_inFlightSessionStates.find(edit.streamKey);
     const auto keepOffScreen = [&](const OptionalString &text,
                                    const std::optional<CreditsError> &credits) {
+        const auto state = m_inFlightSessionStates.find(edit.streamKey);
         if (current || state == m_inFlightSessionStates.end())
             return;
         if (text)
