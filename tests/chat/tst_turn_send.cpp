@@ -441,6 +441,33 @@ private Q_SLOTS:
         verifyNothingHeld(m);
     }
 
+    // The user opens another conversation while the echo's markdown is
+    // prepared: the message still goes out, into its own conversation.
+    void switchWhileTheEchoIsPrepared()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"echo-a"_qs);
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        pool.start([] { QThread::msleep(300); });
+        auto sending = m.sendMessage(u"for a"_qs);
+        m.setCurrentSessionID(u"echo-b"_qs);
+        pool.setMaxThreadCount(threads);
+        test::wait(std::move(sending));
+        QVERIFY(m.messages().isEmpty());
+        QVERIFY(!m.isSending());
+        QCOMPARE(turnBodies().size(), 1);
+        QCOMPARE(turnBodies().first().value(u"session_id").toString(), u"echo-a"_qs);
+        const QStringList saved =
+                contents(m.inFlightSessionStates().value(u"session:echo-a"_qs).messages);
+        QCOMPARE(saved.first(), u"for a"_qs);
+        QVERIFY(saved.last().endsWith(u"Hello, world"_qs));
+        verifyNothingHeld(m);
+    }
+
     // ---- Two conversations stream at once.
 
     void twoConversationsWhileSwitching()
