@@ -6,6 +6,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/transcript/ConversationReplyPrompt.h"
 #include "engine/history/SessionHistory.h"
 #include "platform/Defaults.h"
 #include "support/StubEngineProcess.h"
@@ -408,6 +409,29 @@ private Q_SLOTS:
         QCOMPARE(bodies.at(0).value(u"new_session").toBool(), true);
         QVERIFY(!bodies.at(1).contains(u"new_session"));
         QVERIFY(!bodies.at(0).contains(u"project_id"));
+
+        // The echo names the user from the defaults; a picture that is no
+        // address gives no avatar.
+        f.defaults.setValue(u"userDisplayName"_qs, u"Ana"_qs);
+        f.defaults.setValue(u"userPictureURL"_qs, u"not an address"_qs);
+        const Message echo = m.localEchoMessage(u"x"_qs, u"x"_qs, {});
+        QCOMPARE(echo.author.name, u"Ana"_qs);
+        QVERIFY(!echo.author.avatarURL);
+        QVERIFY(!echo.attachments);
+
+        // A reply-annotation block is sent but not shown; the echo keeps the
+        // annotations.
+        m_stub->clearRequests();
+        const QString annotated = ConversationReplyPrompt::compose(
+                u"why?"_qs, {ConversationAnnotation {u"quoted"_qs, u"this part"_qs}});
+        QVERIFY(annotated != u"why?"_qs);
+        test::wait(m.sendMessage(annotated));
+        QCOMPARE(turnBodies().first().value(u"text").toString(), annotated);
+        const auto sentEcho =
+                std::find_if(m.messages().cbegin(), m.messages().cend(),
+                             [](const Message &x) { return x.content == u"why?"_qs; });
+        QVERIFY(sentEcho != m.messages().cend());
+        QCOMPARE(sentEcho->conversationAnnotations->size(), 1);
 
         // A named agent's new session carries the project; a later one does not.
         m_stub->clearRequests();
