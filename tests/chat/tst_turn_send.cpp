@@ -107,6 +107,14 @@ QByteArray creditsBody(bool refill, int retryAfter)
                       {u"retry_after_seconds"_qs, retryAfter}});
 }
 
+// A turn whose connection breaks `afterMs` after its first delta.
+QJsonArray droppedTurn(int afterMs)
+{
+    return {QJsonObject {{u"event"_qs, u"delta"_qs},
+                         {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+            QJsonObject {{u"delay_ms"_qs, afterMs}}, QJsonObject {{u"close"_qs, true}}};
+}
+
 const TurnRowAuthor kAuthor {u"writer"_qs, u"Writer"_qs, std::nullopt};
 
 } // namespace
@@ -131,8 +139,10 @@ class TestTurnSend : public QObject
         return out;
     }
     // Nothing of a turn is left behind once every turn ended.
-    static void verifyNothingHeld(const Model &m)
+    static void verifyNothingHeld(SendFixture &f)
     {
+        const Model &m = f.model;
+        QCOMPARE(m.streamCancelHandleCount(), 0);
         QVERIFY(m.streamingTokensBySession().isEmpty());
         QVERIFY(m.pendingStreamCancellations().isEmpty());
         QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());
@@ -144,6 +154,10 @@ class TestTurnSend : public QObject
             QVERIFY(!state.isStreamActive);
             QVERIFY(!state.streamingStatus);
         }
+        // The delayed work a turn leaves (the reload of the conversation on
+        // screen, the sidebar's head) runs and schedules nothing more.
+        f.clock.advance(11000);
+        QTRY_COMPARE(f.clock.pendingCalls(), 0);
     }
 
 private Q_SLOTS:
@@ -377,7 +391,7 @@ private Q_SLOTS:
         // Shown to a user looking at it: no notification.
         QVERIFY(f.notifier.posted.isEmpty());
         QVERIFY(f.island.updates.first().userPrompt == u"[slow] Summarise my notes"_qs);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
 
         const QList<QJsonObject> bodies = turnBodies();
         QCOMPARE(bodies.size(), 1);
@@ -462,7 +476,7 @@ private Q_SLOTS:
         test::wait(std::move(one));
         test::wait(std::move(two));
         QCOMPARE(turnBodies().size(), 1);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // The user opens another conversation while the echo's markdown is
@@ -489,7 +503,7 @@ private Q_SLOTS:
                 contents(m.inFlightSessionStates().value(u"session:echo-a"_qs).messages);
         QCOMPARE(saved.first(), u"for a"_qs);
         QVERIFY(saved.last().endsWith(u"Hello, world"_qs));
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // ---- Two conversations stream at once.
@@ -535,7 +549,7 @@ private Q_SLOTS:
             QVERIFY(!shown.contains(theirs));
             QCOMPARE(shown.count(u"Hello, world"_qs), 2);
         }
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // An older turn ending late leaves a newer turn of the same conversation alone.
@@ -557,7 +571,7 @@ private Q_SLOTS:
         QVERIFY(!m.error());
         test::wait(std::move(newer));
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // ---- Stopping.
@@ -581,7 +595,7 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(m_stub->requests(u"/cancel"_qs).first()).value(u"session_id").toString(),
                  u"stop-early"_qs);
         QVERIFY(!m.error());
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
         QVERIFY(m.inFlightSessionStates().isEmpty());
     }
 
@@ -615,7 +629,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 0);
         QVERIFY(!m.error());
         QTRY_COMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // ---- Failures.
@@ -653,10 +667,7 @@ private Q_SLOTS:
         } else if (how == u"nodone") {
             text = u"[no-done] please"_qs;
         } else if (how == u"dropped") {
-            m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"delta"_qs},
-                                              {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
-                                 QJsonObject {{u"delay_ms"_qs, 20}},
-                                 QJsonObject {{u"close"_qs, true}}});
+            m_stub->scriptTurns(droppedTurn(20));
         } else if (how == u"quota") {
             const QString limit = QString::fromUtf8(
                     QJsonDocument(QJsonObject {{u"code"_qs, u"quota_exceeded"_qs},
@@ -680,7 +691,7 @@ private Q_SLOTS:
         QVERIFY(!m.streamingStatus());
         // The echo stays; nothing of the turn runs on.
         QCOMPARE(m.messages().first().content, text);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     void unreachableEngine()
@@ -694,7 +705,7 @@ private Q_SLOTS:
         QVERIFY(m.error());
         QCOMPARE(finishKinds(f.island, m.currentPendingSessionLocalID().value()).value(0),
                  Finish::Kind::failed);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
         QVERIFY(m.inFlightSessionStates().isEmpty());
     }
 
@@ -710,10 +721,7 @@ private Q_SLOTS:
         m.startNewSession();
         m.setCurrentSessionID(u"off-a"_qs);
         test::wait(m.sendMessage(u"open a"_qs));
-        m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"delta"_qs},
-                                          {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
-                             QJsonObject {{u"delay_ms"_qs, 300}},
-                             QJsonObject {{u"close"_qs, true}}});
+        m_stub->scriptTurns(droppedTurn(300));
         auto sending = m.sendMessage(u"will fail"_qs);
         QTRY_VERIFY(m.isSending());
         test::wait(m.resumeSession(u"off-b"_qs, SessionScope::named(u"writer"_qs)));
@@ -723,7 +731,7 @@ private Q_SLOTS:
         QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
         test::wait(m.resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     void creditsRetryAfterRefill()
@@ -746,14 +754,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!m.isRetryingAfterRefill());
         QCOMPARE(contents(m.messages()).first(), u"pay me"_qs);
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
 
         // A second credits failure without a refill shows the banner.
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(false, 0));
         test::wait(m.sendMessage(u"again"_qs));
         QVERIFY(m.creditsError());
         QVERIFY(!m.isRetryingAfterRefill());
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // The retry sends only into the conversation it was made in.
@@ -777,7 +785,7 @@ private Q_SLOTS:
         QVERIFY(!m.creditsError());
         test::wait(m.resumeSession(u"credits-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.creditsError());
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // ---- Partial replies, notifications and the island.
@@ -879,7 +887,7 @@ private Q_SLOTS:
         QCOMPARE(found->author.id, u"local"_qs);
         QCOMPARE(found->content, u"one more thing"_qs);
         QVERIFY(!found->attachments);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 };
 
