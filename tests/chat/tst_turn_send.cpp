@@ -54,6 +54,17 @@ struct SendFixture
     }
     void selectWriter() { model.setSelectedAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)); }
     void selectDefault() { model.setSelectedAgent(Model::AgentItem::defaultAgent()); }
+    // The writer's stored conversations `other` and `shown` (one turn each),
+    // `shown` on screen.
+    void openStoredConversations(const QString &other, const QString &shown)
+    {
+        selectWriter();
+        for (const QString &id : {other, shown}) {
+            model.startNewSession();
+            model.setCurrentSessionID(id);
+            test::wait(model.sendMessage(u"open "_qs + id));
+        }
+    }
 };
 
 QStringList contents(const QList<Message> &messages)
@@ -512,13 +523,7 @@ private Q_SLOTS:
     {
         SendFixture f(m_engineHome.path());
         Model &m = f.model;
-        f.selectWriter();
-        // Two stored conversations.
-        m.setCurrentSessionID(u"two-a"_qs);
-        test::wait(m.sendMessage(u"open a"_qs));
-        m.startNewSession();
-        m.setCurrentSessionID(u"two-b"_qs);
-        test::wait(m.sendMessage(u"open b"_qs));
+        f.openStoredConversations(u"two-a"_qs, u"two-b"_qs);
 
         test::wait(m.resumeSession(u"two-a"_qs, SessionScope::named(u"writer"_qs)));
         auto inA = m.sendMessage(u"[slow] alpha"_qs);
@@ -715,12 +720,7 @@ private Q_SLOTS:
     {
         SendFixture f(m_engineHome.path());
         Model &m = f.model;
-        f.selectWriter();
-        m.setCurrentSessionID(u"off-b"_qs);
-        test::wait(m.sendMessage(u"open b"_qs));
-        m.startNewSession();
-        m.setCurrentSessionID(u"off-a"_qs);
-        test::wait(m.sendMessage(u"open a"_qs));
+        f.openStoredConversations(u"off-b"_qs, u"off-a"_qs);
         m_stub->scriptTurns(droppedTurn(300));
         auto sending = m.sendMessage(u"will fail"_qs);
         QTRY_VERIFY(m.isSending());
@@ -769,12 +769,7 @@ private Q_SLOTS:
     {
         SendFixture f(m_engineHome.path());
         Model &m = f.model;
-        f.selectWriter();
-        m.setCurrentSessionID(u"credits-b"_qs);
-        test::wait(m.sendMessage(u"open b"_qs));
-        m.startNewSession();
-        m.setCurrentSessionID(u"credits-a"_qs);
-        test::wait(m.sendMessage(u"open a"_qs));
+        f.openStoredConversations(u"credits-b"_qs, u"credits-a"_qs);
         m_stub->clearRequests();
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(true, 2));
         test::wait(m.sendMessage(u"pay me"_qs));
@@ -838,12 +833,8 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setCurrentSessionID(switchAway ? u"inj-away"_qs : u"inj"_qs);
-        if (switchAway) {
-            m.setCurrentSessionID(u"inj-other"_qs);
-            test::wait(m.sendMessage(u"open other"_qs));
-            m.startNewSession();
-            m.setCurrentSessionID(u"inj-away"_qs);
-        }
+        if (switchAway)
+            f.openStoredConversations(u"inj-other"_qs, u"inj-away"_qs);
         const QString key = u"session:"_qs + *m.currentSessionID();
         auto sending = m.sendMessage(u"[hold] long task"_qs);
         QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
