@@ -128,8 +128,8 @@
         <translation>Version %1</translation>
     </message>
     <message id="island.row.partial">
-        <source>The task stopped early with a partial result.</source>
-        <translation>The task stopped early with a partial result.</translation>
+        <source>Partial result</source>
+        <translation>Partial result</translation>
     </message>
     <message id="notification.reply.title">
         <source>Reply ready</source>

@@ -128,8 +128,8 @@
         <translation>バージョン %1</translation>
     </message>
     <message id="island.row.partial">
-        <source>The task stopped early with a partial result.</source>
-        <translation>タスクは途中で終了し、一部の結果が得られました。</translation>
+        <source>Partial result</source>
+        <translation>途中までの結果</translation>
     </message>
     <message id="notification.reply.title">
         <source>Reply ready</source>

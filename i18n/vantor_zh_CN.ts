@@ -128,8 +128,8 @@
         <translation>版本 %1</translation>
     </message>
     <message id="island.row.partial">
-        <source>The task stopped early with a partial result.</source>
-        <translation>任务提前结束，仅得到部分结果。</translation>
+        <source>Partial result</source>
+        <translation>部分结果</translation>
     </message>
     <message id="notification.reply.title">
         <source>Reply ready</source>

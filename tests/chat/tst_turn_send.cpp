@@ -6,6 +6,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/transcript/ConversationReplyPrompt.h"
 #include "engine/history/SessionHistory.h"
 #include "platform/Defaults.h"
 #include "support/StubEngineProcess.h"
@@ -53,6 +54,17 @@ struct SendFixture
     }
     void selectWriter() { model.setSelectedAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)); }
     void selectDefault() { model.setSelectedAgent(Model::AgentItem::defaultAgent()); }
+    // The writer's stored conversations `other` and `shown` (one turn each),
+    // `shown` on screen.
+    void openStoredConversations(const QString &other, const QString &shown)
+    {
+        selectWriter();
+        for (const QString &id : {other, shown}) {
+            model.startNewSession();
+            model.setCurrentSessionID(id);
+            test::wait(model.sendMessage(u"open "_qs + id));
+        }
+    }
 };
 
 QStringList contents(const QList<Message> &messages)
@@ -106,6 +118,14 @@ QByteArray creditsBody(bool refill, int retryAfter)
                       {u"retry_after_seconds"_qs, retryAfter}});
 }
 
+// A turn whose connection breaks `afterMs` after its first delta.
+QJsonArray droppedTurn(int afterMs)
+{
+    return {QJsonObject {{u"event"_qs, u"delta"_qs},
+                         {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+            QJsonObject {{u"delay_ms"_qs, afterMs}}, QJsonObject {{u"close"_qs, true}}};
+}
+
 const TurnRowAuthor kAuthor {u"writer"_qs, u"Writer"_qs, std::nullopt};
 
 } // namespace
@@ -130,8 +150,10 @@ class TestTurnSend : public QObject
         return out;
     }
     // Nothing of a turn is left behind once every turn ended.
-    static void verifyNothingHeld(const Model &m)
+    static void verifyNothingHeld(SendFixture &f)
     {
+        const Model &m = f.model;
+        QCOMPARE(m.streamCancelHandleCount(), 0);
         QVERIFY(m.streamingTokensBySession().isEmpty());
         QVERIFY(m.pendingStreamCancellations().isEmpty());
         QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());
@@ -143,6 +165,10 @@ class TestTurnSend : public QObject
             QVERIFY(!state.isStreamActive);
             QVERIFY(!state.streamingStatus);
         }
+        // The delayed work a turn leaves (the reload of the conversation on
+        // screen, the sidebar's head) runs and schedules nothing more.
+        f.clock.advance(11000);
+        QTRY_COMPARE(f.clock.pendingCalls(), 0);
     }
 
 private Q_SLOTS:
@@ -376,7 +402,7 @@ private Q_SLOTS:
         // Shown to a user looking at it: no notification.
         QVERIFY(f.notifier.posted.isEmpty());
         QVERIFY(f.island.updates.first().userPrompt == u"[slow] Summarise my notes"_qs);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
 
         const QList<QJsonObject> bodies = turnBodies();
         QCOMPARE(bodies.size(), 1);
@@ -409,6 +435,29 @@ private Q_SLOTS:
         QVERIFY(!bodies.at(1).contains(u"new_session"));
         QVERIFY(!bodies.at(0).contains(u"project_id"));
 
+        // The echo names the user from the defaults; a picture that is no
+        // address gives no avatar.
+        f.defaults.setValue(u"userDisplayName"_qs, u"Ana"_qs);
+        f.defaults.setValue(u"userPictureURL"_qs, u"not an address"_qs);
+        const Message echo = m.localEchoMessage(u"x"_qs, u"x"_qs, {});
+        QCOMPARE(echo.author.name, u"Ana"_qs);
+        QVERIFY(!echo.author.avatarURL);
+        QVERIFY(!echo.attachments);
+
+        // A reply-annotation block is sent but not shown; the echo keeps the
+        // annotations.
+        m_stub->clearRequests();
+        const QString annotated = ConversationReplyPrompt::compose(
+                u"why?"_qs, {ConversationAnnotation {u"quoted"_qs, u"this part"_qs}});
+        QVERIFY(annotated != u"why?"_qs);
+        test::wait(m.sendMessage(annotated));
+        QCOMPARE(turnBodies().first().value(u"text").toString(), annotated);
+        const auto sentEcho =
+                std::find_if(m.messages().cbegin(), m.messages().cend(),
+                             [](const Message &x) { return x.content == u"why?"_qs; });
+        QVERIFY(sentEcho != m.messages().cend());
+        QCOMPARE(sentEcho->conversationAnnotations->size(), 1);
+
         // A named agent's new session carries the project; a later one does not.
         m_stub->clearRequests();
         f.selectWriter();
@@ -438,7 +487,34 @@ private Q_SLOTS:
         test::wait(std::move(one));
         test::wait(std::move(two));
         QCOMPARE(turnBodies().size(), 1);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
+    }
+
+    // The user opens another conversation while the echo's markdown is
+    // prepared: the message still goes out, into its own conversation.
+    void switchWhileTheEchoIsPrepared()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"echo-a"_qs);
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        pool.start([] { QThread::msleep(300); });
+        auto sending = m.sendMessage(u"for a"_qs);
+        m.setCurrentSessionID(u"echo-b"_qs);
+        pool.setMaxThreadCount(threads);
+        test::wait(std::move(sending));
+        QVERIFY(m.messages().isEmpty());
+        QVERIFY(!m.isSending());
+        QCOMPARE(turnBodies().size(), 1);
+        QCOMPARE(turnBodies().first().value(u"session_id").toString(), u"echo-a"_qs);
+        const QStringList saved =
+                contents(m.inFlightSessionStates().value(u"session:echo-a"_qs).messages);
+        QCOMPARE(saved.first(), u"for a"_qs);
+        QVERIFY(saved.last().endsWith(u"Hello, world"_qs));
+        verifyNothingHeld(f);
     }
 
     // ---- Two conversations stream at once.
@@ -447,13 +523,7 @@ private Q_SLOTS:
     {
         SendFixture f(m_engineHome.path());
         Model &m = f.model;
-        f.selectWriter();
-        // Two stored conversations.
-        m.setCurrentSessionID(u"two-a"_qs);
-        test::wait(m.sendMessage(u"open a"_qs));
-        m.startNewSession();
-        m.setCurrentSessionID(u"two-b"_qs);
-        test::wait(m.sendMessage(u"open b"_qs));
+        f.openStoredConversations(u"two-a"_qs, u"two-b"_qs);
 
         test::wait(m.resumeSession(u"two-a"_qs, SessionScope::named(u"writer"_qs)));
         auto inA = m.sendMessage(u"[slow] alpha"_qs);
@@ -484,7 +554,7 @@ private Q_SLOTS:
             QVERIFY(!shown.contains(theirs));
             QCOMPARE(shown.count(u"Hello, world"_qs), 2);
         }
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // An older turn ending late leaves a newer turn of the same conversation alone.
@@ -506,7 +576,7 @@ private Q_SLOTS:
         QVERIFY(!m.error());
         test::wait(std::move(newer));
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // ---- Stopping.
@@ -530,7 +600,7 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(m_stub->requests(u"/cancel"_qs).first()).value(u"session_id").toString(),
                  u"stop-early"_qs);
         QVERIFY(!m.error());
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
         QVERIFY(m.inFlightSessionStates().isEmpty());
     }
 
@@ -564,7 +634,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 0);
         QVERIFY(!m.error());
         QTRY_COMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // ---- Failures.
@@ -602,10 +672,7 @@ private Q_SLOTS:
         } else if (how == u"nodone") {
             text = u"[no-done] please"_qs;
         } else if (how == u"dropped") {
-            m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"delta"_qs},
-                                              {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
-                                 QJsonObject {{u"delay_ms"_qs, 20}},
-                                 QJsonObject {{u"close"_qs, true}}});
+            m_stub->scriptTurns(droppedTurn(20));
         } else if (how == u"quota") {
             const QString limit = QString::fromUtf8(
                     QJsonDocument(QJsonObject {{u"code"_qs, u"quota_exceeded"_qs},
@@ -629,7 +696,7 @@ private Q_SLOTS:
         QVERIFY(!m.streamingStatus());
         // The echo stays; nothing of the turn runs on.
         QCOMPARE(m.messages().first().content, text);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     void unreachableEngine()
@@ -643,7 +710,7 @@ private Q_SLOTS:
         QVERIFY(m.error());
         QCOMPARE(finishKinds(f.island, m.currentPendingSessionLocalID().value()).value(0),
                  Finish::Kind::failed);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
         QVERIFY(m.inFlightSessionStates().isEmpty());
     }
 
@@ -653,16 +720,8 @@ private Q_SLOTS:
     {
         SendFixture f(m_engineHome.path());
         Model &m = f.model;
-        f.selectWriter();
-        m.setCurrentSessionID(u"off-b"_qs);
-        test::wait(m.sendMessage(u"open b"_qs));
-        m.startNewSession();
-        m.setCurrentSessionID(u"off-a"_qs);
-        test::wait(m.sendMessage(u"open a"_qs));
-        m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"delta"_qs},
-                                          {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
-                             QJsonObject {{u"delay_ms"_qs, 300}},
-                             QJsonObject {{u"close"_qs, true}}});
+        f.openStoredConversations(u"off-b"_qs, u"off-a"_qs);
+        m_stub->scriptTurns(droppedTurn(300));
         auto sending = m.sendMessage(u"will fail"_qs);
         QTRY_VERIFY(m.isSending());
         test::wait(m.resumeSession(u"off-b"_qs, SessionScope::named(u"writer"_qs)));
@@ -672,7 +731,7 @@ private Q_SLOTS:
         QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
         test::wait(m.resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     void creditsRetryAfterRefill()
@@ -695,14 +754,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!m.isRetryingAfterRefill());
         QCOMPARE(contents(m.messages()).first(), u"pay me"_qs);
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
 
         // A second credits failure without a refill shows the banner.
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(false, 0));
         test::wait(m.sendMessage(u"again"_qs));
         QVERIFY(m.creditsError());
         QVERIFY(!m.isRetryingAfterRefill());
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // The retry sends only into the conversation it was made in.
@@ -710,12 +769,7 @@ private Q_SLOTS:
     {
         SendFixture f(m_engineHome.path());
         Model &m = f.model;
-        f.selectWriter();
-        m.setCurrentSessionID(u"credits-b"_qs);
-        test::wait(m.sendMessage(u"open b"_qs));
-        m.startNewSession();
-        m.setCurrentSessionID(u"credits-a"_qs);
-        test::wait(m.sendMessage(u"open a"_qs));
+        f.openStoredConversations(u"credits-b"_qs, u"credits-a"_qs);
         m_stub->clearRequests();
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(true, 2));
         test::wait(m.sendMessage(u"pay me"_qs));
@@ -726,7 +780,7 @@ private Q_SLOTS:
         QVERIFY(!m.creditsError());
         test::wait(m.resumeSession(u"credits-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.creditsError());
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 
     // ---- Partial replies, notifications and the island.
@@ -779,12 +833,8 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setCurrentSessionID(switchAway ? u"inj-away"_qs : u"inj"_qs);
-        if (switchAway) {
-            m.setCurrentSessionID(u"inj-other"_qs);
-            test::wait(m.sendMessage(u"open other"_qs));
-            m.startNewSession();
-            m.setCurrentSessionID(u"inj-away"_qs);
-        }
+        if (switchAway)
+            f.openStoredConversations(u"inj-other"_qs, u"inj-away"_qs);
         const QString key = u"session:"_qs + *m.currentSessionID();
         auto sending = m.sendMessage(u"[hold] long task"_qs);
         QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
@@ -828,7 +878,7 @@ private Q_SLOTS:
         QCOMPARE(found->author.id, u"local"_qs);
         QCOMPARE(found->content, u"one more thing"_qs);
         QVERIFY(!found->attachments);
-        verifyNothingHeld(m);
+        verifyNothingHeld(f);
     }
 };
 

@@ -1310,6 +1310,7 @@ public:
     // How many times the observed status changed and pre-parses started
     // (read by the bench).
     qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
+    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
     qint64 preparseStartCount() const { return m_preparseStartCount; }
 
     // ---- Streamed rows on a saved in-flight state (DaemonChatViewModelTurnRows.cpp).

@@ -120,6 +120,9 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
     turn.snapshotCitations = m_messageCitations;
     turn.localEcho = localEchoMessage(turn.displayText, text, attachments);
 
+    // What the request says of the conversation is read before the wait.
+    const OptionalString cwd = m_workFolderSelection.path;
+    const OptionalString composeProjectID = m_composeProjectID;
     {
         QList<MessageCacheEntry> entries;
         entries.append(MessageCacheEntry {turn.localEcho.id, turn.displayText});
@@ -129,28 +132,47 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
     if (!self)
         co_return;
 
-    updateMessages([&](MessageList &messages) { messages.append(turn.localEcho); });
-    requestScroll(QString::fromLatin1(scrollToBottomAnchor));
-    setIsSending(true);
     m_isPreparingSend = false;
-    setStreamingStatus(StreamingStatus {});
-    clearDeltaBuffer();
-
-    m_lastPreparseTick = clock().monotonicMs();
-    m_preparseStreamKey = turn.streamKey;
-    m_preparseStreamToken = turn.token;
+    // The wait let other work run: when the user opened another conversation
+    // meanwhile, the message still goes out, shown in its own conversation.
+    const bool onScreen = currentSessionScopeKey() == turn.streamKey;
+    if (onScreen) {
+        updateMessages([&](MessageList &messages) { messages.append(turn.localEcho); });
+        requestScroll(QString::fromLatin1(scrollToBottomAnchor));
+        setIsSending(true);
+        setStreamingStatus(StreamingStatus {});
+        clearDeltaBuffer();
+        m_lastPreparseTick = clock().monotonicMs();
+        m_preparseStreamKey = turn.streamKey;
+        m_preparseStreamToken = turn.token;
+    } else {
+        InFlightSessionState state;
+        if (const auto saved = m_inFlightSessionStates.constFind(turn.streamKey);
+            saved != m_inFlightSessionStates.cend()) {
+            state = *saved;
+        } else {
+            state.messages = turn.snapshotMessages;
+            state.messageCitations = turn.snapshotCitations;
+        }
+        state.appendSentMessage(turn.localEcho);
+        ensureStreamingStatus(state);
+        storeInFlightSessionState(turn.streamKey, std::move(state));
+    }
 
     updateIslandSession(turn.streamKey, turn.islandAgentName(), QString(), std::nullopt,
                         firstLinePreview(turn.displayText, islandPreviewLimit));
-    m_isStreamActive = true;
-    if (m_error)
-        setError(std::nullopt);
-    if (m_quotaError)
-        setQuotaError(std::nullopt);
+    if (onScreen) {
+        m_isStreamActive = true;
+        if (m_error)
+            setError(std::nullopt);
+        if (m_quotaError)
+            setQuotaError(std::nullopt);
+    }
 
     m_streamingTokensBySession.insert(turn.streamKey, turn.token);
     refreshRunningSessionIDs();
-    saveInFlightState(turn.streamKey, true);
+    if (onScreen)
+        saveInFlightState(turn.streamKey, true);
     refreshStreamingState(false);
     refreshIsCancelling();
 
@@ -162,15 +184,14 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
     const std::optional<ForegroundHint> hint = std::exchange(m_pendingForegroundHint, std::nullopt);
 
     const OptionalString projectID =
-            turn.newSession && m_composeProjectID && !m_composeProjectID->isEmpty()
-            ? m_composeProjectID
-            : std::nullopt;
+            turn.newSession && composeProjectID && !composeProjectID->isEmpty() ? composeProjectID
+                                                                                : std::nullopt;
     DaemonClient::StreamHandle handle;
     std::exception_ptr startError;
     try {
-        auto opening = m_client->streamMessage(text, contentBlocks, turn.agentName,
-                                               turn.requestSessionID, turn.newSession,
-                                               m_workFolderSelection.path, projectID, hint);
+        auto opening =
+                m_client->streamMessage(text, contentBlocks, turn.agentName, turn.requestSessionID,
+                                        turn.newSession, cwd, projectID, hint);
         handle = co_await opening;
     } catch (...) {
         startError = std::current_exception();

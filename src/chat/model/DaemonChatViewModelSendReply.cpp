@@ -164,7 +164,7 @@ QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageRepl
     if (m_islandAgentSink) {
         if (partial) {
             const QString fallback = EventTextHelpers::localized(
-                    "island.row.partial", u"The task stopped early with a partial result.");
+                    "island.row.partial", u"Partial result");
             m_islandAgentSink->markSessionPartial(
                     sessionID, preview, localizedAgentPartialText(reply.failureCode, fallback),
                     turn.islandAgentName(), std::nullopt);
