@@ -363,6 +363,73 @@ private Q_SLOTS:
         QCOMPARE(Model::resolvedSessionTitle(listed, pending, sent), title);
     }
 
+    // Deltas of a turn on screen while a cloud sub-agent runs: the split,
+    // the throttled status line and island row, the pre-parse every 0.5 s,
+    // and a conversation not on screen getting only its saved state.
+    void deltasInTheLoop()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"d"_qs);
+        TurnContext turn;
+        turn.agentAtSend = chattest::agent(u"writer"_qs, u"Writer"_qs);
+        turn.agentName = u"writer"_qs;
+        turn.loopKey = turn.streamKey = u"session:d"_qs;
+        turn.token = QUuid::createUuid();
+        turn.candidateKeys = {turn.loopKey};
+        m.setStreamingToken(turn.loopKey, turn.token);
+        m.preparseStreamingText(turn.loopKey, turn.token, QString());
+        Model::StreamingStatus status;
+        status.toolStatuses.append(Model::ToolStatusEntry::create(u"cloud_delegate"_qs));
+        m.setStreamingStatus(status);
+        const auto delta = [&](const QString &text) {
+            test::wait(m.dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
+        };
+        const auto islandLines = [&] {
+            QStringList lines;
+            for (const IslandActivityUpdate &update : f.island.updates)
+                lines.append(update.line.value_or(QString()));
+            return lines;
+        };
+
+        f.clock.advance(200);
+        delta(u"x --- Research Plan ---\n1. read\n"_qs);
+        QCOMPARE(m.streamingStatus()->activityLine, u"x --- Research Plan ---\n1. read"_qs);
+        QVERIFY(m.deltaBuffer().isEmpty());
+        f.clock.advance(100);
+        delta(u"--- Updated Research Plan --- 2"_qs);
+        QCOMPARE(m.streamingStatus()->activityLine, u"x --- Research Plan ---\n1. read"_qs);
+        QCOMPARE(islandLines(), QStringList {u"x --- Research Plan ---\n1. read"_qs});
+        f.clock.advance(100);
+        delta(u"  > a\nb\n  + c"_qs);
+        QCOMPARE(m.streamingStatus()->activityLine, u"c"_qs);
+        QCOMPARE(m.deltaBuffer(), u"b"_qs);
+        QCOMPARE(m.preparseStartCount(), 0);
+        f.clock.advance(200);
+        delta(u"\nmore"_qs);
+        QCOMPARE(m.preparseStartCount(), 1);
+        f.clock.advance(100);
+        delta(u"\nmore"_qs);
+        QCOMPARE(m.preparseStartCount(), 1);
+
+        // The conversation leaves the screen: only its saved state follows.
+        Model::InFlightSessionState saved;
+        saved.streamingStatus = status;
+        m.storeInFlightSessionState(turn.loopKey, saved);
+        m.setCurrentSessionID(u"other"_qs);
+        const QString shown = m.deltaBuffer();
+        f.clock.advance(600);
+        delta(u"  ~ far\nkept"_qs);
+        QCOMPARE(m.deltaBuffer(), shown);
+        const Model::InFlightSessionState after = m.inFlightSessionStates().value(turn.loopKey);
+        QCOMPARE(after.deltaBuffer, u"kept"_qs);
+        QCOMPARE(after.streamingStatus->activityLine, u"far"_qs);
+        QVERIFY(after.isSending);
+        QCOMPARE(m.preparseStartCount(), 1);
+        m.finalizeStream(turn.token, turn.candidateKeys);
+    }
+
     // ---- A whole turn against the stand-in.
 
     void newConversationEndToEnd()

@@ -1126,7 +1126,6 @@ public:
     // Sends the whole queue of the target as one message.
     QCoro::Task<> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
 
-
     // ---- Answers to approvals and questions, and the agent switch.
     // The outcome of a decision or answer posted to the engine: success, or
     // the engine client's typed error.
@@ -1331,14 +1330,13 @@ public:
                                         const QString &agentID, const QString &status,
                                         const QString &message);
     void applyCloudProgressToInFlightState(InFlightSessionState &state,
-                                           const QString &agentDisplayName,
-                                           const AgentItem &agent,
+                                           const QString &agentDisplayName, const AgentItem &agent,
                                            const std::optional<QUrl> &avatarURL, qint64 completed,
                                            qint64 total);
-    void applyCloudPlanToInFlightState(InFlightSessionState &state,
-                                       const QString &agentDisplayName, const AgentItem &agent,
-                                       const std::optional<QUrl> &avatarURL, const QString &type,
-                                       const QString &content, bool needsReview);
+    void applyCloudPlanToInFlightState(InFlightSessionState &state, const QString &agentDisplayName,
+                                       const AgentItem &agent, const std::optional<QUrl> &avatarURL,
+                                       const QString &type, const QString &content,
+                                       bool needsReview);
     // The running "cloud_delegate" call splits progress lines off the text.
     static void applyDeltaToInFlightState(InFlightSessionState &state, const QString &delta,
                                           const QString &plainText);

@@ -163,8 +163,8 @@ QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageRepl
     const bool partial = reply.isPartial();
     if (m_islandAgentSink) {
         if (partial) {
-            const QString fallback = EventTextHelpers::localized(
-                    "island.row.partial", u"Partial result");
+            const QString fallback =
+                    EventTextHelpers::localized("island.row.partial", u"Partial result");
             m_islandAgentSink->markSessionPartial(
                     sessionID, preview, localizedAgentPartialText(reply.failureCode, fallback),
                     turn.islandAgentName(), std::nullopt);
