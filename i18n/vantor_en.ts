@@ -718,5 +718,45 @@
         <source>Don&apos;t Allow</source>
         <translation>Don&apos;t Allow</translation>
     </message>
+    <message id="Dashboard.AgentPicker.DefaultLabel">
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message id="Projects.Picker.SelectProject">
+        <source>Select project</source>
+        <translation>Select project</translation>
+    </message>
+    <message id="Projects.Picker.Caption">
+        <source>Add this task to a project</source>
+        <translation>Add this task to a project</translation>
+    </message>
+    <message id="Projects.Picker.NoProject">
+        <source>No project</source>
+        <translation>No project</translation>
+    </message>
+    <message id="Composer.ProjectFolder.LockedHelp">
+        <source>This conversation works in this folder. Click to open it.</source>
+        <translation>This conversation works in this folder. Click to open it.</translation>
+    </message>
+    <message id="Composer.ProjectFolder.AgentDefaultHelp">
+        <source>The agent&apos;s default folder. Click to choose another folder.</source>
+        <translation>The agent&apos;s default folder. Click to choose another folder.</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetAsDefault">
+        <source>Set as default</source>
+        <translation>Set as default</translation>
+    </message>
+    <message id="Dashboard.WorkInFolder.Button">
+        <source>Work in a folder</source>
+        <translation>Work in a folder</translation>
+    </message>
+    <message id="Set project folder">
+        <source>Set project folder</source>
+        <translation>Set project folder</translation>
+    </message>
+    <message id="Attachment.Tooltip">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
 </context>
 </TS>

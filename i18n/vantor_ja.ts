@@ -717,5 +717,45 @@
         <source>Don&apos;t Allow</source>
         <translation>許可しない</translation>
     </message>
+    <message id="Dashboard.AgentPicker.DefaultLabel">
+        <source>Default</source>
+        <translation>デフォルト</translation>
+    </message>
+    <message id="Projects.Picker.SelectProject">
+        <source>Select project</source>
+        <translation>プロジェクトを選択</translation>
+    </message>
+    <message id="Projects.Picker.Caption">
+        <source>Add this task to a project</source>
+        <translation>このタスクをプロジェクトに追加</translation>
+    </message>
+    <message id="Projects.Picker.NoProject">
+        <source>No project</source>
+        <translation>プロジェクトなし</translation>
+    </message>
+    <message id="Composer.ProjectFolder.LockedHelp">
+        <source>This conversation works in this folder. Click to open it.</source>
+        <translation>この会話はこのフォルダで作業します。クリックすると開きます。</translation>
+    </message>
+    <message id="Composer.ProjectFolder.AgentDefaultHelp">
+        <source>The agent&apos;s default folder. Click to choose another folder.</source>
+        <translation>エージェントのデフォルトフォルダです。クリックすると別のフォルダを選べます。</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetAsDefault">
+        <source>Set as default</source>
+        <translation>デフォルトに設定</translation>
+    </message>
+    <message id="Dashboard.WorkInFolder.Button">
+        <source>Work in a folder</source>
+        <translation>フォルダで作業</translation>
+    </message>
+    <message id="Set project folder">
+        <source>Set project folder</source>
+        <translation>プロジェクトフォルダを設定</translation>
+    </message>
+    <message id="Attachment.Tooltip">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
 </context>
 </TS>

@@ -717,5 +717,45 @@
         <source>Don&apos;t Allow</source>
         <translation>不允许</translation>
     </message>
+    <message id="Dashboard.AgentPicker.DefaultLabel">
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message id="Projects.Picker.SelectProject">
+        <source>Select project</source>
+        <translation>选择项目</translation>
+    </message>
+    <message id="Projects.Picker.Caption">
+        <source>Add this task to a project</source>
+        <translation>将此任务添加到项目</translation>
+    </message>
+    <message id="Projects.Picker.NoProject">
+        <source>No project</source>
+        <translation>无项目</translation>
+    </message>
+    <message id="Composer.ProjectFolder.LockedHelp">
+        <source>This conversation works in this folder. Click to open it.</source>
+        <translation>此对话在此文件夹中工作。点击即可打开。</translation>
+    </message>
+    <message id="Composer.ProjectFolder.AgentDefaultHelp">
+        <source>The agent&apos;s default folder. Click to choose another folder.</source>
+        <translation>智能体的默认文件夹。点击可选择其他文件夹。</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetAsDefault">
+        <source>Set as default</source>
+        <translation>设为默认</translation>
+    </message>
+    <message id="Dashboard.WorkInFolder.Button">
+        <source>Work in a folder</source>
+        <translation>在文件夹中工作</translation>
+    </message>
+    <message id="Set project folder">
+        <source>Set project folder</source>
+        <translation>设置项目文件夹</translation>
+    </message>
+    <message id="Attachment.Tooltip">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "StubEngine.h"
 
 #include "AuthRoutes.h"
+#include "AvatarRoutes.h"
 #include "ComputerUseRoutes.h"
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
@@ -87,6 +88,7 @@ StubEngine::StubEngine(Options options)
     installSkillRoutes(*this);
     installEngineRoutes(*this);
     installProjectRoutes(*this);
+    installAvatarRoutes(*this);
     installEventRoutes(*this);
     installRiskRoutes(*this);
     if (!m_options.rpcSocket.empty()) {
