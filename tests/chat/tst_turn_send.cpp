@@ -766,6 +766,39 @@ private Q_SLOTS:
         verifyNothingHeld(f);
     }
 
+    // A final reply that names no session still reaches the transcript (no
+    // session bookkeeping); one without text says so instead of passing as
+    // success.
+    void doneWithoutSession_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("with text") << u"Here it is"_qs;
+        QTest::newRow("empty") << QString();
+    }
+    void doneWithoutSession()
+    {
+        QFETCH(QString, reply);
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"nosession"_qs);
+        m_stub->scriptTurns({QJsonObject {
+                {u"event"_qs, u"done"_qs},
+                {u"data"_qs, QJsonObject {{u"reply"_qs, reply}, {u"session_id"_qs, QString()}}}}});
+        test::wait(m.sendMessage(u"hello?"_qs));
+        if (reply.isEmpty()) {
+            QVERIFY(m.error());
+            QCOMPARE(m.messages().size(), 1);
+        } else {
+            QVERIFY(!m.error());
+            QCOMPARE(m.messages().last().content, reply);
+        }
+        QVERIFY(f.island.finishes.isEmpty());
+        QVERIFY(m.sidebarSessionPager().sessions.isEmpty());
+        QVERIFY(m.completedUnreadSessionIDs().isEmpty());
+        verifyNothingHeld(f);
+    }
+
     void unreachableEngine()
     {
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(freePort()));

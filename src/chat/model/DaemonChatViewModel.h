@@ -1268,6 +1268,9 @@ public:
     };
     static QCoro::Task<> retryIntoConversation(QPointer<DaemonChatViewModel> model,
                                                TurnContext turn, RetryTarget target);
+    // The session's cached window already ends with these records.
+    bool cachedWindowEndsWith(const QString &sessionID, const OptionalString &agentName,
+                              const QList<SessionMessage> &records) const;
     // The turn's island row failed; used by every failure of an owner turn.
     void markTurnIslandFailed(const QString &loopKey);
     // The UTF-8 length of the delta buffer; recounted when other code

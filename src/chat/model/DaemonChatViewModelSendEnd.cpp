@@ -26,6 +26,23 @@ void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey)
     m_islandAgentSink->markSessionFailed(*sessionID, failedRowText(), std::nullopt, std::nullopt);
 }
 
+bool DaemonChatViewModel::cachedWindowEndsWith(const QString &sessionID,
+                                               const OptionalString &agentName,
+                                               const QList<SessionMessage> &records) const
+{
+    const auto window =
+            m_cachedSessionWindows.constFind(cachedSessionWindowKey(sessionID, agentName));
+    if (window == m_cachedSessionWindows.cend() || window->messages.size() < records.size())
+        return false;
+    const qsizetype offset = window->messages.size() - records.size();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const SessionMessage &have = window->messages.at(offset + i);
+        if (have.role != records.at(i).role || have.content != records.at(i).content)
+            return false;
+    }
+    return true;
+}
+
 void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
                                        const std::optional<PendingTurnSession> &pendingSession,
                                        const QString &finalMessageID, const QString &body,
@@ -67,7 +84,9 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
 
     const QList<SessionMessage> records =
             sessionMessagesForTurn(turn.sentText, turn.localEcho.timestamp, reply.reply, now);
-    appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
+    // A window read after the engine stored the turn already holds it.
+    if (!cachedWindowEndsWith(reply.sessionId, turn.requestAgentName, records))
+        appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
     scheduleCurrentSessionRefresh();
 
     if (pendingSession) {
