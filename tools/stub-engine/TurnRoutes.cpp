@@ -1,5 +1,6 @@
 #include "TurnRoutes.h"
 
+#include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
 #include "TurnEventWords.h"
@@ -100,11 +101,12 @@ std::string sessionOf(const json &body)
 }
 
 // Plays one turn's steps into a chunked answer, one step per call.
-// A default /message turn (`live` set) also ends on a cancel of its session
-// and passes on the injections made for it.
+// A default turn (`live` set) also ends on a cancel of its session and passes
+// on the injections made for it. The events of `session` (else of the live
+// session) are announced on /events.
 void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
                 std::optional<std::string> live = std::nullopt,
-                std::function<void()> onComplete = {})
+                std::function<void()> onComplete = {}, std::string session = {})
 {
     const long long liveSince = state->live.begin();
     {
@@ -128,8 +130,9 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, steps = std::move(steps), progress, finishWith, live, liveSince,
-             onComplete](size_t, httplib::DataSink &sink) {
+            [state, steps = std::move(steps), progress, finishWith, live, liveSince, onComplete,
+             session = session.empty() ? live.value_or(std::string()) : session](
+                    size_t, httplib::DataSink &sink) {
                 if (live) {
                     std::string out;
                     for (const auto &injection : state->live.takeInjections(*live))
@@ -182,6 +185,7 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         finishWith(&TurnState::clientGone);
                         return false;
                     }
+                    noteTurnStep(step, session);
                 } else if (step.contains("raw") || step.contains("raw_hex")) {
                     const std::string out = step.contains("raw")
                             ? step["raw"].get<std::string>()
@@ -326,7 +330,7 @@ void installTurnRoutes(StubEngine &engine)
         }
         if (std::optional<json> steps = takeQueuedScript(*state)) {
             // Scripted turns exercise the stream and are not kept.
-            streamTurn(state, std::move(*steps), res);
+            streamTurn(state, std::move(*steps), res, std::nullopt, {}, sessionOf(body));
             return;
         }
         // The default turn is what the engine would keep as the session's history.
@@ -353,7 +357,7 @@ void installTurnRoutes(StubEngine &engine)
                 }
                 const std::string session = req.matches[1].str();
                 if (std::optional<json> steps = takeQueuedScript(*state)) {
-                    streamTurn(state, std::move(*steps), res);
+                    streamTurn(state, std::move(*steps), res, std::nullopt, {}, session);
                     return;
                 }
                 // The default regenerates the turn and rewrites the session
@@ -394,7 +398,8 @@ void installTurnRoutes(StubEngine &engine)
                                  {"code", "skill_recommendation_invalid_request"}});
                      return;
                  }
-                 streamTurn(state, nextScript(*state, body["session_id"].get<std::string>()), res);
+                 const std::string session = body["session_id"].get<std::string>();
+                 streamTurn(state, nextScript(*state, session), res, std::nullopt, {}, session);
              });
     api.Post(R"(/skill-recommendations/([^/]+)/dismiss)",
              [](const httplib::Request &req, httplib::Response &res) {
@@ -417,9 +422,10 @@ void installTurnRoutes(StubEngine &engine)
         // ends every default turn that runs.
         state->live.cancel(textField(body, "session_id"));
         reply(res, 200, json {{"ok", true}});
+        noteDecision("/cancel", body);
     });
     for (const char *path : {"/approval", "/question"}) {
-        api.Post(path, [](const httplib::Request &req, httplib::Response &res) {
+        api.Post(path, [path](const httplib::Request &req, httplib::Response &res) {
             const json body = json::parse(req.body, nullptr, false);
             if (!body.is_object()) {
                 reply(res, 400, json {{"error", "expected a JSON object"}});
@@ -428,6 +434,7 @@ void installTurnRoutes(StubEngine &engine)
             // A turn waiting for this request goes on.
             noteRequestAnswered(body);
             reply(res, 200, json {{"ok", true}});
+            noteDecision(path, body);
         });
     }
     api.Post("/queue", [state](const httplib::Request &req, httplib::Response &res) {

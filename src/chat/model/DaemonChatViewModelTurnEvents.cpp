@@ -85,14 +85,6 @@ QVariantMap DaemonChatViewModel::requestNotificationUserInfo(const OptionalStrin
     return userInfo;
 }
 
-platform::NotificationRequest::Sound DaemonChatViewModel::turnNotificationSound() const
-{
-    // The island plays its own cue.
-    if (m_islandAgentSink && m_islandAgentSink->shouldPlaySounds())
-        return platform::NotificationRequest::Sound::none;
-    return defaultNotificationSound();
-}
-
 void DaemonChatViewModel::postApprovalNotification(const QString &requestID,
                                                    const QString &agentDisplayName,
                                                    const QString &tool,
@@ -104,7 +96,7 @@ void DaemonChatViewModel::postApprovalNotification(const QString &requestID,
             formatTemplate(localized("notification.approval.title", u"%@ needs your approval"),
                            agentDisplayName),
             formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"), tool),
-            turnNotificationSound(), requestNotificationUserInfo(sessionID, agentName));
+            requestNotificationSound(), requestNotificationUserInfo(sessionID, agentName));
 }
 
 void DaemonChatViewModel::postQuestionNotification(const QString &requestID,
@@ -117,7 +109,7 @@ void DaemonChatViewModel::postQuestionNotification(const QString &requestID,
             u"question-" + requestID,
             formatTemplate(localized("notification.question.title", u"%@ has a question"),
                            agentDisplayName),
-            questionNotificationBody(questions), turnNotificationSound(),
+            questionNotificationBody(questions), requestNotificationSound(),
             requestNotificationUserInfo(sessionID, agentName));
 }
 
