@@ -870,5 +870,17 @@
         <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
         <translation>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</translation>
     </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>Reply ready</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>Partial result ready</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>The agent sent no reply.</translation>
+    </message>
 </context>
 </TS>

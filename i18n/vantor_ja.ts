@@ -869,5 +869,17 @@
         <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
         <translation>%@ をこのセッションで許可しましたが、設定への保存に失敗しました。エンジンの再起動後に再度確認される場合があります。</translation>
     </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>返信が届きました</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>一部の結果が届きました</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>エージェントから返信がありませんでした。</translation>
+    </message>
 </context>
 </TS>

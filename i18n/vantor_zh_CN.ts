@@ -869,5 +869,17 @@
         <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
         <translation>已在本会话中允许 %@，但保存到配置失败——引擎重启后可能会再次询问。</translation>
     </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>回复已就绪</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>部分结果已就绪</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>智能体没有发送回复。</translation>
+    </message>
 </context>
 </TS>

@@ -425,30 +425,36 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"s1"_qs);
         queue(m, u"session:s1"_qs, {u"one"_qs, u"  "_qs, u"two"_qs, u"three"_qs});
         m.evaluateQueuedDraftDrain(u"session:s1"_qs);
-        QCOMPARE(m.sentMessages().size(), 1);
-        QCOMPARE(m.sentMessages().first().text, u"one\n\ntwo\n\nthree"_qs);
-        QCOMPARE(m.sentMessages().first().newSession, std::optional(false));
+        // The queue goes out as one message through the real send.
+        QTRY_COMPARE(m_stub->requests(u"/message"_qs).size(), 1);
+        QCOMPARE(lastBody(u"/message"_qs).value(u"text").toString(), u"one\n\ntwo\n\nthree"_qs);
+        QCOMPARE(lastBody(u"/message"_qs).value(u"session_id").toString(), u"s1"_qs);
+        QVERIFY(!lastBody(u"/message"_qs).contains(u"new_session"));
         QVERIFY(m.queuedDraftMessageStore().items(u"session:s1"_qs).isEmpty());
+        QTRY_VERIFY(!m.isSending());
 
         // Not on screen: marked, sent when shown again.
         queue(m, u"session:s2"_qs, {u"later"_qs});
         m.evaluateQueuedDraftDrain(u"session:s2"_qs);
-        QCOMPARE(m.sentMessages().size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(m_stub->requests(u"/message"_qs).size(), 1);
         m.setCurrentSessionID(u"s2"_qs);
         m.resumeQueuedDraftDrainIfReady();
-        QCOMPARE(m.sentMessages().size(), 2);
-        QCOMPARE(m.sentMessages().last().text, u"later"_qs);
+        QTRY_COMPARE(m_stub->requests(u"/message"_qs).size(), 2);
+        QCOMPARE(lastBody(u"/message"_qs).value(u"text").toString(), u"later"_qs);
+        QTRY_VERIFY(!m.isSending());
 
         // A drain whose conversation is no longer on screen waits for it.
         queue(m, u"session:s2"_qs, {u"again"_qs});
         const auto target = m.currentQueuedDraftDrainTarget();
         m.setCurrentSessionID(u"s3"_qs);
         test::wait(m.drainQueuedDrafts(target));
-        QCOMPARE(m.sentMessages().size(), 2);
+        QCOMPARE(m_stub->requests(u"/message"_qs).size(), 2);
         QCOMPARE(m.currentSessionID(), std::optional(u"s3"_qs));
         m.setCurrentSessionID(u"s2"_qs);
         m.resumeQueuedDraftDrainIfReady();
-        QCOMPARE(m.sentMessages().size(), 3);
+        QTRY_COMPARE(m_stub->requests(u"/message"_qs).size(), 3);
+        QTRY_VERIFY(!m.isSending());
     }
 
     void cancelTargets_data()

@@ -679,24 +679,30 @@ private Q_SLOTS:
 
     void starterPrompts()
     {
+        test::StubEngineProcess stub;
+        QVERIFY(stub.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
         QTemporaryDir dir;
         platform::Defaults defaults(dir.filePath(u"d.ini"_qs));
         platform::ManualClock clock;
         Model m(nullptr, nullptr, nullptr, nullptr,
                 Model::Environment {&defaults, &clock, {}, u"ja_JP"_qs});
-        QStringList sent;
-        m.setMessageSender([&](QString text) -> QCoro::Task<> {
-            sent.append(text);
-            co_return;
-        });
+        m.setSelectedAgent(Model::AgentItem::defaultAgent());
         LocalizedString blank;
         blank.values = {{u"ja"_qs, u"  \n"_qs}, {u"en"_qs, u"Hello"_qs}};
         test::wait(m.sendLocalizedPrompt(blank));
-        QVERIFY(sent.isEmpty());
+        QVERIFY(stub.requests(u"/message"_qs).isEmpty());
         LocalizedString prompt;
         prompt.values = {{u"ja"_qs, u" こんにちは "_qs}, {u"en"_qs, u"Hello"_qs}};
         test::wait(m.sendLocalizedPrompt(prompt));
-        QCOMPARE(sent, QStringList {u" こんにちは "_qs});
+        const QJsonArray sent = stub.requests(u"/message"_qs);
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body =
+                QJsonDocument::fromJson(sent.first().toObject().value(u"body").toString().toUtf8())
+                        .object();
+        // The text goes out as resolved, untrimmed.
+        QCOMPARE(body.value(u"text").toString(), u" こんにちは "_qs);
+        qunsetenv("VANTOR_ENGINE_PORT");
     }
 
     void delayedTasksKeepTheirGuards()

@@ -3,9 +3,12 @@
 #include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
+#include "TurnEventWords.h"
+#include "TurnScripts.h"
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -23,6 +26,9 @@ struct TurnState
     int broken = 0;
     int clientGone = 0;
     std::atomic<int> nextQueueId {1};
+    std::atomic<int> nextSessionId {1};
+    // Cancels and injections of the default /message turns.
+    LiveTurns live;
 };
 
 std::string dataText(const json &value)
@@ -79,6 +85,14 @@ json defaultTurn(const std::string &sessionId)
     return steps;
 }
 
+// A text field of a JSON object; empty when missing or not text.
+std::string textField(const json &body, const char *key)
+{
+    if (body.is_object() && body.contains(key) && body[key].is_string())
+        return body[key].get<std::string>();
+    return {};
+}
+
 std::string sessionOf(const json &body)
 {
     if (body.is_object() && body.contains("session_id") && body["session_id"].is_string())
@@ -87,9 +101,14 @@ std::string sessionOf(const json &body)
 }
 
 // Plays one turn's steps into a chunked answer, one step per call.
+// A default turn (`live` set) also ends on a cancel of its session and passes
+// on the injections made for it. The events of `session` (else of the live
+// session) are announced on /events.
 void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
-                const std::string &session = {})
+                std::optional<std::string> live = std::nullopt,
+                std::function<void()> onComplete = {}, std::string session = {})
 {
+    const long long liveSince = state->live.begin();
     {
         std::lock_guard lock(state->mutex);
         ++state->open;
@@ -111,9 +130,33 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, steps = std::move(steps), progress, finishWith,
-             session](size_t, httplib::DataSink &sink) {
+            [state, steps = std::move(steps), progress, finishWith, live, liveSince, onComplete,
+             session = session.empty() ? live.value_or(std::string()) : session](
+                    size_t, httplib::DataSink &sink) {
+                if (live) {
+                    std::string out;
+                    for (const auto &injection : state->live.takeInjections(*live))
+                        out += record(
+                                "injected_committed",
+                                json {{"message_id", injection.messageId}, {"text", injection.text}}
+                                        .dump());
+                    const bool cancelled = state->live.isCancelled(*live, liveSince);
+                    if (cancelled)
+                        out += record("error", json {{"error", "context canceled"}}.dump());
+                    if (!out.empty() && !sink.write(out.data(), out.size())) {
+                        finishWith(&TurnState::clientGone);
+                        return false;
+                    }
+                    if (cancelled) {
+                        finishWith(&TurnState::completed);
+                        sink.done();
+                        return true;
+                    }
+                }
                 if (progress->next >= steps.size()) {
+                    // Kept like the engine keeps a finished turn.
+                    if (onComplete && !progress->counted)
+                        onComplete();
                     finishWith(&TurnState::completed);
                     sink.done();
                     return true;
@@ -164,6 +207,23 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         }
                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     }
+                } else if (step.contains("hold_for_injection_ms") && live) {
+                    const auto until = std::chrono::steady_clock::now()
+                            + std::chrono::milliseconds(step["hold_for_injection_ms"].get<int>());
+                    while (std::chrono::steady_clock::now() < until
+                           && !state->live.hasInjection(*live)
+                           && !state->live.isCancelled(*live, liveSince)) {
+                        if (!sink.is_writable()) {
+                            finishWith(&TurnState::clientGone);
+                            return false;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                } else if (step.contains("await_answer")) {
+                    awaitAnswer(step, [&] {
+                        return sink.is_writable()
+                                && !(live && state->live.isCancelled(*live, liveSince));
+                    });
                 } else if (step.value("close", false)) {
                     finishWith(&TurnState::broken);
                     return false;
@@ -183,14 +243,22 @@ bool wantsStream(const httplib::Request &req)
     return req.get_header_value("Accept").find("text/event-stream") != std::string::npos;
 }
 
-json nextScript(TurnState &state, const std::string &sessionId)
+// The turn a test queued, if any.
+std::optional<json> takeQueuedScript(TurnState &state)
 {
     std::lock_guard lock(state.mutex);
     if (state.scripts.empty())
-        return defaultTurn(sessionId);
+        return std::nullopt;
     json steps = std::move(state.scripts.front());
     state.scripts.pop_front();
     return steps;
+}
+
+json nextScript(TurnState &state, const std::string &sessionId)
+{
+    if (std::optional<json> steps = takeQueuedScript(state))
+        return std::move(*steps);
+    return defaultTurn(sessionId);
 }
 
 // {"message_index": int, "text": string, "history": [{"role","content"}],
@@ -240,39 +308,70 @@ void installTurnRoutes(StubEngine &engine)
             return;
         }
         if (body.value("inject_only", false)) {
+            LiveTurns::Injection injection;
+            injection.session = textField(body, "session_id");
+            injection.messageId = textField(body, "client_message_id");
+            injection.text = body["text"].get<std::string>();
+            if (!injection.messageId.empty())
+                state->live.inject(std::move(injection));
             reply(res, 200, json {{"ok", true}});
             return;
         }
-        const std::string session = sessionOf(body);
         const std::string agent = body.contains("agent") && body["agent"].is_string()
                 ? body["agent"].get<std::string>()
                 : std::string();
         const std::string text = body["text"].get<std::string>();
         if (!wantsStream(req)) {
+            const std::string session = sessionOf(body);
             stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
             reply(res, 200,
                   json {{"reply", "Hello, world"}, {"session_id", session}, {"agent", "main"}});
             return;
         }
-        json steps = nextScript(*state, session);
-        // The default turn is what the engine would keep as the session's
-        // history; scripted turns exercise the stream and are not kept.
-        if (steps == defaultTurn(session))
-            stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
-        streamTurn(state, std::move(steps), res, session);
+        if (std::optional<json> steps = takeQueuedScript(*state)) {
+            // Scripted turns exercise the stream and are not kept.
+            streamTurn(state, std::move(*steps), res, std::nullopt, {}, sessionOf(body));
+            return;
+        }
+        // The default turn is what the engine would keep as the session's history.
+        const bool named = !textField(body, "session_id").empty();
+        const std::string newId =
+                named ? std::string() : "stub-session-" + std::to_string(state->nextSessionId++);
+        const TurnShape shape = defaultTurnShape(body, newId);
+        std::function<void()> record;
+        if (shape.sendDone)
+            record = [agent, session = shape.session, text, replyText = shape.reply] {
+                stub::recordTurn(stub::engineHome(), agent, session, text, replyText);
+            };
+        streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
     });
     // Registered before the generic session routes so that it wins.
-    api.Post(R"(/sessions/([^/]+)/edit)",
-             [state](const httplib::Request &req, httplib::Response &res) {
-                 const json body = json::parse(req.body, nullptr, false);
-                 if (!body.is_object() || !body.contains("message_index")
-                     || !body["message_index"].is_number_integer()) {
-                     reply(res, 400, json {{"error", "message_index is required"}});
-                     return;
-                 }
-                 const std::string session = req.matches[1].str();
-                 streamTurn(state, nextScript(*state, session), res, session);
-             });
+    api.Post(
+            R"(/sessions/([^/]+)/edit)",
+            [state](const httplib::Request &req, httplib::Response &res) {
+                const json body = json::parse(req.body, nullptr, false);
+                if (!body.is_object() || !body.contains("message_index")
+                    || !body["message_index"].is_number_integer()) {
+                    reply(res, 400, json {{"error", "message_index is required"}});
+                    return;
+                }
+                const std::string session = req.matches[1].str();
+                if (std::optional<json> steps = takeQueuedScript(*state)) {
+                    streamTurn(state, std::move(*steps), res, std::nullopt, {}, session);
+                    return;
+                }
+                // The default regenerates the turn and rewrites the session
+                // file from the edited message on.
+                json turnBody = {{"session_id", session}, {"text", textField(body, "new_content")}};
+                if (const std::string agent = textField(body, "agent"); !agent.empty())
+                    turnBody["agent"] = agent;
+                const TurnShape shape = defaultTurnShape(turnBody, session);
+                if (shape.sendDone)
+                    stub::rewriteFromMessage(stub::engineHome(), shape.agent, session,
+                                             body["message_index"].get<long long>(), shape.userText,
+                                             shape.reply);
+                streamTurn(state, turnSteps(shape), res, session);
+            });
 
     // A side chat about a session streams like a turn.
     api.Post(R"(/sessions/([^/]+)/side-chat)",
@@ -300,7 +399,7 @@ void installTurnRoutes(StubEngine &engine)
                      return;
                  }
                  const std::string session = body["session_id"].get<std::string>();
-                 streamTurn(state, nextScript(*state, session), res, session);
+                 streamTurn(state, nextScript(*state, session), res, std::nullopt, {}, session);
              });
     api.Post(R"(/skill-recommendations/([^/]+)/dismiss)",
              [](const httplib::Request &req, httplib::Response &res) {
@@ -313,13 +412,27 @@ void installTurnRoutes(StubEngine &engine)
                  reply(res, 200, json {{"status", "dismissed"}});
              });
 
-    for (const char *path : {"/approval", "/question", "/cancel"}) {
+    api.Post("/cancel", [state](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(res, 400, json {{"error", "expected a JSON object"}});
+            return;
+        }
+        // A cancel without a session (an agent's or the desktop route's)
+        // ends every default turn that runs.
+        state->live.cancel(textField(body, "session_id"));
+        reply(res, 200, json {{"ok", true}});
+        noteDecision("/cancel", body);
+    });
+    for (const char *path : {"/approval", "/question"}) {
         api.Post(path, [path](const httplib::Request &req, httplib::Response &res) {
             const json body = json::parse(req.body, nullptr, false);
             if (!body.is_object()) {
                 reply(res, 400, json {{"error", "expected a JSON object"}});
                 return;
             }
+            // A turn waiting for this request goes on.
+            noteRequestAnswered(body);
             reply(res, 200, json {{"ok", true}});
             noteDecision(path, body);
         });

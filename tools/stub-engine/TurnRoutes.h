@@ -7,16 +7,18 @@ class StubEngine;
 // The routes of a running turn and their test-control routes.
 //
 // POST /message with "Accept: text/event-stream" streams one turn: a scripted
-// one when a test queued it, otherwise the default reply (a session_started,
-// a few "delta" events and a "done" record). With "inject_only" it accepts an
-// injection (200, {"ok":true}); without the streaming "Accept" it answers the
-// whole reply as one JSON record. POST /sessions/<id>/edit streams a turn the
-// same way, as do POST /sessions/<id>/side-chat (after checking its body) and
-// POST /skill-recommendations/<id>/continue. That route and ".../dismiss"
-// (which answers {"status":"dismissed"}) want the desktop's device-identity
-// headers; a JSON status instead of the stream is scripted with /control/fail.
+// one when a test queued it, otherwise the default turn of TurnScripts.h
+// (shaped like a real one, with prompt words that change it). With
+// "inject_only" it accepts an injection (200, {"ok":true}) that a running
+// default turn reports as "injected_committed"; without the streaming
+// "Accept" it answers the whole reply as one JSON record. POST /sessions/<id>/edit streams a turn
+// the same way, as do POST /sessions/<id>/side-chat (after checking its body) and POST
+// /skill-recommendations/<id>/continue. That route and ".../dismiss" (which answers
+// {"status":"dismissed"}) want the desktop's device-identity headers; a JSON status instead of the
+// stream is scripted with /control/fail.
 //
-// POST /approval, /question, /cancel answer {"ok":true}; POST /queue answers a
+// POST /approval, /question, /cancel answer {"ok":true}; /cancel also ends the
+// running default turns of its "session_id" (all of them without one); POST /queue answers a
 // new "message_id"; DELETE /queue/<id> answers {"ok":true}; POST
 // /inject/retract answers {"status":"retracted"}. Other answers are scripted
 // with the generic POST /control/fail, delays with POST /control/gate.

@@ -1,5 +1,7 @@
 #include "chat/model/ChatModelTypes.h"
 
+#include "chat/streaming/EventTextHelpers.h"
+
 #include "core/Json.h"
 
 #include <QHashFunctions>
@@ -20,7 +22,10 @@ size_t hashOptional(const std::optional<T> &value, size_t seed)
 } // namespace
 
 PrematureStreamTerminationError::PrematureStreamTerminationError()
-    : Error(qtTrId("agentError.network_interrupted"))
+    // The English text when no translation is loaded, never the bare id.
+    : Error(EventTextHelpers::localized(
+            "agentError.network_interrupted",
+            u"The connection to the engine was interrupted before the reply finished."))
 {
 }
 

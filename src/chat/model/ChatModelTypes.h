@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/transcript/WebPayloads.h"
+#include "core/AccountLimits.h"
 #include "core/ChatContent.h"
 #include "core/Message.h"
 #include "design/markdown/SourcesParser.h"
@@ -210,6 +211,10 @@ struct DaemonChatViewModelTypes
         bool isStreamActive = false;
         std::optional<QString> scrollAnchorID;
         QHash<QString, QList<ParsedCitation>> messageCitations;
+        // The failure of a turn that ended while the conversation was not on
+        // screen, shown when the user comes back to it.
+        std::optional<QString> error;
+        std::optional<CreditsError> creditsError;
 
         // Appends a sent message unless one with its id is there; either way
         // the conversation is sending and streaming again.

@@ -55,6 +55,12 @@ DaemonChatViewModel::~DaemonChatViewModel()
     m_eventSubscriptionTask.cancel();
     for (TaskHandle &task : m_skillRecommendationExpiryTasks)
         task.cancel();
+    // Running turns end with the model; their tasks find it gone.
+    const auto cancels = m_streamCancelHandles;
+    for (const auto &cancel : cancels) {
+        if (cancel)
+            cancel();
+    }
 }
 
 platform::Defaults &DaemonChatViewModel::defaults() const

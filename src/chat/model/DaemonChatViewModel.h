@@ -5,12 +5,14 @@
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/SessionHistoryConversion.h"
 #include "chat/model/SessionScopedStores.h"
+#include "chat/model/TurnContext.h"
 #include "chat/planners/QueuedDraftDrain.h"
 #include "chat/sidebar/SessionListOrganization.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
 #include "chat/sidebar/SidebarSessionPager.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "chat/streaming/TranscriptHelpers.h"
+#include "chat/streaming/TurnRows.h"
 #include "core/AccountLimits.h"
 #include "core/ChatContent.h"
 #include "core/ExternalQueuedMessages.h"
@@ -27,6 +29,7 @@
 #include "engine/records/EngineControlRecords.h"
 #include "engine/records/SkillRecommendation.h"
 #include "engine/streams/DaemonEvent.h"
+#include "engine/streams/StreamEvent.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -57,6 +60,7 @@ class MarkdownCache;
 class ProjectsStore;
 class SessionHistory;
 class SessionIdentityRegistry;
+class SSEEventStream;
 
 namespace platform {
 class Defaults;
@@ -104,7 +108,8 @@ private:                                                                        
 class DaemonChatViewModel : public QObject,
                             public DaemonChatViewModelTypes,
                             public TranscriptHelpers,
-                            public EventTextHelpers
+                            public EventTextHelpers,
+                            public TurnRows
 {
     Q_OBJECT
 
@@ -644,10 +649,6 @@ public:
     void noteBrowserToolUsed(const QString &toolName);
     // Sends a starter prompt resolved for the current locale; blank sends nothing.
     QCoro::Task<> sendLocalizedPrompt(LocalizedString prompt);
-    // Sends a user message; until the turn stream is wired in, the owner
-    // supplies how (the starter prompts go through it).
-    using MessageSender = std::function<QCoro::Task<>(QString text)>;
-    void setMessageSender(MessageSender sender) { m_messageSender = std::move(sender); }
 
     // Background tasks with their delays and guards.
     // Runs `refresh` 0.5 s later unless another call came meanwhile, or the
@@ -670,8 +671,11 @@ public:
     // unless the load generation moved past `generation`. Never throws.
     QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
                                         qint64 generation);
-    // Retracts drafts already injected into the running turn, all at once.
-    QCoro::Task<> retractInjectedDrafts(QList<QueuedDraftMessage> drafts, QString sessionID);
+    // Retracts drafts already injected into the running turn, all at once
+    // (each on its injection route, else on `sessionID`); answers the ids the
+    // engine had already committed to the turn.
+    QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
+                                                 OptionalString sessionID);
 
     // ---- Running tasks, dashboard snapshot and default folder.
     QString canonicalSessionID(const QString &id) const;
@@ -680,6 +684,111 @@ public:
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
 
+    // ==== Composer-facing state, derived state of the conversation on screen,
+    // the queued-draft force send, edit and resend, and the tool, cloud,
+    // approval and question events of a turn.
+
+    // ---- Composer-facing state.
+    // The draft key used when the composer has none.
+    static constexpr auto transientDraftKey = "transient:_no-session";
+    // Stores the composer text under `key` (the transient key without one),
+    // in memory and in the draft store; an empty text removes the draft from
+    // both. Nothing happens when the draft already holds this text.
+    void setDraftText(const QString &text, const OptionalString &key);
+    // True once for the pair a new task authorized to carry its draft to its
+    // session; the authorization is then used up.
+    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to);
+    // The blocks an edited message's attachments are resent as; none when no
+    // attachment converts. Image bytes are read only from the application's
+    // own attachment folders, checked; other images go as file references.
+    std::optional<QList<ContentBlockPayload>>
+    contentBlocksFromAttachments(const std::optional<QList<Attachment>> &attachments) const;
+
+    // ---- Derived state of the conversation on screen.
+    OptionalString currentSessionProjectID() const;
+    bool isCurrentSessionRunning() const;
+    // The streaming status unless it belongs to another session; a blocked
+    // status is logged, at most once per owner and session every
+    // sessionIsolationLogIntervalMs.
+    OptionalStreamingStatus visibleStreamingStatus() const;
+    static constexpr qint64 sessionIsolationLogIntervalMs = 30 * 1000;
+    QList<GuidePrompt> selectedAgentGuidePrompts() const;
+    bool isCurrentSessionFromMessagingChannel() const;
+    // `id` is "<session id>-<number>", the form of engine-stored messages.
+    static bool isPersistedMessageID(const QString &id, const OptionalString &sessionID);
+    // Starts a fresh transcript load after the page failed to render; a
+    // non-empty transcript gets the 10 s render watchdog. Returns the new
+    // load generation.
+    qint64 reloadTranscript();
+
+    // ---- Queued-draft force send.
+    const QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator() const
+    {
+        return m_queuedDraftDrainCoordinator;
+    }
+    // Sends every queued draft of the conversation on screen with the
+    // composer's content as one new turn, in place of the running one; drafts
+    // the engine already took into that turn are left out.
+    QCoro::Task<> forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
+                                        std::optional<QList<ContentBlockPayload>> contentBlocks);
+
+    // ---- Edit and resend.
+    // Replaces the text of one of the user's stored messages of the
+    // conversation on screen and regenerates the conversation from it.
+    // Refused without any change unless the message is the user's own,
+    // numbered "<current session>-<n>", and no turn of the conversation
+    // streams. Reports through the model's state; never throws.
+    QCoro::Task<> editMessageAndResend(Message message, QString newText);
+    // The same; false when the guards refused the edit.
+    QCoro::Task<bool> startEditAndResend(Message message, QString newText);
+    // What an edit fixes when it starts, for its whole stream.
+    struct EditStream
+    {
+        Message message;
+        QString newText;
+        QString sessionID;
+        qint64 messageIndex = 0;
+        QString streamKey;
+        QUuid token;
+        OptionalString agentName;
+        QString agentDisplayName;
+        std::optional<QUrl> agentAvatar;
+        // The transcript before the edit cut it.
+        QList<Message> savedMessages;
+        QHash<QString, QList<ParsedCitation>> savedCitations;
+    };
+    // One event of the edit's stream; `done` is applyEditDone.
+    void applyEditEvent(EditStream &edit, const SSEEvent &event);
+    QCoro::Task<> applyEditDone(EditStream &edit, MessageReply reply);
+    // The request or the stream failed (a failure event included).
+    void failEdit(EditStream &edit, std::exception_ptr error);
+    // Frees the key, stops the streaming shown for it and forgets the
+    // stream's cancel handle and stop marks.
+    void endEdit(EditStream &edit);
+    // Puts the transcript saved before the edit back, on screen when
+    // `current` and in the conversation's saved state.
+    void restoreEditTranscript(const EditStream &edit, bool current);
+    // The rows an edit streams are authored "agent-" + the agent, else
+    // "agent-edit".
+    TurnRowAuthor editRowAuthor(const EditStream &edit) const;
+    static QCoro::Task<> retryEditAfterRefill(QPointer<DaemonChatViewModel> model, Message message,
+                                              QString newText, CreditsError credits);
+    // The in-flight forms of the edit's text and final reply.
+    static void appendCappedDelta(InFlightSessionState &state, const QString &text);
+    static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
+                                const Message &finalMessage,
+                                const QList<ParsedCitation> &citations, const QDateTime &now);
+    // Both turn loops: the kinds a turn being stopped drops unseen, and the
+    // error text of a stopped turn, never shown.
+    static bool isDroppedWhileStopping(SSEEvent::Kind kind);
+    static bool isCancellationErrorText(const QString &message);
+
+private:
+    // Owner and session pairs of blocked statuses, with the monotonic time
+    // of their last log line.
+    mutable QHash<QString, qint64> m_sessionIsolationLoggedAt;
+
+public:
     // ==== Turn streaming core: keys, the stream registry, saved live states,
     // request rows, background tables, result bookkeeping, notifications and
     // the island row of a turn.
@@ -975,7 +1084,8 @@ public:
     void syncPendingSessionFolder();
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
     bool isInConversation() const;
-    // The composer text under a draft key: in memory first, then stored.
+    // The composer text under a draft key (the transient key without one):
+    // in memory first, then stored; none when there is no draft.
     OptionalString draftText(const OptionalString &key) const;
     void setSessionDraft(const QString &key, const QString &text);
     void appendToComposer(const QString &text);
@@ -1017,20 +1127,6 @@ public:
     void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
     // Sends the whole queue of the target as one message.
     QCoro::Task<> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
-
-    // Sends a user message of the conversation on screen. Stand-in until the
-    // turn send path is wired in: it records each call.
-    struct SentMessage
-    {
-        QString text;
-        QList<Attachment> attachments;
-        std::optional<QList<ContentBlockPayload>> contentBlocks;
-        std::optional<bool> newSession;
-    };
-    QCoro::Task<> sendMessage(QString text, QList<Attachment> attachments = {},
-                              std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                              std::optional<bool> newSession = std::nullopt);
-    const QList<SentMessage> &sentMessages() const { return m_sentMessages; }
 
     // ---- Answers to approvals and questions, and the agent switch.
     // The outcome of a decision or answer posted to the engine: success, or
@@ -1103,6 +1199,208 @@ public:
     QCoro::Task<> preparseMarkdown(QString id, QString content);
     QCoro::Task<> refreshChromeStatusTask();
 
+    // ==== Turn send path: the send, its per-turn event loop, the end of a
+    // turn, stopping, queued drafts typed during a turn and the retry after a
+    // credit refill (DaemonChatViewModelSend*.cpp).
+
+    // Shows the local echo, opens the turn's stream and reads it to its end;
+    // returns when the turn is over. Without a selected agent, or while
+    // another send of this model is still preparing its echo, nothing
+    // happens. `replacementNewSession` overrides whether the engine is asked
+    // for a new session.
+    QCoro::Task<> sendMessage(QString text, QList<Attachment> attachments = {},
+                              std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                              std::optional<bool> replacementNewSession = std::nullopt);
+    // A message typed while a turn may run: queued under the conversation's
+    // key ("local-" + UUID) and injected into the running turn, or drained
+    // at once when none runs.
+    QCoro::Task<> enqueueDraftMessage(QString text, QList<Attachment> attachments,
+                                      std::optional<QList<ContentBlockPayload>> contentBlocks,
+                                      QList<MessageTextAnchor> replyAnchors);
+    // Stops the turn of the conversation on screen (see the two callers'
+    // flag sets in the composer and the force send).
+    QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
+                                  bool releaseStreamToken);
+    // The provisional conversation a turn started in ("pending-local:" key):
+    // its local id, and the listed pending session's title and folder.
+    struct PendingTurnSession
+    {
+        QString localID;
+        OptionalString title;
+        OptionalString cwd;
+    };
+    // The end of a turn whose `done` was handled: the final reply into the
+    // transcript or the saved state, history, sidebar and drain.
+    void completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
+                      const std::optional<PendingTurnSession> &pendingSession,
+                      const QString &finalMessageID, const QString &body,
+                      const QList<ParsedCitation> &citations, const QString &replyAgentName);
+    // The turn cannot go on; ends with finalizeStream.
+    void failTurn(TurnContext &turn, std::exception_ptr error);
+    // A queued draft the engine took into the running turn becomes a user
+    // message of the conversation (on screen or saved).
+    void commitInjectedMessage(const QString &messageID, const QString &streamKey,
+                               const QUuid &token);
+    // The user message a committed queued draft becomes.
+    Message injectedUserMessage(const QueuedDraftMessage &draft) const;
+    // The local echo of a sent text.
+    Message localEchoMessage(const QString &displayText, const QString &sentText,
+                             const QList<Attachment> &attachments) const;
+    // The reply's agent, else the agent at send (or the selected one) unless
+    // it is the default agent, else "Vantor".
+    QString replyAgentName(const QString &replyAgent, const OptionalAgent &agentAtSend) const;
+    // The sidebar's agent filter lets a session of this agent in.
+    bool sidebarAdmitsAgent(const OptionalString &agentName) const;
+    static std::optional<qsizetype> firstIndexByID(const QList<DaemonSession> &sessions,
+                                                   const QString &sessionID);
+    // The sidebar row of the turn's session, when listed.
+    OptionalString listedSessionTitle(const QString &sessionID) const;
+    // The retry a credits failure schedules: the same message again, but only
+    // into the conversation it was sent from, while that is still on screen;
+    // otherwise the credits error stays with it.
+    static QCoro::Task<> resendMessageTask(QPointer<DaemonChatViewModel> model, TurnContext turn);
+    // The conversation a credits retry belongs to.
+    struct RetryTarget
+    {
+        OptionalString sessionID;
+        OptionalString pendingLocalID;
+        QString agentID;
+        QString key;
+        CreditsError credits;
+    };
+    static QCoro::Task<> retryIntoConversation(QPointer<DaemonChatViewModel> model,
+                                               TurnContext turn, RetryTarget target);
+    // The session's cached window already ends with these records.
+    bool cachedWindowEndsWith(const QString &sessionID, const OptionalString &agentName,
+                              const QList<SessionMessage> &records) const;
+    // The turn's island row failed; used by every failure of an owner turn.
+    void markTurnIslandFailed(const QString &loopKey);
+    // The UTF-8 length of the delta buffer; recounted when other code
+    // replaced the buffer since the last count.
+    qsizetype &countedDeltaBufferBytes();
+    // After an append through countedDeltaBufferBytes.
+    void noteDeltaBufferCounted();
+    void clearDeltaBuffer();
+    // The engine cancel of a stop; a failure is only logged.
+    static QCoro::Task<> sendCancelQuietly(OptionalString sessionID, DaemonClient client,
+                                           AgentItem agent);
+
+    // ---- Reply arrival and session start (DaemonChatViewModelSendReply.cpp).
+    void handleTurnSessionStarted(TurnContext &turn, const QString &sessionID);
+    QCoro::Task<> handleTurnDone(TurnContext &turn, MessageReply reply);
+    // Moves the turn and every table keyed by its conversation to `newKey`.
+    void moveTurnToKey(TurnContext &turn, const QString &newKey, const QString &sessionID,
+                       bool keepToken);
+    // The reply notification of a finished turn whose session is not on screen.
+    void postReplyNotification(const MessageReply &reply);
+
+    // ---- The per-turn event loop (DaemonChatViewModelSendLoop.cpp).
+    // Reads the turn's stream to its end; ends the turn on every path.
+    QCoro::Task<> runTurnEventLoop(TurnContext &turn, std::shared_ptr<SSEEventStream> stream);
+    // Applies one event; false when the loop must stop (the turn failed).
+    QCoro::Task<bool> dispatchTurnEvent(TurnContext &turn, SSEEvent event);
+    void applyTurnDelta(TurnContext &turn, const QString &text);
+    void applyTurnAssistantText(TurnContext &turn, const QString &text);
+    void applyTurnError(TurnContext &turn, const QString &message);
+    // A new preamble message (interim agent text) of the turn's agent.
+    Message preambleMessage(const TurnContext &turn, const QString &text) const;
+    // How often the shown status follows streamed text, and how often the
+    // growing text is pre-parsed (monotonic milliseconds).
+    static constexpr qint64 streamingUIUpdateIntervalMs = 150;
+    static constexpr qint64 preparseIntervalMs = 500;
+    static constexpr qsizetype islandPreviewLimit = 100;
+    static constexpr qsizetype replyNotificationBodyLimit = 100;
+    static constexpr qsizetype islandDonePreviewLimit = 220;
+    // How many times the observed status changed and pre-parses started
+    // (read by the bench).
+    qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
+    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
+    qint64 preparseStartCount() const { return m_preparseStartCount; }
+
+    // ---- Streamed rows on a saved in-flight state (DaemonChatViewModelTurnRows.cpp).
+    // A fresh status when the state has none.
+    static void ensureStreamingStatus(InFlightSessionState &state);
+    void appendPreambleToInFlightState(InFlightSessionState &state, const QString &text,
+                                       const QString &agentDisplayName, const AgentItem &agent);
+    void applyToolEventToInFlightState(InFlightSessionState &state, const QString &name,
+                                       ::vantor::ToolRunStatus status,
+                                       std::optional<double> elapsed, bool isError,
+                                       const OptionalString &args, const OptionalString &preview,
+                                       const OptionalString &toolUseID,
+                                       const QString &agentDisplayName, const AgentItem &agent,
+                                       const std::optional<QUrl> &avatarURL);
+    void applyCloudAgentToInFlightState(InFlightSessionState &state,
+                                        const QString &agentDisplayName, const AgentItem &agent,
+                                        const std::optional<QUrl> &avatarURL,
+                                        const QString &agentID, const QString &status,
+                                        const QString &message);
+    void applyCloudProgressToInFlightState(InFlightSessionState &state,
+                                           const QString &agentDisplayName, const AgentItem &agent,
+                                           const std::optional<QUrl> &avatarURL, qint64 completed,
+                                           qint64 total);
+    void applyCloudPlanToInFlightState(InFlightSessionState &state, const QString &agentDisplayName,
+                                       const AgentItem &agent, const std::optional<QUrl> &avatarURL,
+                                       const QString &type, const QString &content,
+                                       bool needsReview);
+    // The running "cloud_delegate" call splits progress lines off the text.
+    static void applyDeltaToInFlightState(InFlightSessionState &state, const QString &delta,
+                                          const QString &plainText);
+    void commitFinalReplyToInFlightState(InFlightSessionState &state, const QString &body,
+                                         const MessageReply &reply,
+                                         const QList<ParsedCitation> &citations,
+                                         const Message &finalMessage,
+                                         const QString &finalMessageID);
+    void resetInFlightStreamState(InFlightSessionState &state, bool scrollToBottom);
+    // The turn's user message (and reply, when there is text) as history records.
+    static QList<SessionMessage> sessionMessagesForTurn(const QString &sentText,
+                                                        const QDateTime &userTime,
+                                                        const QString &replyText,
+                                                        const QDateTime &replyTime);
+    // The author of the rows a turn streams.
+    TurnRowAuthor turnRowAuthor(const QString &agentDisplayName, const AgentItem &agent,
+                                const std::optional<QUrl> &avatarURL) const;
+
+    // ==== Turn events: tools, cloud sub-agents, approvals and questions
+    // (DaemonChatViewModelTurnEvents.cpp). The loop calls each only while the
+    // turn owns its conversation (turn.owner); turn.visible tells whether that
+    // conversation is on screen.
+    void handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event);
+    void handleTurnCloudAgentEvent(TurnContext &turn, const SSEEvent::CloudAgent &event);
+    void handleTurnCloudProgressEvent(TurnContext &turn, const SSEEvent::CloudProgress &event);
+    void handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event);
+    void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event);
+    void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event);
+    // Approval and question cards and their notifications (both turn loops).
+    static User cardAuthor(const QString &authorID, const QString &displayName,
+                           const std::optional<QUrl> &avatarURL);
+    static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
+                                const QStringList &flags, const QString &label, const User &author,
+                                const QDateTime &now);
+    // Labelled with the author's name.
+    static Message questionCard(const QString &requestID, const QList<Question> &questions,
+                                std::optional<qint64> autoResolutionMs, const User &author,
+                                const QDateTime &now);
+    // "agent" always (empty without one), "sessionID" when known.
+    static QVariantMap requestNotificationUserInfo(const OptionalString &sessionID,
+                                                   const OptionalString &agentName);
+    void postApprovalNotification(const QString &requestID, const QString &agentDisplayName,
+                                  const QString &tool, const OptionalString &sessionID,
+                                  const OptionalString &agentName);
+    void postQuestionNotification(const QString &requestID, const QString &agentDisplayName,
+                                  const QList<Question> &questions,
+                                  const OptionalString &sessionID,
+                                  const OptionalString &agentName);
+    // The saved state a tool or cloud event of a turn off screen goes into.
+    // None for the conversation on screen.
+    InFlightSessionState *savedStateOffScreen(const TurnContext &turn);
+    // Cards of a turn are authored "agent-" + the display name of its agent.
+    User turnCardAuthor(const TurnContext &turn) const;
+    // The card goes into the shown transcript (once) and the saved state.
+    void showTurnRequestCard(TurnContext &turn, const Message &card);
+    // The user cannot see the turn's conversation: another one is on screen,
+    // or the transcript is not shown at all.
+    bool isTurnOutOfSight(const TurnContext &turn) const;
+    // ==== End of turn events.
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,
     // run results, skill recommendations, share tasks and prompt suggestions.
@@ -1371,7 +1669,6 @@ private:
     SystemNotifier *m_systemNotifier = nullptr;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
-    MessageSender m_messageSender;
     QDateTime m_runtimeStartedAt;
 
     // Observable state with hand-written setters.
@@ -1457,7 +1754,16 @@ private:
     QStringList m_scheduleRunAgentNotifiedOrder;
     StringSet m_scheduleRunAgentNotified;
     bool m_didHydrateDrafts = false;
-    QList<SentMessage> m_sentMessages;
+
+    // ==== Turn send path: plain state.
+    // The send whose echo is being prepared: a second press waits for it.
+    bool m_isPreparingSend = false;
+    // The UTF-8 length of m_deltaBuffer, kept with it.
+    qsizetype m_deltaBufferBytes = 0;
+    qsizetype m_deltaBufferCountedLength = 0;
+    const QChar *m_deltaBufferCountedData = nullptr;
+    qint64 m_streamingStatusUpdateCount = 0;
+    qint64 m_preparseStartCount = 0;
 
     // ==== Global engine events.
     void drainEngineEvents();

@@ -59,6 +59,17 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
     const InFlightSessionState saved = *found;
     const bool waitsForUser =
             hasUnresolvedApproval(saved.messages) || hasUnresolvedQuestion(saved.messages);
+    // The failure of a turn that ended while the user was elsewhere shows
+    // now, once.
+    const bool keptFailure = saved.error || saved.creditsError;
+    if (keptFailure) {
+        if (saved.error)
+            setError(saved.error);
+        if (saved.creditsError)
+            setCreditsError(saved.creditsError);
+        m_inFlightSessionStates[key].error.reset();
+        m_inFlightSessionStates[key].creditsError.reset();
+    }
     if (!waitsForUser && !saved.streamingStatus && !saved.isStreamActive && !saved.isSending
         && saved.messages.isEmpty()) {
         removeInFlightState(key);
@@ -409,12 +420,11 @@ bool DaemonChatViewModel::isInConversation() const
 
 DaemonChatViewModel::OptionalString DaemonChatViewModel::draftText(const OptionalString &key) const
 {
-    if (!key)
-        return std::nullopt;
-    if (const auto held = m_sessionDrafts.constFind(*key); held != m_sessionDrafts.cend())
+    const QString draftKey = key.value_or(QString::fromLatin1(transientDraftKey));
+    if (const auto held = m_sessionDrafts.constFind(draftKey); held != m_sessionDrafts.cend())
         return *held;
     if (m_draftStorage) {
-        const QString stored = m_draftStorage->draft(*key);
+        const QString stored = m_draftStorage->draft(draftKey);
         if (!stored.isEmpty())
             return stored;
     }

@@ -135,14 +135,4 @@ QCoro::Task<> DaemonChatViewModel::drainQueuedDrafts(std::optional<QueuedDraftDr
     co_await sendMessage(plan.promptText, plan.attachments, plan.contentBlocks, newSession);
 }
 
-QCoro::Task<>
-DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
-                                 std::optional<QList<ContentBlockPayload>> contentBlocks,
-                                 std::optional<bool> newSession)
-{
-    m_sentMessages.append(SentMessage {std::move(text), std::move(attachments),
-                                       std::move(contentBlocks), newSession});
-    co_return;
-}
-
 } // namespace vantor

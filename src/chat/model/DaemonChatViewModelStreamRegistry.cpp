@@ -113,8 +113,10 @@ void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &
         if (state == m_inFlightSessionStates.end())
             continue;
         state->resetStreamingFields();
-        // A conversation that still waits for the user keeps its saved state.
-        if (hasUnresolvedApproval(state->messages) || hasUnresolvedQuestion(state->messages))
+        // A conversation that still waits for the user, or whose failure the
+        // user has not seen yet, keeps its saved state.
+        if (hasUnresolvedApproval(state->messages) || hasUnresolvedQuestion(state->messages)
+            || state->error || state->creditsError)
             continue;
         m_inFlightSessionStates.erase(state);
         m_inFlightSessionOrder.removeAll(key);

@@ -84,6 +84,11 @@ TranscriptHelpers::runningToolBlockIndex(const QList<Message> &messages, const Q
     return std::nullopt;
 }
 
+qsizetype TranscriptHelpers::utf8ByteCount(const QString &text)
+{
+    return utf8Length(text, 0, text.size());
+}
+
 QString TranscriptHelpers::truncatedToUTF8Bytes(const QString &text, qsizetype budget)
 {
     if (budget <= 0)

@@ -36,6 +36,9 @@ struct TranscriptHelpers
     // The longest prefix of whole user-perceived characters whose UTF-8 form
     // fits in `budget` bytes; empty for a budget of 0 or less.
     static QString truncatedToUTF8Bytes(const QString &text, qsizetype budget);
+    // The length of `text` in UTF-8 bytes (a lone surrogate counts as the
+    // 3-byte replacement it becomes).
+    static qsizetype utf8ByteCount(const QString &text);
     // An error flag denies; otherwise "completed" and "denied" name their
     // state and every other word means running.
     static ToolRunStatus toolRunStatusForEvent(const QString &status, bool isError);

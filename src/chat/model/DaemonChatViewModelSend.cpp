@@ -1,0 +1,430 @@
+// The turn send path: the local echo, the turn's registration and stream, the
+// queued drafts typed during a turn, the stop of a turn and the injected
+// message commit.
+
+#include "chat/model/DaemonChatViewModel.h"
+
+#include "chat/model/AgentAvatar.h"
+#include "chat/planners/PendingCancelCleanupPlanner.h"
+#include "chat/planners/StreamOwnershipPlanner.h"
+#include "chat/transcript/ConversationReplyPrompt.h"
+#include "core/DraftStorage.h"
+#include "design/markdown/MarkdownCache.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/history/SessionIdentityRegistry.h"
+#include "engine/streams/TurnStream.h"
+#include "platform/Defaults.h"
+
+namespace vantor {
+
+// ---- The user's own messages.
+
+Message DaemonChatViewModel::localEchoMessage(const QString &displayText, const QString &sentText,
+                                              const QList<Attachment> &attachments) const
+{
+    Message echo;
+    echo.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    echo.channelID = m_selectedAgent ? m_selectedAgent->displayName : QString();
+    echo.author.id = QStringLiteral("local");
+    echo.author.name =
+            defaults().string(QStringLiteral("userDisplayName")).value_or(QStringLiteral("You"));
+    if (const OptionalString picture = defaults().string(QStringLiteral("userPictureURL"))) {
+        const QUrl url(*picture, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty())
+            echo.author.avatarURL = url;
+    }
+    echo.author.isOnline = true;
+    echo.content = displayText;
+    echo.timestamp = clock().now();
+    if (!attachments.isEmpty())
+        echo.attachments = attachments;
+    const QList<ConversationAnnotation> annotations =
+            ConversationReplyPrompt::parseAnnotations(sentText);
+    if (!annotations.isEmpty())
+        echo.conversationAnnotations = annotations;
+    return echo;
+}
+
+Message DaemonChatViewModel::injectedUserMessage(const QueuedDraftMessage &draft) const
+{
+    Message message = localEchoMessage(ConversationReplyPrompt::stripReplies(draft.text), QString(),
+                                       draft.attachments);
+    message.id = draft.id;
+    return message;
+}
+
+// ---- Sending.
+
+QCoro::Task<>
+DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
+                                 std::optional<QList<ContentBlockPayload>> contentBlocks,
+                                 std::optional<bool> replacementNewSession)
+{
+    if (!m_selectedAgent)
+        co_return;
+    // A second press while the first send still prepares its echo would
+    // send the message twice: isSending only goes up after that wait.
+    if (m_isPreparingSend)
+        co_return;
+    m_isPreparingSend = true;
+    QPointer<DaemonChatViewModel> self(this);
+
+    TurnContext turn;
+    turn.sentText = text;
+    turn.displayText = ConversationReplyPrompt::stripReplies(text);
+    turn.attachments = attachments;
+    turn.contentBlocks = contentBlocks;
+    turn.agentAtSend = *m_selectedAgent;
+
+    if (const OptionalString key = currentSessionScopeKey())
+        updateSessionPromptSuggestions(
+                [&](PromptSuggestionStore &store) { store.removeValue(key); });
+    if (const OptionalString draftKey = currentDraftKey()) {
+        m_sessionDrafts.remove(*draftKey);
+        if (m_draftStorage)
+            m_draftStorage->removeDraft(*draftKey);
+    }
+    turn.agentName = activeAgentName();
+
+    const bool namedAgent = !turn.agentAtSend.id.isEmpty();
+    if (namedAgent) {
+        turn.requestAgentName = turn.agentAtSend.name;
+        if (!m_currentSessionID && !m_currentPendingSessionLocalID)
+            prepareNewTaskCompose();
+    } else if (!m_currentSessionID && !m_currentPendingSessionLocalID) {
+        createPendingSession();
+    }
+    if (!namedAgent)
+        turn.pendingLocalIDForRequest = m_currentPendingSessionLocalID;
+
+    if (m_currentSessionID) {
+        turn.requestSessionID = m_currentSessionID;
+    } else if (turn.pendingLocalIDForRequest) {
+        const OptionalString real =
+                m_sessionIdentityRegistry->realID(*turn.pendingLocalIDForRequest);
+        turn.requestSessionID = real ? real : turn.pendingLocalIDForRequest;
+    }
+    // The key of the conversation on screen, so that the turn can be seen and
+    // stopped even while the conversation holds a pending and a real id.
+    turn.streamKey = currentSessionScopeKey().value_or(sessionScopeKey(
+            m_currentSessionID, turn.requestAgentName, m_currentPendingSessionLocalID));
+    turn.loopKey = turn.streamKey;
+
+    applyFirstPromptToPendingSession(turn.displayText);
+    syncPendingSessionFolder();
+
+    turn.agentAvatarURL = agentAvatarRemoteURL(turn.agentAtSend.avatar);
+    turn.token = QUuid::createUuid();
+    turn.candidateKeys = {turn.streamKey};
+    turn.snapshotMessages = m_messages;
+    turn.snapshotCitations = m_messageCitations;
+    turn.localEcho = localEchoMessage(turn.displayText, text, attachments);
+
+    // What the request says of the conversation is read before the wait.
+    const OptionalString cwd = m_workFolderSelection.path;
+    const OptionalString composeProjectID = m_composeProjectID;
+    {
+        QList<MessageCacheEntry> entries;
+        entries.append(MessageCacheEntry {turn.localEcho.id, turn.displayText});
+        auto prepared = m_markdownCache->prepare(std::move(entries));
+        co_await prepared;
+    }
+    if (!self)
+        co_return;
+
+    m_isPreparingSend = false;
+    // The wait let other work run: when the user opened another conversation
+    // meanwhile, the message still goes out, shown in its own conversation.
+    const bool onScreen = currentSessionScopeKey() == turn.streamKey;
+    if (onScreen) {
+        updateMessages([&](MessageList &messages) { messages.append(turn.localEcho); });
+        requestScroll(QString::fromLatin1(scrollToBottomAnchor));
+        setIsSending(true);
+        setStreamingStatus(StreamingStatus {});
+        clearDeltaBuffer();
+        m_lastPreparseTick = clock().monotonicMs();
+        m_preparseStreamKey = turn.streamKey;
+        m_preparseStreamToken = turn.token;
+    } else {
+        InFlightSessionState state;
+        if (const auto saved = m_inFlightSessionStates.constFind(turn.streamKey);
+            saved != m_inFlightSessionStates.cend()) {
+            state = *saved;
+        } else {
+            state.messages = turn.snapshotMessages;
+            state.messageCitations = turn.snapshotCitations;
+        }
+        state.appendSentMessage(turn.localEcho);
+        ensureStreamingStatus(state);
+        storeInFlightSessionState(turn.streamKey, std::move(state));
+    }
+
+    updateIslandSession(turn.streamKey, turn.islandAgentName(), QString(), std::nullopt,
+                        firstLinePreview(turn.displayText, islandPreviewLimit));
+    if (onScreen) {
+        m_isStreamActive = true;
+        if (m_error)
+            setError(std::nullopt);
+        if (m_quotaError)
+            setQuotaError(std::nullopt);
+    }
+
+    m_streamingTokensBySession.insert(turn.streamKey, turn.token);
+    refreshRunningSessionIDs();
+    if (onScreen)
+        saveInFlightState(turn.streamKey, true);
+    refreshStreamingState(false);
+    refreshIsCancelling();
+
+    const bool computedNewSession =
+            shouldRequestNewSession(turn.agentAtSend.id, turn.pendingLocalIDForRequest);
+    turn.newSession = replacementNewSession.value_or(computedNewSession);
+    if (namedAgent)
+        m_pendingNewSession = false;
+    const std::optional<ForegroundHint> hint = std::exchange(m_pendingForegroundHint, std::nullopt);
+
+    const OptionalString projectID =
+            turn.newSession && composeProjectID && !composeProjectID->isEmpty() ? composeProjectID
+                                                                                : std::nullopt;
+    DaemonClient::StreamHandle handle;
+    std::exception_ptr startError;
+    try {
+        auto opening =
+                m_client->streamMessage(text, contentBlocks, turn.agentName, turn.requestSessionID,
+                                        turn.newSession, cwd, projectID, hint);
+        handle = co_await opening;
+    } catch (...) {
+        startError = std::current_exception();
+    }
+    if (!self) {
+        if (handle.cancel)
+            handle.cancel();
+        co_return;
+    }
+    if (startError) {
+        failTurn(turn, startError);
+        co_return;
+    }
+    if (turn.newSession && turn.pendingLocalIDForRequest)
+        m_submittedPendingSessionIDs.insert(*turn.pendingLocalIDForRequest);
+    registerStreamCancelHandle(turn.token, handle.cancel);
+    auto reading = runTurnEventLoop(turn, handle.stream);
+    co_await std::move(reading);
+}
+
+QCoro::Task<> DaemonChatViewModel::resendMessageTask(QPointer<DaemonChatViewModel> model,
+                                                     TurnContext turn)
+{
+    if (!model)
+        co_return;
+    auto sending = model->sendMessage(turn.sentText, turn.attachments, turn.contentBlocks);
+    co_await std::move(sending);
+}
+
+// ---- Messages typed during a turn.
+
+QCoro::Task<>
+DaemonChatViewModel::enqueueDraftMessage(QString text, QList<Attachment> attachments,
+                                         std::optional<QList<ContentBlockPayload>> contentBlocks,
+                                         QList<MessageTextAnchor> replyAnchors)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() && attachments.isEmpty() && (!contentBlocks || contentBlocks->isEmpty()))
+        co_return;
+    QueuedDraftMessage draft = QueuedDraftMessage::create(
+            trimmed, attachments, contentBlocks, clock().now(), m_currentSessionID, replyAnchors);
+    const OptionalString key = currentSessionScopeKey();
+    updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+        QList<QueuedDraftMessage> items = store.items(key);
+        items.append(draft);
+        store.setItems(items, key);
+    });
+    if (const OptionalString draftKey = currentDraftKey()) {
+        m_sessionDrafts.remove(*draftKey);
+        if (m_draftStorage)
+            m_draftStorage->removeDraft(*draftKey);
+    }
+    if (!m_isSending) {
+        auto draining = drainQueuedDrafts(std::nullopt);
+        co_await std::move(draining);
+        co_return;
+    }
+    // Runs on its own and holds the model weakly.
+    injectQueuedDraft(draft, activeAgentName(), m_currentSessionID, m_workFolderSelection.path);
+}
+
+void DaemonChatViewModel::commitInjectedMessage(const QString &messageID, const QString &streamKey,
+                                                const QUuid &token)
+{
+    std::optional<QueuedDraftMessage> draft;
+    updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+        draft = store.removeFirstMatching(
+                [&](const QueuedDraftMessage &item) { return item.id == messageID; });
+    });
+    if (!draft)
+        return;
+    const Message message = injectedUserMessage(*draft);
+    const QDateTime now = clock().now();
+    if (currentSessionScopeKey() == streamKey && isCurrentStreamToken(streamKey, token)) {
+        updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
+        updateMessages([&](MessageList &messages) { messages.append(message); });
+        requestScroll(QString::fromLatin1(scrollToBottomAnchor));
+        return;
+    }
+    const auto state = m_inFlightSessionStates.find(streamKey);
+    if (state != m_inFlightSessionStates.end())
+        appendAfterClosingToolBlock(state->messages, message, now);
+}
+
+// ---- Stopping.
+
+QCoro::Task<> DaemonChatViewModel::stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
+                                                   bool releaseStreamToken)
+{
+    const OptionalString key = currentSessionScopeKey();
+    const OptionalAgent agent = m_selectedAgent;
+    OptionalString localID;
+    OptionalString realID;
+    if (key && key->startsWith(u"pending-local:")) {
+        localID = key->mid(QStringLiteral("pending-local:").size());
+        realID = m_sessionIdentityRegistry->realID(*localID);
+    }
+    OptionalString pendingCandidate;
+    if (agent && agent->id.isEmpty())
+        pendingCandidate =
+                m_currentPendingSessionLocalID ? m_currentPendingSessionLocalID : localID;
+    const OptionalString cancelTarget = PendingCancelCleanupPlanner::cancelSessionID(
+            m_currentSessionID, pendingCandidate, realID);
+    std::optional<QUuid> token;
+    if (key) {
+        if (const auto found = m_streamingTokensBySession.constFind(*key);
+            found != m_streamingTokensBySession.cend())
+            token = *found;
+    }
+    if (token && m_streamCancellationTracker.isCancelling(token))
+        co_return;
+
+    m_streamCancellationTracker.markCancelling(token);
+    if (!m_isCancelling)
+        setIsCancelling(true);
+    if (token) {
+        const auto handle = m_streamCancelHandles.constFind(*token);
+        if (handle != m_streamCancelHandles.cend() && *handle)
+            (*handle)();
+        else
+            m_pendingStreamCancellations.insert(*token);
+    }
+    const QDateTime now = clock().now();
+    if (key) {
+        if (currentSessionScopeKey() == key) {
+            updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
+            setStreamingStatus(std::nullopt);
+            m_isStreamActive = false;
+            if (m_isSending)
+                setIsSending(false);
+            clearDeltaBuffer();
+        }
+        const auto state = m_inFlightSessionStates.find(*key);
+        if (state != m_inFlightSessionStates.end())
+            endTrailingToolBlock(state->messages, now);
+    }
+    if (releaseStreamToken && key) {
+        m_streamingTokensBySession = StreamOwnershipPlanner::releaseOwnership(
+                key, token, true, m_streamingTokensBySession);
+        removeInFlightState(*key);
+        refreshRunningSessionIDs();
+    }
+    if (reconcilePending && key) {
+        promotePendingSession(*key);
+        if (agent && !agent->id.isEmpty() && !m_currentSessionID
+            && (m_currentPendingSessionLocalID == localID))
+            prepareNewTaskCompose();
+    }
+
+    // The cancel request outlives the model if it has to.
+    const OptionalAgent cancelAgent = agent;
+    auto cancel = sendCancelQuietly(cancelTarget, *m_client,
+                                    cancelAgent.value_or(AgentItem::defaultAgent()));
+    if (awaitEngineCancel) {
+        QPointer<DaemonChatViewModel> self(this);
+        co_await std::move(cancel);
+        if (!self)
+            co_return;
+    }
+    refreshIsCancelling();
+}
+
+QCoro::Task<> DaemonChatViewModel::sendCancelQuietly(OptionalString sessionID, DaemonClient client,
+                                                     AgentItem agent)
+{
+    try {
+        auto cancelling = sendCancel(std::move(sessionID), std::move(client), std::move(agent));
+        co_await std::move(cancelling);
+    } catch (const std::exception &failure) {
+        qInfo("[DaemonChatViewModel] the engine cancel failed: %s", failure.what());
+    }
+}
+
+// ---- Small lookups of the turn.
+
+QString DaemonChatViewModel::replyAgentName(const QString &replyAgent,
+                                            const OptionalAgent &agentAtSend) const
+{
+    if (!replyAgent.isEmpty())
+        return replyAgent;
+    const OptionalAgent agent = agentAtSend ? agentAtSend : m_selectedAgent;
+    if (agent && !agent->id.isEmpty())
+        return agent->displayName;
+    return QStringLiteral("Vantor");
+}
+
+bool DaemonChatViewModel::sidebarAdmitsAgent(const OptionalString &agentName) const
+{
+    return sidebarShowsSessionOfAgent(agentName);
+}
+
+std::optional<qsizetype> DaemonChatViewModel::firstIndexByID(const QList<DaemonSession> &sessions,
+                                                             const QString &sessionID)
+{
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        if (sessions.at(i).id == sessionID)
+            return i;
+    }
+    return std::nullopt;
+}
+
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::listedSessionTitle(const QString &sessionID) const
+{
+    const QList<DaemonSession> &sessions = m_sidebarSessionPager.sessions;
+    if (const auto index = firstIndexByID(sessions, sessionID))
+        return sessions.at(*index).title;
+    return std::nullopt;
+}
+
+qsizetype &DaemonChatViewModel::countedDeltaBufferBytes()
+{
+    // Other code may have replaced the buffer (a restored conversation).
+    if (m_deltaBuffer.size() != m_deltaBufferCountedLength
+        || m_deltaBuffer.constData() != m_deltaBufferCountedData) {
+        m_deltaBufferBytes = utf8ByteCount(m_deltaBuffer);
+        m_deltaBufferCountedLength = m_deltaBuffer.size();
+        m_deltaBufferCountedData = m_deltaBuffer.constData();
+    }
+    return m_deltaBufferBytes;
+}
+
+void DaemonChatViewModel::noteDeltaBufferCounted()
+{
+    m_deltaBufferCountedLength = m_deltaBuffer.size();
+    m_deltaBufferCountedData = m_deltaBuffer.constData();
+}
+
+void DaemonChatViewModel::clearDeltaBuffer()
+{
+    m_deltaBuffer.clear();
+    m_deltaBufferBytes = 0;
+    noteDeltaBufferCounted();
+}
+
+} // namespace vantor

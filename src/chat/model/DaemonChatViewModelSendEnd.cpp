@@ -1,0 +1,258 @@
+// The two ends of a turn on the chat model's side: the completion after the
+// final reply, and the failure (with the single retry after a credit refill).
+
+#include "chat/model/DaemonChatViewModel.h"
+
+#include "design/markdown/MarkdownCache.h"
+#include "engine/history/SessionIdentityRegistry.h"
+
+namespace vantor {
+
+namespace {
+
+QString failedRowText()
+{
+    return EventTextHelpers::localized("island.row.failed",
+                                       u"The engine stopped before this task finished.");
+}
+
+} // namespace
+
+void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey)
+{
+    const OptionalString sessionID = resolveSessionID(loopKey);
+    if (!sessionID || sessionID->isEmpty() || !m_islandAgentSink)
+        return;
+    m_islandAgentSink->markSessionFailed(*sessionID, failedRowText(), std::nullopt, std::nullopt);
+}
+
+bool DaemonChatViewModel::cachedWindowEndsWith(const QString &sessionID,
+                                               const OptionalString &agentName,
+                                               const QList<SessionMessage> &records) const
+{
+    const auto window =
+            m_cachedSessionWindows.constFind(cachedSessionWindowKey(sessionID, agentName));
+    if (window == m_cachedSessionWindows.cend() || window->messages.size() < records.size())
+        return false;
+    const qsizetype offset = window->messages.size() - records.size();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const SessionMessage &have = window->messages.at(offset + i);
+        if (have.role != records.at(i).role || have.content != records.at(i).content)
+            return false;
+    }
+    return true;
+}
+
+void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
+                                       const std::optional<PendingTurnSession> &pendingSession,
+                                       const QString &finalMessageID, const QString &body,
+                                       const QList<ParsedCitation> &citations,
+                                       const QString &replyAgentName)
+{
+    const QDateTime now = clock().now();
+    const OptionalString replyAgent =
+            reply.agent && !reply.agent->isEmpty() ? reply.agent : OptionalString();
+    Message finalMessage = agentMessage(
+            finalMessageID,
+            TurnRowAuthor {replyAgentName, replyAgentName,
+                           agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
+            body, now);
+    finalMessage.channelID = turn.agentDisplayName();
+    finalMessage.usage = reply.usage;
+
+    if (visible) {
+        QString mergedInto;
+        bool merged = false;
+        updateMessages([&](MessageList &messages) {
+            mergedInto = messages.isEmpty() ? QString() : messages.constLast().id;
+            merged = mergeFinalReply(messages, body, finalMessage, now);
+        });
+        if (!citations.isEmpty())
+            m_messageCitations.insert(merged ? mergedInto : finalMessageID, citations);
+        setStreamingStatus(std::nullopt);
+        clearDeltaBuffer();
+        requestScroll(QString::fromLatin1(scrollToBottomAnchor));
+        saveInFlightState(turn.loopKey, true);
+    }
+    if (const auto state = m_inFlightSessionStates.find(turn.loopKey);
+        state != m_inFlightSessionStates.end()) {
+        commitFinalReplyToInFlightState(*state, body, reply, citations, finalMessage,
+                                        finalMessageID);
+        resetInFlightStreamState(*state, visible);
+    }
+    noteStreamDoneSession(reply.sessionId);
+
+    const QList<SessionMessage> records =
+            sessionMessagesForTurn(turn.sentText, turn.localEcho.timestamp, reply.reply, now);
+    // A window read after the engine stored the turn already holds it.
+    if (!cachedWindowEndsWith(reply.sessionId, turn.requestAgentName, records))
+        appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
+    scheduleCurrentSessionRefresh();
+
+    if (pendingSession) {
+        updatePendingSessions([&](PendingSessionList &sessions) {
+            sessions.removeIf([&](const PendingSession &pending) {
+                return pending.id == pendingSession->localID;
+            });
+        });
+        StringSet running = m_runningPendingSessionIDs;
+        running.remove(pendingSession->localID);
+        setRunningPendingSessionIDs(std::move(running));
+        m_submittedPendingSessionIDs.remove(pendingSession->localID);
+    }
+    m_sessionIdentityRegistry->unbindReal(reply.sessionId);
+
+    QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+    const OptionalString pendingTitle = pendingSession ? pendingSession->title : std::nullopt;
+    if (const auto index = firstIndexByID(sessions, reply.sessionId)) {
+        const DaemonSession row = sessions.takeAt(*index);
+        replaceSidebarSessions(sessions);
+        const QString title = resolvedSessionTitle(row.title, pendingTitle, turn.sentText);
+        sessions.prepend(row.withTitleAndMessageCount(title, row.msgCount + records.size()));
+        replaceSidebarSessions(sessions);
+    } else if (sidebarAdmitsAgent(turn.agentAtSend.name)) {
+        DaemonSession row;
+        row.id = reply.sessionId;
+        row.title = resolvedSessionTitle(std::nullopt, pendingTitle, turn.sentText);
+        row.cwd = pendingSession ? pendingSession->cwd : std::nullopt;
+        row.createdAt = now;
+        row.updatedAt = now;
+        row.msgCount = records.size();
+        row.source = QStringLiteral("dadeziz");
+        if (!turn.agentAtSend.id.isEmpty())
+            row.agent = turn.agentAtSend.name;
+        sessions.prepend(row);
+        replaceSidebarSessions(sessions);
+    }
+    scheduleSidebarHeadReconcile();
+    refreshStreamingState(false);
+    evaluateQueuedDraftDrain(turn.loopKey);
+}
+
+void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
+{
+    std::optional<DaemonClientError> clientError;
+    QString description;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DaemonClientError &failure) {
+        clientError = failure;
+        description = failure.errorDescription();
+    } catch (const std::exception &failure) {
+        description = QString::fromUtf8(failure.what());
+    } catch (...) {
+        description = QStringLiteral("unknown error");
+    }
+
+    const bool cancelled = m_streamCancellationTracker.isCancelling(turn.token);
+    if (matchesPreparseStreamToken(turn.token) && m_preparseStreamKey)
+        m_markdownCache->invalidate(u"streaming-" + *m_preparseStreamKey + u'-'
+                                    + m_preparseStreamToken->toString(QUuid::WithoutBraces));
+    const bool currentToken = isCurrentStreamToken(turn.loopKey, turn.token);
+    const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
+    m_streamCancellationTracker.clearCancelling(turn.token);
+    const QDateTime now = clock().now();
+
+    // Every failed turn that still owns its conversation marks its island row
+    // failed, on screen or not; a stopped one too (its row must not stay
+    // working).
+    if (currentToken)
+        markTurnIslandFailed(turn.loopKey);
+    if (shown) {
+        updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
+        setIsSending(false);
+        m_isStreamActive = false;
+        setStreamingStatus(std::nullopt);
+        clearDeltaBuffer();
+    }
+
+    InFlightSessionState *state = nullptr;
+    if (currentToken) {
+        const auto found = m_inFlightSessionStates.find(turn.loopKey);
+        if (found != m_inFlightSessionStates.end())
+            state = &*found;
+    }
+    // A failure the user did not see is kept with its conversation.
+    const auto keepOffScreen = [&](auto &&store) {
+        if (!shown && !cancelled && state)
+            store(*state);
+    };
+
+    if (clientError) {
+        bool rolledBack = false;
+        switch (clientError->errorCase()) {
+        case DaemonClientError::Case::quotaExceeded:
+            if (shown)
+                setQuotaError(clientError->quotaError());
+            keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+            break;
+        case DaemonClientError::Case::creditsExhausted: {
+            const CreditsError credits = clientError->creditsError().value_or(CreditsError {});
+            if (shown) {
+                RetryTarget target {m_currentSessionID, m_currentPendingSessionLocalID,
+                                    m_selectedAgent ? m_selectedAgent->id : QString(), turn.loopKey,
+                                    credits};
+                QPointer<DaemonChatViewModel> self(this);
+                const TurnContext retried = turn;
+                RetryAction retry = [self, retried, target]() -> QCoro::Task<> {
+                    return retryIntoConversation(self, retried, target);
+                };
+                if (scheduleRetryAfterRefill(credits, std::move(retry))) {
+                    setMessages(turn.snapshotMessages);
+                    m_messageCitations = turn.snapshotCitations;
+                    rolledBack = true;
+                } else {
+                    setCreditsError(credits);
+                }
+            }
+            keepOffScreen([&](InFlightSessionState &s) { s.creditsError = credits; });
+            break;
+        }
+        default:
+            if (shown && !cancelled)
+                setError(description);
+            keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+            break;
+        }
+        if (state)
+            state->resetStreamingFieldsReplacing(rolledBack, turn.snapshotMessages,
+                                                 turn.snapshotCitations);
+        if (!cancelled)
+            reconcilePendingSessionIfResolved(turn.loopKey);
+        refreshStreamingState(false);
+        refreshIsCancelling();
+    } else {
+        if (state)
+            endTrailingToolBlock(state->messages, now);
+        keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+        if (!cancelled) {
+            if (shown)
+                setError(description);
+            reconcilePendingSessionIfResolved(turn.loopKey);
+        }
+        refreshIsCancelling();
+    }
+    finalizeStream(turn.token, turn.candidateKeys);
+}
+
+QCoro::Task<> DaemonChatViewModel::retryIntoConversation(QPointer<DaemonChatViewModel> model,
+                                                         TurnContext turn, RetryTarget target)
+{
+    if (!model)
+        co_return;
+    const bool stillCurrent = model->m_currentSessionID == target.sessionID
+            && model->m_currentPendingSessionLocalID == target.pendingLocalID
+            && model->m_selectedAgent && model->m_selectedAgent->id == target.agentID;
+    if (!stillCurrent) {
+        // The user moved on: the message is not sent into another
+        // conversation; its own keeps the credits error.
+        InFlightSessionState state = model->m_inFlightSessionStates.value(target.key);
+        state.creditsError = target.credits;
+        model->storeInFlightSessionState(target.key, std::move(state));
+        co_return;
+    }
+    auto resending = resendMessageTask(model, std::move(turn));
+    co_await std::move(resending);
+}
+
+} // namespace vantor

@@ -1,0 +1,254 @@
+// Session start and the final reply of a turn: moving the turn from its
+// provisional key to the engine session, the sidebar row, the island's done
+// or partial row, the result marks, the reply notification and the final
+// reply's preparation.
+
+#include "chat/model/DaemonChatViewModel.h"
+
+#include "chat/streaming/AgentFailureTexts.h"
+#include "design/markdown/MarkdownCache.h"
+#include "design/markdown/SourcesParser.h"
+#include "engine/history/SessionIdentityRegistry.h"
+
+namespace vantor {
+
+namespace {
+
+const QString kPendingLocalPrefix = QStringLiteral("pending-local:");
+
+} // namespace
+
+void DaemonChatViewModel::moveTurnToKey(TurnContext &turn, const QString &newKey,
+                                        const QString &sessionID, bool keepToken)
+{
+    const QString oldKey = turn.loopKey;
+    if (const auto state = m_inFlightSessionStates.constFind(oldKey);
+        state != m_inFlightSessionStates.cend()) {
+        InFlightSessionState moved = *state;
+        removeInFlightState(oldKey);
+        storeInFlightSessionState(newKey, std::move(moved));
+    }
+    updateQueuedDraftMessageStore(
+            [&](QueuedDraftStore &store) { store.moveItems(oldKey, newKey); });
+    m_queuedDraftDrainCoordinator.transferReady(oldKey, newKey);
+    m_streamingTokensBySession.remove(oldKey);
+    if (keepToken)
+        m_streamingTokensBySession.insert(newKey, turn.token);
+    bindPendingStreamKey(oldKey, sessionID);
+    rebindRequestRows(oldKey, newKey, RequestTable::approvals);
+    rebindRequestRows(oldKey, newKey, RequestTable::questions);
+    turn.addCandidateKey(newKey);
+}
+
+void DaemonChatViewModel::handleTurnSessionStarted(TurnContext &turn, const QString &sessionID)
+{
+    if (sessionID.isEmpty() || !isStreamForCurrentSession(turn.loopKey, turn.token))
+        return;
+    const OptionalString oldID = resolveSessionID(turn.loopKey);
+    if (turn.loopKey.startsWith(kPendingLocalPrefix))
+        m_sessionIdentityRegistry->bind(turn.loopKey.mid(kPendingLocalPrefix.size()), sessionID);
+    authorizeNewTaskDraftCarry(sessionID);
+    setCurrentSessionID(sessionID);
+    if (oldID && *oldID != sessionID && m_islandAgentSink)
+        m_islandAgentSink->renameSession(*oldID, sessionID,
+                                         sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
+    const OptionalString newKey = currentSessionScopeKey();
+    if (!newKey || *newKey == turn.loopKey)
+        return;
+    moveTurnToKey(turn, *newKey, sessionID, true);
+    refreshRunningSessionIDs();
+    m_sessionIdentityRegistry->unbindReal(sessionID);
+    turn.loopKey = *newKey;
+
+    const OptionalString rowAgent = turn.agentAtSend.id.isEmpty()
+            ? OptionalString(QString())
+            : OptionalString(turn.agentAtSend.name);
+    if (!firstIndexByID(m_sidebarSessionPager.sessions, sessionID)
+        && sidebarAdmitsAgent(turn.agentAtSend.name)) {
+        const QDateTime now = clock().now();
+        DaemonSession row;
+        row.id = sessionID;
+        row.title = resolvedSessionTitle(std::nullopt, std::nullopt, turn.sentText);
+        row.cwd = m_workFolderSelection.path;
+        row.createdAt = now;
+        row.updatedAt = now;
+        row.msgCount = 0;
+        row.source = QStringLiteral("dadeziz");
+        row.agent = rowAgent;
+        QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+        sessions.prepend(row);
+        replaceSidebarSessions(sessions);
+    }
+}
+
+QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageReply reply)
+{
+    const bool owner = isCurrentStreamToken(turn.loopKey, turn.token);
+    const bool visible = isStreamForCurrentSession(turn.loopKey, turn.token);
+
+    if (reply.sessionId.isEmpty()) {
+        // No session to file the reply under: the text still reaches the
+        // conversation (without the session bookkeeping), or the turn says
+        // it failed, so a reply is never dropped silently.
+        const QString body = SourcesParser::parse(reply.reply).body;
+        if (owner) {
+            m_streamingTokensBySession.remove(turn.loopKey);
+            refreshRunningSessionIDs();
+        }
+        const QDateTime now = clock().now();
+        Message finalMessage = agentMessage(
+                QUuid::createUuid().toString(QUuid::WithoutBraces),
+                TurnRowAuthor {replyAgentName(reply.agent.value_or(QString()), turn.agentAtSend),
+                               replyAgentName(reply.agent.value_or(QString()), turn.agentAtSend),
+                               turn.agentAvatarURL},
+                body, now);
+        finalMessage.channelID = turn.agentDisplayName();
+        finalMessage.usage = reply.usage;
+        const bool hasText = !body.trimmed().isEmpty();
+        if (visible) {
+            if (hasText)
+                updateMessages([&](MessageList &messages) {
+                    mergeFinalReply(messages, body, finalMessage, now);
+                });
+            else
+                setError(EventTextHelpers::localized("turn.error.emptyReply",
+                                                     u"The agent sent no reply."));
+            setStreamingStatus(std::nullopt);
+            clearDeltaBuffer();
+        }
+        if (owner) {
+            const auto state = m_inFlightSessionStates.find(turn.loopKey);
+            if (state != m_inFlightSessionStates.end()) {
+                if (hasText)
+                    mergeFinalReply(state->messages, body, finalMessage, now);
+                state->resetStreamingFields();
+            }
+        }
+        refreshStreamingState(false);
+        turn.doneReceived = true;
+        co_return;
+    }
+
+    if (!owner) {
+        m_streamCancellationTracker.clearCancelling(turn.token);
+        turn.doneReceived = true;
+        co_return;
+    }
+
+    const OptionalString capturedPreparseKey = m_preparseStreamKey;
+    const std::optional<QUuid> capturedPreparseToken = m_preparseStreamToken;
+    const QString sessionID = reply.sessionId;
+    const QString newKey = sessionScopeKey(sessionID, turn.requestAgentName, std::nullopt);
+    std::optional<PendingTurnSession> pendingSession;
+    if (turn.loopKey.startsWith(kPendingLocalPrefix)) {
+        const QString localID = turn.loopKey.mid(kPendingLocalPrefix.size());
+        pendingSession = PendingTurnSession {localID, pendingSessionTitle(localID),
+                                             pendingSessionCWD(localID)};
+    }
+    const OptionalString oldID = resolveSessionID(turn.loopKey);
+    if (turn.loopKey != newKey) {
+        moveTurnToKey(turn, newKey, sessionID, false);
+        turn.loopKey = newKey;
+    }
+    m_streamingTokensBySession.remove(turn.loopKey);
+    m_streamCancellationTracker.clearCancelling(turn.token);
+    refreshRunningSessionIDs();
+    clearBackgroundState(sessionID);
+    if (oldID && *oldID != sessionID && m_islandAgentSink)
+        m_islandAgentSink->renameSession(*oldID, sessionID,
+                                         sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
+    markWorkPlanLocallyClosed(sessionID);
+
+    const QString preview = collapsedPreview(reply.reply, islandDonePreviewLimit);
+    const bool partial = reply.isPartial();
+    if (m_islandAgentSink) {
+        if (partial) {
+            const QString fallback =
+                    EventTextHelpers::localized("island.row.partial", u"Partial result");
+            m_islandAgentSink->markSessionPartial(
+                    sessionID, preview, localizedAgentPartialText(reply.failureCode, fallback),
+                    turn.islandAgentName(), std::nullopt);
+        } else {
+            m_islandAgentSink->markSessionDone(sessionID, preview, turn.islandAgentName(),
+                                               std::nullopt);
+        }
+    }
+    recordSessionResult(sessionID, visible && m_isMessagesViewVisible, partial);
+    postReplyNotification(reply);
+
+    if (capturedPreparseKey && capturedPreparseToken)
+        m_markdownCache->invalidate(u"streaming-" + *capturedPreparseKey + u'-'
+                                    + capturedPreparseToken->toString(QUuid::WithoutBraces));
+
+    if (visible) {
+        if (!m_currentSessionID || *m_currentSessionID != sessionID) {
+            const OptionalString oldScope = currentSessionScopeKey();
+            authorizeNewTaskDraftCarry(sessionID);
+            setCurrentSessionID(sessionID);
+            const OptionalString newScope = currentSessionScopeKey();
+            updateQueuedDraftMessageStore(
+                    [&](QueuedDraftStore &store) { store.moveItems(oldScope, newScope); });
+            m_queuedDraftDrainCoordinator.transferReady(oldScope, newScope);
+        }
+        setCurrentPendingSessionLocalID(std::nullopt);
+        const OptionalString pendingTitle = pendingSession ? pendingSession->title : std::nullopt;
+        applySessionTitleIfCurrent(
+                resolvedSessionTitle(listedSessionTitle(sessionID), pendingTitle, turn.sentText),
+                sessionID);
+        applySessionAgentName(reply.agent);
+    }
+
+    const QString agentName = replyAgentName(reply.agent.value_or(QString()), turn.agentAtSend);
+    const QString finalMessageID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const SourcesParser::Result parsed = SourcesParser::parse(reply.reply);
+    if (!parsed.body.trimmed().isEmpty()) {
+        if (!parsed.citations.isEmpty())
+            m_messageCitations.insert(finalMessageID, parsed.citations);
+        attachLiveDeliverables(finalMessageID, sessionID);
+        if (!m_markdownCache->parsed(finalMessageID)) {
+            QPointer<DaemonChatViewModel> self(this);
+            QList<MessageCacheEntry> entries;
+            entries.append(MessageCacheEntry {finalMessageID, parsed.body});
+            auto prepared = m_markdownCache->prepare(std::move(entries));
+            co_await prepared;
+            if (!self)
+                co_return;
+        }
+    }
+    // The wait for the markdown let other work run: the user may have left
+    // the conversation, and the transcript on screen is then another one's.
+    const bool stillVisible = visible && currentSessionScopeKey() == turn.loopKey;
+    completeTurn(turn, reply, stillVisible, pendingSession, finalMessageID, parsed.body,
+                 parsed.citations, agentName);
+    turn.doneReceived = true;
+}
+
+void DaemonChatViewModel::postReplyNotification(const MessageReply &reply)
+{
+    const QString &sessionID = reply.sessionId;
+    if (sessionID.isEmpty())
+        return;
+    if (removeFromBoundedIDSet(sessionID, m_scheduleRunAgentNotified,
+                               m_scheduleRunAgentNotifiedOrder))
+        return;
+    if (!isSessionInBackground(sessionID))
+        return;
+    if (m_islandAgentSink && m_islandAgentSink->shouldHideCompletionNotifications())
+        return;
+    const QString title = reply.isPartial()
+            ? EventTextHelpers::localized("notification.reply.partial.title",
+                                          u"Partial result ready")
+            : EventTextHelpers::localized("notification.reply.title", u"Reply ready");
+    QVariantMap userInfo;
+    userInfo.insert(QStringLiteral("sessionID"), sessionID);
+    if (reply.agent && !reply.agent->isEmpty())
+        userInfo.insert(QStringLiteral("agent"), *reply.agent);
+    const bool islandSounds = m_islandAgentSink && m_islandAgentSink->shouldPlaySounds();
+    postSystemNotification(
+            u"reply-" + sessionID + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces),
+            title, firstCharacters(reply.reply, replyNotificationBodyLimit),
+            islandSounds ? platform::NotificationRequest::Sound::none : defaultNotificationSound(),
+            userInfo);
+}
+
+} // namespace vantor

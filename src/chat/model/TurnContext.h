@@ -1,0 +1,80 @@
+#pragma once
+
+#include "chat/model/ChatModelTypes.h"
+#include "core/ChatContent.h"
+#include "core/Message.h"
+#include "design/markdown/SourcesParser.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+namespace vantor {
+
+// What one send fixes for its whole turn, and the values its event loop
+// carries from event to event. Made by DaemonChatViewModel::sendMessage and
+// handed by reference to every handler of the turn's events; it lives as long
+// as the send.
+struct TurnContext
+{
+    // ---- Fixed at send.
+    // The text as sent (it may begin with the reply-annotation block).
+    QString sentText;
+    // The text without that block: what the local echo shows.
+    QString displayText;
+    QList<Attachment> attachments;
+    std::optional<QList<ContentBlockPayload>> contentBlocks;
+    // A copy of the agent selected when the user sent.
+    DaemonChatViewModelTypes::AgentItem agentAtSend;
+    // The avatar of the turn's tool and cloud rows.
+    std::optional<QUrl> agentAvatarURL;
+    // The agent named in the request: the selected agent's name unless it is
+    // the default agent (empty id).
+    std::optional<QString> requestAgentName;
+    // The agent of the conversation, else the selected agent's name.
+    std::optional<QString> agentName;
+    // The desktop's id of a new default-agent conversation, when it is one.
+    std::optional<QString> pendingLocalIDForRequest;
+    std::optional<QString> requestSessionID;
+    // The key the turn started under.
+    QString streamKey;
+    QUuid token;
+    // The transcript and citations just before the local echo went in (the
+    // credits roll-back restores them).
+    QList<Message> snapshotMessages;
+    QHash<QString, QList<ParsedCitation>> snapshotCitations;
+    Message localEcho;
+    bool newSession = false;
+
+    // ---- Carried by the loop.
+    // The key the turn acts on now; it moves with the conversation to its
+    // engine session ("session:" + id).
+    QString loopKey;
+    // Every key the turn may own; the end of the turn releases them.
+    QStringList candidateKeys;
+    // A `done` (or an `error`) was handled: the end of the stream is normal.
+    bool doneReceived = false;
+
+    // ---- Per event, set by the loop before a handler runs.
+    // The turn still owns its conversation key.
+    bool owner = false;
+    // ... and that conversation is the one on screen.
+    bool visible = false;
+
+    // The agent name as the island takes it (empty when none).
+    QString islandAgentName() const { return agentName.value_or(QString()); }
+    // The display name of the agent at send, for rows and cards.
+    const QString &agentDisplayName() const { return agentAtSend.displayName; }
+    void addCandidateKey(const QString &key)
+    {
+        if (!candidateKeys.contains(key))
+            candidateKeys.append(key);
+    }
+};
+
+} // namespace vantor

@@ -1,0 +1,986 @@
+// The turn send path against the stand-in engine: the echo and the stream,
+// the move to the engine session, the final reply, two conversations at
+// once, stopping, failures, the credits retry, injected messages and turn
+// notifications; and the pure rules of streamed rows and text.
+
+#include "chat/ChatModelFixture.h"
+#include "chat/RecordingIsland.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/transcript/ConversationReplyPrompt.h"
+#include "engine/history/SessionHistory.h"
+#include "platform/Defaults.h"
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+using namespace vantor;
+using Model = DaemonChatViewModel;
+using chattest::RecordingIsland;
+using chattest::RecordingNotifier;
+using OptionalString = std::optional<QString>;
+
+namespace {
+
+using Finish = RecordingIsland::Finish;
+
+// A model on its own defaults and clock whose history reads the stand-in's
+// session files.
+struct SendFixture
+{
+    QTemporaryDir dir;
+    platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
+    platform::ManualClock clock;
+    SessionHistory history;
+    Model model;
+    RecordingIsland island;
+    RecordingNotifier notifier;
+
+    explicit SendFixture(const QString &engineHome)
+        : history(engineHome)
+        , model(nullptr, &history, nullptr, nullptr,
+                Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
+    {
+        model.setIslandAgentSink(&island);
+        model.setSystemNotifier(&notifier);
+        model.setIsMessagesViewVisible(true);
+    }
+    void selectWriter() { model.setSelectedAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)); }
+    void selectDefault() { model.setSelectedAgent(Model::AgentItem::defaultAgent()); }
+    // The writer's stored conversations `other` and `shown` (one turn each),
+    // `shown` on screen.
+    void openStoredConversations(const QString &other, const QString &shown)
+    {
+        selectWriter();
+        for (const QString &id : {other, shown}) {
+            model.startNewSession();
+            model.setCurrentSessionID(id);
+            test::wait(model.sendMessage(u"open "_qs + id));
+        }
+    }
+};
+
+QStringList contents(const QList<Message> &messages)
+{
+    QStringList out;
+    for (const Message &message : messages)
+        out.append(message.content);
+    return out;
+}
+
+QList<Finish::Kind> finishKinds(const RecordingIsland &island, const QString &sessionID)
+{
+    QList<Finish::Kind> kinds;
+    for (const Finish &finish : island.finishes) {
+        if (finish.sessionID == sessionID)
+            kinds.append(finish.kind);
+    }
+    return kinds;
+}
+
+QJsonObject bodyOf(const QJsonValue &request)
+{
+    return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
+}
+
+int freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+Message plain(const QString &id, const QString &author, const QString &content = {})
+{
+    Message m;
+    m.id = id;
+    m.author.id = author;
+    m.content = content;
+    return m;
+}
+
+QByteArray jsonBytes(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray creditsBody(bool refill, int retryAfter)
+{
+    return jsonBytes({{u"code"_qs, u"credits_exhausted"_qs},
+                      {u"auto_refill_started"_qs, refill},
+                      {u"retry_after_seconds"_qs, retryAfter}});
+}
+
+// A turn whose connection breaks `afterMs` after its first delta.
+QJsonArray droppedTurn(int afterMs)
+{
+    return {QJsonObject {{u"event"_qs, u"delta"_qs},
+                         {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+            QJsonObject {{u"delay_ms"_qs, afterMs}}, QJsonObject {{u"close"_qs, true}}};
+}
+
+const TurnRowAuthor kAuthor {u"writer"_qs, u"Writer"_qs, std::nullopt};
+
+} // namespace
+
+class TestTurnSend : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_engineHome;
+    std::unique_ptr<test::StubEngineProcess> m_stub;
+
+    QJsonArray messageRequests() { return m_stub->requests(u"/message"_qs); }
+    // The turn requests (not the injections).
+    QList<QJsonObject> turnBodies()
+    {
+        QList<QJsonObject> out;
+        for (const QJsonValue &request : messageRequests()) {
+            const QJsonObject body = bodyOf(request);
+            if (!body.value(u"inject_only").toBool())
+                out.append(body);
+        }
+        return out;
+    }
+    // Nothing of a turn is left behind once every turn ended.
+    static void verifyNothingHeld(SendFixture &f)
+    {
+        const Model &m = f.model;
+        QCOMPARE(m.streamCancelHandleCount(), 0);
+        QVERIFY(m.streamingTokensBySession().isEmpty());
+        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());
+        QVERIFY(!m.isSending());
+        QVERIFY(!m.isCancelling());
+        QVERIFY(!m.preparseStreamToken());
+        for (const auto &state : m.inFlightSessionStates()) {
+            QVERIFY(!state.isSending);
+            QVERIFY(!state.isStreamActive);
+            QVERIFY(!state.streamingStatus);
+        }
+        // The delayed work a turn leaves (the reload of the conversation on
+        // screen, the sidebar's head) runs and schedules nothing more.
+        f.clock.advance(11000);
+        QTRY_COMPARE(f.clock.pendingCalls(), 0);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The stand-in writes its session files where the model reads them.
+        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
+        m_stub = std::make_unique<test::StubEngineProcess>();
+        QVERIFY(m_stub->start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+    }
+    void init() { m_stub->reset(); }
+    void cleanupTestCase()
+    {
+        m_stub.reset();
+        qunsetenv("VANTOR_ENGINE_PORT");
+        qunsetenv("ORLO_STUB_ENGINE_HOME");
+    }
+
+    // ---- Pure rules of streamed rows and text.
+
+    void delegateProgressSplit_data()
+    {
+        QTest::addColumn<QString>("delta");
+        QTest::addColumn<OptionalString>("activity");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plan anywhere")
+                << u"intro --- Research Plan --- steps\n"_qs
+                << OptionalString(u"intro --- Research Plan --- steps"_qs) << QString();
+        QTest::newRow("approval notice")
+                << u"x [Approval requested: go]"_qs
+                << OptionalString(u"x [Approval requested: go]"_qs) << QString();
+        QTest::newRow("marker case matters") << u"[research plan approved"_qs << OptionalString()
+                                             << u"[research plan approved"_qs;
+        QTest::newRow("progress lines")
+                << u"  > a\nb\n  + c"_qs << OptionalString(u"c"_qs) << u"b"_qs;
+        QTest::newRow("only progress")
+                << u"  ~ one\n  ? two\n"_qs << OptionalString(u"two"_qs) << QString();
+        QTest::newRow("final newline dropped") << u"text\n"_qs << OptionalString() << u"text"_qs;
+        QTest::newRow("no space after mark") << u"  >x\n"_qs << OptionalString() << u"  >x"_qs;
+    }
+    void delegateProgressSplit()
+    {
+        QFETCH(QString, delta);
+        QFETCH(OptionalString, activity);
+        QFETCH(QString, text);
+        const auto [gotActivity, gotText] = Model::splitDelegateProgress(delta);
+        QCOMPARE(gotActivity, activity);
+        QCOMPARE(gotText, text);
+    }
+
+    void cappedBufferKeepsWholeCharacters()
+    {
+        QString buffer(Model::deltaBufferLimit - 2, u'a');
+        qsizetype bytes = buffer.size();
+        Model::appendCappedText(u"€"_qs, buffer, bytes); // three bytes
+        QCOMPARE(buffer.size(), Model::deltaBufferLimit - 2);
+        Model::appendCappedText(u"é€"_qs, buffer, bytes); // two bytes fit, three do not
+        QCOMPARE(bytes, Model::deltaBufferLimit);
+        QVERIFY(buffer.endsWith(u"aé"_qs));
+        Model::appendCappedText(u"b"_qs, buffer, bytes);
+        QCOMPARE(bytes, Model::deltaBufferLimit);
+        // The form without a running count counts the buffer itself.
+        QString small = u"ab"_qs;
+        Model::appendCappedText(u"c"_qs, small);
+        QCOMPARE(small, u"abc"_qs);
+    }
+
+    void toolBlocksAndPreambles()
+    {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        QList<Message> messages {plain(u"u1"_qs, u"local"_qs, u"hi"_qs)};
+        Model::appendPreamble(messages, u"first"_qs, kAuthor, now);
+        Model::appendPreamble(messages, u"second"_qs, kAuthor, now);
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.last().content, u"first\n\nsecond"_qs);
+        QVERIFY(messages.last().id.startsWith(u"preamble-"_qs));
+        QCOMPARE(messages.last().author.id, u"agent-writer"_qs);
+
+        // A tool start after interim text opens a block; entries "name#n".
+        Model::applyToolEvent(messages, u"bash"_qs, ToolRunStatus::running, {}, false,
+                              QString(5000, u'x'), {}, u"t1"_qs, kAuthor, now);
+        Model::applyToolEvent(messages, u"grep"_qs, ToolRunStatus::running, {}, false, {}, {},
+                              u"t2"_qs, kAuthor, now);
+        QCOMPARE(messages.size(), 3);
+        const ToolBlockSnapshot &block = *messages.last().toolBlock;
+        QCOMPARE(block.id, messages.last().id);
+        QCOMPARE(block.tools.at(0).id, u"bash#0"_qs);
+        QCOMPARE(block.tools.at(1).id, u"grep#1"_qs);
+        QCOMPARE(block.tools.at(0).args->size(), Model::toolTextLimit);
+        // A result with no start becomes an orphan entry.
+        Model::applyToolEvent(messages, u"read"_qs, ToolRunStatus::completed, 0.5, false, {}, {},
+                              u"t9"_qs, kAuthor, now);
+        QVERIFY(messages.last().toolBlock->tools.last().id.startsWith(u"read#orphan-"_qs));
+        // The work-plan tool never becomes an entry.
+        Model::applyToolEvent(messages, u"set_work_plan"_qs, ToolRunStatus::running, {}, false, {},
+                              {}, {}, kAuthor, now);
+        QCOMPARE(messages.last().toolBlock->tools.size(), 3);
+
+        // Interim text closes the block; a result then completes its entry
+        // further up and that block ends once nothing in it runs.
+        Model::appendPreamble(messages, u"meanwhile"_qs, kAuthor, now);
+        QVERIFY(messages.at(2).toolBlock->endedAt);
+        QList<Message> open = messages;
+        open[2].toolBlock->endedAt.reset();
+        Model::applyToolEvent(open, u"bash"_qs, ToolRunStatus::completed, 1.0, false, {}, {},
+                              u"t1"_qs, kAuthor, now);
+        QVERIFY(!open.at(2).toolBlock->endedAt);
+        Model::applyToolEvent(open, u"grep"_qs, ToolRunStatus::completed, 1.0, false, {}, {},
+                              u"t2"_qs, kAuthor, now);
+        QVERIFY(open.at(2).toolBlock->endedAt);
+
+        // The 501st entry drops the oldest.
+        QList<Message> many {plain(u"u"_qs, u"local"_qs)};
+        for (int i = 0; i < 501; ++i)
+            Model::applyToolEvent(many, u"t"_qs, ToolRunStatus::running, {}, false, {}, {}, {},
+                                  kAuthor, now);
+        QCOMPARE(many.last().toolBlock->tools.size(), 500);
+        QCOMPARE(many.last().toolBlock->tools.first().id, u"t#1"_qs);
+
+        // Cloud events go into the open block, or a new one with a placeholder.
+        QList<Message> cloud {plain(u"u"_qs, u"local"_qs)};
+        Model::applyCloudAgentToTranscript(cloud, kAuthor, now, u"a1"_qs, u"running"_qs,
+                                           u"reading"_qs);
+        Model::applyCloudProgressToTranscript(cloud, kAuthor, now, 1, 3);
+        QCOMPARE(cloud.size(), 2);
+        const ToolBlockSnapshot &cloudBlock = *cloud.last().toolBlock;
+        QCOMPARE(cloudBlock.tools.first().name, u"cloud_delegate"_qs);
+        QCOMPARE(cloudBlock.cloudProgress->agents.size(), 1);
+        QCOMPARE(cloudBlock.cloudProgress->activityLine, OptionalString(u"reading"_qs));
+        QCOMPARE(cloudBlock.cloudProgress->taskTotal, std::optional<qint64>(3));
+        Model::appendPreamble(cloud, u"text"_qs, kAuthor, now);
+        Model::applyCloudPlanToTranscript(cloud, kAuthor, now, u"research"_qs, u"plan"_qs, true);
+        QCOMPARE(cloud.size(), 3);
+        QVERIFY(!cloud.at(1).toolBlock->endedAt);
+        QCOMPARE(cloud.at(1).toolBlock->cloudProgress->planContent, OptionalString(u"plan"_qs));
+    }
+
+    void finalReplyMerge()
+    {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        Message final = Model::agentMessage(u"final"_qs, kAuthor, u"Body"_qs, now);
+        QList<Message> merged {plain(u"u"_qs, u"local"_qs)};
+        Model::appendPreamble(merged, u"Intro"_qs, kAuthor, now);
+        QVERIFY(Model::mergeFinalReply(merged, u"Body"_qs, final, now));
+        QCOMPARE(contents(merged), (QStringList {QString(), u"Intro\n\nBody"_qs}));
+        // Already there: not doubled.
+        QList<Message> again {plain(u"u"_qs, u"local"_qs)};
+        Model::appendPreamble(again, u"Intro\n\nBody"_qs, kAuthor, now);
+        QVERIFY(Model::mergeFinalReply(again, u"Body"_qs, final, now));
+        QCOMPARE(again.last().content, u"Intro\n\nBody"_qs);
+        // After a tool block the reply is a message of its own.
+        QList<Message> tooled {plain(u"u"_qs, u"local"_qs)};
+        Model::appendPreamble(tooled, u"Intro"_qs, kAuthor, now);
+        Model::applyToolEvent(tooled, u"bash"_qs, ToolRunStatus::running, {}, false, {}, {}, {},
+                              kAuthor, now);
+        Model::appendPreamble(tooled, u"Later"_qs, kAuthor, now);
+        QVERIFY(!Model::mergeFinalReply(tooled, u"Body"_qs, final, now));
+        QCOMPARE(tooled.last().id, u"final"_qs);
+        QVERIFY(!Model::mergeFinalReply(tooled, u"Body"_qs, final, now));
+        QCOMPARE(tooled.size(), 5);
+    }
+
+    void sessionTitles_data()
+    {
+        QTest::addColumn<OptionalString>("listed");
+        QTest::addColumn<OptionalString>("pending");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("placeholder pending, listed wins")
+                << OptionalString(u"Taxes"_qs) << OptionalString(u"  new session "_qs) << u"x"_qs
+                << u"Taxes"_qs;
+        QTest::newRow("empty pending title is kept")
+                << OptionalString(u"Taxes"_qs) << OptionalString(QString()) << u"x"_qs << QString();
+        QTest::newRow("from the text, 50 characters")
+                << OptionalString() << OptionalString() << QString(u"  "_qs + QString(60, u'é'))
+                << QString(50, u'é');
+        QTest::newRow("blank text, pending placeholder")
+                << OptionalString() << OptionalString(u"New Session"_qs) << u"  "_qs
+                << u"New Session"_qs;
+        QTest::newRow("nothing") << OptionalString() << OptionalString() << QString()
+                                 << u"New Session"_qs;
+        QTest::newRow("listed placeholder") << OptionalString(u"new session"_qs) << OptionalString()
+                                            << QString() << u"new session"_qs;
+    }
+    void sessionTitles()
+    {
+        QFETCH(OptionalString, listed);
+        QFETCH(OptionalString, pending);
+        QFETCH(QString, sent);
+        QFETCH(QString, title);
+        QCOMPARE(Model::resolvedSessionTitle(listed, pending, sent), title);
+    }
+
+    // Deltas of a turn on screen while a cloud sub-agent runs: the split,
+    // the throttled status line and island row, the pre-parse every 0.5 s,
+    // and a conversation not on screen getting only its saved state.
+    void deltasInTheLoop()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"d"_qs);
+        TurnContext turn;
+        turn.agentAtSend = chattest::agent(u"writer"_qs, u"Writer"_qs);
+        turn.agentName = u"writer"_qs;
+        turn.loopKey = turn.streamKey = u"session:d"_qs;
+        turn.token = QUuid::createUuid();
+        turn.candidateKeys = {turn.loopKey};
+        m.setStreamingToken(turn.loopKey, turn.token);
+        m.preparseStreamingText(turn.loopKey, turn.token, QString());
+        Model::StreamingStatus status;
+        status.toolStatuses.append(Model::ToolStatusEntry::create(u"cloud_delegate"_qs));
+        m.setStreamingStatus(status);
+        const auto delta = [&](const QString &text) {
+            test::wait(m.dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
+        };
+        const auto islandLines = [&] {
+            QStringList lines;
+            for (const IslandActivityUpdate &update : f.island.updates)
+                lines.append(update.line.value_or(QString()));
+            return lines;
+        };
+
+        f.clock.advance(200);
+        delta(u"x --- Research Plan ---\n1. read\n"_qs);
+        QCOMPARE(m.streamingStatus()->activityLine, u"x --- Research Plan ---\n1. read"_qs);
+        QVERIFY(m.deltaBuffer().isEmpty());
+        f.clock.advance(100);
+        delta(u"--- Updated Research Plan --- 2"_qs);
+        QCOMPARE(m.streamingStatus()->activityLine, u"x --- Research Plan ---\n1. read"_qs);
+        QCOMPARE(islandLines(), QStringList {u"x --- Research Plan ---\n1. read"_qs});
+        f.clock.advance(100);
+        delta(u"  > a\nb\n  + c"_qs);
+        QCOMPARE(m.streamingStatus()->activityLine, u"c"_qs);
+        QCOMPARE(m.deltaBuffer(), u"b"_qs);
+        QCOMPARE(m.preparseStartCount(), 0);
+        f.clock.advance(200);
+        delta(u"\nmore"_qs);
+        QCOMPARE(m.preparseStartCount(), 1);
+        f.clock.advance(100);
+        delta(u"\nmore"_qs);
+        QCOMPARE(m.preparseStartCount(), 1);
+
+        // The conversation leaves the screen: only its saved state follows.
+        Model::InFlightSessionState saved;
+        saved.streamingStatus = status;
+        m.storeInFlightSessionState(turn.loopKey, saved);
+        m.setCurrentSessionID(u"other"_qs);
+        const QString shown = m.deltaBuffer();
+        f.clock.advance(600);
+        delta(u"  ~ far\nkept"_qs);
+        QCOMPARE(m.deltaBuffer(), shown);
+        const Model::InFlightSessionState after = m.inFlightSessionStates().value(turn.loopKey);
+        QCOMPARE(after.deltaBuffer, u"kept"_qs);
+        QCOMPARE(after.streamingStatus->activityLine, u"far"_qs);
+        QVERIFY(after.isSending);
+        QCOMPARE(m.preparseStartCount(), 1);
+        m.finalizeStream(turn.token, turn.candidateKeys);
+    }
+
+    // ---- A whole turn against the stand-in.
+
+    void newConversationEndToEnd()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setPendingNewSession(true);
+        auto sending = m.sendMessage(u"[slow] Summarise my notes"_qs);
+        // The echo shows at once, before the engine answers.
+        QTRY_VERIFY(!m.messages().isEmpty());
+        const Message echo = m.messages().first();
+        QCOMPARE(echo.author.id, u"local"_qs);
+        QCOMPARE(echo.author.name, u"You"_qs);
+        QVERIFY(!echo.id.startsWith(u"local-"_qs));
+        QVERIFY(!QUuid::fromString(echo.id).isNull());
+        QVERIFY(m.isSending());
+        QVERIFY(m.streamingStatus());
+        test::wait(std::move(sending));
+
+        const QString session = m.currentSessionID().value_or(QString());
+        QVERIFY(session.startsWith(u"stub-session-"_qs));
+        QVERIFY(!m.currentPendingSessionLocalID());
+        // Echo, interim text (tool rows between them belong to the tool
+        // handler) and the reply: merged into the interim text unless a tool
+        // block came between.
+        QVERIFY(m.messages().size() >= 2);
+        QVERIFY(m.messages().at(1).id.startsWith(u"preamble-"_qs));
+        QCOMPARE(m.messages().at(1).content.left(18), u"Let me check that."_qs);
+        QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
+        QVERIFY(!m.streamingStatus());
+        QVERIFY(m.deltaBuffer().isEmpty());
+        QCOMPARE(m.sidebarSessionPager().sessions.first().id, session);
+        QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"[slow] Summarise my notes"_qs);
+        QCOMPARE(finishKinds(f.island, session), (QList<Finish::Kind> {Finish::Kind::done}));
+        QVERIFY(m.completedUnreadSessionIDs().isEmpty());
+        // Shown to a user looking at it: no notification.
+        QVERIFY(f.notifier.posted.isEmpty());
+        QVERIFY(f.island.updates.first().userPrompt == u"[slow] Summarise my notes"_qs);
+        verifyNothingHeld(f);
+
+        const QList<QJsonObject> bodies = turnBodies();
+        QCOMPARE(bodies.size(), 1);
+        QCOMPARE(bodies.first().value(u"channel").toString(), u"quillmar"_qs);
+        QCOMPARE(bodies.first().value(u"source").toString(), u"dadeziz"_qs);
+        QCOMPARE(bodies.first().value(u"new_session").toBool(), true);
+        QVERIFY(!bodies.first().contains(u"session_id"));
+        QVERIFY(!m.pendingNewSession());
+
+        // Reopened from the stand-in's file: the same user text and reply.
+        m.startNewSession();
+        test::wait(m.resumeSession(session, SessionScope::named(u"writer"_qs)));
+        QTRY_COMPARE(contents(m.messages()),
+                     (QStringList {u"[slow] Summarise my notes"_qs, u"Hello, world"_qs}));
+    }
+
+    void requestBodies()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        // A default-agent conversation sends its local id as the session,
+        // asking for a new session only the first time.
+        f.selectDefault();
+        test::wait(m.sendMessage(u"first"_qs));
+        test::wait(m.sendMessage(u"second"_qs));
+        QList<QJsonObject> bodies = turnBodies();
+        QCOMPARE(bodies.size(), 2);
+        QVERIFY(!QUuid::fromString(bodies.at(0).value(u"session_id").toString()).isNull());
+        QCOMPARE(bodies.at(0).value(u"new_session").toBool(), true);
+        QVERIFY(!bodies.at(1).contains(u"new_session"));
+        QVERIFY(!bodies.at(0).contains(u"project_id"));
+
+        // The echo names the user from the defaults; a picture that is no
+        // address gives no avatar.
+        f.defaults.setValue(u"userDisplayName"_qs, u"Ana"_qs);
+        f.defaults.setValue(u"userPictureURL"_qs, u"not an address"_qs);
+        const Message echo = m.localEchoMessage(u"x"_qs, u"x"_qs, {});
+        QCOMPARE(echo.author.name, u"Ana"_qs);
+        QVERIFY(!echo.author.avatarURL);
+        QVERIFY(!echo.attachments);
+
+        // A reply-annotation block is sent but not shown; the echo keeps the
+        // annotations.
+        m_stub->clearRequests();
+        const QString annotated = ConversationReplyPrompt::compose(
+                u"why?"_qs, {ConversationAnnotation {u"quoted"_qs, u"this part"_qs}});
+        QVERIFY(annotated != u"why?"_qs);
+        test::wait(m.sendMessage(annotated));
+        QCOMPARE(turnBodies().first().value(u"text").toString(), annotated);
+        const auto sentEcho =
+                std::find_if(m.messages().cbegin(), m.messages().cend(),
+                             [](const Message &x) { return x.content == u"why?"_qs; });
+        QVERIFY(sentEcho != m.messages().cend());
+        QCOMPARE(sentEcho->conversationAnnotations->size(), 1);
+
+        // A named agent's new session carries the project; a later one does not.
+        m_stub->clearRequests();
+        f.selectWriter();
+        m.startNewSession();
+        m.setComposeProjectID(u"p1"_qs);
+        m.setPendingNewSession(true);
+        test::wait(m.sendMessage(u"third"_qs));
+        test::wait(m.sendMessage(u"fourth"_qs));
+        bodies = turnBodies();
+        QCOMPARE(bodies.size(), 2);
+        QCOMPARE(bodies.at(0).value(u"project_id").toString(), u"p1"_qs);
+        QVERIFY(!bodies.at(1).contains(u"project_id"));
+        QVERIFY(!bodies.at(1).contains(u"new_session"));
+        QCOMPARE(bodies.at(1).value(u"session_id").toString(), m.currentSessionID().value());
+
+        // A double press while the echo is prepared sends once: the thread
+        // pool is kept busy so that the echo's markdown really waits.
+        m_stub->clearRequests();
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        pool.start([] { QThread::msleep(300); });
+        auto one = m.sendMessage(u"twice"_qs);
+        QVERIFY(!m.isSending());
+        auto two = m.sendMessage(u"twice"_qs);
+        pool.setMaxThreadCount(threads);
+        test::wait(std::move(one));
+        test::wait(std::move(two));
+        QCOMPARE(turnBodies().size(), 1);
+        verifyNothingHeld(f);
+    }
+
+    // The user opens another conversation while the echo's markdown is
+    // prepared: the message still goes out, into its own conversation.
+    void switchWhileTheEchoIsPrepared()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"echo-a"_qs);
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        pool.start([] { QThread::msleep(300); });
+        auto sending = m.sendMessage(u"for a"_qs);
+        m.setCurrentSessionID(u"echo-b"_qs);
+        pool.setMaxThreadCount(threads);
+        test::wait(std::move(sending));
+        QVERIFY(m.messages().isEmpty());
+        QVERIFY(!m.isSending());
+        QCOMPARE(turnBodies().size(), 1);
+        QCOMPARE(turnBodies().first().value(u"session_id").toString(), u"echo-a"_qs);
+        const QStringList saved =
+                contents(m.inFlightSessionStates().value(u"session:echo-a"_qs).messages);
+        QCOMPARE(saved.first(), u"for a"_qs);
+        QVERIFY(saved.last().endsWith(u"Hello, world"_qs));
+        verifyNothingHeld(f);
+    }
+
+    // ---- Two conversations stream at once.
+
+    void twoConversationsWhileSwitching()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.openStoredConversations(u"two-a"_qs, u"two-b"_qs);
+
+        test::wait(m.resumeSession(u"two-a"_qs, SessionScope::named(u"writer"_qs)));
+        auto inA = m.sendMessage(u"[slow] alpha"_qs);
+        QTRY_VERIFY(m.isSending());
+        test::wait(m.resumeSession(u"two-b"_qs, SessionScope::named(u"writer"_qs)));
+        auto inB = m.sendMessage(u"[slow] beta"_qs);
+        QTRY_VERIFY(m.isSending());
+        bool onA = false;
+        for (int i = 0; i < 12 && !m.streamingTokensBySession().isEmpty(); ++i) {
+            QTest::qWait(100);
+            onA = !onA;
+            test::wait(m.resumeSession(onA ? u"two-a"_qs : u"two-b"_qs,
+                                       SessionScope::named(u"writer"_qs)));
+            const QStringList shown = contents(m.messages());
+            // Each transcript holds only its own turn.
+            QVERIFY2(!shown.contains(onA ? u"[slow] beta"_qs : u"[slow] alpha"_qs),
+                     qPrintable(m.currentSessionID().value_or(QString()) + u": "_qs
+                                + shown.join(u" | "_qs)));
+        }
+        test::wait(std::move(inA));
+        test::wait(std::move(inB));
+        for (const QString &id : {u"two-a"_qs, u"two-b"_qs}) {
+            test::wait(m.resumeSession(id, SessionScope::named(u"writer"_qs)));
+            const QStringList shown = contents(m.messages());
+            const QString mine = id == u"two-a"_qs ? u"[slow] alpha"_qs : u"[slow] beta"_qs;
+            const QString theirs = id == u"two-a"_qs ? u"[slow] beta"_qs : u"[slow] alpha"_qs;
+            QCOMPARE(shown.count(mine), 1);
+            QVERIFY(!shown.contains(theirs));
+            QCOMPARE(shown.count(u"Hello, world"_qs), 2);
+        }
+        verifyNothingHeld(f);
+    }
+
+    // An older turn ending late leaves a newer turn of the same conversation alone.
+    void lateOlderTurn()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"late"_qs);
+        auto older = m.sendMessage(u"[hold] older"_qs);
+        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        // The force send frees the key at once; a newer turn takes it.
+        test::wait(m.stopCurrentTurn(true, false, true));
+        auto newer = m.sendMessage(u"[slow] newer"_qs);
+        QTRY_VERIFY(m.isSending());
+        test::wait(std::move(older));
+        QVERIFY(m.isSending());
+        QVERIFY(m.streamingTokensBySession().contains(u"session:late"_qs));
+        QVERIFY(!m.error());
+        test::wait(std::move(newer));
+        QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
+        verifyNothingHeld(f);
+    }
+
+    // ---- Stopping.
+
+    void stopBeforeTheHandle()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"stop-early"_qs);
+        m_stub->delayNext(u"POST"_qs, u"/message"_qs, 400);
+        auto sending = m.sendMessage(u"[hold] stop me"_qs);
+        QTRY_VERIFY(m.isSending());
+        test::wait(m.stopCurrentTurn(false, true, false));
+        QCOMPARE(m.pendingStreamCancellations().size(), 1);
+        QVERIFY(m.isCancelling());
+        // Stop twice: the second press changes nothing.
+        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(std::move(sending));
+        QTRY_COMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
+        QCOMPARE(bodyOf(m_stub->requests(u"/cancel"_qs).first()).value(u"session_id").toString(),
+                 u"stop-early"_qs);
+        QVERIFY(!m.error());
+        verifyNothingHeld(f);
+        QVERIFY(m.inFlightSessionStates().isEmpty());
+    }
+
+    void stopRunningTurn_data()
+    {
+        QTest::addColumn<bool>("forceSend");
+        QTest::newRow("composer stop") << false;
+        QTest::newRow("force send") << true;
+    }
+    void stopRunningTurn()
+    {
+        QFETCH(bool, forceSend);
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"stop-late"_qs);
+        auto sending = m.sendMessage(u"[hold] stop me"_qs);
+        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        QTRY_VERIFY(m.messages().size() >= 2);
+        if (forceSend)
+            test::wait(m.stopCurrentTurn(true, false, true));
+        else
+            test::wait(m.stopCurrentTurn(false, true, false));
+        QVERIFY(!m.isSending());
+        QVERIFY(!m.streamingStatus());
+        QCOMPARE(m.streamingTokensBySession().isEmpty(), forceSend);
+        // The tool block was closed by the stop.
+        for (const Message &message : m.messages())
+            QVERIFY(!message.toolBlock || message.toolBlock->endedAt);
+        test::wait(std::move(sending));
+        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 0);
+        QVERIFY(!m.error());
+        QTRY_COMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
+        verifyNothingHeld(f);
+    }
+
+    // ---- Failures.
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refused") << u"refused"_qs << QString();
+        QTest::newRow("error event") << u"error"_qs << u"tool crashed"_qs;
+        QTest::newRow("no done") << u"nodone"_qs
+                                 << u"The connection to the engine was interrupted before the "
+                                    u"reply finished."_qs;
+        QTest::newRow("dropped mid-turn") << u"dropped"_qs << QString();
+        QTest::newRow("quota event") << u"quota"_qs << QString();
+    }
+    void failures()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, error);
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"fails"_qs);
+        QString text = u"please"_qs;
+        if (how == u"refused") {
+            m_stub->failNext(u"POST"_qs, u"/message"_qs, 500,
+                             jsonBytes({{u"error"_qs, u"boom"_qs}}));
+        } else if (how == u"error") {
+            m_stub->scriptTurns(
+                    {QJsonObject {{u"event"_qs, u"delta"_qs},
+                                  {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+                     QJsonObject {{u"event"_qs, u"error"_qs},
+                                  {u"data"_qs, QJsonObject {{u"error"_qs, u"tool crashed"_qs}}}}});
+        } else if (how == u"nodone") {
+            text = u"[no-done] please"_qs;
+        } else if (how == u"dropped") {
+            m_stub->scriptTurns(droppedTurn(20));
+        } else if (how == u"quota") {
+            const QString limit = QString::fromUtf8(
+                    QJsonDocument(QJsonObject {{u"code"_qs, u"quota_exceeded"_qs},
+                                               {u"message"_qs, u"Daily limit"_qs}})
+                            .toJson(QJsonDocument::Compact));
+            m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"error"_qs},
+                                              {u"data"_qs, QJsonObject {{u"error"_qs, limit}}}}});
+        }
+        test::wait(m.sendMessage(text));
+        if (how == u"quota") {
+            QVERIFY(m.quotaError());
+            QVERIFY(!m.error());
+        } else if (!error.isEmpty()) {
+            QCOMPARE(m.error(), OptionalString(error));
+        } else {
+            QVERIFY(m.error());
+            if (how == u"refused")
+                QVERIFY2(m.error()->contains(u"boom"_qs), qPrintable(*m.error()));
+        }
+        QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
+        QVERIFY(!m.streamingStatus());
+        // The echo stays; nothing of the turn runs on.
+        QCOMPARE(m.messages().first().content, text);
+        verifyNothingHeld(f);
+    }
+
+    // A final reply that names no session still reaches the transcript (no
+    // session bookkeeping); one without text says so instead of passing as
+    // success.
+    void doneWithoutSession_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("with text") << u"Here it is"_qs;
+        QTest::newRow("empty") << QString();
+    }
+    void doneWithoutSession()
+    {
+        QFETCH(QString, reply);
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"nosession"_qs);
+        m_stub->scriptTurns({QJsonObject {
+                {u"event"_qs, u"done"_qs},
+                {u"data"_qs, QJsonObject {{u"reply"_qs, reply}, {u"session_id"_qs, QString()}}}}});
+        test::wait(m.sendMessage(u"hello?"_qs));
+        if (reply.isEmpty()) {
+            QVERIFY(m.error());
+            QCOMPARE(m.messages().size(), 1);
+        } else {
+            QVERIFY(!m.error());
+            QCOMPARE(m.messages().last().content, reply);
+        }
+        QVERIFY(f.island.finishes.isEmpty());
+        QVERIFY(m.sidebarSessionPager().sessions.isEmpty());
+        QVERIFY(m.completedUnreadSessionIDs().isEmpty());
+        verifyNothingHeld(f);
+    }
+
+    void unreachableEngine()
+    {
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(freePort()));
+        SendFixture f(m_engineHome.path());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        Model &m = f.model;
+        f.selectDefault();
+        test::wait(m.sendMessage(u"anyone?"_qs));
+        QVERIFY(m.error());
+        QCOMPARE(finishKinds(f.island, m.currentPendingSessionLocalID().value()).value(0),
+                 Finish::Kind::failed);
+        verifyNothingHeld(f);
+        QVERIFY(m.inFlightSessionStates().isEmpty());
+    }
+
+    // A failure of a conversation the user left marks its row failed and
+    // waits with the conversation until the user returns.
+    void failureOffScreen()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.openStoredConversations(u"off-b"_qs, u"off-a"_qs);
+        m_stub->scriptTurns(droppedTurn(300));
+        auto sending = m.sendMessage(u"will fail"_qs);
+        QTRY_VERIFY(m.isSending());
+        test::wait(m.resumeSession(u"off-b"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(std::move(sending));
+        QVERIFY(!m.error());
+        QCOMPARE(finishKinds(f.island, u"off-a"_qs).last(), Finish::Kind::failed);
+        QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
+        test::wait(m.resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
+        QVERIFY(m.error());
+        verifyNothingHeld(f);
+    }
+
+    void creditsRetryAfterRefill()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"credits"_qs);
+        m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(true, 0));
+        test::wait(m.sendMessage(u"pay me"_qs));
+        // No banner, the echo is gone, one retry waits.
+        QVERIFY(!m.creditsError());
+        QVERIFY(m.messages().isEmpty());
+        QVERIFY(m.isRetryingAfterRefill());
+        QCOMPARE(turnBodies().size(), 1);
+        f.clock.advance(999);
+        QCOMPARE(turnBodies().size(), 1);
+        f.clock.advance(1);
+        QTRY_COMPARE(turnBodies().size(), 2);
+        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QCOMPARE(contents(m.messages()).first(), u"pay me"_qs);
+        QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
+        verifyNothingHeld(f);
+
+        // A second credits failure without a refill shows the banner.
+        m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(false, 0));
+        test::wait(m.sendMessage(u"again"_qs));
+        QVERIFY(m.creditsError());
+        QVERIFY(!m.isRetryingAfterRefill());
+        verifyNothingHeld(f);
+    }
+
+    // The retry sends only into the conversation it was made in.
+    void creditsRetryAfterSwitch()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.openStoredConversations(u"credits-b"_qs, u"credits-a"_qs);
+        m_stub->clearRequests();
+        m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(true, 2));
+        test::wait(m.sendMessage(u"pay me"_qs));
+        test::wait(m.resumeSession(u"credits-b"_qs, SessionScope::named(u"writer"_qs)));
+        f.clock.advance(2000);
+        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QCOMPARE(turnBodies().size(), 1);
+        QVERIFY(!m.creditsError());
+        test::wait(m.resumeSession(u"credits-a"_qs, SessionScope::named(u"writer"_qs)));
+        QVERIFY(m.creditsError());
+        verifyNothingHeld(f);
+    }
+
+    // ---- Partial replies, notifications and the island.
+
+    void partialReplyOffScreen()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"part"_qs);
+        m.setIsMessagesViewVisible(false);
+        test::wait(m.sendMessage(u"[partial] big job"_qs));
+        QCOMPARE(finishKinds(f.island, u"part"_qs), (QList<Finish::Kind> {Finish::Kind::partial}));
+        QVERIFY(!f.island.finishes.first().reason.isEmpty());
+        QVERIFY(m.partialSessionIDs().contains(u"part"_qs));
+        QVERIFY(m.completedUnreadSessionIDs().contains(u"part"_qs));
+        QCOMPARE(f.notifier.posted.size(), 1);
+        QCOMPARE(f.notifier.unreadMarks, 1);
+        const platform::NotificationRequest &posted = f.notifier.posted.first();
+        QVERIFY(posted.identifier.startsWith(u"reply-part-"_qs));
+        QCOMPARE(posted.title, u"Partial result ready"_qs);
+        QCOMPARE(posted.body, u"Hello, world"_qs);
+        QCOMPARE(posted.userInfo.value(u"sessionID"_qs).toString(), u"part"_qs);
+
+        // With the island's own sound the notification is silent; hidden
+        // completion notifications post nothing.
+        f.island.playsSounds = true;
+        test::wait(m.sendMessage(u"again"_qs));
+        QCOMPARE(f.notifier.posted.size(), 2);
+        QCOMPARE(f.notifier.posted.last().sound, platform::NotificationRequest::Sound::none);
+        QCOMPARE(f.notifier.posted.last().title, u"Reply ready"_qs);
+        f.island.hidesCompletionNotifications = true;
+        test::wait(m.sendMessage(u"and again"_qs));
+        QCOMPARE(f.notifier.posted.size(), 2);
+        QCOMPARE(f.notifier.unreadMarks, 2);
+    }
+
+    // ---- Messages typed during a turn.
+
+    void injectedMessages_data()
+    {
+        QTest::addColumn<bool>("switchAway");
+        QTest::newRow("on screen") << false;
+        QTest::newRow("after switching away") << true;
+    }
+    void injectedMessages()
+    {
+        QFETCH(bool, switchAway);
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(switchAway ? u"inj-away"_qs : u"inj"_qs);
+        if (switchAway)
+            f.openStoredConversations(u"inj-other"_qs, u"inj-away"_qs);
+        const QString key = u"session:"_qs + *m.currentSessionID();
+        auto sending = m.sendMessage(u"[hold] long task"_qs);
+        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        // Blank drafts are dropped.
+        test::wait(m.enqueueDraftMessage(u"   "_qs, {}, std::nullopt, {}));
+        QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
+        // Away from the conversation, the engine commits the draft only
+        // after the user left.
+        if (switchAway)
+            m_stub->delayNext(u"POST"_qs, u"/message"_qs, 500);
+        test::wait(m.enqueueDraftMessage(u"  one more thing "_qs, {}, std::nullopt, {}));
+        const QList<Model::QueuedDraftMessage> queued = m.queuedDraftMessageStore().items(key);
+        QCOMPARE(queued.size(), 1);
+        QVERIFY(queued.first().id.startsWith(u"local-"_qs));
+        QCOMPARE(queued.first().text, u"one more thing"_qs);
+        if (switchAway)
+            test::wait(m.resumeSession(u"inj-other"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(std::move(sending));
+        if (switchAway) {
+            // It went into the conversation's saved state, not on screen.
+            QVERIFY(std::none_of(m.messages().cbegin(), m.messages().cend(),
+                                 [&](const Message &x) { return x.id == queued.first().id; }));
+            const auto state = m.inFlightSessionStates().value(key);
+            QVERIFY(std::any_of(state.messages.cbegin(), state.messages.cend(),
+                                [&](const Message &x) { return x.id == queued.first().id; }));
+        }
+        QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
+        QJsonObject injection;
+        for (const QJsonValue &request : messageRequests()) {
+            if (bodyOf(request).value(u"inject_only").toBool())
+                injection = bodyOf(request);
+        }
+        QCOMPARE(injection.value(u"client_message_id").toString(), queued.first().id);
+        if (switchAway)
+            test::wait(m.resumeSession(u"inj-away"_qs, SessionScope::named(u"writer"_qs)));
+        const QList<Message> &messages = m.messages();
+        const auto found = std::find_if(messages.cbegin(), messages.cend(), [&](const Message &x) {
+            return x.id == queued.first().id;
+        });
+        QVERIFY(found != messages.cend());
+        QCOMPARE(found->author.id, u"local"_qs);
+        QCOMPARE(found->content, u"one more thing"_qs);
+        QVERIFY(!found->attachments);
+        verifyNothingHeld(f);
+    }
+};
+
+QTEST_MAIN(TestTurnSend)
+#include "tst_turn_send.moc"

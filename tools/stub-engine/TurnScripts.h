@@ -1,0 +1,101 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stub {
+
+// The stand-in's default reply to POST /message (when no test queued a
+// script): shaped like a real turn.
+//
+//   session_started  {"session_id"}      the body's "session_id" when it has
+//                                        one, else a new "stub-session-<n>"
+//   assistant_text   {"text"}            interim text
+//   tool             running, completed  one call of "read_file" ("tu-1")
+//   delta ...                            the reply in pieces
+//   done             {"reply","session_id","agent","usage"}
+//
+// and the user's text and the reply appended to that session's file. Words
+// in the prompt change the turn; each word is one entry of a table, so more
+// are added in one place (promptWords() in TurnScripts.cpp):
+//
+//   [partial]   the done is partial: "partial" true, "failure_code"
+//               "iteration_limit"
+//   [hold]      before the deltas the turn waits (at most 5 s) until an
+//               inject-only message for the turn arrives or the turn is
+//               cancelled
+//   [slow]      a 100 ms pause before each delta
+//   [no-done]   the stream ends without a done record
+//
+// While a default turn runs, an inject-only POST /message for its session
+// (or without a session id) makes the turn's stream send
+// "injected_committed" {"message_id": its "client_message_id", "text"}; and
+// POST /cancel for its session (or without one) ends the turn with an
+// "error" record "context canceled".
+struct TurnShape
+{
+    std::string session;
+    std::string agent;
+    std::string userText;
+    std::string reply = "Hello, world";
+    std::vector<std::string> pieces {"Hello", ", ", "wor", "ld"};
+    std::string interimText = "Let me check that.";
+    bool withTool = true;
+    bool partial = false;
+    bool holdForInjection = false;
+    int deltaDelayMs = 0;
+    bool sendDone = true;
+    // Steps played right before the deltas (a word may add its own events).
+    nlohmann::json extraSteps = nlohmann::json::array();
+};
+
+// One prompt word and what it does to the turn.
+struct PromptWord
+{
+    const char *word;
+    std::function<void(TurnShape &)> apply;
+};
+const std::vector<PromptWord> &promptWords();
+
+// The shape of the default turn for a /message body, with `newSessionId`
+// used when the body names no session.
+TurnShape defaultTurnShape(const nlohmann::json &body, const std::string &newSessionId);
+// The steps of a shape, in the step language of /control/turns/script plus
+// {"hold_for_injection_ms": N}.
+nlohmann::json turnSteps(const TurnShape &shape);
+
+// Cancels and injections of the default turns that run now.
+class LiveTurns
+{
+public:
+    struct Injection
+    {
+        std::string session; // empty: any turn
+        std::string messageId;
+        std::string text;
+    };
+
+    // A turn of `session` begins; the returned number tells its cancels apart.
+    long long begin();
+    void cancel(const std::string &session);
+    bool isCancelled(const std::string &session, long long since) const;
+    void inject(Injection injection);
+    // The injections for `session`, removed.
+    std::vector<Injection> takeInjections(const std::string &session);
+    bool hasInjection(const std::string &session) const;
+
+private:
+    mutable std::mutex m_mutex;
+    long long m_clock = 0;
+    // session ("" for all) -> the clock value of its last cancel.
+    std::vector<std::pair<std::string, long long>> m_cancels;
+    std::vector<Injection> m_injections;
+};
+
+} // namespace stub
