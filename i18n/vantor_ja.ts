@@ -701,5 +701,29 @@
         <source>Don&apos;t Allow</source>
         <translation>許可しない</translation>
     </message>
+    <message id="Agent.DisplayName.Error.Required">
+        <source>Enter a name for the agent.</source>
+        <translation>エージェントの名前を入力してください。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.TooLong">
+        <source>That name is too long. Use a shorter one.</source>
+        <translation>名前が長すぎます。もっと短い名前にしてください。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.InvalidChars">
+        <source>That name contains characters that can&apos;t be used.</source>
+        <translation>名前に使用できない文字が含まれています。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.Taken">
+        <source>Another agent already has that name.</source>
+        <translation>その名前はすでに別のエージェントが使用しています。</translation>
+    </message>
+    <message id="Conversation.QueuedDraft.AlreadySent">
+        <source>That message had already reached the agent, so it could not be deleted.</source>
+        <translation>このメッセージはすでにエージェントに届いていたため、削除できませんでした。</translation>
+    </message>
+    <message id="Agent">
+        <source>Agent</source>
+        <translation>エージェント</translation>
+    </message>
 </context>
 </TS>

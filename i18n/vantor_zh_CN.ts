@@ -701,5 +701,29 @@
         <source>Don&apos;t Allow</source>
         <translation>不允许</translation>
     </message>
+    <message id="Agent.DisplayName.Error.Required">
+        <source>Enter a name for the agent.</source>
+        <translation>请输入智能体的名称。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.TooLong">
+        <source>That name is too long. Use a shorter one.</source>
+        <translation>名称过长，请使用更短的名称。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.InvalidChars">
+        <source>That name contains characters that can&apos;t be used.</source>
+        <translation>名称中包含不能使用的字符。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.Taken">
+        <source>Another agent already has that name.</source>
+        <translation>已有其他智能体使用该名称。</translation>
+    </message>
+    <message id="Conversation.QueuedDraft.AlreadySent">
+        <source>That message had already reached the agent, so it could not be deleted.</source>
+        <translation>该消息已送达智能体，因此无法删除。</translation>
+    </message>
+    <message id="Agent">
+        <source>Agent</source>
+        <translation>智能体</translation>
+    </message>
 </context>
 </TS>

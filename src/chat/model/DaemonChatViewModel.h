@@ -1101,6 +1101,96 @@ public:
     QCoro::Task<> preparseMarkdown(QString id, QString content);
     QCoro::Task<> refreshChromeStatusTask();
 
+    // ==== Conversation actions: queued-draft edits and take-back, draft
+    // hydration, session rename, pin, favourite, move and delete, agents,
+    // session search and branching (DaemonChatViewModelDrafts.cpp,
+    // DaemonChatViewModelSessionActions.cpp, DaemonChatViewModelAgents.cpp,
+    // DaemonChatViewModelSearch.cpp).
+
+    // -- Queued drafts.
+    // Puts the drafts' texts (reply blocks stripped) before the composer's
+    // text, and their attachments and passages into the composer.
+    void restoreQueuedDraftsToComposer(const QList<QueuedDraftMessage> &drafts);
+    // Takes the draft out of the queue on screen and retracts it from the
+    // running turn; none when it is not queued or the engine already took it.
+    QCoro::Task<std::optional<QueuedDraftMessage>> takeQueuedDraftForEditing(QString draftID);
+    enum class QueuedDraftRemoval { notQueued, removed, alreadySent };
+    // Drops the draft from whichever queue holds it and retracts it. When the
+    // engine had already delivered it, `error` says so.
+    QCoro::Task<QueuedDraftRemoval> removeQueuedDraft(QString draftID);
+    // The ids of the drafts the engine reports as already committed; all
+    // retractions run at once; an empty list sends nothing.
+    QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
+    // The send action while a turn runs: queues the message, clears the
+    // composer draft, then injects it (turn running) or drains the queue.
+    QCoro::Task<> enqueueDraftMessage(QString text, QList<Attachment> attachments = {},
+                                      std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                                      QList<MessageTextAnchor> replyAnchors = {});
+    // Empties the queue on screen and returns the drafts the engine had not
+    // committed yet, in queue order.
+    QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
+    // Once per model: the composer drafts from the draft store.
+    void hydrateDraftsIfNeeded();
+    bool didHydrateDrafts() const { return m_didHydrateDrafts; }
+    const QHash<QString, QString> &sessionDrafts() const { return m_sessionDrafts; }
+    QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
+    {
+        return m_queuedDraftDrainCoordinator;
+    }
+
+    // -- Session actions. Each changes the sidebar row first where safe and
+    // reverts only while the row still shows the optimistic value.
+    // The agent sent with a session route for this row.
+    OptionalString sessionAgentRoute(const DaemonSession &row) const;
+    void applySessionTitleLocally(const QString &title, const QString &sessionID);
+    bool isRenameInFlight(const QString &sessionID) const
+    {
+        return m_inFlightSessionRenameCounts.value(sessionID) > 0;
+    }
+    // Applies the title at once; the returned task runs on its own.
+    QCoro::Task<> renameSession(DaemonSession row, QString newTitle);
+    QCoro::Task<bool> togglePinned(DaemonSession row);
+    QCoro::Task<bool> toggleFavorite(DaemonSession row);
+    QCoro::Task<bool> moveSessionToProject(DaemonSession row, QString projectID);
+    QCoro::Task<bool> deleteSession(DaemonSession row);
+    // After the caller deleted the project on the engine.
+    void removeProjectSessionsLocally(const QString &projectID);
+    QCoro::Task<> acceptSuggestion(QString sessionID, OptionalString agent = std::nullopt);
+
+    // -- Agents.
+    void closeAgentEditor();
+    struct CreateAgentResult
+    {
+        bool succeeded = false;
+        OptionalString name;
+        OptionalString message;
+    };
+    QCoro::Task<CreateAgentResult> createAgent(QString displayName, QString prompt);
+    QCoro::Task<> deleteAgent(QString name);
+    const QHash<QString, QUrl> &generatedAgentAvatarDataURLCache() const
+    {
+        return m_generatedAgentAvatarDataURLCache;
+    }
+
+    // -- Search and branching.
+    QCoro::Task<> searchSessions();
+    bool searchResultPassesStatusFilter(const SearchResult &result,
+                                        const StringSet &inProgressSessionIDs) const;
+    bool canBranchConversation(const QString &messageID) const;
+    QCoro::Task<> branchConversation(QString messageID, OptionalString targetAgent = std::nullopt);
+
+private:
+    // What deleting a session clears besides its transcript.
+    void forgetDeletedSession(const QString &sessionID);
+    // The transcript of a deleted session leaves the screen.
+    void leaveDeletedConversation(bool clearComposeProject);
+    void resetPagerCursor(SidebarSessionPager::Cursor &cursor);
+    QCoro::Task<bool> toggleSessionMark(DaemonSession row, bool pinned);
+    QCoro::Task<> runRename(QString sessionID, QString title, OptionalString agent,
+                            QString previousTitle);
+    std::optional<qint64> branchPosition(const QString &messageID) const;
+
+public:
 Q_SIGNALS:
     void agentsChanged();
     void sidebarSessionPagerChanged();
@@ -1332,7 +1422,8 @@ private:
     StreamCancellationTracker<QUuid> m_streamCancellationTracker;
     QSet<QUuid> m_pendingStreamCancellations;
     TaskHandle m_eventSubscriptionTask;
-    QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
+    // Grows only; filled from const lookups.
+    mutable QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
     OptionalString m_pendingSearchText;
     std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;
