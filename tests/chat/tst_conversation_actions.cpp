@@ -322,15 +322,21 @@ private Q_SLOTS:
         test::wait(m.renameSession(current, u"Broken"_qs));
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"New Session"_qs);
         QVERIFY(m.error());
-        stub().delayNext(u"PATCH"_qs, u"/sessions/s1"_qs, 300);
-        stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"disk full\"}");
+        // The first rename fails late, after the second was answered.
+        const QJsonObject lateFailure {{u"method"_qs, u"PATCH"_qs},
+                                       {u"path"_qs, u"/sessions/s1"_qs},
+                                       {u"status"_qs, 500},
+                                       {u"body"_qs, u"{\"error\":\"late\"}"_qs},
+                                       {u"delay_ms"_qs, 300},
+                                       {u"count"_qs, 1}};
+        stub().controlCall("POST", u"/control/fail"_qs, QJsonDocument(lateFailure).toJson());
         auto first = m.renameSession(current, u"First"_qs);
         auto second = m.renameSession(m.sidebarSessionPager().sessions.first(), u"Second"_qs);
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
         test::wait(std::move(second));
         test::wait(std::move(first));
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
-        QVERIFY(m.error());
+        QCOMPARE(m.error(), OptionalString(u"late"_qs));
         QVERIFY(!m.isRenameInFlight(u"s1"_qs));
     }
 

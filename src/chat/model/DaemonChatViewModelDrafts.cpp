@@ -72,7 +72,9 @@ DaemonChatViewModel::takeQueuedDraftForEditing(QString draftID)
         m_queuedDraftDrainCoordinator.clearReady(key);
 
     QPointer<DaemonChatViewModel> self(this);
-    const StringSet committed = co_await retractQueuedDrafts({draft});
+    const QList<QueuedDraftMessage> taken {draft};
+    QCoro::Task<StringSet> retracting = retractQueuedDrafts(taken);
+    const StringSet committed = co_await std::move(retracting);
     if (!self || committed.contains(draft.id))
         co_return std::nullopt;
     co_return draft;
@@ -93,8 +95,10 @@ DaemonChatViewModel::removeQueuedDraft(QString draftID)
         m_queuedDraftDrainCoordinator.clearReady(key);
 
     QPointer<DaemonChatViewModel> self(this);
-    const auto answer = co_await retractOne(*m_client, removed->id, removed->injectRouteSessionID,
-                                            activeAgentName());
+    const DaemonClient client = *m_client;
+    const OptionalString agent = activeAgentName();
+    auto retracting = retractOne(client, removed->id, removed->injectRouteSessionID, agent);
+    const auto answer = co_await std::move(retracting);
     if (answer.second != InjectRetractOutcome::alreadyCommitted)
         co_return QueuedDraftRemoval::removed;
     // The running turn already took the message: deleting it here cannot
@@ -150,7 +154,9 @@ QCoro::Task<> DaemonChatViewModel::enqueueDraftMessage(
     }
 
     if (!m_isSending) {
-        co_await drainQueuedDrafts(std::nullopt);
+        const std::optional<QueuedDraftDrainTarget> onScreen;
+        QCoro::Task<> draining = drainQueuedDrafts(onScreen);
+        co_await std::move(draining);
         co_return;
     }
     // Runs on its own: the send action does not wait for the engine.

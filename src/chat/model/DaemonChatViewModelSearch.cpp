@@ -143,7 +143,10 @@ QCoro::Task<> DaemonChatViewModel::branchConversation(QString messageID, Optiona
     const DaemonClient client = *m_client;
     std::optional<ForkSessionReply> reply;
     try {
-        reply = co_await client.forkSession(sessionID, *position + 1, agent, targetAgent);
+        const qint64 messageIndex = *position + 1;
+        QCoro::Task<ForkSessionReply> request =
+                client.forkSession(sessionID, messageIndex, agent, targetAgent);
+        reply = co_await std::move(request);
     } catch (const DaemonClientError &error) {
         if (self)
             setError(error.errorCase() == DaemonClientError::Case::validation
@@ -162,7 +165,10 @@ QCoro::Task<> DaemonChatViewModel::branchConversation(QString messageID, Optiona
         openAgent.reset();
     const SessionScope scope =
             openAgent ? SessionScope::named(*openAgent) : SessionScope::defaultScope();
-    co_await resumeSession(reply->sessionId, scope, std::nullopt, reply->title);
+    const OptionalString noSearch;
+    const OptionalString title = reply->title;
+    QCoro::Task<> opening = resumeSession(reply->sessionId, scope, noSearch, title);
+    co_await std::move(opening);
     if (!self)
         co_return;
     co_await reloadSidebarSessions();

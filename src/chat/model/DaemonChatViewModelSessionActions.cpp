@@ -138,10 +138,11 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
     const DaemonClient client = *m_client;
     std::optional<QString> failure;
     try {
-        if (pinned)
-            co_await client.setSessionFlags(row.id, !previous, std::nullopt, agent);
-        else
-            co_await client.setSessionFlags(row.id, std::nullopt, !previous, agent);
+        const std::optional<bool> mark = !previous;
+        const std::optional<bool> unchanged;
+        QCoro::Task<> request = pinned ? client.setSessionFlags(row.id, mark, unchanged, agent)
+                                       : client.setSessionFlags(row.id, unchanged, mark, agent);
+        co_await std::move(request);
     } catch (const std::exception &error) {
         failure = describeError(error);
     }

@@ -5,6 +5,8 @@
 
 #include "chat/streaming/TranscriptHelpers.h"
 
+#include <utility>
+
 namespace vantor {
 
 ConversationSideChatState::ConversationSideChatState(QObject *parent,

@@ -157,8 +157,9 @@ QCoro::Task<> ConversationSideChatState::send(QString text, DaemonChatViewModel 
     std::optional<DaemonClient::StreamHandle> handle;
     std::exception_ptr failure;
     try {
-        handle = co_await client.streamSideChat(*m_sourceSessionID, *m_messageIndex, wireText,
-                                                earlier, agent, delegate);
+        QCoro::Task<DaemonClient::StreamHandle> request = client.streamSideChat(
+                *m_sourceSessionID, *m_messageIndex, wireText, earlier, agent, delegate);
+        handle = co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();
     }
