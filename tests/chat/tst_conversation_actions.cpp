@@ -212,7 +212,7 @@ private Q_SLOTS:
         showWriterSession();
         m.setSessionDraft(u"session:S"_qs, u"C"_qs);
         Model::QueuedDraftMessage a = draft(u"a"_qs, QString());
-        a.replyAnchors = {anchor(u"x"_qs, u"quoted")};
+        a.replyAnchors = {anchor(u"x"_qs, u"quoted"_qs)};
         a.text = ConversationReplyPrompt::composeFromAnchors(u"A"_qs, a.replyAnchors);
         Attachment file;
         file.id = u"f"_qs;
@@ -336,7 +336,7 @@ private Q_SLOTS:
         test::wait(std::move(second));
         test::wait(std::move(first));
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
-        QCOMPARE(m.error(), OptionalString(u"late"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): late"_qs));
         QVERIFY(!m.isRenameInFlight(u"s1"_qs));
     }
 
@@ -396,7 +396,7 @@ private Q_SLOTS:
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
         QVERIFY(!test::wait(m.togglePinned(bare)));
         QCOMPARE(m.sidebarSessionPager().sessions.first().pinned.value_or(false), false);
-        QCOMPARE(m.error(), OptionalString(u"nope"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): nope"_qs));
 
         // Favourites send only their mark, and clear the error on success.
         QVERIFY(test::wait(m.toggleFavorite(bare)));
@@ -436,7 +436,7 @@ private Q_SLOTS:
         m.setError(u"earlier"_qs);
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
         QVERIFY(!test::wait(m.moveSessionToProject(one, u"p2"_qs)));
-        QCOMPARE(m.error(), OptionalString(u"nope"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): nope"_qs));
         QCOMPARE(m.sidebarSessionPager().sessions.first().projectId, OptionalString(u""_qs));
     }
 
@@ -471,7 +471,7 @@ private Q_SLOTS:
         // A failure removes nothing.
         stub().failNext(u"DELETE"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"locked\"}");
         QVERIFY(!test::wait(m.deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
-        QCOMPARE(m.error(), OptionalString(u"locked"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): locked"_qs));
         QCOMPARE(m.sidebarSessionPager().sessions.size(), 1);
 
         // The current one, with a named agent selected: the new-task state.
@@ -515,7 +515,11 @@ private Q_SLOTS:
                 test::wait(m.createAgent(u"Helper Bot"_qs, u"Be helpful"_qs));
         QVERIFY(created.succeeded);
         QCOMPARE(created.name, OptionalString(u"helper-bot"_qs));
-        const QJsonObject sent = bodyOf(stub().lastRequest(u"/agents"_qs));
+        QJsonObject sent;
+        for (const QJsonValue &request : stub().requests(u"/agents"_qs)) {
+            if (request.toObject().value(u"method"_qs).toString() == u"POST")
+                sent = bodyOf(request);
+        }
         QCOMPARE(sent.value(u"display_name"_qs).toString(), u"Helper Bot"_qs);
         QVERIFY(sent.value(u"config"_qs).isObject());
         QVERIFY(std::any_of(m.agents().cbegin(), m.agents().cend(),
@@ -538,7 +542,7 @@ private Q_SLOTS:
         stub().failNext(u"DELETE"_qs, u"/agents/helper-bot"_qs, 500, "{\"error\":\"busy\"}");
         test::wait(m.deleteAgent(u"helper-bot"_qs));
         QCOMPARE(m.editingAgent(), OptionalString(u"helper-bot"_qs));
-        QCOMPARE(m.error(), OptionalString(u"busy"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): busy"_qs));
         test::wait(m.deleteAgent(u"helper-bot"_qs));
         QVERIFY(!m.editingAgent());
         QVERIFY(!m.error());
@@ -710,7 +714,10 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             turns.append(QJsonObject {{u"user"_qs, QString(u"question " + QString::number(i))},
                                       {u"reply"_qs, QString(u"Answer " + QString::number(i))}});
-        seed({{u"id"_qs, u"S"_qs}, {u"title"_qs, u"Main"_qs}, {u"turns"_qs, turns}});
+        seed({{u"id"_qs, u"S"_qs},
+              {u"title"_qs, u"Main"_qs},
+              {u"created_at"_qs, u"2025-01-02T12:00:00Z"_qs},
+              {u"turns"_qs, turns}});
         m.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs)});
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
@@ -749,5 +756,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConversationActions)
+// Generated avatars draw their monogram: fonts need the GUI application.
+QTEST_MAIN(TestConversationActions)
 #include "tst_conversation_actions.moc"

@@ -272,10 +272,11 @@ private Q_SLOTS:
                             delta(u"!"_qs), done(u"full!"_qs)});
         test::wait(s.send(u"go"_qs, &chat()));
         // The clock stands still: the first delta shows at once, the others
-        // wait for the full text; the done reply is what streamed.
+        // wait for the full text (flushed, then replaced by it), the last
+        // for the end; the done reply is what streamed.
         QCOMPARE(recordIDs(s), (QStringList {u"side-u1"_qs, u"side-a1-1"_qs}));
         QCOMPARE(s.webMessages().last().content, u"full!"_qs);
-        QCOMPARE(s.replyRecordWrites(), 3);
+        QCOMPARE(s.replyRecordWrites(), 4);
         QCOMPARE(roles(s).last(), u"assistant:full!"_qs);
     }
 

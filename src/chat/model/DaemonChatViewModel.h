@@ -1189,6 +1189,9 @@ private:
     QCoro::Task<> runRename(QString sessionID, QString title, OptionalString agent,
                             QString previousTitle);
     std::optional<qint64> branchPosition(const QString &messageID) const;
+    // Awaits the engine request of a user action; its failure goes to
+    // `error` while the model exists. True on success.
+    QCoro::Task<bool> reportingFailure(QCoro::Task<> request);
 
 public:
 Q_SIGNALS:

@@ -56,14 +56,9 @@ QCoro::Task<> DaemonChatViewModel::deleteAgent(QString name)
 {
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
-    try {
-        co_await client.deleteAgent(name);
-    } catch (const std::exception &error) {
-        if (self)
-            setError(describeError(error));
-        co_return;
-    }
-    if (!self)
+    QCoro::Task<> call = client.deleteAgent(name);
+    QCoro::Task<bool> request = reportingFailure(std::move(call));
+    if (!co_await std::move(request) || !self)
         co_return;
     closeAgentEditor();
     co_await loadAgents();

@@ -181,13 +181,10 @@ QCoro::Task<bool> DaemonChatViewModel::moveSessionToProject(DaemonSession row, Q
     const OptionalString agent = sessionAgentRoute(row);
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
-    try {
-        co_await client.setSessionProject(row.id, projectID, agent);
-    } catch (const std::exception &error) {
-        if (self)
-            setError(describeError(error));
+    QCoro::Task<> call = client.setSessionProject(row.id, projectID, agent);
+    QCoro::Task<bool> request = reportingFailure(std::move(call));
+    if (!co_await std::move(request))
         co_return false;
-    }
     if (!self)
         co_return true;
     const qsizetype at = indexOfSession(m_sidebarSessionPager.sessions, row.id);
@@ -248,13 +245,10 @@ QCoro::Task<bool> DaemonChatViewModel::deleteSession(DaemonSession row)
     const OptionalString agent = sessionAgentRoute(row);
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
-    try {
-        co_await client.deleteSession(row.id, agent);
-    } catch (const std::exception &error) {
-        if (self)
-            setError(describeError(error));
+    QCoro::Task<> call = client.deleteSession(row.id, agent);
+    QCoro::Task<bool> request = reportingFailure(std::move(call));
+    if (!co_await std::move(request))
         co_return false;
-    }
     if (!self)
         co_return true;
     forgetDeletedSession(row.id);
@@ -313,6 +307,19 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
     if (m_currentSessionID && collected.contains(*m_currentSessionID))
         leaveDeletedConversation(false);
     scheduleSidebarHeadReconcile();
+}
+
+QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request)
+{
+    QPointer<DaemonChatViewModel> self(this);
+    try {
+        co_await std::move(request);
+    } catch (const std::exception &error) {
+        if (self)
+            setError(describeError(error));
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<> DaemonChatViewModel::acceptSuggestion(QString sessionID, OptionalString agent)

@@ -306,7 +306,10 @@ void ConversationSideChatState::applyEvent(Turn &turn, const SSEEvent &event)
 void ConversationSideChatState::applyTool(Turn &turn, const SSEEvent &event)
 {
     const SSEEvent::Tool &tool = *event.as<SSEEvent::Tool>();
-    const ToolRunStatus status = TranscriptHelpers::toolRunStatusForEvent(tool.status, tool.isError);
+    // The side chat's route says "complete"; the turn stream's word
+    // "completed" must not leave a finished call running for ever.
+    const ToolRunStatus status = TranscriptHelpers::toolRunStatusForEvent(
+            tool.status == u"complete" ? QStringLiteral("completed") : tool.status, tool.isError);
     // Work-plan calls make no tool block.
     if (tool.name == DaemonWorkPlan::setWorkPlanToolName)
         return;
