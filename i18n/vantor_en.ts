@@ -718,6 +718,102 @@
         <source>Another agent already has that name.</source>
         <translation>Another agent already has that name.</translation>
     </message>
+    <message id="Dashboard.AgentPicker.DefaultLabel">
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message id="Projects.Picker.SelectProject">
+        <source>Select project</source>
+        <translation>Select project</translation>
+    </message>
+    <message id="Projects.Picker.Caption">
+        <source>Add this task to a project</source>
+        <translation>Add this task to a project</translation>
+    </message>
+    <message id="Projects.Picker.NoProject">
+        <source>No project</source>
+        <translation>No project</translation>
+    </message>
+    <message id="Composer.ProjectFolder.LockedHelp">
+        <source>This conversation works in this folder. Click to open it.</source>
+        <translation>This conversation works in this folder. Click to open it.</translation>
+    </message>
+    <message id="Composer.ProjectFolder.AgentDefaultHelp">
+        <source>The agent&apos;s default folder. Click to choose another folder.</source>
+        <translation>The agent&apos;s default folder. Click to choose another folder.</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetAsDefault">
+        <source>Set as default</source>
+        <translation>Set as default</translation>
+    </message>
+    <message id="Dashboard.WorkInFolder.Button">
+        <source>Work in a folder</source>
+        <translation>Work in a folder</translation>
+    </message>
+    <message id="Set project folder">
+        <source>Set project folder</source>
+        <translation>Set project folder</translation>
+    </message>
+    <message id="agentError.user_cancelled">
+        <source>The run was cancelled.</source>
+        <translation>The run was cancelled.</translation>
+    </message>
+    <message id="agentError.deadline_exceeded">
+        <source>The run took too long and was stopped.</source>
+        <translation>The run took too long and was stopped.</translation>
+    </message>
+    <message id="agentError.rate_limited">
+        <source>Too many requests right now. Please try again in a moment.</source>
+        <translation>Too many requests right now. Please try again in a moment.</translation>
+    </message>
+    <message id="agentError.provider_overloaded">
+        <source>The model provider is overloaded. Please try again shortly.</source>
+        <translation>The model provider is overloaded. Please try again shortly.</translation>
+    </message>
+    <message id="agentError.service_temporary_error">
+        <source>The service had a temporary problem. Please try again.</source>
+        <translation>The service had a temporary problem. Please try again.</translation>
+    </message>
+    <message id="agentError.iteration_limit">
+        <source>The agent reached its step limit before finishing.</source>
+        <translation>The agent reached its step limit before finishing.</translation>
+    </message>
+    <message id="agentError.unexpected">
+        <source>Something unexpected went wrong.</source>
+        <translation>Something unexpected went wrong.</translation>
+    </message>
+    <message id="agentError.compaction_failed">
+        <source>The conversation could not be compacted.</source>
+        <translation>The conversation could not be compacted.</translation>
+    </message>
+    <message id="agentError.empty_response">
+        <source>The model returned an empty response.</source>
+        <translation>The model returned an empty response.</translation>
+    </message>
+    <message id="agentPartial.iteration_limit">
+        <source>Stopped at the step limit with a partial result.</source>
+        <translation>Stopped at the step limit with a partial result.</translation>
+    </message>
+    <message id="island.row.partial">
+        <source>Partial result</source>
+        <translation>Partial result</translation>
+    </message>
+    <message id="island.activity.tasks">
+        <source>%1 of %2 tasks done</source>
+        <translation>%1 of %2 tasks done</translation>
+    </message>
+    <message id="island.activity.plan">
+        <source>Reviewing the research plan</source>
+        <translation>Reviewing the research plan</translation>
+    </message>
+    <message id="notification.approval.title">
+        <source>%@ needs your approval</source>
+        <translation>%@ needs your approval</translation>
+    </message>
+    <message id="notification.approval.body">
+        <source>Allow %@ to run?</source>
+        <translation>Allow %@ to run?</translation>
+    </message>
     <message id="Conversation.QueuedDraft.AlreadySent">
         <source>That message had already reached the agent, so it could not be deleted.</source>
         <translation>That message had already reached the agent, so it could not be deleted.</translation>
@@ -725,6 +821,66 @@
     <message id="Agent">
         <source>Agent</source>
         <translation>Agent</translation>
+    </message>
+    <message id="notification.schedule.done.title">
+        <source>Scheduled task finished</source>
+        <translation>Scheduled task finished</translation>
+    </message>
+    <message id="notification.schedule.partial.title">
+        <source>Scheduled task finished with a partial result</source>
+        <translation>Scheduled task finished with a partial result</translation>
+    </message>
+    <message id="notification.schedule.failed.title">
+        <source>Scheduled task failed</source>
+        <translation>Scheduled task failed</translation>
+    </message>
+    <message id="notification.heartbeat.title">
+        <source>%@ has an update</source>
+        <translation>%@ has an update</translation>
+    </message>
+    <message id="Session.Share.Error.Transient">
+        <source>Sharing failed for a moment. Please try again.</source>
+        <translation>Sharing failed for a moment. Please try again.</translation>
+    </message>
+    <message id="Session.Share.Error.Format">
+        <source>Sharing failed: %@</source>
+        <translation>Sharing failed: %@</translation>
+    </message>
+    <message id="Session.Share.Error.CloudNotConfigured">
+        <source>Sharing is not set up for this account.</source>
+        <translation>Sharing is not set up for this account.</translation>
+    </message>
+    <message id="Session.Share.Error.AuthFailed">
+        <source>Sign in again to share this conversation.</source>
+        <translation>Sign in again to share this conversation.</translation>
+    </message>
+    <message id="Session.Share.Error.NotFound">
+        <source>This conversation could not be found.</source>
+        <translation>This conversation could not be found.</translation>
+    </message>
+    <message id="Session.Share.Error.TooLarge">
+        <source>This conversation is too large to share.</source>
+        <translation>This conversation is too large to share.</translation>
+    </message>
+    <message id="Session.Share.Error.DaemonOffline">
+        <source>The engine is not running. Start it and try again.</source>
+        <translation>The engine is not running. Start it and try again.</translation>
+    </message>
+    <message id="Session.Share.Error.DaemonRestart">
+        <source>The engine restarted while sharing. Please try again.</source>
+        <translation>The engine restarted while sharing. Please try again.</translation>
+    </message>
+    <message id="%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.">
+        <source>%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.</source>
+        <translation>%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.</translation>
+    </message>
+    <message id="Allowed for this turn. High-risk commands are never saved as Always Allow.">
+        <source>Allowed for this turn. High-risk commands are never saved as Always Allow.</source>
+        <translation>Allowed for this turn. High-risk commands are never saved as Always Allow.</translation>
+    </message>
+    <message id="Attachment.Tooltip">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "EngineRoutes.h"
 #include "ActionRoutes.h"
+#include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubRequest.h"
 
@@ -481,6 +482,9 @@ private:
             session[key] = value;
         }
         writeJsonFile(file, session);
+        if (body.contains("title"))
+            publishEvent("session_title_updated",
+                         {{"session_id", text(session, "id")}, {"title", body["title"]}});
         reply(res, 200, session);
     }
 

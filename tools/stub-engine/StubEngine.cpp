@@ -3,10 +3,12 @@
 #include "ActionRoutes.h"
 
 #include "AuthRoutes.h"
+#include "AvatarRoutes.h"
 #include "ComputerUseRoutes.h"
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
+#include "GlobalEvents.h"
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "ShareRoutes.h"
@@ -90,7 +92,9 @@ StubEngine::StubEngine(Options options)
     installSkillRoutes(*this);
     installEngineRoutes(*this);
     installProjectRoutes(*this);
+    installAvatarRoutes(*this);
     installEventRoutes(*this);
+    installGlobalEventRoutes(*this);
     installRiskRoutes(*this);
     if (!m_options.rpcSocket.empty()) {
         RpcChannel::Handshake handshake;

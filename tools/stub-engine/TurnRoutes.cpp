@@ -1,6 +1,7 @@
 #include "TurnRoutes.h"
 
 #include "ActionRoutes.h"
+#include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
 
@@ -87,7 +88,8 @@ std::string sessionOf(const json &body)
 }
 
 // Plays one turn's steps into a chunked answer, one step per call.
-void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res)
+void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
+                const std::string &session = {})
 {
     {
         std::lock_guard lock(state->mutex);
@@ -110,8 +112,8 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, steps = std::move(steps), progress, finishWith](size_t,
-                                                                    httplib::DataSink &sink) {
+            [state, steps = std::move(steps), progress, finishWith,
+             session](size_t, httplib::DataSink &sink) {
                 if (progress->next >= steps.size()) {
                     finishWith(&TurnState::completed);
                     sink.done();
@@ -141,6 +143,7 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         finishWith(&TurnState::clientGone);
                         return false;
                     }
+                    noteTurnStep(step, session);
                 } else if (step.contains("raw") || step.contains("raw_hex")) {
                     const std::string out = step.contains("raw")
                             ? step["raw"].get<std::string>()
@@ -257,7 +260,7 @@ void installTurnRoutes(StubEngine &engine)
         // history; scripted turns exercise the stream and are not kept.
         if (steps == defaultTurn(session))
             stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
-        streamTurn(state, std::move(steps), res);
+        streamTurn(state, std::move(steps), res, session);
     });
     // Registered before the generic session routes so that it wins.
     api.Post(R"(/sessions/([^/]+)/edit)",
@@ -268,7 +271,8 @@ void installTurnRoutes(StubEngine &engine)
                      reply(res, 400, json {{"error", "message_index is required"}});
                      return;
                  }
-                 streamTurn(state, nextScript(*state, req.matches[1].str()), res);
+                 const std::string session = req.matches[1].str();
+                 streamTurn(state, nextScript(*state, session), res, session);
              });
 
     // A side chat about a session streams like a turn.
@@ -299,7 +303,8 @@ void installTurnRoutes(StubEngine &engine)
                                  {"code", "skill_recommendation_invalid_request"}});
                      return;
                  }
-                 streamTurn(state, nextScript(*state, body["session_id"].get<std::string>()), res);
+                 const std::string session = body["session_id"].get<std::string>();
+                 streamTurn(state, nextScript(*state, session), res, session);
              });
     api.Post(R"(/skill-recommendations/([^/]+)/dismiss)",
              [](const httplib::Request &req, httplib::Response &res) {
@@ -313,13 +318,14 @@ void installTurnRoutes(StubEngine &engine)
              });
 
     for (const char *path : {"/approval", "/question", "/cancel"}) {
-        api.Post(path, [](const httplib::Request &req, httplib::Response &res) {
+        api.Post(path, [path](const httplib::Request &req, httplib::Response &res) {
             const json body = json::parse(req.body, nullptr, false);
             if (!body.is_object()) {
                 reply(res, 400, json {{"error", "expected a JSON object"}});
                 return;
             }
             reply(res, 200, json {{"ok", true}});
+            noteDecision(path, body);
         });
     }
     api.Post("/queue", [state](const httplib::Request &req, httplib::Response &res) {

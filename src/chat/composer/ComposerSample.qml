@@ -10,7 +10,8 @@ import Vantor.Chat
 //
 // Arguments: --sample-dark starts in the dark appearance; --sample-running
 // starts with an empty composer, the agent running and the drag highlight
-// on; otherwise an image, a PDF and a folder are pending.
+// on; otherwise an image, a PDF and a folder are pending. --open-agent-picker
+// opens the agent picker of the composer's bottom row.
 Rectangle {
     id: page
 
@@ -21,6 +22,11 @@ Rectangle {
     property int stops: 0
     property int poppedDrafts: 0
     property string droppedFolder: ""
+    readonly property var sampleAgents: ComposerControlsSample.agents()
+    property var selectedAgent: null
+    property var selectedProjectID: undefined
+    property string folderPath: "/home/ada/Projects/website-relaunch"
+    property int folderOrigin: ComposerPickerSupport.AdHoc
 
     color: Theme.vdSurface
     implicitWidth: 1100
@@ -58,6 +64,8 @@ Rectangle {
         } else {
             addSampleAttachments()
         }
+        if (commandLine.indexOf("--open-agent-picker") >= 0)
+            openPickerTimer.start()
     }
     Component.onDestruction: {
         ComposerKeyState.canAcceptGhost = false
@@ -210,8 +218,51 @@ Rectangle {
             acceptGhostHandler: () => { composer.text = composer.ghostSuggestion; ghostSwitch.checked = false }
             dismissGhostHandler: () => ghostSwitch.checked = false
             acceptReadyChangedHandler: (ready) => ComposerKeyState.canAcceptGhost = ready
+            // The chat screen's bottom row: the working folder and the
+            // project on the leading side, the agent on the trailing side.
+            bottomLeadingAccessory: Component {
+                Row {
+                    spacing: 6
+                    ComposerWorkFolderControl {
+                        path: page.folderPath
+                        origin: page.folderOrigin
+                        canSetDefault: true
+                        anchors.verticalCenter: parent.verticalCenter
+                        onPick: {
+                            page.folderPath = "/home/ada/Documents"
+                            page.folderOrigin = ComposerPickerSupport.AgentDefault
+                        }
+                        onRevert: page.folderOrigin = ComposerPickerSupport.Standard
+                        onSetAsDefault: page.folderOrigin = ComposerPickerSupport.AgentDefault
+                    }
+                    ComposerProjectPickerControl {
+                        projects: ComposerControlsSample.projects()
+                        selectedProjectID: page.selectedProjectID
+                        anchors.verticalCenter: parent.verticalCenter
+                        onSelect: (id) => page.selectedProjectID = id
+                    }
+                }
+            }
+            bottomTrailingAccessory: Component {
+                ComposerAgentPickerControl {
+                    id: samplePicker
+                    objectName: "sampleAgentPicker"
+                    agents: page.sampleAgents
+                    selectedAgent: page.selectedAgent
+                    onSelect: (agent) => page.selectedAgent = agent
+                    Component.onCompleted: page.agentPicker = samplePicker
+                }
+            }
         }
     }
+
+    // After the first layout, so that the list opens where the trigger is.
+    Timer {
+        id: openPickerTimer
+        interval: 300
+        onTriggered: page.agentPicker.isPresented = true
+    }
+    property Item agentPicker: null
 
     ToastOverlay {
         anchors.fill: parent

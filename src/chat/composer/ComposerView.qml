@@ -182,19 +182,12 @@ Item {
             }
         }
 
-        // Takes files dropped on the text; anything else falls through to the card.
-        DropArea {
+        // Takes files dropped on the text; anything else falls through to the
+        // card. The files arrive after the drop has been answered.
+        FileDropCatcher {
             id: textDrop
             anchors.fill: parent
-            onEntered: (drag) => {
-                drag.accepted = drag.hasUrls && drag.urls.some(url => url.toString().startsWith("file:"))
-            }
-            onDropped: (drop) => {
-                if (editorRoot.composer.acceptDroppedFileURLs(drop.urls))
-                    drop.acceptProposedAction()
-                else
-                    drop.accepted = false
-            }
+            onFilesDropped: (urls) => editorRoot.composer.acceptDroppedFileURLs(urls)
         }
         readonly property bool containsDrag: textDrop.containsDrag
     }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "chat/model/ChatModelTypes.h"
+#include "core/Message.h"
 #include "platform/NotificationRequest.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
+#include <variant>
 
 namespace vantor {
 
@@ -29,6 +32,35 @@ struct IslandActivityUpdate
     std::optional<qint64> taskTotal;
 
     bool operator==(const IslandActivityUpdate &) const = default;
+};
+
+// An approval the island shows for a session until it is decided.
+struct IslandApprovalRequest
+{
+    // The session's id, or "request-" + request id when the engine named none.
+    QString sessionID;
+    QString title;
+    QString tool;
+    QString args;
+    QString requestID;
+    QStringList flags;
+    std::optional<QString> agent;
+    // The caller knows the session's owner (the session's own turn).
+    bool authoritative = false;
+    std::optional<QString> kind;
+
+    bool operator==(const IslandApprovalRequest &) const = default;
+};
+
+// An approval or question the island shows for a session.
+struct IslandInteractionRequest
+{
+    QString sessionID;
+    QString title;
+    std::variant<ApprovalInfo, QuestionInfo> interaction;
+    std::optional<QString> agent;
+    bool authoritative = false;
+    std::optional<QString> kind;
 };
 
 // The island panel as the chat session model feeds it: the agent maps, which
@@ -54,6 +86,65 @@ public:
     // The request (an approval or a question) was answered; the island drops
     // what it shows for it.
     virtual void resolveRequest(const QString &requestID) = 0;
+
+    // ---- Global engine events (island calls). Bodies do nothing, so a
+    // store or fake that has no use for one need not implement it.
+    // The row finishes: done with the preview as its detail, partial with the
+    // reason, or failed with the text as its line (only a listed row).
+    virtual void markSessionDone(const QString &sessionID, const std::optional<QString> &preview,
+                                 const std::optional<QString> &agent,
+                                 const std::optional<QString> &kind)
+    {
+        Q_UNUSED(sessionID)
+        Q_UNUSED(preview)
+        Q_UNUSED(agent)
+        Q_UNUSED(kind)
+    }
+    virtual void markSessionPartial(const QString &sessionID, const std::optional<QString> &preview,
+                                    const QString &reason, const std::optional<QString> &agent,
+                                    const std::optional<QString> &kind)
+    {
+        Q_UNUSED(sessionID)
+        Q_UNUSED(preview)
+        Q_UNUSED(reason)
+        Q_UNUSED(agent)
+        Q_UNUSED(kind)
+    }
+    virtual void markSessionFailed(const QString &sessionID, const std::optional<QString> &text,
+                                   const std::optional<QString> &agent,
+                                   const std::optional<QString> &kind)
+    {
+        Q_UNUSED(sessionID)
+        Q_UNUSED(text)
+        Q_UNUSED(agent)
+        Q_UNUSED(kind)
+    }
+    // Shows an approval (through presentInteraction in the real store) and
+    // plays the needs-you cue.
+    virtual void presentApprovalRequest(const IslandApprovalRequest &request) { Q_UNUSED(request) }
+    virtual void presentInteraction(const IslandInteractionRequest &request) { Q_UNUSED(request) }
+    // The row of the session, when it has no pending interaction, offers the text.
+    virtual void setSuggestedReply(const QString &sessionID, const QString &text,
+                                   const std::optional<QString> &agent)
+    {
+        Q_UNUSED(sessionID)
+        Q_UNUSED(text)
+        Q_UNUSED(agent)
+    }
+    virtual void clearSuggestedReply(const QString &sessionID) { Q_UNUSED(sessionID) }
+    // Moves a provisional session's row and pending activity to its engine id.
+    virtual void renameSession(const QString &oldID, const QString &newID, const QString &title,
+                               const std::optional<QString> &agent)
+    {
+        Q_UNUSED(oldID)
+        Q_UNUSED(newID)
+        Q_UNUSED(title)
+        Q_UNUSED(agent)
+    }
+    // The island is enabled and its sounds are not muted.
+    virtual bool shouldPlaySounds() const { return false; }
+    // The island is enabled and completion notifications are hidden.
+    virtual bool shouldHideCompletionNotifications() const { return false; }
 };
 
 // System notifications and the unread badge; the application shell implements

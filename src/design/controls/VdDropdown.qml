@@ -31,8 +31,14 @@ Item {
     default property alias content: menuColumn.data
     readonly property alias menu: popup
 
-    implicitWidth: triggerMaxWidth > 0 ? Math.min(trigger.implicitWidth, triggerMaxWidth) : trigger.implicitWidth
-    implicitHeight: trigger.implicitHeight
+    // A custom label sizes the trigger like text and icon do.
+    readonly property real triggerIdealWidth: triggerContent
+            ? customTrigger.implicitWidth + trigger.leftPadding + trigger.rightPadding
+            : trigger.implicitWidth
+    implicitWidth: triggerMaxWidth > 0 ? Math.min(triggerIdealWidth, triggerMaxWidth) : triggerIdealWidth
+    implicitHeight: triggerContent
+            ? Math.max(trigger.implicitHeight, customTrigger.implicitHeight + trigger.topPadding + trigger.bottomPadding)
+            : trigger.implicitHeight
 
     VdButton {
         id: trigger
@@ -48,6 +54,7 @@ Item {
         background.visible: !root.plainTrigger
         onClicked: root.isPresented = !root.isPresented
         Loader {
+            id: customTrigger
             active: root.triggerContent !== null
             sourceComponent: root.triggerContent
             anchors.centerIn: parent

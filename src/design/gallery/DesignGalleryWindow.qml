@@ -16,8 +16,10 @@ Window {
         id: tabs
         anchors.left: parent.left
         anchors.right: parent.right
-        selectedTab: 1
-        tabs: [{ "id": 0, "title": "Tokens" }, { "id": 1, "title": "Controls" }, { "id": 2, "title": "Visuals" }]
+        // --gallery-composer opens the composer's controls.
+        selectedTab: Qt.application.arguments.indexOf("--gallery-composer") >= 0 ? 3 : 1
+        tabs: [{ "id": 0, "title": "Tokens" }, { "id": 1, "title": "Controls" }, { "id": 2, "title": "Visuals" },
+               { "id": 3, "title": "Composer" }]
     }
 
     Loader {
@@ -25,7 +27,18 @@ Window {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        active: tabs.selectedTab !== 3
         sourceComponent: tabs.selectedTab === 0 ? tokens : controls
+    }
+    // The composer's controls belong to the chat module: loaded by address,
+    // so that this module does not depend on it.
+    Loader {
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        active: tabs.selectedTab === 3
+        source: "qrc:/Vantor/Chat/composer/ComposerControlsGallery.qml"
     }
 
     Component {

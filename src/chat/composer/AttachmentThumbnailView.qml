@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Vantor.Design
+import Vantor.Chat
+
+// A sent attachment with an embedded thumbnail: the picture (at most
+// 200 x 200), a placeholder with a spinner while it is decoded, and a
+// larger preview in a popover on click. A thumbnail that is no picture
+// shows the pill instead; a changed thumbnail is decoded again.
+Item {
+    id: root
+
+    property var attachment: ({})
+    property bool isExpanded: false
+
+    readonly property bool hasThumbnailData: attachment.thumbnailData !== undefined && attachment.thumbnailData !== null
+    readonly property int status: hasThumbnailData ? thumbnail.status : AttachmentThumbnailImage.Failed
+    readonly property bool showsPill: status === AttachmentThumbnailImage.Failed
+
+    implicitWidth: showsPill ? pill.implicitWidth
+                             : status === AttachmentThumbnailImage.Ready ? thumbnail.implicitWidth : 120
+    implicitHeight: showsPill ? pill.implicitHeight
+                              : status === AttachmentThumbnailImage.Ready ? thumbnail.implicitHeight : 120
+
+    AttachmentPillView {
+        id: pill
+        visible: root.showsPill
+        attachment: root.attachment
+    }
+
+    // Waiting: the placeholder and its spinner.
+    Rectangle {
+        visible: root.status === AttachmentThumbnailImage.Decoding
+        width: 120
+        height: 120
+        radius: Theme.cornerRadius
+        color: Theme.faded(Theme.vdSurfaceSecondary, 0.6)
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            running: parent.visible
+        }
+    }
+
+    T.AbstractButton {
+        id: thumbButton
+        objectName: "thumbnailButton"
+        visible: root.status === AttachmentThumbnailImage.Ready
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.isExpanded = true
+        contentItem: Item {
+            AttachmentThumbnailImage {
+                id: thumbnail
+                anchors.fill: parent
+                maxSize: 200
+                thumbnailData: root.hasThumbnailData ? root.attachment.thumbnailData : ""
+                cornerRadius: Theme.cornerRadius
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.cornerRadius
+            color: "transparent"
+            border.width: 0.5
+            border.color: Theme.vdBorderColor
+        }
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: ComposerPickerSupport.attachmentTooltip(root.attachment.filename || "",
+                                                              root.attachment.byteSize || 0)
+    }
+
+    Popup {
+        id: preview
+        visible: root.isExpanded
+        onClosed: root.isExpanded = false
+        x: root.width + 6
+        y: (root.height - height) / 2
+        padding: 8
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        background: Rectangle {
+            color: Theme.vdSurface
+            radius: 8
+            border.width: 0.5
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: AttachmentThumbnailImage {
+            objectName: "previewImage"
+            maxSize: 600
+            thumbnailData: root.hasThumbnailData ? root.attachment.thumbnailData : ""
+            // Loaded while the popover is open, forgotten when it closes.
+            previewFile: root.isExpanded && (root.attachment.filePath || "") !== ""
+                         ? ComposerPickerSupport.fileURL(root.attachment.filePath) : ""
+        }
+    }
+}

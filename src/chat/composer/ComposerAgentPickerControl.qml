@@ -1,0 +1,113 @@
+import QtQuick
+import Vantor.Design
+import Vantor.Chat
+
+// Who a new task goes to: the trigger shows the task's agent (avatar and
+// name); the list holds the default row and every named agent, in the given
+// order, without search, grouping or sorting. Agents are maps as
+// AgentAvatars takes them; an agent without an id stands for the default.
+VdDropdown {
+    id: root
+
+    property var agents: []
+    // Null: the default agent.
+    property var selectedAgent: null
+    readonly property real maxDropdownHeight: 360
+    readonly property real dropdownRowHeight: 45
+    readonly property real dividerHeight: 1
+
+    // The chosen agent: the default row gives the default item.
+    signal select(var agent)
+
+    readonly property var namedAgents: ComposerPickerSupport.namedAgents(agents)
+    readonly property var defaultAgentItem: ComposerPickerSupport.defaultAgentItem(agents)
+    readonly property var triggerAgent: ComposerPickerSupport.triggerAgent(agents, selectedAgent)
+    readonly property string triggerLabel: ComposerPickerSupport.triggerLabel(selectedAgent)
+    readonly property real listHeight: ComposerPickerSupport.agentListHeight(namedAgents.length)
+
+    triggerMaxWidth: 160
+    minWidth: 220
+    arrowEdge: VdDropdown.Bottom
+    plainTrigger: false
+
+    triggerContent: Component {
+        Row {
+            spacing: 6
+            AgentAvatarView {
+                id: triggerAvatar
+                agent: root.triggerAgent
+                size: 24
+                cornerRadius: 6
+                showsGeneratedBackground: false
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                // What the trigger's width leaves after its padding, the
+                // avatar, the chevron and the gaps; cut at the tail.
+                width: Math.min(implicitWidth, root.triggerMaxWidth - 24 - 24 - 9 - 12)
+                text: root.triggerLabel
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextSecondary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            VantorIcon {
+                name: "chevron.down"
+                size: 9
+                strokeWidth: 2
+                color: Theme.vdTextSecondary
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "agentPickerList"
+        height: root.listHeight
+        implicitHeight: root.listHeight
+        clip: true
+        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        // The default row first, then every named agent.
+        model: [root.defaultAgentItem].concat(root.namedAgents)
+        delegate: Column {
+            id: row
+            required property var modelData
+            required property int index
+            width: ListView.view.width
+            Rectangle {
+                visible: row.index > 0
+                x: 10
+                width: parent.width - 20
+                height: visible ? 1 : 0
+                color: Theme.vdBorderColor
+            }
+            VdDropdownItem {
+                objectName: "agentRow" + row.index
+                width: parent.width
+                isSelected: ComposerPickerSupport.isSelectedAgent(row.modelData, root.selectedAgent)
+                onSelect: root.select(row.modelData)
+                Row {
+                    spacing: 8
+                    AgentAvatarView {
+                        agent: row.modelData
+                        size: 27
+                        cornerRadius: 6
+                        showsGeneratedBackground: false
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: row.index === 0 ? qsTrId("Dashboard.AgentPicker.DefaultLabel")
+                                              : row.modelData.displayName
+                        textFormat: Text.PlainText
+                        font: VdFont.vdCaption
+                        color: Theme.vdTextPrimary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+        }
+    }
+}

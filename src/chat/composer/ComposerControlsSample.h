@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QVariant>
+
+namespace vantor {
+
+// Sample inputs of the composer's controls for the composer sample page and
+// the design gallery: agents whose pictures come from a small image server
+// on the loopback address (one of them answers 404), projects, and sent
+// attachments (pictures, documents, a thumbnail that is no picture).
+class ComposerControlsSample : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit ComposerControlsSample(QObject *parent = nullptr);
+
+    // The PNG the server answers for /avatars/<n>.png.
+    static QByteArray avatarPicture(int n);
+
+    Q_INVOKABLE QVariantList agents();
+    Q_INVOKABLE QVariantList projects() const;
+    Q_INVOKABLE QVariantList sentAttachments() const;
+
+private:
+    void answer(QTcpSocket *socket);
+    QTcpServer m_server;
+};
+
+} // namespace vantor

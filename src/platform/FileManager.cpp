@@ -1,0 +1,66 @@
+#include "platform/FileManager.h"
+
+#include "platform/Log.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+VANTOR_DEFINE_LOG(lcFileManager, "file-manager")
+
+namespace vantor::platform {
+
+namespace {
+constexpr int callTimeoutMs = 5000;
+
+void openContainingFolder(const QString &path)
+{
+    FileManager::openFolder(QFileInfo(path).absolutePath());
+}
+} // namespace
+
+FileManager::FileManager()
+    : m_bus(QDBusConnection::sessionBus())
+{
+}
+
+FileManager::FileManager(QDBusConnection bus)
+    : m_bus(std::move(bus))
+{
+}
+
+void FileManager::revealFile(const QString &path) const
+{
+    if (path.isEmpty())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    if (!m_bus.isConnected()) {
+        openContainingFolder(path);
+        return;
+    }
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, path] {
+        watcher->deleteLater();
+        if (!watcher->isError())
+            return;
+        qCInfo(lcFileManager).noquote() << LogLine(u"file-manager"_qs, u"ShowItems failed"_qs)
+                                                   .kv(u"error", watcher->error().name());
+        openContainingFolder(path);
+    });
+}
+
+void FileManager::openFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace vantor::platform

@@ -1,0 +1,641 @@
+// The composer's controls: the pickers' rules and list heights, the
+// working-folder control's choice and folder names, the sent-attachment
+// pills, the flow layout, the thumbnails, the Ctrl-hold monitor, the file
+// drop catcher, the file manager calls, and the pickers as views.
+
+#include "chat/avatars/AgentAvatarImages.h"
+#include "chat/composer/AttachmentThumbnailImage.h"
+#include "chat/composer/CommandHoldMonitor.h"
+#include "chat/composer/ComposerPickers.h"
+#include "chat/composer/FileDropCatcher.h"
+#include "chat/composer/FlowLayout.h"
+#include "platform/FileManager.h"
+
+#include <QBuffer>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+
+using namespace vantor;
+using namespace vantor::ComposerPickers;
+
+namespace {
+
+AgentItem agent(const QString &id, const QString &display = {})
+{
+    AgentItem item;
+    item.id = id;
+    item.name = id;
+    item.displayName = display.isEmpty() ? id : display;
+    return item;
+}
+
+QString base64Png(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
+}
+
+// The desktop's file manager on the test's private session bus.
+class MockFileManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    QList<QStringList> shown;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        Q_UNUSED(startupId);
+        shown.append(uris);
+    }
+};
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+} // namespace
+
+class TestComposerControls : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    QQuickItem *create(const QString &qml)
+    {
+        QQmlComponent component(m_engine);
+        component.setData(
+                (u"import QtQuick\nimport Vantor.Design\nimport Vantor.Chat\n"_qs + qml).toUtf8(),
+                QUrl(u"qrc:/test.qml"_qs));
+        QObject *object = component.create();
+        if (!object) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        auto *item = qobject_cast<QQuickItem *>(object);
+        item->setParentItem(m_window->contentItem());
+        item->setParent(m_window->contentItem());
+        return item;
+    }
+
+    // Items by object name anywhere in the window, popups included.
+    QQuickItem *findItem(const QString &name, QQuickItem *from = nullptr)
+    {
+        if (!from)
+            from = m_window->contentItem()->parentItem() ? m_window->contentItem()->parentItem()
+                                                         : m_window->contentItem();
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems()) {
+            if (QQuickItem *found = findItem(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+    }
+
+    void listHeights_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("agentHeight");
+        QTest::addColumn<double>("projectHeight");
+        QTest::newRow("none") << 0 << 45.0 << 70.0;
+        QTest::newRow("six") << 6 << 321.0 << 310.0;
+        QTest::newRow("seven") << 7 << 360.0 << 320.0;
+        QTest::newRow("fifty") << 50 << 360.0 << 320.0;
+    }
+    void listHeights()
+    {
+        QFETCH(int, count);
+        QFETCH(double, agentHeight);
+        QFETCH(double, projectHeight);
+        QCOMPARE(agentListHeight(count), agentHeight);
+        QCOMPARE(projectListHeight(count), projectHeight);
+    }
+
+    void agentPickerRules()
+    {
+        // No agents: the placeholder "Default".
+        const AgentItem placeholder = defaultAgentItem({});
+        QVERIFY(placeholder.id.isEmpty() && placeholder.name.isEmpty());
+        QCOMPARE(placeholder.displayName, u"Default"_qs);
+        QVERIFY(!placeholder.avatar);
+        // An agent without id in the list is the default row, not a named one.
+        AgentItem listedDefault = agent(QString(), u"House agent"_qs);
+        listedDefault.avatar = u"vantor-heart://1"_qs;
+        const QList<AgentItem> agents {agent(u"a"_qs), listedDefault, agent(u"b"_qs)};
+        QCOMPARE(defaultAgentItem(agents), listedDefault);
+        QCOMPARE(namedAgents(agents), (QList<AgentItem> {agent(u"a"_qs), agent(u"b"_qs)}));
+        // The trigger: the selection even without id, else the default.
+        QCOMPARE(triggerAgent(agents, std::nullopt), listedDefault);
+        const AgentItem selectedDefault = agent(QString(), u"Mine"_qs);
+        QCOMPARE(triggerAgent(agents, selectedDefault), selectedDefault);
+        QVERIFY(!triggerName(selectedDefault)); // the default label
+        QCOMPARE(triggerName(agent(u"gone"_qs, u"Gone"_qs)), std::optional(u"Gone"_qs));
+        QVERIFY(!triggerName(std::nullopt));
+
+        ComposerPickerSupport support;
+        const QVariant row = AgentAvatarImages::agentToVariant(agent(u"a"_qs));
+        const QVariant defaultRow = AgentAvatarImages::agentToVariant(listedDefault);
+        QVERIFY(support.isSelectedAgent(defaultRow, QVariant()));
+        QVERIFY(support.isSelectedAgent(defaultRow,
+                                        AgentAvatarImages::agentToVariant(selectedDefault)));
+        QVERIFY(!support.isSelectedAgent(row, QVariant()));
+        QVERIFY(support.isSelectedAgent(row, row));
+        // A selection that is not listed marks no row.
+        const QVariant gone = AgentAvatarImages::agentToVariant(agent(u"gone"_qs));
+        QVERIFY(!support.isSelectedAgent(row, gone) && !support.isSelectedAgent(defaultRow, gone));
+        QCOMPARE(support.triggerLabel(gone), u"gone"_qs);
+        QCOMPARE(support.triggerLabel(QVariant()), qtTrId("Dashboard.AgentPicker.DefaultLabel"));
+    }
+
+    void selectedProjectMatchesByID()
+    {
+        ProjectEntity p1;
+        p1.id = u"p1"_qs;
+        ProjectEntity p2;
+        p2.id = u"p2"_qs;
+        QCOMPARE(selectedProject({p1, p2}, u"p2"_qs), std::optional(p2));
+        QVERIFY(!selectedProject({p1, p2}, u"p9"_qs));
+        QVERIFY(!selectedProject({p1, p2}, std::nullopt));
+    }
+
+    void folderDisplay_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<int>("display");
+        using O = WorkFolderOrigin;
+        using D = FolderDisplay;
+        QTest::newRow("locked") << u"/w"_qs << int(O::resumedSession) << true << int(D::lockedChip);
+        QTest::newRow("locked without path")
+                << QString() << int(O::adHoc) << true << int(D::nothing);
+        QTest::newRow("standard with path")
+                << u"/w"_qs << int(O::standard) << false << int(D::workInFolderButton);
+        QTest::newRow("resumed") << u"/w"_qs << int(O::resumedSession) << false
+                                 << int(D::workInFolderButton);
+        QTest::newRow("agent default")
+                << u"/w"_qs << int(O::agentDefault) << false << int(D::agentDefaultChip);
+        QTest::newRow("agent default without path")
+                << QString() << int(O::agentDefault) << false << int(D::workInFolderButton);
+        QTest::newRow("ad hoc") << u"/w"_qs << int(O::adHoc) << false << int(D::adHocChip);
+        QTest::newRow("ad hoc without path")
+                << QString() << int(O::adHoc) << false << int(D::workInFolderButton);
+    }
+    void folderDisplay()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, origin);
+        QFETCH(bool, locked);
+        QFETCH(int, display);
+        WorkFolderSelection selection;
+        if (!path.isEmpty())
+            selection.path = path;
+        selection.origin = WorkFolderOrigin(origin);
+        QCOMPARE(int(ComposerPickers::folderDisplay(selection, locked)), display);
+        ComposerPickerSupport support;
+        QCOMPARE(
+                support.folderDisplay(path.isEmpty() ? QVariant() : QVariant(path), origin, locked),
+                display);
+    }
+
+    void folderNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("26 whole") << u"/w/abcdefghijklmnopqrstuvwxyz"_qs
+                                  << u"abcdefghijklmnopqrstuvwxyz"_qs;
+        QTest::newRow("27 shortened")
+                << u"/w/abcdefghijklmnopqrstuvwxyz0"_qs << u"abcdefghijkl...opqrstuvwxyz0"_qs;
+        QTest::newRow("trailing slash") << u"/home/ada/Projects/"_qs << u"Projects"_qs;
+        QTest::newRow("root") << u"/"_qs << u"/"_qs;
+        // User-perceived characters: a flag is one.
+        QTest::newRow("graphemes")
+                << u"/w/🇯🇵abcdefghijklmnopqrstuvwxyz"_qs << u"🇯🇵abcdefghijk...nopqrstuvwxyz"_qs;
+    }
+    void folderNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(folderDisplayName(path), name);
+    }
+
+    void pills_data()
+    {
+        QTest::addColumn<QString>("filename");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("pdf") << u"report.pdf"_qs << u"doc.richtext"_qs << u"PDF · 1.5 KB"_qs;
+        QTest::newRow("zip is a document") << u"a.zip"_qs << u"doc"_qs << u"ZIP · 1.5 KB"_qs;
+        QTest::newRow("png without thumbnail") << u"a.png"_qs << u"doc"_qs << u"PNG · 1.5 KB"_qs;
+        QTest::newRow("svg is code") << u"a.svg"_qs << u"chevron.left.forwardslash.chevron.right"_qs
+                                     << u"SVG · 1.5 KB"_qs;
+        QTest::newRow("no extension") << u"Makefile"_qs << u"doc"_qs << u"1.5 KB"_qs;
+    }
+    void pills()
+    {
+        QFETCH(QString, filename);
+        QFETCH(QString, symbol);
+        QFETCH(QString, subtitle);
+        ComposerPickerSupport support;
+        QCOMPARE(support.pillSymbol(filename), symbol);
+        QCOMPARE(support.pillSubtitle(filename, 1536), subtitle);
+    }
+
+    void flowLayoutRows()
+    {
+        // Three of 120 in 250: two on the first row, one on the second.
+        auto placed =
+                FlowLayout::place({QSizeF(120, 30), QSizeF(120, 30), QSizeF(120, 30)}, 250, 6);
+        QCOMPARE(placed.origins, (QList<QPointF> {{0, 0}, {126, 0}, {0, 36}}));
+        QCOMPARE(placed.size, QSizeF(250, 66));
+        // Too wide: alone on its row, not shrunk.
+        placed = FlowLayout::place({QSizeF(50, 10), QSizeF(400, 20), QSizeF(50, 10)}, 250, 6);
+        QCOMPARE(placed.origins, (QList<QPointF> {{0, 0}, {0, 16}, {0, 42}}));
+        // A row is as high as its tallest item; items sit at its top.
+        placed = FlowLayout::place({QSizeF(120, 120), QSizeF(100, 40), QSizeF(200, 40)}, 250, 6);
+        QCOMPARE(placed.origins, (QList<QPointF> {{0, 0}, {126, 0}, {0, 126}}));
+        QCOMPARE(placed.size.height(), 166.0);
+        // No width: one row, width 0; nothing: height 0.
+        placed = FlowLayout::place({QSizeF(500, 10), QSizeF(500, 12)}, std::nullopt, 6);
+        QCOMPARE(placed.origins, (QList<QPointF> {{0, 0}, {506, 0}}));
+        QCOMPARE(placed.size, QSizeF(0, 12));
+        QCOMPARE(FlowLayout::place({}, 250, 6).size, QSizeF(250, 0));
+    }
+
+    // A thumbnail that is not base64 or not a picture fails (the view shows
+    // the pill); a changed thumbnail is decoded again.
+    void thumbnailDecoding()
+    {
+        QVERIFY(AttachmentThumbnailImage::decodeThumbnail(u"not*base64"_qs).isNull());
+        QVERIFY(AttachmentThumbnailImage::decodeThumbnail(u"aGVsbG8="_qs).isNull());
+        QVERIFY(AttachmentThumbnailImage::decodeThumbnail(QString()).isNull());
+        QCOMPARE(AttachmentThumbnailImage::decodeThumbnail(base64Png(QSize(30, 20))).size(),
+                 QSize(30, 20));
+
+        AttachmentThumbnailImage item;
+        item.setThumbnailData(QString());
+        QTRY_COMPARE(item.status(), AttachmentThumbnailImage::Failed);
+        item.setThumbnailData(base64Png(QSize(400, 100)));
+        QTRY_COMPARE(item.status(), AttachmentThumbnailImage::Ready);
+        QCOMPARE(QSizeF(item.implicitWidth(), item.implicitHeight()), QSizeF(200, 50));
+        item.setThumbnailData(base64Png(QSize(60, 90)));
+        QTRY_COMPARE(item.image().size(), QSize(60, 90));
+        QCOMPARE(QSizeF(item.implicitWidth(), item.implicitHeight()), QSizeF(60, 90));
+        item.setThumbnailData(u"%%%"_qs);
+        QTRY_COMPARE(item.status(), AttachmentThumbnailImage::Failed);
+    }
+
+    void thumbnailPreviewFromTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"big.png"_qs);
+        QImage big(2400, 1200, QImage::Format_RGB32);
+        big.fill(Qt::green);
+        QVERIFY(big.save(path));
+        AttachmentThumbnailImage item;
+        item.setMaxSize(600);
+        item.setThumbnailData(base64Png(QSize(40, 20)));
+        QTRY_COMPARE(item.status(), AttachmentThumbnailImage::Ready);
+        item.setPreviewFile(QUrl::fromLocalFile(path));
+        QTRY_COMPARE(item.image().size(), QSize(1200, 600));
+        // Closing forgets the preview: the thumbnail shows again.
+        item.setPreviewFile(QUrl());
+        QCOMPARE(item.image().size(), QSize(40, 20));
+        // A file that cannot be read keeps the thumbnail.
+        item.setPreviewFile(QUrl::fromLocalFile(dir.filePath(u"none.png"_qs)));
+        QTest::qWait(200);
+        QCOMPARE(item.image().size(), QSize(40, 20));
+    }
+
+    void commandHold()
+    {
+        CommandHoldMonitor monitor;
+        monitor.setDwell(80);
+        QSignalSpy revealed(&monitor, &CommandHoldMonitor::isRevealedChanged);
+        QObject target;
+        const auto key = [&target](QEvent::Type type, int code, Qt::KeyboardModifiers mods) {
+            QKeyEvent event(type, code, mods);
+            QCoreApplication::sendEvent(&target, &event);
+            return event.isAccepted();
+        };
+        // Not started: nothing is seen.
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        QVERIFY(!monitor.commandDown());
+        monitor.start();
+        monitor.start(); // once only
+        QVERIFY(monitor.isStarted());
+
+        // A quick press reveals nothing.
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        QVERIFY(monitor.commandDown());
+        key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+        QTest::qWait(150);
+        QVERIFY(!monitor.isRevealed());
+        QCOMPARE(revealed.size(), 0);
+
+        // Held: revealed; Shift on the way keeps the dwell; released: hidden.
+        QElapsedTimer clock;
+        clock.start();
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        key(QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier);
+        key(QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(monitor.isRevealed());
+        QVERIFY(clock.elapsed() >= 75);
+        key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+        QVERIFY(!monitor.isRevealed());
+        QCOMPARE(revealed.size(), 2);
+
+        // Press, release, press: the dwell counts from the second press.
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        QTest::qWait(50);
+        key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        QTest::qWait(50);
+        QVERIFY(!monitor.isRevealed());
+        QTRY_VERIFY(monitor.isRevealed());
+
+        // The application turning inactive forgets the key.
+        QMetaObject::invokeMethod(qGuiApp, "applicationStateChanged",
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
+        QVERIFY(!monitor.isRevealed() && !monitor.commandDown());
+        key(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier); // next event shows Ctrl down
+        QVERIFY(monitor.commandDown());
+        QTRY_VERIFY(monitor.isRevealed());
+
+        // Events pass unchanged; stop hides and stops watching.
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QCoreApplication::sendEvent(&target, &copy);
+        QCOMPARE(copy.modifiers(), Qt::ControlModifier);
+        monitor.stop();
+        QVERIFY(!monitor.isRevealed() && !monitor.isStarted());
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        QVERIFY(!monitor.commandDown());
+    }
+
+    void fileDropTest()
+    {
+        QMimeData text;
+        text.setText(u"hello"_qs);
+        QMimeData links;
+        links.setUrls({QUrl(u"https://example.com/a"_qs)});
+        QMimeData image;
+        image.setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QMimeData mixed;
+        mixed.setUrls({QUrl(u"https://example.com/a"_qs), QUrl::fromLocalFile(u"/tmp/b.txt"_qs),
+                       QUrl::fromLocalFile(u"/tmp/folder"_qs)});
+        for (const QMimeData *none : {&text, &links, &image})
+            QVERIFY(!FileDropCatcher::canReadFileURLs(none));
+        QVERIFY(FileDropCatcher::canReadFileURLs(&mixed));
+        QCOMPARE(FileDropCatcher::fileURLs(&mixed),
+                 (QList<QUrl> {QUrl::fromLocalFile(u"/tmp/b.txt"_qs),
+                               QUrl::fromLocalFile(u"/tmp/folder"_qs)}));
+    }
+
+    // Synthetic drags: only file drags get the copy operation; the files
+    // arrive after the drop was answered, at whoever listens then.
+    void fileDropHandOff()
+    {
+        FileDropCatcher catcher;
+        QMimeData links;
+        links.setUrls({QUrl(u"https://example.com/a"_qs)});
+        QDragEnterEvent refused(QPoint(1, 1), Qt::CopyAction, &links, Qt::LeftButton,
+                                Qt::NoModifier);
+        QCoreApplication::sendEvent(&catcher, &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData mixed;
+        mixed.setText(u"not a file"_qs);
+        mixed.setUrls({QUrl(u"https://example.com/a"_qs), QUrl::fromLocalFile(u"/tmp/b.txt"_qs)});
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, &mixed, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&catcher, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QVERIFY(catcher.containsDrag());
+
+        QList<QList<QUrl>> first;
+        QList<QList<QUrl>> second;
+        auto connection = connect(&catcher, &FileDropCatcher::filesDropped, this,
+                                  [&first](const QList<QUrl> &urls) { first.append(urls); });
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&catcher, &drop);
+        QVERIFY(drop.isAccepted());
+        QVERIFY(!catcher.containsDrag());
+        QVERIFY(first.isEmpty()); // never inside the drop
+        // The handler replaced before delivery is the one called.
+        disconnect(connection);
+        connect(&catcher, &FileDropCatcher::filesDropped, this,
+                [&second](const QList<QUrl> &urls) { second.append(urls); });
+        QTRY_COMPARE(second.size(), 1);
+        QCOMPARE(second[0], QList<QUrl> {QUrl::fromLocalFile(u"/tmp/b.txt"_qs)});
+        QVERIFY(first.isEmpty());
+    }
+
+    void revealInFileManager()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY2(bus.isConnected(), "the test runs on a private session bus");
+        UrlCatcher urls;
+        QDesktopServices::setUrlHandler(u"file"_qs, &urls, "open");
+
+        // Without a file manager on the bus: the containing folder opens.
+        platform::FileManager manager;
+        manager.revealFile(u"/home/ada/My Files/report #1.pdf"_qs);
+        QTRY_COMPARE(urls.opened.size(), 1);
+        QCOMPARE(urls.opened[0], QUrl::fromLocalFile(u"/home/ada/My Files"_qs));
+
+        // With one: the file, as one file URL argument.
+        QDBusConnection service =
+                QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"mock-file-manager"_qs);
+        MockFileManager mock;
+        QVERIFY(service.registerObject(u"/org/freedesktop/FileManager1"_qs, &mock,
+                                       QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(u"org.freedesktop.FileManager1"_qs));
+        const QString odd = u"/tmp/a b/$(touch x);'q.txt"_qs;
+        manager.revealFile(odd);
+        QTRY_COMPARE(mock.shown.size(), 1);
+        QCOMPARE(mock.shown[0],
+                 QStringList {QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded)});
+        QCOMPARE(QUrl(mock.shown[0][0]).toLocalFile(), odd);
+        QCOMPARE(urls.opened.size(), 1);
+
+        // A folder opens as a file URL; an empty path does nothing.
+        platform::FileManager::openFolder(u"/home/ada/Projects"_qs);
+        QCOMPARE(urls.opened.last(), QUrl::fromLocalFile(u"/home/ada/Projects"_qs));
+        ComposerPickerSupport support;
+        support.revealInFileManager(QString());
+        support.openFolder(QVariant());
+        QTest::qWait(50);
+        QCOMPARE(mock.shown.size(), 1);
+        QCOMPARE(urls.opened.size(), 2);
+        service.unregisterService(u"org.freedesktop.FileManager1"_qs);
+        QDBusConnection::disconnectFromBus(u"mock-file-manager"_qs);
+        QDesktopServices::unsetUrlHandler(u"file"_qs);
+    }
+
+    // The agent picker as a view: its rows, its marks, its height and its
+    // callback, which is called with the default item for the default row.
+    void agentPickerView()
+    {
+        QQuickItem *picker = create(u"ComposerAgentPickerControl { property var picked: []\n"
+                                    "  onSelect: (agent) => picked = picked.concat([agent]) }"_qs);
+        QVERIFY(picker);
+        QVariantList agents;
+        agents << AgentAvatarImages::agentToVariant(AgentItem::defaultAgent());
+        for (int i = 0; i < 6; ++i)
+            agents << AgentAvatarImages::agentToVariant(agent(QStringLiteral("agent%1").arg(i)));
+        picker->setProperty("agents", agents);
+        picker->setProperty("selectedAgent", agents[3]);
+        QCOMPARE(picker->property("listHeight").toDouble(), 321.0);
+        QCOMPARE(picker->property("triggerLabel").toString(), u"agent2"_qs);
+        QVERIFY(picker->implicitWidth() <= 160);
+        picker->setProperty("isPresented", true);
+        auto *list = findItem(u"agentPickerList"_qs);
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->height(), 321.0);
+        QQuickItem *defaultRow = nullptr;
+        QTRY_VERIFY((defaultRow = findItem(u"agentRow0"_qs, list)));
+        QQuickItem *thirdRow = findItem(u"agentRow3"_qs, list);
+        QVERIFY(thirdRow);
+        QVERIFY(thirdRow->property("isSelected").toBool());
+        QVERIFY(!defaultRow->property("isSelected").toBool());
+        QMetaObject::invokeMethod(defaultRow, "clicked");
+        const QVariantList picked = picker->property("picked").toList();
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(AgentAvatarImages::agentFromVariant(picked[0]),
+                 std::optional(AgentItem::defaultAgent()));
+        QTRY_VERIFY(!picker->property("isPresented").toBool());
+        delete picker;
+    }
+
+    void projectPickerView()
+    {
+        QQuickItem *picker = create(
+                u"ComposerProjectPickerControl { property int opened: 0; property var picked: []\n"
+                "  onOpen: opened += 1\n"
+                "  onSelect: (id) => picked = picked.concat([id === undefined ? 'none' : id]) }"_qs);
+        QVERIFY(picker);
+        QVariantList projects;
+        for (int i = 0; i < 7; ++i)
+            projects << QVariantMap {{u"id"_qs, QStringLiteral("p%1").arg(i)},
+                                     {u"name"_qs, QStringLiteral("Project %1").arg(i)},
+                                     {u"description"_qs, i == 1 ? u"Two lines"_qs : QString()},
+                                     {u"color"_qs, u"blue"_qs}};
+        picker->setProperty("projects", projects);
+        picker->setProperty("selectedProjectID", u"p9"_qs); // matches nothing
+        QCOMPARE(picker->property("listHeight").toDouble(), 320.0);
+        QVERIFY(!picker->property("plainTrigger").toBool());
+        for (int round = 1; round <= 2; ++round) {
+            picker->setProperty("isPresented", true);
+            QTRY_COMPARE(picker->property("opened").toInt(), round);
+            auto *list = findItem(u"projectPickerList"_qs);
+            QVERIFY(list);
+            QQuickItem *none = nullptr;
+            QTRY_VERIFY((none = findItem(u"projectRow0"_qs, list)));
+            QVERIFY(!none->property("isSelected").toBool());
+            QMetaObject::invokeMethod(none, "clicked");
+            QTRY_VERIFY(!picker->property("isPresented").toBool());
+        }
+        QCOMPARE(picker->property("picked").toList(), (QVariantList {u"none"_qs, u"none"_qs}));
+        picker->setProperty("selectedProjectID", u"p1"_qs);
+        QVERIFY(picker->property("plainTrigger").toBool());
+        delete picker;
+    }
+
+    // A load that fails shows the failure view, without a warning of the
+    // image element; no address shows the placeholder and loads nothing.
+    void cachedAvatarImageStates()
+    {
+        QQuickItem *failing = create(
+                u"AgentCachedAvatarImage { size: 24; url: 'http://127.0.0.1:1/a.png'\n"
+                "  placeholder: Rectangle { objectName: 'placeholder' }\n"
+                "  failure: Rectangle { objectName: 'failure' } }"_qs);
+        QVERIFY(failing);
+        QTRY_COMPARE(failing->property("status").toInt(), 3); // Image.Error
+        QTRY_VERIFY(findItem(u"failure"_qs, failing));
+        QVERIFY(!findItem(u"placeholder"_qs, failing));
+        QQuickItem *empty = create(
+                u"AgentCachedAvatarImage { size: 24\n"
+                "  placeholder: Rectangle { objectName: 'placeholder' } }"_qs);
+        QVERIFY(empty);
+        QCOMPARE(empty->property("status").toInt(), 0); // Image.Null
+        QVERIFY(findItem(u"placeholder"_qs, empty));
+        delete failing;
+        delete empty;
+    }
+
+    void workFolderView()
+    {
+        QQuickItem *control = create(u"ComposerWorkFolderControl { property var calls: []\n"
+                                     "  onPick: calls = calls.concat(['pick'])\n"
+                                     "  onRevert: calls = calls.concat(['revert'])\n"
+                                     "  onSetAsDefault: calls = calls.concat(['default']) }"_qs);
+        QVERIFY(control);
+        control->setProperty("isLocked", true);
+        QVERIFY(!control->isVisible());
+        QCOMPARE(control->implicitWidth(), 0.0);
+        control->setProperty("isLocked", false);
+        control->setProperty("path", u"/w/project"_qs);
+        control->setProperty("origin", int(ComposerPickerSupport::AgentDefault));
+        QQuickItem *chip = nullptr;
+        QTRY_VERIFY((chip = findItem(u"folderChip"_qs, control)));
+        QMetaObject::invokeMethod(chip, "clicked");
+        control->setProperty("origin", int(ComposerPickerSupport::AdHoc));
+        control->setProperty("canSetDefault", true);
+        QTRY_VERIFY(findItem(u"setAsDefaultButton"_qs, control));
+        chip = findItem(u"folderChip"_qs, control);
+        QMetaObject::invokeMethod(chip, "clicked");
+        QMetaObject::invokeMethod(findItem(u"setAsDefaultButton"_qs, control), "clicked");
+        QCOMPARE(control->property("calls").toList(),
+                 (QVariantList {u"pick"_qs, u"revert"_qs, u"default"_qs}));
+        control->setProperty("canSetDefault", false);
+        QTRY_VERIFY(!findItem(u"setAsDefaultButton"_qs, control)->isVisible());
+        delete control;
+    }
+};
+
+QTEST_MAIN(TestComposerControls)
+#include "tst_composer_controls.moc"
