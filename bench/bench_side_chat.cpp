@@ -42,16 +42,18 @@ void sideChatDeltaRate(benchmark::State &state)
     for (auto _ : state) {
         QJsonArray steps;
         for (int i = 0; i < deltas; ++i) {
-            steps.append(QJsonObject {{QStringLiteral("event"), QStringLiteral("delta")},
-                                      {QStringLiteral("data"),
-                                       QJsonObject {{QStringLiteral("text"), QStringLiteral("w ")}}}});
+            steps.append(
+                    QJsonObject {{QStringLiteral("event"), QStringLiteral("delta")},
+                                 {QStringLiteral("data"),
+                                  QJsonObject {{QStringLiteral("text"), QStringLiteral("w ")}}}});
             steps.append(QJsonObject {{QStringLiteral("delay_ms"), 1}});
         }
-        steps.append(QJsonObject {{QStringLiteral("event"), QStringLiteral("done")},
-                                  {QStringLiteral("data"),
-                                   QJsonObject {{QStringLiteral("reply"), QString()},
-                                                {QStringLiteral("session_id"), QStringLiteral("S")},
-                                                {QStringLiteral("agent"), QStringLiteral("main")}}}});
+        steps.append(
+                QJsonObject {{QStringLiteral("event"), QStringLiteral("done")},
+                             {QStringLiteral("data"),
+                              QJsonObject {{QStringLiteral("reply"), QString()},
+                                           {QStringLiteral("session_id"), QStringLiteral("S")},
+                                           {QStringLiteral("agent"), QStringLiteral("main")}}}});
         stub.scriptTurns(steps);
 
         ConversationSideChatState side(nullptr, {&defaults, nullptr});

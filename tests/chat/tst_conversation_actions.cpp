@@ -323,12 +323,10 @@ private Q_SLOTS:
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"New Session"_qs);
         QVERIFY(m.error());
         // The first rename fails late, after the second was answered.
-        const QJsonObject lateFailure {{u"method"_qs, u"PATCH"_qs},
-                                       {u"path"_qs, u"/sessions/s1"_qs},
-                                       {u"status"_qs, 500},
-                                       {u"body"_qs, u"{\"error\":\"late\"}"_qs},
-                                       {u"delay_ms"_qs, 300},
-                                       {u"count"_qs, 1}};
+        const QJsonObject lateFailure {
+                {u"method"_qs, u"PATCH"_qs}, {u"path"_qs, u"/sessions/s1"_qs},
+                {u"status"_qs, 500},         {u"body"_qs, u"{\"error\":\"late\"}"_qs},
+                {u"delay_ms"_qs, 300},       {u"count"_qs, 1}};
         stub().controlCall("POST", u"/control/fail"_qs, QJsonDocument(lateFailure).toJson());
         auto first = m.renameSession(current, u"First"_qs);
         auto second = m.renameSession(m.sidebarSessionPager().sessions.first(), u"Second"_qs);
@@ -386,7 +384,8 @@ private Q_SLOTS:
             QVERIFY(reset.consumedIDs.isEmpty());
         }
         // Pinning resets nothing.
-        m.updateSidebarSessionPager([&](SidebarSessionPager &pager) { pager.globalCursor = cursor(); });
+        m.updateSidebarSessionPager(
+                [&](SidebarSessionPager &pager) { pager.globalCursor = cursor(); });
         QVERIFY(test::wait(m.togglePinned(m.sidebarSessionPager().sessions.first())));
         QCOMPARE(m.sidebarSessionPager().globalCursor.nextOffset, 20);
 
@@ -530,8 +529,9 @@ private Q_SLOTS:
         const Model::CreateAgentResult taken =
                 test::wait(m.createAgent(u"Helper Bot"_qs, u"again"_qs));
         QVERIFY(!taken.succeeded);
-        QCOMPARE(taken.message, OptionalString(localizedAgentDisplayNameError(
-                                        u"display_name_taken"_qs, QString())));
+        QCOMPARE(taken.message,
+                 OptionalString(
+                         localizedAgentDisplayNameError(u"display_name_taken"_qs, QString())));
         QVERIFY(taken.message != OptionalString(u"display name is taken"_qs));
         QCOMPARE(errors.size(), errorWrites);
 
@@ -556,10 +556,12 @@ private Q_SLOTS:
         Model &m = model();
         Model::AgentItem remote = agent(u"r"_qs);
         remote.avatar = u"https://example.com/a.png"_qs;
-        QCOMPARE(m.generatedAgentAvatarURL(remote), std::optional(QUrl(u"https://example.com/a.png"_qs)));
+        QCOMPARE(m.generatedAgentAvatarURL(remote),
+                 std::optional(QUrl(u"https://example.com/a.png"_qs)));
         QVERIFY(!m.generatedAgentAvatarURL(Model::AgentItem::defaultAgent()));
 
-        const std::optional<QUrl> first = m.generatedAgentAvatarURL(agent(u"coder"_qs, u"Coder"_qs));
+        const std::optional<QUrl> first =
+                m.generatedAgentAvatarURL(agent(u"coder"_qs, u"Coder"_qs));
         QVERIFY(first);
         QVERIFY(first->toString().startsWith(u"data:image/png;base64,"_qs));
         // The same label, index and monogram share one entry.
@@ -626,7 +628,9 @@ private Q_SLOTS:
             found.append(r.sessionId);
         found.sort();
         QCOMPARE(found, (QStringList {u"s1"_qs, u"s2"_qs}));
-        QVERIFY(targetsOf(stub().requests(u"/sessions/search"_qs)).first().contains(u"q=needle"_qs));
+        QVERIFY(targetsOf(stub().requests(u"/sessions/search"_qs))
+                        .first()
+                        .contains(u"q=needle"_qs));
 
         // The default agent as filter: the agent-scoped search without a name.
         stub().clearRequests();
@@ -683,6 +687,23 @@ private Q_SLOTS:
     }
 
     // ---- Branching.
+
+    void theRecommendationCard()
+    {
+        Model &m = model();
+        SkillRecommendation r;
+        r.recommendationID = u"rec-1"_qs;
+        r.sessionID = u"S"_qs;
+        m.setSkillRecommendationsBySession({{u"S"_qs, r}});
+        QVERIFY(!m.currentSkillRecommendation());
+        m.setCurrentSessionID(u"S"_qs);
+        QCOMPARE(m.currentSkillRecommendation()->recommendationID, u"rec-1"_qs);
+        m.setSkillRecommendationPhases(
+                {{u"rec-1"_qs, Model::SkillRecommendationPhase::awaitingCompletion}});
+        QVERIFY(!m.currentSkillRecommendation());
+        m.setSkillRecommendationPhases({{u"rec-1"_qs, Model::SkillRecommendationPhase::failed}});
+        QVERIFY(m.currentSkillRecommendation());
+    }
 
     void whoMayBeBranched()
     {

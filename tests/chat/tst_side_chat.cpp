@@ -145,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(s.generation(), generation + 1);
 
         // Every anchor with the id goes; an unknown id changes nothing.
-        s.setAnchors({anchor(u"x"_qs, u"1"_qs), anchor(u"y"_qs, u"2"_qs), anchor(u"x"_qs, u"3"_qs)});
+        s.setAnchors(
+                {anchor(u"x"_qs, u"1"_qs), anchor(u"y"_qs, u"2"_qs), anchor(u"x"_qs, u"3"_qs)});
         QSignalSpy anchorChanges(&s, &State::anchorsChanged);
         s.removeAnchor(u"none"_qs);
         QCOMPARE(anchorChanges.size(), 0);
@@ -194,8 +195,7 @@ private Q_SLOTS:
         const QJsonObject answer {{u"deltas"_qs, QJsonArray {u"Hel"_qs, u"lo"_qs}},
                                   {u"tool"_qs, QJsonObject {{u"name"_qs, u"read_file"_qs}}},
                                   {u"done"_qs, u"Something else entirely"_qs}};
-        stub().controlCall("POST", u"/control/side-chat/answer"_qs,
-                           QJsonDocument(answer).toJson());
+        stub().controlCall("POST", u"/control/side-chat/answer"_qs, QJsonDocument(answer).toJson());
         QSignalSpy records(&s, &State::webMessagesChanged);
         test::wait(s.send(u"  Why? \n"_qs, &chat()));
 
@@ -209,8 +209,8 @@ private Q_SLOTS:
         QVERIFY(!s.isSending());
         QVERIFY(s.anchors().isEmpty());
         QVERIFY(s.streamingText().isEmpty());
-        QCOMPARE(recordIDs(s), (QStringList {u"side-u1"_qs, u"side-a1-1"_qs, u"tool"_qs,
-                                             u"side-a1-2"_qs}));
+        QCOMPARE(recordIDs(s),
+                 (QStringList {u"side-u1"_qs, u"side-a1-1"_qs, u"tool"_qs, u"side-a1-2"_qs}));
         const Message &question = s.webMessages().first();
         QCOMPARE(question.author.name, u"Ann"_qs);
         QCOMPARE(question.author.id, u"local"_qs);
@@ -227,7 +227,8 @@ private Q_SLOTS:
         QCOMPARE(block.tools.size(), 1);
         QCOMPARE(block.tools.first().status, ToolRunStatus::completed);
         QCOMPARE(s.webMessages().at(3).content, u"Something else entirely"_qs);
-        QCOMPARE(roles(s), (QStringList {u"user:Why?"_qs, u"assistant:Something else entirely"_qs}));
+        QCOMPARE(roles(s),
+                 (QStringList {u"user:Why?"_qs, u"assistant:Something else entirely"_qs}));
         QCOMPARE(s.webMessageContent(block.id), OptionalString(QString()));
 
         // The next question carries the first turn as history, passages included.
@@ -235,8 +236,11 @@ private Q_SLOTS:
         test::wait(s.send(u"And?"_qs, &chat()));
         const QJsonArray history = lastSideChatBody().value(u"history"_qs).toArray();
         QCOMPARE(history.size(), 2);
-        QVERIFY(history.first().toObject().value(u"content"_qs).toString().startsWith(
-                u"<vantor_selected_passages>"_qs));
+        QVERIFY(history.first()
+                        .toObject()
+                        .value(u"content"_qs)
+                        .toString()
+                        .startsWith(u"<vantor_selected_passages>"_qs));
         QCOMPARE(recordIDs(s).mid(4), (QStringList {u"side-u2"_qs, u"side-a2-1"_qs}));
     }
 
@@ -249,15 +253,15 @@ private Q_SLOTS:
                                  {{u"request_id"_qs, u"r1"_qs},
                                   {u"tool"_qs, u"bash"_qs},
                                   {u"args"_qs, u"ls"_qs}}),
-                            tool(u"bash"_qs, u"complete"_qs), tool(u"set_work_plan"_qs,
-                                                                   u"running"_qs, u"wp"_qs),
-                            delta(u"B"_qs), done(QString())});
+                            tool(u"bash"_qs, u"complete"_qs),
+                            tool(u"set_work_plan"_qs, u"running"_qs, u"wp"_qs), delta(u"B"_qs),
+                            done(QString())});
         QSignalSpy approvals(&s, &State::pendingApprovalChanged);
         test::wait(s.send(u"go"_qs, &chat()));
         QCOMPARE(approvals.size(), 2); // shown, then cleared at the end
         QVERIFY(!s.pendingApproval());
-        QCOMPARE(recordIDs(s), (QStringList {u"side-u1"_qs, u"side-a1-1"_qs, u"tool"_qs,
-                                             u"side-a1-2"_qs}));
+        QCOMPARE(recordIDs(s),
+                 (QStringList {u"side-u1"_qs, u"side-a1-1"_qs, u"tool"_qs, u"side-a1-2"_qs}));
         QVERIFY(s.webMessages().at(2).toolBlock->endedAt);
         QCOMPARE(s.webMessages().at(3).content, u"B"_qs);
         QCOMPARE(roles(s).last(), u"assistant:AB"_qs);
@@ -268,8 +272,8 @@ private Q_SLOTS:
         State &s = state();
         open();
         stub().scriptTurns({delta(u"a"_qs), delta(u"b"_qs), delta(u"c"_qs),
-                            step(u"assistant_text"_qs, {{u"text"_qs, u"full"_qs}}),
-                            delta(u"!"_qs), done(u"full!"_qs)});
+                            step(u"assistant_text"_qs, {{u"text"_qs, u"full"_qs}}), delta(u"!"_qs),
+                            done(u"full!"_qs)});
         test::wait(s.send(u"go"_qs, &chat()));
         // The clock stands still: the first delta shows at once, the others
         // wait for the full text (flushed, then replaced by it), the last
@@ -302,8 +306,8 @@ private Q_SLOTS:
         // An error event with nothing else: taken back as well.
         chat().setSupportsConversationContextActions(true);
         s.setRestoredDraft(std::nullopt);
-        stub().scriptTurns({step(u"error"_qs, {{u"error"_qs, u"model overloaded"_qs}}),
-                            done(QString())});
+        stub().scriptTurns(
+                {step(u"error"_qs, {{u"error"_qs, u"model overloaded"_qs}}), done(QString())});
         test::wait(s.send(u"Q2"_qs, &chat()));
         QCOMPARE(s.errorMessage(), OptionalString(u"model overloaded"_qs));
         QCOMPARE(s.restoredDraft(), OptionalString(u"Q2"_qs));
@@ -330,8 +334,8 @@ private Q_SLOTS:
         QVERIFY(!s.restoredDraft());
 
         // An error and then a final reply: the reply is shown and kept.
-        stub().scriptTurns({step(u"error"_qs, {{u"error"_qs, u"hiccup"_qs}}),
-                            done(u"Recovered"_qs)});
+        stub().scriptTurns(
+                {step(u"error"_qs, {{u"error"_qs, u"hiccup"_qs}}), done(u"Recovered"_qs)});
         test::wait(s.send(u"Q2"_qs, &chat()));
         QCOMPARE(s.errorMessage(), OptionalString(u"hiccup"_qs));
         QCOMPARE(roles(s).last(), u"assistant:Recovered"_qs);
@@ -397,9 +401,10 @@ private Q_SLOTS:
     {
         State &s = state();
         open();
-        stub().scriptTurns({step(u"approval"_qs, {{u"request_id"_qs, u"r2"_qs},
-                                                  {u"tool"_qs, u"bash"_qs},
-                                                  {u"args"_qs, u"rm"_qs}}),
+        stub().scriptTurns({step(u"approval"_qs,
+                                 {{u"request_id"_qs, u"r2"_qs},
+                                  {u"tool"_qs, u"bash"_qs},
+                                  {u"args"_qs, u"rm"_qs}}),
                             QJsonObject {{u"hold_ms"_qs, 3000}}, done(QString())});
         auto running = s.send(u"Q"_qs, &chat());
         QTRY_VERIFY(s.pendingApproval().has_value());

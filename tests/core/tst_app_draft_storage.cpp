@@ -44,8 +44,8 @@ private Q_SLOTS:
         QTRY_COMPARE(store.writeCount(), quint64(1));
         const QFile::Permissions rights = QFileInfo(config.fileURL.toLocalFile()).permissions();
         QVERIFY(rights & QFile::ReadOwner);
-        QVERIFY(!(rights & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup
-                            | QFile::WriteOther)));
+        QVERIFY(!(rights
+                  & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
         QFile::remove(config.fileURL.toLocalFile());
     }
 

@@ -126,20 +126,19 @@ void installActionRoutes(StubEngine &engine)
         reply(res, 200, json {{"status", committed ? "already_committed" : "retracted"}});
     });
 
-    engine.control().Post("/control/inject/commit",
-                          [](const httplib::Request &req, httplib::Response &res) {
-                              const json body = json::parse(req.body, nullptr, false);
-                              const std::string id = body.is_object()
-                                      ? textOf(body, "client_message_id")
-                                      : std::string();
-                              if (id.empty()) {
-                                  reply(res, 400, json {{"error", "client_message_id is required"}});
-                                  return;
-                              }
-                              std::lock_guard lock(state().mutex);
-                              state().committed.insert(id);
-                              reply(res, 200, json {{"ok", true}});
-                          });
+    engine.control().Post(
+            "/control/inject/commit", [](const httplib::Request &req, httplib::Response &res) {
+                const json body = json::parse(req.body, nullptr, false);
+                const std::string id =
+                        body.is_object() ? textOf(body, "client_message_id") : std::string();
+                if (id.empty()) {
+                    reply(res, 400, json {{"error", "client_message_id is required"}});
+                    return;
+                }
+                std::lock_guard lock(state().mutex);
+                state().committed.insert(id);
+                reply(res, 200, json {{"ok", true}});
+            });
     engine.control().Post("/control/side-chat/answer",
                           [](const httplib::Request &req, httplib::Response &res) {
                               const json body = json::parse(req.body, nullptr, false);

@@ -21,8 +21,8 @@ TaskInspectorDecision::openDecisions(const QList<Message> &messages,
         if (resolvedRequestIDs.contains(approval.requestID)
             || pendingRequestIDs.contains(approval.requestID))
             continue;
-        decisions.append({approval.requestID, message.id, approval.tool, approval.args,
-                          message.timestamp});
+        decisions.append(
+                {approval.requestID, message.id, approval.tool, approval.args, message.timestamp});
     }
     std::stable_sort(decisions.begin(), decisions.end(),
                      [](const TaskInspectorDecision &a, const TaskInspectorDecision &b) {
@@ -72,9 +72,9 @@ QList<ParsedCitation> TaskInspectorSource::conversationCitations(const DaemonCha
 }
 
 TaskInspectorContext TaskInspectorContext::make(const DaemonChatViewModel &chat,
-                                                 const QList<TaskInspectorDecision> &decisions,
-                                                 const QList<TaskInspectorSource> &sources,
-                                                 const QList<SessionResource> &resources)
+                                                const QList<TaskInspectorDecision> &decisions,
+                                                const QList<TaskInspectorSource> &sources,
+                                                const QList<SessionResource> &resources)
 {
     const std::optional<QString> &sessionID = chat.currentSessionID();
     TaskPresentationSignals signalValues;
@@ -91,11 +91,10 @@ TaskInspectorContext TaskInspectorContext::make(const DaemonChatViewModel &chat,
                                              : EventTextHelpers::localized("Agent", u"Agent");
     context.folder = chat.workFolderSelection().path;
     context.sessionID = sessionID;
-    context.artifactCount = std::count_if(resources.cbegin(), resources.cend(),
-                                          [](const SessionResource &resource) {
-                                              return resource.source
-                                                      == SessionResource::Source::deliverable;
-                                          });
+    context.artifactCount = std::count_if(
+            resources.cbegin(), resources.cend(), [](const SessionResource &resource) {
+                return resource.source == SessionResource::Source::deliverable;
+            });
     context.sourceCount = sources.size();
     return context;
 }

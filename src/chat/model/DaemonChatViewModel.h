@@ -1174,6 +1174,10 @@ public:
         return m_generatedAgentAvatarDataURLCache;
     }
 
+    // -- The skill recommendation card: the recommendation of the session on
+    // screen, hidden while its continued turn awaits completion.
+    std::optional<SkillRecommendation> currentSkillRecommendation() const;
+
     // -- Search and branching.
     QCoro::Task<> searchSessions();
     bool searchResultPassesStatusFilter(const SearchResult &result,

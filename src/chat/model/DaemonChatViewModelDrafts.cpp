@@ -21,9 +21,10 @@ const QString kTransientDraftKey = QStringLiteral("transient:_no-session");
 
 // One retraction; the client never throws for this route, and the client is
 // held by value so the request outlives the model if it has to.
-QCoro::Task<std::pair<QString, InjectRetractOutcome>>
-retractOne(DaemonClient client, QString draftID, std::optional<QString> sessionID,
-           std::optional<QString> agent)
+QCoro::Task<std::pair<QString, InjectRetractOutcome>> retractOne(DaemonClient client,
+                                                                 QString draftID,
+                                                                 std::optional<QString> sessionID,
+                                                                 std::optional<QString> agent)
 {
     const InjectRetractOutcome outcome =
             co_await client.retractInjectedMessage(draftID, sessionID, agent);
@@ -49,8 +50,9 @@ void DaemonChatViewModel::restoreQueuedDraftsToComposer(const QList<QueuedDraftM
     }
     setComposerInjection(
             ComposerTextInjection::create(QueuedDraftJoinPlanner::join(texts, current)));
-    setAttachmentInjection(attachments.isEmpty() ? OptionalAttachmentInjection()
-                                                 : ComposerAttachmentInjection::create(attachments));
+    setAttachmentInjection(attachments.isEmpty()
+                                   ? OptionalAttachmentInjection()
+                                   : ComposerAttachmentInjection::create(attachments));
     setReplyAnchorInjection(anchors.isEmpty() ? OptionalReplyAnchorInjection()
                                               : ReplyAnchorInjection::create(anchors));
 }
@@ -60,9 +62,8 @@ DaemonChatViewModel::takeQueuedDraftForEditing(QString draftID)
 {
     const OptionalString key = currentSessionScopeKey();
     QList<QueuedDraftMessage> queue = m_queuedDraftMessageStore.items(key);
-    const auto found = std::find_if(queue.cbegin(), queue.cend(), [&](const QueuedDraftMessage &d) {
-        return d.id == draftID;
-    });
+    const auto found = std::find_if(queue.cbegin(), queue.cend(),
+                                    [&](const QueuedDraftMessage &d) { return d.id == draftID; });
     if (found == queue.cend())
         co_return std::nullopt;
     const QueuedDraftMessage draft = *found;
@@ -131,10 +132,10 @@ DaemonChatViewModel::retractQueuedDrafts(QList<QueuedDraftMessage> drafts)
     co_return committed;
 }
 
-QCoro::Task<> DaemonChatViewModel::enqueueDraftMessage(
-        QString text, QList<Attachment> attachments,
-        std::optional<QList<ContentBlockPayload>> contentBlocks,
-        QList<MessageTextAnchor> replyAnchors)
+QCoro::Task<>
+DaemonChatViewModel::enqueueDraftMessage(QString text, QList<Attachment> attachments,
+                                         std::optional<QList<ContentBlockPayload>> contentBlocks,
+                                         QList<MessageTextAnchor> replyAnchors)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() && attachments.isEmpty() && (!contentBlocks || contentBlocks->isEmpty()))

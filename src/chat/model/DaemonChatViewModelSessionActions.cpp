@@ -67,8 +67,8 @@ QCoro::Task<> DaemonChatViewModel::renameSession(DaemonSession row, QString newT
     co_await runRename(row.id, title, agent, row.title);
 }
 
-QCoro::Task<> DaemonChatViewModel::runRename(QString sessionID, QString title,
-                                             OptionalString agent, QString previousTitle)
+QCoro::Task<> DaemonChatViewModel::runRename(QString sessionID, QString title, OptionalString agent,
+                                             QString previousTitle)
 {
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
@@ -197,7 +197,8 @@ QCoro::Task<bool> DaemonChatViewModel::moveSessionToProject(DaemonSession row, Q
     const QString newKey = projectID.isEmpty() ? SidebarSessionPager::unfiledProjectKey : projectID;
     updateSidebarSessionPager([&](SidebarSessionPager &pager) {
         for (const QString &key : {oldKey, newKey}) {
-            if (const auto cursor = pager.entityCursors.find(key); cursor != pager.entityCursors.end())
+            if (const auto cursor = pager.entityCursors.find(key);
+                cursor != pager.entityCursors.end())
                 resetPagerCursor(*cursor);
         }
     });
@@ -211,7 +212,8 @@ void DaemonChatViewModel::forgetDeletedSession(const QString &sessionID)
         updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.removeItems(key); });
     m_queuedDraftDrainCoordinator.clearReady(key);
     if (m_sessionPromptSuggestions.value(key))
-        updateSessionPromptSuggestions([&](PromptSuggestionStore &store) { store.removeValue(key); });
+        updateSessionPromptSuggestions(
+                [&](PromptSuggestionStore &store) { store.removeValue(key); });
     m_sessionDrafts.remove(key);
     if (m_draftStorage)
         m_draftStorage->removeDraft(key);

@@ -76,7 +76,8 @@ void ConversationSideChatState::setWebMessages(QList<Message> messages)
 
 void ConversationSideChatState::setPendingApproval(std::optional<SideChatApprovalRequest> request)
 {
-    assign(m_pendingApproval, std::move(request), &ConversationSideChatState::pendingApprovalChanged);
+    assign(m_pendingApproval, std::move(request),
+           &ConversationSideChatState::pendingApprovalChanged);
 }
 
 void ConversationSideChatState::begin(const MessageTextAnchor &anchor,

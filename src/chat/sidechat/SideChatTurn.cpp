@@ -140,8 +140,9 @@ QCoro::Task<> ConversationSideChatState::send(QString text, DaemonChatViewModel 
     setPendingApproval(std::nullopt);
 
     if (!chat->supportsConversationContextActions()) {
-        failTurn(turn, std::make_exception_ptr(DaemonClientError::serverError(
-                               0, QStringLiteral("Side chat is unavailable"))));
+        failTurn(turn,
+                 std::make_exception_ptr(DaemonClientError::serverError(
+                         0, QStringLiteral("Side chat is unavailable"))));
         co_return;
     }
 
@@ -279,8 +280,8 @@ void ConversationSideChatState::applyEvent(Turn &turn, const SSEEvent &event)
     case SSEEvent::Kind::approval: {
         const SSEEvent::Approval *approval = event.as<SSEEvent::Approval>();
         flush(turn);
-        setPendingApproval(SideChatApprovalRequest {approval->requestID, approval->tool,
-                                                    approval->args});
+        setPendingApproval(
+                SideChatApprovalRequest {approval->requestID, approval->tool, approval->args});
         return;
     }
     case SSEEvent::Kind::error:
