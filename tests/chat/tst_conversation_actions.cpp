@@ -738,6 +738,7 @@ private Q_SLOTS:
         seed({{u"id"_qs, u"S"_qs},
               {u"title"_qs, u"Main"_qs},
               {u"created_at"_qs, u"2025-01-02T12:00:00Z"_qs},
+              {u"msg_count"_qs, 6},
               {u"turns"_qs, turns}});
         m.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs)});
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
