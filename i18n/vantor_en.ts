@@ -702,6 +702,22 @@
         <source>Don&apos;t Allow</source>
         <translation>Don&apos;t Allow</translation>
     </message>
+    <message id="Agent.DisplayName.Error.Required">
+        <source>Enter a name for the agent.</source>
+        <translation>Enter a name for the agent.</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.TooLong">
+        <source>That name is too long. Use a shorter one.</source>
+        <translation>That name is too long. Use a shorter one.</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.InvalidChars">
+        <source>That name contains characters that can&apos;t be used.</source>
+        <translation>That name contains characters that can&apos;t be used.</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.Taken">
+        <source>Another agent already has that name.</source>
+        <translation>Another agent already has that name.</translation>
+    </message>
     <message id="Dashboard.AgentPicker.DefaultLabel">
         <source>Default</source>
         <translation>Default</translation>
@@ -798,9 +814,9 @@
         <source>Allow %@ to run?</source>
         <translation>Allow %@ to run?</translation>
     </message>
-    <message id="notification.question.title">
-        <source>%@ has a question</source>
-        <translation>%@ has a question</translation>
+    <message id="Conversation.QueuedDraft.AlreadySent">
+        <source>That message had already reached the agent, so it could not be deleted.</source>
+        <translation>That message had already reached the agent, so it could not be deleted.</translation>
     </message>
     <message id="Agent">
         <source>Agent</source>

@@ -701,6 +701,22 @@
         <source>Don&apos;t Allow</source>
         <translation>許可しない</translation>
     </message>
+    <message id="Agent.DisplayName.Error.Required">
+        <source>Enter a name for the agent.</source>
+        <translation>エージェントの名前を入力してください。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.TooLong">
+        <source>That name is too long. Use a shorter one.</source>
+        <translation>名前が長すぎます。もっと短い名前にしてください。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.InvalidChars">
+        <source>That name contains characters that can&apos;t be used.</source>
+        <translation>名前に使用できない文字が含まれています。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.Taken">
+        <source>Another agent already has that name.</source>
+        <translation>その名前はすでに別のエージェントが使用しています。</translation>
+    </message>
     <message id="Dashboard.AgentPicker.DefaultLabel">
         <source>Default</source>
         <translation>デフォルト</translation>
@@ -797,9 +813,9 @@
         <source>Allow %@ to run?</source>
         <translation>%@ の実行を許可しますか？</translation>
     </message>
-    <message id="notification.question.title">
-        <source>%@ has a question</source>
-        <translation>%@ から質問があります</translation>
+    <message id="Conversation.QueuedDraft.AlreadySent">
+        <source>That message had already reached the agent, so it could not be deleted.</source>
+        <translation>このメッセージはすでにエージェントに届いていたため、削除できませんでした。</translation>
     </message>
     <message id="Agent">
         <source>Agent</source>

@@ -701,6 +701,22 @@
         <source>Don&apos;t Allow</source>
         <translation>不允许</translation>
     </message>
+    <message id="Agent.DisplayName.Error.Required">
+        <source>Enter a name for the agent.</source>
+        <translation>请输入智能体的名称。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.TooLong">
+        <source>That name is too long. Use a shorter one.</source>
+        <translation>名称过长，请使用更短的名称。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.InvalidChars">
+        <source>That name contains characters that can&apos;t be used.</source>
+        <translation>名称中包含不能使用的字符。</translation>
+    </message>
+    <message id="Agent.DisplayName.Error.Taken">
+        <source>Another agent already has that name.</source>
+        <translation>已有其他智能体使用该名称。</translation>
+    </message>
     <message id="Dashboard.AgentPicker.DefaultLabel">
         <source>Default</source>
         <translation>默认</translation>
@@ -797,9 +813,9 @@
         <source>Allow %@ to run?</source>
         <translation>允许运行 %@ 吗？</translation>
     </message>
-    <message id="notification.question.title">
-        <source>%@ has a question</source>
-        <translation>%@ 有一个问题</translation>
+    <message id="Conversation.QueuedDraft.AlreadySent">
+        <source>That message had already reached the agent, so it could not be deleted.</source>
+        <translation>该消息已送达智能体，因此无法删除。</translation>
     </message>
     <message id="Agent">
         <source>Agent</source>

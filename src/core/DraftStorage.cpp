@@ -123,7 +123,8 @@ void DraftStorage::Shared::performFlush(std::optional<quint64> expectedGeneratio
         if (*expectedGeneration != flushGeneration)
             return;
     }
-    if (writesBlocked)
+    // An empty path keeps the drafts in memory only (no private folder).
+    if (writesBlocked || path.isEmpty())
         return;
 
     QJsonObject object;
@@ -131,7 +132,9 @@ void DraftStorage::Shared::performFlush(std::optional<quint64> expectedGeneratio
         object.insert(it.key(), it.value());
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
 
-    if (const auto failure = platform::tryWriteFileAtomically(path, bytes)) {
+    // Drafts are the user's own words: readable by the owner only.
+    if (const auto failure = platform::tryWriteFileAtomically(
+                path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qCWarning(lcDrafts).noquote()
                 << LogLine(QStringLiteral("drafts"), QStringLiteral("write failed"))
                            .kv(u"reason", *failure)
@@ -239,10 +242,45 @@ void DraftStorage::Shared::load(const std::function<QDateTime()> &clock)
 DraftStorage::Configuration DraftStorage::Configuration::standard()
 {
     Configuration config;
-    // appDataDir() creates the folder; a failure shows up only as failed writes.
-    config.fileURL =
-            QUrl::fromLocalFile(platform::Paths::appDataDir() + QStringLiteral("/drafts.json"));
+    // Never a shared folder: without the private data folder the drafts stay
+    // in memory for this run.
+    const QString folder = platform::Paths::appDataDir();
+    if (platform::Paths::ensurePrivateDir(folder)) {
+        config.fileURL = QUrl::fromLocalFile(folder + QStringLiteral("/drafts.json"));
+    } else {
+        qCWarning(lcDrafts).noquote()
+                << LogLine(QStringLiteral("drafts"),
+                           QStringLiteral("no private data folder; drafts are kept in memory"))
+                           .kv(u"path", folder)
+                           .text();
+    }
     return config;
+}
+
+namespace {
+
+std::atomic<DraftStorage *> g_appDraftStorage {nullptr};
+
+} // namespace
+
+DraftStorage &appDraftStorage()
+{
+    // Made once, also when first used from two threads at once; never replaced.
+    static DraftStorage *const store = [] {
+        auto *created = new DraftStorage(DraftStorage::Configuration::standard());
+        created->migrateLegacyPendingDrafts();
+        // A window without a conversation keeps its draft for this run only.
+        created->removeDraft(QStringLiteral("transient:_no-session"));
+        g_appDraftStorage.store(created);
+        return created;
+    }();
+    return *store;
+}
+
+void flushAppDraftStorage()
+{
+    if (DraftStorage *store = g_appDraftStorage.load())
+        store->flushNow();
 }
 
 DraftStorage::DraftStorage(Configuration config)

@@ -51,7 +51,9 @@ public:
         std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 
         // The application's store: "drafts.json" in the application data
-        // folder (created here), 200 drafts of 30000 characters, 0.5 s.
+        // folder (created here, mode 0700; the file 0600), 200 drafts of
+        // 30000 characters, 0.5 s. When that folder cannot be made the file
+        // URL stays empty and the drafts live in memory only.
         static Configuration standard();
     };
 
@@ -86,5 +88,13 @@ private:
     QThread *m_flushThread = nullptr;
     QObject *m_flushContext = nullptr;
 };
+
+// The process-wide draft store, made on first use with the standard
+// configuration; on creation it folds a legacy new-task draft into
+// "pending:new-task" and drops the draft of "transient:_no-session".
+DraftStorage &appDraftStorage();
+// Writes the process-wide store now when it exists (at quit); otherwise
+// does nothing.
+void flushAppDraftStorage();
 
 } // namespace vantor

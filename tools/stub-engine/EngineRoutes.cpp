@@ -1,4 +1,5 @@
 #include "EngineRoutes.h"
+#include "ActionRoutes.h"
 #include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubRequest.h"
@@ -374,9 +375,7 @@ private:
         const std::string query = lower(param(req, "q"));
         json results = json::array();
         for (const auto &session : sessionsMatching(req)) {
-            const auto messages = session.value("messages", json::array());
-            for (size_t i = 0; i < messages.size(); ++i) {
-                const std::string body = messages[i].is_object() ? text(messages[i], "text") : "";
+            for (const auto &[i, body] : searchableTexts(session)) {
                 if (query.empty() || lower(body).find(query) == std::string::npos)
                     continue;
                 json hit {{"session_id", session["id"]},
@@ -529,7 +528,8 @@ private:
         std::lock_guard lock(m_mutex);
         const fs::path file = m_agents / hexName(name);
         if (fs::exists(file)) {
-            reply(res, 409, json {{"error", "agent exists"}, {"code", "agent_exists"}});
+            reply(res, 409,
+                  json {{"error", "display name is taken"}, {"code", "display_name_taken"}});
             return;
         }
         json stored = body;
@@ -561,13 +561,16 @@ private:
             fork["agent"] = body["target_agent"];
         const auto index = body["message_index"].get<long>();
         json messages = json::array();
+        // The branch keeps the messages before the index: the chosen answer
+        // is the last of them.
         for (const auto &message : session.value("messages", json::array())) {
-            if (long(messages.size()) > index)
+            if (long(messages.size()) >= index)
                 break;
             messages.push_back(message);
         }
         fork["messages"] = messages;
         writeJsonFile(m_sessions / hexName(text(fork, "id")), fork);
+        writeForkSessionFile(session, fork, index);
         reply(res, 200, json {{"session_id", fork["id"]}, {"title", fork["title"]}});
     }
 

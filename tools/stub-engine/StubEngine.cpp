@@ -1,5 +1,7 @@
 #include "StubEngine.h"
 
+#include "ActionRoutes.h"
+
 #include "AuthRoutes.h"
 #include "AvatarRoutes.h"
 #include "ComputerUseRoutes.h"
@@ -82,6 +84,7 @@ StubEngine::StubEngine(Options options)
         m_log.attachBody(req.body);
     });
     installCoreRoutes();
+    installActionRoutes(*this);
     installTurnRoutes(*this); // before the generic session routes
     installConfigRoutes(*this);
     installAuthRoutes(*this);

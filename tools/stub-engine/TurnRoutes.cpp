@@ -1,5 +1,6 @@
 #include "TurnRoutes.h"
 
+#include "ActionRoutes.h"
 #include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
@@ -381,7 +382,10 @@ void installTurnRoutes(StubEngine &engine)
                      reply(res, 400, json {{"error", "expected message_index, text and history"}});
                      return;
                  }
-                 streamTurn(state, nextScript(*state, req.matches[1].str()), res);
+                 json steps = takeSideChatAnswer();
+                 if (steps.is_null())
+                     steps = nextScript(*state, req.matches[1].str());
+                 streamTurn(state, std::move(steps), res);
              });
     // Continuing a skill recommendation streams the continued turn; a JSON
     // status instead is scripted with /control/fail.
@@ -450,14 +454,6 @@ void installTurnRoutes(StubEngine &engine)
     });
     api.Delete(R"(/queue/.+)", [](const httplib::Request &, httplib::Response &res) {
         reply(res, 200, json {{"ok", true}});
-    });
-    api.Post("/inject/retract", [](const httplib::Request &req, httplib::Response &res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!body.is_object() || !body.contains("client_message_id")) {
-            reply(res, 400, json {{"error", "client_message_id is required"}});
-            return;
-        }
-        reply(res, 200, json {{"status", "retracted"}});
     });
 
     httplib::Server &control = engine.control();

@@ -1214,9 +1214,9 @@ public:
     // A message typed while a turn may run: queued under the conversation's
     // key ("local-" + UUID) and injected into the running turn, or drained
     // at once when none runs.
-    QCoro::Task<> enqueueDraftMessage(QString text, QList<Attachment> attachments,
-                                      std::optional<QList<ContentBlockPayload>> contentBlocks,
-                                      QList<MessageTextAnchor> replyAnchors);
+    QCoro::Task<> enqueueDraftMessage(QString text, QList<Attachment> attachments = {},
+                                      std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                                      QList<MessageTextAnchor> replyAnchors = {});
     // Stops the turn of the conversation on screen (see the two callers'
     // flag sets in the composer and the force send).
     QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
@@ -1401,6 +1401,98 @@ public:
     // or the transcript is not shown at all.
     bool isTurnOutOfSight(const TurnContext &turn) const;
     // ==== End of turn events.
+    // ==== Conversation actions: queued-draft edits and take-back, draft
+    // hydration, session rename, pin, favourite, move and delete, agents,
+    // session search and branching (DaemonChatViewModelDrafts.cpp,
+    // DaemonChatViewModelSessionActions.cpp, DaemonChatViewModelAgents.cpp,
+    // DaemonChatViewModelSearch.cpp).
+
+    // -- Queued drafts.
+    // Puts the drafts' texts (reply blocks stripped) before the composer's
+    // text, and their attachments and passages into the composer.
+    void restoreQueuedDraftsToComposer(const QList<QueuedDraftMessage> &drafts);
+    // Takes the draft out of the queue on screen and retracts it from the
+    // running turn; none when it is not queued or the engine already took it.
+    QCoro::Task<std::optional<QueuedDraftMessage>> takeQueuedDraftForEditing(QString draftID);
+    enum class QueuedDraftRemoval { notQueued, removed, alreadySent };
+    // Drops the draft from whichever queue holds it and retracts it. When the
+    // engine had already delivered it, `error` says so.
+    QCoro::Task<QueuedDraftRemoval> removeQueuedDraft(QString draftID);
+    // The ids of the drafts the engine reports as already committed; all
+    // retractions run at once; an empty list sends nothing.
+    QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
+    // Empties the queue on screen and returns the drafts the engine had not
+    // committed yet, in queue order.
+    QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
+    // Once per model: the composer drafts from the draft store.
+    void hydrateDraftsIfNeeded();
+    bool didHydrateDrafts() const { return m_didHydrateDrafts; }
+    const QHash<QString, QString> &sessionDrafts() const { return m_sessionDrafts; }
+    QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
+    {
+        return m_queuedDraftDrainCoordinator;
+    }
+
+    // -- Session actions. Each changes the sidebar row first where safe and
+    // reverts only while the row still shows the optimistic value.
+    // The agent sent with a session route for this row.
+    OptionalString sessionAgentRoute(const DaemonSession &row) const;
+    void applySessionTitleLocally(const QString &title, const QString &sessionID);
+    bool isRenameInFlight(const QString &sessionID) const
+    {
+        return m_inFlightSessionRenameCounts.value(sessionID) > 0;
+    }
+    // Applies the title at once; the returned task runs on its own.
+    QCoro::Task<> renameSession(DaemonSession row, QString newTitle);
+    QCoro::Task<bool> togglePinned(DaemonSession row);
+    QCoro::Task<bool> toggleFavorite(DaemonSession row);
+    QCoro::Task<bool> moveSessionToProject(DaemonSession row, QString projectID);
+    QCoro::Task<bool> deleteSession(DaemonSession row);
+    // After the caller deleted the project on the engine.
+    void removeProjectSessionsLocally(const QString &projectID);
+    QCoro::Task<> acceptSuggestion(QString sessionID, OptionalString agent = std::nullopt);
+
+    // -- Agents.
+    void closeAgentEditor();
+    struct CreateAgentResult
+    {
+        bool succeeded = false;
+        OptionalString name;
+        OptionalString message;
+    };
+    QCoro::Task<CreateAgentResult> createAgent(QString displayName, QString prompt);
+    QCoro::Task<> deleteAgent(QString name);
+    const QHash<QString, QUrl> &generatedAgentAvatarDataURLCache() const
+    {
+        return m_generatedAgentAvatarDataURLCache;
+    }
+
+    // -- The skill recommendation card: the recommendation of the session on
+    // screen, hidden while its continued turn awaits completion.
+    std::optional<SkillRecommendation> currentSkillRecommendation() const;
+
+    // -- Search and branching.
+    QCoro::Task<> searchSessions();
+    bool searchResultPassesStatusFilter(const SearchResult &result,
+                                        const StringSet &inProgressSessionIDs) const;
+    bool canBranchConversation(const QString &messageID) const;
+    QCoro::Task<> branchConversation(QString messageID, OptionalString targetAgent = std::nullopt);
+
+private:
+    // What deleting a session clears besides its transcript.
+    void forgetDeletedSession(const QString &sessionID);
+    // The transcript of a deleted session leaves the screen.
+    void leaveDeletedConversation(bool clearComposeProject);
+    void resetPagerCursor(SidebarSessionPager::Cursor &cursor);
+    QCoro::Task<bool> toggleSessionMark(DaemonSession row, bool pinned);
+    QCoro::Task<> runRename(QString sessionID, QString title, OptionalString agent,
+                            QString previousTitle);
+    std::optional<qint64> branchPosition(const QString &messageID) const;
+    // Awaits the engine request of a user action; its failure goes to
+    // `error` while the model exists. True on success.
+    QCoro::Task<bool> reportingFailure(QCoro::Task<> request);
+
+public:
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,
     // run results, skill recommendations, share tasks and prompt suggestions.
@@ -1744,7 +1836,8 @@ private:
     StreamCancellationTracker<QUuid> m_streamCancellationTracker;
     QSet<QUuid> m_pendingStreamCancellations;
     TaskHandle m_eventSubscriptionTask;
-    QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
+    // Grows only; filled from const lookups.
+    mutable QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
     OptionalString m_pendingSearchText;
     std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;

@@ -459,11 +459,6 @@ QString DaemonChatViewModel::assistantDisplayName(const OptionalString &explicit
     return chosen->displayName;
 }
 
-std::optional<QUrl> DaemonChatViewModel::generatedAgentAvatarURL(const AgentItem &agent) const
-{
-    return agentAvatarRemoteURL(agent.avatar);
-}
-
 std::optional<QUrl> DaemonChatViewModel::agentAvatarURL(const OptionalString &id,
                                                         const OptionalString &name,
                                                         const OptionalAgent &fallback) const

@@ -5,6 +5,7 @@
 #include "design/icons/VantorIcon.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -122,6 +123,11 @@ std::optional<QByteArray> AgentBotAvatarPainter::pngData(double size,
                                                          const QColor &containerColor,
                                                          const QString &monogram)
 {
+    // Text needs the font database, which only a GUI application has; a
+    // process without one (a command-line tool, a headless test) gets no
+    // picture rather than a fatal error.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return std::nullopt;
     const QImage image =
             render({size, cornerRadius, iconColor, containerColor, monogram, true}, 3.0);
     if (image.isNull())

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "chat/transcript/WebPayloads.h"
+#include "core/Message.h"
+#include "engine/records/ConversationContext.h"
+#include "platform/Clock.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace vantor {
+
+class DaemonChatViewModel;
+struct SSEEvent;
+
+namespace platform {
+class Defaults;
+}
+
+// One finished entry of a side chat: a question when it is sent, an answer
+// when its turn ends. The wire content is what the engine receives (a
+// question with its passages).
+struct ConversationSideChatMessage
+{
+    QUuid id;
+    QString role; // "user" or "assistant"
+    QString displayContent;
+    QString wireContent;
+    bool operator==(const ConversationSideChatMessage &) const = default;
+};
+
+// A tool call of the running side chat turn that waits for the user.
+struct SideChatApprovalRequest
+{
+    QString requestID;
+    QString tool;
+    QString args;
+    bool operator==(const SideChatApprovalRequest &) const = default;
+};
+
+struct ConversationSideChatEnvironment
+{
+    platform::Defaults *defaults = nullptr;
+    platform::Clock *clock = nullptr;
+};
+
+// The temporary conversation about passages the user selected in a task's
+// transcript. Nothing of it is stored. One per chat screen, on the GUI
+// thread. `generation` is the only guard between a running turn and the
+// operations that stop, reset or supersede it: the turn re-checks it after
+// every wait and leaves the state alone once it moved on.
+class ConversationSideChatState : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Limits of a turn.
+    static constexpr qsizetype maxHistoryEntries = 40;
+    static constexpr qsizetype maxToolEntries = 500;
+    static constexpr qsizetype maxToolTextBytes = 4096;
+    // Streamed text reaches a reply record at most once per this interval.
+    static constexpr qint64 replyFlushIntervalMs = 150;
+
+    explicit ConversationSideChatState(QObject *parent = nullptr,
+                                       ConversationSideChatEnvironment environment = {});
+    ~ConversationSideChatState() override;
+
+    const std::optional<QString> &sourceSessionID() const { return m_sourceSessionID; }
+    void setSourceSessionID(std::optional<QString> id);
+    const std::optional<qint64> &messageIndex() const { return m_messageIndex; }
+    void setMessageIndex(std::optional<qint64> index);
+    const QList<MessageTextAnchor> &anchors() const { return m_anchors; }
+    void setAnchors(QList<MessageTextAnchor> anchors);
+    const QList<ConversationSideChatMessage> &messages() const { return m_messages; }
+    const QString &streamingText() const { return m_streamingText; }
+    bool isSending() const { return m_isSending; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    const QList<Message> &webMessages() const { return m_webMessages; }
+    const std::optional<SideChatApprovalRequest> &pendingApproval() const
+    {
+        return m_pendingApproval;
+    }
+    const std::optional<QString> &restoredDraft() const { return m_restoredDraft; }
+    void setRestoredDraft(std::optional<QString> draft);
+
+    qint64 messageSeq() const { return m_messageSeq; }
+    qint64 generation() const { return m_generation; }
+    const std::optional<QString> &currentReplyID() const { return m_currentReplyID; }
+    // How many times a reply record was written (created or changed).
+    qint64 replyRecordWrites() const { return m_replyRecordWrites; }
+
+    // Opens the side chat on a passage (a new session starts from nothing)
+    // and adds the passage once.
+    void begin(const MessageTextAnchor &anchor, const QString &sourceSessionID,
+               qint64 messageIndex);
+    // Ends the side chat and empties it; the restored draft and the record
+    // numbering stay.
+    void reset();
+    // Stops the running turn, keeping what has been shown; the partial
+    // answer joins the history.
+    void stopStreaming();
+    void removeAnchor(const QString &id);
+    void dismissPendingApproval(const QString &requestID);
+    // The text of a transcript record; empty for a tool block.
+    std::optional<QString> webMessageContent(const QString &id) const;
+
+    // Runs one question-and-answer turn; every effect is in the state.
+    QCoro::Task<> send(QString text, DaemonChatViewModel *chat);
+
+    // The question as the engine receives it, passages first.
+    static QString composeWireText(const QString &question,
+                                   const QList<MessageTextAnchor> &anchors);
+    static QString passageElement(qsizetype position, const MessageTextAnchor &anchor);
+    // At most 40 earlier entries, starting with a question when cut.
+    static QList<SideChatHistoryMessage>
+    history(const QList<ConversationSideChatMessage> &messages);
+
+Q_SIGNALS:
+    void sourceSessionIDChanged();
+    void messageIndexChanged();
+    void anchorsChanged();
+    void messagesChanged();
+    void streamingTextChanged();
+    void isSendingChanged();
+    void errorMessageChanged();
+    void webMessagesChanged();
+    void pendingApprovalChanged();
+    void restoredDraftChanged();
+
+private:
+    struct Turn;
+
+    template<typename T>
+    void assign(T &field, T value, void (ConversationSideChatState::*changed)())
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        Q_EMIT(this->*changed)();
+    }
+    void setMessages(QList<ConversationSideChatMessage> messages);
+    void setStreamingText(QString text);
+    void setIsSending(bool sending);
+    void setErrorMessage(std::optional<QString> message);
+    void setWebMessages(QList<Message> messages);
+    void setPendingApproval(std::optional<SideChatApprovalRequest> request);
+
+    platform::Clock &clock() const;
+    User questionAuthor() const;
+    void closeTrailingToolBlock();
+    void appendAnswer(const QString &text);
+    void flush(Turn &turn);
+    void upsertReplyMessage(Turn &turn, const QString &text);
+    void applyEvent(Turn &turn, const SSEEvent &event);
+    void applyTool(Turn &turn, const SSEEvent &event);
+    void endOfStream(Turn &turn);
+    void failTurn(Turn &turn, std::exception_ptr error);
+    void finishTurn(Turn &turn);
+
+    ConversationSideChatEnvironment m_environment;
+
+    std::optional<QString> m_sourceSessionID;
+    std::optional<qint64> m_messageIndex;
+    QList<MessageTextAnchor> m_anchors;
+    QList<ConversationSideChatMessage> m_messages;
+    QString m_streamingText;
+    bool m_isSending = false;
+    std::optional<QString> m_errorMessage;
+    QList<Message> m_webMessages;
+    std::optional<SideChatApprovalRequest> m_pendingApproval;
+    std::optional<QString> m_restoredDraft;
+
+    qint64 m_messageSeq = 0;
+    std::optional<QString> m_currentReplyID;
+    std::function<void()> m_cancelStream;
+    qint64 m_generation = 0;
+    qint64 m_replyRecordWrites = 0;
+};
+
+} // namespace vantor
