@@ -754,6 +754,130 @@
         <source>Set project folder</source>
         <translation>Set project folder</translation>
     </message>
+    <message id="agentError.user_cancelled">
+        <source>The run was cancelled.</source>
+        <translation>The run was cancelled.</translation>
+    </message>
+    <message id="agentError.deadline_exceeded">
+        <source>The run took too long and was stopped.</source>
+        <translation>The run took too long and was stopped.</translation>
+    </message>
+    <message id="agentError.rate_limited">
+        <source>Too many requests right now. Please try again in a moment.</source>
+        <translation>Too many requests right now. Please try again in a moment.</translation>
+    </message>
+    <message id="agentError.provider_overloaded">
+        <source>The model provider is overloaded. Please try again shortly.</source>
+        <translation>The model provider is overloaded. Please try again shortly.</translation>
+    </message>
+    <message id="agentError.service_temporary_error">
+        <source>The service had a temporary problem. Please try again.</source>
+        <translation>The service had a temporary problem. Please try again.</translation>
+    </message>
+    <message id="agentError.iteration_limit">
+        <source>The agent reached its step limit before finishing.</source>
+        <translation>The agent reached its step limit before finishing.</translation>
+    </message>
+    <message id="agentError.unexpected">
+        <source>Something unexpected went wrong.</source>
+        <translation>Something unexpected went wrong.</translation>
+    </message>
+    <message id="agentError.compaction_failed">
+        <source>The conversation could not be compacted.</source>
+        <translation>The conversation could not be compacted.</translation>
+    </message>
+    <message id="agentError.empty_response">
+        <source>The model returned an empty response.</source>
+        <translation>The model returned an empty response.</translation>
+    </message>
+    <message id="agentPartial.iteration_limit">
+        <source>Stopped at the step limit with a partial result.</source>
+        <translation>Stopped at the step limit with a partial result.</translation>
+    </message>
+    <message id="island.row.partial">
+        <source>Partial result</source>
+        <translation>Partial result</translation>
+    </message>
+    <message id="island.activity.tasks">
+        <source>%1 of %2 tasks done</source>
+        <translation>%1 of %2 tasks done</translation>
+    </message>
+    <message id="island.activity.plan">
+        <source>Reviewing the research plan</source>
+        <translation>Reviewing the research plan</translation>
+    </message>
+    <message id="notification.approval.title">
+        <source>%@ needs your approval</source>
+        <translation>%@ needs your approval</translation>
+    </message>
+    <message id="notification.approval.body">
+        <source>Allow %@ to run?</source>
+        <translation>Allow %@ to run?</translation>
+    </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ has a question</translation>
+    </message>
+    <message id="Agent">
+        <source>Agent</source>
+        <translation>Agent</translation>
+    </message>
+    <message id="notification.schedule.done.title">
+        <source>Scheduled task finished</source>
+        <translation>Scheduled task finished</translation>
+    </message>
+    <message id="notification.schedule.partial.title">
+        <source>Scheduled task finished with a partial result</source>
+        <translation>Scheduled task finished with a partial result</translation>
+    </message>
+    <message id="notification.schedule.failed.title">
+        <source>Scheduled task failed</source>
+        <translation>Scheduled task failed</translation>
+    </message>
+    <message id="notification.heartbeat.title">
+        <source>%@ has an update</source>
+        <translation>%@ has an update</translation>
+    </message>
+    <message id="Session.Share.Error.Transient">
+        <source>Sharing failed for a moment. Please try again.</source>
+        <translation>Sharing failed for a moment. Please try again.</translation>
+    </message>
+    <message id="Session.Share.Error.Format">
+        <source>Sharing failed: %@</source>
+        <translation>Sharing failed: %@</translation>
+    </message>
+    <message id="Session.Share.Error.CloudNotConfigured">
+        <source>Sharing is not set up for this account.</source>
+        <translation>Sharing is not set up for this account.</translation>
+    </message>
+    <message id="Session.Share.Error.AuthFailed">
+        <source>Sign in again to share this conversation.</source>
+        <translation>Sign in again to share this conversation.</translation>
+    </message>
+    <message id="Session.Share.Error.NotFound">
+        <source>This conversation could not be found.</source>
+        <translation>This conversation could not be found.</translation>
+    </message>
+    <message id="Session.Share.Error.TooLarge">
+        <source>This conversation is too large to share.</source>
+        <translation>This conversation is too large to share.</translation>
+    </message>
+    <message id="Session.Share.Error.DaemonOffline">
+        <source>The engine is not running. Start it and try again.</source>
+        <translation>The engine is not running. Start it and try again.</translation>
+    </message>
+    <message id="Session.Share.Error.DaemonRestart">
+        <source>The engine restarted while sharing. Please try again.</source>
+        <translation>The engine restarted while sharing. Please try again.</translation>
+    </message>
+    <message id="%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.">
+        <source>%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.</source>
+        <translation>%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.</translation>
+    </message>
+    <message id="Allowed for this turn. High-risk commands are never saved as Always Allow.">
+        <source>Allowed for this turn. High-risk commands are never saved as Always Allow.</source>
+        <translation>Allowed for this turn. High-risk commands are never saved as Always Allow.</translation>
+    </message>
     <message id="Attachment.Tooltip">
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>

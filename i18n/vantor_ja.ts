@@ -753,6 +753,130 @@
         <source>Set project folder</source>
         <translation>プロジェクトフォルダを設定</translation>
     </message>
+    <message id="agentError.user_cancelled">
+        <source>The run was cancelled.</source>
+        <translation>実行はキャンセルされました。</translation>
+    </message>
+    <message id="agentError.deadline_exceeded">
+        <source>The run took too long and was stopped.</source>
+        <translation>実行に時間がかかりすぎたため停止しました。</translation>
+    </message>
+    <message id="agentError.rate_limited">
+        <source>Too many requests right now. Please try again in a moment.</source>
+        <translation>現在リクエストが多すぎます。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message id="agentError.provider_overloaded">
+        <source>The model provider is overloaded. Please try again shortly.</source>
+        <translation>モデルのプロバイダーが混み合っています。少し待ってからもう一度お試しください。</translation>
+    </message>
+    <message id="agentError.service_temporary_error">
+        <source>The service had a temporary problem. Please try again.</source>
+        <translation>サービスで一時的な問題が発生しました。もう一度お試しください。</translation>
+    </message>
+    <message id="agentError.iteration_limit">
+        <source>The agent reached its step limit before finishing.</source>
+        <translation>エージェントが完了前にステップの上限に達しました。</translation>
+    </message>
+    <message id="agentError.unexpected">
+        <source>Something unexpected went wrong.</source>
+        <translation>予期しない問題が発生しました。</translation>
+    </message>
+    <message id="agentError.compaction_failed">
+        <source>The conversation could not be compacted.</source>
+        <translation>会話を圧縮できませんでした。</translation>
+    </message>
+    <message id="agentError.empty_response">
+        <source>The model returned an empty response.</source>
+        <translation>モデルから空の応答が返されました。</translation>
+    </message>
+    <message id="agentPartial.iteration_limit">
+        <source>Stopped at the step limit with a partial result.</source>
+        <translation>ステップの上限で停止しました（途中までの結果）。</translation>
+    </message>
+    <message id="island.row.partial">
+        <source>Partial result</source>
+        <translation>途中までの結果</translation>
+    </message>
+    <message id="island.activity.tasks">
+        <source>%1 of %2 tasks done</source>
+        <translation>%2 件中 %1 件のタスクが完了</translation>
+    </message>
+    <message id="island.activity.plan">
+        <source>Reviewing the research plan</source>
+        <translation>調査計画を確認しています</translation>
+    </message>
+    <message id="notification.approval.title">
+        <source>%@ needs your approval</source>
+        <translation>%@ があなたの承認を求めています</translation>
+    </message>
+    <message id="notification.approval.body">
+        <source>Allow %@ to run?</source>
+        <translation>%@ の実行を許可しますか？</translation>
+    </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ から質問があります</translation>
+    </message>
+    <message id="Agent">
+        <source>Agent</source>
+        <translation>エージェント</translation>
+    </message>
+    <message id="notification.schedule.done.title">
+        <source>Scheduled task finished</source>
+        <translation>スケジュールされたタスクが完了しました</translation>
+    </message>
+    <message id="notification.schedule.partial.title">
+        <source>Scheduled task finished with a partial result</source>
+        <translation>スケジュールされたタスクが途中までの結果で終了しました</translation>
+    </message>
+    <message id="notification.schedule.failed.title">
+        <source>Scheduled task failed</source>
+        <translation>スケジュールされたタスクが失敗しました</translation>
+    </message>
+    <message id="notification.heartbeat.title">
+        <source>%@ has an update</source>
+        <translation>%@ からのお知らせがあります</translation>
+    </message>
+    <message id="Session.Share.Error.Transient">
+        <source>Sharing failed for a moment. Please try again.</source>
+        <translation>共有に一時的に失敗しました。もう一度お試しください。</translation>
+    </message>
+    <message id="Session.Share.Error.Format">
+        <source>Sharing failed: %@</source>
+        <translation>共有に失敗しました: %@</translation>
+    </message>
+    <message id="Session.Share.Error.CloudNotConfigured">
+        <source>Sharing is not set up for this account.</source>
+        <translation>このアカウントでは共有が設定されていません。</translation>
+    </message>
+    <message id="Session.Share.Error.AuthFailed">
+        <source>Sign in again to share this conversation.</source>
+        <translation>この会話を共有するには、もう一度サインインしてください。</translation>
+    </message>
+    <message id="Session.Share.Error.NotFound">
+        <source>This conversation could not be found.</source>
+        <translation>この会話が見つかりませんでした。</translation>
+    </message>
+    <message id="Session.Share.Error.TooLarge">
+        <source>This conversation is too large to share.</source>
+        <translation>この会話は大きすぎるため共有できません。</translation>
+    </message>
+    <message id="Session.Share.Error.DaemonOffline">
+        <source>The engine is not running. Start it and try again.</source>
+        <translation>エンジンが起動していません。起動してからもう一度お試しください。</translation>
+    </message>
+    <message id="Session.Share.Error.DaemonRestart">
+        <source>The engine restarted while sharing. Please try again.</source>
+        <translation>共有中にエンジンが再起動しました。もう一度お試しください。</translation>
+    </message>
+    <message id="%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.">
+        <source>%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.</source>
+        <translation>%@ は呼び出しのたびに新たな承認が必要です（有料または永続的な公開出力）。「常に許可」として保存できません。</translation>
+    </message>
+    <message id="Allowed for this turn. High-risk commands are never saved as Always Allow.">
+        <source>Allowed for this turn. High-risk commands are never saved as Always Allow.</source>
+        <translation>このターンのみ許可しました。高リスクのコマンドは「常に許可」として保存されません。</translation>
+    </message>
     <message id="Attachment.Tooltip">
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>

@@ -753,6 +753,130 @@
         <source>Set project folder</source>
         <translation>设置项目文件夹</translation>
     </message>
+    <message id="agentError.user_cancelled">
+        <source>The run was cancelled.</source>
+        <translation>运行已取消。</translation>
+    </message>
+    <message id="agentError.deadline_exceeded">
+        <source>The run took too long and was stopped.</source>
+        <translation>运行时间过长，已停止。</translation>
+    </message>
+    <message id="agentError.rate_limited">
+        <source>Too many requests right now. Please try again in a moment.</source>
+        <translation>当前请求过多，请稍后再试。</translation>
+    </message>
+    <message id="agentError.provider_overloaded">
+        <source>The model provider is overloaded. Please try again shortly.</source>
+        <translation>模型服务商负载过高，请稍后再试。</translation>
+    </message>
+    <message id="agentError.service_temporary_error">
+        <source>The service had a temporary problem. Please try again.</source>
+        <translation>服务出现临时问题，请重试。</translation>
+    </message>
+    <message id="agentError.iteration_limit">
+        <source>The agent reached its step limit before finishing.</source>
+        <translation>智能体在完成前达到了步骤上限。</translation>
+    </message>
+    <message id="agentError.unexpected">
+        <source>Something unexpected went wrong.</source>
+        <translation>发生了意外错误。</translation>
+    </message>
+    <message id="agentError.compaction_failed">
+        <source>The conversation could not be compacted.</source>
+        <translation>无法压缩对话。</translation>
+    </message>
+    <message id="agentError.empty_response">
+        <source>The model returned an empty response.</source>
+        <translation>模型返回了空响应。</translation>
+    </message>
+    <message id="agentPartial.iteration_limit">
+        <source>Stopped at the step limit with a partial result.</source>
+        <translation>已在步骤上限处停止，结果不完整。</translation>
+    </message>
+    <message id="island.row.partial">
+        <source>Partial result</source>
+        <translation>部分结果</translation>
+    </message>
+    <message id="island.activity.tasks">
+        <source>%1 of %2 tasks done</source>
+        <translation>已完成 %1/%2 项任务</translation>
+    </message>
+    <message id="island.activity.plan">
+        <source>Reviewing the research plan</source>
+        <translation>正在审阅研究计划</translation>
+    </message>
+    <message id="notification.approval.title">
+        <source>%@ needs your approval</source>
+        <translation>%@ 需要你的批准</translation>
+    </message>
+    <message id="notification.approval.body">
+        <source>Allow %@ to run?</source>
+        <translation>允许运行 %@ 吗？</translation>
+    </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ 有一个问题</translation>
+    </message>
+    <message id="Agent">
+        <source>Agent</source>
+        <translation>智能体</translation>
+    </message>
+    <message id="notification.schedule.done.title">
+        <source>Scheduled task finished</source>
+        <translation>计划任务已完成</translation>
+    </message>
+    <message id="notification.schedule.partial.title">
+        <source>Scheduled task finished with a partial result</source>
+        <translation>计划任务已结束，结果不完整</translation>
+    </message>
+    <message id="notification.schedule.failed.title">
+        <source>Scheduled task failed</source>
+        <translation>计划任务失败</translation>
+    </message>
+    <message id="notification.heartbeat.title">
+        <source>%@ has an update</source>
+        <translation>%@ 有新动态</translation>
+    </message>
+    <message id="Session.Share.Error.Transient">
+        <source>Sharing failed for a moment. Please try again.</source>
+        <translation>分享暂时失败，请重试。</translation>
+    </message>
+    <message id="Session.Share.Error.Format">
+        <source>Sharing failed: %@</source>
+        <translation>分享失败：%@</translation>
+    </message>
+    <message id="Session.Share.Error.CloudNotConfigured">
+        <source>Sharing is not set up for this account.</source>
+        <translation>此账户尚未设置分享。</translation>
+    </message>
+    <message id="Session.Share.Error.AuthFailed">
+        <source>Sign in again to share this conversation.</source>
+        <translation>请重新登录以分享此对话。</translation>
+    </message>
+    <message id="Session.Share.Error.NotFound">
+        <source>This conversation could not be found.</source>
+        <translation>找不到此对话。</translation>
+    </message>
+    <message id="Session.Share.Error.TooLarge">
+        <source>This conversation is too large to share.</source>
+        <translation>此对话过大，无法分享。</translation>
+    </message>
+    <message id="Session.Share.Error.DaemonOffline">
+        <source>The engine is not running. Start it and try again.</source>
+        <translation>引擎未运行，请启动后重试。</translation>
+    </message>
+    <message id="Session.Share.Error.DaemonRestart">
+        <source>The engine restarted while sharing. Please try again.</source>
+        <translation>分享过程中引擎已重启，请重试。</translation>
+    </message>
+    <message id="%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.">
+        <source>%@ requires fresh approval every call (paid or permanent public output). Cannot be saved as Always Allow.</source>
+        <translation>%@ 每次调用都需要重新批准（付费或永久公开输出），无法保存为“始终允许”。</translation>
+    </message>
+    <message id="Allowed for this turn. High-risk commands are never saved as Always Allow.">
+        <source>Allowed for this turn. High-risk commands are never saved as Always Allow.</source>
+        <translation>已在本轮允许。高风险命令永远不会保存为“始终允许”。</translation>
+    </message>
     <message id="Attachment.Tooltip">
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>

@@ -50,22 +50,42 @@ std::optional<QString> firstCapture(const QRegularExpression &pattern, const QSt
 
 } // namespace
 
-std::optional<double> idleSeconds(const QString &detail)
+namespace {
+
+// Digits read as a number of seconds; none when they do not read.
+std::optional<double> secondsFrom(const std::optional<QString> &digits)
 {
-    // \d takes any decimal digit, as the engine's own patterns do; digits
-    // other than ASCII then fail to read and give none.
-    static const QRegularExpression idleFor(QStringLiteral("for (\\d+)s"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression seconds(QStringLiteral("(\\d+)s"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    auto digits = firstCapture(idleFor, detail);
-    if (!digits)
-        digits = firstCapture(seconds, detail);
     if (!digits)
         return std::nullopt;
     bool ok = false;
     const double value = digits->toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// \d takes any decimal digit, as the engine's own patterns do; digits other
+// than ASCII then fail to read and give none.
+const QRegularExpression &idleForPattern()
+{
+    static const QRegularExpression idleFor(QStringLiteral("for (\\d+)s"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return idleFor;
+}
+
+} // namespace
+
+std::optional<double> idleElapsedSeconds(const QString &detail)
+{
+    return secondsFrom(firstCapture(idleForPattern(), detail));
+}
+
+std::optional<double> idleSeconds(const QString &detail)
+{
+    static const QRegularExpression seconds(QStringLiteral("(\\d+)s"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    auto digits = firstCapture(idleForPattern(), detail);
+    if (!digits)
+        digits = firstCapture(seconds, detail);
+    return secondsFrom(digits);
 }
 
 std::optional<qint64> retryAttempt(const QString &detail)

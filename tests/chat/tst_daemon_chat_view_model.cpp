@@ -744,13 +744,20 @@ private Q_SLOTS:
         QVERIFY(!m.isAwaitingContentRender());
 
         // A skill recommendation goes when it expires; a newer one replaces the timer.
-        m.setSkillRecommendationsBySession({{u"session:s"_qs, SkillRecommendation {}}});
-        m.scheduleSkillRecommendationExpiry(u"session:s"_qs, f.clock.now().addSecs(5));
-        m.scheduleSkillRecommendationExpiry(u"session:s"_qs, f.clock.now().addSecs(60));
+        SkillRecommendation soon;
+        soon.recommendationID = u"rec"_qs;
+        soon.sessionID = u"s"_qs;
+        soon.expiresAt = f.clock.now().addSecs(5).toUTC().toString(Qt::ISODate);
+        SkillRecommendation later = soon;
+        later.expiresAt = f.clock.now().addSecs(60).toUTC().toString(Qt::ISODate);
+        m.setSkillRecommendationsBySession({{u"s"_qs, soon}});
+        m.scheduleSkillRecommendationExpiry(soon);
+        m.setSkillRecommendationsBySession({{u"s"_qs, later}});
+        m.scheduleSkillRecommendationExpiry(later);
         f.clock.advance(5000);
-        QVERIFY(m.skillRecommendationsBySession().contains(u"session:s"_qs));
+        QVERIFY(m.skillRecommendationsBySession().contains(u"s"_qs));
         f.clock.advance(55000);
-        QVERIFY(!m.skillRecommendationsBySession().contains(u"session:s"_qs));
+        QVERIFY(!m.skillRecommendationsBySession().contains(u"s"_qs));
     }
 
     void retryAfterCreditRefill()

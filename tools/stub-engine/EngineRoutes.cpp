@@ -1,4 +1,5 @@
 #include "EngineRoutes.h"
+#include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubRequest.h"
 
@@ -482,6 +483,9 @@ private:
             session[key] = value;
         }
         writeJsonFile(file, session);
+        if (body.contains("title"))
+            publishEvent("session_title_updated",
+                         {{"session_id", text(session, "id")}, {"title", body["title"]}});
         reply(res, 200, session);
     }
 

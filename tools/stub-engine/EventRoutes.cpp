@@ -1,5 +1,6 @@
 #include "EventRoutes.h"
 
+#include "GlobalEvents.h"
 #include "StubEngine.h"
 
 #include <algorithm>
@@ -122,6 +123,15 @@ void installEventRoutes(StubEngine &engine)
     auto log = std::make_shared<EventLog>();
     log->file = engine.options().dataDir / "events.jsonl";
     log->load();
+    // The stand-in's own work announces itself on the stream (GlobalEvents.h).
+    setEventPublisher([log](const std::string &name, const std::string &data) {
+        {
+            std::lock_guard lock(log->mutex);
+            log->append(name, data, std::nullopt);
+            log->out.flush();
+        }
+        log->changed.notify_all();
+    });
     httplib::Server &api = engine.api();
 
     api.Get("/events", [log, &api](const httplib::Request &req, httplib::Response &res) {

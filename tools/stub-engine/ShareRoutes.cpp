@@ -1,4 +1,5 @@
 #include "ShareRoutes.h"
+#include "GlobalEvents.h"
 #include "StubRequest.h"
 
 #include <chrono>
@@ -134,6 +135,7 @@ private:
             if (fails) {
                 state["phase"] = "failed";
                 state["error"] = "render failed";
+                announce(state);
                 return;
             }
             state["phase"] = phase;
@@ -142,7 +144,21 @@ private:
                 state["url"] = result["url"];
                 state["upload_id"] = result["upload_id"];
             }
+            announce(state);
         }
+    }
+
+    // The task's progress on the global event stream.
+    static void announce(const json &state)
+    {
+        json event {{"task_id", state["task_id"]},
+                    {"session_id", state["session_id"]},
+                    {"agent", state["agent"]},
+                    {"phase", state["phase"]}};
+        for (const char *key : {"url", "upload_id", "error"})
+            if (state.contains(key))
+                event[key] = state[key];
+        publishEvent("share_progress", event);
     }
 
     void retract(const httplib::Request &req, httplib::Response &res)

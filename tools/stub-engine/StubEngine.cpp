@@ -6,6 +6,7 @@
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
+#include "GlobalEvents.h"
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "ShareRoutes.h"
@@ -90,6 +91,7 @@ StubEngine::StubEngine(Options options)
     installProjectRoutes(*this);
     installAvatarRoutes(*this);
     installEventRoutes(*this);
+    installGlobalEventRoutes(*this);
     installRiskRoutes(*this);
     if (!m_options.rpcSocket.empty()) {
         RpcChannel::Handshake handshake;

@@ -1,5 +1,6 @@
 #include "TurnRoutes.h"
 
+#include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
 #include "TurnScripts.h"
@@ -100,9 +101,10 @@ std::string sessionOf(const json &body)
 
 // Plays one turn's steps into a chunked answer, one step per call.
 // A default /message turn (`live` set) also ends on a cancel of its session
-// and passes on the injections made for it.
+// and passes on the injections made for it, and runs `onComplete` once it
+// played to its end.
 void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
-                std::optional<std::string> live = std::nullopt,
+                const std::string &session = {}, std::optional<std::string> live = std::nullopt,
                 std::function<void()> onComplete = {})
 {
     const long long liveSince = state->live.begin();
@@ -127,7 +129,7 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, steps = std::move(steps), progress, finishWith, live, liveSince,
+            [state, steps = std::move(steps), progress, finishWith, session, live, liveSince,
              onComplete](size_t, httplib::DataSink &sink) {
                 if (live) {
                     std::string out;
@@ -181,6 +183,7 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         finishWith(&TurnState::clientGone);
                         return false;
                     }
+                    noteTurnStep(step, session);
                 } else if (step.contains("raw") || step.contains("raw_hex")) {
                     const std::string out = step.contains("raw")
                             ? step["raw"].get<std::string>()
@@ -331,7 +334,7 @@ void installTurnRoutes(StubEngine &engine)
             record = [agent, session = shape.session, text, replyText = shape.reply] {
                 stub::recordTurn(stub::engineHome(), agent, session, text, replyText);
             };
-        streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
+        streamTurn(state, turnSteps(shape), res, shape.session, shape.session, std::move(record));
     });
     // Registered before the generic session routes so that it wins.
     api.Post(R"(/sessions/([^/]+)/edit)",
@@ -342,7 +345,8 @@ void installTurnRoutes(StubEngine &engine)
                      reply(res, 400, json {{"error", "message_index is required"}});
                      return;
                  }
-                 streamTurn(state, nextScript(*state, req.matches[1].str()), res);
+                 const std::string session = req.matches[1].str();
+                 streamTurn(state, nextScript(*state, session), res, session);
              });
 
     // A side chat about a session streams like a turn.
@@ -370,7 +374,8 @@ void installTurnRoutes(StubEngine &engine)
                                  {"code", "skill_recommendation_invalid_request"}});
                      return;
                  }
-                 streamTurn(state, nextScript(*state, body["session_id"].get<std::string>()), res);
+                 const std::string session = body["session_id"].get<std::string>();
+                 streamTurn(state, nextScript(*state, session), res, session);
              });
     api.Post(R"(/skill-recommendations/([^/]+)/dismiss)",
              [](const httplib::Request &req, httplib::Response &res) {
@@ -393,15 +398,17 @@ void installTurnRoutes(StubEngine &engine)
         // ends every default turn that runs.
         state->live.cancel(textField(body, "session_id"));
         reply(res, 200, json {{"ok", true}});
+        noteDecision("/cancel", body);
     });
     for (const char *path : {"/approval", "/question"}) {
-        api.Post(path, [](const httplib::Request &req, httplib::Response &res) {
+        api.Post(path, [path](const httplib::Request &req, httplib::Response &res) {
             const json body = json::parse(req.body, nullptr, false);
             if (!body.is_object()) {
                 reply(res, 400, json {{"error", "expected a JSON object"}});
                 return;
             }
             reply(res, 200, json {{"ok", true}});
+            noteDecision(path, body);
         });
     }
     api.Post("/queue", [state](const httplib::Request &req, httplib::Response &res) {

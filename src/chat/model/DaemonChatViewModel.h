@@ -21,6 +21,7 @@
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/SourcesParser.h"
 #include "engine/agents/AgentGuides.h"
+#include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/history/SessionScope.h"
 #include "engine/records/DaemonSession.h"
@@ -28,6 +29,7 @@
 #include "engine/records/EngineControlRecords.h"
 #include "engine/records/SkillRecommendation.h"
 #include "engine/streams/StreamEvent.h"
+#include "engine/streams/DaemonEvent.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -52,6 +54,8 @@ namespace vantor {
 class AgentConfigCoordinator;
 class DaemonClient;
 class DraftStorage;
+class EventStreamSubscription;
+class EventStreamClient;
 class MarkdownCache;
 class ProjectsStore;
 class SessionHistory;
@@ -661,8 +665,6 @@ public:
     // After publishing a transcript: flags a load failure when no render is
     // reported within 10 s for the same load.
     void startContentRenderWatchdog();
-    // Drops a session's skill recommendation once it expires.
-    void scheduleSkillRecommendationExpiry(const QString &sessionKey, const QDateTime &expiresAt);
     // Pre-parses a streaming reply in the markdown cache.
     void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
     // Restores the working folder, project and work plan of an opened session,
@@ -1260,6 +1262,118 @@ public:
     void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event);
     void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event);
     // ==== End of turn events.
+    // ==== Global engine events: the subscription and its dispatch, live
+    // status and the island feed, approvals and questions from the engine,
+    // run results, skill recommendations, share tasks and prompt suggestions.
+
+    // ---- The subscription. One at a time; a new one replaces the old. The
+    // model owns it, so it ends (and leaves the client) with the model.
+    void subscribeToEngineEvents(EventStreamClient *client);
+    // Ends the subscription at once; buffered events are dropped.
+    void cancelEngineEventSubscription();
+    bool hasEngineEventSubscription() const { return !m_engineEventSubscription.isNull(); }
+    // Main thread; synchronous. Only a heartbeat's session resume runs later.
+    void handleDaemonEvent(const DaemonEvent &event);
+    QList<SessionResource> currentLiveDeliverables() const;
+
+    // ---- Live status of a session and the island feed.
+    static constexpr qsizetype maxToolStatusEntries = 500;
+    static constexpr qsizetype maxCloudAgentEntries = 500;
+    using StatusMutation = std::function<void(StreamingStatus &)>;
+    // The app's own turn stream for the session on screen holds a token or
+    // delivered an event less than 2 s ago.
+    bool isForegroundStreamLive(const QString &sessionID) const;
+    static bool isRunningToolMatch(const ToolStatusEntry &entry, const OptionalString &toolUseId,
+                                   const QString &name);
+    void updateSessionStatus(const QString &sessionID, const OptionalString &agentName,
+                             const StatusMutation &mutation);
+    void applyTaskProgress(const QString &sessionID, const OptionalString &agentName,
+                           qint64 completed, qint64 total);
+    static void setTaskProgress(StreamingStatus &status, qint64 completed, qint64 total);
+    static void upsertCloudAgent(StreamingStatus &status, const QString &agentID,
+                                 const QString &statusWord, const QString &message,
+                                 const QDateTime &now);
+    void publishStatusToIsland(const QString &sessionID, const StreamingStatus &status,
+                               const OptionalString &agentName);
+    struct ToolStatusChange
+    {
+        QString name;
+        QString statusWord;
+        ToolRunStatus runStatus = ToolRunStatus::running;
+        std::optional<double> elapsed;
+        bool isError = false;
+        OptionalString args;
+        OptionalString preview;
+        OptionalString toolUseId;
+    };
+    void applyToolStatusEvent(const QString &sessionID, const OptionalString &agentName,
+                              const ToolStatusChange &change);
+    void applyCloudAgentEvent(const QString &sessionID, const OptionalString &agentName,
+                              const QString &agentID, const QString &statusWord,
+                              const QString &activityText);
+    void applyCloudPlanEvent(const QString &sessionID, const OptionalString &agentName,
+                             const QString &planType, const QString &content, bool needsReview);
+    void applyAssistantTextEvent(const QString &sessionID, const OptionalString &agentName,
+                                 const QString &text);
+    void applyUsageEvent(const QString &sessionID, const OptionalString &agentName,
+                         const UsageSnapshot &usage);
+    enum class RunStatusCategory { compactionStarted, compactionFinished, other };
+    static RunStatusCategory runStatusCategory(const QString &code);
+    // The run state a run-status event asks for.
+    RunState runStateForEvent(const QString &code, const QString &detail) const;
+
+    // ---- Approvals and questions from the engine.
+    static OptionalString approvalNoticeText(const OptionalString &code,
+                                             const OptionalString &tool);
+    const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
+
+    // ---- Skill recommendations, keyed by recommendation id.
+    static bool isStaleSkillRecommendationError(const std::exception_ptr &error);
+    bool beginSkillRecommendationContinue(const SkillRecommendation &r);
+    void markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r);
+    void handleSkillRecommendationAccepted(const SkillRecommendation &r);
+    void finishSkillRecommendation(const SkillRecommendation &r, bool refresh);
+    void failSkillRecommendation(const SkillRecommendation &r);
+    void updateSkillRecommendationPhase(const std::exception_ptr &error,
+                                        const SkillRecommendation &r,
+                                        SkillRecommendationPhase phase);
+    void discardSkillRecommendation(const SkillRecommendation &r);
+    void removeSkillRecommendation(const SkillRecommendation &r);
+    void scheduleSkillRecommendationExpiry(const SkillRecommendation &r);
+    void expireSkillRecommendationIfDue(const SkillRecommendation &r, const QDateTime &now);
+    // Timers do not count suspend: the wake check looks at every held one.
+    void recheckSkillRecommendationExpiries();
+    void noteSkillRecommendationAgentReply(const QString &sessionID, const QString &source,
+                                           const QString &text);
+    void noteSkillRecommendationAgentError(const OptionalString &sessionID);
+    void resetSkillRecommendations();
+    void markSessionBackgroundProcessing(const QString &sessionID);
+    // The card's two actions; neither throws.
+    QCoro::Task<> continueSkillRecommendation(SkillRecommendation r);
+    QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r);
+    // Reads a continuation stream into the dispatch; returns after the done
+    // event of r's session, throws otherwise. Always cancels the handle.
+    QCoro::Task<> consumeSkillRecommendationStream(DaemonClient::StreamHandle handle,
+                                                   SkillRecommendation r);
+    bool hasSkillRecommendationExpiryTask(const QString &recommendationID) const
+    {
+        return m_skillRecommendationExpiryTasks.value(recommendationID).isActive();
+    }
+    const OptionalString &skillRecommendationAccountID() const
+    {
+        return m_skillRecommendationAccountID;
+    }
+    bool backgroundProcessing() const { return m_backgroundProcessing; }
+
+    // ---- Share tasks, prompt suggestions and project counts.
+    // Never throws: a failure becomes a failed state with the user's text.
+    QCoro::Task<> startSessionShare(QString sessionID, OptionalString agent);
+    void removeShareTaskState(const QString &sessionID);
+    void applyShareProgress(const QString &taskID, const QString &sessionID, const QString &phase,
+                            const OptionalString &url, const OptionalString &uploadId,
+                            const OptionalString &error);
+    QCoro::Task<OptionalString> acceptPromptSuggestion();
+    void dismissPromptSuggestion();
 
 Q_SIGNALS:
     void agentsChanged();
@@ -1511,6 +1625,48 @@ private:
     const QChar *m_deltaBufferCountedData = nullptr;
     qint64 m_streamingStatusUpdateCount = 0;
     qint64 m_preparseStartCount = 0;
+
+    // ==== Global engine events.
+    void drainEngineEvents();
+    void handleApprovalRequest(const DaemonEvent::ApprovalRequest &event);
+    void handleQuestionRequest(const DaemonEvent::QuestionRequest &event);
+    void handleApprovalResolved(const DaemonEvent::ApprovalResolved &event);
+    void handleQuestionResolved(const DaemonEvent::QuestionResolved &event);
+    void handleApprovalNotice(const DaemonEvent::ApprovalNotice &event);
+    void cleanUpResolvedRow(const OptionalString &row);
+    // The request already has a row; with a session id, the row and the
+    // session are bound as a pending id and its real id.
+    bool isKnownRequest(const StringMap &rows, const QString &requestID,
+                        const OptionalString &sessionID);
+    platform::NotificationRequest::Sound requestNotificationSound() const;
+    // The island forgets the decided request; it stops being active and
+    // loses its row, which is returned.
+    OptionalString forgetResolvedRequest(StringMap &rows, StringSet &active,
+                                         const QString &requestID);
+    void handleAgentReply(const DaemonEvent::AgentReply &event);
+    void handleAgentError(const DaemonEvent::AgentError &event);
+    void handleScheduleRun(const DaemonEvent::ScheduleRun &event);
+    void handleHeartbeatAlert(const DaemonEvent::HeartbeatAlert &event);
+    void handleEngineNotification(const DaemonEvent::Notification &event);
+    void handleMessageReceived(const DaemonEvent::MessageReceived &event);
+    void handleToolStatus(const DaemonEvent::ToolStatus &event);
+    void handleAssistantText(const DaemonEvent::AssistantText &event);
+    void handleSuggestionReady(const DaemonEvent::SuggestionReady &event);
+    void handleDeliverable(const DaemonEvent::Deliverable &event);
+    void handleSkillRecommendationEvent(const SkillRecommendation &r);
+    void handleAuthStateChanged(const AuthSnapshot &snapshot);
+    // With no status and not sending: background processing and a fresh status.
+    void ensureLiveStatusOnScreen(const OptionalString &owner = std::nullopt);
+    // The session's processing ends: its status on screen and background state.
+    void clearSessionProcessing(const QString &sessionID);
+    bool storedSkillRecommendationMatches(const SkillRecommendation &r) const;
+    SkillRecommendationPhase skillRecommendationPhase(const QString &recommendationID) const;
+    void setSkillRecommendationPhase(const QString &recommendationID,
+                                     SkillRecommendationPhase phase);
+    void connectWakeSignal();
+
+    QPointer<EventStreamSubscription> m_engineEventSubscription;
+    bool m_wakeSignalConnected = false;
 };
 
 #undef VD_CHAT_OBSERVED

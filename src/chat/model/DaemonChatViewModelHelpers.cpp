@@ -163,27 +163,6 @@ void DaemonChatViewModel::startContentRenderWatchdog()
     });
 }
 
-void DaemonChatViewModel::scheduleSkillRecommendationExpiry(const QString &sessionKey,
-                                                            const QDateTime &expiresAt)
-{
-    if (auto previous = m_skillRecommendationExpiryTasks.find(sessionKey);
-        previous != m_skillRecommendationExpiryTasks.end())
-        previous->cancel();
-    const qint64 delay = std::max<qint64>(0, clock().now().msecsTo(expiresAt));
-    QPointer<DaemonChatViewModel> self(this);
-    m_skillRecommendationExpiryTasks.insert(
-            sessionKey, clock().callAfter(delay, this, [self, sessionKey, expiresAt]() {
-                if (!self)
-                    return;
-                self->m_skillRecommendationExpiryTasks.remove(sessionKey);
-                if (self->clock().now() < expiresAt
-                    || !self->m_skillRecommendationsBySession.contains(sessionKey))
-                    return;
-                self->updateSkillRecommendationsBySession(
-                        [&](SkillRecommendationMap &map) { map.remove(sessionKey); });
-            }));
-}
-
 void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const QUuid &token,
                                                 const QString &text)
 {

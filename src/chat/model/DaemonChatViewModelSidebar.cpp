@@ -304,8 +304,11 @@ QHash<QString, qint64> DaemonChatViewModel::projectEntitySessionCounts() const
     QHash<QString, qint64> counts;
     if (!store.isSupported())
         return counts;
-    for (const ProjectEntity &project : store.projects())
-        counts.insert(project.id, project.sessionCount);
+    // Of two projects with one id, the first listed keeps its count.
+    for (const ProjectEntity &project : store.projects()) {
+        if (!counts.contains(project.id))
+            counts.insert(project.id, project.sessionCount);
+    }
     return counts;
 }
 

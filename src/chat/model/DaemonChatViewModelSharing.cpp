@@ -1,0 +1,136 @@
+// Sharing a session as a public link (the task and its progress), and the
+// engine's suggested follow-up prompt: accepted into the composer or dismissed.
+
+#include "chat/model/DaemonChatViewModel.h"
+
+#include "chat/sharing/SessionShareError.h"
+#include "platform/Log.h"
+
+#include <QPointer>
+
+namespace vantor {
+
+VANTOR_DECLARE_LOG(lcChatModel)
+
+QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, OptionalString agent)
+{
+    if (isShareInProgress(sessionID))
+        co_return;
+    // Held before the request goes out, so a second tap sends nothing.
+    ShareTaskState starting;
+    starting.phase = SharePhase::accepted;
+    starting.agent = agent;
+    storeShareTaskState(sessionID, starting);
+
+    QPointer<DaemonChatViewModel> self(this);
+    std::optional<SessionShareTaskHandle> handle;
+    std::exception_ptr failure;
+    try {
+        const DaemonClient client = *m_client;
+        QCoro::Task<SessionShareTaskHandle> request = client.startSessionShare(sessionID, agent);
+        handle = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // A state stored meanwhile (removed, or another start) wins.
+    const auto held = m_shareTaskStates.constFind(sessionID);
+    if (held == m_shareTaskStates.cend() || *held != starting)
+        co_return;
+    if (handle) {
+        ShareTaskState accepted;
+        accepted.taskID = handle->taskId;
+        accepted.phase = SharePhase::accepted;
+        accepted.agent = agent;
+        storeShareTaskState(sessionID, accepted);
+        co_return;
+    }
+    const SessionShareError error = SessionShareError::from(failure);
+    qCInfo(lcChatModel).noquote() << platform::LogLine(QStringLiteral("chat"),
+                                                       QStringLiteral("share start failed"))
+                                             .kv(u"session", sessionID)
+                                             .kv(u"reason", error.localizedMessage())
+                                             .text();
+    ShareTaskState failed;
+    failed.phase = SharePhase::failed;
+    failed.error = error.localizedMessage();
+    failed.agent = agent;
+    storeShareTaskState(sessionID, failed);
+}
+
+void DaemonChatViewModel::removeShareTaskState(const QString &sessionID)
+{
+    updateShareTaskStates([&](ShareTaskStateMap &states) { states.remove(sessionID); });
+    m_shareTaskStateOrder.removeAll(sessionID);
+}
+
+void DaemonChatViewModel::applyShareProgress(const QString &taskID, const QString &sessionID,
+                                             const QString &phase, const OptionalString &url,
+                                             const OptionalString &uploadId,
+                                             const OptionalString &error)
+{
+    const auto held = m_shareTaskStates.constFind(sessionID);
+    // Progress of another (older) task of the same session is ignored.
+    if (held == m_shareTaskStates.cend() || held->taskID != taskID)
+        return;
+    const std::optional<SharePhase> newPhase = sharePhaseFromText(phase);
+    if (!newPhase)
+        return;
+    ShareTaskState state = *held;
+    state.phase = *newPhase;
+    state.url = url;
+    state.uploadId = uploadId;
+    state.error = error;
+    storeShareTaskState(sessionID, state);
+    if (*newPhase == SharePhase::completed && url
+        && !m_sessionsWithActiveShareSheet.contains(sessionID))
+        setShareCompletedNotice(ShareCompletedNotice::create(sessionID, *url));
+}
+
+// ---- Prompt suggestions.
+
+QCoro::Task<DaemonChatViewModel::OptionalString> DaemonChatViewModel::acceptPromptSuggestion()
+{
+    const OptionalString key = currentSessionScopeKey();
+    if (!key)
+        co_return std::nullopt;
+    const OptionalString suggestion = m_sessionPromptSuggestions.value(key);
+    if (!suggestion || !m_currentSessionID)
+        co_return std::nullopt;
+    const QString sessionID = *m_currentSessionID;
+    updateSessionPromptSuggestions([&](PromptSuggestionStore &store) { store.removeValue(key); });
+    if (m_islandAgentSink)
+        m_islandAgentSink->clearSuggestedReply(sessionID);
+    const OptionalString agent = m_selectedAgent && !m_selectedAgent->id.isEmpty()
+            ? OptionalString(m_selectedAgent->name)
+            : std::nullopt;
+    // The engine only learns that the suggestion was taken: a refusal or an
+    // unreachable engine does not undo it here.
+    try {
+        const DaemonClient client = *m_client;
+        QCoro::Task<std::optional<DaemonClient::AcceptSuggestionResponse>> request =
+                client.acceptSuggestion(sessionID, agent);
+        co_await std::move(request);
+    } catch (const std::exception &error) {
+        qCInfo(lcChatModel).noquote()
+                << platform::LogLine(QStringLiteral("chat"),
+                                     QStringLiteral("suggestion accept not recorded"))
+                           .kv(u"session", sessionID)
+                           .kv(u"reason", describeError(error))
+                           .text();
+    }
+    co_return suggestion;
+}
+
+void DaemonChatViewModel::dismissPromptSuggestion()
+{
+    const OptionalString key = currentSessionScopeKey();
+    if (!key)
+        return;
+    updateSessionPromptSuggestions([&](PromptSuggestionStore &store) { store.removeValue(key); });
+    if (m_currentSessionID && m_islandAgentSink)
+        m_islandAgentSink->clearSuggestedReply(*m_currentSessionID);
+}
+
+} // namespace vantor
