@@ -320,7 +320,7 @@ void installTurnRoutes(StubEngine &engine)
                 state->scripts.pop_front();
                 lock.unlock();
                 // Scripted turns exercise the stream and are not kept.
-                streamTurn(state, std::move(steps), res);
+                streamTurn(state, std::move(steps), res, sessionOf(body));
                 return;
             }
         }
