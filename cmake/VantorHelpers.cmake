@@ -4,8 +4,14 @@
 set(VANTOR_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
 
 # Precompiled Qt headers; each target gets its own copy so that targets with
-# different flags never share an incompatible header image.
+# different flags never share an incompatible header image. A header image
+# holds its build folder's paths, so build folders of several work trees share
+# no compiler-cache entries while it is on: VANTOR_PCH=OFF turns it off there.
+option(VANTOR_PCH "Precompiled Qt headers for the modules" ON)
 function(vantor_use_pch target)
+    if(NOT VANTOR_PCH)
+        return()
+    endif()
     target_precompile_headers(${target} PRIVATE
         <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
         <QtCore/QHash> <QtCore/QList> <QtCore/QJsonObject> <QtCore/QJsonArray>

@@ -127,22 +127,6 @@
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
-    <message id="island.row.partial">
-        <source>Partial result</source>
-        <translation>Partial result</translation>
-    </message>
-    <message id="notification.reply.title">
-        <source>Reply ready</source>
-        <translation>Reply ready</translation>
-    </message>
-    <message id="notification.reply.partial.title">
-        <source>Partial result ready</source>
-        <translation>Partial result ready</translation>
-    </message>
-    <message id="turn.error.emptyReply">
-        <source>The agent sent no reply.</source>
-        <translation>The agent sent no reply.</translation>
-    </message>
     <message id="island.row.failed">
         <source>The engine stopped before this task finished.</source>
         <translation>The engine stopped before this task finished.</translation>
@@ -881,6 +865,22 @@
     <message id="Attachment.Tooltip">
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
+    </message>
+    <message id="%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.">
+        <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
+        <translation>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</translation>
+    </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>Reply ready</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>Partial result ready</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>The agent sent no reply.</translation>
     </message>
 </context>
 </TS>

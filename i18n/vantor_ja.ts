@@ -127,22 +127,6 @@
         <source>Version %1</source>
         <translation>バージョン %1</translation>
     </message>
-    <message id="island.row.partial">
-        <source>Partial result</source>
-        <translation>途中までの結果</translation>
-    </message>
-    <message id="notification.reply.title">
-        <source>Reply ready</source>
-        <translation>返信が届きました</translation>
-    </message>
-    <message id="notification.reply.partial.title">
-        <source>Partial result ready</source>
-        <translation>一部の結果が届きました</translation>
-    </message>
-    <message id="turn.error.emptyReply">
-        <source>The agent sent no reply.</source>
-        <translation>エージェントから返信がありませんでした。</translation>
-    </message>
     <message id="island.row.failed">
         <source>The engine stopped before this task finished.</source>
         <translation>このタスクが終わる前にエンジンが停止しました。</translation>
@@ -880,6 +864,22 @@
     <message id="Attachment.Tooltip">
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
+    </message>
+    <message id="%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.">
+        <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
+        <translation>%@ をこのセッションで許可しましたが、設定への保存に失敗しました。エンジンの再起動後に再度確認される場合があります。</translation>
+    </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>返信が届きました</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>一部の結果が届きました</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>エージェントから返信がありませんでした。</translation>
     </message>
 </context>
 </TS>

@@ -127,22 +127,6 @@
         <source>Version %1</source>
         <translation>版本 %1</translation>
     </message>
-    <message id="island.row.partial">
-        <source>Partial result</source>
-        <translation>部分结果</translation>
-    </message>
-    <message id="notification.reply.title">
-        <source>Reply ready</source>
-        <translation>回复已就绪</translation>
-    </message>
-    <message id="notification.reply.partial.title">
-        <source>Partial result ready</source>
-        <translation>部分结果已就绪</translation>
-    </message>
-    <message id="turn.error.emptyReply">
-        <source>The agent sent no reply.</source>
-        <translation>智能体没有发送回复。</translation>
-    </message>
     <message id="island.row.failed">
         <source>The engine stopped before this task finished.</source>
         <translation>此任务完成前引擎已停止。</translation>
@@ -880,6 +864,22 @@
     <message id="Attachment.Tooltip">
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
+    </message>
+    <message id="%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.">
+        <source>%@ allowed for this session, but saving to config failed — you may be asked again after a daemon restart.</source>
+        <translation>已在本会话中允许 %@，但保存到配置失败——引擎重启后可能会再次询问。</translation>
+    </message>
+    <message id="notification.reply.title">
+        <source>Reply ready</source>
+        <translation>回复已就绪</translation>
+    </message>
+    <message id="notification.reply.partial.title">
+        <source>Partial result ready</source>
+        <translation>部分结果已就绪</translation>
+    </message>
+    <message id="turn.error.emptyReply">
+        <source>The agent sent no reply.</source>
+        <translation>智能体没有发送回复。</translation>
     </message>
 </context>
 </TS>

@@ -113,14 +113,6 @@ int unusedPort()
     return server.serverPort();
 }
 
-const QStringList kDefaultTurn {u"session_started|stub-session-1"_qs,
-                                u"delta|Hello"_qs,
-                                u"delta|, "_qs,
-                                u"delta|wor"_qs,
-                                u"delta|ld"_qs,
-                                u"done|Hello, world|stub-session-1|main|12/4"_qs,
-                                u"end"_qs};
-
 } // namespace
 
 class TestTurnStream : public QObject
@@ -585,10 +577,14 @@ private Q_SLOTS:
         const auto stream = wait(m_client->editMessageStream(
                 u"s 1"_qs, 2, u"new words"_qs,
                 QList<ContentBlockPayload> {ContentBlockPayload::text(u"t"_qs)}, u"main"_qs));
-        QStringList expected = kDefaultTurn;
-        expected.replace(0, u"session_started|s 1"_qs);
-        expected.replace(5, u"done|Hello, world|s 1|main|12/4"_qs);
-        QCOMPARE(readAll(*stream), expected);
+        // The default edit regenerates a turn shaped like a real one.
+        QCOMPARE(readAll(*stream),
+                 (QStringList {u"session_started|s 1"_qs,
+                               u"assistant_text|Let me check that."_qs,
+                               u"tool|read_file|running|-|ok|{\"path\":\"notes.md\"}|-|tu-1"_qs,
+                               u"tool|read_file|completed|0.1|ok|-|# Notes|tu-1"_qs,
+                               u"delta|Hello"_qs, u"delta|, "_qs, u"delta|wor"_qs, u"delta|ld"_qs,
+                               u"done|Hello, world|s 1|main|12/4"_qs, u"end"_qs}));
 
         const QJsonObject request = m_stub.requests().last().toObject();
         QCOMPARE(request.value(u"target").toString(), u"/sessions/s%201/edit"_qs);

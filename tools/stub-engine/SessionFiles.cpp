@@ -146,6 +146,33 @@ void recordControlSession(const json &body)
     }
 }
 
+bool rewriteFromMessage(const fs::path &engineHome, const std::string &agent,
+                        const std::string &sessionId, long long messageIndex,
+                        const std::string &userText, const std::string &replyText)
+{
+    if (!isPlainName(sessionId) || (!agent.empty() && !isPlainName(agent)) || messageIndex < 0)
+        return false;
+    {
+        std::lock_guard lock(fileMutex);
+        const fs::path path = sessionPath(engineHome, agent, sessionId);
+        std::ifstream in(path);
+        if (!in)
+            return false;
+        json session = json::parse(in, nullptr, false);
+        if (session.is_discarded() || !session.is_object() || !session["messages"].is_array()
+            || size_t(messageIndex) > session["messages"].size())
+            return false;
+        json &messages = session["messages"];
+        messages.erase(messages.begin() + messageIndex, messages.end());
+        if (session["message_meta"].is_array() && session["message_meta"].size() > messages.size())
+            session["message_meta"].erase(session["message_meta"].begin() + messageIndex,
+                                          session["message_meta"].end());
+        if (!writeAtomically(path, session))
+            return false;
+    }
+    return appendTurn(engineHome, agent, sessionId, userText, replyText, {});
+}
+
 bool appendControlMessages(const json &body)
 {
     const std::string id = textOf(body, "id");

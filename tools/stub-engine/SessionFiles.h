@@ -29,6 +29,13 @@ bool recordTurn(const std::filesystem::path &engineHome, const std::string &agen
                 const std::string &sessionId, const std::string &userText,
                 const std::string &replyText);
 
+// An edit: the session's messages from `messageIndex` on are replaced by the
+// edited user text and the regenerated reply. False, writing nothing, when
+// the file is missing or unreadable or the index is past its messages.
+bool rewriteFromMessage(const std::filesystem::path &engineHome, const std::string &agent,
+                        const std::string &sessionId, long long messageIndex,
+                        const std::string &userText, const std::string &replyText);
+
 // "/control/sessions" with "turns": [{"user": ..., "reply": ...}] records those
 // turns for the session's "id" and "agent" (and keeps its "title"). Bodies
 // without "turns" are left alone.

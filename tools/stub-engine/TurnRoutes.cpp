@@ -3,6 +3,7 @@
 #include "GlobalEvents.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
+#include "TurnEventWords.h"
 #include "TurnScripts.h"
 
 #include <atomic>
@@ -100,12 +101,12 @@ std::string sessionOf(const json &body)
 }
 
 // Plays one turn's steps into a chunked answer, one step per call.
-// A default /message turn (`live` set) also ends on a cancel of its session
-// and passes on the injections made for it, and runs `onComplete` once it
-// played to its end.
+// A default turn (`live` set) also ends on a cancel of its session and passes
+// on the injections made for it. The events of `session` (else of the live
+// session) are announced on /events.
 void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
-                const std::string &session = {}, std::optional<std::string> live = std::nullopt,
-                std::function<void()> onComplete = {})
+                std::optional<std::string> live = std::nullopt,
+                std::function<void()> onComplete = {}, std::string session = {})
 {
     const long long liveSince = state->live.begin();
     {
@@ -129,8 +130,9 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, steps = std::move(steps), progress, finishWith, session, live, liveSince,
-             onComplete](size_t, httplib::DataSink &sink) {
+            [state, steps = std::move(steps), progress, finishWith, live, liveSince, onComplete,
+             session = session.empty() ? live.value_or(std::string()) : session](
+                    size_t, httplib::DataSink &sink) {
                 if (live) {
                     std::string out;
                     for (const auto &injection : state->live.takeInjections(*live))
@@ -217,6 +219,11 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         }
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     }
+                } else if (step.contains("await_answer")) {
+                    awaitAnswer(step, [&] {
+                        return sink.is_writable()
+                                && !(live && state->live.isCancelled(*live, liveSince));
+                    });
                 } else if (step.value("close", false)) {
                     finishWith(&TurnState::broken);
                     return false;
@@ -236,14 +243,22 @@ bool wantsStream(const httplib::Request &req)
     return req.get_header_value("Accept").find("text/event-stream") != std::string::npos;
 }
 
-json nextScript(TurnState &state, const std::string &sessionId)
+// The turn a test queued, if any.
+std::optional<json> takeQueuedScript(TurnState &state)
 {
     std::lock_guard lock(state.mutex);
     if (state.scripts.empty())
-        return defaultTurn(sessionId);
+        return std::nullopt;
     json steps = std::move(state.scripts.front());
     state.scripts.pop_front();
     return steps;
+}
+
+json nextScript(TurnState &state, const std::string &sessionId)
+{
+    if (std::optional<json> steps = takeQueuedScript(state))
+        return std::move(*steps);
+    return defaultTurn(sessionId);
 }
 
 // {"message_index": int, "text": string, "history": [{"role","content"}],
@@ -313,16 +328,10 @@ void installTurnRoutes(StubEngine &engine)
                   json {{"reply", "Hello, world"}, {"session_id", session}, {"agent", "main"}});
             return;
         }
-        {
-            std::unique_lock lock(state->mutex);
-            if (!state->scripts.empty()) {
-                json steps = std::move(state->scripts.front());
-                state->scripts.pop_front();
-                lock.unlock();
-                // Scripted turns exercise the stream and are not kept.
-                streamTurn(state, std::move(steps), res, sessionOf(body));
-                return;
-            }
+        if (std::optional<json> steps = takeQueuedScript(*state)) {
+            // Scripted turns exercise the stream and are not kept.
+            streamTurn(state, std::move(*steps), res, std::nullopt, {}, sessionOf(body));
+            return;
         }
         // The default turn is what the engine would keep as the session's history.
         const bool named = !textField(body, "session_id").empty();
@@ -334,20 +343,35 @@ void installTurnRoutes(StubEngine &engine)
             record = [agent, session = shape.session, text, replyText = shape.reply] {
                 stub::recordTurn(stub::engineHome(), agent, session, text, replyText);
             };
-        streamTurn(state, turnSteps(shape), res, shape.session, shape.session, std::move(record));
+        streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
     });
     // Registered before the generic session routes so that it wins.
-    api.Post(R"(/sessions/([^/]+)/edit)",
-             [state](const httplib::Request &req, httplib::Response &res) {
-                 const json body = json::parse(req.body, nullptr, false);
-                 if (!body.is_object() || !body.contains("message_index")
-                     || !body["message_index"].is_number_integer()) {
-                     reply(res, 400, json {{"error", "message_index is required"}});
-                     return;
-                 }
-                 const std::string session = req.matches[1].str();
-                 streamTurn(state, nextScript(*state, session), res, session);
-             });
+    api.Post(
+            R"(/sessions/([^/]+)/edit)",
+            [state](const httplib::Request &req, httplib::Response &res) {
+                const json body = json::parse(req.body, nullptr, false);
+                if (!body.is_object() || !body.contains("message_index")
+                    || !body["message_index"].is_number_integer()) {
+                    reply(res, 400, json {{"error", "message_index is required"}});
+                    return;
+                }
+                const std::string session = req.matches[1].str();
+                if (std::optional<json> steps = takeQueuedScript(*state)) {
+                    streamTurn(state, std::move(*steps), res, std::nullopt, {}, session);
+                    return;
+                }
+                // The default regenerates the turn and rewrites the session
+                // file from the edited message on.
+                json turnBody = {{"session_id", session}, {"text", textField(body, "new_content")}};
+                if (const std::string agent = textField(body, "agent"); !agent.empty())
+                    turnBody["agent"] = agent;
+                const TurnShape shape = defaultTurnShape(turnBody, session);
+                if (shape.sendDone)
+                    stub::rewriteFromMessage(stub::engineHome(), shape.agent, session,
+                                             body["message_index"].get<long long>(), shape.userText,
+                                             shape.reply);
+                streamTurn(state, turnSteps(shape), res, session);
+            });
 
     // A side chat about a session streams like a turn.
     api.Post(R"(/sessions/([^/]+)/side-chat)",
@@ -375,7 +399,7 @@ void installTurnRoutes(StubEngine &engine)
                      return;
                  }
                  const std::string session = body["session_id"].get<std::string>();
-                 streamTurn(state, nextScript(*state, session), res, session);
+                 streamTurn(state, nextScript(*state, session), res, std::nullopt, {}, session);
              });
     api.Post(R"(/skill-recommendations/([^/]+)/dismiss)",
              [](const httplib::Request &req, httplib::Response &res) {
@@ -407,6 +431,8 @@ void installTurnRoutes(StubEngine &engine)
                 reply(res, 400, json {{"error", "expected a JSON object"}});
                 return;
             }
+            // A turn waiting for this request goes on.
+            noteRequestAnswered(body);
             reply(res, 200, json {{"ok", true}});
             noteDecision(path, body);
         });

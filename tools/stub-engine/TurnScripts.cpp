@@ -1,5 +1,7 @@
 #include "TurnScripts.h"
 
+#include "TurnEventWords.h"
+
 #include <algorithm>
 
 namespace stub {
@@ -13,6 +15,9 @@ const std::vector<PromptWord> &promptWords()
             {"[hold]", [](TurnShape &turn) { turn.holdForInjection = true; }},
             {"[slow]", [](TurnShape &turn) { turn.deltaDelayMs = 100; }},
             {"[no-done]", [](TurnShape &turn) { turn.sendDone = false; }},
+            {"[approval]", addApprovalSteps},
+            {"[question]", addQuestionSteps},
+            {"[cloud]", addCloudSteps},
     };
     return words;
 }

@@ -1,5 +1,7 @@
 #include "chat/composer/TemporaryImages.h"
 
+#include "chat/model/AttachmentUpload.h"
+
 #include "core/Json.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -50,7 +52,7 @@ std::optional<QString> privateFolder()
 
 QString folderPath()
 {
-    return platform::Paths::cacheDir() + QStringLiteral("/quillmar-images");
+    return AttachmentUpload::imageFolderPath();
 }
 
 QString safeExtension(const QString &filename, const QString &mimeType)

@@ -28,8 +28,8 @@
 #include "engine/records/DaemonWorkPlan.h"
 #include "engine/records/EngineControlRecords.h"
 #include "engine/records/SkillRecommendation.h"
-#include "engine/streams/StreamEvent.h"
 #include "engine/streams/DaemonEvent.h"
+#include "engine/streams/StreamEvent.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -671,8 +671,11 @@ public:
     // unless the load generation moved past `generation`. Never throws.
     QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
                                         qint64 generation);
-    // Retracts drafts already injected into the running turn, all at once.
-    QCoro::Task<> retractInjectedDrafts(QList<QueuedDraftMessage> drafts, QString sessionID);
+    // Retracts drafts already injected into the running turn, all at once
+    // (each on its injection route, else on `sessionID`); answers the ids the
+    // engine had already committed to the turn.
+    QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
+                                                 OptionalString sessionID);
 
     // ---- Running tasks, dashboard snapshot and default folder.
     QString canonicalSessionID(const QString &id) const;
@@ -681,6 +684,111 @@ public:
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
 
+    // ==== Composer-facing state, derived state of the conversation on screen,
+    // the queued-draft force send, edit and resend, and the tool, cloud,
+    // approval and question events of a turn.
+
+    // ---- Composer-facing state.
+    // The draft key used when the composer has none.
+    static constexpr auto transientDraftKey = "transient:_no-session";
+    // Stores the composer text under `key` (the transient key without one),
+    // in memory and in the draft store; an empty text removes the draft from
+    // both. Nothing happens when the draft already holds this text.
+    void setDraftText(const QString &text, const OptionalString &key);
+    // True once for the pair a new task authorized to carry its draft to its
+    // session; the authorization is then used up.
+    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to);
+    // The blocks an edited message's attachments are resent as; none when no
+    // attachment converts. Image bytes are read only from the application's
+    // own attachment folders, checked; other images go as file references.
+    std::optional<QList<ContentBlockPayload>>
+    contentBlocksFromAttachments(const std::optional<QList<Attachment>> &attachments) const;
+
+    // ---- Derived state of the conversation on screen.
+    OptionalString currentSessionProjectID() const;
+    bool isCurrentSessionRunning() const;
+    // The streaming status unless it belongs to another session; a blocked
+    // status is logged, at most once per owner and session every
+    // sessionIsolationLogIntervalMs.
+    OptionalStreamingStatus visibleStreamingStatus() const;
+    static constexpr qint64 sessionIsolationLogIntervalMs = 30 * 1000;
+    QList<GuidePrompt> selectedAgentGuidePrompts() const;
+    bool isCurrentSessionFromMessagingChannel() const;
+    // `id` is "<session id>-<number>", the form of engine-stored messages.
+    static bool isPersistedMessageID(const QString &id, const OptionalString &sessionID);
+    // Starts a fresh transcript load after the page failed to render; a
+    // non-empty transcript gets the 10 s render watchdog. Returns the new
+    // load generation.
+    qint64 reloadTranscript();
+
+    // ---- Queued-draft force send.
+    const QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator() const
+    {
+        return m_queuedDraftDrainCoordinator;
+    }
+    // Sends every queued draft of the conversation on screen with the
+    // composer's content as one new turn, in place of the running one; drafts
+    // the engine already took into that turn are left out.
+    QCoro::Task<> forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
+                                        std::optional<QList<ContentBlockPayload>> contentBlocks);
+
+    // ---- Edit and resend.
+    // Replaces the text of one of the user's stored messages of the
+    // conversation on screen and regenerates the conversation from it.
+    // Refused without any change unless the message is the user's own,
+    // numbered "<current session>-<n>", and no turn of the conversation
+    // streams. Reports through the model's state; never throws.
+    QCoro::Task<> editMessageAndResend(Message message, QString newText);
+    // The same; false when the guards refused the edit.
+    QCoro::Task<bool> startEditAndResend(Message message, QString newText);
+    // What an edit fixes when it starts, for its whole stream.
+    struct EditStream
+    {
+        Message message;
+        QString newText;
+        QString sessionID;
+        qint64 messageIndex = 0;
+        QString streamKey;
+        QUuid token;
+        OptionalString agentName;
+        QString agentDisplayName;
+        std::optional<QUrl> agentAvatar;
+        // The transcript before the edit cut it.
+        QList<Message> savedMessages;
+        QHash<QString, QList<ParsedCitation>> savedCitations;
+    };
+    // One event of the edit's stream; `done` is applyEditDone.
+    void applyEditEvent(EditStream &edit, const SSEEvent &event);
+    QCoro::Task<> applyEditDone(EditStream &edit, MessageReply reply);
+    // The request or the stream failed (a failure event included).
+    void failEdit(EditStream &edit, std::exception_ptr error);
+    // Frees the key, stops the streaming shown for it and forgets the
+    // stream's cancel handle and stop marks.
+    void endEdit(EditStream &edit);
+    // Puts the transcript saved before the edit back, on screen when
+    // `current` and in the conversation's saved state.
+    void restoreEditTranscript(const EditStream &edit, bool current);
+    // The rows an edit streams are authored "agent-" + the agent, else
+    // "agent-edit".
+    TurnRowAuthor editRowAuthor(const EditStream &edit) const;
+    static QCoro::Task<> retryEditAfterRefill(QPointer<DaemonChatViewModel> model, Message message,
+                                              QString newText, CreditsError credits);
+    // The in-flight forms of the edit's text and final reply.
+    static void appendCappedDelta(InFlightSessionState &state, const QString &text);
+    static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
+                                const Message &finalMessage,
+                                const QList<ParsedCitation> &citations, const QDateTime &now);
+    // Both turn loops: the kinds a turn being stopped drops unseen, and the
+    // error text of a stopped turn, never shown.
+    static bool isDroppedWhileStopping(SSEEvent::Kind kind);
+    static bool isCancellationErrorText(const QString &message);
+
+private:
+    // Owner and session pairs of blocked statuses, with the monotonic time
+    // of their last log line.
+    mutable QHash<QString, qint64> m_sessionIsolationLoggedAt;
+
+public:
     // ==== Turn streaming core: keys, the stream registry, saved live states,
     // request rows, background tables, result bookkeeping, notifications and
     // the island row of a turn.
@@ -976,7 +1084,8 @@ public:
     void syncPendingSessionFolder();
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
     bool isInConversation() const;
-    // The composer text under a draft key: in memory first, then stored.
+    // The composer text under a draft key (the transient key without one):
+    // in memory first, then stored; none when there is no draft.
     OptionalString draftText(const OptionalString &key) const;
     void setSessionDraft(const QString &key, const QString &text);
     void appendToComposer(const QString &text);
@@ -1261,6 +1370,36 @@ public:
     void handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event);
     void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event);
     void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event);
+    // Approval and question cards and their notifications (both turn loops).
+    static User cardAuthor(const QString &authorID, const QString &displayName,
+                           const std::optional<QUrl> &avatarURL);
+    static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
+                                const QStringList &flags, const QString &label, const User &author,
+                                const QDateTime &now);
+    // Labelled with the author's name.
+    static Message questionCard(const QString &requestID, const QList<Question> &questions,
+                                std::optional<qint64> autoResolutionMs, const User &author,
+                                const QDateTime &now);
+    // "agent" always (empty without one), "sessionID" when known.
+    static QVariantMap requestNotificationUserInfo(const OptionalString &sessionID,
+                                                   const OptionalString &agentName);
+    void postApprovalNotification(const QString &requestID, const QString &agentDisplayName,
+                                  const QString &tool, const OptionalString &sessionID,
+                                  const OptionalString &agentName);
+    void postQuestionNotification(const QString &requestID, const QString &agentDisplayName,
+                                  const QList<Question> &questions,
+                                  const OptionalString &sessionID,
+                                  const OptionalString &agentName);
+    // The saved state a tool or cloud event of a turn off screen goes into.
+    // None for the conversation on screen.
+    InFlightSessionState *savedStateOffScreen(const TurnContext &turn);
+    // Cards of a turn are authored "agent-" + the display name of its agent.
+    User turnCardAuthor(const TurnContext &turn) const;
+    // The card goes into the shown transcript (once) and the saved state.
+    void showTurnRequestCard(TurnContext &turn, const Message &card);
+    // The user cannot see the turn's conversation: another one is on screen,
+    // or the transcript is not shown at all.
+    bool isTurnOutOfSight(const TurnContext &turn) const;
     // ==== End of turn events.
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,

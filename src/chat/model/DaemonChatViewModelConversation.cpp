@@ -420,12 +420,11 @@ bool DaemonChatViewModel::isInConversation() const
 
 DaemonChatViewModel::OptionalString DaemonChatViewModel::draftText(const OptionalString &key) const
 {
-    if (!key)
-        return std::nullopt;
-    if (const auto held = m_sessionDrafts.constFind(*key); held != m_sessionDrafts.cend())
+    const QString draftKey = key.value_or(QString::fromLatin1(transientDraftKey));
+    if (const auto held = m_sessionDrafts.constFind(draftKey); held != m_sessionDrafts.cend())
         return *held;
     if (m_draftStorage) {
-        const QString stored = m_draftStorage->draft(*key);
+        const QString stored = m_draftStorage->draft(draftKey);
         if (!stored.isEmpty())
             return stored;
     }

@@ -11,31 +11,6 @@
 
 namespace vantor {
 
-namespace {
-
-// The error text of a turn the user stopped: never shown.
-bool isCancellationText(const QString &message)
-{
-    return message.contains(u"context canceled");
-}
-
-// Kinds a turn being stopped drops unseen.
-bool droppedWhileStopping(SSEEvent::Kind kind)
-{
-    switch (kind) {
-    case SSEEvent::Kind::assistantText:
-    case SSEEvent::Kind::approval:
-    case SSEEvent::Kind::question:
-    case SSEEvent::Kind::error:
-    case SSEEvent::Kind::failure:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
                                                     std::shared_ptr<SSEEventStream> stream)
 {
@@ -73,7 +48,7 @@ QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
 
 QCoro::Task<bool> DaemonChatViewModel::dispatchTurnEvent(TurnContext &turn, SSEEvent event)
 {
-    if (m_streamCancellationTracker.isCancelling(turn.token) && droppedWhileStopping(event.kind()))
+    if (m_streamCancellationTracker.isCancelling(turn.token) && isDroppedWhileStopping(event.kind()))
         co_return true;
 
     turn.owner = isCurrentStreamToken(turn.loopKey, turn.token);
@@ -214,7 +189,7 @@ void DaemonChatViewModel::applyTurnError(TurnContext &turn, const QString &messa
     const bool owner = isCurrentStreamToken(turn.loopKey, turn.token);
     const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
     const QDateTime now = clock().now();
-    const bool cancelled = isCancellationText(message);
+    const bool cancelled = isCancellationErrorText(message);
     if (owner)
         markTurnIslandFailed(turn.loopKey);
     if (shown) {

@@ -1,48 +1,321 @@
-// Tool, cloud sub-agent, approval and question events of a running turn.
+// Tool, cloud sub-agent, approval and question events of a running turn, and
+// the approval and question cards and notifications both turn loops share.
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "core/RunStatus.h"
+#include "engine/records/DaemonWorkPlan.h"
+
 namespace vantor {
+
+namespace {
+
+using Model = DaemonChatViewModel;
+
+void markActive(Model &model)
+{
+    if (model.streamingStatus() && !model.streamingStatus()->isActive)
+        model.updateStreamingStatus(
+                [](Model::OptionalStreamingStatus &status) { status->isActive = true; });
+}
+
+QString scrollToBottom()
+{
+    return QString::fromLatin1(Model::scrollToBottomAnchor);
+}
+
+} // namespace
+
+// ---- Cards and notifications.
+
+User DaemonChatViewModel::cardAuthor(const QString &authorID, const QString &displayName,
+                                     const std::optional<QUrl> &avatarURL)
+{
+    User author;
+    author.id = authorID;
+    author.name = displayName;
+    author.avatarURL = avatarURL;
+    author.isOnline = true;
+    return author;
+}
+
+Message DaemonChatViewModel::approvalCard(const QString &requestID, const QString &tool,
+                                          const QString &args, const QStringList &flags,
+                                          const QString &label, const User &author,
+                                          const QDateTime &now)
+{
+    Message card;
+    card.id = u"approval-" + requestID;
+    card.channelID = author.name;
+    card.author = author;
+    card.timestamp = now;
+    AgentAction action;
+    action.type = AgentAction::ActionType::approval;
+    action.label = label;
+    action.approval = ApprovalInfo {requestID, tool, args, flags};
+    card.agentAction = action;
+    return card;
+}
+
+Message DaemonChatViewModel::questionCard(const QString &requestID,
+                                          const QList<Question> &questions,
+                                          std::optional<qint64> autoResolutionMs,
+                                          const User &author, const QDateTime &now)
+{
+    Message card;
+    card.id = u"question-" + requestID;
+    card.channelID = author.name;
+    card.author = author;
+    card.timestamp = now;
+    AgentAction action;
+    action.type = AgentAction::ActionType::question;
+    action.label = author.name;
+    action.question = QuestionInfo {requestID, questions, autoResolutionMs};
+    card.agentAction = action;
+    return card;
+}
+
+QVariantMap DaemonChatViewModel::requestNotificationUserInfo(const OptionalString &sessionID,
+                                                             const OptionalString &agentName)
+{
+    QVariantMap userInfo;
+    userInfo.insert(QStringLiteral("agent"), agentName.value_or(QString()));
+    if (sessionID && !sessionID->isEmpty())
+        userInfo.insert(QStringLiteral("sessionID"), *sessionID);
+    return userInfo;
+}
+
+void DaemonChatViewModel::postApprovalNotification(const QString &requestID,
+                                                   const QString &agentDisplayName,
+                                                   const QString &tool,
+                                                   const OptionalString &sessionID,
+                                                   const OptionalString &agentName)
+{
+    postSystemNotification(
+            u"approval-" + requestID,
+            formatTemplate(localized("notification.approval.title", u"%@ needs your approval"),
+                           agentDisplayName),
+            formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"), tool),
+            requestNotificationSound(), requestNotificationUserInfo(sessionID, agentName));
+}
+
+void DaemonChatViewModel::postQuestionNotification(const QString &requestID,
+                                                   const QString &agentDisplayName,
+                                                   const QList<Question> &questions,
+                                                   const OptionalString &sessionID,
+                                                   const OptionalString &agentName)
+{
+    postSystemNotification(
+            u"question-" + requestID,
+            formatTemplate(localized("notification.question.title", u"%@ has a question"),
+                           agentDisplayName),
+            questionNotificationBody(questions), requestNotificationSound(),
+            requestNotificationUserInfo(sessionID, agentName));
+}
+
+// ---- Tool and cloud events.
+
+DaemonChatViewModel::InFlightSessionState *
+DaemonChatViewModel::savedStateOffScreen(const TurnContext &turn)
+{
+    // On screen the forced save has just copied the changed transcript into
+    // the saved state; applying the event to it again would add a second
+    // tool entry (or an orphan result) to it.
+    if (turn.visible)
+        return nullptr;
+    const auto state = m_inFlightSessionStates.find(turn.loopKey);
+    return state == m_inFlightSessionStates.end() ? nullptr : &*state;
+}
 
 void DaemonChatViewModel::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event)
 {
-    Q_UNUSED(turn);
-    Q_UNUSED(event);
+    if (event.name == DaemonWorkPlan::setWorkPlanToolName)
+        return;
+    const ::vantor::ToolRunStatus status = toolRunStatusForEvent(event.status, event.isError);
+    updateIslandSession(turn.loopKey, turn.islandAgentName(), std::nullopt,
+                        activityText(event.name, event.args));
+    if (turn.visible) {
+        const TurnRowAuthor author =
+                turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
+        const QDateTime now = clock().now();
+        updateMessages([&](MessageList &messages) {
+            applyToolEvent(messages, event.name, status, event.elapsed, event.isError, event.args,
+                           event.preview, event.toolUseId, author, now);
+        });
+        // Marks the turn's status and asks the engine for the browser's state
+        // in a task of its own.
+        noteBrowserToolUsed(event.name);
+        markActive(*this);
+        requestScroll(scrollToBottom());
+        saveInFlightState(turn.loopKey, true);
+    }
+    if (InFlightSessionState *state = savedStateOffScreen(turn))
+        applyToolEventToInFlightState(
+                *state, event.name, status, event.elapsed, event.isError, event.args, event.preview,
+                event.toolUseId, turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
 }
 
 void DaemonChatViewModel::handleTurnCloudAgentEvent(TurnContext &turn,
                                                     const SSEEvent::CloudAgent &event)
 {
-    Q_UNUSED(turn);
-    Q_UNUSED(event);
+    updateIslandSession(turn.loopKey, turn.islandAgentName(),
+                        runStatusDisplayText(event.agentID, event.status, event.message));
+    if (turn.visible) {
+        const TurnRowAuthor author =
+                turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
+        const QDateTime now = clock().now();
+        updateMessages([&](MessageList &messages) {
+            applyCloudAgentToTranscript(messages, author, now, event.agentID, event.status,
+                                        event.message);
+        });
+        markActive(*this);
+        requestScroll(scrollToBottom());
+        saveInFlightState(turn.loopKey, true);
+    }
+    if (InFlightSessionState *state = savedStateOffScreen(turn))
+        applyCloudAgentToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
+                                       turn.agentAvatarURL, event.agentID, event.status,
+                                       event.message);
 }
 
 void DaemonChatViewModel::handleTurnCloudProgressEvent(TurnContext &turn,
                                                        const SSEEvent::CloudProgress &event)
 {
-    Q_UNUSED(turn);
-    Q_UNUSED(event);
+    const QString line =
+            localized("island.activity.tasks", u"%1 of %2 tasks done")
+                    .arg(QString::number(event.completed), QString::number(event.total));
+    updateIslandSession(turn.loopKey, turn.islandAgentName(), line, std::nullopt, std::nullopt,
+                        event.completed, event.total);
+    if (turn.visible) {
+        const TurnRowAuthor author =
+                turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
+        const QDateTime now = clock().now();
+        updateMessages([&](MessageList &messages) {
+            applyCloudProgressToTranscript(messages, author, now, event.completed, event.total);
+        });
+        markActive(*this);
+        saveInFlightState(turn.loopKey, true);
+    }
+    if (InFlightSessionState *state = savedStateOffScreen(turn))
+        applyCloudProgressToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
+                                          turn.agentAvatarURL, event.completed, event.total);
 }
 
 void DaemonChatViewModel::handleTurnCloudPlanEvent(TurnContext &turn,
                                                    const SSEEvent::CloudPlan &event)
 {
-    Q_UNUSED(turn);
-    Q_UNUSED(event);
+    updateIslandSession(turn.loopKey, turn.islandAgentName(),
+                        localized("island.activity.plan", u"Plan ready"));
+    if (turn.visible) {
+        const TurnRowAuthor author =
+                turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
+        const QDateTime now = clock().now();
+        updateMessages([&](MessageList &messages) {
+            applyCloudPlanToTranscript(messages, author, now, event.type, event.content,
+                                       event.needsReview);
+        });
+        markActive(*this);
+        saveInFlightState(turn.loopKey, true);
+    }
+    if (InFlightSessionState *state = savedStateOffScreen(turn))
+        applyCloudPlanToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
+                                      turn.agentAvatarURL, event.type, event.content,
+                                      event.needsReview);
+}
+
+// ---- Approvals and questions.
+
+User DaemonChatViewModel::turnCardAuthor(const TurnContext &turn) const
+{
+    const QString &displayName = turn.agentDisplayName();
+    return cardAuthor(u"agent-" + displayName, displayName,
+                      agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
+}
+
+bool DaemonChatViewModel::isTurnOutOfSight(const TurnContext &turn) const
+{
+    // The turn's own conversation, not whichever is on screen now: a request
+    // of a turn running off screen must notify.
+    return !turn.visible || !m_isMessagesViewVisible;
+}
+
+void DaemonChatViewModel::showTurnRequestCard(TurnContext &turn, const Message &card)
+{
+    if (turn.visible) {
+        if (!containsMessage(card.id))
+            updateMessages([&](MessageList &messages) { messages.append(card); });
+        requestScroll(scrollToBottom());
+        saveInFlightState(turn.loopKey, true);
+    }
+    const auto state = m_inFlightSessionStates.find(turn.loopKey);
+    if (state != m_inFlightSessionStates.end())
+        state->appendSentMessage(card);
 }
 
 void DaemonChatViewModel::handleTurnApprovalEvent(TurnContext &turn,
                                                   const SSEEvent::Approval &event)
 {
-    Q_UNUSED(turn);
-    Q_UNUSED(event);
+    const bool isNew = !m_activeRequestIDs.contains(event.requestID);
+    m_activeRequestIDs.insert(event.requestID);
+    withSessionKeyID(event.requestID, turn.loopKey,
+                     [this](const QString &requestID, const QString &rowID) {
+                         bindApprovalRequestRow(requestID, rowID);
+                     });
+    const QString &displayName = turn.agentDisplayName();
+    const User author = turnCardAuthor(turn);
+    showTurnRequestCard(turn,
+                        approvalCard(event.requestID, event.tool, event.args, event.flags,
+                                     displayName + u" wants to run " + event.tool, author,
+                                     clock().now()));
+
+    // The notification names the turn's own session, so a click opens it.
+    const OptionalString sessionID = resolveSessionID(turn.loopKey);
+    if (sessionID && !sessionID->isEmpty() && m_islandAgentSink) {
+        IslandApprovalRequest request;
+        request.sessionID = *sessionID;
+        request.title = sessionDisplayTitle(*sessionID, std::nullopt);
+        request.tool = event.tool;
+        request.args = event.args;
+        request.requestID = event.requestID;
+        request.flags = event.flags;
+        request.agent = turn.islandAgentName();
+        request.authoritative = true;
+        m_islandAgentSink->presentApprovalRequest(request);
+    }
+    if (isNew && isTurnOutOfSight(turn))
+        postApprovalNotification(event.requestID, displayName, event.tool, sessionID,
+                                 turn.agentName);
 }
 
 void DaemonChatViewModel::handleTurnQuestionEvent(TurnContext &turn,
                                                   const SSEEvent::Question &event)
 {
-    Q_UNUSED(turn);
-    Q_UNUSED(event);
+    const bool isNew = !m_activeQuestionRequestIDs.contains(event.requestID);
+    m_activeQuestionRequestIDs.insert(event.requestID);
+    withSessionKeyID(event.requestID, turn.loopKey,
+                     [this](const QString &requestID, const QString &rowID) {
+                         bindQuestionRequestRow(requestID, rowID);
+                     });
+    const QString &displayName = turn.agentDisplayName();
+    const User author = turnCardAuthor(turn);
+    showTurnRequestCard(turn,
+                        questionCard(event.requestID, event.questions, event.autoResolutionMs,
+                                     author, clock().now()));
+
+    const OptionalString sessionID = resolveSessionID(turn.loopKey);
+    if (sessionID && !sessionID->isEmpty() && m_islandAgentSink) {
+        IslandInteractionRequest request;
+        request.sessionID = *sessionID;
+        request.title = sessionDisplayTitle(*sessionID, std::nullopt);
+        request.interaction =
+                QuestionInfo {event.requestID, event.questions, event.autoResolutionMs};
+        request.agent = turn.islandAgentName();
+        request.authoritative = true;
+        m_islandAgentSink->presentInteraction(request);
+    }
+    if (isNew && isTurnOutOfSight(turn))
+        postQuestionNotification(event.requestID, displayName, event.questions, sessionID,
+                                 turn.agentName);
 }
 
 } // namespace vantor

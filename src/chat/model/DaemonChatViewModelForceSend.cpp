@@ -1,0 +1,123 @@
+// The send-now action of the queued drafts: every draft of the conversation on
+// screen and the composer's text go out as one new turn, in place of the turn
+// that is running.
+
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/planners/PendingCancelCleanupPlanner.h"
+#include "chat/planners/QueueForceSendPlanner.h"
+#include "core/DraftStorage.h"
+
+#include <QPointer>
+
+namespace vantor {
+
+namespace {
+
+using Model = DaemonChatViewModel;
+
+auto forceSendPayload(const QList<Model::QueuedDraftMessage> &items, const QString &text,
+                      const QList<Attachment> &attachments,
+                      const std::optional<QList<ContentBlockPayload>> &contentBlocks)
+{
+    return QueueForceSendPayloadPlanner::plan<Model::QueuedDraftMessage, Attachment,
+                                              ContentBlockPayload>(
+            items, text, attachments, contentBlocks,
+            [](const Model::QueuedDraftMessage &draft) { return draft.text; },
+            [](const Model::QueuedDraftMessage &draft) { return draft.attachments; },
+            [](const Model::QueuedDraftMessage &draft) { return draft.contentBlocks; });
+}
+
+} // namespace
+
+QCoro::Task<>
+DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
+                                           std::optional<QList<ContentBlockPayload>> contentBlocks)
+{
+    if (!m_selectedAgent)
+        co_return;
+    QPointer<DaemonChatViewModel> self(this);
+
+    // The conversation as it was when the user pressed send-now; the stop
+    // below changes it, and it is put back before the new turn goes out.
+    const AgentItem agent = *m_selectedAgent;
+    const OptionalString scopeKey = currentSessionScopeKey();
+    const OptionalString sessionID = m_currentSessionID;
+    const OptionalString pendingID = m_currentPendingSessionLocalID;
+    const OptionalString sessionAgent = m_currentSessionAgent;
+    const WorkFolderSelection workFolder = m_workFolderSelection;
+    const bool resumed = m_resumedFromSidebar;
+    QList<Message> transcript = m_messages;
+    endTrailingToolBlock(transcript, clock().now());
+    const QHash<QString, QList<ParsedCitation>> citations = m_messageCitations;
+    std::optional<PendingSession> pendingRecord;
+    StringSet pendingIDs;
+    for (const PendingSession &pending : m_pendingSessions) {
+        pendingIDs.insert(pending.id);
+        if (pendingID && pending.id == *pendingID && !pendingRecord)
+            pendingRecord = pending;
+    }
+    const bool pendingSubmitted = pendingID && m_submittedPendingSessionIDs.contains(*pendingID);
+
+    const QList<QueuedDraftMessage> items =
+            scopeKey ? m_queuedDraftMessageStore.items(scopeKey) : QList<QueuedDraftMessage>();
+    if (!forceSendPayload(items, text, attachments, contentBlocks).hasPayload())
+        co_return;
+
+    if (const OptionalString draftKey = currentDraftKey()) {
+        m_sessionDrafts.remove(*draftKey);
+        if (m_draftStorage)
+            m_draftStorage->removeDraft(*draftKey);
+    }
+
+    QCoro::Task<StringSet> retracting = retractInjectedDrafts(items, sessionID);
+    const StringSet committed = co_await std::move(retracting);
+    if (!self)
+        co_return;
+    QList<QueuedDraftMessage> kept;
+    for (const QueuedDraftMessage &item : items) {
+        if (!committed.contains(item.id))
+            kept.append(item);
+    }
+    const auto plan = forceSendPayload(kept, text, attachments, contentBlocks);
+    if (!plan.hasPayload()) {
+        // The engine already took everything into the running turn, which
+        // goes on; only the committed drafts leave the queue.
+        for (const QString &id : committed) {
+            updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+                store.removeFirstMatching(
+                        [&](const QueuedDraftMessage &draft) { return draft.id == id; });
+            });
+        }
+        co_return;
+    }
+
+    QCoro::Task<> stopping = stopCurrentTurn(true, false, true);
+    co_await std::move(stopping);
+    if (!self)
+        co_return;
+
+    setSelectedAgent(agent);
+    const auto restored = PendingCancelCleanupPlanner::restoreSession(
+            sessionID, pendingID, m_currentSessionID, m_currentPendingSessionLocalID);
+    setCurrentSessionID(restored.sessionID);
+    setCurrentPendingSessionLocalID(restored.pendingLocalID);
+    m_currentSessionAgent = sessionAgent;
+    setWorkFolderSelection(workFolder);
+    setResumedFromSidebar(resumed);
+    restoreInterruptedConversation(restored.sessionID, restored.pendingLocalID, pendingID,
+                                   transcript, citations, pendingRecord, pendingIDs);
+
+    for (const QString &key :
+         PendingCancelCleanupPlanner::queueKeysToClear(scopeKey, currentSessionScopeKey())) {
+        updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.setItems({}, key); });
+        m_queuedDraftDrainCoordinator.clearReady(key);
+    }
+
+    const std::optional<bool> newSession = PendingCancelCleanupPlanner::replacementNewSession(
+            sessionID, pendingID, restored.sessionID, restored.pendingLocalID, pendingSubmitted);
+    QCoro::Task<> sending =
+            sendMessage(plan.promptText, plan.attachments, plan.contentBlocks, newSession);
+    co_await std::move(sending);
+}
+
+} // namespace vantor

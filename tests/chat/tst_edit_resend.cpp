@@ -1,0 +1,529 @@
+// Edit and resend, and the queued-draft force send, against orlo-stub: the
+// guards, the cut transcript, the edit request and its stream (with its own
+// rules for each event), failures and stops, the regenerated session file;
+// the force send's one combined message in place of the running turn.
+
+#include "ChatModelFixture.h"
+#include "RecordingIsland.h"
+#include "core/DraftStorage.h"
+#include "engine/history/SessionScope.h"
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QTest>
+
+using namespace vantor;
+using namespace vantor::chattest;
+
+namespace {
+
+QStringList ids(const QList<Message> &messages)
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out.append(m.id);
+    return out;
+}
+
+QJsonObject turnEvent(const QString &name, const QJsonObject &data)
+{
+    return {{u"event"_qs, name}, {u"data"_qs, data}};
+}
+
+QJsonObject doneEvent(const QString &reply, const QString &sessionID)
+{
+    return turnEvent(u"done"_qs, {{u"reply"_qs, reply}, {u"session_id"_qs, sessionID}});
+}
+
+QByteArray creditsBody(int retryAfterSeconds)
+{
+    return QJsonDocument(QJsonObject {{u"code"_qs, u"credits_exhausted"_qs},
+                                      {u"auto_refill_started"_qs, true},
+                                      {u"retry_after_seconds"_qs, retryAfterSeconds}})
+            .toJson(QJsonDocument::Compact);
+}
+
+QByteArray alreadyCommitted()
+{
+    return QJsonDocument(QJsonObject {{u"status"_qs, u"already_committed"_qs}})
+            .toJson(QJsonDocument::Compact);
+}
+
+Model::QueuedDraftMessage draft(const QString &text)
+{
+    return Model::QueuedDraftMessage::create(text, {}, std::nullopt,
+                                             QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+}
+
+} // namespace
+
+class TestEditResend : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_engineHome;
+    std::unique_ptr<test::StubEngineProcess> m_stub;
+
+    // A model over the stand-in's engine home, with the writer's stored
+    // session "chat-1" (q0, a0, q1, a1) on screen.
+    struct Fixture
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
+        platform::ManualClock clock;
+        SessionHistory history;
+        Model model;
+        RecordingIsland island;
+        RecordingNotifier notifier;
+
+        explicit Fixture(const QString &engineHome)
+            : history(engineHome)
+            , model(nullptr, &history, nullptr, nullptr,
+                    Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
+        {
+            model.setIslandAgentSink(&island);
+            model.setSystemNotifier(&notifier);
+            model.setIsMessagesViewVisible(true);
+            model.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs, u"Writer"_qs)});
+        }
+    };
+
+    void storeSession(const QString &id)
+    {
+        // Each test starts from the same two stored turns.
+        QFile::remove(m_engineHome.filePath(QString(u"agents/writer/sessions/" + id + u".json")));
+        QJsonArray turns;
+        for (int i = 0; i < 2; ++i)
+            turns.append(QJsonObject {{u"user"_qs, QString(u"q" + QString::number(i))},
+                                      {u"reply"_qs, QString(u"a" + QString::number(i))}});
+        const QJsonObject session {{u"id"_qs, id},
+                                   {u"title"_qs, u"Stored chat"_qs},
+                                   {u"agent"_qs, u"writer"_qs},
+                                   {u"turns"_qs, turns}};
+        m_stub->controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
+    }
+
+    // Opens the stored session "chat-1" on screen.
+    std::unique_ptr<Fixture> openStoredSession()
+    {
+        storeSession(u"chat-1"_qs);
+        auto f = std::make_unique<Fixture>(m_engineHome.path());
+        test::wait(f->model.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
+        return f;
+    }
+
+    QJsonObject lastBody(const QString &path)
+    {
+        const QJsonArray requests = m_stub->requests(path);
+        if (requests.isEmpty())
+            return {};
+        return QJsonDocument::fromJson(
+                       requests.last().toObject().value(u"body").toString().toUtf8())
+                .object();
+    }
+
+    static void verifyReleased(Model &m, const QString &key)
+    {
+        QVERIFY(!m.streamingTokensBySession().contains(key));
+        QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());
+        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QVERIFY(!m.isSending());
+        QVERIFY(!m.isStreamActive());
+        QVERIFY(!m.streamingStatus());
+        QVERIFY(!m.isCancelling());
+        QVERIFY(m.deltaBuffer().isEmpty());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_stub = std::make_unique<test::StubEngineProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ORLO_STUB_ENGINE_HOME"_qs, m_engineHome.path());
+        m_stub->process().setProcessEnvironment(environment);
+        QVERIFY(m_stub->start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+    }
+    void init() { m_stub->reset(); }
+    void cleanupTestCase() { qunsetenv("VANTOR_ENGINE_PORT"); }
+
+    void guardsRefuseWithoutChange()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QList<Message> before = m.messages();
+        QCOMPARE(ids(before),
+                 (QStringList {u"chat-1-0"_qs, u"chat-1-1"_qs, u"chat-1-2"_qs, u"chat-1-3"_qs}));
+        Message own = before[2];
+        const auto refused = [&](Message message) {
+            return !test::wait(m.startEditAndResend(std::move(message), u"new"_qs));
+        };
+        Message agentMessage = before[3];
+        QVERIFY(refused(agentMessage));
+        for (const QString &id :
+             {u"chat-2-2"_qs, u"chat-1-"_qs, u"chat-1-x"_qs, u"chat-12"_qs, u"local-echo"_qs}) {
+            Message other = own;
+            other.id = id;
+            QVERIFY2(refused(other), qPrintable(id));
+        }
+        m.setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
+        QVERIFY(refused(own));
+        m.setStreamingToken(u"session:chat-1"_qs, std::nullopt);
+        m.setCurrentSessionID(std::nullopt);
+        QVERIFY(refused(own));
+        QCOMPARE(m.messages(), before);
+        QVERIFY(m_stub->requests(u"/sessions/chat-1/edit"_qs).isEmpty());
+    }
+
+    void editRegeneratesTheConversation()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const Message edited = m.messages()[2];
+        test::wait(m.editMessageAndResend(edited, u"q1 again"_qs));
+
+        const QJsonObject body = lastBody(u"/sessions/chat-1/edit"_qs);
+        QCOMPARE(body.value(u"message_index").toInt(), 2);
+        QCOMPARE(body.value(u"new_content").toString(), u"q1 again"_qs);
+        QCOMPARE(body.value(u"channel").toString(), u"quillmar"_qs);
+        QCOMPARE(body.value(u"source").toString(), u"dadeziz"_qs);
+        QCOMPARE(body.value(u"agent").toString(), u"writer"_qs);
+        QVERIFY(!body.contains(u"content"));
+
+        // The transcript was cut after the edited message and regrown by the
+        // stream: interim text, the tool block, the final reply.
+        const QList<Message> &after = m.messages();
+        QCOMPARE(after.size(), 6);
+        QCOMPARE(after[2].id, u"chat-1-2"_qs);
+        QCOMPARE(after[2].content, u"q1 again"_qs);
+        QVERIFY(after[3].id.startsWith(u"preamble-"));
+        QCOMPARE(after[3].author.id, u"agent-edit"_qs);
+        QVERIFY(after[4].toolBlock);
+        QCOMPARE(after[4].author.id, u"agent-writer"_qs);
+        QVERIFY(after[4].toolBlock->endedAt);
+        QCOMPARE(after[5].content, u"Hello, world"_qs);
+        QVERIFY(after[5].usage);
+        QVERIFY(!m.error());
+        verifyReleased(m, u"session:chat-1"_qs);
+        QVERIFY(!m.cachedSessionWindows().contains(u"writer::chat-1"_qs));
+        QVERIFY(m.recentSSEDoneSessions().contains(u"chat-1"_qs));
+        QVERIFY(std::any_of(f->island.updates.cbegin(), f->island.updates.cend(),
+                            [](const IslandActivityUpdate &update) {
+                                return update.userPrompt == std::optional(u"q1 again"_qs);
+                            }));
+
+        // Reopened, the conversation reads back from the rewritten file.
+        test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
+        QCOMPARE(ids(m.messages()),
+                 (QStringList {u"chat-1-0"_qs, u"chat-1-1"_qs, u"chat-1-2"_qs, u"chat-1-3"_qs}));
+        QCOMPARE(m.messages()[2].content, u"q1 again"_qs);
+        QCOMPARE(m.messages()[3].content, u"Hello, world"_qs);
+    }
+
+    void attachmentsOfAStoredMessageAreReferenced()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        // A stored message may name any file; its bytes are not uploaded.
+        Message edited = m.messages()[2];
+        Attachment picture;
+        picture.kind = Attachment::Kind::image;
+        picture.filename = u"id_rsa.png"_qs;
+        picture.mimeType = u"image/png"_qs;
+        picture.byteSize = 10;
+        picture.filePath = m_engineHome.filePath(u"id_rsa"_qs);
+        edited.attachments = QList {picture};
+        test::wait(m.editMessageAndResend(edited, u"look"_qs));
+        const QJsonArray content =
+                lastBody(u"/sessions/chat-1/edit"_qs).value(u"content").toArray();
+        QCOMPARE(content.size(), 1);
+        QCOMPARE(content[0].toObject().value(u"type").toString(), u"file_ref"_qs);
+        QCOMPARE(content[0].toObject().value(u"file_path").toString(), *picture.filePath);
+    }
+
+    void errorEventRestoresAndReadsOn()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QList<Message> before = m.messages();
+        m_stub->scriptTurns(QJsonArray {
+                turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Working"_qs}}),
+                turnEvent(u"error"_qs, {{u"error"_qs, u"model overloaded"_qs}}),
+                turnEvent(u"delta"_qs, {{u"text"_qs, u"late"_qs}}),
+                doneEvent(u"After the error"_qs, u"chat-1"_qs),
+        });
+        test::wait(m.editMessageAndResend(before[0], u"q0 again"_qs));
+        QCOMPARE(m.error(), std::optional(u"model overloaded"_qs));
+        // The pre-edit transcript came back, and the done event added to it.
+        QCOMPARE(m.messages().size(), before.size() + 1);
+        QCOMPARE(m.messages().mid(0, before.size()), before);
+        QCOMPARE(m.messages().last().content, u"After the error"_qs);
+        verifyReleased(m, u"session:chat-1"_qs);
+
+        // A stopped engine turn's error text is not shown, nothing restored.
+        m.setError(std::nullopt);
+        m_stub->scriptTurns(QJsonArray {
+                turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Working"_qs}}),
+                turnEvent(u"error"_qs, {{u"error"_qs, u"run: context canceled"_qs}}),
+        });
+        const Message first = m.messages()[0];
+        test::wait(m.editMessageAndResend(first, u"changed"_qs));
+        QVERIFY(!m.error());
+        QCOMPARE(m.messages().size(), 2);
+        QCOMPARE(m.messages()[0].content, u"changed"_qs);
+        QVERIFY(m.messages()[1].id.startsWith(u"preamble-"));
+    }
+
+    void editStreamEvents()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        m.setIsMessagesViewVisible(false);
+        const QJsonObject approval {
+                {u"request_id"_qs, u"ap-9"_qs}, {u"tool"_qs, u"bash"_qs}, {u"args"_qs, u"ls"_qs}};
+        m_stub->scriptTurns(QJsonArray {
+                turnEvent(u"tool"_qs,
+                          {{u"tool"_qs, u"set_work_plan"_qs}, {u"status"_qs, u"running"_qs}}),
+                turnEvent(u"tool"_qs,
+                          {{u"tool"_qs, u"grep"_qs},
+                           {u"status"_qs, u"completed"_qs},
+                           {u"is_error"_qs, true},
+                           {u"tool_use_id"_qs, u"t1"_qs}}),
+                turnEvent(u"approval"_qs, approval),
+                turnEvent(u"approval"_qs, approval),
+                turnEvent(u"cloud_progress"_qs, {{u"completed"_qs, 1}, {u"total"_qs, 2}}),
+                turnEvent(u"delta"_qs, {{u"text"_qs, u"partial text"_qs}}),
+                doneEvent(u"   "_qs, u"chat-1"_qs),
+        });
+        test::wait(m.editMessageAndResend(m.messages()[2], u"q1"_qs));
+        const QList<Message> &after = m.messages();
+        // Unchanged text: the message stays, what followed it is gone.
+        QCOMPARE(after[2].content, u"q1"_qs);
+        QCOMPARE(after.size(), 6);
+        QVERIFY(after[3].toolBlock);
+        QCOMPARE(after[3].toolBlock->tools.size(), 1);
+        QCOMPARE(after[3].toolBlock->tools[0].status, ToolRunStatus::denied);
+        // Each approval event appends its card; the card is labelled with the tool.
+        QCOMPARE(after[4].id, u"approval-ap-9"_qs);
+        QCOMPARE(after[5].id, u"approval-ap-9"_qs);
+        QCOMPARE(after[4].agentAction->label, u"bash"_qs);
+        QCOMPARE(after[4].author.id, u"agent-Writer"_qs);
+        // An empty reply adds nothing.
+        QCOMPARE(f->notifier.posted.size(), 2);
+        QCOMPARE(f->notifier.posted[0].identifier, u"approval-ap-9"_qs);
+        QCOMPARE(f->notifier.posted[0].userInfo.value(u"sessionID"_qs).toString(), u"chat-1"_qs);
+        QCOMPARE(f->island.interactions.size(), 2);
+        QCOMPARE(f->island.interactions[0].title, u"Writer"_qs);
+        QVERIFY(f->island.updates.size() >= 2);
+        QCOMPARE(f->island.updates[1].detail, std::optional(u"grep"_qs));
+        verifyReleased(m, u"session:chat-1"_qs);
+    }
+
+    void requestFailures()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QList<Message> before = m.messages();
+        m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 500,
+                         "{\"error\":\"edit broke\"}");
+        test::wait(m.editMessageAndResend(before[2], u"changed"_qs));
+        QVERIFY(m.error());
+        QCOMPARE(m.messages(), before);
+        QCOMPARE(m.inFlightSessionStates().value(u"session:chat-1"_qs).messages, before);
+        verifyReleased(m, u"session:chat-1"_qs);
+
+        // Out of credits while a refill runs: nothing shown, retried once.
+        m.setError(std::nullopt);
+        m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(2));
+        test::wait(m.editMessageAndResend(before[2], u"changed"_qs));
+        QVERIFY(!m.creditsError());
+        QVERIFY(!m.error());
+        QCOMPARE(m.messages(), before);
+        QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 2);
+        f->clock.advance(2000);
+        QTRY_COMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 3);
+        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+
+        // The user moved on before the retry: the refusal shows after all.
+        const QList<Message> regrown = m.messages();
+        m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
+        test::wait(m.editMessageAndResend(regrown[2], u"once more"_qs));
+        m.setCurrentSessionID(u"elsewhere"_qs);
+        f->clock.advance(1000);
+        QTRY_VERIFY(m.creditsError());
+        QVERIFY(m.creditsError()->autoRefillStarted);
+        QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 4);
+    }
+
+    void failureOffScreenRestoresTheSavedState()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QList<Message> before = m.messages();
+        m_stub->scriptTurns(QJsonArray {
+                turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Working"_qs}}),
+                QJsonObject {{u"delay_ms"_qs, 400}},
+                // A failure record, handled like a broken stream.
+                turnEvent(u"error"_qs,
+                          {{u"error"_qs, u"request failed"_qs},
+                           {u"code"_qs, u"idempotent_request_failed"_qs}}),
+        });
+        auto editing = m.editMessageAndResend(before[0], u"changed"_qs);
+        QTRY_COMPARE(m.messages().size(), 2);
+        // Another conversation goes on screen while the edit streams.
+        m.beginConversationSwitch();
+        m.setCurrentSessionID(u"other"_qs);
+        m.setMessages({message(u"other-1"_qs)});
+        test::wait(std::move(editing));
+        QCOMPARE(ids(m.messages()), QStringList {u"other-1"_qs});
+        QVERIFY(!m.error());
+        const Model::InFlightSessionState saved =
+                m.inFlightSessionStates().value(u"session:chat-1"_qs);
+        QCOMPARE(saved.messages, before);
+        QVERIFY(saved.error);
+        QVERIFY(!saved.isSending);
+        QVERIFY(!m.streamingTokensBySession().contains(u"session:chat-1"_qs));
+    }
+
+    void stoppingAnEdit()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        m_stub->scriptTurns(QJsonArray {
+                turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Working"_qs}}),
+                QJsonObject {{u"hold_ms"_qs, 10000}},
+                doneEvent(u"never"_qs, u"chat-1"_qs),
+        });
+        auto editing = m.editMessageAndResend(m.messages()[2], u"changed"_qs);
+        QTRY_COMPARE(m.messages().size(), 4);
+        test::wait(m.stopCurrentTurn(true, true, false));
+        test::wait(std::move(editing));
+        QVERIFY(!m.error());
+        QCOMPARE(m.messages().size(), 4);
+        QVERIFY(m.messages()[3].id.startsWith(u"preamble-"));
+        verifyReleased(m, u"session:chat-1"_qs);
+    }
+
+    void approvalAndQuestionOfATurn()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        m.setIsMessagesViewVisible(false);
+        const auto cardWithPrefix = [&](const QString &prefix) -> std::optional<QString> {
+            for (const Message &message : m.messages()) {
+                if (message.id.startsWith(prefix))
+                    return message.id.mid(prefix.size());
+            }
+            return std::nullopt;
+        };
+        auto sending = m.sendMessage(u"tidy up [approval] [question]"_qs);
+        QTRY_VERIFY(cardWithPrefix(u"approval-"_qs));
+        const QString approvalID = *cardWithPrefix(u"approval-"_qs);
+        QCOMPARE(m.approvalRequestRowIDs().value(approvalID), u"chat-1"_qs);
+        QCOMPARE(f->island.approvals.size(), 1);
+        QCOMPARE(f->island.approvals[0].tool, u"bash"_qs);
+        QCOMPARE(f->notifier.posted.size(), 1);
+        QCOMPARE(f->notifier.posted[0].identifier, QString(u"approval-" + approvalID));
+        // The turn waits for the answer, then asks its question.
+        QVERIFY(test::wait(m.respondToApproval(approvalID, u"allow"_qs)).succeeded());
+        QCOMPARE(lastBody(u"/approval"_qs).value(u"request_id").toString(), approvalID);
+        QTRY_VERIFY(cardWithPrefix(u"question-"_qs));
+        const QString questionID = *cardWithPrefix(u"question-"_qs);
+        QCOMPARE(f->island.interactions.size(), 1);
+        QCOMPARE(f->notifier.posted.last().body, u"Which colour should the chart use?"_qs);
+        QVERIFY(test::wait(m.answerQuestion(questionID, u"answer"_qs, {{u"q1"_qs, {u"Red"_qs}}}))
+                        .succeeded());
+        test::wait(std::move(sending));
+        QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+        QVERIFY(!cardWithPrefix(u"approval-"_qs));
+        QVERIFY(!m.isSending());
+    }
+
+    void cloudDelegateOfATurn()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        test::wait(m.sendMessage(u"research this [cloud]"_qs));
+        const Message *cloud = nullptr;
+        for (const Message &message : m.messages()) {
+            if (message.toolBlock && message.toolBlock->cloudProgress)
+                cloud = &message;
+        }
+        QVERIFY(cloud);
+        const CloudProgressSnapshot &progress = *cloud->toolBlock->cloudProgress;
+        QCOMPARE(progress.agents.size(), 1);
+        QCOMPARE(progress.agents[0].id, u"researcher"_qs);
+        QCOMPARE(progress.agents[0].status, u"completed"_qs);
+        QCOMPARE(progress.taskCompleted, std::optional<qint64>(3));
+        QCOMPARE(progress.taskTotal, std::optional<qint64>(3));
+        QCOMPARE(progress.planType, std::optional(u"research"_qs));
+        QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+        const bool counted = std::any_of(
+                f->island.updates.cbegin(), f->island.updates.cend(),
+                [](const IslandActivityUpdate &update) { return update.taskTotal == 3; });
+        QVERIFY(counted);
+    }
+
+    void forceSendCombinesTheQueue()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QString key = u"session:chat-1"_qs;
+        m.updateQueuedDraftMessageStore([&](Model::QueuedDraftStore &store) {
+            store.setItems({draft(u"a"_qs), draft(u"  "_qs), draft(u"b"_qs)}, key);
+        });
+        test::wait(m.forceSendQueuedDrafts(u" b \n"_qs, {}, std::nullopt));
+        QCOMPARE(m_stub->requests(u"/inject/retract"_qs).size(), 3);
+        QCOMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
+        const QJsonObject body = lastBody(u"/message"_qs);
+        QCOMPARE(body.value(u"text").toString(), u"a\n\nb"_qs);
+        QCOMPARE(body.value(u"session_id").toString(), u"chat-1"_qs);
+        QVERIFY(!body.contains(u"new_session"));
+        QCOMPARE(m.currentSessionID(), std::optional(u"chat-1"_qs));
+        QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
+        QVERIFY(!m.queuedDraftDrainCoordinator().readySessionKeys.contains(key));
+    }
+
+    void forceSendLeavesCommittedDraftsOut()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QString key = u"session:chat-1"_qs;
+        const Model::QueuedDraftMessage taken = draft(u"taken"_qs);
+        m.updateQueuedDraftMessageStore(
+                [&](Model::QueuedDraftStore &store) { store.setItems({taken}, key); });
+        // Everything queued is already in the running turn, nothing typed:
+        // the turn goes on, the draft leaves the queue.
+        m_stub->failNext(u"POST"_qs, u"/inject/retract"_qs, 200, alreadyCommitted());
+        test::wait(m.forceSendQueuedDrafts(QString(), {}, std::nullopt));
+        QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
+        QVERIFY(m_stub->requests(u"/cancel"_qs).isEmpty());
+        QVERIFY(m_stub->requests(u"/message"_qs).isEmpty());
+
+        // With text typed, only the typed text goes out.
+        m.updateQueuedDraftMessageStore([&](Model::QueuedDraftStore &store) {
+            store.setItems({taken, draft(u"kept"_qs)}, key);
+        });
+        m_stub->failNext(u"POST"_qs, u"/inject/retract"_qs, 200, alreadyCommitted());
+        test::wait(m.forceSendQueuedDrafts(u"typed"_qs, {}, std::nullopt));
+        const QString text = lastBody(u"/message"_qs).value(u"text").toString();
+        QVERIFY(text == u"kept\n\ntyped" || text == u"taken\n\ntyped");
+        QCOMPARE(text.count(u"\n\n"), 1);
+        QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
+
+        // An empty composer and an empty queue change nothing.
+        m_stub->clearRequests();
+        test::wait(m.forceSendQueuedDrafts(u"  "_qs, {}, std::nullopt));
+        for (const QString &path : {u"/inject/retract"_qs, u"/cancel"_qs, u"/message"_qs})
+            QVERIFY(m_stub->requests(path).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEditResend)
+#include "tst_edit_resend.moc"

@@ -1,0 +1,104 @@
+#include "TurnEventWords.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace stub {
+
+namespace {
+
+using json = nlohmann::json;
+
+std::mutex answersMutex;
+std::deque<std::string> answers;
+std::atomic<int> nextRequest {1};
+
+bool isAnswered(const std::string &requestId)
+{
+    std::lock_guard lock(answersMutex);
+    return std::find(answers.cbegin(), answers.cend(), requestId) != answers.cend();
+}
+
+json toolStep(const char *name, const char *status, const char *useId)
+{
+    return {{"event", "tool"},
+            {"data", {{"tool", name}, {"status", status}, {"tool_use_id", useId}}}};
+}
+
+} // namespace
+
+void addApprovalSteps(TurnShape &turn)
+{
+    const std::string id = "ap-" + std::to_string(nextRequest++);
+    turn.extraSteps.push_back({{"event", "approval"},
+                               {"data",
+                                {{"request_id", id},
+                                 {"tool", "bash"},
+                                 {"args", "{\"command\":\"ls\"}"},
+                                 {"flags", json::array()}}}});
+    turn.extraSteps.push_back({{"await_answer", id}});
+    turn.extraSteps.push_back(toolStep("bash", "running", "tu-bash"));
+    turn.extraSteps.push_back(toolStep("bash", "completed", "tu-bash"));
+}
+
+void addQuestionSteps(TurnShape &turn)
+{
+    const std::string id = "qu-" + std::to_string(nextRequest++);
+    json question = {{"id", "q1"},
+                     {"header", "Colour"},
+                     {"question", "Which colour should the chart use?"},
+                     {"multi_select", false},
+                     {"options", json::array({{{"label", "Red"}}, {{"label", "Blue"}}})}};
+    turn.extraSteps.push_back(
+            {{"event", "question"},
+             {"data", {{"request_id", id}, {"questions", json::array({question})}}}});
+    turn.extraSteps.push_back({{"await_answer", id}});
+}
+
+void addCloudSteps(TurnShape &turn)
+{
+    turn.extraSteps.push_back(toolStep("cloud_delegate", "running", "tu-cloud"));
+    turn.extraSteps.push_back({{"event", "cloud_agent"},
+                               {"data",
+                                {{"agent_id", "researcher"},
+                                 {"status", "started"},
+                                 {"message", "[researcher] Reading the sources"}}}});
+    turn.extraSteps.push_back(
+            {{"event", "cloud_progress"}, {"data", {{"completed", 1}, {"total", 3}}}});
+    turn.extraSteps.push_back({{"event", "cloud_plan"},
+                               {"data",
+                                {{"type", "research"},
+                                 {"content", "1. Collect sources\n2. Compare\n3. Summarise"},
+                                 {"needs_review", false}}}});
+    turn.extraSteps.push_back(
+            {{"event", "cloud_progress"}, {"data", {{"completed", 3}, {"total", 3}}}});
+    turn.extraSteps.push_back(
+            {{"event", "cloud_agent"},
+             {"data", {{"agent_id", "researcher"}, {"status", "completed"}, {"message", ""}}}});
+    turn.extraSteps.push_back(toolStep("cloud_delegate", "completed", "tu-cloud"));
+}
+
+void noteRequestAnswered(const json &body)
+{
+    if (!body.is_object() || !body.contains("request_id") || !body["request_id"].is_string())
+        return;
+    std::lock_guard lock(answersMutex);
+    answers.push_back(body["request_id"].get<std::string>());
+    if (answers.size() > 256)
+        answers.pop_front();
+}
+
+void awaitAnswer(const json &step, const std::function<bool()> &keepWaiting)
+{
+    const std::string id = step.value("await_answer", std::string());
+    const auto until = std::chrono::steady_clock::now()
+            + std::chrono::milliseconds(step.value("timeout_ms", 30000));
+    while (std::chrono::steady_clock::now() < until && !isAnswered(id) && keepWaiting())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+} // namespace stub

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "TurnScripts.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace stub {
+
+// Prompt words of the default turn that exercise a turn's tool, cloud,
+// approval and question events (entries of promptWords()):
+//
+//   [approval]  an "approval" record for the tool "bash" (request id
+//               "ap-<n>"), then the turn waits (at most 30 s) until POST
+//               /approval names that request, then runs the tool
+//   [question]  a "question" record (request id "qu-<n>") with one question
+//               that has a header and two options, then the turn waits until
+//               POST /question names that request
+//   [cloud]     a "cloud_delegate" tool call with cloud_agent, cloud_progress
+//               and cloud_plan records in between
+void addApprovalSteps(TurnShape &turn);
+void addQuestionSteps(TurnShape &turn);
+void addCloudSteps(TurnShape &turn);
+
+// Answers the desktop posted to /approval and /question: their "request_id"
+// is remembered (the newest 256).
+void noteRequestAnswered(const nlohmann::json &body);
+
+// The step {"await_answer": "<request id>", "timeout_ms": N}: waits until the
+// request was answered, N ms passed (30000 without N) or `keepWaiting` says
+// no (the client left, the turn was cancelled).
+void awaitAnswer(const nlohmann::json &step, const std::function<bool()> &keepWaiting);
+
+} // namespace stub
