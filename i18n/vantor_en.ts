@@ -898,5 +898,9 @@
         <source>The agent sent no reply.</source>
         <translation>The agent sent no reply.</translation>
     </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ has a question</translation>
+    </message>
 </context>
 </TS>

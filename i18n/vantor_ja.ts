@@ -897,5 +897,9 @@
         <source>The agent sent no reply.</source>
         <translation>エージェントから返信がありませんでした。</translation>
     </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ から質問があります</translation>
+    </message>
 </context>
 </TS>

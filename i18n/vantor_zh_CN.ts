@@ -897,5 +897,9 @@
         <source>The agent sent no reply.</source>
         <translation>智能体没有发送回复。</translation>
     </message>
+    <message id="notification.question.title">
+        <source>%@ has a question</source>
+        <translation>%@ 有一个问题</translation>
+    </message>
 </context>
 </TS>
