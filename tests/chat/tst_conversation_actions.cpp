@@ -331,7 +331,11 @@ private Q_SLOTS:
                 {u"status"_qs, 500},         {u"body"_qs, u"{\"error\":\"late\"}"_qs},
                 {u"delay_ms"_qs, 300},       {u"count"_qs, 1}};
         stub().controlCall("POST", u"/control/fail"_qs, QJsonDocument(lateFailure).toJson());
+        const qsizetype patches = stub().requests(u"/sessions/s1"_qs).size();
         auto first = m.renameSession(current, u"First"_qs);
+        // The two requests travel on their own connections: the second goes
+        // only once the first has arrived, so the late failure is the first's.
+        QTRY_COMPARE(stub().requests(u"/sessions/s1"_qs).size(), patches + 1);
         auto second = m.renameSession(m.sidebarSessionPager().sessions.first(), u"Second"_qs);
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
         test::wait(std::move(second));
