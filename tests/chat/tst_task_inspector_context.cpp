@@ -1,7 +1,7 @@
 // The task inspector's records: open decisions, unique sources and the
 // task's context.
 #include "chat/ChatModelFixture.h"
-#include "chat/inspector/TaskInspectorRecords.h"
+#include "chat/inspector/TaskInspectorContext.h"
 
 #include <QTest>
 
@@ -36,7 +36,7 @@ QStringList decisionIDs(const QList<TaskInspectorDecision> &decisions)
 
 } // namespace
 
-class TestTaskInspectorRecords : public QObject
+class TestTaskInspectorContext : public QObject
 {
     Q_OBJECT
 
@@ -126,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaskInspectorRecords)
-#include "tst_task_inspector_records.moc"
+QTEST_GUILESS_MAIN(TestTaskInspectorContext)
+#include "tst_task_inspector_context.moc"

@@ -1,4 +1,4 @@
-#include "chat/inspector/TaskInspectorRecords.h"
+#include "chat/inspector/TaskInspectorContext.h"
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/streaming/EventTextHelpers.h"
