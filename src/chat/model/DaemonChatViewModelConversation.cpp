@@ -8,7 +8,6 @@
 #include "core/DraftStorage.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
-#include <QTextBoundaryFinder>
 
 namespace vantor {
 
@@ -34,17 +33,6 @@ std::optional<QString> questionCardRequest(const Message &message)
     if (message.id.startsWith(kQuestionPrefix))
         return message.id.mid(kQuestionPrefix.size());
     return std::nullopt;
-}
-
-// The first `count` user-perceived characters of `text`.
-QString leadingCharacters(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype taken = 0;
-    while (taken < count && finder.toNextBoundary() != -1)
-        ++taken;
-    const qsizetype end = finder.position() < 0 ? text.size() : finder.position();
-    return text.left(end);
 }
 
 } // namespace
@@ -360,7 +348,7 @@ void DaemonChatViewModel::applyFirstPromptToPendingSession(const QString &text)
     const qsizetype index = found - m_pendingSessions.cbegin();
     if (found->title == kNewSessionTitle)
         updatePendingSessions([&](PendingSessionList &sessions) {
-            sessions[index].title = leadingCharacters(trimmed, 50);
+            sessions[index].title = firstCharacters(trimmed, 50);
         });
     movePendingSessionToFront(localID);
 }
