@@ -255,15 +255,22 @@ private Q_SLOTS:
 
     void looks_data()
     {
+        QTest::addColumn<QString>("phase");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        for (const char *phase : {"offered", "continuing", "dismissFailed"}) {
+            for (bool dark : {false, true})
+                QTest::addRow("%s %s", phase, dark ? "dark" : "light")
+                        << QString::fromLatin1(phase) << dark;
+        }
     }
 
     void looks()
     {
+        QFETCH(QString, phase);
         QFETCH(bool, dark);
         Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        m_card->setProperty("phase", phase);
+        m_card->setProperty("actionsDisabled", phase == u"dismissFailed");
         m_card->setProperty(
                 "recommendation",
                 recommendation({item(u"sheets"_qs, u"Spreadsheet reader"_qs, u"official"_qs),
@@ -275,8 +282,8 @@ private Q_SLOTS:
         QCOMPARE(QColor(image.pixel(inside)).rgb(), Theme::shared().vdSurfaceSecondary().rgb());
         const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
         if (!shots.isEmpty())
-            QVERIFY(image.save(QDir(shots).filePath(
-                    u"skill-recommendation-card-%1.png"_qs.arg(dark ? u"dark"_qs : u"light"_qs))));
+            QVERIFY(image.save(QDir(shots).filePath(u"skill-recommendation-card-%1-%2.png"_qs.arg(
+                    phase, dark ? u"dark"_qs : u"light"_qs))));
     }
 };
 

@@ -1,9 +1,11 @@
 // The session share sheet as a view: it names the session and closes from
-// its button and from Escape.
+// its button and from Escape. VANTOR_GALLERY_SHOTS names a folder to write
+// what it looks like into.
 
 #include "app/shell/AppSetup.h"
 
 #include "support/WarningCollector.h"
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -86,6 +88,12 @@ private Q_SLOTS:
                  u"4F2A9C1E-0000-4000-8000-00000000ABCD"_qs);
         QCOMPARE(textOf(sheet.get(), "sessionShareClose"), qtTrId("Session.Share.Action.Close"));
         QVERIFY(textOf(sheet.get(), "sessionShareClose") != u"Session.Share.Action.Close"_qs);
+        const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
+        if (!shots.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(m_window->grabWindow().save(QDir(shots).filePath(
+                    u"session-share-sheet-%1.png"_qs.arg(QTest::currentDataTag()))));
+        }
     }
 
     void closes()

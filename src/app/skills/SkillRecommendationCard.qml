@@ -208,6 +208,8 @@ Rectangle {
             BusyIndicator {
                 width: 16
                 height: 16
+                padding: 0
+                palette.dark: Theme.vdTextSecondary
                 running: parent.visible
                 anchors.verticalCenter: parent.verticalCenter
             }
