@@ -902,5 +902,13 @@
         <source>%@ has a question</source>
         <translation>%@ has a question</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>Add more context, or just send…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>Add direction…</translation>
+    </message>
 </context>
 </TS>

@@ -901,5 +901,13 @@
         <source>%@ has a question</source>
         <translation>%@ から質問があります</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>補足があれば入力、なければそのまま送信…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>指示を追加…</translation>
+    </message>
 </context>
 </TS>

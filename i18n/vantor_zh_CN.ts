@@ -901,5 +901,13 @@
         <source>%@ has a question</source>
         <translation>%@ 有一个问题</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>补充更多背景，或直接发送…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>补充指示…</translation>
+    </message>
 </context>
 </TS>
