@@ -6,7 +6,9 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/screen/DaemonComposerPane.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -144,6 +146,35 @@ private Q_SLOTS:
         QSignalSpy cleared(pane.get(), SIGNAL(clearReplyAnchors()));
         QVERIFY(QMetaObject::invokeMethod(chip, "clear"));
         QCOMPARE(cleared.size(), 1);
+    }
+
+    // The screen's pending image reaches the composer once, and the pane
+    // tells the screen it is used.
+    void pendingImageIsUsedOnce()
+    {
+        chattest::Fixture f;
+        f.model.setSelectedAgent(chattest::agent(u"writer"_qs));
+        std::unique_ptr<QQuickItem> pane(createPane(&f.model));
+        QVERIFY(pane);
+        QQuickItem *view = findItem(pane.get(), u"composerView"_qs);
+        QVERIFY(view);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QSignalSpy used(pane.get(), SIGNAL(pendingImageInjectionChanged()));
+        pane->setProperty("pendingImageInjection",
+                          QVariantMap {{u"data"_qs, png},
+                                       {u"filename"_qs, u"shot.png"_qs},
+                                       {u"mimeType"_qs, u"image/png"_qs}});
+        QObject *attachments = view->property("attachments").value<QObject *>();
+        QVERIFY(attachments);
+        QTRY_COMPARE(attachments->property("count").toInt(), 1);
+        QTRY_VERIFY(pane->property("pendingImageInjection").isNull());
+        QCOMPARE(used.size(), 2);
+        QCOMPARE(attachments->property("count").toInt(), 1);
     }
 
     void typedTextStaysWithItsConversation()

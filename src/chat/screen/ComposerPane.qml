@@ -8,7 +8,7 @@ import Vantor.Chat
 // at the trailing end.
 //
 // `focused` and `pendingImageInjection` are two-way: the pane writes them
-// (the composer took the focus, the composer used the image), so an owner
+// (the composer took the focus; the composer used the image: null), so an owner
 // feeds them with a Binding element or by assignment, not with a plain
 // property binding, and copies them back on change.
 Item {
@@ -17,7 +17,9 @@ Item {
 
     property var viewModel: null
     property bool focused: false
-    property var pendingImageInjection: undefined
+    // A ComposerImageInjection, or a map of id, data, filename, mimeType;
+    // null or undefined for none. The pane sets it to null once used.
+    property var pendingImageInjection: null
     property bool hasMessagesForChrome: false
     property bool composerStopButtonVisible: false
     property bool ownsComposerKeyState: false
@@ -73,7 +75,7 @@ Item {
         fixedLines: root.fixedLines
         textInjection: logic.textInjection
         attachmentInjection: logic.attachmentInjection
-        imageInjection: root.pendingImageInjection
+        imageInjection: logic.imageInjectionFrom(root.pendingImageInjection)
         isDisabled: logic.isDisabled
         allowsEmptySubmit: logic.allowsEmptySubmit
         showsStopButton: root.composerStopButtonVisible
@@ -152,8 +154,8 @@ Item {
         }
         // The composer used the image once; the owner learns it is gone.
         function onImageInjectionChanged() {
-            if (view.model.imageInjection === undefined && root.pendingImageInjection !== undefined)
-                root.pendingImageInjection = undefined
+            if (view.model.imageInjection === undefined && root.pendingImageInjection)
+                root.pendingImageInjection = null
         }
         function onTextInjectionChanged() {
             logic.textInjection = view.model.textInjection

@@ -367,6 +367,26 @@ void DaemonComposerPane::setAttachmentInjection(const QVariant &value)
                                                                                     : std::nullopt);
 }
 
+QVariant DaemonComposerPane::imageInjectionFrom(const QVariant &value) const
+{
+    if (value.canConvert<ComposerImageInjection>())
+        return QVariant::fromValue(value.value<ComposerImageInjection>());
+    const QVariantMap map = value.canConvert<QJSValue>()
+            ? value.value<QJSValue>().toVariant().toMap()
+            : value.toMap();
+    const QByteArray data = map.value(QStringLiteral("data")).toByteArray();
+    if (data.isEmpty())
+        return QVariant();
+    ComposerImageInjection injection;
+    injection.data = data;
+    injection.filename = map.value(QStringLiteral("filename")).toString();
+    injection.mimeType = map.value(QStringLiteral("mimeType")).toString();
+    injection.id = QUuid::fromString(map.value(QStringLiteral("id")).toString());
+    if (injection.id.isNull())
+        injection.id = QUuid::createUuidV5(QUuid(), injection.filename.toUtf8() + '\0' + data);
+    return QVariant::fromValue(injection);
+}
+
 QString DaemonComposerPane::replyCountLabel() const
 {
     return vantor::replyCountLabel(m_replyAnchors.size());

@@ -144,6 +144,12 @@ public:
     QVariantList projects() const;
     bool projectsSupported() const;
 
+    // The chat screen's pending image as the composer takes it: a
+    // ComposerImageInjection as it is, or a map of id, data, filename and
+    // mimeType (an image without an id gets one fixed by its content, so
+    // that reading it again does not add it twice); undefined for none.
+    Q_INVOKABLE QVariant imageInjectionFrom(const QVariant &value) const;
+
     // The pane came on screen: the draft key switch, then a pending seed.
     Q_INVOKABLE void appear();
     // Keeps the text with the conversation it was typed for when the
