@@ -517,6 +517,28 @@ private slots:
         QCOMPARE(rig.log.count(u"mic.refresh"_qs), 0);
     }
 
+    // An engine destroyed while a rebind runs and its stop waits behind it:
+    // the rebind ends without touching the engine, the stop queued behind it
+    // still stops the routes, and its caller is resumed instead of waiting
+    // for ever.
+    void destroyedWhileRebinding()
+    {
+        Rig rig;
+        wait(rig.engine->start());
+        rig.log.entries.clear();
+        rig.mic->route = device("mic-2");
+        rig.mic->holdRestart = true;
+        rig.mic->announceChange();
+        QVERIFY(QTest::qWaitFor([&] { return bool(rig.mic->inRestart); }, 5000));
+        QCoro::Task<> stopping = rig.engine->stop();
+        rig.engine.reset();
+        rig.mic->holdRestart = false;
+        QVERIFY(QTest::qWaitFor([&] { return stopping.isReady(); }, 5000));
+        QCOMPARE(rig.log.entries,
+                 (QStringList {u"mic.restart"_qs, u"mic.restarted"_qs, u"mic.stop"_qs,
+                               u"system.stop"_qs}));
+    }
+
     // The audio device service announces a new default device: one check.
     void soundServerDefaultSwitch()
     {
