@@ -548,6 +548,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(devices.defaultInputDevice() && devices.defaultOutputDevice(),
                                  10000);
         QCOMPARE(devices.defaultInputDevice()->uid, u"vmicA"_qs);
+        // The announcement of these first defaults is posted just after they
+        // are stored: it goes before the engine listens, or it would count
+        // as a check of its own.
+        QTest::qWait(200);
 
         Rig rig(&devices);
         const auto route = [](const std::optional<vantor::platform::AudioDeviceInfo> &info) {
