@@ -177,6 +177,17 @@ struct Rig
     }
     // Lets queued checks run to their end.
     void settle() { QTest::qWait(50); }
+    // Starts, then switches the microphone to mic-2 with its rebind held;
+    // false unless the rebind is in flight. The log starts after the start.
+    bool startWithRebindHeld()
+    {
+        wait(engine->start());
+        log.entries.clear();
+        mic->route = device("mic-2");
+        mic->holdRestart = true;
+        mic->announceChange();
+        return QTest::qWaitFor([this] { return bool(mic->inRestart); }, 5000);
+    }
 };
 
 } // namespace
@@ -438,12 +449,7 @@ private slots:
     void stopWhileRebindQueued()
     {
         Rig rig;
-        wait(rig.engine->start());
-        rig.log.entries.clear();
-        rig.mic->route = device("mic-2");
-        rig.mic->holdRestart = true;
-        rig.mic->announceChange();
-        QVERIFY(QTest::qWaitFor([&] { return bool(rig.mic->inRestart); }, 5000));
+        QVERIFY(rig.startWithRebindHeld());
 
         bool stopped = false;
         // The closure is named so that it outlives the coroutine, which reads its
@@ -524,12 +530,7 @@ private slots:
     void destroyedWhileRebinding()
     {
         Rig rig;
-        wait(rig.engine->start());
-        rig.log.entries.clear();
-        rig.mic->route = device("mic-2");
-        rig.mic->holdRestart = true;
-        rig.mic->announceChange();
-        QVERIFY(QTest::qWaitFor([&] { return bool(rig.mic->inRestart); }, 5000));
+        QVERIFY(rig.startWithRebindHeld());
         QCoro::Task<> stopping = rig.engine->stop();
         rig.engine.reset();
         rig.mic->holdRestart = false;
