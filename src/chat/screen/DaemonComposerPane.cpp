@@ -7,6 +7,7 @@
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "chat/transcript/TranscriptPayloadHelpers.h"
 #include "core/DraftStorage.h"
+#include "core/SuggestionPrompts.h"
 #include "engine/projects/ProjectsStore.h"
 #include "platform/Log.h"
 
@@ -27,28 +28,6 @@ using OptionalString = DaemonComposerPane::OptionalString;
 QVariant optionalValue(const OptionalString &value)
 {
     return value ? QVariant(*value) : QVariant();
-}
-
-// The eight example prompts a new task's composer rotates through, resolved
-// for the current locale, in their order.
-QStringList placeholderPromptTexts()
-{
-    static const char *const ids[] = {"Placeholder.0", "Placeholder.1", "Placeholder.2",
-                                      "Placeholder.3", "Placeholder.4", "Placeholder.5",
-                                      "Placeholder.6", "Placeholder.7"};
-    static const char16_t *const english[] = {
-            u"Summarize the latest e-commerce news every morning at 8am",
-            u"Analyze this landing page image and suggest improvements",
-            u"Monitor competitors' social accounts daily",
-            u"Draft a campaign proposal for next week",
-            u"Analyze sales data from this CSV file",
-            u"Come up with 5 newsletter subject lines",
-            u"Create a weekly performance report every Monday",
-            u"Translate this product description to English"};
-    QStringList texts;
-    for (int i = 0; i < 8; ++i)
-        texts.append(EventTextHelpers::localized(ids[i], english[i]));
-    return texts;
 }
 
 QVariantMap anchorToVariant(const MessageTextAnchor &anchor)
@@ -312,7 +291,7 @@ QStringList DaemonComposerPane::placeholderPool() const
         return {*m_placeholderOverride};
     if (m_hasMessagesForChrome)
         return {EventTextHelpers::localized("Add direction…", u"Add direction…")};
-    return placeholderPromptTexts();
+    return SuggestionPrompts::resolvedPlaceholders();
 }
 
 QString DaemonComposerPane::ghostSuggestion() const
