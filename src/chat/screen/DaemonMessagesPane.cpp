@@ -93,6 +93,11 @@ void DaemonMessagesPane::attachModel()
         watch(signal, false);
 }
 
+MessageWebViewModel *DaemonMessagesPane::webViewModel() const
+{
+    return m_webViewModel;
+}
+
 void DaemonMessagesPane::setWebViewModel(MessageWebViewModel *model)
 {
     if (m_webViewModel == model)
