@@ -901,6 +901,22 @@
         <source>%@ has a question</source>
         <translation>%@ から質問があります</translation>
     </message>
+    <message id="Empty">
+        <source>Empty</source>
+        <translation>まだメッセージはありません</translation>
+    </message>
+    <message id="Chat.ContentLoadFailed">
+        <source>This conversation could not be displayed</source>
+        <translation>この会話を表示できませんでした</translation>
+    </message>
+    <message id="Chat.ReloadConversation">
+        <source>Reload Conversation</source>
+        <translation>会話を再読み込み</translation>
+    </message>
+    <message id="%@, Welcome to Vantor">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1 さん、Vantor へようこそ</translation>
+    </message>
     <message id="Placeholder.0">
         <source>Summarize the latest e-commerce news every morning at 8am</source>
         <translation>毎朝8時に最新のECニュースを要約して</translation>
