@@ -29,6 +29,7 @@ struct StatusRun
 {
     std::string session;
     std::string agent;
+    std::string source;
     int stepMs = 40;
     int holdMs = 0;
     bool finish = true;
@@ -39,7 +40,8 @@ struct StatusRun
         publishEvent(name, data);
         pause(stepMs);
     }
-    void tool(const char *name, const char *status, const char *useId, json extra = json::object()) const
+    void tool(const char *name, const char *status, const char *useId,
+              json extra = json::object()) const
     {
         json data = std::move(extra);
         data["tool"] = name;
@@ -71,7 +73,7 @@ struct StatusRun
         cloudAgent("complete", "Compared three sources");
         step("cloud_progress", {{"completed", 3}, {"total", 3}});
         step("agent_reply",
-             {{"agent", agent}, {"source", "dadeziz"}, {"text", "The pricing summary is ready."}});
+             {{"agent", agent}, {"source", source}, {"text", "The pricing summary is ready."}});
     }
 };
 
@@ -89,6 +91,7 @@ void installRunStatusEventRoutes(StubEngine &engine)
             return;
         }
         run.agent = member(body, "agent", "writer");
+        run.source = member(body, "source", "schedule");
         run.stepMs = std::clamp(body.value("step_ms", 40), 0, 10000);
         run.holdMs = std::clamp(body.value("hold_ms", 0), 0, 60000);
         run.finish = body.value("finish", true);

@@ -5,7 +5,7 @@
 //
 // Test control:
 //   POST /control/runs/status {"session_id", "agent"? ("writer"),
-//       "step_ms"? (40), "hold_ms"? (0), "finish"? (true)}
+//       "source"? ("schedule"), "step_ms"? (40), "hold_ms"? (0), "finish"? (true)}
 //       a run with every row of the run-status line, one event after another:
 //       "tool_status" for "bash" running (with arguments), "file_read"
 //       running then completed after 2.34 s (with a preview) and "web_fetch"

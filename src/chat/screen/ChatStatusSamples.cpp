@@ -34,9 +34,9 @@ QVariantMap ChatStatusSamples::runStatus(const QString &name) const
                 tool(u"file_read"_qs, Status::completed, 2.34, u"notes.md"_qs,
                      u"  # Launch notes\n  Ship on Friday  "_qs),
                 tool(u"web_fetch"_qs, Status::denied, 1.2, u"https://example.com/pricing"_qs)};
-        status.cloudAgents = {Types::CloudAgentEntry::create(
-                u"researcher"_qs, u"thinking"_qs, u"Comparing three pricing pages"_qs,
-                now.addSecs(-47))};
+        status.cloudAgents = {Types::CloudAgentEntry::create(u"researcher"_qs, u"thinking"_qs,
+                                                             u"Comparing three pricing pages"_qs,
+                                                             now.addSecs(-47))};
         status.taskProgress = Types::TaskProgress {1, 3};
         status.pendingPlan = Types::CloudPlan {
                 u"research_plan"_qs,
@@ -44,7 +44,7 @@ QVariantMap ChatStatusSamples::runStatus(const QString &name) const
                 true};
         status.activityLine = u"Retrying request (attempt 2/5): rate limited"_qs;
     } else if (name == u"scrolling") {
-        const char16_t *names[] = {u"glob",     u"grep",          u"file_read", u"file_edit",
+        const char16_t *names[] = {u"glob",       u"grep",          u"file_read", u"file_edit",
                                    u"web_search", u"memory_recall", u"bash"};
         for (const char16_t *toolName : names)
             status.toolStatuses.append(tool(QString::fromUtf16(toolName), Status::completed, 0.4));
@@ -54,8 +54,8 @@ QVariantMap ChatStatusSamples::runStatus(const QString &name) const
         status.activityLine = u"Building the site"_qs;
         status.runState = Types::RunState::softIdle(now.addSecs(-9), 3);
     } else if (name == u"stalled") {
-        status.toolStatuses = {tool(u"browser"_qs, Status::running, std::nullopt,
-                                    u"open https://example.com"_qs)};
+        status.toolStatuses = {
+                tool(u"browser"_qs, Status::running, std::nullopt, u"open https://example.com"_qs)};
         status.activityLine = u"Waiting for the page to load"_qs;
         status.runState = Types::RunState::hardIdle();
     } else if (name == u"compacting") {
@@ -66,10 +66,11 @@ QVariantMap ChatStatusSamples::runStatus(const QString &name) const
 
 QVariantList ChatStatusSamples::externalMessages() const
 {
-    return {QVariantMap {{u"id"_qs, u"m1"_qs},
-                         {u"source"_qs, u" SLACK\n"_qs},
-                         {u"label"_qs, externalChannelLabel(u" SLACK\n"_qs)},
-                         {u"text"_qs, queueNoticeRowText(u"Can you also add the March numbers?"_qs)}}};
+    return {QVariantMap {
+            {u"id"_qs, u"m1"_qs},
+            {u"source"_qs, u" SLACK\n"_qs},
+            {u"label"_qs, externalChannelLabel(u" SLACK\n"_qs)},
+            {u"text"_qs, queueNoticeRowText(u"Can you also add the March numbers?"_qs)}}};
 }
 
 QVariantList ChatStatusSamples::queuedDrafts() const

@@ -64,13 +64,14 @@ void QueueNoticeFeed::refreshExternal()
 {
     QVariantList rows;
     if (m_viewModel) {
-        const auto messages = m_viewModel->externalQueuedMessageStore().messages(
-                m_viewModel->currentSessionID());
+        const auto messages =
+                m_viewModel->externalQueuedMessageStore().messages(m_viewModel->currentSessionID());
         for (const ExternalQueuedMessage &message : messages)
-            rows.append(QVariantMap {{QStringLiteral("id"), message.id},
-                                     {QStringLiteral("source"), message.source},
-                                     {QStringLiteral("label"), externalChannelLabel(message.source)},
-                                     {QStringLiteral("text"), queueNoticeRowText(message.text)}});
+            rows.append(
+                    QVariantMap {{QStringLiteral("id"), message.id},
+                                 {QStringLiteral("source"), message.source},
+                                 {QStringLiteral("label"), externalChannelLabel(message.source)},
+                                 {QStringLiteral("text"), queueNoticeRowText(message.text)}});
     }
     refreshTexts();
     if (rows == m_externalMessages)
@@ -83,13 +84,13 @@ void QueueNoticeFeed::refreshDrafts()
 {
     QVariantList rows;
     if (m_viewModel) {
-        const auto drafts = m_viewModel->queuedDraftMessageStore().items(
-                m_viewModel->currentSessionScopeKey());
+        const auto drafts =
+                m_viewModel->queuedDraftMessageStore().items(m_viewModel->currentSessionScopeKey());
         for (const auto &draft : drafts)
-            rows.append(QVariantMap {{QStringLiteral("id"), draft.id},
-                                     {QStringLiteral("text"), draft.text},
-                                     {QStringLiteral("displayText"),
-                                      queuedDraftDisplayText(draft.text)}});
+            rows.append(QVariantMap {
+                    {QStringLiteral("id"), draft.id},
+                    {QStringLiteral("text"), draft.text},
+                    {QStringLiteral("displayText"), queuedDraftDisplayText(draft.text)}});
     }
     refreshTexts();
     if (rows == m_queuedDrafts)
@@ -119,8 +120,8 @@ void QueueNoticeFeed::retractDraft(const QString &draftID)
 
 void QueueNoticeFeed::syncComposerKeyState(bool ownsComposerKeyState, bool composerFocused) const
 {
-    vantor::syncComposerKeyState(ComposerKeyState::shared(), ownsComposerKeyState,
-                                 composerFocused, m_queuedDrafts.size());
+    vantor::syncComposerKeyState(ComposerKeyState::shared(), ownsComposerKeyState, composerFocused,
+                                 m_queuedDrafts.size());
 }
 
 QCoro::Task<> QueueNoticeFeed::editDraftTask(QPointer<DaemonChatViewModel> model, QString draftID)

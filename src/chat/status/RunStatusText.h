@@ -58,8 +58,7 @@ struct RunStatusText
                                              const QDateTime &now);
     // The subtitle of a run state at `now`; none for an active run (and for
     // an idle time that is no number).
-    static std::optional<QString> runStateText(const Types::RunState &state,
-                                               const QDateTime &now);
+    static std::optional<QString> runStateText(const Types::RunState &state, const QDateTime &now);
 
     // "%lld/%lld tasks" with the completed and the raw total count.
     static QString taskProgressText(const Types::TaskProgress &progress);

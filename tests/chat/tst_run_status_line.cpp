@@ -85,9 +85,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("with a reason") << u"Retrying request (attempt 2/5): rate limited"_qs
                                        << u"Retrying (2/5) — rate limited"_qs;
-        QTest::newRow("reason after no blank")
-                << u"Retrying request (attempt 3/5):overloaded"_qs
-                << u"Retrying (3/5) — overloaded"_qs;
+        QTest::newRow("reason after no blank") << u"Retrying request (attempt 3/5):overloaded"_qs
+                                               << u"Retrying (3/5) — overloaded"_qs;
         QTest::newRow("with an ellipsis")
                 << u"Retrying request (attempt 2/5)…"_qs << u"Retrying (2/5)"_qs;
         QTest::newRow("bare") << u"Retrying request (attempt 10/12)"_qs << u"Retrying (10/12)"_qs;
@@ -96,8 +95,8 @@ private Q_SLOTS:
         QTest::newRow("text after the ellipsis is no match")
                 << u"Retrying request (attempt 2/5)… later"_qs
                 << u"Retrying request (attempt 2/5)… later"_qs;
-        QTest::newRow("no digits") << u"Retrying request (attempt x/5)"_qs
-                                   << u"Retrying request (attempt x/5)"_qs;
+        QTest::newRow("no digits")
+                << u"Retrying request (attempt x/5)"_qs << u"Retrying request (attempt x/5)"_qs;
         QTest::newRow("reason across lines is no match")
                 << u"Retrying request (attempt 1/3): a\nb"_qs
                 << u"Retrying request (attempt 1/3): a\nb"_qs;
@@ -135,7 +134,9 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("preview");
         QTest::addColumn<std::optional<QString>>("detail");
         const auto none = std::optional<QString>();
-        const auto text = [](const char16_t *t) { return std::optional<QString>(QString::fromUtf16(t)); };
+        const auto text = [](const char16_t *t) {
+            return std::optional<QString>(QString::fromUtf16(t));
+        };
         const int running = int(ToolRunStatus::running);
         const int completed = int(ToolRunStatus::completed);
         const int denied = int(ToolRunStatus::denied);
@@ -158,7 +159,8 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, args);
         QFETCH(std::optional<QString>, preview);
         QFETCH(std::optional<QString>, detail);
-        QCOMPARE(RunStatusText::toolDetailLine(tool(u"bash"_qs, ToolRunStatus(status), args, preview)),
+        QCOMPARE(RunStatusText::toolDetailLine(
+                         tool(u"bash"_qs, ToolRunStatus(status), args, preview)),
                  detail);
     }
 
@@ -170,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(RunStatusText::toolElapsedText(
                          tool(u"bash"_qs, ToolRunStatus::completed, {}, {}, 2.34)),
                  u"(2.3s)"_qs);
-        QCOMPARE(RunStatusText::toolElapsedText(tool(u"bash"_qs, ToolRunStatus::running, {}, {}, 0.05)),
+        QCOMPARE(RunStatusText::toolElapsedText(
+                         tool(u"bash"_qs, ToolRunStatus::running, {}, {}, 0.05)),
                  u"(0.1s)"_qs);
         // A denied tool never shows its time.
         QVERIFY(!RunStatusText::toolElapsedText(
@@ -279,8 +282,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"<none>"_qs;
         QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << u"<none>"_qs;
-        QTest::newRow("beyond any integer")
-                << 1e300 << u"Still thinking… (1099511627776s idle)"_qs;
+        QTest::newRow("beyond any integer") << 1e300 << u"Still thinking… (1099511627776s idle)"_qs;
         QTest::newRow("negative") << -50.0 << u"Still thinking… (0s idle)"_qs;
     }
     void idleTimesThatAreNoWholeNumber()
@@ -357,8 +359,7 @@ private Q_SLOTS:
 
         // The reply block goes before the cut.
         const QString reply = ConversationReplyPrompt::compose(
-                u"  "_qs + exact + u"c"_qs,
-                {ConversationAnnotation {u"a quote"_qs, u"why?"_qs}});
+                u"  "_qs + exact + u"c"_qs, {ConversationAnnotation {u"a quote"_qs, u"why?"_qs}});
         QVERIFY(reply.startsWith(ConversationReplyPrompt::openingTag));
         QCOMPARE(queuedDraftDisplayText(reply), exact + u'…');
         QCOMPARE(queuedDraftDisplayText(u"short"_qs), u"short"_qs);
@@ -371,7 +372,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("draftTitle");
         QTest::newRow("traditional chinese") << u"zh_TW"_qs << u"已加入待发队列(待当前任务收尾)"_qs;
         QTest::newRow("simplified chinese") << u"zh_CN"_qs << u"已加入待发队列(待当前任务收尾)"_qs;
-        QTest::newRow("japanese") << u"ja_JP"_qs << u"キュー待機中（現在のタスクが落ち着いたら送信）"_qs;
+        QTest::newRow("japanese") << u"ja_JP"_qs
+                                  << u"キュー待機中（現在のタスクが落ち着いたら送信）"_qs;
         QTest::newRow("french") << u"fr_FR"_qs << u"Queued (waiting for current task to settle)"_qs;
         QTest::newRow("c locale") << u"C"_qs << u"Queued (waiting for current task to settle)"_qs;
     }
@@ -460,4 +462,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestRunStatus)
-#include "tst_run_status.moc"
+#include "tst_run_status_line.moc"

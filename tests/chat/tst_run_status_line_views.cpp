@@ -41,9 +41,8 @@ Types::StreamingStatus busyStatus()
     Types::ToolStatusEntry fetch = tool(u"web_fetch"_qs, ToolRunStatus::denied);
     fetch.elapsed = 1.2;
     status.toolStatuses = {tool(u"bash"_qs, ToolRunStatus::running, u" ls -la "_qs), read, fetch};
-    status.cloudAgents = {Types::CloudAgentEntry::create(u"researcher"_qs, u"thinking"_qs,
-                                                         u"Reading"_qs,
-                                                         QDateTime::currentDateTimeUtc())};
+    status.cloudAgents = {Types::CloudAgentEntry::create(
+            u"researcher"_qs, u"thinking"_qs, u"Reading"_qs, QDateTime::currentDateTimeUtc())};
     status.taskProgress = Types::TaskProgress {1, 3};
     status.pendingPlan = Types::CloudPlan {u"research_plan"_qs, u"1. Read\n2. Write"_qs, true};
     status.activityLine = u"Retrying request (attempt 2/5): rate limited"_qs;
@@ -93,7 +92,10 @@ class TestRunStatusViews : public QObject
     }
     // Shown: visible itself and inside everything around it.
     static bool shown(QQuickItem *item) { return item && item->isVisible(); }
-    static QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
+    static QString text(QQuickItem *item)
+    {
+        return item ? item->property("text").toString() : QString();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -252,11 +254,12 @@ private Q_SLOTS:
                 u"CloudPlanCardView { width: 400; plan: ({ type: \"approved\", content: \"\" }) }"_qs));
         QVERIFY(card);
         QVERIFY(!shown(find(card.get(), u"planContent"_qs)));
-        card->setProperty("plan", QVariantMap {{u"type"_qs, u"Research_plan"_qs},
-                                               {u"content"_qs, u"1. Read"_qs}});
+        card->setProperty(
+                "plan",
+                QVariantMap {{u"type"_qs, u"Research_plan"_qs}, {u"content"_qs, u"1. Read"_qs}});
         QVERIFY(shown(find(card.get(), u"planContent"_qs)));
     }
 };
 
 QTEST_MAIN(TestRunStatusViews)
-#include "tst_run_status_views.moc"
+#include "tst_run_status_line_views.moc"

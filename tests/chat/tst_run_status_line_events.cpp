@@ -87,10 +87,9 @@ private Q_SLOTS:
         subscribe(f.model, client);
 
         // A run of a session followed in the background lists its tools.
-        m_stub->controlCall("POST", u"/control/runs/status"_qs,
-                            body({{u"session_id"_qs, u"bg"_qs},
-                                  {u"step_ms"_qs, 5},
-                                  {u"finish"_qs, false}}));
+        m_stub->controlCall(
+                "POST", u"/control/runs/status"_qs,
+                body({{u"session_id"_qs, u"bg"_qs}, {u"step_ms"_qs, 5}, {u"finish"_qs, false}}));
         QTRY_VERIFY(f.model.backgroundStreamingStatuses().value(u"bg"_qs).runState
                     == Model::RunState::retrying(2));
         const Model::StreamingStatus status = f.model.backgroundStreamingStatuses().value(u"bg"_qs);
@@ -123,11 +122,11 @@ private Q_SLOTS:
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         subscribe(f.model, client);
 
-        const QJsonObject answer = object(m_stub->controlCall(
-                "POST", u"/control/channel/queue"_qs,
-                body({{u"session_id"_qs, u"S"_qs},
-                      {u"source"_qs, u"SLACK"_qs},
-                      {u"text"_qs, u"Add the March numbers too"_qs}})));
+        const QJsonObject answer =
+                object(m_stub->controlCall("POST", u"/control/channel/queue"_qs,
+                                           body({{u"session_id"_qs, u"S"_qs},
+                                                 {u"source"_qs, u"SLACK"_qs},
+                                                 {u"text"_qs, u"Add the March numbers too"_qs}})));
         QVERIFY(!answer.value(u"message_id"_qs).toString().isEmpty());
         QTRY_COMPARE(feed.externalMessages().size(), 1);
         const QVariantMap row = feed.externalMessages().first().toMap();
@@ -159,8 +158,19 @@ private Q_SLOTS:
         QVERIFY(feed.queuedDrafts().isEmpty());
         QVERIFY(f.model.composerInjection());
         QCOMPARE(f.model.composerInjection()->text, u"second"_qs);
+
+        // A draft the engine already committed just leaves the notice.
+        const QUuid injected = f.model.composerInjection()->id;
+        f.model.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
+            store.setItems({queued(u"d3"_qs, u"third"_qs)}, u"session:S"_qs);
+        });
+        m_stub->controlCall("POST", u"/control/inject/commit"_qs,
+                            body({{u"client_message_id"_qs, u"d3"_qs}}));
+        test::wait(QueueNoticeFeed::editDraftTask(&f.model, u"d3"_qs));
+        QVERIFY(feed.queuedDrafts().isEmpty());
+        QCOMPARE(f.model.composerInjection()->id, injected);
     }
 };
 
 QTEST_GUILESS_MAIN(TestRunStatusEvents)
-#include "tst_run_status_events.moc"
+#include "tst_run_status_line_events.moc"
