@@ -22,13 +22,13 @@
 using namespace vantor;
 using Model = DaemonChatViewModel;
 using Types = DaemonChatViewModelTypes;
-using ToolRunStatus = Types::ToolRunStatus;
+using ToolState = Types::ToolRunStatus;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-Types::ToolStatusEntry tool(const QString &name, ToolRunStatus status = ToolRunStatus::running,
+Types::ToolStatusEntry tool(const QString &name, ToolState status = ToolState::running,
                             std::optional<QString> args = std::nullopt,
                             std::optional<QString> preview = std::nullopt,
                             std::optional<double> elapsed = std::nullopt)
@@ -45,7 +45,7 @@ Types::StreamingStatus withTools(int count, bool detail = false)
     Types::StreamingStatus status;
     for (int i = 0; i < count; ++i)
         status.toolStatuses.append(
-                tool(u"grep"_qs, ToolRunStatus::completed,
+                tool(u"grep"_qs, ToolState::completed,
                      detail ? std::optional<QString>(u"pattern"_qs) : std::nullopt));
     return status;
 }
@@ -137,9 +137,9 @@ private Q_SLOTS:
         const auto text = [](const char16_t *t) {
             return std::optional<QString>(QString::fromUtf16(t));
         };
-        const int running = int(ToolRunStatus::running);
-        const int completed = int(ToolRunStatus::completed);
-        const int denied = int(ToolRunStatus::denied);
+        const int running = int(ToolState::running);
+        const int completed = int(ToolState::completed);
+        const int denied = int(ToolState::denied);
         QTest::newRow("running shows trimmed arguments")
                 << running << text(u"  ls -la \n") << none << text(u"ls -la");
         QTest::newRow("running ignores the preview")
@@ -160,25 +160,25 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, preview);
         QFETCH(std::optional<QString>, detail);
         QCOMPARE(RunStatusText::toolDetailLine(
-                         tool(u"bash"_qs, ToolRunStatus(status), args, preview)),
+                         tool(u"bash"_qs, ToolState(status), args, preview)),
                  detail);
     }
 
     void statusWordsAndElapsedTimes()
     {
-        QCOMPARE(RunStatusText::toolStatusWord(ToolRunStatus::running), u"running…"_qs);
-        QCOMPARE(RunStatusText::toolStatusWord(ToolRunStatus::denied), u"denied"_qs);
-        QVERIFY(!RunStatusText::toolStatusWord(ToolRunStatus::completed));
+        QCOMPARE(RunStatusText::toolStatusWord(ToolState::running), u"running…"_qs);
+        QCOMPARE(RunStatusText::toolStatusWord(ToolState::denied), u"denied"_qs);
+        QVERIFY(!RunStatusText::toolStatusWord(ToolState::completed));
         QCOMPARE(RunStatusText::toolElapsedText(
-                         tool(u"bash"_qs, ToolRunStatus::completed, {}, {}, 2.34)),
+                         tool(u"bash"_qs, ToolState::completed, {}, {}, 2.34)),
                  u"(2.3s)"_qs);
         QCOMPARE(RunStatusText::toolElapsedText(
-                         tool(u"bash"_qs, ToolRunStatus::running, {}, {}, 0.05)),
+                         tool(u"bash"_qs, ToolState::running, {}, {}, 0.05)),
                  u"(0.1s)"_qs);
         // A denied tool never shows its time.
         QVERIFY(!RunStatusText::toolElapsedText(
-                tool(u"bash"_qs, ToolRunStatus::denied, {}, {}, 2.34)));
-        QVERIFY(!RunStatusText::toolElapsedText(tool(u"bash"_qs, ToolRunStatus::completed)));
+                tool(u"bash"_qs, ToolState::denied, {}, {}, 2.34)));
+        QVERIFY(!RunStatusText::toolElapsedText(tool(u"bash"_qs, ToolState::completed)));
     }
 
     void toolListHeights()

@@ -17,7 +17,7 @@
 
 using namespace vantor;
 using namespace vantor::chattest;
-using ToolRunStatus = Model::ToolRunStatus;
+using ToolState = Model::ToolRunStatus;
 
 namespace {
 
@@ -94,11 +94,11 @@ private Q_SLOTS:
                     == Model::RunState::retrying(2));
         const Model::StreamingStatus status = f.model.backgroundStreamingStatuses().value(u"bg"_qs);
         QCOMPARE(status.toolStatuses.size(), 3);
-        QCOMPARE(status.toolStatuses.at(0).status, ToolRunStatus::running);
+        QCOMPARE(status.toolStatuses.at(0).status, ToolState::running);
         QCOMPARE(status.toolStatuses.at(0).name, u"bash"_qs);
-        QCOMPARE(status.toolStatuses.at(1).status, ToolRunStatus::completed);
+        QCOMPARE(status.toolStatuses.at(1).status, ToolState::completed);
         QCOMPARE(status.toolStatuses.at(1).elapsed, 2.34);
-        QCOMPARE(status.toolStatuses.at(2).status, ToolRunStatus::denied);
+        QCOMPARE(status.toolStatuses.at(2).status, ToolState::denied);
         QCOMPARE(status.cloudAgents.size(), 1);
         QCOMPARE(status.taskProgress, (Model::TaskProgress {1, 3}));
         QCOMPARE(status.activityLine, u"Retrying request (attempt 2/5): rate limited"_qs);

@@ -19,11 +19,11 @@ Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 
 using namespace vantor;
 using Types = DaemonChatViewModelTypes;
-using ToolRunStatus = Types::ToolRunStatus;
+using ToolState = Types::ToolRunStatus;
 
 namespace {
 
-Types::ToolStatusEntry tool(const QString &name, ToolRunStatus status,
+Types::ToolStatusEntry tool(const QString &name, ToolState status,
                             std::optional<QString> args = std::nullopt)
 {
     Types::ToolStatusEntry entry = Types::ToolStatusEntry::create(name, status);
@@ -35,12 +35,12 @@ Types::ToolStatusEntry tool(const QString &name, ToolRunStatus status,
 Types::StreamingStatus busyStatus()
 {
     Types::StreamingStatus status;
-    Types::ToolStatusEntry read = tool(u"file_read"_qs, ToolRunStatus::completed);
+    Types::ToolStatusEntry read = tool(u"file_read"_qs, ToolState::completed);
     read.elapsed = 2.34;
     read.preview = u"  # Notes\n  Friday  "_qs;
-    Types::ToolStatusEntry fetch = tool(u"web_fetch"_qs, ToolRunStatus::denied);
+    Types::ToolStatusEntry fetch = tool(u"web_fetch"_qs, ToolState::denied);
     fetch.elapsed = 1.2;
-    status.toolStatuses = {tool(u"bash"_qs, ToolRunStatus::running, u" ls -la "_qs), read, fetch};
+    status.toolStatuses = {tool(u"bash"_qs, ToolState::running, u" ls -la "_qs), read, fetch};
     status.cloudAgents = {Types::CloudAgentEntry::create(
             u"researcher"_qs, u"thinking"_qs, u"Reading"_qs, QDateTime::currentDateTimeUtc())};
     status.taskProgress = Types::TaskProgress {1, 3};
@@ -142,7 +142,8 @@ private Q_SLOTS:
         // The retry line says it: no subtitle.
         QVERIFY(!shown(find(view.get(), u"RunStateSubtitle"_qs)));
 
-        // Rows are in their order from top to bottom.
+        // Rows are in their order from top to bottom, once laid out.
+        QTest::qWait(100);
         const QStringList order {u"toolList"_qs, u"cloudAgentRow"_qs, u"taskProgress"_qs,
                                  u"CloudPlanCardView"_qs, u"activitySection"_qs};
         double last = -1;
@@ -183,13 +184,13 @@ private Q_SLOTS:
         QVERIFY(view);
         Types::StreamingStatus status;
         for (int i = 0; i < 4; ++i)
-            status.toolStatuses.append(tool(u"grep"_qs, ToolRunStatus::completed));
+            status.toolStatuses.append(tool(u"grep"_qs, ToolState::completed));
         view->setProperty("status", StreamingStatusRows::value(status));
         QQuickItem *list = find(view.get(), u"toolList"_qs);
         QVERIFY(!list->property("scrolls").toBool());
 
         for (int i = 0; i < 10; ++i)
-            status.toolStatuses.append(tool(u"grep"_qs, ToolRunStatus::completed));
+            status.toolStatuses.append(tool(u"grep"_qs, ToolState::completed));
         view->setProperty("status", StreamingStatusRows::value(status));
         QVERIFY(list->property("scrolls").toBool());
         QCOMPARE(list->height(), 220.0);
@@ -200,7 +201,7 @@ private Q_SLOTS:
 
         // A status change without a change of count does not scroll.
         list->setProperty("contentY", 0.0);
-        status.toolStatuses.last().status = ToolRunStatus::running;
+        status.toolStatuses.last().status = ToolState::running;
         view->setProperty("status", StreamingStatusRows::value(status));
         QTest::qWait(300);
         QCOMPARE(list->property("contentY").toDouble(), 0.0);

@@ -80,10 +80,15 @@ Item {
                     duration: VdMotion.duration(180)
                     easing.type: Easing.OutQuad
                 }
-                function scrollToLast() {
-                    const bottom = Math.max(0, toolColumn.implicitHeight - toolList.height)
+                // Set when the number of tools changed; the scroll waits for
+                // the rows to be laid out.
+                property bool followPending: false
+                onContentHeightChanged: {
+                    if (!followPending)
+                        return
+                    followPending = false
                     followLast.stop()
-                    followLast.to = bottom
+                    followLast.to = Math.max(0, contentHeight - height)
                     followLast.start()
                 }
             }
@@ -256,8 +261,7 @@ Item {
     onToolCountChanged: {
         const first = shownToolCount < 0
         shownToolCount = toolCount
-        if (!first && toolCount > 0 && toolList.scrolls)
-            Qt.callLater(toolList.scrollToLast)
+        toolList.followPending = !first && toolCount > 0 && current.toolListScrolls === true
     }
     Component.onCompleted: shownToolCount = toolCount
 }
