@@ -22,8 +22,11 @@ Item {
         width: root.width
         spacing: 1
 
+        // 18 points a line and 34 with the detail line, as the scrolling
+        // list estimates its height (RunStatusText::estimatedToolListHeight).
         Row {
             id: firstLine
+            height: 18
             spacing: 5
 
             Item {
@@ -86,6 +89,8 @@ Item {
             visible: root.tool.hasDetail === true
             x: 10
             width: Math.max(0, root.width - 10)
+            height: 15
+            verticalAlignment: Text.AlignVCenter
             text: root.tool.detail ?? ""
             textFormat: Text.PlainText
             font.family: "monospace"
