@@ -1400,5 +1400,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>Add more context, or just send…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>Add direction…</translation>
+    </message>
 </context>
 </TS>

@@ -1399,5 +1399,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>補足があれば入力、なければそのまま送信…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>指示を追加…</translation>
+    </message>
 </context>
 </TS>

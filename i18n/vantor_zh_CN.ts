@@ -1399,5 +1399,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>补充更多背景，或直接发送…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>补充指示…</translation>
+    </message>
 </context>
 </TS>
