@@ -1392,5 +1392,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Add direction…</source>
         <translation>Add direction…</translation>
     </message>
+    <message id="Recalling episodic memory">
+        <source>Recalling episodic memory</source>
+        <translation>Recalling episodic memory</translation>
+    </message>
+    <message id="running…">
+        <source>running…</source>
+        <translation>running…</translation>
+    </message>
+    <message id="denied">
+        <source>denied</source>
+        <translation>denied</translation>
+    </message>
+    <message id="%lld/%lld tasks">
+        <source>%lld/%lld tasks</source>
+        <translation>%lld/%lld tasks</translation>
+    </message>
+    <message id="Still thinking… (%llds idle)">
+        <source>Still thinking… (%llds idle)</source>
+        <translation>Still thinking… (%llds idle)</translation>
+    </message>
+    <message id="Retrying… (attempt %lld)">
+        <source>Retrying… (attempt %lld)</source>
+        <translation>Retrying… (attempt %lld)</translation>
+    </message>
+    <message id="Agent stalled — tap Stop if needed">
+        <source>Agent stalled — tap Stop if needed</source>
+        <translation>Agent stalled — tap Stop if needed</translation>
+    </message>
+    <message id="Tidying context…">
+        <source>Tidying context…</source>
+        <translation>Tidying context…</translation>
+    </message>
 </context>
 </TS>

@@ -1391,5 +1391,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Add direction…</source>
         <translation>指示を追加…</translation>
     </message>
+    <message id="Recalling episodic memory">
+        <source>Recalling episodic memory</source>
+        <translation>情景記憶を呼び出し中</translation>
+    </message>
+    <message id="running…">
+        <source>running…</source>
+        <translation>実行中…</translation>
+    </message>
+    <message id="denied">
+        <source>denied</source>
+        <translation>拒否されました</translation>
+    </message>
+    <message id="%lld/%lld tasks">
+        <source>%lld/%lld tasks</source>
+        <translation>%lld/%lld タスク</translation>
+    </message>
+    <message id="Still thinking… (%llds idle)">
+        <source>Still thinking… (%llds idle)</source>
+        <translation>まだ考え中…（%lld秒アイドル）</translation>
+    </message>
+    <message id="Retrying… (attempt %lld)">
+        <source>Retrying… (attempt %lld)</source>
+        <translation>再試行中…（%lld回目）</translation>
+    </message>
+    <message id="Agent stalled — tap Stop if needed">
+        <source>Agent stalled — tap Stop if needed</source>
+        <translation>エージェントが停滞しています — 必要なら停止してください</translation>
+    </message>
+    <message id="Tidying context…">
+        <source>Tidying context…</source>
+        <translation>コンテキストを整理中…</translation>
+    </message>
 </context>
 </TS>

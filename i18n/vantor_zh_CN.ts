@@ -1391,5 +1391,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Add direction…</source>
         <translation>补充指示…</translation>
     </message>
+    <message id="Recalling episodic memory">
+        <source>Recalling episodic memory</source>
+        <translation>正在回忆情景记忆</translation>
+    </message>
+    <message id="running…">
+        <source>running…</source>
+        <translation>运行中…</translation>
+    </message>
+    <message id="denied">
+        <source>denied</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message id="%lld/%lld tasks">
+        <source>%lld/%lld tasks</source>
+        <translation>%lld/%lld 个任务</translation>
+    </message>
+    <message id="Still thinking… (%llds idle)">
+        <source>Still thinking… (%llds idle)</source>
+        <translation>仍在思考…（已空闲 %lld 秒）</translation>
+    </message>
+    <message id="Retrying… (attempt %lld)">
+        <source>Retrying… (attempt %lld)</source>
+        <translation>正在重试…（第 %lld 次）</translation>
+    </message>
+    <message id="Agent stalled — tap Stop if needed">
+        <source>Agent stalled — tap Stop if needed</source>
+        <translation>智能体停滞 — 如有需要请点击停止</translation>
+    </message>
+    <message id="Tidying context…">
+        <source>Tidying context…</source>
+        <translation>正在整理上下文…</translation>
+    </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "GlobalEvents.h"
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
+#include "RunStatusEvents.h"
 #include "ShareRoutes.h"
 #include "SkillRoutes.h"
 #include "TurnRoutes.h"
@@ -95,6 +96,7 @@ StubEngine::StubEngine(Options options)
     installAvatarRoutes(*this);
     installEventRoutes(*this);
     installGlobalEventRoutes(*this);
+    installRunStatusEventRoutes(*this);
     installRiskRoutes(*this);
     if (!m_options.rpcSocket.empty()) {
         RpcChannel::Handshake handshake;

@@ -16,10 +16,12 @@ Window {
         id: tabs
         anchors.left: parent.left
         anchors.right: parent.right
-        // --gallery-composer opens the composer's controls.
-        selectedTab: Qt.application.arguments.indexOf("--gallery-composer") >= 0 ? 3 : 1
+        // --gallery-composer opens the composer's controls, --gallery-status
+        // the run-status line and the queue notices.
+        selectedTab: Qt.application.arguments.indexOf("--gallery-composer") >= 0 ? 3
+                   : Qt.application.arguments.indexOf("--gallery-status") >= 0 ? 4 : 1
         tabs: [{ "id": 0, "title": "Tokens" }, { "id": 1, "title": "Controls" }, { "id": 2, "title": "Visuals" },
-               { "id": 3, "title": "Composer" }]
+               { "id": 3, "title": "Composer" }, { "id": 4, "title": "Run status" }]
     }
 
     Loader {
@@ -27,7 +29,7 @@ Window {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        active: tabs.selectedTab !== 3
+        active: tabs.selectedTab < 3
         sourceComponent: tabs.selectedTab === 0 ? tokens : controls
     }
     // The composer's controls belong to the chat module: loaded by address,
@@ -39,6 +41,14 @@ Window {
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 3
         source: "qrc:/Vantor/Chat/composer/ComposerControlsGallery.qml"
+    }
+    Loader {
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        active: tabs.selectedTab === 4
+        source: "qrc:/Vantor/Chat/screen/ChatStatusGallery.qml"
     }
 
     Component {

@@ -1,0 +1,104 @@
+import QtQuick
+import Vantor.Design
+import Vantor.Chat
+
+// The run-status line in its states and the queue notices with a queued
+// row, from sample data. Shown by the design gallery's "Run status" tab
+// (--gallery-status); --sample-dark starts it in the dark appearance.
+Rectangle {
+    id: root
+    color: Theme.vdSurface
+    implicitWidth: 1400
+    implicitHeight: 900
+
+    Component.onCompleted: {
+        if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
+            Theme.setAppearanceOverride(1)
+    }
+
+    component Heading: Text {
+        font: VdFont.vdLabel
+        color: Theme.vdTextPrimary
+        topPadding: 10
+        bottomPadding: 2
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: content.height + 40
+        clip: true
+
+        Row {
+            id: content
+            x: 24
+            y: 16
+            spacing: 32
+
+            Column {
+                width: 680
+                spacing: 8
+
+                Heading {
+                    text: "Run-status line: tools, sub-agent, progress, plan, retry"
+                }
+                StreamingStatusView {
+                    width: parent.width
+                    status: ChatStatusSamples.runStatus("busy")
+                }
+                Heading {
+                    text: "Seven tools scroll; activity line and idle time"
+                }
+                StreamingStatusView {
+                    width: parent.width
+                    status: ChatStatusSamples.runStatus("scrolling")
+                }
+                Heading {
+                    text: "Stalled"
+                }
+                StreamingStatusView {
+                    width: parent.width
+                    status: ChatStatusSamples.runStatus("stalled")
+                }
+                Heading {
+                    text: "Compacting"
+                }
+                StreamingStatusView {
+                    width: parent.width
+                    status: ChatStatusSamples.runStatus("compacting")
+                }
+            }
+
+            Column {
+                width: 620
+                spacing: 8
+
+                Heading {
+                    text: "Queue notices above the composer"
+                }
+                QueueNotices {
+                    width: parent.width
+                    externalMessages: ChatStatusSamples.externalMessages()
+                    queuedDrafts: ChatStatusSamples.queuedDrafts()
+                    texts: ChatStatusSamples.texts()
+                }
+                Heading {
+                    text: "Queued row while the pointer is over it"
+                }
+                QueuedDraftRow {
+                    width: parent.width
+                    item: ChatStatusSamples.queuedDrafts()[0]
+                    isHovering: true
+                    editHelp: ChatStatusSamples.texts().editHelp
+                    retractHelp: ChatStatusSamples.texts().retractHelp
+                }
+                Heading {
+                    text: "Research plan card"
+                }
+                CloudPlanCardView {
+                    width: parent.width
+                    plan: ({ "type": "research_plan", "content": "1. Collect sources\n2. Compare\n3. Summarise" })
+                }
+            }
+        }
+    }
+}

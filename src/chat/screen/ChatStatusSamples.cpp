@@ -1,0 +1,93 @@
+#include "chat/screen/ChatStatusSamples.h"
+
+#include "chat/screen/QueueNoticeTexts.h"
+#include "chat/status/StreamingStatusRows.h"
+
+namespace vantor {
+
+namespace {
+
+using Types = DaemonChatViewModelTypes;
+
+Types::ToolStatusEntry tool(const QString &name, Types::ToolRunStatus status,
+                            std::optional<double> elapsed = std::nullopt,
+                            std::optional<QString> args = std::nullopt,
+                            std::optional<QString> preview = std::nullopt)
+{
+    Types::ToolStatusEntry entry = Types::ToolStatusEntry::create(name, status);
+    entry.elapsed = elapsed;
+    entry.args = std::move(args);
+    entry.preview = std::move(preview);
+    return entry;
+}
+
+} // namespace
+
+QVariantMap ChatStatusSamples::runStatus(const QString &name) const
+{
+    using Status = Types::ToolRunStatus;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    Types::StreamingStatus status;
+    if (name == u"busy") {
+        status.toolStatuses = {
+                tool(u"bash"_qs, Status::running, std::nullopt, u"  ls -la ~/Projects/site  "_qs),
+                tool(u"file_read"_qs, Status::completed, 2.34, u"notes.md"_qs,
+                     u"  # Launch notes\n  Ship on Friday  "_qs),
+                tool(u"web_fetch"_qs, Status::denied, 1.2, u"https://example.com/pricing"_qs)};
+        status.cloudAgents = {Types::CloudAgentEntry::create(u"researcher"_qs, u"thinking"_qs,
+                                                             u"Comparing three pricing pages"_qs,
+                                                             now.addSecs(-47))};
+        status.taskProgress = Types::TaskProgress {1, 3};
+        status.pendingPlan = Types::CloudPlan {
+                u"research_plan"_qs,
+                u"1. Collect the competitors' pricing pages\n2. Compare the plans\n3. Summarise"_qs,
+                true};
+        status.activityLine = u"Retrying request (attempt 2/5): rate limited"_qs;
+    } else if (name == u"scrolling") {
+        const char16_t *names[] = {u"glob",       u"grep",          u"file_read", u"file_edit",
+                                   u"web_search", u"memory_recall", u"bash"};
+        for (const char16_t *toolName : names)
+            status.toolStatuses.append(tool(QString::fromUtf16(toolName), Status::completed, 0.4));
+        status.toolStatuses.last().status = Status::running;
+        status.toolStatuses.last().elapsed = std::nullopt;
+        status.toolStatuses.last().args = u"npm run build"_qs;
+        status.activityLine = u"Building the site"_qs;
+        status.runState = Types::RunState::softIdle(now.addSecs(-9), 3);
+    } else if (name == u"stalled") {
+        status.toolStatuses = {
+                tool(u"browser"_qs, Status::running, std::nullopt, u"open https://example.com"_qs)};
+        status.activityLine = u"Waiting for the page to load"_qs;
+        status.runState = Types::RunState::hardIdle();
+    } else if (name == u"compacting") {
+        status.runState = Types::RunState::compacting();
+    }
+    return StreamingStatusRows::value(status);
+}
+
+QVariantList ChatStatusSamples::externalMessages() const
+{
+    return {QVariantMap {
+            {u"id"_qs, u"m1"_qs},
+            {u"source"_qs, u" SLACK\n"_qs},
+            {u"label"_qs, externalChannelLabel(u" SLACK\n"_qs)},
+            {u"text"_qs, queueNoticeRowText(u"Can you also add the March numbers?"_qs)}}};
+}
+
+QVariantList ChatStatusSamples::queuedDrafts() const
+{
+    const QString text =
+            u"<vantor_replies>\n<reply index=\"1\">\n<quote>Ship on Friday</quote>\n"
+            u"<comment>why?</comment>\n</reply>\n</vantor_replies>\n\n"
+            u"After that, write a short summary for the team and keep it under two paragraphs, "
+            u"with the open questions listed at the end so that we can go through them together"_qs;
+    return {QVariantMap {{u"id"_qs, u"local-1"_qs},
+                         {u"text"_qs, text},
+                         {u"displayText"_qs, queuedDraftDisplayText(text)}}};
+}
+
+QVariantMap ChatStatusSamples::texts() const
+{
+    return QueueNoticeTexts::current().toVariantMap();
+}
+
+} // namespace vantor

@@ -1,0 +1,158 @@
+#include "chat/screen/QueueNoticeFeed.h"
+
+#include "chat/composer/ComposerShortcuts.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/QueueNoticeTexts.h"
+#include "platform/Log.h"
+
+#include <QLoggingCategory>
+
+namespace vantor {
+
+VANTOR_DEFINE_LOG(lcQueueNotices, "chat.queue")
+
+namespace {
+
+void logFailure(const char *action, const std::exception &error)
+{
+    qCWarning(lcQueueNotices).noquote()
+            << platform::LogLine(QStringLiteral("queue"), QString::fromLatin1(action))
+                       .kv(u"error", QString::fromUtf8(error.what()))
+                       .text();
+}
+
+} // namespace
+
+QueueNoticeFeed::QueueNoticeFeed(QObject *parent)
+    : QObject(parent)
+{
+    refreshTexts();
+}
+
+QObject *QueueNoticeFeed::viewModel() const
+{
+    return m_viewModel;
+}
+
+void QueueNoticeFeed::setViewModel(QObject *viewModel)
+{
+    auto *model = qobject_cast<DaemonChatViewModel *>(viewModel);
+    if (model == m_viewModel)
+        return;
+    if (m_viewModel)
+        disconnect(m_viewModel, nullptr, this, nullptr);
+    m_viewModel = model;
+    if (model) {
+        // The external list is keyed by the session id; the drafts by the
+        // conversation's scope key, which also follows the agent and the
+        // pending conversation.
+        for (auto signal : {&DaemonChatViewModel::externalQueuedMessageStoreChanged,
+                            &DaemonChatViewModel::currentSessionIDChanged})
+            connect(model, signal, this, &QueueNoticeFeed::refreshExternal);
+        for (auto signal : {&DaemonChatViewModel::queuedDraftMessageStoreChanged,
+                            &DaemonChatViewModel::currentSessionIDChanged,
+                            &DaemonChatViewModel::currentPendingSessionLocalIDChanged,
+                            &DaemonChatViewModel::selectedAgentChanged})
+            connect(model, signal, this, &QueueNoticeFeed::refreshDrafts);
+    }
+    Q_EMIT viewModelChanged();
+    refreshExternal();
+    refreshDrafts();
+}
+
+void QueueNoticeFeed::refreshExternal()
+{
+    QVariantList rows;
+    if (m_viewModel) {
+        const auto messages =
+                m_viewModel->externalQueuedMessageStore().messages(m_viewModel->currentSessionID());
+        for (const ExternalQueuedMessage &message : messages)
+            rows.append(
+                    QVariantMap {{QStringLiteral("id"), message.id},
+                                 {QStringLiteral("source"), message.source},
+                                 {QStringLiteral("label"), externalChannelLabel(message.source)},
+                                 {QStringLiteral("text"), queueNoticeRowText(message.text)}});
+    }
+    refreshTexts();
+    if (rows == m_externalMessages)
+        return;
+    m_externalMessages = rows;
+    Q_EMIT externalMessagesChanged();
+}
+
+void QueueNoticeFeed::refreshDrafts()
+{
+    QVariantList rows;
+    if (m_viewModel) {
+        const auto drafts =
+                m_viewModel->queuedDraftMessageStore().items(m_viewModel->currentSessionScopeKey());
+        for (const auto &draft : drafts)
+            rows.append(QVariantMap {
+                    {QStringLiteral("id"), draft.id},
+                    {QStringLiteral("text"), draft.text},
+                    {QStringLiteral("displayText"), queuedDraftDisplayText(draft.text)}});
+    }
+    refreshTexts();
+    if (rows == m_queuedDrafts)
+        return;
+    m_queuedDrafts = rows;
+    Q_EMIT queuedDraftsChanged();
+}
+
+void QueueNoticeFeed::refreshTexts()
+{
+    const QVariantMap map = QueueNoticeTexts::current().toVariantMap();
+    if (map == m_texts)
+        return;
+    m_texts = map;
+    Q_EMIT textsChanged();
+}
+
+void QueueNoticeFeed::editDraft(const QString &draftID)
+{
+    editDraftTask(m_viewModel, draftID);
+}
+
+void QueueNoticeFeed::retractDraft(const QString &draftID)
+{
+    retractDraftTask(m_viewModel, draftID);
+}
+
+void QueueNoticeFeed::syncComposerKeyState(bool ownsComposerKeyState, bool composerFocused) const
+{
+    vantor::syncComposerKeyState(ComposerKeyState::shared(), ownsComposerKeyState, composerFocused,
+                                 m_queuedDrafts.size());
+}
+
+QCoro::Task<> QueueNoticeFeed::editDraftTask(QPointer<DaemonChatViewModel> model, QString draftID)
+{
+    if (!model)
+        co_return;
+    std::optional<DaemonChatViewModel::QueuedDraftMessage> draft;
+    try {
+        auto taking = model->takeQueuedDraftForEditing(std::move(draftID));
+        draft = co_await std::move(taking);
+    } catch (const std::exception &error) {
+        logFailure("edit of a queued draft failed", error);
+        co_return;
+    }
+    // A draft the engine already committed comes back as none: it just
+    // leaves the notice.
+    if (model && draft)
+        model->restoreQueuedDraftsToComposer({*draft});
+}
+
+QCoro::Task<> QueueNoticeFeed::retractDraftTask(QPointer<DaemonChatViewModel> model,
+                                                QString draftID)
+{
+    if (!model)
+        co_return;
+    try {
+        auto removing = model->removeQueuedDraft(std::move(draftID));
+        co_await std::move(removing);
+    } catch (const std::exception &error) {
+        logFailure("removal of a queued draft failed", error);
+    }
+}
+
+} // namespace vantor

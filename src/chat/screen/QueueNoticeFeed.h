@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <qcorotask.h>
+
+namespace vantor {
+
+class DaemonChatViewModel;
+
+// What the queue notices above the composer show for the conversation on
+// screen, followed as the chat session model changes, and the actions of a
+// queued draft's row.
+//
+// externalMessages: the channel messages waiting for the current session, in
+//   store order, each {id, source, label, text} (label and text as shown).
+// queuedDrafts: the drafts queued under the conversation's scope key, in
+//   queue order, each {id, text, displayText}.
+// texts: the notices' texts in the locale's language, read when the lists
+//   change (see QueueNoticeTexts).
+class QueueNoticeFeed : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(QVariantList externalMessages READ externalMessages NOTIFY externalMessagesChanged)
+    Q_PROPERTY(QVariantList queuedDrafts READ queuedDrafts NOTIFY queuedDraftsChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
+
+public:
+    explicit QueueNoticeFeed(QObject *parent = nullptr);
+
+    QObject *viewModel() const;
+    void setViewModel(QObject *viewModel);
+    QVariantList externalMessages() const { return m_externalMessages; }
+    QVariantList queuedDrafts() const { return m_queuedDrafts; }
+    QVariantMap texts() const { return m_texts; }
+
+    // The row's edit: takes the draft out of the queue and, unless the engine
+    // already had it, puts it back into the composer. Runs as a task of its
+    // own; the row goes with the draft.
+    Q_INVOKABLE void editDraft(const QString &draftID);
+    // The row's remove: drops the draft from the queue and retracts it.
+    Q_INVOKABLE void retractDraft(const QString &draftID);
+    // The pop-queue flag for a screen with this feed's drafts.
+    Q_INVOKABLE void syncComposerKeyState(bool ownsComposerKeyState, bool composerFocused) const;
+
+    // The same actions, awaitable (tests).
+    static QCoro::Task<> editDraftTask(QPointer<DaemonChatViewModel> model, QString draftID);
+    static QCoro::Task<> retractDraftTask(QPointer<DaemonChatViewModel> model, QString draftID);
+
+Q_SIGNALS:
+    void viewModelChanged();
+    void externalMessagesChanged();
+    void queuedDraftsChanged();
+    void textsChanged();
+
+private:
+    void refreshExternal();
+    void refreshDrafts();
+    void refreshTexts();
+
+    QPointer<DaemonChatViewModel> m_viewModel;
+    QVariantList m_externalMessages;
+    QVariantList m_queuedDrafts;
+    QVariantMap m_texts;
+};
+
+} // namespace vantor

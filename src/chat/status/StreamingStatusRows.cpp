@@ -1,0 +1,218 @@
+#include "chat/status/StreamingStatusRows.h"
+
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/status/RunStatusText.h"
+
+#include <QVariantList>
+
+namespace vantor {
+
+namespace {
+
+using Types = DaemonChatViewModelTypes;
+
+QString toolStateName(Types::ToolRunStatus status)
+{
+    switch (status) {
+    case Types::ToolRunStatus::running:
+        return QStringLiteral("running");
+    case Types::ToolRunStatus::completed:
+        return QStringLiteral("completed");
+    case Types::ToolRunStatus::denied:
+        return QStringLiteral("denied");
+    }
+    return QStringLiteral("running");
+}
+
+// The dot of a cloud sub-agent: exact, case-sensitive status words.
+QString cloudAgentDot(const QString &status)
+{
+    if (status == u"complete")
+        return QStringLiteral("success");
+    if (status == u"thinking")
+        return QStringLiteral("warning");
+    return QStringLiteral("accent");
+}
+
+QVariant timeValue(const QDateTime &time)
+{
+    return time.isValid() ? QVariant(double(time.toMSecsSinceEpoch())) : QVariant();
+}
+
+QVariantMap toolValue(const Types::ToolStatusEntry &tool)
+{
+    const std::optional<QString> word = RunStatusText::toolStatusWord(tool.status);
+    const std::optional<QString> elapsed = RunStatusText::toolElapsedText(tool);
+    const std::optional<QString> detail = RunStatusText::toolDetailLine(tool);
+    return {{QStringLiteral("id"), tool.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("name"), tool.name},
+            {QStringLiteral("state"), toolStateName(tool.status)},
+            {QStringLiteral("label"),
+             qtTrId(RunStatusText::toolDisplayLabel(tool.name).toUtf8().constData())},
+            {QStringLiteral("statusWord"), word.value_or(QString())},
+            {QStringLiteral("elapsedText"), elapsed.value_or(QString())},
+            {QStringLiteral("detail"), detail.value_or(QString())},
+            {QStringLiteral("hasDetail"), detail.has_value()},
+            {QStringLiteral("isError"), tool.isError}};
+}
+
+QVariantMap cloudAgentValue(const Types::CloudAgentEntry &agent)
+{
+    return {{QStringLiteral("id"), agent.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("agentID"), agent.agentID},
+            {QStringLiteral("status"), agent.status},
+            {QStringLiteral("message"), agent.message},
+            {QStringLiteral("dot"), cloudAgentDot(agent.status)},
+            {QStringLiteral("startedAt"), timeValue(agent.startedAt)},
+            {QStringLiteral("lastUpdate"), timeValue(agent.lastUpdate)}};
+}
+
+} // namespace
+
+StreamingStatusRows StreamingStatusRows::of(const Types::StreamingStatus &status)
+{
+    StreamingStatusRows rows;
+    rows.toolList = !status.toolStatuses.isEmpty();
+    rows.toolListScrolls = status.toolStatuses.size() >= RunStatusText::scrollingToolCount;
+    rows.toolListHeight = RunStatusText::toolListHeight(status);
+    rows.cloudAgents = !status.cloudAgents.isEmpty();
+    rows.taskProgress = status.taskProgress.has_value();
+    rows.browserPill = status.browserToolUsedThisTurn;
+    rows.planCard = status.pendingPlan && !status.pendingPlan->content.isEmpty();
+    const bool retry = RunStatusText::isRetryLine(status.activityLine);
+    rows.activity = !status.activityLine.isEmpty() && (status.cloudAgents.isEmpty() || retry);
+    rows.activityDivider = rows.activity && rows.toolList;
+    rows.retryRow = rows.activity && retry;
+    // A retry line says it all: no subtitle, even when the section is hidden.
+    rows.subtitle = !retry;
+    return rows;
+}
+
+QVariantMap StreamingStatusRows::value(const Types::StreamingStatus &status)
+{
+    const StreamingStatusRows rows = of(status);
+    QVariantList tools;
+    for (const Types::ToolStatusEntry &tool : status.toolStatuses)
+        tools.append(toolValue(tool));
+    QVariantList agents;
+    for (const Types::CloudAgentEntry &agent : status.cloudAgents)
+        agents.append(cloudAgentValue(agent));
+
+    QVariantMap out {{QStringLiteral("showsToolList"), rows.toolList},
+                     {QStringLiteral("toolListScrolls"), rows.toolListScrolls},
+                     {QStringLiteral("toolListHeight"), rows.toolListHeight},
+                     {QStringLiteral("tools"), tools},
+                     {QStringLiteral("showsCloudAgents"), rows.cloudAgents},
+                     {QStringLiteral("cloudAgents"), agents},
+                     {QStringLiteral("showsTaskProgress"), rows.taskProgress},
+                     {QStringLiteral("showsBrowserPill"), rows.browserPill},
+                     {QStringLiteral("showsPlanCard"), rows.planCard},
+                     {QStringLiteral("showsActivity"), rows.activity},
+                     {QStringLiteral("showsActivityDivider"), rows.activityDivider},
+                     {QStringLiteral("showsRetryRow"), rows.retryRow},
+                     {QStringLiteral("showsSubtitle"), rows.subtitle},
+                     {QStringLiteral("runState"), runStateValue(status.runState)}};
+    if (status.taskProgress) {
+        const Types::TaskProgress &progress = *status.taskProgress;
+        out.insert(QStringLiteral("progressCompleted"), double(progress.completed));
+        // The bar counts against at least one task; the text shows the raw total.
+        out.insert(QStringLiteral("progressTotal"), double(std::max<qint64>(progress.total, 1)));
+        out.insert(QStringLiteral("progressText"), RunStatusText::taskProgressText(progress));
+    }
+    if (rows.planCard)
+        out.insert(QStringLiteral("plan"),
+                   QVariantMap {{QStringLiteral("type"), status.pendingPlan->type},
+                                {QStringLiteral("content"), status.pendingPlan->content},
+                                {QStringLiteral("needsReview"), status.pendingPlan->needsReview}});
+    if (rows.activity)
+        out.insert(QStringLiteral("activityText"),
+                   rows.retryRow ? RunStatusText::formatRetryLine(status.activityLine)
+                                 : status.activityLine);
+    return out;
+}
+
+QVariantMap StreamingStatusRows::runStateValue(const Types::RunState &state)
+{
+    using RunState = Types::RunState;
+    QVariantMap out;
+    if (const auto *idle = std::get_if<RunState::SoftIdle>(&state.value)) {
+        out.insert(QStringLiteral("kind"), QStringLiteral("softIdle"));
+        out.insert(QStringLiteral("startedAt"), timeValue(idle->startedAt));
+        out.insert(QStringLiteral("baseElapsed"), idle->baseElapsed);
+    } else if (const auto *retrying = std::get_if<RunState::Retrying>(&state.value)) {
+        out.insert(QStringLiteral("kind"), QStringLiteral("retrying"));
+        out.insert(QStringLiteral("attempt"), double(retrying->attempt));
+    } else if (std::holds_alternative<RunState::HardIdle>(state.value)) {
+        out.insert(QStringLiteral("kind"), QStringLiteral("hardIdle"));
+    } else if (std::holds_alternative<RunState::Compacting>(state.value)) {
+        out.insert(QStringLiteral("kind"), QStringLiteral("compacting"));
+    } else {
+        out.insert(QStringLiteral("kind"), QStringLiteral("active"));
+    }
+    return out;
+}
+
+DaemonChatViewModelTypes::RunState StreamingStatusRows::runStateFromValue(const QVariantMap &value)
+{
+    using RunState = Types::RunState;
+    const QString kind = value.value(QStringLiteral("kind")).toString();
+    if (kind == u"softIdle") {
+        const QVariant startedAt = value.value(QStringLiteral("startedAt"));
+        const QDateTime time = startedAt.isValid()
+                ? QDateTime::fromMSecsSinceEpoch(qint64(startedAt.toDouble()), Qt::UTC)
+                : QDateTime();
+        return RunState::softIdle(time, value.value(QStringLiteral("baseElapsed")).toDouble());
+    }
+    if (kind == u"retrying")
+        return RunState::retrying(qint64(value.value(QStringLiteral("attempt")).toDouble()));
+    if (kind == u"hardIdle")
+        return RunState::hardIdle();
+    if (kind == u"compacting")
+        return RunState::compacting();
+    return RunState::active();
+}
+
+// ---- The feed.
+
+StreamingStatusFeed::StreamingStatusFeed(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QObject *StreamingStatusFeed::viewModel() const
+{
+    return m_viewModel;
+}
+
+void StreamingStatusFeed::setViewModel(QObject *viewModel)
+{
+    auto *model = qobject_cast<DaemonChatViewModel *>(viewModel);
+    if (model == m_viewModel)
+        return;
+    if (m_viewModel)
+        disconnect(m_viewModel, nullptr, this, nullptr);
+    m_viewModel = model;
+    if (model) {
+        connect(model, &DaemonChatViewModel::streamingStatusChanged, this,
+                &StreamingStatusFeed::refresh);
+        connect(model, &DaemonChatViewModel::currentSessionIDChanged, this,
+                &StreamingStatusFeed::refresh);
+        connect(model, &QObject::destroyed, this, &StreamingStatusFeed::refresh);
+    }
+    Q_EMIT viewModelChanged();
+    refresh();
+}
+
+void StreamingStatusFeed::refresh()
+{
+    std::optional<Types::StreamingStatus> status;
+    if (m_viewModel)
+        status = m_viewModel->visibleStreamingStatus();
+    const QVariant next = status ? QVariant(StreamingStatusRows::value(*status)) : QVariant();
+    if (next == m_status)
+        return;
+    m_status = next;
+    Q_EMIT statusChanged();
+}
+
+} // namespace vantor

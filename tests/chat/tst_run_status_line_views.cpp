@@ -1,0 +1,266 @@
+// The run-status line, its tool pills and subtitle, the plan card, the queue
+// notices and a queued row as views: which rows a status builds, the tool
+// list that scrolls and follows its last row, and the row's hover rules.
+
+#include "chat/model/ChatModelTypes.h"
+#include "chat/status/StreamingStatusRows.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+
+using namespace vantor;
+using Types = DaemonChatViewModelTypes;
+using ToolState = Types::ToolRunStatus;
+
+namespace {
+
+Types::ToolStatusEntry tool(const QString &name, ToolState status,
+                            std::optional<QString> args = std::nullopt)
+{
+    Types::ToolStatusEntry entry = Types::ToolStatusEntry::create(name, status);
+    entry.args = std::move(args);
+    return entry;
+}
+
+// Tools, a cloud sub-agent, task progress, a plan and a retry line.
+Types::StreamingStatus busyStatus()
+{
+    Types::StreamingStatus status;
+    Types::ToolStatusEntry read = tool(u"file_read"_qs, ToolState::completed);
+    read.elapsed = 2.34;
+    read.preview = u"  # Notes\n  Friday  "_qs;
+    Types::ToolStatusEntry fetch = tool(u"web_fetch"_qs, ToolState::denied);
+    fetch.elapsed = 1.2;
+    status.toolStatuses = {tool(u"bash"_qs, ToolState::running, u" ls -la "_qs), read, fetch};
+    status.cloudAgents = {Types::CloudAgentEntry::create(
+            u"researcher"_qs, u"thinking"_qs, u"Reading"_qs, QDateTime::currentDateTimeUtc())};
+    status.taskProgress = Types::TaskProgress {1, 3};
+    status.pendingPlan = Types::CloudPlan {u"research_plan"_qs, u"1. Read\n2. Write"_qs, true};
+    status.activityLine = u"Retrying request (attempt 2/5): rate limited"_qs;
+    status.runState = Types::RunState::retrying(2);
+    return status;
+}
+
+} // namespace
+
+class TestRunStatusViews : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    QQuickItem *create(const QString &qml)
+    {
+        QQmlComponent component(m_engine);
+        component.setData(
+                (u"import QtQuick\nimport Vantor.Design\nimport Vantor.Chat\n"_qs + qml).toUtf8(),
+                QUrl(u"qrc:/test.qml"_qs));
+        QObject *object = component.create();
+        if (!object) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        auto *item = qobject_cast<QQuickItem *>(object);
+        item->setParentItem(m_window->contentItem());
+        item->setParent(m_window->contentItem());
+        return item;
+    }
+
+    static QList<QQuickItem *> findAll(QQuickItem *from, const QString &name)
+    {
+        QList<QQuickItem *> found;
+        if (from->objectName() == name)
+            found.append(from);
+        for (QQuickItem *child : from->childItems())
+            found.append(findAll(child, name));
+        return found;
+    }
+    static QQuickItem *find(QQuickItem *from, const QString &name)
+    {
+        const QList<QQuickItem *> all = findAll(from, name);
+        return all.isEmpty() ? nullptr : all.first();
+    }
+    // Shown: visible itself and inside everything around it.
+    static bool shown(QQuickItem *item) { return item && item->isVisible(); }
+    static QString text(QQuickItem *item)
+    {
+        return item ? item->property("text").toString() : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+    }
+
+    void lineShowsTheRowsOfItsStatus()
+    {
+        std::unique_ptr<QQuickItem> view(create(u"StreamingStatusView { width: 700 }"_qs));
+        QVERIFY(view);
+        // Without a status nothing is shown.
+        QVERIFY(!shown(find(view.get(), u"toolList"_qs)));
+        QVERIFY(!shown(find(view.get(), u"RunStateSubtitle"_qs)));
+
+        view->setProperty("status", StreamingStatusRows::value(busyStatus()));
+        QVERIFY(shown(find(view.get(), u"toolList"_qs)));
+        const QList<QQuickItem *> pills = findAll(view.get(), u"ToolPillRow"_qs);
+        QCOMPARE(pills.size(), 3);
+        QCOMPARE(text(find(pills.at(0), u"toolLabel"_qs)), u"Running command"_qs);
+        QCOMPARE(text(find(pills.at(0), u"toolStatusWord"_qs)), u"running…"_qs);
+        QCOMPARE(text(find(pills.at(0), u"toolDetail"_qs)), u"ls -la"_qs);
+        QVERIFY(!shown(find(pills.at(1), u"toolStatusWord"_qs)));
+        QCOMPARE(text(find(pills.at(1), u"toolElapsed"_qs)), u"(2.3s)"_qs);
+        QCOMPARE(text(find(pills.at(1), u"toolDetail"_qs)), u"# Notes   Friday"_qs);
+        QVERIFY(shown(find(pills.at(2), u"toolDeniedMark"_qs)));
+        QVERIFY(!shown(find(pills.at(2), u"toolElapsed"_qs)));
+        QCOMPARE(text(find(pills.at(2), u"toolStatusWord"_qs)), u"denied"_qs);
+
+        QCOMPARE(findAll(view.get(), u"cloudAgentRow"_qs).size(), 1);
+        QVERIFY(find(view.get(), u"CloudAgentElapsed"_qs));
+        QVERIFY(shown(find(view.get(), u"taskProgress"_qs)));
+        QVERIFY(shown(find(view.get(), u"CloudPlanCardView"_qs)));
+        // No browser use, and no model for the pill anyway.
+        QVERIFY(!shown(find(view.get(), u"BrowserVisibilityPill"_qs)));
+        QVERIFY(shown(find(view.get(), u"activitySection"_qs)));
+        QVERIFY(shown(find(view.get(), u"activityDivider"_qs)));
+        QVERIFY(shown(find(view.get(), u"retryRow"_qs)));
+        QVERIFY(!shown(find(view.get(), u"activityLine"_qs)));
+        // The retry line says it: no subtitle.
+        QVERIFY(!shown(find(view.get(), u"RunStateSubtitle"_qs)));
+
+        // Rows are in their order from top to bottom, once laid out.
+        QTest::qWait(100);
+        const QStringList order {u"toolList"_qs, u"cloudAgentRow"_qs, u"taskProgress"_qs,
+                                 u"CloudPlanCardView"_qs, u"activitySection"_qs};
+        double last = -1;
+        for (const QString &name : order) {
+            QQuickItem *item = find(view.get(), name);
+            const double y = item->mapToItem(view.get(), QPointF(0, 0)).y();
+            QVERIFY2(y > last, qPrintable(name));
+            last = y;
+        }
+
+        // A plain line without tools or agents, and the idle subtitle.
+        Types::StreamingStatus plain;
+        plain.activityLine = u"Reading the sources"_qs;
+        plain.runState = Types::RunState::softIdle(QDateTime::currentDateTimeUtc(), 12);
+        plain.browserToolUsedThisTurn = true;
+        view->setProperty("status", StreamingStatusRows::value(plain));
+        QVERIFY(!shown(find(view.get(), u"toolList"_qs)));
+        QVERIFY(findAll(view.get(), u"cloudAgentRow"_qs).isEmpty());
+        QVERIFY(!shown(find(view.get(), u"taskProgress"_qs)));
+        QVERIFY(!shown(find(view.get(), u"CloudPlanCardView"_qs)));
+        QVERIFY(!shown(find(view.get(), u"activityDivider"_qs)));
+        QCOMPARE(text(find(view.get(), u"activityLine"_qs)), u"Reading the sources"_qs);
+        QVERIFY(shown(find(view.get(), u"activityLine"_qs)));
+        QQuickItem *subtitle = find(view.get(), u"RunStateSubtitle"_qs);
+        QVERIFY(shown(subtitle));
+        QVERIFY(text(subtitle).startsWith(u"Still thinking… (12s idle)"_qs)
+                || text(subtitle).startsWith(u"Still thinking… (13s idle)"_qs));
+        // The browser pill needs the model.
+        QVERIFY(!shown(find(view.get(), u"BrowserVisibilityPill"_qs)));
+        QObject model;
+        view->setProperty("viewModel", QVariant::fromValue(&model));
+        QVERIFY(shown(find(view.get(), u"BrowserVisibilityPill"_qs)));
+    }
+
+    void toolListScrollsFromFiveAndFollowsItsLastRow()
+    {
+        std::unique_ptr<QQuickItem> view(create(u"StreamingStatusView { width: 700 }"_qs));
+        QVERIFY(view);
+        Types::StreamingStatus status;
+        for (int i = 0; i < 4; ++i)
+            status.toolStatuses.append(tool(u"grep"_qs, ToolState::completed));
+        view->setProperty("status", StreamingStatusRows::value(status));
+        QQuickItem *list = find(view.get(), u"toolList"_qs);
+        QVERIFY(!list->property("scrolls").toBool());
+
+        for (int i = 0; i < 10; ++i)
+            status.toolStatuses.append(tool(u"grep"_qs, ToolState::completed));
+        view->setProperty("status", StreamingStatusRows::value(status));
+        QVERIFY(list->property("scrolls").toBool());
+        QCOMPARE(list->height(), 220.0);
+        // The new last row comes into view at the bottom.
+        QTRY_VERIFY(list->property("contentY").toDouble() > 0);
+        const double bottom = list->property("contentHeight").toDouble() - list->height();
+        QTRY_COMPARE(list->property("contentY").toDouble(), bottom);
+
+        // A status change without a change of count does not scroll.
+        list->setProperty("contentY", 0.0);
+        status.toolStatuses.last().status = ToolState::running;
+        view->setProperty("status", StreamingStatusRows::value(status));
+        QTest::qWait(300);
+        QCOMPARE(list->property("contentY").toDouble(), 0.0);
+    }
+
+    void queuedRowShowsItsEditButtonOnlyWhileHovered()
+    {
+        std::unique_ptr<QQuickItem> row(create(
+                u"QueuedDraftRow { width: 500; item: ({ id: \"d1\", displayText: \"Hello\" });"
+                u" editHelp: \"Edit\"; retractHelp: \"Remove\" }"_qs));
+        QVERIFY(row);
+        QSignalSpy edits(row.get(), SIGNAL(edit()));
+        QSignalSpy retracts(row.get(), SIGNAL(retract()));
+        QQuickItem *editButton = find(row.get(), u"queuedDraftEdit"_qs);
+        QQuickItem *removeButton = find(row.get(), u"queuedDraftRemove"_qs);
+        QCOMPARE(text(find(row.get(), u"queuedDraftText"_qs)), u"Hello"_qs);
+        QCOMPARE(editButton->opacity(), 0.0);
+        QVERIFY(!editButton->isEnabled());
+        // The hidden button keeps its place.
+        QVERIFY(editButton->width() > 0);
+        QVERIFY(removeButton->isEnabled());
+        QMetaObject::invokeMethod(removeButton, "clicked");
+        QCOMPARE(retracts.size(), 1);
+
+        row->setProperty("isHovering", true);
+        QCOMPARE(editButton->opacity(), 1.0);
+        QVERIFY(editButton->isEnabled());
+        QMetaObject::invokeMethod(editButton, "clicked");
+        QCOMPARE(edits.size(), 1);
+    }
+
+    void queueNoticesShowOnlyWhatWaits()
+    {
+        std::unique_ptr<QQuickItem> notices(create(u"QueueNotices { width: 640 }"_qs));
+        QVERIFY(notices);
+        // Nothing queued, no model: no notice.
+        QVERIFY(!notices->isVisible());
+        QCOMPARE(notices->height(), 0.0);
+        notices->setProperty("queuedDrafts",
+                             QVariantList {QVariantMap {{u"id"_qs, u"d1"_qs},
+                                                        {u"displayText"_qs, u"Later"_qs}}});
+        QVERIFY(notices->isVisible());
+        QVERIFY(shown(find(notices.get(), u"queuedDraftsNotice"_qs)));
+        QVERIFY(!shown(find(notices.get(), u"externalQueueNotice"_qs)));
+        QCOMPARE(findAll(notices.get(), u"QueuedDraftRow"_qs).size(), 1);
+    }
+
+    void planCardShowsItsTextOnly()
+    {
+        std::unique_ptr<QQuickItem> card(create(
+                u"CloudPlanCardView { width: 400; plan: ({ type: \"approved\", content: \"\" }) }"_qs));
+        QVERIFY(card);
+        QVERIFY(!shown(find(card.get(), u"planContent"_qs)));
+        card->setProperty(
+                "plan",
+                QVariantMap {{u"type"_qs, u"Research_plan"_qs}, {u"content"_qs, u"1. Read"_qs}});
+        QVERIFY(shown(find(card.get(), u"planContent"_qs)));
+    }
+};
+
+QTEST_MAIN(TestRunStatusViews)
+#include "tst_run_status_line_views.moc"
