@@ -290,8 +290,9 @@ private Q_SLOTS:
 
         // A second passage joins; opened without the inspector, no way back.
         s.view.sideChatClose();
-        QVERIFY(s.view.openSideChatFromSelection(QVariantMap {
-                {u"id"_qs, u"a2"_qs}, {u"messageId"_qs, u"S-0"_qs}, {u"selectedText"_qs, u"x"_qs}}));
+        QVERIFY(s.view.openSideChatFromSelection(QVariantMap {{u"id"_qs, u"a2"_qs},
+                                                              {u"messageId"_qs, u"S-0"_qs},
+                                                              {u"selectedText"_qs, u"x"_qs}}));
         QVERIFY(!s.view.sideChatReturnsToInspector());
         QCOMPARE(s.side().anchors().size(), 2);
         // A passage without its message is refused.
@@ -428,8 +429,8 @@ private Q_SLOTS:
         // Nothing cached while the inspector is hidden.
         QCOMPARE(s.view.inspectorContext({}, {}).artifactCount, 0);
         s.view.toggleInspector();
-        const TaskInspectorContext context = s.view.inspectorContext(
-                {}, {{u"A"_qs, QUrl(u"https://a.example"_qs)}});
+        const TaskInspectorContext context =
+                s.view.inspectorContext({}, {{u"A"_qs, QUrl(u"https://a.example"_qs)}});
         QCOMPARE(context.artifactCount, 1);
         QCOMPARE(context.sourceCount, 1);
         QCOMPARE(context.sessionID, std::optional(u"S"_qs));
@@ -442,8 +443,8 @@ private Q_SLOTS:
     void switchToSelectedAgentDoesNothing()
     {
         Fixture f;
-        f.model.setAgents({DaemonChatViewModel::AgentItem::defaultAgent(),
-                           chattest::agent(u"writer"_qs)});
+        f.model.setAgents(
+                {DaemonChatViewModel::AgentItem::defaultAgent(), chattest::agent(u"writer"_qs)});
         f.model.setSelectedAgent(DaemonChatViewModel::AgentItem::defaultAgent());
         f.model.setMessages({chattest::message(u"m"_qs)});
         DaemonChatView view(&f.model, &f.defaults);
@@ -556,10 +557,11 @@ private Q_SLOTS:
         QCOMPARE(value.value(u"recommendationID"_qs).toString(), u"rec-1"_qs);
         QCOMPARE(value.value(u"items"_qs).toList().size(), 1);
 
-        const QList<std::pair<Phase, QString>> phases {
-                {Phase::continuing, u"continuing"_qs}, {Phase::dismissing, u"dismissing"_qs},
-                {Phase::failed, u"failed"_qs}, {Phase::dismissFailed, u"dismissFailed"_qs},
-                {Phase::awaitingCompletion, QString()}};
+        const QList<std::pair<Phase, QString>> phases {{Phase::continuing, u"continuing"_qs},
+                                                       {Phase::dismissing, u"dismissing"_qs},
+                                                       {Phase::failed, u"failed"_qs},
+                                                       {Phase::dismissFailed, u"dismissFailed"_qs},
+                                                       {Phase::awaitingCompletion, QString()}};
         for (const auto &[phase, text] : phases) {
             m.setSkillRecommendationPhases({{u"rec-1"_qs, phase}});
             QCOMPARE(s.view.skillRecommendationPhaseText(), text);
@@ -593,6 +595,34 @@ private Q_SLOTS:
         QCOMPARE(s.view.activeWebViewModel(), s.view.ownWebViewModel());
     }
 
+    void pageReportsReachTheModel()
+    {
+        Screen s;
+        DaemonChatViewModel &m = s.f.model;
+        MessageWebViewModel *page = s.view.activeWebViewModel();
+        QVERIFY(page->onContentRendered);
+        QVERIFY(page->onDocumentLoadFailureChanged);
+
+        page->onDocumentLoadFailureChanged(true);
+        QVERIFY(m.didDocumentLoadFail());
+        page->onDocumentLoadFailureChanged(false);
+        QVERIFY(!m.didDocumentLoadFail());
+        QVERIFY(m.isAwaitingContentRender());
+        // A render of another load does not count; this load's does.
+        page->onContentRendered(m.sessionLoadGeneration() + 1);
+        QVERIFY(m.isAwaitingContentRender());
+        page->onContentRendered(m.sessionLoadGeneration());
+        QVERIFY(!m.isAwaitingContentRender());
+
+        // An external page gets the same two reports.
+        MessageWebViewModel external;
+        s.view.setExternalWebViewModel(&external);
+        QVERIFY(external.onContentRendered);
+        external.onDocumentLoadFailureChanged(true);
+        QVERIFY(m.didDocumentLoadFail());
+        s.view.setExternalWebViewModel(nullptr);
+    }
+
     void replyAnchorsFromQml()
     {
         Screen s;
@@ -605,6 +635,20 @@ private Q_SLOTS:
         QCOMPARE(s.view.replyAnchors().first().reply, std::optional(u"why"_qs));
         QCOMPARE(s.view.replyAnchorList().first().toMap().value(u"selectedText"_qs).toString(),
                  u"Hello"_qs);
+
+        // The chip's edits: the first match gets the reply, every match goes.
+        s.view.setReplyAnchors({anchor(u"a"_qs), anchor(u"b"_qs), anchor(u"a"_qs)});
+        s.view.updateReplyAnchor(u"a"_qs, u"because"_qs);
+        QCOMPARE(s.view.replyAnchors().at(0).reply, std::optional(u"because"_qs));
+        QCOMPARE(s.view.replyAnchors().at(2).reply, std::nullopt);
+        QSignalSpy changed(&s.view, &DaemonChatView::replyAnchorsChanged);
+        s.view.updateReplyAnchor(u"zzz"_qs, u"x"_qs);
+        QVERIFY(changed.isEmpty());
+        s.view.deleteReplyAnchor(u"a"_qs);
+        QCOMPARE(s.view.replyAnchors().size(), 1);
+        QCOMPARE(s.view.replyAnchors().first().id, u"b"_qs);
+        s.view.clearReplyAnchors();
+        QVERIFY(s.view.replyAnchors().isEmpty());
     }
 };
 

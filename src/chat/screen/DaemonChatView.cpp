@@ -45,15 +45,18 @@ double TrailingPanelGeometry::trailingInset(double screenWidth, double storedWid
 
 // ---- Construction and inputs.
 
-DaemonChatView::DaemonChatView(QObject *parent) : DaemonChatView(nullptr, nullptr, parent) { }
+DaemonChatView::DaemonChatView(QObject *parent)
+    : DaemonChatView(nullptr, nullptr, parent)
+{
+}
 
 DaemonChatView::DaemonChatView(DaemonChatViewModel *viewModel, platform::Defaults *defaults,
                                QObject *parent)
-    : QObject(parent),
-      m_defaults(defaults),
-      m_ownWebViewModel(std::make_unique<MessageWebViewModel>()),
-      m_sideChatWebViewModel(std::make_unique<MessageWebViewModel>()),
-      m_sideChatState(std::make_unique<ConversationSideChatState>(
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_ownWebViewModel(std::make_unique<MessageWebViewModel>())
+    , m_sideChatWebViewModel(std::make_unique<MessageWebViewModel>())
+    , m_sideChatState(std::make_unique<ConversationSideChatState>(
               nullptr, ConversationSideChatEnvironment {defaults, nullptr}))
 {
     setViewModel(viewModel);
@@ -84,6 +87,7 @@ void DaemonChatView::setViewModel(DaemonChatViewModel *viewModel)
         disconnect(connection);
     m_viewModelConnections.clear();
     m_viewModel = viewModel;
+    bindTranscriptPage(activeWebViewModel());
     if (m_viewModel) {
         connectViewModel();
         setHasMessagesForChrome(!m_viewModel->messages().isEmpty());
@@ -145,6 +149,25 @@ void DaemonChatView::connectViewModel()
     m_cachedMessageCount = model->messages().size();
 }
 
+void DaemonChatView::bindTranscriptPage(MessageWebViewModel *page)
+{
+    if (!page)
+        return;
+    QPointer<DaemonChatViewModel> model = m_viewModel;
+    page->onContentRendered = [model](std::optional<qint64> generation) {
+        if (model)
+            model->transcriptDidRender(generation);
+    };
+    page->onDocumentLoadFailureChanged = [model](bool failed) {
+        if (!model)
+            return;
+        if (failed)
+            model->markDocumentLoadFailed();
+        else
+            model->clearDocumentLoadFailure();
+    };
+}
+
 void DaemonChatView::setAcceptsProcessCommands(bool accepts)
 {
     if (m_acceptsProcessCommands == accepts)
@@ -166,10 +189,11 @@ void DaemonChatView::setExternalWebViewModel(MessageWebViewModel *model)
     if (m_externalWebViewModel == model)
         return;
     m_externalWebViewModel = model;
+    bindTranscriptPage(activeWebViewModel());
     Q_EMIT externalWebViewModelChanged();
 }
 
-void DaemonChatView::setToast(ToastManager *toast)
+void DaemonChatView::setToast(design::ToastManager *toast)
 {
     if (m_toast == toast)
         return;
@@ -374,6 +398,24 @@ void DaemonChatView::setReplyAnchorList(const QVariantList &anchors)
     setReplyAnchors(std::move(list));
 }
 
+void DaemonChatView::updateReplyAnchor(const QString &id, const QString &reply)
+{
+    QList<MessageTextAnchor> anchors = m_replyAnchors;
+    const auto found = std::find_if(anchors.begin(), anchors.end(),
+                                    [&](const MessageTextAnchor &a) { return a.id == id; });
+    if (found == anchors.end())
+        return;
+    found->reply = reply;
+    setReplyAnchors(std::move(anchors));
+}
+
+void DaemonChatView::deleteReplyAnchor(const QString &id)
+{
+    QList<MessageTextAnchor> anchors = m_replyAnchors;
+    anchors.removeIf([&](const MessageTextAnchor &a) { return a.id == id; });
+    setReplyAnchors(std::move(anchors));
+}
+
 void DaemonChatView::refreshInspectorCache()
 {
     if (!m_viewModel) {
@@ -414,7 +456,8 @@ double DaemonChatView::inspectorWidthStorage() const
 
 void DaemonChatView::setInspectorWidthStorage(double width)
 {
-    if (inspectorWidthStorage() == width && defaults().contains(QString::fromLatin1(inspectorWidthKey)))
+    if (inspectorWidthStorage() == width
+        && defaults().contains(QString::fromLatin1(inspectorWidthKey)))
         return;
     defaults().setValue(QString::fromLatin1(inspectorWidthKey), width);
     Q_EMIT geometryChanged();
@@ -438,7 +481,7 @@ void DaemonChatView::setLiveInspectorWidthValue(const QVariant &width)
     bool ok = false;
     const double value = width.toDouble(&ok);
     setLiveInspectorWidth(width.isValid() && !width.isNull() && ok ? std::optional(value)
-                                                                    : std::nullopt);
+                                                                   : std::nullopt);
 }
 
 void DaemonChatView::commitInspectorWidth()
@@ -501,8 +544,9 @@ bool DaemonChatView::showsShareButton() const
             && !model.streamingStatus().has_value() && !model.isShareInProgress(*sessionID);
 }
 
-TaskInspectorContext DaemonChatView::inspectorContext(const QList<TaskInspectorDecision> &decisions,
-                                                      const QList<TaskInspectorSource> &sources) const
+TaskInspectorContext
+DaemonChatView::inspectorContext(const QList<TaskInspectorDecision> &decisions,
+                                 const QList<TaskInspectorSource> &sources) const
 {
     if (!m_viewModel)
         return {};

@@ -3,8 +3,11 @@
 #include "chat/inspector/TaskInspectorContext.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/sidechat/ConversationSideChatState.h"
+#include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/SessionResources.h"
+#include "design/feedback/ToastManager.h"
 
 #include <QList>
 #include <QObject>
@@ -19,15 +22,7 @@
 #include <memory>
 #include <optional>
 
-Q_MOC_INCLUDE("chat/sidechat/ConversationSideChatState.h")
-Q_MOC_INCLUDE("chat/transcript/MessageWebViewModel.h")
-Q_MOC_INCLUDE("design/feedback/ToastManager.h")
-
 namespace vantor {
-
-class ConversationSideChatState;
-class MessageWebViewModel;
-class ToastManager;
 
 namespace platform {
 class Defaults;
@@ -71,13 +66,12 @@ class DaemonChatView : public QObject
                        NOTIFY ownsComposerKeyStateChanged)
     Q_PROPERTY(vantor::MessageWebViewModel *externalWebViewModel READ externalWebViewModel WRITE
                        setExternalWebViewModel NOTIFY externalWebViewModelChanged)
-    Q_PROPERTY(vantor::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
 
     // View-local state.
     Q_PROPERTY(vantor::MessageWebViewModel *webViewModel READ activeWebViewModel NOTIFY
                        externalWebViewModelChanged)
-    Q_PROPERTY(vantor::MessageWebViewModel *sideChatWebViewModel READ sideChatWebViewModel
-                       CONSTANT)
+    Q_PROPERTY(vantor::MessageWebViewModel *sideChatWebViewModel READ sideChatWebViewModel CONSTANT)
     Q_PROPERTY(vantor::ConversationSideChatState *sideChatState READ sideChatState CONSTANT)
     Q_PROPERTY(bool showShareSheet READ showShareSheet WRITE setShowShareSheet NOTIFY
                        showShareSheetChanged)
@@ -129,8 +123,8 @@ class DaemonChatView : public QObject
     Q_PROPERTY(int searchCurrent READ searchCurrent NOTIFY columnChanged)
     Q_PROPERTY(int searchTotal READ searchTotal NOTIFY columnChanged)
     Q_PROPERTY(QVariant skillRecommendation READ skillRecommendationValue NOTIFY columnChanged)
-    Q_PROPERTY(QString skillRecommendationPhase READ skillRecommendationPhaseText NOTIFY
-                       columnChanged)
+    Q_PROPERTY(
+            QString skillRecommendationPhase READ skillRecommendationPhaseText NOTIFY columnChanged)
     Q_PROPERTY(bool skillActionsDisabled READ skillActionsDisabled NOTIFY columnChanged)
     Q_PROPERTY(bool showsQuotaBanner READ showsQuotaBanner NOTIFY columnChanged)
     Q_PROPERTY(bool showsCreditsBanner READ showsCreditsBanner NOTIFY columnChanged)
@@ -159,8 +153,8 @@ public:
     void setOwnsComposerKeyState(bool owns);
     MessageWebViewModel *externalWebViewModel() const { return m_externalWebViewModel; }
     void setExternalWebViewModel(MessageWebViewModel *model);
-    ToastManager *toast() const { return m_toast; }
-    void setToast(ToastManager *toast);
+    design::ToastManager *toast() const { return m_toast; }
+    void setToast(design::ToastManager *toast);
     // Told once the engine accepted an answer given in the transcript.
     void setOnApprovalResolved(std::function<void(const QString &)> callback)
     {
@@ -213,6 +207,11 @@ public:
     void setReplyAnchors(QList<MessageTextAnchor> anchors);
     QVariantList replyAnchorList() const;
     void setReplyAnchorList(const QVariantList &anchors);
+
+    // The composer chip's edits of the reply anchors.
+    Q_INVOKABLE void updateReplyAnchor(const QString &id, const QString &reply);
+    Q_INVOKABLE void deleteReplyAnchor(const QString &id);
+    Q_INVOKABLE void clearReplyAnchors() { setReplyAnchors({}); }
 
     const QList<SessionResource> &cachedResources() const { return m_cachedResources; }
     const QList<TaskInspectorDecision> &cachedInspectorDecisions() const
@@ -332,6 +331,9 @@ Q_SIGNALS:
 
 private:
     void connectViewModel();
+    // Until the full page bindings exist: the page's render and document
+    // failure reports reach the model.
+    void bindTranscriptPage(MessageWebViewModel *page);
     void setShowResourcesInspector(bool show);
     void setShowSideChat(bool show);
     void setSideChatReturnsToInspector(bool returns);
@@ -349,7 +351,7 @@ private:
     bool m_acceptsProcessCommands = false;
     bool m_ownsComposerKeyState = false;
     QPointer<MessageWebViewModel> m_externalWebViewModel;
-    QPointer<ToastManager> m_toast;
+    QPointer<design::ToastManager> m_toast;
     std::function<void(const QString &)> m_onApprovalResolved;
 
     std::unique_ptr<MessageWebViewModel> m_ownWebViewModel;
