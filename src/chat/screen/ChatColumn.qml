@@ -11,8 +11,8 @@ import Vantor.Chat
 ColumnLayout {
     id: column
 
-    // The screen's state (DaemonChatView).
-    required property DaemonChatView view
+    // The screen's state; the screen gives its own.
+    property DaemonChatView view: DaemonChatView {}
     // The skill recommendation card, handed down by the screen's host.
     property Component skillRecommendationCard: null
     // The name in the new-session greeting ("userDisplayName").
@@ -55,7 +55,6 @@ ColumnLayout {
         Item {
             objectName: "MessagesPane"
             readonly property var viewModel: column.viewModel
-            readonly property var webViewModel: column.view.webViewModel
         }
     }
 

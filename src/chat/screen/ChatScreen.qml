@@ -100,7 +100,6 @@ Item {
         height: screen.height
         x: screen.width - width * screen.sideChatShown
         readonly property var state: chatView.sideChatState
-        readonly property var webViewModel: chatView.sideChatWebViewModel
         readonly property bool offersBack: chatView.sideChatReturnsToInspector
         function back() { chatView.sideChatBack() }
         function close() { chatView.sideChatClose() }
@@ -111,7 +110,6 @@ Item {
     Popup {
         id: shareSheet
         objectName: "shareSheet"
-        parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
         padding: 0

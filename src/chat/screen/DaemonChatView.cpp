@@ -54,8 +54,6 @@ DaemonChatView::DaemonChatView(DaemonChatViewModel *viewModel, platform::Default
                                QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
-    , m_ownWebViewModel(std::make_unique<MessageWebViewModel>())
-    , m_sideChatWebViewModel(std::make_unique<MessageWebViewModel>())
     , m_sideChatState(std::make_unique<ConversationSideChatState>(
               nullptr, ConversationSideChatEnvironment {defaults, nullptr}))
 {
@@ -87,7 +85,8 @@ void DaemonChatView::setViewModel(DaemonChatViewModel *viewModel)
         disconnect(connection);
     m_viewModelConnections.clear();
     m_viewModel = viewModel;
-    bindTranscriptPage(activeWebViewModel());
+    bindTranscriptPage(m_externalWebViewModel ? m_externalWebViewModel.data()
+                                              : m_ownWebViewModel.get());
     if (m_viewModel) {
         connectViewModel();
         setHasMessagesForChrome(!m_viewModel->messages().isEmpty());
@@ -149,7 +148,7 @@ void DaemonChatView::connectViewModel()
     m_cachedMessageCount = model->messages().size();
 }
 
-void DaemonChatView::bindTranscriptPage(MessageWebViewModel *page)
+void DaemonChatView::bindTranscriptPage(MessageWebViewModel *page) const
 {
     if (!page)
         return;
@@ -189,7 +188,8 @@ void DaemonChatView::setExternalWebViewModel(MessageWebViewModel *model)
     if (m_externalWebViewModel == model)
         return;
     m_externalWebViewModel = model;
-    bindTranscriptPage(activeWebViewModel());
+    bindTranscriptPage(m_externalWebViewModel ? m_externalWebViewModel.data()
+                                              : m_ownWebViewModel.get());
     Q_EMIT externalWebViewModelChanged();
 }
 
@@ -211,7 +211,24 @@ void DaemonChatView::notifyApprovalResolved(const QString &requestID) const
 
 MessageWebViewModel *DaemonChatView::activeWebViewModel() const
 {
-    return m_externalWebViewModel ? m_externalWebViewModel.data() : m_ownWebViewModel.get();
+    return m_externalWebViewModel ? m_externalWebViewModel.data() : ownWebViewModel();
+}
+
+MessageWebViewModel *DaemonChatView::ownWebViewModel() const
+{
+    if (!m_ownWebViewModel) {
+        m_ownWebViewModel = std::make_unique<MessageWebViewModel>();
+        if (!m_externalWebViewModel)
+            bindTranscriptPage(m_ownWebViewModel.get());
+    }
+    return m_ownWebViewModel.get();
+}
+
+MessageWebViewModel *DaemonChatView::sideChatWebViewModel() const
+{
+    if (!m_sideChatWebViewModel)
+        m_sideChatWebViewModel = std::make_unique<MessageWebViewModel>();
+    return m_sideChatWebViewModel.get();
 }
 
 namespace {

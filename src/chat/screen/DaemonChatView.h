@@ -163,10 +163,12 @@ public:
     void notifyApprovalResolved(const QString &requestID) const;
 
     // ---- View-local state.
-    MessageWebViewModel *ownWebViewModel() const { return m_ownWebViewModel.get(); }
+    // The two page models are made when first asked for: a page model
+    // brings up the web engine.
+    MessageWebViewModel *ownWebViewModel() const;
     // The external model when given, else the screen's own.
     MessageWebViewModel *activeWebViewModel() const;
-    MessageWebViewModel *sideChatWebViewModel() const { return m_sideChatWebViewModel.get(); }
+    MessageWebViewModel *sideChatWebViewModel() const;
     ConversationSideChatState *sideChatState() const { return m_sideChatState.get(); }
 
     bool showShareSheet() const { return m_showShareSheet; }
@@ -333,7 +335,7 @@ private:
     void connectViewModel();
     // Until the full page bindings exist: the page's render and document
     // failure reports reach the model.
-    void bindTranscriptPage(MessageWebViewModel *page);
+    void bindTranscriptPage(MessageWebViewModel *page) const;
     void setShowResourcesInspector(bool show);
     void setShowSideChat(bool show);
     void setSideChatReturnsToInspector(bool returns);
@@ -354,8 +356,8 @@ private:
     QPointer<design::ToastManager> m_toast;
     std::function<void(const QString &)> m_onApprovalResolved;
 
-    std::unique_ptr<MessageWebViewModel> m_ownWebViewModel;
-    std::unique_ptr<MessageWebViewModel> m_sideChatWebViewModel;
+    mutable std::unique_ptr<MessageWebViewModel> m_ownWebViewModel;
+    mutable std::unique_ptr<MessageWebViewModel> m_sideChatWebViewModel;
     std::unique_ptr<ConversationSideChatState> m_sideChatState;
     bool m_showShareSheet = false;
     bool m_isImagePreviewOpen = false;
