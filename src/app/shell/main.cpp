@@ -27,6 +27,7 @@
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     VantorImageSchemeHandler::registerUrlScheme();
     // The transcript's web views share the windows' graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     platform::quitOnTerminationSignals();
@@ -102,7 +104,7 @@ int main(int argc, char *argv[])
     if (transcriptSample) {
         design::Theme::shared().setAppearanceOverride(
                 arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
-        TranscriptSample::showWindow();
+        TranscriptSample::showWindow(engine);
         return application.exec();
     }
     if (chatScreenSample)
