@@ -902,5 +902,21 @@
         <source>%@ has a question</source>
         <translation>%@ has a question</translation>
     </message>
+    <message id="Empty">
+        <source>Empty</source>
+        <translation>No messages yet</translation>
+    </message>
+    <message id="Chat.ContentLoadFailed">
+        <source>This conversation could not be displayed</source>
+        <translation>This conversation could not be displayed</translation>
+    </message>
+    <message id="Chat.ReloadConversation">
+        <source>Reload Conversation</source>
+        <translation>Reload Conversation</translation>
+    </message>
+    <message id="%@, Welcome to Vantor">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1, Welcome to Vantor</translation>
+    </message>
 </context>
 </TS>

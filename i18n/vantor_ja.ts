@@ -901,5 +901,21 @@
         <source>%@ has a question</source>
         <translation>%@ から質問があります</translation>
     </message>
+    <message id="Empty">
+        <source>Empty</source>
+        <translation>まだメッセージはありません</translation>
+    </message>
+    <message id="Chat.ContentLoadFailed">
+        <source>This conversation could not be displayed</source>
+        <translation>この会話を表示できませんでした</translation>
+    </message>
+    <message id="Chat.ReloadConversation">
+        <source>Reload Conversation</source>
+        <translation>会話を再読み込み</translation>
+    </message>
+    <message id="%@, Welcome to Vantor">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1 さん、Vantor へようこそ</translation>
+    </message>
 </context>
 </TS>

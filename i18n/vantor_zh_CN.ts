@@ -901,5 +901,21 @@
         <source>%@ has a question</source>
         <translation>%@ 有一个问题</translation>
     </message>
+    <message id="Empty">
+        <source>Empty</source>
+        <translation>暂无消息</translation>
+    </message>
+    <message id="Chat.ContentLoadFailed">
+        <source>This conversation could not be displayed</source>
+        <translation>无法显示此对话</translation>
+    </message>
+    <message id="Chat.ReloadConversation">
+        <source>Reload Conversation</source>
+        <translation>重新加载对话</translation>
+    </message>
+    <message id="%@, Welcome to Vantor">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1，欢迎使用 Vantor</translation>
+    </message>
 </context>
 </TS>

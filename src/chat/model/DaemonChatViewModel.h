@@ -783,6 +783,17 @@ public:
     static bool isDroppedWhileStopping(SSEEvent::Kind kind);
     static bool isCancellationErrorText(const QString &message);
 
+    // ---- Messages pane: the empty conversation's greeting and starter
+    // prompts (DaemonChatViewModelGuidePrompts.cpp).
+    // "%@, Welcome to Vantor" with the stored "userDisplayName", or
+    // "Welcome to Vantor" when there is none.
+    QString welcomeGreeting() const;
+    // A guide prompt's text for the model's locale.
+    QString resolvedGuideText(const LocalizedString &text) const;
+    // Sends the prompt's text for the locale, trimmed; a blank one sends
+    // nothing.
+    QCoro::Task<> sendGuidePrompt(GuidePrompt prompt);
+
 private:
     // Owner and session pairs of blocked statuses, with the monotonic time
     // of their last log line.
