@@ -40,7 +40,7 @@ QJsonObject bodyOf(const QJsonValue &request)
 }
 
 // A visible item of the window by object name, or null.
-QQuickItem *visibleItem(QQuickItem *root, const QString &name)
+QQuickItem *visibleItem(QObject *root, const QString &name)
 {
     const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
     for (QQuickItem *item : items) {
@@ -65,7 +65,8 @@ class TestChatScreen : public QObject
     QStringList m_scripts;
 
     DaemonChatViewModel &model() { return m_host->model(); }
-    QQuickItem *root() { return m_window->contentItem(); }
+    // Items are children of the window's objects, not of its content item.
+    QObject *root() { return m_window; }
     MessageWebViewModel *page() { return m_view->activeWebViewModel(); }
 
     // The composer's text editor on screen (the new-session pane's or the
@@ -82,13 +83,11 @@ class TestChatScreen : public QObject
         QVERIFY(item);
         item->forceActiveFocus();
         QTRY_VERIFY(item->hasActiveFocus());
-        QTest::keyClicks(m_window, text);
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
         QTRY_COMPARE(composerText(), text);
     }
-    void press(Qt::Key key)
-    {
-        QTest::keyClick(m_window, key);
-    }
+    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
 
     bool scriptsContain(const QString &part, const QString &also = {}) const
     {
@@ -117,7 +116,7 @@ class TestChatScreen : public QObject
         m_stub->controlCall("POST", u"/control/sessions"_qs,
                             QJsonDocument(QJsonObject {{u"id"_qs, id},
                                                        {u"agent"_qs, u"main"_qs},
-                                                       {u"title"_qs, u"Stored "_qs + id},
+                                                       {u"title"_qs, QString(u"Stored "_qs + id)},
                                                        {u"turns"_qs, list}})
                                     .toJson(QJsonDocument::Compact));
     }
@@ -264,16 +263,29 @@ private Q_SLOTS:
         storeSession(u"long"_qs, 250);
         open(u"long"_qs);
         waitForPage();
+        // The page has shown the newest window.
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), kPageTimeoutMs);
         const QString old = u"long-10"_qs;
         QVERIFY(!model().containsMessage(old));
-        postScrollToMessage(old);
+        MessageNavigation::postScrollToMessage(old);
         QTRY_VERIFY_WITH_TIMEOUT(model().containsMessage(old), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"scrollToMessage("_qs, old), 15000);
+        // The page scrolls there: with the earlier messages, or on its own.
+        const QString target = MessageWebViewCoordinator::jsStringLiteral(old) + u')';
+        QTRY_VERIFY_WITH_TIMEOUT(
+                std::any_of(m_scripts.cbegin(), m_scripts.cend(),
+                            [&](const QString &script) {
+                                return (script.startsWith(u"prependMessages("_qs)
+                                        || script.startsWith(u"scrollToMessage("_qs))
+                                        && script.endsWith(target);
+                            }),
+                15000);
     }
 
     void unconfirmedRenderShowsFailureAndReloadRecovers()
     {
         storeSession(u"fails"_qs, 2);
+        storeSession(u"first"_qs, 1);
+        open(u"first"_qs);
         waitForPage();
         // The page renders but its report never reaches the model.
         const auto report = page()->onContentRendered;

@@ -52,9 +52,16 @@ ColumnLayout {
 
     Component {
         id: messagesPane
-        Item {
+        MessagesPane {
             objectName: "MessagesPane"
-            readonly property var viewModel: column.viewModel
+            viewModel: column.viewModel
+            webViewModel: column.view.viewModel ? column.view.webViewModel : null
+            isImagePreviewOpen: column.view.isImagePreviewOpen
+            hasMessagesForChrome: column.view.hasMessagesForChrome
+            onHasMessagesForChromeChanged: {
+                if (column.view.hasMessagesForChrome !== hasMessagesForChrome)
+                    column.view.hasMessagesForChrome = hasMessagesForChrome
+            }
         }
     }
 
@@ -101,7 +108,9 @@ ColumnLayout {
             id: skillCard
             // Leading-aligned, at most the readable width, 24 from the sides.
             x: Math.max(24, (parent.width - column.contentWidth) / 2)
-            y: 10
+            // Comes up from the bottom edge as it fades in.
+            y: skillCardRow.shown ? 10 : 10 + implicitHeight
+            Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
             width: Math.min(parent.width - 48, column.contentWidth)
             active: skillCardRow.shown
             sourceComponent: column.skillRecommendationCard

@@ -85,6 +85,7 @@ void DaemonChatView::setViewModel(DaemonChatViewModel *viewModel)
         disconnect(connection);
     m_viewModelConnections.clear();
     m_viewModel = viewModel;
+    rebuildJump();
     bindTranscriptPage(m_externalWebViewModel ? m_externalWebViewModel.data()
                                               : m_ownWebViewModel.get());
     if (m_viewModel) {
@@ -167,11 +168,39 @@ void DaemonChatView::bindTranscriptPage(MessageWebViewModel *page) const
     };
 }
 
+void DaemonChatView::rebuildJump()
+{
+    m_jump.reset();
+    if (!m_viewModel)
+        return;
+    m_jump = std::make_unique<JumpToMessage>(m_viewModel);
+    m_jump->setWebViewModel(activeWebViewModel());
+    m_jump->setFollowsScrollTrigger(true);
+    m_jump->setAcceptsProcessCommands(m_acceptsProcessCommands);
+}
+
+void DaemonChatView::jumpToMessage(const QString &messageID)
+{
+    if (m_jump)
+        m_jump->jumpToMessage(messageID);
+}
+
+void DaemonChatView::jumpToReplyAnchor(const QString &anchorID)
+{
+    MessageWebViewModel *page = activeWebViewModel();
+    if (page && page->coordinator && page->coordinator->isReady())
+        page->coordinator->evaluateJavaScript(QStringLiteral("scrollToReplyAnchor(")
+                                              + MessageWebViewCoordinator::jsStringLiteral(anchorID)
+                                              + QStringLiteral(")"));
+}
+
 void DaemonChatView::setAcceptsProcessCommands(bool accepts)
 {
     if (m_acceptsProcessCommands == accepts)
         return;
     m_acceptsProcessCommands = accepts;
+    if (m_jump)
+        m_jump->setAcceptsProcessCommands(accepts);
     Q_EMIT acceptsProcessCommandsChanged();
 }
 
@@ -190,6 +219,8 @@ void DaemonChatView::setExternalWebViewModel(MessageWebViewModel *model)
     m_externalWebViewModel = model;
     bindTranscriptPage(m_externalWebViewModel ? m_externalWebViewModel.data()
                                               : m_ownWebViewModel.get());
+    if (m_jump)
+        m_jump->setWebViewModel(activeWebViewModel());
     Q_EMIT externalWebViewModelChanged();
 }
 

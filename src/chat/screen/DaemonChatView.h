@@ -3,6 +3,7 @@
 #include "chat/inspector/TaskInspectorContext.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/JumpToMessage.h"
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/WebPayloads.h"
@@ -286,6 +287,14 @@ public:
     // and the side chat and the inspector's caches start empty.
     void resetForSessionChange();
 
+    // ---- Jumps in the transcript.
+    // The search's scroll anchor, the outline's "vdScrollToMessage" and the
+    // inspector's jump; none without a chat session model.
+    JumpToMessage *jump() const { return m_jump.get(); }
+    Q_INVOKABLE void jumpToMessage(const QString &messageID);
+    // The composer chip's jump to the passage a reply anchor quotes.
+    Q_INVOKABLE void jumpToReplyAnchor(const QString &anchorID);
+
     // ---- The column.
     bool showsSearchBar() const;
     QString searchQuery() const;
@@ -345,7 +354,10 @@ private:
     void updateStopButton(bool isSending);
     platform::Defaults &defaults() const;
 
+    void rebuildJump();
+
     QPointer<DaemonChatViewModel> m_viewModel;
+    std::unique_ptr<JumpToMessage> m_jump;
     QList<QMetaObject::Connection> m_viewModelConnections;
     // The message count the inspector's caches were last checked against.
     qsizetype m_cachedMessageCount = 0;
