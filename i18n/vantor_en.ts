@@ -918,5 +918,13 @@
         <source>%1, Welcome to Vantor</source>
         <translation>%1, Welcome to Vantor</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>Add more context, or just send…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>Add direction…</translation>
+    </message>
 </context>
 </TS>

@@ -917,5 +917,13 @@
         <source>%1, Welcome to Vantor</source>
         <translation>%1 さん、Vantor へようこそ</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>補足があれば入力、なければそのまま送信…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>指示を追加…</translation>
+    </message>
 </context>
 </TS>

@@ -917,5 +917,13 @@
         <source>%1, Welcome to Vantor</source>
         <translation>%1，欢迎使用 Vantor</translation>
     </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>补充更多背景，或直接发送…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>补充指示…</translation>
+    </message>
 </context>
 </TS>
