@@ -84,6 +84,7 @@ ColumnLayout {
                     objectName: "newSessionComposer"
                     Layout.fillWidth: true
                     sourceComponent: composerPane
+                    // The new-session pane's composer shows four lines.
                     onLoaded: item.fixedLines = 4
                 }
             }
@@ -189,10 +190,35 @@ ColumnLayout {
 
     Component {
         id: composerPane
-        Item {
-            objectName: "ComposerPane"
-            property int fixedLines: 0
-            implicitHeight: 0
+        ComposerPane {
+            id: composer
+            viewModel: column.viewModel
+            hasMessagesForChrome: column.view.hasMessagesForChrome
+            composerStopButtonVisible: column.view.composerStopButtonVisible
+            ownsComposerKeyState: column.view.ownsComposerKeyState
+            replyAnchors: column.view.replyAnchors
+            // Two-way: the pane writes these itself, so they are fed by
+            // Binding elements and copied back on change.
+            Binding {
+                target: composer
+                property: "focused"
+                value: column.view.composerFocused
+            }
+            Binding {
+                target: composer
+                property: "pendingImageInjection"
+                value: column.view.pendingImageInjection
+            }
+            onFocusedChanged: {
+                if (column.view.composerFocused !== focused)
+                    column.view.composerFocused = focused
+            }
+            onPendingImageInjectionChanged: column.view.pendingImageInjection = pendingImageInjection
+            onSelectAgent: agent => column.view.switchAgent(agent)
+            onUpdateReplyAnchor: (anchorId, text) => column.view.updateReplyAnchor(anchorId, text)
+            onDeleteReplyAnchor: anchorId => column.view.deleteReplyAnchor(anchorId)
+            onClearReplyAnchors: column.view.clearReplyAnchors()
+            onJumpToReplyAnchor: anchorId => column.view.jumpToReplyAnchor(anchorId)
         }
     }
 }
