@@ -83,6 +83,9 @@ class TestChatScreen : public QObject
         QVERIFY(item);
         item->forceActiveFocus();
         QTRY_VERIFY(item->hasActiveFocus());
+        // The composer takes the focus by itself shortly after it appears.
+        QTest::qWait(400);
+        QTRY_VERIFY(item->hasActiveFocus());
         for (const QChar c : text)
             QTest::keyClick(m_window, c.toLatin1());
         QTRY_COMPARE(composerText(), text);
@@ -127,12 +130,15 @@ class TestChatScreen : public QObject
     }
     void waitForPage()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->isReady(), kPageTimeoutMs);
-        if (!m_scriptsConnected && page()->coordinator) {
+        // The recorder joins as soon as the page has a coordinator, before
+        // the page reports ready and is brought up to date.
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->coordinator, kPageTimeoutMs);
+        if (!m_scriptsConnected) {
             connect(page()->coordinator, &MessageWebViewCoordinator::scriptSent, this,
                     [this](const QString &script) { m_scripts.append(script); });
             m_scriptsConnected = true;
         }
+        QTRY_VERIFY_WITH_TIMEOUT(page()->isReady(), kPageTimeoutMs);
     }
     bool m_scriptsConnected = false;
 
@@ -190,13 +196,15 @@ private Q_SLOTS:
     {
         QVERIFY(m_view->showsNewSessionPane());
         QVERIFY(visibleItem(root(), u"NewSessionComposePane"_qs));
-        type(u"Plan the week [slow]"_qs);
+        // A turn that waits (up to 5 s) before its reply, so the page is up
+        // while it runs.
+        type(u"Plan the week [hold]"_qs);
         press(Qt::Key_Return);
+        QTRY_VERIFY(model().isSending());
 
         QTRY_VERIFY(!m_view->showsNewSessionPane());
         QTRY_VERIFY(visibleItem(root(), u"MessagesPane"_qs));
         waitForPage();
-        QTRY_VERIFY(model().isSending());
         // Both indicators while the reply streams.
         QTRY_VERIFY(scriptsContain(u"setStreamingState(true)"_qs));
         QTRY_VERIFY(scriptsContain(u"setProcessingIndicator(true"_qs));
@@ -221,7 +229,7 @@ private Q_SLOTS:
                 [&] {
                     for (const QJsonObject &body : messageBodies()) {
                         if (body.value(u"inject_only").toBool()
-                            && body.value(u"message").toString().contains(u"invoices"_qs))
+                            && body.value(u"text").toString().contains(u"invoices"_qs))
                             return true;
                     }
                     return false;

@@ -158,6 +158,16 @@ void DaemonChatView::bindTranscriptPage(MessageWebViewModel *page) const
         if (model)
             model->transcriptDidRender(generation);
     };
+    // A page that comes up while a reply streams is told so at once: the
+    // indicator calls made before it was ready were dropped.
+    QPointer<MessageWebViewModel> guardedPage = page;
+    page->onReady = [model, guardedPage] {
+        if (!model || !guardedPage || !guardedPage->coordinator)
+            return;
+        guardedPage->coordinator->setStreamingState(model->isSending());
+        guardedPage->coordinator->setProcessingIndicator(
+                model->visibleStreamingStatus().has_value());
+    };
     page->onDocumentLoadFailureChanged = [model](bool failed) {
         if (!model)
             return;

@@ -343,7 +343,8 @@ Q_SIGNALS:
 private:
     void connectViewModel();
     // Until the full page bindings exist: the page's render and document
-    // failure reports reach the model.
+    // failure reports reach the model, and a page that reports ready gets
+    // both indicators.
     void bindTranscriptPage(MessageWebViewModel *page) const;
     void setShowResourcesInspector(bool show);
     void setShowSideChat(bool show);
