@@ -212,6 +212,11 @@ private Q_SLOTS:
         QTRY_VERIFY(scriptsContain(u"Hello, world"_qs));
         QTRY_VERIFY(scriptsContain(u"setStreamingState(false)"_qs));
         QVERIFY(model().currentSessionID().has_value());
+        // The transcript takes the column's free height.
+        QQuickItem *pane = visibleItem(root(), u"MessagesPane"_qs);
+        QQuickItem *composer = visibleItem(root(), u"columnComposer"_qs);
+        QVERIFY(pane && composer);
+        QCOMPARE(pane->height() + composer->height(), m_window->height());
         // The composer of the column took over, empty.
         QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
         QCOMPARE(composerText(), QString());

@@ -159,6 +159,8 @@ ColumnLayout {
     ColumnLayout {
         objectName: "QueueNotices"
         Layout.fillWidth: true
+        // A nested layout would take a share of the free height otherwise.
+        Layout.fillHeight: false
         spacing: 0
         Item {
             objectName: "externalQueueNotice"
@@ -183,6 +185,9 @@ ColumnLayout {
         id: columnComposer
         objectName: "columnComposer"
         Layout.fillWidth: true
+        // Under the transcript's readable width, centred.
+        Layout.maximumWidth: column.contentWidth + 2 * column.standardPadding
+        Layout.alignment: Qt.AlignHCenter
         active: !column.newSessionMode
         visible: active
         sourceComponent: composerPane

@@ -3,6 +3,8 @@
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/ChatWebViewTheme.h"
+#include "design/theme/Theme.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 
@@ -58,6 +60,16 @@ DaemonChatView::DaemonChatView(DaemonChatViewModel *viewModel, platform::Default
               nullptr, ConversationSideChatEnvironment {defaults, nullptr}))
 {
     setViewModel(viewModel);
+    // A change of appearance re-themes the page of the screen's transcript.
+    connect(&design::Theme::shared(), &design::Theme::darkChanged, this, [this] {
+        // Only pages that exist: asking for one would make it.
+        MessageWebViewModel *main =
+                m_externalWebViewModel ? m_externalWebViewModel.data() : m_ownWebViewModel.get();
+        for (MessageWebViewModel *page : {main, m_sideChatWebViewModel.get()}) {
+            if (page && page->rebuildTheme)
+                page->rebuildTheme();
+        }
+    });
 }
 
 DaemonChatView::~DaemonChatView() = default;
@@ -157,6 +169,15 @@ void DaemonChatView::bindTranscriptPage(MessageWebViewModel *page) const
     page->onContentRendered = [model](std::optional<qint64> generation) {
         if (model)
             model->transcriptDidRender(generation);
+    };
+    // The page follows the application's appearance.
+    page->themeJSON = design::ChatWebViewTheme::makeThemeJSON();
+    page->rebuildTheme = [guarded = QPointer<MessageWebViewModel>(page)] {
+        if (!guarded)
+            return;
+        guarded->themeJSON = design::ChatWebViewTheme::makeThemeJSON();
+        if (guarded->coordinator)
+            guarded->coordinator->applyTheme();
     };
     // A page that comes up while a reply streams is told so at once: the
     // indicator calls made before it was ready were dropped.
