@@ -44,8 +44,10 @@ QList<Message> conversation(int count, const QString &prefix = u"m"_qs)
 {
     QList<Message> list;
     for (int i = 0; i < count; ++i)
-        list.append(i % 2 == 0 ? userMessage(prefix + QString::number(i))
-                               : chattest::message(prefix + QString::number(i), u"answer"_qs));
+        list.append(i % 2 == 0 ? userMessage(prefix + QString::number(i),
+                                             u"question "_qs + QString::number(i))
+                               : chattest::message(prefix + QString::number(i),
+                                                   u"answer "_qs + QString::number(i)));
     return list;
 }
 
@@ -119,7 +121,7 @@ private Q_SLOTS:
         const QList<Message> three = conversation(3);
         QList<Message> four = conversation(4);
         QList<Message> edited = three;
-        edited[2].content = u"better answer"_qs;
+        edited[1].content = u"better answer"_qs;
         const auto publish = [](Model &m, QList<Message> messages) {
             m.setMessages(std::move(messages));
             m.setTranscriptPublishRevision(m.transcriptPublishRevision() + 1);
@@ -163,7 +165,7 @@ private Q_SLOTS:
                 {"a changed message is updated in place",
                  [&](Model &m) { m.setMessages(three); },
                  [&](Model &m) { m.setMessages(edited); },
-                 {u"update m2"_qs},
+                 {u"update m1"_qs, u"update m2"_qs}, // the last one always
                  std::nullopt},
                 {"an edit cut back to a user message reloads anchored there, keeping the anchor",
                  [&](Model &m) { m.setMessages(four); },
@@ -243,6 +245,7 @@ private Q_SLOTS:
     {
         PaneFixture p;
         p.pane.handleAppear();
+        p.page->take();
         QSignalSpy chrome(&p.pane, &DaemonMessagesPane::hasMessagesForChromeChanged);
         SessionResource resource;
         resource.id = u"r1"_qs;
@@ -573,8 +576,8 @@ private Q_SLOTS:
         // 250 turns: 500 stored messages, two and a half history windows.
         QJsonArray turns;
         for (int i = 0; i < 250; ++i)
-            turns.append(QJsonObject {{u"user"_qs, u"question "_qs + QString::number(i)},
-                                      {u"reply"_qs, u"Answer "_qs + QString::number(i)}});
+            turns.append(QJsonObject {{u"user"_qs, QString(u"question "_qs + QString::number(i))},
+                                      {u"reply"_qs, QString(u"Answer "_qs + QString::number(i))}});
         const QJsonObject session {{u"id"_qs, u"long"_qs},
                                    {u"title"_qs, u"Long chat"_qs},
                                    {u"agent"_qs, u"writer"_qs},

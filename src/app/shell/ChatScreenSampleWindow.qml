@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Vantor.Design
 import Vantor.Chat
+import Vantor.App
 
 // A window holding the chat screen over a real chat session model, as the
 // navigation shell holds it; opened by --chat-screen-sample and by the
@@ -26,5 +27,6 @@ Window {
         viewModel: window.viewModel
         acceptsProcessCommands: true
         ownsComposerKeyState: true
+        skillRecommendationCard: Component { SkillRecommendationCard {} }
     }
 }

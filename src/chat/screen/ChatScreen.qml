@@ -122,12 +122,11 @@ Item {
         }
         contentItem: Loader {
             active: shareSheet.visible && chatView.currentSessionID !== ""
-            sourceComponent: Item {
-                objectName: "SessionShareSheet"
-                readonly property string sessionID: chatView.currentSessionID
-                readonly property string agentName: chatView.shareAgentName
-                implicitWidth: 420
-                implicitHeight: 200
+            sourceComponent: SessionShareSheet {
+                sessionID: chatView.currentSessionID
+                // Empty for the default agent: it shares without a name.
+                agentName: chatView.shareAgentName
+                onDismissed: chatView.showShareSheet = false
             }
         }
     }

@@ -5,8 +5,6 @@
 #include "chat/transcript/ChatWebViewResyncPlanner.h"
 #include "chat/transcript/MessageWebViewModel.h"
 
-#include <QTimer>
-
 #include <algorithm>
 
 namespace vantor {
@@ -95,6 +93,11 @@ void DaemonMessagesPane::attachModel()
         watch(signal, false);
 }
 
+MessageWebViewModel *DaemonMessagesPane::webViewModel() const
+{
+    return m_webViewModel;
+}
+
 void DaemonMessagesPane::setWebViewModel(MessageWebViewModel *model)
 {
     if (m_webViewModel == model)
@@ -136,10 +139,15 @@ void DaemonMessagesPane::scheduleFlush()
     if (m_flushScheduled)
         return;
     m_flushScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_flushScheduled)
-            flushPendingChanges();
-    });
+    // A posted call of normal priority: it runs before the screen's
+    // low-priority scroll-trigger reaction posted in the same turn.
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_flushScheduled)
+                    flushPendingChanges();
+            },
+            Qt::QueuedConnection);
 }
 
 void DaemonMessagesPane::flushPendingChanges()

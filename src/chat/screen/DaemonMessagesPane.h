@@ -74,7 +74,7 @@ public:
 
     Model *viewModel() const { return m_model; }
     void setViewModel(Model *model);
-    MessageWebViewModel *webViewModel() const { return m_webViewModel; }
+    MessageWebViewModel *webViewModel() const;
     // Also points the page at this model's coordinator.
     void setWebViewModel(MessageWebViewModel *model);
     // Tests hand in a page that records its calls.
