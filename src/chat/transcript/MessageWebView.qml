@@ -2,6 +2,7 @@ import QtQuick
 import QtWebEngine
 import QtWebChannel
 import Vantor.Design
+import Vantor.Chat
 
 // The web transcript of one MessageWebViewModel. The item makes a web view
 // of its own and attaches it to the model, whose coordinator drives the page
