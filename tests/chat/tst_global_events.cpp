@@ -897,6 +897,35 @@ private Q_SLOTS:
         QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
     }
 
+    void dismissThroughTheEngine()
+    {
+        Events f;
+        f.on(u"s1"_qs);
+        const SkillRecommendation r =
+                recommendation(u"rec-9"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
+        f.dispatch(E::SkillRecommendation {r});
+        const QString route = u"/skill-recommendations/rec-9/dismiss"_qs;
+
+        // A refused dismiss keeps the card, marked so it can be tried again.
+        m_stub->failNext("POST", route, 500, "{}");
+        test::wait(f.model.dismissSkillRecommendation(r));
+        QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-9"_qs),
+                 Model::SkillRecommendationPhase::dismissFailed);
+        QCOMPARE(f.model.currentSkillRecommendation()->recommendationID, u"rec-9"_qs);
+
+        // The second try reaches the engine and the card goes.
+        test::wait(f.model.dismissSkillRecommendation(r));
+        QCOMPARE(m_stub->requests(route).size(), 2);
+        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendationPhases().isEmpty());
+        QVERIFY(!f.model.currentSkillRecommendation());
+        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-9"_qs));
+
+        // A dismiss of what is no longer offered sends nothing.
+        test::wait(f.model.dismissSkillRecommendation(r));
+        QCOMPARE(m_stub->requests(route).size(), 2);
+    }
+
     // ---- Share tasks, suggestions and project counts.
 
     void shareTasks()
