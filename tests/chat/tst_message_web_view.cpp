@@ -39,7 +39,8 @@ namespace {
 constexpr int kLoadTimeoutMs = 30000;
 
 // A window as the chat screen builds it: the transcript item, and a plain
-// item over it (shown on request) standing for the screen's own layers.
+// item over it (shown on request) standing for the screen's own layers. On
+// request a second transcript item over the same model comes in beside it.
 const QByteArray kWindowQml =
         "import QtQuick\n"
         "import Vantor.Chat\n"
@@ -47,12 +48,18 @@ const QByteArray kWindowQml =
         "    id: root\n"
         "    property MessageWebViewModel model\n"
         "    property bool overlay: false\n"
+        "    property bool second: false\n"
         "    MessageWebView { anchors.fill: parent; webViewModel: root.model }\n"
         "    Rectangle {\n"
         "        objectName: 'overlay'\n"
         "        visible: root.overlay\n"
         "        x: 40; y: 60; width: 160; height: 100\n"
         "        color: '#ff00ff'\n"
+        "    }\n"
+        "    Loader {\n"
+        "        active: root.second\n"
+        "        x: 450; width: 450; height: 700\n"
+        "        sourceComponent: MessageWebView { webViewModel: root.model }\n"
         "    }\n"
         "}\n";
 
@@ -79,6 +86,10 @@ public:
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/TranscriptWindow.qml")));
+        if (!component.isReady()) {
+            qWarning() << component.errors();
+            return;
+        }
         root.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
                 {{QStringLiteral("model"), QVariant::fromValue(&model)}})));
         if (!root) {
@@ -762,8 +773,8 @@ private Q_SLOTS:
         const QPointer<TranscriptWebView> first = page.model.webView;
         const QPointer<MessageWebViewCoordinator> firstCoordinator = page.model.coordinator;
 
-        auto second = std::make_unique<TranscriptWindow>(page.model);
-        QVERIFY(page.model.webView && page.model.webView != first);
+        page.window->root->setProperty("second", true);
+        QTRY_VERIFY_WITH_TIMEOUT(page.model.webView && page.model.webView != first, kLoadTimeoutMs);
         QVERIFY(!firstCoordinator);
         QVERIFY(!page.model.isReady());
         QVERIFY(page.waitReady());
@@ -772,14 +783,15 @@ private Q_SLOTS:
         // The first item's page hears nothing more: its posts reach no one.
         int readyCalls = 0;
         page.model.onReady = [&] { ++readyCalls; };
+        QTest::ignoreMessage(QtWarningMsg, "Unknown object encountered \"bridge\"");
         TranscriptWindow::eval(
                 first,
                 u"window.webkit.messageHandlers.bridge.postMessage({action: 'ready'}); true"_qs);
         QTest::qWait(300);
         QCOMPARE(readyCalls, 0);
 
-        second.reset();
-        QVERIFY(!page.model.webView);
+        page.window->root->setProperty("second", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.model.webView, kLoadTimeoutMs);
         QVERIFY(!page.model.coordinator);
         QVERIFY(!page.model.isReady());
         // The first item is still there, but it is not the model's view.
