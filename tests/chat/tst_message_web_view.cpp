@@ -1,29 +1,133 @@
-// The transcript page itself, driven through its coordinator in a real web
-// view. A harness records every script call and every post in order.
+// The transcript page itself, in the MessageWebView QML item of a shown
+// window, driven through its coordinator. A harness records every script call
+// and every post in order.
 
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/TranscriptHost.h"
 #include "chat/transcript/TranscriptSample.h"
+#include "chat/transcript/TranscriptWebView.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/ChatWebViewTheme.h"
 #include "platform/AppNotifications.h"
 
+#include <QGuiApplication>
+#include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineView>
-
-#include <QApplication>
+#include <QWebEngineLoadingInfo>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <csignal>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 
 using namespace vantor;
 
 namespace {
 
 constexpr int kLoadTimeoutMs = 30000;
+
+// A window as the chat screen builds it: the transcript item, and a plain
+// item over it (shown on request) standing for the screen's own layers. On
+// request a second transcript item over the same model comes in beside it.
+const QByteArray kWindowQml =
+        "import QtQuick\n"
+        "import Vantor.Chat\n"
+        "Item {\n"
+        "    id: root\n"
+        "    property MessageWebViewModel model\n"
+        "    property bool overlay: false\n"
+        "    property bool second: false\n"
+        "    MessageWebView { anchors.fill: parent; webViewModel: root.model }\n"
+        "    Rectangle {\n"
+        "        objectName: 'overlay'\n"
+        "        visible: root.overlay\n"
+        "        x: 40; y: 60; width: 160; height: 100\n"
+        "        color: '#ff00ff'\n"
+        "    }\n"
+        "    Loader {\n"
+        "        active: root.second\n"
+        "        x: 450; width: 450; height: 700\n"
+        "        sourceComponent: MessageWebView { webViewModel: root.model }\n"
+        "    }\n"
+        "}\n";
+
+// Takes the result of a script the page ran.
+class ScriptResult : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::optional<QVariant> value;
+    Q_INVOKABLE void take(const QVariant &result) { value = result; }
+};
+
+// A shown window with one MessageWebView over `model`.
+class TranscriptWindow
+{
+public:
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    explicit TranscriptWindow(MessageWebViewModel &model)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/TranscriptWindow.qml")));
+        if (!component.isReady()) {
+            qWarning() << component.errors();
+            return;
+        }
+        root.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{QStringLiteral("model"), QVariant::fromValue(&model)}})));
+        if (!root) {
+            qWarning() << component.errors();
+            return;
+        }
+        root->setParentItem(window.contentItem());
+        window.resize(900, 700);
+        root->setSize(QSizeF(900, 700));
+        window.show();
+    }
+
+    ~TranscriptWindow()
+    {
+        // The item goes before its window and engine.
+        root.reset();
+    }
+
+    // Runs a script in the page of `view` and waits for its result.
+    static QVariant eval(TranscriptWebView *view, const QString &script)
+    {
+        if (!view || !view->view())
+            return {};
+        QJSEngine *js = qmlEngine(view->view());
+        ScriptResult sink;
+        QJSEngine::setObjectOwnership(&sink, QJSEngine::CppOwnership);
+        QJSValue callback =
+                js
+                        ->evaluate(QStringLiteral(
+                                "(function (sink) { return function (r) { sink.take(r); }; })"))
+                        .call({js->newQObject(&sink)});
+        QMetaObject::invokeMethod(view->view(), "runJavaScript", Q_ARG(QString, script),
+                                  Q_ARG(QJSValue, callback));
+        if (!QTest::qWaitFor([&] { return sink.value.has_value(); }, kLoadTimeoutMs))
+            qWarning() << "no result from" << script;
+        return sink.value.value_or(QVariant());
+    }
+};
 
 // One transcript page in a shown view, on a manual clock, with every call
 // and post recorded as "call <script>" and "post <action>".
@@ -38,6 +142,8 @@ public:
     QList<bool> failures;
     TranscriptSample::Fixture fixture;
     QTemporaryDir folder;
+    // Last: the window and its item go before the model.
+    std::unique_ptr<TranscriptWindow> window;
 
     PageHarness()
     {
@@ -57,9 +163,11 @@ public:
         };
     }
 
-    QWebEngineView *start()
+    TranscriptWebView *start()
     {
-        QWebEngineView *view = model.makeWebView();
+        window = std::make_unique<TranscriptWindow>(model);
+        if (!model.coordinator)
+            return nullptr;
         QObject::connect(model.coordinator, &MessageWebViewCoordinator::scriptSent,
                          [this](const QString &script) { log.append(u"call "_qs + script); });
         QObject::connect(model.coordinator, &MessageWebViewCoordinator::pagePosted,
@@ -68,9 +176,7 @@ public:
                              posts.append(object);
                              log.append(u"post "_qs + object.value(u"action").toString());
                          });
-        view->resize(900, 700);
-        view->show();
-        return view;
+        return model.webView;
     }
 
     bool waitReady()
@@ -95,13 +201,7 @@ public:
         return names;
     }
 
-    QVariant eval(const QString &script)
-    {
-        std::optional<QVariant> result;
-        model.webView->page()->runJavaScript(script, [&](const QVariant &v) { result = v; });
-        QTest::qWaitFor([&] { return result.has_value(); }, kLoadTimeoutMs);
-        return result.value_or(QVariant());
-    }
+    QVariant eval(const QString &script) { return TranscriptWindow::eval(model.webView, script); }
 
     // A post from inside the page, through the real bridge.
     void postFromPage(const QString &bodyJSON)
@@ -305,18 +405,23 @@ private Q_SLOTS:
         silent.write("<!DOCTYPE html><html><body>silent</body></html>");
         silent.close();
         page.model.pageUrl = QUrl::fromLocalFile(silent.fileName());
-        QWebEngineView *view = page.start();
-        QSignalSpy loads(view->page(), &QWebEnginePage::loadFinished);
+        TranscriptWebView *view = page.start();
+        QVERIFY(view);
+        int loads = 0;
+        connect(view, &TranscriptWebView::loadingChanged, this, [&](const QUrl &, int status) {
+            if (status == QWebEngineLoadingInfo::LoadSucceededStatus)
+                ++loads;
+        });
 
-        QVERIFY(loads.wait(kLoadTimeoutMs));
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 1, kLoadTimeoutMs);
         page.clock.advance(2999);
         QTest::qWait(200);
-        QCOMPARE(loads.size(), 1);
+        QCOMPARE(loads, 1);
         page.clock.advance(1); // attempt 1
-        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 2, kLoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 2, kLoadTimeoutMs);
         QCOMPARE(page.model.coordinator->readyRecoveryAttempts(), 1);
         page.clock.advance(3000); // attempt 2
-        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 3, kLoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 3, kLoadTimeoutMs);
         QCOMPARE(page.model.coordinator->readyRecoveryAttempts(), 2);
         QVERIFY(page.failures.isEmpty());
         QTest::ignoreMessage(QtWarningMsg,
@@ -326,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(page.model.documentLoadFailed());
         page.clock.advance(30000);
         QTest::qWait(300);
-        QCOMPARE(loads.size(), 3);
+        QCOMPARE(loads, 3);
         QCOMPARE(page.failures, QList<bool> {true});
 
         // A late "ready" clears the flag.
@@ -338,7 +443,7 @@ private Q_SLOTS:
     void endedContentProcessReloadsFromTheModel()
     {
         PageHarness page;
-        QWebEngineView *view = page.start();
+        TranscriptWebView *view = page.start();
         QVERIFY(page.waitReady());
         QVERIFY(page.waitPosted(u"rendered"_qs));
         // One more message arrives while the page is up.
@@ -351,11 +456,11 @@ private Q_SLOTS:
                                   6, kLoadTimeoutMs);
 
         page.log.clear();
-        const qint64 pid = view->page()->renderProcessPid();
+        const qint64 pid = view->renderProcessPid();
         QVERIFY(pid > 0);
         // The coordinator hears the end first; the page is not ready then.
         std::optional<bool> readyAtEnd;
-        connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
+        connect(view, &TranscriptWebView::renderProcessTerminated, this,
                 [&] { readyAtEnd = page.model.isReady(); });
         QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(readyAtEnd.has_value(), kLoadTimeoutMs);
@@ -477,7 +582,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(page.heard.size(), 3, kLoadTimeoutMs);
         QCOMPARE(page.heard.last(), u"open https://example.com/"_qs);
         QTest::qWait(300);
-        QCOMPARE(page.model.webView->page()->url(), MessageWebViewModel::bundledPageUrl());
+        QCOMPARE(page.model.webView->url(), MessageWebViewModel::bundledPageUrl());
         QVERIFY(page.model.isReady());
 
         // A second "ready" runs the handshake again, ending in a full reload.
@@ -493,14 +598,17 @@ private Q_SLOTS:
         QStringList asked;
         QStringList warnings;
         QString target;
+        QList<QWindow *> windows;
         page.model.desktop.chooseSaveLocation =
-                [&](QWidget *, const QString &name, bool htmlOnly,
+                [&](QWindow *window, const QString &name, bool htmlOnly,
                     std::function<void(std::optional<QString>)> done) {
+                    windows.append(window);
                     asked.append(name + (htmlOnly ? u" html" : u""));
                     done(target.isEmpty() ? std::nullopt : std::optional<QString>(target));
                 };
-        page.model.desktop.showWarning = [&](QWidget *, const QString &message,
+        page.model.desktop.showWarning = [&](QWindow *window, const QString &message,
                                              const QString &informative) {
+            windows.append(window);
             warnings.append(message);
             QVERIFY(!informative.isEmpty());
         };
@@ -535,6 +643,10 @@ private Q_SLOTS:
         page.postFromPage(u"{action: 'downloadArtifact', html: 'x'}"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(asked.last(), u"artifact.html html"_qs, kLoadTimeoutMs);
         QCOMPARE(warnings.size(), 2);
+        // Every dialog and warning belongs to the transcript's window.
+        QCOMPARE(windows.size(), 6);
+        for (QWindow *window : windows)
+            QCOMPARE(window, &page.window->window);
     }
 
     void hostPatchesThePageAndResyncs()
@@ -543,8 +655,8 @@ private Q_SLOTS:
         TranscriptHost host(clock);
         QTemporaryDir folder;
         const TranscriptSample::Fixture fixture = TranscriptSample::fixture(folder.path());
-        QWebEngineView *view = host.view();
-        view->show();
+        TranscriptWindow window(host.model());
+        QVERIFY(host.model().coordinator);
         QStringList calls;
         connect(host.model().coordinator, &MessageWebViewCoordinator::scriptSent, this,
                 [&](const QString &script) { calls.append(script.section(u'(', 0, 0)); });
@@ -572,11 +684,23 @@ private Q_SLOTS:
                                u"setStreamingState"_qs, u"setProcessingIndicator"_qs}));
         QVERIFY(host.model().isStreaming);
 
-        // Signing out takes the view and the conversation away.
+        // Signing out takes the view and the conversation away; the item
+        // then makes a fresh view, whose page shows the emptied transcript.
+        const QPointer<TranscriptWebView> old = host.model().webView;
         Q_EMIT platform::AppNotifications::shared().vdSignOut();
         QVERIFY(!host.model().webView);
+        QVERIFY(!host.model().coordinator);
         QVERIFY(host.model().messages.isEmpty());
         QVERIFY(!host.model().isStreaming);
+        QTRY_VERIFY_WITH_TIMEOUT(host.model().webView && host.model().webView != old,
+                                 kLoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!old, kLoadTimeoutMs);
+        QVERIFY(ready.wait(kLoadTimeoutMs));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                TranscriptWindow::eval(host.model().webView,
+                                       u"document.querySelectorAll('.msg').length"_qs)
+                        .toInt(),
+                0, kLoadTimeoutMs);
     }
 
     void missingPageAndTearDown()
@@ -595,11 +719,96 @@ private Q_SLOTS:
         QVERIFY(!page.model.webView);
         QVERIFY(!page.model.coordinator);
 
-        // A fresh view for the same model.
+        // The item makes a fresh view for the same model.
         page.model.pageUrl = MessageWebViewModel::bundledPageUrl();
         page.model.messages = page.fixture.messages;
-        page.start();
         QVERIFY(page.waitReady());
+        QTRY_COMPARE_WITH_TIMEOUT(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(),
+                                  5, kLoadTimeoutMs);
+    }
+
+    // The chat screen draws its empty, loading and failure states and its
+    // buttons over the page: an item after the transcript in the same
+    // parent covers the page where it lies, and the page shows elsewhere.
+    void itemsOverThePageAreDrawnOverIt()
+    {
+        PageHarness page;
+        QVERIFY(page.start());
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        // A page colour no theme uses, over the whole page.
+        page.eval(u"(function(){var d=document.createElement('div');"
+                  "d.style.cssText='position:fixed;left:0;top:0;width:100%;height:100%;"
+                  "background:rgb(0,128,255);z-index:2147483647';"
+                  "document.body.appendChild(d);return true;})()"_qs);
+        QQuickWindow &window = page.window->window;
+        const auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3
+                    && qAbs(a.blue() - b.blue()) <= 3;
+        };
+        const QColor pageColour(0, 128, 255);
+        const QColor overlayColour(255, 0, 255);
+        QTRY_VERIFY_WITH_TIMEOUT(near(window.grabWindow().pixelColor(120, 110), pageColour),
+                                 kLoadTimeoutMs);
+
+        page.window->root->setProperty("overlay", true);
+        QTRY_VERIFY_WITH_TIMEOUT(near(window.grabWindow().pixelColor(120, 110), overlayColour),
+                                 kLoadTimeoutMs);
+        const QImage shot = window.grabWindow();
+        QVERIFY(near(shot.pixelColor(41, 61), overlayColour));
+        QVERIFY(near(shot.pixelColor(198, 158), overlayColour));
+        QVERIFY(near(shot.pixelColor(202, 110), pageColour));
+        QVERIFY(near(shot.pixelColor(600, 500), pageColour));
+        // The page still takes script calls under the item.
+        QVERIFY(page.model.isReady());
+    }
+
+    // One view per model: a second item over the same model takes the page
+    // over; when it goes, the model has no page until an item comes again.
+    void theLatestItemDrivesThePage()
+    {
+        PageHarness page;
+        QVERIFY(page.start());
+        QVERIFY(page.waitReady());
+        const QPointer<TranscriptWebView> first = page.model.webView;
+        const QPointer<MessageWebViewCoordinator> firstCoordinator = page.model.coordinator;
+
+        page.window->root->setProperty("second", true);
+        QTRY_VERIFY_WITH_TIMEOUT(page.model.webView && page.model.webView != first, kLoadTimeoutMs);
+        QVERIFY(!firstCoordinator);
+        QVERIFY(!page.model.isReady());
+        QVERIFY(page.waitReady());
+        QTRY_COMPARE_WITH_TIMEOUT(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(),
+                                  5, kLoadTimeoutMs);
+        // The first item's page hears nothing more: its posts reach no one.
+        int readyCalls = 0;
+        page.model.onReady = [&] { ++readyCalls; };
+        QTest::ignoreMessage(QtWarningMsg, "Unknown object encountered \"bridge\"");
+        TranscriptWindow::eval(
+                first,
+                u"window.webkit.messageHandlers.bridge.postMessage({action: 'ready'}); true"_qs);
+        QTest::qWait(300);
+        QCOMPARE(readyCalls, 0);
+
+        page.window->root->setProperty("second", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.model.webView, kLoadTimeoutMs);
+        QVERIFY(!page.model.coordinator);
+        QVERIFY(!page.model.isReady());
+        // The first item is still there, but it is not the model's view.
+        QVERIFY(first);
+    }
+
+    void qmlCannotMakeAModel()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vantor.Chat\nItem { property var m: "
+                          "MessageWebViewModel {} }\n",
+                          QUrl(QStringLiteral("qrc:/tests/MakeModel.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY(!object);
+        QVERIFY(component.errorString().contains(u"made and filled by its owner in C++"_qs));
     }
 };
 
@@ -607,7 +816,8 @@ int main(int argc, char **argv)
 {
     VantorImageSchemeHandler::registerUrlScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    QtWebEngineQuick::initialize();
+    QGuiApplication app(argc, argv);
     TestMessageWebView test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "chat/transcript/MessageNavigation.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/PageActions.h"
+#include "chat/transcript/TranscriptWebView.h"
 #include "platform/AppNotifications.h"
 
 #include "support/WaitTask.h"
@@ -222,7 +223,7 @@ private Q_SLOTS:
 
     void linkPolicy_data()
     {
-        using Page = QWebEnginePage;
+        using Request = QWebEngineNavigationRequest;
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("mainFrame");
@@ -231,31 +232,30 @@ private Q_SLOTS:
         const QUrl page = MessageWebViewModel::bundledPageUrl();
         const QUrl https(u"https://example.com/x"_qs);
         QTest::newRow("https click opens outside")
-                << https << int(Page::NavigationTypeLinkClicked) << true << false << https;
+                << https << int(Request::LinkClickedNavigation) << true << false << https;
         QTest::newRow("http click opens outside")
-                << QUrl(u"http://example.com"_qs) << int(Page::NavigationTypeLinkClicked) << true
+                << QUrl(u"http://example.com"_qs) << int(Request::LinkClickedNavigation) << true
                 << false << QUrl(u"http://example.com"_qs);
         QTest::newRow("mailto click dropped")
-                << QUrl(u"mailto:a@example.com"_qs) << int(Page::NavigationTypeLinkClicked) << true
+                << QUrl(u"mailto:a@example.com"_qs) << int(Request::LinkClickedNavigation) << true
                 << false << QUrl();
         QTest::newRow("file click dropped")
-                << QUrl(u"file:///etc/passwd"_qs) << int(Page::NavigationTypeLinkClicked) << true
+                << QUrl(u"file:///etc/passwd"_qs) << int(Request::LinkClickedNavigation) << true
                 << false << QUrl();
         QTest::newRow("empty click")
-                << QUrl() << int(Page::NavigationTypeLinkClicked) << true << false << QUrl();
+                << QUrl() << int(Request::LinkClickedNavigation) << true << false << QUrl();
         QTest::newRow("page load")
-                << page << int(Page::NavigationTypeTyped) << true << true << QUrl();
-        QTest::newRow("reload") << page << int(Page::NavigationTypeReload) << true << true
-                                << QUrl();
+                << page << int(Request::TypedNavigation) << true << true << QUrl();
+        QTest::newRow("reload") << page << int(Request::ReloadNavigation) << true << true << QUrl();
         QTest::newRow("page with fragment")
-                << QUrl(page.toString() + u"#m1") << int(Page::NavigationTypeBackForward) << true
+                << QUrl(page.toString() + u"#m1") << int(Request::BackForwardNavigation) << true
                 << true << QUrl();
         QTest::newRow("script navigation away")
-                << https << int(Page::NavigationTypeOther) << true << false << QUrl();
+                << https << int(Request::OtherNavigation) << true << false << QUrl();
         QTest::newRow("page in a frame")
-                << page << int(Page::NavigationTypeTyped) << false << false << QUrl();
+                << page << int(Request::TypedNavigation) << false << false << QUrl();
         QTest::newRow("form to the page")
-                << page << int(Page::NavigationTypeFormSubmitted) << true << false << QUrl();
+                << page << int(Request::FormSubmittedNavigation) << true << false << QUrl();
     }
     void linkPolicy()
     {
@@ -264,9 +264,9 @@ private Q_SLOTS:
         QFETCH(bool, mainFrame);
         QFETCH(bool, allow);
         QFETCH(QUrl, outside);
-        const auto decision =
-                TranscriptWebPage::decide(MessageWebViewModel::bundledPageUrl(), url,
-                                          QWebEnginePage::NavigationType(type), mainFrame);
+        const auto decision = TranscriptWebView::decide(
+                MessageWebViewModel::bundledPageUrl(), url,
+                QWebEngineNavigationRequest::NavigationType(type), mainFrame);
         QCOMPARE(decision.allow, allow);
         QCOMPARE(decision.openOutside.value_or(QUrl()), outside);
     }

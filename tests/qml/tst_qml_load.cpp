@@ -24,6 +24,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        // The web engine's QML module warns about its value types once, on
+        // its first import in the process: that import happens here, before
+        // warnings count, and not in whichever file happens to come first.
+        {
+            QQmlEngine engine;
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nimport QtWebEngine\nQtObject {}\n", QUrl());
+            std::unique_ptr<QObject> object(component.create());
+        }
         vantor::test::WarningCollector::install();
     }
     void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }

@@ -1,6 +1,7 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/CalendarConsentDialog.h"
+#include "app/shell/ChatScreenSample.h"
 #include "app/shell/EngineStatus.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
@@ -26,6 +27,7 @@
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
@@ -42,18 +44,21 @@ int main(int argc, char *argv[])
     VantorImageSchemeHandler::registerUrlScheme();
     // The transcript's web views share the windows' graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     platform::quitOnTerminationSignals();
     // --design-gallery shows the design system's gallery instead of the main
     // window, --composer-sample a page with one composer, --transcript-sample
     // the transcript page with a sample conversation (--sample-dark for the
-    // dark appearance).
+    // dark appearance), --chat-screen-sample the chat screen over the
+    // stand-in engine.
     const QStringList arguments = QCoreApplication::arguments();
     const bool designGallery = arguments.contains(QStringLiteral("--design-gallery"));
     const bool composerSample = arguments.contains(QStringLiteral("--composer-sample"));
     const bool transcriptSample = arguments.contains(QStringLiteral("--transcript-sample"));
-    const bool gallery = designGallery || composerSample || transcriptSample;
+    const bool chatScreenSample = arguments.contains(QStringLiteral("--chat-screen-sample"));
+    const bool gallery = designGallery || composerSample || transcriptSample || chatScreenSample;
 
     // One instance per user: a later start hands its deep links to the
     // running one and leaves.
@@ -99,9 +104,11 @@ int main(int argc, char *argv[])
     if (transcriptSample) {
         design::Theme::shared().setAppearanceOverride(
                 arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
-        TranscriptSample::showWindow();
+        TranscriptSample::showWindow(engine);
         return application.exec();
     }
+    if (chatScreenSample)
+        return app::runChatScreenSample(engine, arguments);
     if (gallery) {
         engine.load(QUrl(
                 designGallery

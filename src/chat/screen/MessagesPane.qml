@@ -55,11 +55,11 @@ Item {
 
             // Where the web transcript goes (MessageWebView over
             // root.webViewModel).
-            Rectangle {
+            MessageWebView {
                 objectName: "MessageWebViewSlot"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                color: Theme.vdSurface
+                webViewModel: root.webViewModel
             }
 
             Item {

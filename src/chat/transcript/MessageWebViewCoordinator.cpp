@@ -1,6 +1,7 @@
 #include "chat/transcript/MessageNavigation.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/TranscriptPayloadHelpers.h"
+#include "chat/transcript/TranscriptWebView.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/ColorTheme.h"
 #include "design/theme/Theme.h"
@@ -10,10 +11,9 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QQuickWindow>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 VANTOR_DEFINE_LOG(lcCoordinator, "chat.transcript")
 
@@ -34,15 +34,15 @@ QString flag(bool value)
 } // namespace
 
 MessageWebViewCoordinator::MessageWebViewCoordinator(MessageWebViewModel *model,
-                                                     QWebEngineView *view)
+                                                     TranscriptWebView *view)
     : m_webView(view)
     , m_viewModel(model)
 {
-    if (view && view->page()) {
-        connect(view->page(), &QWebEnginePage::loadingChanged, this,
+    if (view) {
+        connect(view, &TranscriptWebView::loadingChanged, this,
                 &MessageWebViewCoordinator::onLoadingChanged);
-        connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
-                [this] { onRenderProcessTerminated(); });
+        connect(view, &TranscriptWebView::renderProcessTerminated, this,
+                &MessageWebViewCoordinator::onRenderProcessTerminated);
     }
     // Both observers rebuild the theme a turn later, so that every view has
     // seen the change first.
@@ -74,10 +74,10 @@ QString MessageWebViewCoordinator::jsStringLiteral(const QString &text)
 
 void MessageWebViewCoordinator::send(const QString &script)
 {
-    if (!m_isReady || !m_webView || !m_webView->page())
+    if (!m_isReady || !m_webView || !m_webView->hasView())
         return;
     Q_EMIT scriptSent(script);
-    m_webView->page()->runJavaScript(script);
+    m_webView->runJavaScript(script);
 }
 
 void MessageWebViewCoordinator::evaluateJavaScript(const QString &script)
@@ -202,7 +202,7 @@ void MessageWebViewCoordinator::forceScrollToBottom()
 void MessageWebViewCoordinator::repaintViewport()
 {
     if (m_webView)
-        m_webView->update();
+        m_webView->repaint();
     send(QStringLiteral("repaintViewport()"));
 }
 
@@ -226,16 +226,10 @@ void MessageWebViewCoordinator::scrollToMessage(const QString &messageID)
 
 void MessageWebViewCoordinator::applyNativeBackground()
 {
-    if (!m_webView || !m_webView->page())
+    if (!m_webView)
         return;
-    // The view draws no background of its own: before the page paints, and
-    // beyond its edges, the surface colour shows.
-    const QColor surface = design::Theme::shared().vdSurface();
-    m_webView->page()->setBackgroundColor(surface);
-    QPalette palette = m_webView->palette();
-    palette.setColor(QPalette::Window, surface);
-    palette.setColor(QPalette::Base, surface);
-    m_webView->setPalette(palette);
+    // Before the page paints, and beyond its edges, the surface colour shows.
+    m_webView->setBackgroundColor(design::Theme::shared().vdSurface());
 }
 
 void MessageWebViewCoordinator::applyTheme()
@@ -245,12 +239,10 @@ void MessageWebViewCoordinator::applyTheme()
     send(QStringLiteral("setTheme(%1)").arg(m_viewModel->themeJSONLiteral()));
     applyNativeBackground();
     // A later reload starts from the current theme too.
-    if (m_webView && m_webView->page()) {
-        QWebEngineScriptCollection &scripts = m_webView->page()->scripts();
-        for (QWebEngineScript script : scripts.find(QStringLiteral("vd-theme"))) {
-            scripts.remove(script);
+    if (m_webView) {
+        for (QWebEngineScript script : m_webView->userScripts(QStringLiteral("vd-theme"))) {
             script.setSourceCode(m_viewModel->documentStartThemeScript());
-            scripts.insert(script);
+            m_webView->replaceUserScript(script);
         }
     }
 }
@@ -326,15 +318,15 @@ void MessageWebViewCoordinator::recoverDocumentLoad(const QString &reason)
         raiseFailure();
         return;
     }
-    if (m_webView && m_webView->page()) {
+    if (m_webView && m_webView->hasView()) {
         ++m_readyRecoveryAttempts;
         m_isReady = false;
         qCInfo(lcCoordinator).noquote()
                 << QStringLiteral("[MessageWebView] reloading local document after %1 (attempt %2)")
                            .arg(reason)
                            .arg(m_readyRecoveryAttempts);
-        m_webView->page()->triggerAction(QWebEnginePage::Stop);
-        m_webView->page()->triggerAction(QWebEnginePage::Reload);
+        m_webView->stop();
+        m_webView->reload();
         scheduleReadyWatchdog();
         return;
     }
@@ -349,36 +341,37 @@ void MessageWebViewCoordinator::reloadDocument()
     cancelPendingUpdates();
     if (m_viewModel)
         m_viewModel->setDocumentLoadFailed(false);
-    if (m_webView && m_webView->page() && m_viewModel
+    if (m_webView && m_webView->hasView() && m_viewModel
         && !(m_viewModel->pageUrl.scheme() == u"qrc"
              && !QFile::exists(u':' + m_viewModel->pageUrl.path()))) {
-        m_webView->page()->triggerAction(QWebEnginePage::Stop);
+        m_webView->stop();
         // After a failed first load there is no document to reload.
-        if (m_webView->page()->url().isEmpty())
-            m_webView->page()->load(m_viewModel->pageUrl);
+        if (m_webView->url().isEmpty())
+            m_webView->load(m_viewModel->pageUrl);
         else
-            m_webView->page()->triggerAction(QWebEnginePage::Reload);
+            m_webView->reload();
         scheduleReadyWatchdog();
         return;
     }
     raiseFailure();
 }
 
-void MessageWebViewCoordinator::onLoadingChanged(const QWebEngineLoadingInfo &info)
+void MessageWebViewCoordinator::onLoadingChanged(const QUrl &url, int status,
+                                                 const QString &errorString)
 {
     // Only the page's own document counts: a navigation the page policy
     // refused may report a failure of its own.
     if (!m_viewModel
-        || info.url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery)
+        || url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery)
                 != m_viewModel->pageUrl.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery))
         return;
-    switch (info.status()) {
+    switch (QWebEngineLoadingInfo::LoadStatus(status)) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         scheduleReadyWatchdog();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         qCWarning(lcCoordinator).noquote()
-                << QStringLiteral("[MessageWebView] navigation failed: %1").arg(info.errorString());
+                << QStringLiteral("[MessageWebView] navigation failed: %1").arg(errorString);
         recoverDocumentLoad(QStringLiteral("navigation failed"));
         break;
     case QWebEngineLoadingInfo::LoadStartedStatus:
@@ -565,7 +558,7 @@ QCoro::Task<> MessageWebViewCoordinator::copyImage(QString source)
 namespace {
 
 // Writes the bytes; on failure the warning the artifact save shows.
-void writeChosenFile(QPointer<QWidget> window, const TranscriptDesktop &desktop,
+void writeChosenFile(QPointer<QWindow> window, const TranscriptDesktop &desktop,
                      const QString &path, const QByteArray &bytes)
 {
     const std::optional<QString> failure = platform::tryWriteFileAtomically(path, bytes);
@@ -578,7 +571,7 @@ void writeChosenFile(QPointer<QWidget> window, const TranscriptDesktop &desktop,
 QCoro::Task<> MessageWebViewCoordinator::saveImage(QString source, QString filename)
 {
     QPointer<MessageWebViewCoordinator> self(this);
-    QPointer<QWidget> window = m_webView ? m_webView->window() : nullptr;
+    QPointer<QWindow> window = m_webView ? m_webView->window() : nullptr;
     const std::optional<QByteArray> bytes = co_await loadImageData(source);
     if (!self || !bytes || !self->m_viewModel || !self->m_viewModel->desktop.chooseSaveLocation)
         co_return;
@@ -594,7 +587,7 @@ void MessageWebViewCoordinator::downloadArtifact(const QString &html, const QStr
 {
     if (!m_viewModel || !m_viewModel->desktop.chooseSaveLocation)
         return;
-    QPointer<QWidget> window = m_webView ? m_webView->window() : nullptr;
+    QPointer<QWindow> window = m_webView ? m_webView->window() : nullptr;
     const TranscriptDesktop desktop = m_viewModel->desktop;
     desktop.chooseSaveLocation(
             window, PageActions::artifactFileName(filename), true,

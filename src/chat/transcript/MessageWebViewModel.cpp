@@ -2,6 +2,7 @@
 
 #include "chat/transcript/MessagePayloadBuilder.h"
 #include "chat/transcript/TranscriptPayloadHelpers.h"
+#include "chat/transcript/TranscriptWebView.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/ColorTheme.h"
 #include "design/theme/Theme.h"
@@ -17,11 +18,8 @@
 #include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QWebChannel>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QWindow>
 
 VANTOR_DEFINE_LOG(lcWebView, "chat.transcript")
 
@@ -71,13 +69,6 @@ QWebEngineScript documentStartScript(const QString &name, const QString &source)
     return script;
 }
 
-void replaceScript(QWebEngineScriptCollection &scripts, const QWebEngineScript &script)
-{
-    for (const QWebEngineScript &old : scripts.find(script.name()))
-        scripts.remove(old);
-    scripts.insert(script);
-}
-
 } // namespace
 
 // The one object the page reaches through the web channel: it exposes only
@@ -88,9 +79,9 @@ class TranscriptBridge : public QObject
     Q_OBJECT
 
 public:
-    TranscriptBridge(QWebEnginePage *page, QUrl pageUrl, MessageWebViewCoordinator *coordinator)
-        : QObject(page)
-        , m_page(page)
+    TranscriptBridge(TranscriptWebView *view, QUrl pageUrl, MessageWebViewCoordinator *coordinator)
+        : QObject(view)
+        , m_view(view)
         , m_pageUrl(documentAddress(pageUrl))
         , m_coordinator(coordinator)
     {
@@ -98,16 +89,31 @@ public:
 
     Q_INVOKABLE void postMessage(const QJsonValue &body)
     {
-        if (!m_page || !m_coordinator || documentAddress(m_page->url()) != m_pageUrl)
+        if (!m_view || !m_coordinator || documentAddress(m_view->url()) != m_pageUrl)
             return;
         m_coordinator->receivePagePost(body);
     }
 
 private:
-    QPointer<QWebEnginePage> m_page;
+    QPointer<TranscriptWebView> m_view;
     QUrl m_pageUrl;
     QPointer<MessageWebViewCoordinator> m_coordinator;
 };
+
+namespace {
+
+// A dialog over the transcript's window: modal to it, kept above it.
+void keepOver(QWidget *dialog, QWindow *window)
+{
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!window)
+        return;
+    dialog->winId();
+    if (QWindow *handle = dialog->windowHandle())
+        handle->setTransientParent(window);
+}
+
+} // namespace
 
 TranscriptDesktop TranscriptDesktop::standard()
 {
@@ -127,9 +133,9 @@ TranscriptDesktop TranscriptDesktop::standard()
         clipboard->setImage(image);
         return true;
     };
-    desktop.chooseSaveLocation = [](QWidget *window, const QString &suggestedName, bool htmlOnly,
+    desktop.chooseSaveLocation = [](QWindow *window, const QString &suggestedName, bool htmlOnly,
                                     std::function<void(std::optional<QString>)> done) {
-        auto *dialog = new QFileDialog(window);
+        auto *dialog = new QFileDialog();
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->selectFile(suggestedName);
@@ -137,7 +143,7 @@ TranscriptDesktop TranscriptDesktop::standard()
             dialog->setNameFilter(qtTrId("HTML files (*.html *.htm)"));
             dialog->setDefaultSuffix(QStringLiteral("html"));
         }
-        dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+        keepOver(dialog, window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         auto shared =
                 std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
@@ -151,12 +157,11 @@ TranscriptDesktop TranscriptDesktop::standard()
         });
         dialog->open();
     };
-    desktop.showWarning = [](QWidget *window, const QString &message, const QString &informative) {
-        auto *box =
-                new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::Ok, window);
+    desktop.showWarning = [](QWindow *window, const QString &message, const QString &informative) {
+        auto *box = new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::Ok);
         box->setInformativeText(informative);
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+        keepOver(box, window);
         box->open();
     };
     return desktop;
@@ -171,21 +176,14 @@ const QUrl &MessageWebViewModel::bundledPageUrl()
 MessageWebViewModel::MessageWebViewModel(platform::Clock &clock, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
-    , m_profile(new QWebEngineProfile(this))
     , m_imageSchemeHandler(new VantorImageSchemeHandler(this))
 {
-    // Off the record: nothing of the page is kept on disk.
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_profile->installUrlSchemeHandler(QByteArray(VantorImageSchemeHandler::scheme.data(),
-                                                  VantorImageSchemeHandler::scheme.size()),
-                                       m_imageSchemeHandler);
 }
 
 MessageWebViewModel::~MessageWebViewModel()
 {
-    // The view's page uses the profile; it goes first.
-    delete webView.data();
+    // The item may outlive the model: it keeps its view, which hears no more.
+    releaseView(webView);
     delete coordinator.data();
 }
 
@@ -288,44 +286,39 @@ void MessageWebViewModel::setDocumentLoadFailed(bool failed)
     m_documentLoadFailed = failed;
     if (onDocumentLoadFailureChanged)
         onDocumentLoadFailureChanged(failed);
+    Q_EMIT documentLoadFailedChanged();
 }
 
-QWebEngineView *MessageWebViewModel::makeWebView(QWidget *parent)
+void MessageWebViewModel::attachView(TranscriptWebView *view)
 {
-    if (webView)
-        return webView;
-
-    auto *view = new QWebEngineView(parent);
-    auto *page = new TranscriptWebPage(m_profile, pageUrl, desktop.openExternal, view);
-    QWebEngineSettings *settings = page->settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    if (!view || !view->hasView() || webView == view)
+        return;
+    if (webView) {
+        releaseView(webView);
+        delete coordinator.data();
+        coordinator.clear();
+    }
 
     // The theme before any page script, then the bridge.
-    replaceScript(page->scripts(),
-                  documentStartScript(kThemeScriptName, documentStartThemeScript()));
+    view->replaceUserScript(documentStartScript(kThemeScriptName, documentStartThemeScript()));
     const QString channelScript = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     const QString shim = readResource(QStringLiteral(":/Vantor/Chat/WebView/bridge.js"));
     if (channelScript.isEmpty() || shim.isEmpty())
         qCWarning(lcWebView) << "[MessageWebView] web channel script missing";
-    replaceScript(page->scripts(),
-                  documentStartScript(kBridgeScriptName, channelScript + u'\n' + shim));
+    view->replaceUserScript(documentStartScript(kBridgeScriptName, channelScript + u'\n' + shim));
+    if (!view->installSchemeHandler(QByteArray(VantorImageSchemeHandler::scheme.data(),
+                                               VantorImageSchemeHandler::scheme.size()),
+                                    m_imageSchemeHandler))
+        qCWarning(lcWebView) << "[MessageWebView] the view has no profile for the image scheme";
 
-    // The coordinator follows the page's events: the page goes in first.
-    view->setPage(page);
+    // The coordinator follows the view's events from the first load on.
     auto *coordinatorObject = new MessageWebViewCoordinator(this, view);
-    if (!m_channel)
-        m_channel = new QWebChannel(this);
-    const auto registered = m_channel->registeredObjects();
-    for (auto it = registered.cbegin(); it != registered.cend(); ++it)
-        m_channel->deregisterObject(it.value());
-    m_channel->registerObject(QStringLiteral("bridge"),
-                              new TranscriptBridge(page, pageUrl, coordinatorObject));
-    page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
+    if (QWebChannel *channel = view->webChannel()) {
+        channel->registerObject(QStringLiteral("bridge"),
+                                new TranscriptBridge(view, pageUrl, coordinatorObject));
+    } else {
+        qCWarning(lcWebView) << "[MessageWebView] the view has no web channel";
+    }
 
     webView = view;
     coordinator = coordinatorObject;
@@ -333,84 +326,53 @@ QWebEngineView *MessageWebViewModel::makeWebView(QWidget *parent)
 
     if (pageUrl.scheme() == u"qrc" && !QFile::exists(u':' + pageUrl.path())) {
         setDocumentLoadFailed(true);
-        return view;
+        return;
     }
-    page->load(pageUrl);
+    view->load(pageUrl);
     coordinatorObject->scheduleReadyWatchdog();
-    return view;
+}
+
+void MessageWebViewModel::releaseView(TranscriptWebView *view)
+{
+    if (!view)
+        return;
+    view->stop();
+    if (QWebChannel *channel = view->webChannel()) {
+        const auto registered = channel->registeredObjects();
+        for (auto it = registered.cbegin(); it != registered.cend(); ++it)
+            channel->deregisterObject(it.value());
+    }
+}
+
+void MessageWebViewModel::detachView(TranscriptWebView *view)
+{
+    if (!view || webView != view)
+        return;
+    releaseView(view);
+    delete coordinator.data();
+    coordinator.clear();
+    webView.clear();
 }
 
 void MessageWebViewModel::tearDownWebView()
 {
-    if (webView) {
-        webView->stop();
-        if (m_channel) {
-            const auto registered = m_channel->registeredObjects();
-            for (auto it = registered.cbegin(); it != registered.cend(); ++it)
-                m_channel->deregisterObject(it.value());
-        }
-        webView->hide();
-        webView->setParent(nullptr);
-        webView->deleteLater();
-    }
+    QPointer<TranscriptWebView> view = webView;
+    releaseView(view);
     delete coordinator.data();
     coordinator.clear();
     webView.clear();
     messages.clear();
     isStreaming = false;
     setDocumentLoadFailed(false);
+    // Last: the item makes a fresh view, which may attach at once.
+    if (view)
+        Q_EMIT view->tornDown();
 }
 
 void MessageWebViewModel::retryDocumentLoad()
 {
     if (coordinator)
         coordinator->reloadDocument();
-}
-
-// --- TranscriptWebPage -------------------------------------------------------
-
-TranscriptWebPage::TranscriptWebPage(QWebEngineProfile *profile, QUrl pageUrl,
-                                     std::function<void(const QUrl &)> openExternal,
-                                     QObject *parent)
-    : QWebEnginePage(profile, parent)
-    , m_pageUrl(std::move(pageUrl))
-    , m_openExternal(std::move(openExternal))
-{
-}
-
-TranscriptWebPage::Decision TranscriptWebPage::decide(const QUrl &pageUrl, const QUrl &url,
-                                                      NavigationType type, bool isMainFrame)
-{
-    if (type == NavigationTypeLinkClicked) {
-        if (url.isEmpty())
-            return {false, std::nullopt};
-        if (url.scheme() == u"http" || url.scheme() == u"https")
-            return {false, url};
-        return {false, std::nullopt};
-    }
-    // Loads, reloads, history moves: only the bundled page, only in the
-    // main frame. Form submissions and everything else stay put.
-    const bool allowed = isMainFrame && type != NavigationTypeFormSubmitted
-            && documentAddress(url) == documentAddress(pageUrl);
-    return {allowed, std::nullopt};
-}
-
-bool TranscriptWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
-                                                bool isMainFrame)
-{
-    const Decision decision = decide(m_pageUrl, url, type, isMainFrame);
-    if (decision.openOutside && m_openExternal)
-        m_openExternal(*decision.openOutside);
-    return decision.allow;
-}
-
-void TranscriptWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                                 const QString &message, int lineNumber,
-                                                 const QString &sourceID)
-{
-    if (level == ErrorMessageLevel)
-        qCWarning(lcWebView).noquote()
-                << "[MessageWebView] page error:" << message << sourceID << lineNumber;
 }
 
 } // namespace vantor

@@ -14,22 +14,19 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QWebEnginePage>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <map>
 #include <optional>
 
 class QNetworkAccessManager;
-class QWebChannel;
-class QWebEngineLoadingInfo;
-class QWebEngineProfile;
-class QWebEngineView;
-class QWidget;
+class QWindow;
 
 namespace vantor {
 
 class MessageWebViewCoordinator;
+class TranscriptWebView;
 class VantorImageSchemeHandler;
 
 // What the page's actions need of the desktop. The standard set uses the
@@ -43,11 +40,11 @@ struct TranscriptDesktop
     std::function<bool(const QByteArray &)> copyImage;
     // Asks where to save; `done` gets the chosen path, or none when cancelled.
     // `htmlOnly` restricts the dialog to HTML files. `window` may be null.
-    std::function<void(QWidget *window, const QString &suggestedName, bool htmlOnly,
+    std::function<void(QWindow *window, const QString &suggestedName, bool htmlOnly,
                        std::function<void(std::optional<QString>)> done)>
             chooseSaveLocation;
     // A warning alert with the system's single button.
-    std::function<void(QWidget *window, const QString &message, const QString &informative)>
+    std::function<void(QWindow *window, const QString &message, const QString &informative)>
             showWarning;
 
     static TranscriptDesktop standard();
@@ -57,12 +54,18 @@ struct TranscriptDesktop
 // The owner sets the fields directly, fills the callbacks and providers, and
 // drives the page through the coordinator. GUI thread only.
 //
-// The page is the compiled-in "WebView/message-list.html", shown in a
-// QWebEngineView of a private, off-the-record profile (one per model, since a
-// profile takes one handler per URL scheme) that serves this model's images.
+// The page is the compiled-in "WebView/message-list.html", shown by the QML
+// item MessageWebView in a WebEngineView of a private, off-the-record profile
+// of its own (a profile takes one handler per URL scheme) that serves this
+// model's images. The item attaches its view to the model, which makes the
+// coordinator for it. QML sees the model but cannot make one: its callbacks
+// and providers are filled from C++.
 class MessageWebViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A MessageWebViewModel is made and filled by its owner in C++.")
+    Q_PROPERTY(bool documentLoadFailed READ documentLoadFailed NOTIFY documentLoadFailedChanged)
 
 public:
     using Coordinator = MessageWebViewCoordinator;
@@ -120,12 +123,12 @@ public:
     QUrl pageUrl = bundledPageUrl();
 
     VantorImageSchemeHandler *imageSchemeHandler() const { return m_imageSchemeHandler; }
-    QWebEngineProfile *profile() const { return m_profile; }
     QNetworkAccessManager *network();
     platform::Clock &clock() const { return m_clock; }
 
     QPointer<MessageWebViewCoordinator> coordinator;
-    QPointer<QWebEngineView> webView;
+    // The attached view (the C++ side of a MessageWebView item).
+    QPointer<TranscriptWebView> webView;
     bool documentLoadFailed() const { return m_documentLoadFailed; }
 
     bool isReady() const;
@@ -138,9 +141,15 @@ public:
     bool showsOpenApproval(const QString &requestID) const;
     bool showsOpenQuestion(const QString &requestID) const;
 
-    // The existing view, or a new one loading the page.
-    QWebEngineView *makeWebView(QWidget *parent = nullptr);
-    // Signing out: the view and its coordinator go, the messages are emptied.
+    // A MessageWebView item's view: it becomes this model's view, with a new
+    // coordinator, the document-start scripts, the "bridge" and the image
+    // scheme, and loads the page. A view attached before is let go.
+    void attachView(TranscriptWebView *view);
+    // The view goes (its item is going): the coordinator goes with it.
+    // Nothing when `view` is not this model's view.
+    void detachView(TranscriptWebView *view);
+    // Signing out: the view and its coordinator go, the messages are
+    // emptied; the item then makes a fresh view.
     void tearDownWebView();
     void retryDocumentLoad();
 
@@ -154,45 +163,17 @@ public:
     // changes only.
     void setDocumentLoadFailed(bool failed);
 
+Q_SIGNALS:
+    void documentLoadFailedChanged();
+
 private:
+    // Stops the view and takes the bridge off its channel.
+    void releaseView(TranscriptWebView *view);
+
     platform::Clock &m_clock;
-    QWebEngineProfile *m_profile = nullptr;
     VantorImageSchemeHandler *m_imageSchemeHandler = nullptr;
     QNetworkAccessManager *m_network = nullptr;
-    QWebChannel *m_channel = nullptr;
     bool m_documentLoadFailed = false;
-};
-
-// The page the transcript view shows. Navigations stay on the bundled page:
-// a link activation is cancelled and an http or https link opened outside;
-// any other navigation is allowed only to the bundled page in the main frame.
-class TranscriptWebPage : public QWebEnginePage
-{
-    Q_OBJECT
-
-public:
-    TranscriptWebPage(QWebEngineProfile *profile, QUrl pageUrl,
-                      std::function<void(const QUrl &)> openExternal, QObject *parent = nullptr);
-
-    // The decision for a navigation, without side effects: whether to allow
-    // it, and the address to open outside when not.
-    struct Decision
-    {
-        bool allow = false;
-        std::optional<QUrl> openOutside;
-        bool operator==(const Decision &) const = default;
-    };
-    static Decision decide(const QUrl &pageUrl, const QUrl &url, NavigationType type,
-                           bool isMainFrame);
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
-                                  int lineNumber, const QString &sourceID) override;
-
-private:
-    QUrl m_pageUrl;
-    std::function<void(const QUrl &)> m_openExternal;
 };
 
 // The one object that talks to the page: every script call, the per-message
@@ -206,7 +187,7 @@ public:
     static constexpr qint64 updateThrottleMs = 50;
     static constexpr qint64 readyWatchdogMs = 3000;
 
-    MessageWebViewCoordinator(MessageWebViewModel *model, QWebEngineView *view);
+    MessageWebViewCoordinator(MessageWebViewModel *model, TranscriptWebView *view);
     ~MessageWebViewCoordinator() override;
 
     bool isReady() const { return m_isReady; }
@@ -257,7 +238,7 @@ Q_SIGNALS:
     void pagePosted(const QJsonValue &body);
 
 private:
-    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onLoadingChanged(const QUrl &url, int status, const QString &errorString);
     void onRenderProcessTerminated();
     void readyHandshake();
     void raiseFailure();
@@ -268,7 +249,7 @@ private:
     void downloadArtifact(const QString &html, const QString &filename);
     void applyNativeBackground();
 
-    QPointer<QWebEngineView> m_webView;
+    QPointer<TranscriptWebView> m_webView;
     QPointer<MessageWebViewModel> m_viewModel;
     bool m_isReady = false;
     std::map<QString, qint64> m_lastUpdateTimeByID;

@@ -5,8 +5,6 @@
 #include "design/theme/ChatWebViewTheme.h"
 #include "platform/AppNotifications.h"
 
-#include <QWebEngineView>
-
 namespace vantor {
 
 TranscriptHost::TranscriptHost(platform::Clock &clock, QObject *parent)
@@ -25,11 +23,6 @@ TranscriptHost::TranscriptHost(platform::Clock &clock, QObject *parent)
     // Nothing of the last account's conversation stays on screen.
     connect(&platform::AppNotifications::shared(), &platform::AppNotifications::vdSignOut, this,
             &TranscriptHost::tearDown);
-}
-
-QWebEngineView *TranscriptHost::view(QWidget *parent)
-{
-    return m_model->makeWebView(parent);
 }
 
 void TranscriptHost::rebuildTheme()

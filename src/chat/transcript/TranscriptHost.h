@@ -7,9 +7,6 @@
 
 #include <optional>
 
-class QWebEngineView;
-class QWidget;
-
 namespace vantor {
 
 // The least the chat screen needs of a transcript until it exists: owns one
@@ -24,8 +21,8 @@ public:
     explicit TranscriptHost(platform::Clock &clock = platform::Clock::system(),
                             QObject *parent = nullptr);
 
+    // A MessageWebView item over this model shows the page.
     MessageWebViewModel &model() { return *m_model; }
-    QWebEngineView *view(QWidget *parent = nullptr);
 
     // Brings the page to `messages` (oldest first): a full reload, appends,
     // updates or a prepend, as the planner decides. `sessionLoadGeneration`

@@ -10,8 +10,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickView>
 #include <QScreen>
-#include <QWebEngineView>
 
 namespace vantor::TranscriptSample {
 
@@ -191,16 +191,15 @@ void load(TranscriptHost &host, const Fixture &fixture)
     host.showMessages(fixture.messages, 1);
 }
 
-QWidget *showWindow()
+QQuickWindow *showWindow(QQmlEngine &engine)
 {
-    auto *host = new TranscriptHost();
-    QWebEngineView *view = host->view();
-    host->setParent(view);
-    view->setAttribute(Qt::WA_DeleteOnClose);
-    view->setWindowTitle(QStringLiteral("Vantor Dadeziz — Transcript sample"));
+    auto *window = new QQuickView(&engine, nullptr);
+    auto *host = new TranscriptHost(platform::Clock::system(), window);
+    window->setTitle(QStringLiteral("Vantor Dadeziz — Transcript sample"));
+    window->setResizeMode(QQuickView::SizeRootObjectToView);
     // As tall as the screen allows: the whole sample in one view.
-    const QRect screen = view->screen() ? view->screen()->availableGeometry() : QRect();
-    view->resize(1200, screen.isValid() ? qMin(screen.height(), 1400) : 1000);
+    const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect();
+    window->resize(1200, screen.isValid() ? qMin(screen.height(), 1400) : 1000);
     const Fixture sample =
             fixture(platform::Paths::tempDir() + QStringLiteral("/transcript-sample"));
     load(*host, sample);
@@ -209,8 +208,15 @@ QWidget *showWindow()
         if (host->model().coordinator)
             host->model().coordinator->evaluateJavaScript(QStringLiteral("window.scrollTo(0, 0)"));
     });
-    view->show();
-    return view;
+    window->setInitialProperties(
+            {{QStringLiteral("webViewModel"), QVariant::fromValue(&host->model())}});
+    window->setSource(QUrl(QStringLiteral("qrc:/Vantor/Chat/transcript/MessageWebView.qml")));
+    QObject::connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+        if (!visible)
+            window->deleteLater();
+    });
+    window->show();
+    return window;
 }
 
 } // namespace vantor::TranscriptSample

@@ -7,7 +7,8 @@
 #include <QList>
 #include <QString>
 
-class QWidget;
+class QQmlEngine;
+class QQuickWindow;
 
 namespace vantor {
 
@@ -35,8 +36,9 @@ Fixture fixture(const QString &imageFolder);
 // Wires a host to the fixture (providers, theme) and shows it.
 void load(TranscriptHost &host, const Fixture &fixture);
 
-// A window showing the fixture; deleted when closed.
-QWidget *showWindow();
+// A window showing the fixture in a MessageWebView made by `engine`;
+// deleted when closed.
+QQuickWindow *showWindow(QQmlEngine &engine);
 
 } // namespace TranscriptSample
 

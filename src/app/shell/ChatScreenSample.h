@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+
+namespace vantor {
+
+class DaemonChatViewModel;
+class SessionHistory;
+
+namespace platform {
+class Defaults;
+}
+
+namespace app {
+
+// The chat screen over a real chat session model, hosted the way the
+// navigation shell hosts it (it obeys the process commands and owns the
+// composer's key state). The host of the end-to-end tests, and a developer's
+// view reached by --chat-screen-sample, which starts the stand-in engine
+// itself. Everything lives in a temporary folder of its own.
+class ChatScreenHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The model reads session files from `engineHome` and talks to the
+    // engine the engine client is pointed at (VANTOR_ENGINE_PORT).
+    explicit ChatScreenHost(const QString &engineHome, QObject *parent = nullptr);
+    ~ChatScreenHost() override;
+
+    DaemonChatViewModel &model() const { return *m_model; }
+    platform::Defaults &defaults() const { return *m_defaults; }
+
+    // Loads the window (qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml)
+    // into `engine`; false when it failed.
+    bool showWindow(QQmlApplicationEngine &engine);
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<platform::Defaults> m_defaults;
+    std::unique_ptr<SessionHistory> m_history;
+    std::unique_ptr<DaemonChatViewModel> m_model;
+};
+
+// --chat-screen-sample: starts orlo-stub (ORLO_STUB_BIN, else the one built
+// beside the application), hosts the screen over it with the agent "main"
+// selected, and with --sample-send TEXT sends TEXT once the agents are in.
+// --sample-dark starts in the dark appearance. Returns the exit code.
+int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments);
+
+} // namespace app
+} // namespace vantor

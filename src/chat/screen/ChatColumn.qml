@@ -1,0 +1,229 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+
+// The main column of the chat screen, top to bottom: the search bar, the
+// transcript (or, for a task without a conversation, the new-session pane),
+// the skill recommendation card, the quota and credit banners, the two queue
+// notices and the composer. It keeps no state: every row reads and writes
+// the screen's.
+ColumnLayout {
+    id: column
+
+    // The screen's state; the screen gives its own.
+    property DaemonChatView view: DaemonChatView {}
+    // The skill recommendation card, handed down by the screen's host.
+    property Component skillRecommendationCard: null
+    // The name in the new-session greeting ("userDisplayName").
+    property string userDisplayName: ""
+
+    readonly property var viewModel: view.viewModel
+    readonly property bool newSessionMode: view.showsNewSessionPane
+    // The readable width of the column's content.
+    readonly property real contentWidth: 820
+    // The platform's standard horizontal padding.
+    readonly property real standardPadding: 16
+
+    spacing: 0
+
+    // 1. The in-conversation search bar, while there are matches.
+    Item {
+        id: searchBar
+        objectName: "SearchNavigationBar"
+        Layout.fillWidth: true
+        visible: column.view.showsSearchBar
+        readonly property string query: column.view.searchQuery
+        readonly property int current: column.view.searchCurrent
+        readonly property int total: column.view.searchTotal
+        function previous() { column.view.searchPrevious() }
+        function next() { column.view.searchNext() }
+        function dismiss() { column.view.clearSearch() }
+    }
+
+    // 2. The conversation, or the new-session pane with its own composer.
+    Loader {
+        id: conversation
+        objectName: "conversation"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        sourceComponent: column.newSessionMode ? newSessionPane : messagesPane
+    }
+
+    Component {
+        id: messagesPane
+        MessagesPane {
+            objectName: "MessagesPane"
+            viewModel: column.viewModel
+            webViewModel: column.view.viewModel ? column.view.webViewModel : null
+            isImagePreviewOpen: column.view.isImagePreviewOpen
+            hasMessagesForChrome: column.view.hasMessagesForChrome
+            onHasMessagesForChromeChanged: {
+                if (column.view.hasMessagesForChrome !== hasMessagesForChrome)
+                    column.view.hasMessagesForChrome = hasMessagesForChrome
+            }
+        }
+    }
+
+    Component {
+        id: newSessionPane
+        Item {
+            objectName: "NewSessionComposePane"
+            readonly property string userDisplayName: column.userDisplayName
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 2 * column.standardPadding, column.contentWidth)
+                spacing: 24
+
+                Item {
+                    objectName: "NewSessionGreeting"
+                    Layout.fillWidth: true
+                }
+                Loader {
+                    objectName: "newSessionComposer"
+                    Layout.fillWidth: true
+                    sourceComponent: composerPane
+                    // The new-session pane's composer shows four lines.
+                    onLoaded: item.fixedLines = 4
+                }
+            }
+        }
+    }
+
+    // 3. The skill recommendation card of the session on screen.
+    Item {
+        id: skillCardRow
+        objectName: "skillRecommendationRow"
+        readonly property bool shown: column.skillRecommendationCard !== null
+                                      && column.view.skillRecommendation !== undefined
+                                      && column.view.skillRecommendation !== null
+        Layout.fillWidth: true
+        Layout.preferredHeight: shown ? skillCard.implicitHeight + 10 : 0
+        opacity: shown ? 1 : 0
+        clip: true
+        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        Behavior on Layout.preferredHeight { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+        Loader {
+            id: skillCard
+            // Leading-aligned, at most the readable width, 24 from the sides.
+            x: Math.max(24, (parent.width - column.contentWidth) / 2)
+            // Comes up from the bottom edge as it fades in.
+            y: skillCardRow.shown ? 10 : 10 + implicitHeight
+            Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            width: Math.min(parent.width - 48, column.contentWidth)
+            active: skillCardRow.shown
+            sourceComponent: column.skillRecommendationCard
+            onLoaded: {
+                item.recommendation = Qt.binding(() => column.view.skillRecommendation)
+                item.phase = Qt.binding(() => column.view.skillRecommendationPhase)
+                item.actionsDisabled = Qt.binding(() => column.view.skillActionsDisabled)
+                item.continueRequested.connect(column.view.continueSkillRecommendation)
+                item.dismissRequested.connect(column.view.dismissSkillRecommendation)
+            }
+        }
+    }
+
+    // 4 and 5. The quota banner, then the credits banner.
+    component BannerFrame: Rectangle {
+        property alias content: contentRow
+        Layout.fillWidth: true
+        Layout.leftMargin: column.standardPadding
+        Layout.rightMargin: column.standardPadding
+        implicitHeight: contentRow.implicitHeight + 24
+        radius: 8
+        RowLayout {
+            id: contentRow
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 8
+        }
+    }
+
+    BannerFrame {
+        objectName: "QuotaBanner"
+        visible: column.view.showsQuotaBanner
+        color: Qt.rgba(1, 0.58, 0, 0.15)
+        Item { objectName: "QuotaBannerContent"; Layout.fillWidth: true }
+    }
+
+    BannerFrame {
+        objectName: "CreditsBanner"
+        visible: column.view.showsCreditsBanner
+        color: Qt.rgba(1, 0.23, 0.19, 0.1)
+        Item { objectName: "CreditsBannerContent"; Layout.fillWidth: true }
+    }
+
+    // 6 and 7. Messages queued from outside, then the user's queued drafts.
+    ColumnLayout {
+        objectName: "QueueNotices"
+        Layout.fillWidth: true
+        // A nested layout would take a share of the free height otherwise.
+        Layout.fillHeight: false
+        spacing: 0
+        Item {
+            objectName: "externalQueueNotice"
+            visible: column.view.showsExternalQueueNotice
+            Layout.fillWidth: true
+            Layout.leftMargin: column.standardPadding
+            Layout.rightMargin: column.standardPadding
+            Layout.bottomMargin: 4
+        }
+        Item {
+            objectName: "queuedDraftsNotice"
+            visible: column.view.showsQueuedDrafts
+            Layout.fillWidth: true
+            Layout.leftMargin: column.standardPadding
+            Layout.rightMargin: column.standardPadding
+            Layout.bottomMargin: 4
+        }
+    }
+
+    // 8. The composer; the new-session pane carries its own.
+    Loader {
+        id: columnComposer
+        objectName: "columnComposer"
+        Layout.fillWidth: true
+        // Under the transcript's readable width, centred.
+        Layout.maximumWidth: column.contentWidth + 2 * column.standardPadding
+        Layout.alignment: Qt.AlignHCenter
+        active: !column.newSessionMode
+        visible: active
+        sourceComponent: composerPane
+    }
+
+    Component {
+        id: composerPane
+        ComposerPane {
+            id: composer
+            viewModel: column.viewModel
+            hasMessagesForChrome: column.view.hasMessagesForChrome
+            composerStopButtonVisible: column.view.composerStopButtonVisible
+            ownsComposerKeyState: column.view.ownsComposerKeyState
+            replyAnchors: column.view.replyAnchors
+            // Two-way: the pane writes these itself, so they are fed by
+            // Binding elements and copied back on change.
+            Binding {
+                target: composer
+                property: "focused"
+                value: column.view.composerFocused
+            }
+            Binding {
+                target: composer
+                property: "pendingImageInjection"
+                value: column.view.pendingImageInjection
+            }
+            onFocusedChanged: {
+                if (column.view.composerFocused !== focused)
+                    column.view.composerFocused = focused
+            }
+            onPendingImageInjectionChanged: column.view.pendingImageInjection = pendingImageInjection
+            onSelectAgent: agent => column.view.switchAgent(agent)
+            onUpdateReplyAnchor: (anchorId, text) => column.view.updateReplyAnchor(anchorId, text)
+            onDeleteReplyAnchor: anchorId => column.view.deleteReplyAnchor(anchorId)
+            onClearReplyAnchors: column.view.clearReplyAnchors()
+            onJumpToReplyAnchor: anchorId => column.view.jumpToReplyAnchor(anchorId)
+        }
+    }
+}

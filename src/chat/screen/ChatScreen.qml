@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+
+// The chat screen of the selected task: the chat column, padded away from
+// the trailing panels, with the task inspector and the side chat sliding in
+// from the trailing edge over it, and the session share sheet. Its state and
+// rules live in `view` (DaemonChatView); this file only lays them out.
+Item {
+    id: screen
+
+    // Inputs, given by the host.
+    property var viewModel: null
+    property bool acceptsProcessCommands: false
+    property bool ownsComposerKeyState: false
+    property var externalWebViewModel: null
+    property ToastManager toast: null
+    // The skill recommendation card (its module lies above this one).
+    property Component skillRecommendationCard: null
+    // The name in the new-session greeting.
+    property string userDisplayName: ""
+
+    readonly property DaemonChatView view: chatView
+    readonly property alias column: chatColumn
+
+    // Ease-in-out over 0.2 s for every panel that comes or goes.
+    readonly property int panelDuration: 200
+
+    DaemonChatView {
+        id: chatView
+        viewModel: screen.viewModel
+        acceptsProcessCommands: screen.acceptsProcessCommands
+        ownsComposerKeyState: screen.ownsComposerKeyState
+        externalWebViewModel: screen.externalWebViewModel
+        toast: screen.toast
+        screenWidth: screen.width
+    }
+
+    // How far each panel is in: 0 out of sight, 1 fully shown. Panel changes
+    // the screen makes without sliding jump straight to the end.
+    property real inspectorShown: chatView.showResourcesInspector ? 1 : 0
+    property real sideChatShown: chatView.showSideChat ? 1 : 0
+    property real inset: chatView.trailingInset
+    Behavior on inspectorShown {
+        enabled: chatView.panelsAnimated
+        NumberAnimation { duration: screen.panelDuration; easing.type: Easing.InOutQuad }
+    }
+    Behavior on sideChatShown {
+        enabled: chatView.panelsAnimated
+        NumberAnimation { duration: screen.panelDuration; easing.type: Easing.InOutQuad }
+    }
+    Behavior on inset {
+        // While the inspector's width is dragged the column follows at once.
+        enabled: chatView.panelsAnimated && !screen.resizingInspector
+        NumberAnimation { duration: screen.panelDuration; easing.type: Easing.InOutQuad }
+    }
+    readonly property bool resizingInspector: chatView.liveInspectorWidth !== undefined
+                                              && chatView.liveInspectorWidth !== null
+
+    // The main content: the column on the surface colour, never under a panel.
+    Rectangle {
+        id: mainContent
+        objectName: "mainContent"
+        anchors.fill: parent
+        color: Theme.vdSurface
+
+        ChatColumn {
+            id: chatColumn
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            width: Math.max(0, parent.width - screen.inset)
+            view: chatView
+            skillRecommendationCard: screen.skillRecommendationCard
+            userDisplayName: screen.userDisplayName
+        }
+    }
+
+    // The task inspector, above the column.
+    Item {
+        id: inspectorPanel
+        objectName: "TaskInspectorPanel"
+        z: 1
+        visible: screen.inspectorShown > 0
+        width: chatView.inspectorWidth
+        height: screen.height
+        x: screen.width - width * screen.inspectorShown
+        readonly property real maxWidth: chatView.maxInspectorWidth
+    }
+
+    // The side chat, above the inspector.
+    Item {
+        id: sideChatPanel
+        objectName: "ConversationSideChatPanel"
+        z: 2
+        visible: screen.sideChatShown > 0
+        width: chatView.sideChatWidth
+        height: screen.height
+        x: screen.width - width * screen.sideChatShown
+        readonly property var state: chatView.sideChatState
+        readonly property bool offersBack: chatView.sideChatReturnsToInspector
+        function back() { chatView.sideChatBack() }
+        function close() { chatView.sideChatClose() }
+    }
+
+    // The session share sheet, opened by the toolbar's share item; it has
+    // no content without a session.
+    Popup {
+        id: shareSheet
+        objectName: "shareSheet"
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        closePolicy: Popup.NoAutoClose
+        visible: chatView.showShareSheet
+        background: Rectangle {
+            color: Theme.vdSurface
+            radius: 12
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: Loader {
+            active: shareSheet.visible && chatView.currentSessionID !== ""
+            sourceComponent: SessionShareSheet {
+                sessionID: chatView.currentSessionID
+                // Empty for the default agent: it shares without a name.
+                agentName: chatView.shareAgentName
+                onDismissed: chatView.showShareSheet = false
+            }
+        }
+    }
+}

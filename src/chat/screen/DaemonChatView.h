@@ -1,0 +1,396 @@
+#pragma once
+
+#include "chat/inspector/TaskInspectorContext.h"
+#include "chat/model/ComposerInjections.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/JumpToMessage.h"
+#include "chat/sidechat/ConversationSideChatState.h"
+#include "chat/transcript/MessageWebViewModel.h"
+#include "chat/transcript/WebPayloads.h"
+#include "core/SessionResources.h"
+#include "design/feedback/ToastManager.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vantor {
+
+namespace platform {
+class Defaults;
+}
+
+// Widths of the inspector and side chat for a screen of a given width. The
+// inspector leaves at least 380 points to the column, within 280 to 600.
+struct TrailingPanelGeometry
+{
+    static constexpr double minInspectorWidth = 280;
+    static constexpr double maxInspectorWidthCap = 600;
+    static constexpr double columnReserve = 380;
+    static constexpr double sideChatShare = 0.34;
+    static constexpr double minSideChatWidth = 360;
+    static constexpr double maxSideChatWidth = 460;
+    static constexpr double defaultInspectorWidth = 340;
+
+    static double maxInspectorWidth(double screenWidth);
+    // The stored (or dragged) width clamped to what the screen allows.
+    static double inspectorWidth(double storedWidth, double screenWidth);
+    static double sideChatWidth(double screenWidth);
+    static double trailingInset(double screenWidth, double storedWidth, bool showsInspector,
+                                bool showsSideChat);
+};
+
+// The chat screen of the selected task: the view-local state that ties its
+// column, inspector and side chat together, the values they derive from the
+// chat session model, the trailing panels' geometry and their state machine.
+// It keeps no conversation state: that is the model's. GUI thread only.
+class DaemonChatView : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // Inputs, set by the creator.
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+                       viewModelChanged)
+    Q_PROPERTY(bool acceptsProcessCommands READ acceptsProcessCommands WRITE
+                       setAcceptsProcessCommands NOTIFY acceptsProcessCommandsChanged)
+    Q_PROPERTY(bool ownsComposerKeyState READ ownsComposerKeyState WRITE setOwnsComposerKeyState
+                       NOTIFY ownsComposerKeyStateChanged)
+    Q_PROPERTY(vantor::MessageWebViewModel *externalWebViewModel READ externalWebViewModel WRITE
+                       setExternalWebViewModel NOTIFY externalWebViewModelChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
+
+    // View-local state.
+    Q_PROPERTY(vantor::MessageWebViewModel *webViewModel READ activeWebViewModel NOTIFY
+                       externalWebViewModelChanged)
+    Q_PROPERTY(vantor::MessageWebViewModel *sideChatWebViewModel READ sideChatWebViewModel CONSTANT)
+    Q_PROPERTY(vantor::ConversationSideChatState *sideChatState READ sideChatState CONSTANT)
+    Q_PROPERTY(bool showShareSheet READ showShareSheet WRITE setShowShareSheet NOTIFY
+                       showShareSheetChanged)
+    Q_PROPERTY(bool isImagePreviewOpen READ isImagePreviewOpen WRITE setIsImagePreviewOpen NOTIFY
+                       isImagePreviewOpenChanged)
+    Q_PROPERTY(bool hasMessagesForChrome READ hasMessagesForChrome WRITE setHasMessagesForChrome
+                       NOTIFY hasMessagesForChromeChanged)
+    Q_PROPERTY(bool composerStopButtonVisible READ composerStopButtonVisible WRITE
+                       setComposerStopButtonVisible NOTIFY composerStopButtonVisibleChanged)
+    Q_PROPERTY(bool composerFocused READ composerFocused WRITE setComposerFocused NOTIFY
+                       composerFocusedChanged)
+    Q_PROPERTY(bool showResourcesInspector READ showResourcesInspector NOTIFY
+                       showResourcesInspectorChanged)
+    Q_PROPERTY(bool showSideChat READ showSideChat NOTIFY showSideChatChanged)
+    Q_PROPERTY(bool sideChatReturnsToInspector READ sideChatReturnsToInspector NOTIFY
+                       sideChatReturnsToInspectorChanged)
+    Q_PROPERTY(bool sideChatSuspendedForPreview READ sideChatSuspendedForPreview NOTIFY
+                       sideChatSuspendedForPreviewChanged)
+    // The next panel change slides; false while a change must jump.
+    Q_PROPERTY(bool panelsAnimated READ panelsAnimated NOTIFY panelsAnimatedChanged)
+    Q_PROPERTY(QString pendingPreviewResourceID READ pendingPreviewResourceIDText WRITE
+                       setPendingPreviewResourceIDText NOTIFY pendingPreviewResourceIDChanged)
+    Q_PROPERTY(QVariant pendingImageInjection READ pendingImageInjectionValue WRITE
+                       setPendingImageInjectionValue NOTIFY pendingImageInjectionChanged)
+    Q_PROPERTY(QVariantList replyAnchors READ replyAnchorList WRITE setReplyAnchorList NOTIFY
+                       replyAnchorsChanged)
+    Q_PROPERTY(double inspectorWidthStorage READ inspectorWidthStorage WRITE
+                       setInspectorWidthStorage NOTIFY geometryChanged)
+    Q_PROPERTY(QVariant liveInspectorWidth READ liveInspectorWidthValue WRITE
+                       setLiveInspectorWidthValue NOTIFY geometryChanged)
+
+    // Geometry: the screen's width in, the panels' widths out.
+    Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double maxInspectorWidth READ maxInspectorWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double inspectorWidth READ inspectorWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double sideChatWidth READ sideChatWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double trailingInset READ trailingInset NOTIFY geometryChanged)
+
+    // What the toolbar and the column read of the model.
+    Q_PROPERTY(bool showsNewSessionPane READ showsNewSessionPane NOTIFY chromeChanged)
+    Q_PROPERTY(bool showsNewTaskButton READ showsNewTaskButton NOTIFY chromeChanged)
+    Q_PROPERTY(bool showsShareButton READ showsShareButton NOTIFY chromeChanged)
+    Q_PROPERTY(QString currentSessionID READ currentSessionIDText NOTIFY chromeChanged)
+    Q_PROPERTY(QString shareAgentName READ shareAgentNameText NOTIFY chromeChanged)
+
+    // The column's rows.
+    Q_PROPERTY(bool showsSearchBar READ showsSearchBar NOTIFY columnChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY columnChanged)
+    Q_PROPERTY(int searchCurrent READ searchCurrent NOTIFY columnChanged)
+    Q_PROPERTY(int searchTotal READ searchTotal NOTIFY columnChanged)
+    Q_PROPERTY(QVariant skillRecommendation READ skillRecommendationValue NOTIFY columnChanged)
+    Q_PROPERTY(
+            QString skillRecommendationPhase READ skillRecommendationPhaseText NOTIFY columnChanged)
+    Q_PROPERTY(bool skillActionsDisabled READ skillActionsDisabled NOTIFY columnChanged)
+    Q_PROPERTY(bool showsQuotaBanner READ showsQuotaBanner NOTIFY columnChanged)
+    Q_PROPERTY(bool showsCreditsBanner READ showsCreditsBanner NOTIFY columnChanged)
+    Q_PROPERTY(bool showsExternalQueueNotice READ showsExternalQueueNotice NOTIFY columnChanged)
+    Q_PROPERTY(bool showsQueuedDrafts READ showsQueuedDrafts NOTIFY columnChanged)
+
+public:
+    using AgentItem = DaemonChatViewModel::AgentItem;
+    // "resourcesInspectorWidth": the inspector's width the user last chose.
+    static constexpr auto inspectorWidthKey = "resourcesInspectorWidth";
+
+    explicit DaemonChatView(QObject *parent = nullptr);
+    // `defaults` keeps the inspector width; null takes the process-wide store.
+    DaemonChatView(DaemonChatViewModel *viewModel, platform::Defaults *defaults,
+                   QObject *parent = nullptr);
+    ~DaemonChatView() override;
+
+    // ---- Inputs.
+    DaemonChatViewModel *viewModel() const { return m_viewModel; }
+    void setViewModel(DaemonChatViewModel *viewModel);
+    QObject *viewModelObject() const;
+    void setViewModelObject(QObject *viewModel);
+    bool acceptsProcessCommands() const { return m_acceptsProcessCommands; }
+    void setAcceptsProcessCommands(bool accepts);
+    bool ownsComposerKeyState() const { return m_ownsComposerKeyState; }
+    void setOwnsComposerKeyState(bool owns);
+    MessageWebViewModel *externalWebViewModel() const { return m_externalWebViewModel; }
+    void setExternalWebViewModel(MessageWebViewModel *model);
+    design::ToastManager *toast() const { return m_toast; }
+    void setToast(design::ToastManager *toast);
+    // Told once the engine accepted an answer given in the transcript.
+    void setOnApprovalResolved(std::function<void(const QString &)> callback)
+    {
+        m_onApprovalResolved = std::move(callback);
+    }
+    void notifyApprovalResolved(const QString &requestID) const;
+
+    // ---- View-local state.
+    // The two page models are made when first asked for: a page model
+    // brings up the web engine.
+    MessageWebViewModel *ownWebViewModel() const;
+    // The external model when given, else the screen's own.
+    MessageWebViewModel *activeWebViewModel() const;
+    MessageWebViewModel *sideChatWebViewModel() const;
+    ConversationSideChatState *sideChatState() const { return m_sideChatState.get(); }
+
+    bool showShareSheet() const { return m_showShareSheet; }
+    void setShowShareSheet(bool show);
+    bool isImagePreviewOpen() const { return m_isImagePreviewOpen; }
+    void setIsImagePreviewOpen(bool open);
+    bool hasMessagesForChrome() const { return m_hasMessagesForChrome; }
+    void setHasMessagesForChrome(bool has);
+    bool composerStopButtonVisible() const { return m_composerStopButtonVisible; }
+    void setComposerStopButtonVisible(bool visible);
+    qint64 composerStopButtonHideGeneration() const { return m_composerStopButtonHideGeneration; }
+    bool composerFocused() const { return m_composerFocused; }
+    void setComposerFocused(bool focused);
+    bool showResourcesInspector() const { return m_showResourcesInspector; }
+    bool showSideChat() const { return m_showSideChat; }
+    bool sideChatReturnsToInspector() const { return m_sideChatReturnsToInspector; }
+    bool sideChatSuspendedForPreview() const { return m_sideChatSuspendedForPreview; }
+    bool panelsAnimated() const { return m_panelsAnimated; }
+
+    const std::optional<QString> &pendingPreviewResourceID() const
+    {
+        return m_pendingPreviewResourceID;
+    }
+    void setPendingPreviewResourceID(std::optional<QString> id);
+    QString pendingPreviewResourceIDText() const { return m_pendingPreviewResourceID.value_or(""); }
+    void setPendingPreviewResourceIDText(const QString &id);
+
+    const std::optional<ComposerImageInjection> &pendingImageInjection() const
+    {
+        return m_pendingImageInjection;
+    }
+    void setPendingImageInjection(std::optional<ComposerImageInjection> injection);
+    // A map of id, data, filename and mimeType; null for none.
+    QVariant pendingImageInjectionValue() const;
+    void setPendingImageInjectionValue(const QVariant &value);
+
+    const QList<MessageTextAnchor> &replyAnchors() const { return m_replyAnchors; }
+    void setReplyAnchors(QList<MessageTextAnchor> anchors);
+    QVariantList replyAnchorList() const;
+    void setReplyAnchorList(const QVariantList &anchors);
+
+    // The composer chip's edits of the reply anchors.
+    Q_INVOKABLE void updateReplyAnchor(const QString &id, const QString &reply);
+    Q_INVOKABLE void deleteReplyAnchor(const QString &id);
+    Q_INVOKABLE void clearReplyAnchors() { setReplyAnchors({}); }
+
+    const QList<SessionResource> &cachedResources() const { return m_cachedResources; }
+    const QList<TaskInspectorDecision> &cachedInspectorDecisions() const
+    {
+        return m_cachedInspectorDecisions;
+    }
+    const QList<TaskInspectorSource> &cachedInspectorSources() const
+    {
+        return m_cachedInspectorSources;
+    }
+    // Refills the three inspector caches from the model.
+    void refreshInspectorCache();
+
+    // ---- Geometry.
+    double screenWidth() const { return m_screenWidth; }
+    void setScreenWidth(double width);
+    double inspectorWidthStorage() const;
+    void setInspectorWidthStorage(double width);
+    const std::optional<double> &liveInspectorWidth() const { return m_liveInspectorWidth; }
+    void setLiveInspectorWidth(std::optional<double> width);
+    QVariant liveInspectorWidthValue() const;
+    void setLiveInspectorWidthValue(const QVariant &width);
+    // Ends a drag of the resize handle: the dragged width, clamped, is stored.
+    Q_INVOKABLE void commitInspectorWidth();
+    double maxInspectorWidth() const;
+    double inspectorWidth() const;
+    double sideChatWidth() const;
+    double trailingInset() const;
+
+    // ---- Derived values.
+    bool showsNewSessionPane() const;
+    bool showsNewTaskButton() const;
+    bool showsShareButton() const;
+    TaskInspectorContext inspectorContext(const QList<TaskInspectorDecision> &decisions,
+                                          const QList<TaskInspectorSource> &sources) const;
+    // The share sheet's agent: none for the default agent (empty id).
+    std::optional<QString> shareAgentName() const;
+    QString currentSessionIDText() const;
+    QString shareAgentNameText() const { return shareAgentName().value_or(QString()); }
+
+    // Selects another agent and then focuses the composer; the agent on
+    // screen is left alone.
+    QCoro::Task<> switchAgent(AgentItem agent);
+    // From QML: an agent id, or a map with an "id".
+    Q_INVOKABLE void switchAgent(const QVariant &agent);
+
+    // ---- Trailing panels.
+    // The toolbar's inspector button.
+    Q_INVOKABLE void toggleInspector();
+    // The inspector's own close button.
+    Q_INVOKABLE void closeInspector();
+    // The inspector's side chat action; false when the conversation has no
+    // persisted message to talk about.
+    Q_INVOKABLE bool openSideChatFromInspector();
+    // A passage selected in the transcript; false as above.
+    bool openSideChatFromSelection(const MessageTextAnchor &anchor);
+    Q_INVOKABLE bool openSideChatFromSelection(const QVariantMap &anchor);
+    // The side chat's back and close actions.
+    Q_INVOKABLE void sideChatBack();
+    Q_INVOKABLE void sideChatClose();
+    // Stops the side chat's stream, drops the way back to the inspector, then
+    // applies `change` with the panels sliding.
+    void closeSideChat(const std::function<void()> &change);
+    // A resource previewed from the transcript.
+    Q_INVOKABLE void previewResource(const QString &resourceID);
+    // The inspector pastes an image resource into the composer: the
+    // inspector goes away first.
+    Q_INVOKABLE void hideInspectorForImagePaste();
+    // The conversation on screen changed: both panels go, without sliding,
+    // and the side chat and the inspector's caches start empty.
+    void resetForSessionChange();
+
+    // ---- Jumps in the transcript.
+    // The search's scroll anchor, the outline's "vdScrollToMessage" and the
+    // inspector's jump; none without a chat session model.
+    JumpToMessage *jump() const { return m_jump.get(); }
+    Q_INVOKABLE void jumpToMessage(const QString &messageID);
+    // The composer chip's jump to the passage a reply anchor quotes.
+    Q_INVOKABLE void jumpToReplyAnchor(const QString &anchorID);
+
+    // ---- The column.
+    bool showsSearchBar() const;
+    QString searchQuery() const;
+    int searchCurrent() const;
+    int searchTotal() const;
+    Q_INVOKABLE void searchPrevious();
+    Q_INVOKABLE void searchNext();
+    // The search bar's dismiss: no matches, index 0, no active query.
+    Q_INVOKABLE void clearSearch();
+    std::optional<SkillRecommendation> skillRecommendation() const;
+    QVariant skillRecommendationValue() const;
+    QString skillRecommendationPhaseText() const;
+    bool skillActionsDisabled() const;
+    // The card's actions on the recommendation shown; not awaited.
+    Q_INVOKABLE void continueSkillRecommendation();
+    Q_INVOKABLE void dismissSkillRecommendation();
+    bool showsQuotaBanner() const;
+    bool showsCreditsBanner() const;
+    bool showsExternalQueueNotice() const;
+    bool showsQueuedDrafts() const;
+
+Q_SIGNALS:
+    void viewModelChanged();
+    void acceptsProcessCommandsChanged();
+    void ownsComposerKeyStateChanged();
+    void externalWebViewModelChanged();
+    void toastChanged();
+    void showShareSheetChanged();
+    void isImagePreviewOpenChanged();
+    void hasMessagesForChromeChanged();
+    void composerStopButtonVisibleChanged();
+    void composerFocusedChanged();
+    void showResourcesInspectorChanged();
+    void showSideChatChanged();
+    void sideChatReturnsToInspectorChanged();
+    void sideChatSuspendedForPreviewChanged();
+    void panelsAnimatedChanged();
+    void pendingPreviewResourceIDChanged();
+    void pendingImageInjectionChanged();
+    void replyAnchorsChanged();
+    void inspectorCacheChanged();
+    void geometryChanged();
+    void chromeChanged();
+    void columnChanged();
+
+private:
+    void connectViewModel();
+    // Until the full page bindings exist: the page's render and document
+    // failure reports reach the model, and a page that reports ready gets
+    // both indicators.
+    void bindTranscriptPage(MessageWebViewModel *page) const;
+    void setShowResourcesInspector(bool show);
+    void setShowSideChat(bool show);
+    void setSideChatReturnsToInspector(bool returns);
+    void setSideChatSuspendedForPreview(bool suspended);
+    // Runs `change` with the panels jumping instead of sliding.
+    void withoutAnimation(const std::function<void()> &change);
+    void updateStopButton(bool isSending);
+    platform::Defaults &defaults() const;
+
+    void rebuildJump();
+
+    QPointer<DaemonChatViewModel> m_viewModel;
+    std::unique_ptr<JumpToMessage> m_jump;
+    QList<QMetaObject::Connection> m_viewModelConnections;
+    // The message count the inspector's caches were last checked against.
+    qsizetype m_cachedMessageCount = 0;
+    platform::Defaults *m_defaults = nullptr;
+    bool m_acceptsProcessCommands = false;
+    bool m_ownsComposerKeyState = false;
+    QPointer<MessageWebViewModel> m_externalWebViewModel;
+    QPointer<design::ToastManager> m_toast;
+    std::function<void(const QString &)> m_onApprovalResolved;
+
+    mutable std::unique_ptr<MessageWebViewModel> m_ownWebViewModel;
+    mutable std::unique_ptr<MessageWebViewModel> m_sideChatWebViewModel;
+    std::unique_ptr<ConversationSideChatState> m_sideChatState;
+    bool m_showShareSheet = false;
+    bool m_isImagePreviewOpen = false;
+    bool m_hasMessagesForChrome = false;
+    bool m_composerStopButtonVisible = false;
+    qint64 m_composerStopButtonHideGeneration = 0;
+    bool m_composerFocused = false;
+    bool m_showResourcesInspector = false;
+    bool m_showSideChat = false;
+    bool m_sideChatReturnsToInspector = false;
+    bool m_sideChatSuspendedForPreview = false;
+    bool m_panelsAnimated = true;
+    std::optional<QString> m_pendingPreviewResourceID;
+    std::optional<ComposerImageInjection> m_pendingImageInjection;
+    QList<MessageTextAnchor> m_replyAnchors;
+    QList<SessionResource> m_cachedResources;
+    QList<TaskInspectorDecision> m_cachedInspectorDecisions;
+    QList<TaskInspectorSource> m_cachedInspectorSources;
+    double m_screenWidth = 0;
+    std::optional<double> m_liveInspectorWidth;
+};
+
+} // namespace vantor

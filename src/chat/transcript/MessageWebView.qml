@@ -1,0 +1,84 @@
+import QtQuick
+import QtWebEngine
+import QtWebChannel
+import Vantor.Design
+import Vantor.Chat
+
+// The web transcript of one MessageWebViewModel. The item makes a web view
+// of its own and attaches it to the model, whose coordinator drives the page
+// from then on; whatever the owner places after this item in the same parent
+// is drawn over the page. After the model tore its view down (signing out)
+// the item makes a fresh one.
+Item {
+    id: root
+
+    // The model of the transcript; the same object for the item's whole life.
+    property MessageWebViewModel webViewModel: null
+
+    // True while the torn-down view is being replaced.
+    property bool _replacing: false
+
+    // The old view goes in one turn of the event loop, the new one comes in
+    // the next: never while the model is still tearing down.
+    function _replaceView() {
+        _replacing = true
+        Qt.callLater(root._finishReplacing)
+    }
+    function _finishReplacing() {
+        _replacing = false
+    }
+
+    // Under the page while it loads, and beyond its edges.
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.vdSurface
+    }
+
+    Loader {
+        id: loader
+        objectName: "transcriptWebViewLoader"
+        anchors.fill: parent
+        active: root.webViewModel !== null && !root._replacing
+        sourceComponent: webViewComponent
+    }
+
+    Component {
+        id: webViewComponent
+
+        WebEngineView {
+            id: web
+            objectName: "transcriptWebView"
+
+            // Off the record and private to this view: nothing of the page
+            // is kept on disk, and the model's image scheme is served here.
+            profile: WebEngineProfile {
+                offTheRecord: true
+                httpCacheType: WebEngineProfile.MemoryHttpCache
+                persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
+            }
+            // The page reaches the application only through "bridge".
+            webChannel: WebChannel {}
+            settings.localContentCanAccessRemoteUrls: false
+            settings.localContentCanAccessFileUrls: false
+            settings.javascriptCanOpenWindows: false
+            settings.javascriptCanAccessClipboard: false
+            settings.pluginsEnabled: false
+            settings.navigateOnDropEnabled: false
+
+            onLoadingChanged: loadingInfo => host.handleLoadingChanged(loadingInfo.url, loadingInfo.status, loadingInfo.errorString)
+            onNavigationRequested: request => host.handleNavigationRequested(request)
+            onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => host.handleConsoleMessage(level, message, lineNumber, sourceID)
+            onRenderProcessTerminated: (terminationStatus, exitCode) => host.handleRenderProcessTerminated(terminationStatus, exitCode)
+
+            TranscriptWebView {
+                id: host
+                view: web
+                webViewModel: root.webViewModel
+                onTornDown: Qt.callLater(root._replaceView)
+            }
+
+            Component.onCompleted: host.attach()
+            Component.onDestruction: host.detach()
+        }
+    }
+}

@@ -1,0 +1,265 @@
+#include "chat/transcript/TranscriptWebView.h"
+
+#include "chat/transcript/MessageWebViewModel.h"
+#include "platform/Log.h"
+
+#include <QQuickItem>
+#include <QQuickWebEngineProfile>
+#include <QQuickWindow>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineUrlSchemeHandler>
+
+VANTOR_DEFINE_LOG(lcTranscriptView, "chat.transcript")
+
+namespace vantor {
+
+namespace {
+
+// The page's address without its fragment and query, for comparing with the
+// bundle's.
+QUrl documentAddress(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
+}
+
+// The view's JavaScriptConsoleMessageLevel for errors.
+constexpr int kConsoleErrorLevel = 2;
+
+} // namespace
+
+TranscriptWebView::TranscriptWebView(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TranscriptWebView::~TranscriptWebView()
+{
+    release();
+}
+
+QQuickItem *TranscriptWebView::view() const
+{
+    return m_view;
+}
+
+void TranscriptWebView::setView(QQuickItem *view)
+{
+    if (m_view == view)
+        return;
+    release();
+    m_view = view;
+    Q_EMIT viewChanged();
+    attachIfReady();
+}
+
+MessageWebViewModel *TranscriptWebView::webViewModel() const
+{
+    return m_model;
+}
+
+void TranscriptWebView::setWebViewModel(MessageWebViewModel *model)
+{
+    if (m_model == model)
+        return;
+    release();
+    m_model = model;
+    Q_EMIT webViewModelChanged();
+    attachIfReady();
+}
+
+void TranscriptWebView::attach()
+{
+    m_complete = true;
+    attachIfReady();
+}
+
+void TranscriptWebView::attachIfReady()
+{
+    if (m_complete && m_view && m_model)
+        m_model->attachView(this);
+}
+
+void TranscriptWebView::detach()
+{
+    // Nothing attaches again while the item goes.
+    m_complete = false;
+    release();
+}
+
+void TranscriptWebView::release()
+{
+    if (m_profile && m_schemeHandler) {
+        if (auto *profile = qobject_cast<QQuickWebEngineProfile *>(m_profile.data()))
+            profile->removeUrlSchemeHandler(m_schemeHandler);
+    }
+    m_schemeHandler.clear();
+    m_profile.clear();
+    if (m_model)
+        m_model->detachView(this);
+}
+
+TranscriptWebView::Decision
+TranscriptWebView::decide(const QUrl &pageUrl, const QUrl &url,
+                          QWebEngineNavigationRequest::NavigationType type, bool isMainFrame)
+{
+    if (type == QWebEngineNavigationRequest::LinkClickedNavigation) {
+        if (url.isEmpty())
+            return {false, std::nullopt};
+        if (url.scheme() == u"http" || url.scheme() == u"https")
+            return {false, url};
+        return {false, std::nullopt};
+    }
+    // Loads, reloads, history moves: only the bundled page, only in the
+    // main frame. Form submissions and everything else stay put.
+    const bool allowed = isMainFrame && type != QWebEngineNavigationRequest::FormSubmittedNavigation
+            && documentAddress(url) == documentAddress(pageUrl);
+    return {allowed, std::nullopt};
+}
+
+QUrl TranscriptWebView::url() const
+{
+    return m_view ? m_view->property("url").toUrl() : QUrl();
+}
+
+void TranscriptWebView::load(const QUrl &url)
+{
+    if (m_view)
+        m_view->setProperty("url", url);
+}
+
+void TranscriptWebView::stop()
+{
+    if (m_view)
+        QMetaObject::invokeMethod(m_view, "stop");
+}
+
+void TranscriptWebView::reload()
+{
+    if (m_view)
+        QMetaObject::invokeMethod(m_view, "reload");
+}
+
+void TranscriptWebView::runJavaScript(const QString &script)
+{
+    if (m_view)
+        QMetaObject::invokeMethod(m_view, "runJavaScript", Q_ARG(QString, script));
+}
+
+void TranscriptWebView::setBackgroundColor(const QColor &color)
+{
+    if (m_view)
+        m_view->setProperty("backgroundColor", color);
+}
+
+void TranscriptWebView::repaint()
+{
+    if (m_view) {
+        m_view->polish();
+        m_view->update();
+    }
+}
+
+QObject *TranscriptWebView::userScriptCollection() const
+{
+    return m_view ? m_view->property("userScripts").value<QObject *>() : nullptr;
+}
+
+QList<QWebEngineScript> TranscriptWebView::userScripts(const QString &name) const
+{
+    QList<QWebEngineScript> found;
+    if (QObject *scripts = userScriptCollection())
+        QMetaObject::invokeMethod(scripts, "find", Q_RETURN_ARG(QList<QWebEngineScript>, found),
+                                  Q_ARG(QString, name));
+    return found;
+}
+
+void TranscriptWebView::replaceUserScript(const QWebEngineScript &script)
+{
+    QObject *scripts = userScriptCollection();
+    if (!scripts)
+        return;
+    for (const QWebEngineScript &old : userScripts(script.name())) {
+        bool removed = false;
+        QMetaObject::invokeMethod(scripts, "remove", Q_RETURN_ARG(bool, removed),
+                                  Q_ARG(QWebEngineScript, old));
+    }
+    if (!QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, script)))
+        qCWarning(lcTranscriptView) << "[MessageWebView] cannot add the script" << script.name();
+}
+
+QWebChannel *TranscriptWebView::webChannel() const
+{
+    return m_view ? qobject_cast<QWebChannel *>(m_view->property("webChannel").value<QObject *>())
+                  : nullptr;
+}
+
+bool TranscriptWebView::installSchemeHandler(const QByteArray &scheme,
+                                             QWebEngineUrlSchemeHandler *handler)
+{
+    auto *profile =
+            m_view ? m_view->property("profile").value<QQuickWebEngineProfile *>() : nullptr;
+    if (!profile || !handler)
+        return false;
+    if (profile->urlSchemeHandler(scheme) != handler) {
+        profile->removeUrlScheme(scheme);
+        profile->installUrlSchemeHandler(scheme, handler);
+    }
+    m_profile = profile;
+    m_schemeHandler = handler;
+    return true;
+}
+
+qint64 TranscriptWebView::renderProcessPid() const
+{
+    return m_view ? m_view->property("renderProcessPid").toLongLong() : 0;
+}
+
+QQuickWindow *TranscriptWebView::window() const
+{
+    return m_view ? m_view->window() : nullptr;
+}
+
+// --- the view's events -----------------------------------------------------------
+
+void TranscriptWebView::handleLoadingChanged(const QUrl &url, int status,
+                                             const QString &errorString)
+{
+    Q_EMIT loadingChanged(url, status, errorString);
+}
+
+void TranscriptWebView::handleNavigationRequested(QWebEngineNavigationRequest *request)
+{
+    if (!request)
+        return;
+    // Without a model there is no page to stay on.
+    const QUrl pageUrl = m_model ? m_model->pageUrl : QUrl();
+    const Decision decision =
+            decide(pageUrl, request->url(), request->navigationType(), request->isMainFrame());
+    if (decision.allow) {
+        request->accept();
+        return;
+    }
+    request->reject();
+    if (decision.openOutside && m_model && m_model->desktop.openExternal)
+        m_model->desktop.openExternal(*decision.openOutside);
+}
+
+void TranscriptWebView::handleConsoleMessage(int level, const QString &message, int lineNumber,
+                                             const QString &sourceID)
+{
+    if (level == kConsoleErrorLevel)
+        qCWarning(lcTranscriptView).noquote()
+                << "[MessageWebView] page error:" << message << sourceID << lineNumber;
+}
+
+void TranscriptWebView::handleRenderProcessTerminated(int status, int exitCode)
+{
+    qCInfo(lcTranscriptView).noquote()
+            << QStringLiteral("[MessageWebView] web content process ended (status %1, code %2)")
+                       .arg(status)
+                       .arg(exitCode);
+    Q_EMIT renderProcessTerminated();
+}
+
+} // namespace vantor

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "chat/transcript/MessageWebViewModel.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QUrl>
+#include <QWebEngineNavigationRequest>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQuickWindow;
+class QWebChannel;
+class QWebEngineScript;
+class QWebEngineUrlSchemeHandler;
+
+namespace vantor {
+
+// The C++ side of one MessageWebView item: it drives the item's QtWebEngine
+// WebEngineView through that object's properties and invokable methods, and
+// hears the view's events, which the item forwards. The coordinator talks to
+// the page only through this object. GUI thread only.
+//
+// Once the item has made its view (attach), and with a model, it attaches
+// the view to the model, which makes the coordinator and loads the page; it
+// detaches when it or its view goes, or when it is given another model.
+class TranscriptWebView : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(vantor::MessageWebViewModel *webViewModel READ webViewModel WRITE setWebViewModel
+                       NOTIFY webViewModelChanged)
+
+public:
+    explicit TranscriptWebView(QObject *parent = nullptr);
+    ~TranscriptWebView() override;
+
+    QQuickItem *view() const;
+    void setView(QQuickItem *view);
+    MessageWebViewModel *webViewModel() const;
+    void setWebViewModel(MessageWebViewModel *model);
+
+    // The decision for a navigation, without side effects: whether to allow
+    // it, and the address to open outside when not. Navigations stay on the
+    // bundled page: a link activation is cancelled and an http or https link
+    // opened outside; anything else is allowed only to the bundled page in
+    // the main frame.
+    struct Decision
+    {
+        bool allow = false;
+        std::optional<QUrl> openOutside;
+        bool operator==(const Decision &) const = default;
+    };
+    static Decision decide(const QUrl &pageUrl, const QUrl &url,
+                           QWebEngineNavigationRequest::NavigationType type, bool isMainFrame);
+
+    // What the coordinator and the model do with the view; each does
+    // nothing once the view is gone.
+    bool hasView() const { return !m_view.isNull(); }
+    QUrl url() const;
+    void load(const QUrl &url);
+    void stop();
+    void reload();
+    void runJavaScript(const QString &script);
+    void setBackgroundColor(const QColor &color);
+    // Redraws the item.
+    void repaint();
+    // Replaces the document-start script of the same name.
+    void replaceUserScript(const QWebEngineScript &script);
+    QList<QWebEngineScript> userScripts(const QString &name) const;
+    QWebChannel *webChannel() const;
+    // Installs the handler for its scheme in the view's profile; removed
+    // again when this object detaches.
+    bool installSchemeHandler(const QByteArray &scheme, QWebEngineUrlSchemeHandler *handler);
+    qint64 renderProcessPid() const;
+    QQuickWindow *window() const;
+
+    // The view's events, forwarded by the item.
+    Q_INVOKABLE void handleLoadingChanged(const QUrl &url, int status, const QString &errorString);
+    Q_INVOKABLE void handleNavigationRequested(QWebEngineNavigationRequest *request);
+    Q_INVOKABLE void handleConsoleMessage(int level, const QString &message, int lineNumber,
+                                          const QString &sourceID);
+    Q_INVOKABLE void handleRenderProcessTerminated(int status, int exitCode);
+    // The view is complete (its profile, channel and settings in place).
+    Q_INVOKABLE void attach();
+    // The item is about to go: the coordinator and the bridge go first.
+    Q_INVOKABLE void detach();
+
+Q_SIGNALS:
+    void viewChanged();
+    void webViewModelChanged();
+    // The model dropped this view (signing out): the item makes a new one.
+    void tornDown();
+
+    // For the coordinator. `status` is a QWebEngineLoadingInfo::LoadStatus.
+    void loadingChanged(const QUrl &url, int status, const QString &errorString);
+    void renderProcessTerminated();
+
+private:
+    void attachIfReady();
+    // Lets the model go of this view.
+    void release();
+    QObject *userScriptCollection() const;
+
+    QPointer<QQuickItem> m_view;
+    QPointer<MessageWebViewModel> m_model;
+    QPointer<QObject> m_profile;
+    QPointer<QWebEngineUrlSchemeHandler> m_schemeHandler;
+    bool m_complete = false;
+};
+
+} // namespace vantor

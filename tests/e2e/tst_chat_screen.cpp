@@ -1,0 +1,331 @@
+// The chat screen end to end: the sample window hosts the screen over a real
+// chat session model, the stand-in engine and the web transcript, and the
+// test drives it with keys as a person would.
+#include "app/launch/ComposerKeyMonitor.h"
+#include "app/shell/AppSetup.h"
+#include "app/shell/ChatScreenSample.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/DaemonChatView.h"
+#include "chat/transcript/MessageNavigation.h"
+#include "chat/transcript/MessageWebViewModel.h"
+#include "chat/transcript/VantorImageSchemeHandler.h"
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+
+namespace {
+
+constexpr int kPageTimeoutMs = 30000;
+
+QJsonObject bodyOf(const QJsonValue &request)
+{
+    return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
+}
+
+// A visible item of the window by object name, or null.
+QQuickItem *visibleItem(QObject *root, const QString &name)
+{
+    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
+    for (QQuickItem *item : items) {
+        if (item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestChatScreen : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_engineHome;
+    std::unique_ptr<test::StubEngineProcess> m_stub;
+    std::unique_ptr<app::ChatScreenHost> m_host;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    DaemonChatView *m_view = nullptr;
+    QStringList m_scripts;
+
+    DaemonChatViewModel &model() { return m_host->model(); }
+    // Items are children of the window's objects, not of its content item.
+    QObject *root() { return m_window; }
+    MessageWebViewModel *page() { return m_view->activeWebViewModel(); }
+
+    // The composer's text editor on screen (the new-session pane's or the
+    // column's).
+    QQuickItem *editor() { return visibleItem(root(), u"composerEditor"_qs); }
+    QString composerText()
+    {
+        QQuickItem *item = editor();
+        return item ? item->property("text").toString() : QString();
+    }
+    void type(const QString &text)
+    {
+        QQuickItem *item = editor();
+        QVERIFY(item);
+        item->forceActiveFocus();
+        QTRY_VERIFY(item->hasActiveFocus());
+        // The composer takes the focus by itself shortly after it appears.
+        QTest::qWait(400);
+        QTRY_VERIFY(item->hasActiveFocus());
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+        QTRY_COMPARE(composerText(), text);
+    }
+    void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+
+    bool scriptsContain(const QString &part, const QString &also = {}) const
+    {
+        for (const QString &script : m_scripts) {
+            if (script.contains(part) && script.contains(also))
+                return true;
+        }
+        return false;
+    }
+    QList<QJsonObject> messageBodies()
+    {
+        QList<QJsonObject> bodies;
+        for (const QJsonValue &request : m_stub->requests(u"/message"_qs))
+            bodies.append(bodyOf(request));
+        return bodies;
+    }
+
+    // Stored conversations of the agent "main": `turns` exchanges each.
+    void storeSession(const QString &id, int turns)
+    {
+        QJsonArray list;
+        for (int i = 0; i < turns; ++i) {
+            list.append(QJsonObject {{u"user"_qs, u"Question %1"_qs.arg(i)},
+                                     {u"reply"_qs, u"Answer %1"_qs.arg(i)}});
+        }
+        m_stub->controlCall("POST", u"/control/sessions"_qs,
+                            QJsonDocument(QJsonObject {{u"id"_qs, id},
+                                                       {u"agent"_qs, u"main"_qs},
+                                                       {u"title"_qs, QString(u"Stored "_qs + id)},
+                                                       {u"turns"_qs, list}})
+                                    .toJson(QJsonDocument::Compact));
+    }
+    void open(const QString &sessionID)
+    {
+        test::wait(model().resumeSessionForAgent(sessionID, u"main"_qs));
+        QCOMPARE(model().currentSessionID(), std::optional(sessionID));
+    }
+    void waitForPage()
+    {
+        // The recorder joins as soon as the page has a coordinator, before
+        // the page reports ready and is brought up to date.
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->coordinator, kPageTimeoutMs);
+        if (!m_scriptsConnected) {
+            connect(page()->coordinator, &MessageWebViewCoordinator::scriptSent, this,
+                    [this](const QString &script) { m_scripts.append(script); });
+            m_scriptsConnected = true;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page()->isReady(), kPageTimeoutMs);
+    }
+    bool m_scriptsConnected = false;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        app::ComposerKeyMonitor::installForApplication();
+        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
+        m_stub = std::make_unique<test::StubEngineProcess>();
+        QVERIFY(m_stub->start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+    }
+
+    void init()
+    {
+        m_stub->reset();
+        m_scripts.clear();
+        m_scriptsConnected = false;
+        m_host = std::make_unique<app::ChatScreenHost>(m_engineHome.path());
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(u"qrc:/"_qs);
+        QVERIFY(m_host->showWindow(*m_engine));
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        auto *screen = m_window->findChild<QQuickItem *>(u"chatScreen"_qs);
+        QVERIFY(screen);
+        m_view = screen->property("view").value<DaemonChatView *>();
+        QVERIFY(m_view);
+        test::wait(model().loadAgents());
+        for (const DaemonChatViewModel::AgentItem &agent : model().agents()) {
+            if (agent.name == u"main")
+                test::wait(model().selectAgent(agent));
+        }
+        QCOMPARE(model().selectedAgent()->name, u"main"_qs);
+    }
+
+    void cleanup()
+    {
+        m_view = nullptr;
+        m_window = nullptr;
+        m_engine.reset();
+        m_host.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        m_stub.reset();
+        qunsetenv("VANTOR_ENGINE_PORT");
+        qunsetenv("ORLO_STUB_ENGINE_HOME");
+    }
+
+    void newTaskStreamsItsReply()
+    {
+        QVERIFY(m_view->showsNewSessionPane());
+        QVERIFY(visibleItem(root(), u"NewSessionComposePane"_qs));
+        // A turn that waits (up to 5 s) before its reply, so the page is up
+        // while it runs.
+        type(u"Plan the week [hold]"_qs);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(model().isSending());
+
+        QTRY_VERIFY(!m_view->showsNewSessionPane());
+        QTRY_VERIFY(visibleItem(root(), u"MessagesPane"_qs));
+        waitForPage();
+        // Both indicators while the reply streams.
+        QTRY_VERIFY(scriptsContain(u"setStreamingState(true)"_qs));
+        QTRY_VERIFY(scriptsContain(u"setProcessingIndicator(true"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 15000);
+        QTRY_VERIFY(scriptsContain(u"Hello, world"_qs));
+        QTRY_VERIFY(scriptsContain(u"setStreamingState(false)"_qs));
+        QVERIFY(model().currentSessionID().has_value());
+        // The transcript takes the column's free height.
+        QQuickItem *pane = visibleItem(root(), u"MessagesPane"_qs);
+        QQuickItem *composer = visibleItem(root(), u"columnComposer"_qs);
+        QVERIFY(pane && composer);
+        QCOMPARE(pane->height() + composer->height(), m_window->height());
+        // The composer of the column took over, empty.
+        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        QCOMPARE(composerText(), QString());
+    }
+
+    void messageWhileStreamingIsQueued()
+    {
+        type(u"Start [hold]"_qs);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(model().isSending());
+        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        type(u"Also check the invoices"_qs);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const QJsonObject &body : messageBodies()) {
+                        if (body.value(u"inject_only").toBool()
+                            && body.value(u"text").toString().contains(u"invoices"_qs))
+                            return true;
+                    }
+                    return false;
+                }(),
+                10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 15000);
+    }
+
+    void escapeStopsTheTurn()
+    {
+        type(u"Long job [hold]"_qs);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(model().isSending());
+        QTRY_VERIFY(m_view->composerStopButtonVisible());
+        QQuickItem *item = editor();
+        QVERIFY(item);
+        item->forceActiveFocus();
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!m_stub->requests(u"/cancel"_qs).isEmpty());
+        QTRY_VERIFY(!model().isSending());
+        QTRY_VERIFY(!m_view->composerStopButtonVisible());
+    }
+
+    void draftStaysWithItsConversation()
+    {
+        storeSession(u"draft-a"_qs, 1);
+        storeSession(u"draft-b"_qs, 1);
+        open(u"draft-a"_qs);
+        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        type(u"half-written note"_qs);
+        open(u"draft-b"_qs);
+        QTRY_COMPARE(composerText(), QString());
+        open(u"draft-a"_qs);
+        QTRY_COMPARE(composerText(), u"half-written note"_qs);
+    }
+
+    void jumpLoadsEarlierHistoryThenScrolls()
+    {
+        storeSession(u"long"_qs, 250);
+        open(u"long"_qs);
+        waitForPage();
+        // The page has shown the newest window.
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), kPageTimeoutMs);
+        const QString old = u"long-10"_qs;
+        QVERIFY(!model().containsMessage(old));
+        MessageNavigation::postScrollToMessage(old);
+        QTRY_VERIFY_WITH_TIMEOUT(model().containsMessage(old), 15000);
+        // The page scrolls there: with the earlier messages, or on its own.
+        const QString target = MessageWebViewCoordinator::jsStringLiteral(old) + u')';
+        QTRY_VERIFY_WITH_TIMEOUT(
+                std::any_of(m_scripts.cbegin(), m_scripts.cend(),
+                            [&](const QString &script) {
+                                return (script.startsWith(u"prependMessages("_qs)
+                                        || script.startsWith(u"scrollToMessage("_qs))
+                                        && script.endsWith(target);
+                            }),
+                15000);
+    }
+
+    void unconfirmedRenderShowsFailureAndReloadRecovers()
+    {
+        storeSession(u"fails"_qs, 2);
+        storeSession(u"first"_qs, 1);
+        open(u"first"_qs);
+        waitForPage();
+        // The page renders but its report never reaches the model.
+        const auto report = page()->onContentRendered;
+        page()->onContentRendered = [](std::optional<qint64>) {};
+        open(u"fails"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(model().didWebContentLoadFail(), 15000);
+        QTRY_VERIFY(visibleItem(root(), u"MessagesPaneFailure"_qs));
+
+        page()->onContentRendered = report;
+        QQuickItem *reload = visibleItem(root(), u"MessagesPaneReloadButton"_qs);
+        QVERIFY(reload);
+        QMetaObject::invokeMethod(reload, "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(!model().didWebContentLoadFail(), kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), kPageTimeoutMs);
+        QTRY_VERIFY(!visibleItem(root(), u"MessagesPaneFailure"_qs));
+        QCOMPARE(model().messages().size(), 4);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    app::setApplicationIdentity();
+    VantorImageSchemeHandler::registerUrlScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
+    QApplication application(argc, argv);
+    TestChatScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_chat_screen.moc"
