@@ -1,5 +1,6 @@
 #include "app/shell/ChatScreenSample.h"
 
+#include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/theme/Theme.h"
 #include "engine/history/SessionHistory.h"
@@ -28,6 +29,8 @@ ChatScreenHost::ChatScreenHost(const QString &engineHome, QObject *parent)
                       m_defaults.get(), nullptr, m_folder.filePath(QStringLiteral("Dadeziz")), {}}))
 {
     m_model->setIsMessagesViewVisible(true);
+    // Every loaded agent list warms the avatar cache the pickers and rows read.
+    m_model->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
 }
 
 ChatScreenHost::~ChatScreenHost() = default;
