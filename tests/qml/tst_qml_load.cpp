@@ -24,6 +24,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        // The web engine's QML plugin complains about some of its own types
+        // when it registers them, once a process: that is not ours to fail on.
+        QQmlEngine webEngine;
+        QQmlComponent web(&webEngine);
+        web.setData("import QtWebEngine\nimport QtQml\nQtObject {}\n", QUrl(u"qrc:/web.qml"_qs));
         vantor::test::WarningCollector::install();
     }
     void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
