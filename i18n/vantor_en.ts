@@ -902,5 +902,495 @@
         <source>%@ has a question</source>
         <translation>%@ has a question</translation>
     </message>
+    <message id="Empty">
+        <source>Empty</source>
+        <translation>No messages yet</translation>
+    </message>
+    <message id="Chat.ContentLoadFailed">
+        <source>This conversation could not be displayed</source>
+        <translation>This conversation could not be displayed</translation>
+    </message>
+    <message id="Chat.ReloadConversation">
+        <source>Reload Conversation</source>
+        <translation>Reload Conversation</translation>
+    </message>
+    <message id="%@, Welcome to Vantor">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1, Welcome to Vantor</translation>
+    </message>
+    <message id="Placeholder.0">
+        <source>Summarize the latest e-commerce news every morning at 8am</source>
+        <translation>Summarize the latest e-commerce news every morning at 8am</translation>
+    </message>
+    <message id="Placeholder.1">
+        <source>Analyze this landing page image and suggest improvements</source>
+        <translation>Analyze this landing page image and suggest improvements</translation>
+    </message>
+    <message id="Placeholder.2">
+        <source>Monitor competitors' social accounts daily</source>
+        <translation>Monitor competitors' social accounts daily</translation>
+    </message>
+    <message id="Placeholder.3">
+        <source>Draft a campaign proposal for next week</source>
+        <translation>Draft a campaign proposal for next week</translation>
+    </message>
+    <message id="Placeholder.4">
+        <source>Analyze sales data from this CSV file</source>
+        <translation>Analyze sales data from this CSV file</translation>
+    </message>
+    <message id="Placeholder.5">
+        <source>Come up with 5 newsletter subject lines</source>
+        <translation>Come up with 5 newsletter subject lines</translation>
+    </message>
+    <message id="Placeholder.6">
+        <source>Create a weekly performance report every Monday</source>
+        <translation>Create a weekly performance report every Monday</translation>
+    </message>
+    <message id="Placeholder.7">
+        <source>Translate this product description to English</source>
+        <translation>Translate this product description to English</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyJapanEc830Am.Title">
+        <source>Every morning at 8:30, scan the last 24h of Japan's e-commerce industry</source>
+        <translation>Every morning at 8:30, scan the last 24h of Japan's e-commerce industry</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyJapanEc830Am.Prompt">
+        <source>Every morning at 8:30, analyze the last 24 hours of hot trends in Japan's e-commerce industry:
+- Top headlines (up to 5, with source + one-line summary)
+- Notable brand moves (funding / new launches / major promos)
+- Marketing topics or moments worth riding today
+
+Use bullet points and keep the structure clear.</source>
+        <translation>Every morning at 8:30, analyze the last 24 hours of hot trends in Japan's e-commerce industry:
+- Top headlines (up to 5, with source + one-line summary)
+- Notable brand moves (funding / new launches / major promos)
+- Marketing topics or moments worth riding today
+
+Use bullet points and keep the structure clear.</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyNews4Cat.Title">
+        <source>Every morning at 8am, sort fresh EC industry news into 4 buckets</source>
+        <translation>Every morning at 8am, sort fresh EC industry news into 4 buckets</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyNews4Cat.Prompt">
+        <source>Every morning at 8:00, collect the e-commerce industry news published in the last 24 hours and sort it into 4 buckets:
+1. Platforms &amp; marketplaces (Amazon, Rakuten, Shopify, TikTok Shop)
+2. Brands &amp; D2C (launches, funding, notable campaigns)
+3. Logistics &amp; payments
+4. Regulation &amp; policy
+
+Give each item a one-line summary and its source link, keep each bucket to 5 items at most, and close with the one story I should read in full today.</source>
+        <translation>Every morning at 8:00, collect the e-commerce industry news published in the last 24 hours and sort it into 4 buckets:
+1. Platforms &amp; marketplaces (Amazon, Rakuten, Shopify, TikTok Shop)
+2. Brands &amp; D2C (launches, funding, notable campaigns)
+3. Logistics &amp; payments
+4. Regulation &amp; policy
+
+Give each item a one-line summary and its source link, keep each bucket to 5 items at most, and close with the one story I should read in full today.</translation>
+    </message>
+    <message id="PromptPool.Schedule.MondayPolicyRecap.Title">
+        <source>Every Monday, recap the past 7 days of government financial &amp; economic policy decisions</source>
+        <translation>Every Monday, recap the past 7 days of government financial &amp; economic policy decisions</translation>
+    </message>
+    <message id="PromptPool.Schedule.MondayPolicyRecap.Prompt">
+        <source>Every Monday morning, recap the financial and economic policy decisions announced by the government and the central bank over the past 7 days, grouped into four categories:
+1. Monetary policy (interest rates, bond purchases, central bank statements)
+2. Fiscal policy (budgets, subsidies, tax changes)
+3. Financial regulation (banking, securities, payments and fintech rules)
+4. Trade and industrial policy (tariffs, export controls, industry support programs)
+
+Requirements:
+- For each decision: what was decided, who decided it, the date, and the official source link
+- One line on the likely impact on consumer businesses and e-commerce
+- Mark anything that takes effect within the next 30 days as 'Coming up'
+- If a category had no decisions this week, say so in one line
+- Keep the whole recap readable in under 5 minutes</source>
+        <translation>Every Monday morning, recap the financial and economic policy decisions announced by the government and the central bank over the past 7 days, grouped into four categories:
+1. Monetary policy (interest rates, bond purchases, central bank statements)
+2. Fiscal policy (budgets, subsidies, tax changes)
+3. Financial regulation (banking, securities, payments and fintech rules)
+4. Trade and industrial policy (tariffs, export controls, industry support programs)
+
+Requirements:
+- For each decision: what was decided, who decided it, the date, and the official source link
+- One line on the likely impact on consumer businesses and e-commerce
+- Mark anything that takes effect within the next 30 days as 'Coming up'
+- If a category had no decisions this week, say so in one line
+- Keep the whole recap readable in under 5 minutes</translation>
+    </message>
+    <message id="PromptPool.Browser.D2cTrendingPatterns.Title">
+        <source>Find 10 trending Japanese D2C brands and extract their shared LP patterns</source>
+        <translation>Find 10 trending Japanese D2C brands and extract their shared LP patterns</translation>
+    </message>
+    <message id="PromptPool.Browser.D2cTrendingPatterns.Prompt">
+        <source>Browse the web to find 10 Japanese D2C brands that are trending right now (growing fast on social media, recently funded, or often featured in the press), and open each brand's main landing page. For every LP, note the hero message, the offer, the social proof used, and the CTA wording. Then list the patterns that at least 3 of the 10 share, with the brands that use each one and a quoted example.</source>
+        <translation>Browse the web to find 10 Japanese D2C brands that are trending right now (growing fast on social media, recently funded, or often featured in the press), and open each brand's main landing page. For every LP, note the hero message, the offer, the social proof used, and the CTA wording. Then list the patterns that at least 3 of the 10 share, with the brands that use each one and a quoted example.</translation>
+    </message>
+    <message id="PromptPool.Browser.GadsTop5Compare.Title">
+        <source>Cross-compare the top 5 Google Ads LPs for 'running shoes'</source>
+        <translation>Cross-compare the top 5 Google Ads LPs for 'running shoes'</translation>
+    </message>
+    <message id="PromptPool.Browser.GadsTop5Compare.Prompt">
+        <source>Search Google for 'running shoes', open the landing pages of the top 5 sponsored results, and compare them side by side in one table: headline, main offer and price point, hero visual, trust signals (reviews, badges, guarantees), CTA text and placement, and how fast the page feels. Finish with the 3 tactics most of them share and the 1 thing a new brand could do differently to stand out.</source>
+        <translation>Search Google for 'running shoes', open the landing pages of the top 5 sponsored results, and compare them side by side in one table: headline, main offer and price point, hero visual, trust signals (reviews, badges, guarantees), CTA text and placement, and how fast the page feels. Finish with the 3 tactics most of them share and the 1 thing a new brand could do differently to stand out.</translation>
+    </message>
+    <message id="PromptPool.Browser.MarketplaceTop10Crosslist.Title">
+        <source>Tabulate top-10 wireless earbuds across Rakuten and Amazon Japan</source>
+        <translation>Tabulate top-10 wireless earbuds across Rakuten and Amazon Japan</translation>
+    </message>
+    <message id="PromptPool.Browser.MarketplaceTop10Crosslist.Prompt">
+        <source>Open the wireless earbuds bestseller rankings on Rakuten Ichiba and Amazon Japan and take the top 10 from each. Put them in one table with the rank on each site, product name, brand, price, rating, and review count, and mark the products that appear on both lists. Below the table, sum up in 3 bullet points how the two marketplaces differ in price range and brand mix.</source>
+        <translation>Open the wireless earbuds bestseller rankings on Rakuten Ichiba and Amazon Japan and take the top 10 from each. Put them in one table with the rank on each site, product name, brand, price, rating, and review count, and mark the products that appear on both lists. Below the table, sum up in 3 bullet points how the two marketplaces differ in price range and brand mix.</translation>
+    </message>
+    <message id="PromptPool.Browser.XBuzzTrend.Title">
+        <source>Grab top-20 buzz posts from X (#EC経営) and pull out the pitch trends</source>
+        <translation>Grab top-20 buzz posts from X (#EC経営) and pull out the pitch trends</translation>
+    </message>
+    <message id="PromptPool.Browser.XBuzzTrend.Prompt">
+        <source>Search X for the hashtag #EC経営 and collect the 20 posts with the most engagement (likes + reposts) from the past 30 days. For each, note the author, the engagement numbers, and the post's hook in one line. Then group the posts by pitch style (numbers first, personal story, contrarian take, how-to thread, and so on) and tell me which 3 styles are winning and why.</source>
+        <translation>Search X for the hashtag #EC経営 and collect the 20 posts with the most engagement (likes + reposts) from the past 30 days. For each, note the author, the engagement numbers, and the post's hook in one line. Then group the posts by pitch style (numbers first, personal story, contrarian take, how-to thread, and so on) and tell me which 3 styles are winning and why.</translation>
+    </message>
+    <message id="PromptPool.Browser.SelfVs3Scorecard.Title">
+        <source>Score 4 sneaker LPs (Allbirds, Nike, Adidas, New Balance) on a 4-axis scorecard</source>
+        <translation>Score 4 sneaker LPs (Allbirds, Nike, Adidas, New Balance) on a 4-axis scorecard</translation>
+    </message>
+    <message id="PromptPool.Browser.SelfVs3Scorecard.Prompt">
+        <source>Open the main sneaker landing pages of Allbirds, Nike, Adidas, and New Balance, and score each one from 1 to 5 on 4 axes: (1) clarity of the value proposition, (2) visual hierarchy and product imagery, (3) trust and social proof, (4) path to purchase. Show the scores in one table with a one-line reason for each score, then name the strongest page overall and 3 ideas worth borrowing from it.</source>
+        <translation>Open the main sneaker landing pages of Allbirds, Nike, Adidas, and New Balance, and score each one from 1 to 5 on 4 axes: (1) clarity of the value proposition, (2) visual hierarchy and product imagery, (3) trust and social proof, (4) path to purchase. Show the scores in one table with a one-line reason for each score, then name the strongest page overall and 3 ideas worth borrowing from it.</translation>
+    </message>
+    <message id="PromptPool.Data.HeatmapUnread3Sec.Title">
+        <source>From heatmap, surface the 'unread 3-seconds' and drop in 3 fixes</source>
+        <translation>From heatmap, surface the 'unread 3-seconds' and drop in 3 fixes</translation>
+    </message>
+    <message id="PromptPool.Data.HeatmapUnread3Sec.Prompt">
+        <source>Pull my landing page's heatmap and scroll data from Heatvane. Surface the '3-seconds users are skipping / not engaging with' — the blocks where attention dies. For each, give a hypothesis for why and 3 concrete fixes.</source>
+        <translation>Pull my landing page's heatmap and scroll data from Heatvane. Surface the '3-seconds users are skipping / not engaging with' — the blocks where attention dies. For each, give a hypothesis for why and 3 concrete fixes.</translation>
+    </message>
+    <message id="PromptPool.Data.CvrDropByChannel.Title">
+        <source>Find which channels dropped in CVR, then hypothesize and fix</source>
+        <translation>Find which channels dropped in CVR, then hypothesize and fix</translation>
+    </message>
+    <message id="PromptPool.Data.CvrDropByChannel.Prompt">
+        <source>Pull conversion data by traffic channel (organic search, paid search, social, email, direct, referral) from Heatvane for the last 30 days and compare it with the 30 days before. List the channels whose CVR dropped, with the size of each drop. For every drop, give 2 hypotheses for the cause, the data that would confirm each one, and a concrete fix to try first.</source>
+        <translation>Pull conversion data by traffic channel (organic search, paid search, social, email, direct, referral) from Heatvane for the last 30 days and compare it with the 30 days before. List the channels whose CVR dropped, with the size of each drop. For every drop, give 2 hypotheses for the cause, the data that would confirm each one, and a concrete fix to try first.</translation>
+    </message>
+    <message id="PromptPool.Data.Scroll70Abtest.Title">
+        <source>Find blocks under 70% scroll and stage AB tests to lift them</source>
+        <translation>Find blocks under 70% scroll and stage AB tests to lift them</translation>
+    </message>
+    <message id="PromptPool.Data.Scroll70Abtest.Prompt">
+        <source>Pull my landing page's scroll-depth data from Heatvane and find every content block that fewer than 70% of visitors scroll to. For each block, explain what it is meant to do and why visitors may miss it. Then propose an AB test for each: the variant to try (moving it up, shortening what comes before it, a stronger lead-in), the metric to watch, and how long to run it.</source>
+        <translation>Pull my landing page's scroll-depth data from Heatvane and find every content block that fewer than 70% of visitors scroll to. For each block, explain what it is meant to do and why visitors may miss it. Then propose an AB test for each: the variant to try (moving it up, shortening what comes before it, a stronger lead-in), the metric to watch, and how long to run it.</translation>
+    </message>
+    <message id="PromptPool.Data.ExitSurgeAnalysis.Title">
+        <source>Top-3 pages where exits spiked last week, and what those visitors had in common</source>
+        <translation>Top-3 pages where exits spiked last week, and what those visitors had in common</translation>
+    </message>
+    <message id="PromptPool.Data.ExitSurgeAnalysis.Prompt">
+        <source>Pull exit data from Heatvane and find the 3 pages whose exit rate rose the most last week compared with the week before. For each page, show the exit rate before and after, then look at the visitors who left there: device, traffic source, new or returning, and where they clicked or stopped scrolling before leaving. Tell me what they had in common and the first fix you would make.</source>
+        <translation>Pull exit data from Heatvane and find the 3 pages whose exit rate rose the most last week compared with the week before. For each page, show the exit rate before and after, then look at the visitors who left there: device, traffic source, new or returning, and where they clicked or stopped scrolling before leaving. Tell me what they had in common and the first fix you would make.</translation>
+    </message>
+    <message id="PromptPool.Data.CtaSurprises.Title">
+        <source>This month's 'surprise winners' and 'letdown' CTAs, with why</source>
+        <translation>This month's 'surprise winners' and 'letdown' CTAs, with why</translation>
+    </message>
+    <message id="PromptPool.Data.CtaSurprises.Prompt">
+        <source>Pull this month's click data for every CTA on my site from Heatvane. Compare each CTA's click-through rate with its placement and prominence, and name the 'surprise winners' (small or low on the page, yet clicked a lot) and the 'letdowns' (prominent, yet rarely clicked). For each, give the numbers, a likely reason, and one change to test next month.</source>
+        <translation>Pull this month's click data for every CTA on my site from Heatvane. Compare each CTA's click-through rate with its placement and prominence, and name the 'surprise winners' (small or low on the page, yet clicked a lot) and the 'letdowns' (prominent, yet rarely clicked). For each, give the numbers, a likely reason, and one change to test next month.</translation>
+    </message>
+    <message id="PromptPool.Data.MobilePcDiff.Title">
+        <source>Diff mobile vs PC behavior on my LP and prioritize fixes per device</source>
+        <translation>Diff mobile vs PC behavior on my LP and prioritize fixes per device</translation>
+    </message>
+    <message id="PromptPool.Data.MobilePcDiff.Prompt">
+        <source>Compare how mobile and PC visitors behave on my landing page: scroll depth, time on page, where they click, where they drop off, and conversion rate. Show the differences in one table, then give me a prioritized fix list for each device (top 3 each), ranked by expected impact on conversions and effort to ship.</source>
+        <translation>Compare how mobile and PC visitors behave on my landing page: scroll depth, time on page, where they click, where they drop off, and conversion rate. Show the differences in one table, then give me a prioritized fix list for each device (top 3 each), ranked by expected impact on conversions and effort to ship.</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLp3Axes.Title">
+        <source>Write LP copy for a premium matcha brand in 3 angles: trust / numbers / ease</source>
+        <translation>Write LP copy for a premium matcha brand in 3 angles: trust / numbers / ease</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLp3Axes.Prompt">
+        <source>Write landing page copy for a premium matcha brand that sells stone-ground ceremonial-grade matcha from Uji by subscription, in 3 versions, each built on one angle: (1) trust — origin, tea masters, certifications; (2) numbers — grade, antioxidants, cost per cup; (3) ease — a 30-second morning ritual. For each version, write a headline, a subheadline, 3 benefit bullets, and a CTA.</source>
+        <translation>Write landing page copy for a premium matcha brand that sells stone-ground ceremonial-grade matcha from Uji by subscription, in 3 versions, each built on one angle: (1) trust — origin, tea masters, certifications; (2) numbers — grade, antioxidants, cost per cup; (3) ease — a 30-second morning ritual. For each version, write a headline, a subheadline, 3 benefit bullets, and a CTA.</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLpGeneric3Axes.Title">
+        <source>Write LP copy for JP EC owners in 3 angles: trust / numbers / ease</source>
+        <translation>Write LP copy for JP EC owners in 3 angles: trust / numbers / ease</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLpGeneric3Axes.Prompt">
+        <source>Write landing page copy aimed at owners of Japanese e-commerce stores, for a service that analyzes their store data and suggests improvements every week, in 3 versions, each built on one angle: (1) trust — track record, security, support; (2) numbers — hours saved, CVR lift, price; (3) ease — set up in 5 minutes with no engineers. For each version, write a headline, a subheadline, 3 benefit bullets, and a CTA.</source>
+        <translation>Write landing page copy aimed at owners of Japanese e-commerce stores, for a service that analyzes their store data and suggests improvements every week, in 3 versions, each built on one angle: (1) trust — track record, security, support; (2) numbers — hours saved, CVR lift, price; (3) ease — set up in 5 minutes with no engineers. For each version, write a headline, a subheadline, 3 benefit bullets, and a CTA.</translation>
+    </message>
+    <message id="PromptPool.Writing.ProductDesc3Sizes.Title">
+        <source>Write a sample product description in 3 sizes: 150 / 400 / 1200 chars</source>
+        <translation>Write a sample product description in 3 sizes: 150 / 400 / 1200 chars</translation>
+    </message>
+    <message id="PromptPool.Writing.ProductDesc3Sizes.Prompt">
+        <source>Write a product description for a sample product — a 500 ml insulated stainless-steel water bottle that keeps drinks cold for 24 hours — in 3 sizes: 150 characters for marketplace listings, 400 characters for the product page summary, and 1200 characters for the full product page with features, use cases, and care instructions. Keep the facts the same across all three.</source>
+        <translation>Write a product description for a sample product — a 500 ml insulated stainless-steel water bottle that keeps drinks cold for 24 hours — in 3 sizes: 150 characters for marketplace listings, 400 characters for the product page summary, and 1200 characters for the full product page with features, use cases, and care instructions. Keep the facts the same across all three.</translation>
+    </message>
+    <message id="PromptPool.Writing.ReviewsToTestimonials.Title">
+        <source>Mine public AirPods Pro reviews for 5 'customer voice' patterns for an LP</source>
+        <translation>Mine public AirPods Pro reviews for 5 'customer voice' patterns for an LP</translation>
+    </message>
+    <message id="PromptPool.Writing.ReviewsToTestimonials.Prompt">
+        <source>Read public customer reviews of AirPods Pro on Amazon and other major retailers, and find the 5 most common 'customer voice' patterns — the benefits, surprises, and doubts buyers mention again and again. For each pattern, give a representative quote, how often it comes up, and a testimonial-style line I could use on a landing page.</source>
+        <translation>Read public customer reviews of AirPods Pro on Amazon and other major retailers, and find the 5 most common 'customer voice' patterns — the benefits, surprises, and doubts buyers mention again and again. For each pattern, give a representative quote, how often it comes up, and a testimonial-style line I could use on a landing page.</translation>
+    </message>
+    <message id="PromptPool.Writing.Differentiation3Directions.Title">
+        <source>Differentiation copy for a sample DTC mattress: features / emotion / authority</source>
+        <translation>Differentiation copy for a sample DTC mattress: features / emotion / authority</translation>
+    </message>
+    <message id="PromptPool.Writing.Differentiation3Directions.Prompt">
+        <source>Write differentiation copy for a sample DTC mattress brand (a hybrid mattress with a 100-night trial, sold online only) in 3 directions: (1) features — what its build does better than rivals; (2) emotion — how mornings feel after real sleep; (3) authority — experts, tests, and awards. For each direction, write a headline, 2 supporting sentences, and one line that sets it apart from the big brands.</source>
+        <translation>Write differentiation copy for a sample DTC mattress brand (a hybrid mattress with a 100-night trial, sold online only) in 3 directions: (1) features — what its build does better than rivals; (2) emotion — how mornings feel after real sleep; (3) authority — experts, tests, and awards. For each direction, write a headline, 2 supporting sentences, and one line that sets it apart from the big brands.</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompanyDeepDive.Title">
+        <source>Deep-dive Tesla: products, leadership, recent moves, and risks</source>
+        <translation>Deep-dive Tesla: products, leadership, recent moves, and risks</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompanyDeepDive.Prompt">
+        <source>/research quick Produce a deep research report on Tesla covering: (1) what they sell and to whom, (2) leadership and key team members, (3) funding, scale, and revenue figures if disclosed, (4) the major strategic moves they've made in the past 12 months, (5) what's working for them and what's not. Cite sources for every claim and call out where the public record is thin.</source>
+        <translation>/research quick Produce a deep research report on Tesla covering: (1) what they sell and to whom, (2) leadership and key team members, (3) funding, scale, and revenue figures if disclosed, (4) the major strategic moves they've made in the past 12 months, (5) what's working for them and what's not. Cite sources for every claim and call out where the public record is thin.</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CrossBorderEcLandscape.Title">
+        <source>Map the B2C cross-border e-commerce landscape since early last year with a 12-month outlook</source>
+        <translation>Map the B2C cross-border e-commerce landscape since early last year with a 12-month outlook</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CrossBorderEcLandscape.Prompt">
+        <source>/research quick
+
+Map the global B2C cross-border e-commerce industry landscape from early last year to today: top 5–10 players with rough market share, the 2–3 trends actually driving change right now, the headwinds and tailwinds for the next 12 months, and where smart money is placing its bets. Cite sources for every conclusion.</source>
+        <translation>/research quick
+
+Map the global B2C cross-border e-commerce industry landscape from early last year to today: top 5–10 players with rough market share, the 2–3 trends actually driving change right now, the headwinds and tailwinds for the next 12 months, and where smart money is placing its bets. Cite sources for every conclusion.</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.IndustryLandscape.Title">
+        <source>Map the EV market: top players, share trends, and 12-month outlook</source>
+        <translation>Map the EV market: top players, share trends, and 12-month outlook</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.IndustryLandscape.Prompt">
+        <source>/research quick Map the global electric vehicle market: (1) the top 10 makers by unit sales with their approximate market share, (2) how those shares have moved over the past 2 years, (3) the price, battery, and policy trends driving the change, (4) a 12-month outlook with the main risks and the makers best placed to gain. Cite sources for every figure and flag anything that is an estimate.</source>
+        <translation>/research quick Map the global electric vehicle market: (1) the top 10 makers by unit sales with their approximate market share, (2) how those shares have moved over the past 2 years, (3) the price, battery, and policy trends driving the change, (4) a 12-month outlook with the main risks and the makers best placed to gain. Cite sources for every figure and flag anything that is an estimate.</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.PrivateTrafficOps.Title">
+        <source>Systematic analysis of private-traffic operations: universal patterns vs. cross-industry strategy</source>
+        <translation>Systematic analysis of private-traffic operations: universal patterns vs. cross-industry strategy</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.PrivateTrafficOps.Prompt">
+        <source>/research quick Produce a systematic analysis of private-traffic operations — building and monetizing brand-owned audiences through channels such as WeChat groups, LINE official accounts, membership apps, and email communities.
+
+**1. Universal patterns**
+The acquisition, retention, and conversion mechanics that work in every industry, with the metrics that matter at each stage.
+
+**2. Cross-industry strategy**
+How the playbook differs across retail and e-commerce, beauty, food and beverage, education, and B2B services, with 2 named brand cases per industry.
+
+**3. Lessons and pitfalls**
+What to copy, what does not carry over between industries, and the most common reasons private-traffic programs stall.
+
+Cite sources for every case and figure.</source>
+        <translation>/research quick Produce a systematic analysis of private-traffic operations — building and monetizing brand-owned audiences through channels such as WeChat groups, LINE official accounts, membership apps, and email communities.
+
+**1. Universal patterns**
+The acquisition, retention, and conversion mechanics that work in every industry, with the metrics that matter at each stage.
+
+**2. Cross-industry strategy**
+How the playbook differs across retail and e-commerce, beauty, food and beverage, education, and B2B services, with 2 named brand cases per industry.
+
+**3. Lessons and pitfalls**
+What to copy, what does not carry over between industries, and the most common reasons private-traffic programs stall.
+
+Cite sources for every case and figure.</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompetitorIntelligence.Title">
+        <source>Cross-source intelligence on Nike, Adidas, and New Balance</source>
+        <translation>Cross-source intelligence on Nike, Adidas, and New Balance</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompetitorIntelligence.Prompt">
+        <source>/research quick Gather intelligence on Nike, Adidas, and New Balance from several kinds of sources — annual reports, earnings calls, press coverage, job postings, and social media. For each brand, cover its current strategy, its product and marketing moves of the past 12 months, and the strengths and weaknesses the sources agree on. Finish with a side-by-side comparison table and point out where the sources disagree. Cite sources for every claim.</source>
+        <translation>/research quick Gather intelligence on Nike, Adidas, and New Balance from several kinds of sources — annual reports, earnings calls, press coverage, job postings, and social media. For each brand, cover its current strategy, its product and marketing moves of the past 12 months, and the strengths and weaknesses the sources agree on. Finish with a side-by-side comparison table and point out where the sources disagree. Cite sources for every claim.</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.AiAgentsReshapeMarketing.Title">
+        <source>How AI Agents are reshaping marketing workflows (next 3 years, global top markets)</source>
+        <translation>How AI Agents are reshaping marketing workflows (next 3 years, global top markets)</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.AiAgentsReshapeMarketing.Prompt">
+        <source>/research quick
+
+Research how AI agents will reshape marketing workflows over the next 3 years in the world's top markets (the US, China, Europe, and Japan): (1) which marketing tasks agents already handle today, with real company examples, (2) how team structures and budgets are changing, (3) the tools and platforms leading the shift, (4) the risks and limits marketers report. End with a 3-year outlook and what a marketing team should start doing now. Cite sources for every conclusion.</source>
+        <translation>/research quick
+
+Research how AI agents will reshape marketing workflows over the next 3 years in the world's top markets (the US, China, Europe, and Japan): (1) which marketing tasks agents already handle today, with real company examples, (2) how team structures and budgets are changing, (3) the tools and platforms leading the shift, (4) the risks and limits marketers report. End with a 3-year outlook and what a marketing team should start doing now. Cite sources for every conclusion.</translation>
+    </message>
+    <message id="PromptPool.Swarm.ProjectPlanPerspectives.Title">
+        <source>Get 3 expert takes on a sample DTC coffee-subscription launch plan</source>
+        <translation>Get 3 expert takes on a sample DTC coffee-subscription launch plan</translation>
+    </message>
+    <message id="PromptPool.Swarm.ProjectPlanPerspectives.Prompt">
+        <source>/dag Run 3 independent expert reviews, in parallel, of this plan — Launch a DTC coffee-subscription brand in Japan within Q3: ¥3,980/month, Instagram-led acquisition, targeting 5,000 subscribers in 6 months on a ¥20M budget — one per reviewer: (1) a skeptical project manager on execution risks, (2) a product strategist on market fit and priorities, (3) a pragmatic operator on unit economics and feasibility. Each produces its own section flagging the top 2-3 risks.</source>
+        <translation>/dag Run 3 independent expert reviews, in parallel, of this plan — Launch a DTC coffee-subscription brand in Japan within Q3: ¥3,980/month, Instagram-led acquisition, targeting 5,000 subscribers in 6 months on a ¥20M budget — one per reviewer: (1) a skeptical project manager on execution risks, (2) a product strategist on market fit and priorities, (3) a pragmatic operator on unit economics and feasibility. Each produces its own section flagging the top 2-3 risks.</translation>
+    </message>
+    <message id="PromptPool.Swarm.GlobalSnsPlatformsAnalysis.Title">
+        <source>Analyze the characteristics of major global social media platforms</source>
+        <translation>Analyze the characteristics of major global social media platforms</translation>
+    </message>
+    <message id="PromptPool.Swarm.GlobalSnsPlatformsAnalysis.Prompt">
+        <source>/dag Analyze the major global social media platforms in parallel — one independent research task each for Facebook, Instagram, TikTok, YouTube, X, and LinkedIn — covering monthly active users, core audience, the content formats that perform best, advertising options, and recent algorithm changes. Merge the results into one comparison table and a short guide to which platform fits which marketing goal.</source>
+        <translation>/dag Analyze the major global social media platforms in parallel — one independent research task each for Facebook, Instagram, TikTok, YouTube, X, and LinkedIn — covering monthly active users, core audience, the content formats that perform best, advertising options, and recent algorithm changes. Merge the results into one comparison table and a short guide to which platform fits which marketing goal.</translation>
+    </message>
+    <message id="PromptPool.Swarm.DocumentMultiReview.Title">
+        <source>Review a sample product brief as a developer, a marketer, and a finance person</source>
+        <translation>Review a sample product brief as a developer, a marketer, and a finance person</translation>
+    </message>
+    <message id="PromptPool.Swarm.DocumentMultiReview.Prompt">
+        <source>/dag Review this sample product brief from 3 perspectives in parallel, one independent reviewer each — A smart water bottle that tracks intake and reminds users to drink, priced at ¥6,800, launching online in Japan next spring with an influencer-led campaign — (1) a developer on technical feasibility, scope, and hidden complexity, (2) a marketer on positioning, audience, and the launch plan, (3) a finance person on pricing, margins, and budget risk. Each reviewer writes its own section with its top 3 issues and one concrete suggestion per issue.</source>
+        <translation>/dag Review this sample product brief from 3 perspectives in parallel, one independent reviewer each — A smart water bottle that tracks intake and reminds users to drink, priced at ¥6,800, launching online in Japan next spring with an influencer-led campaign — (1) a developer on technical feasibility, scope, and hidden complexity, (2) a marketer on positioning, audience, and the launch plan, (3) a finance person on pricing, margins, and budget risk. Each reviewer writes its own section with its top 3 issues and one concrete suggestion per issue.</translation>
+    </message>
+    <message id="PromptPool.Swarm.CompetitorParallel.Title">
+        <source>Compare Shopify, BigCommerce &amp; WooCommerce in parallel (one table)</source>
+        <translation>Compare Shopify, BigCommerce &amp; WooCommerce in parallel (one table)</translation>
+    </message>
+    <message id="PromptPool.Swarm.CompetitorParallel.Prompt">
+        <source>/dag Research Shopify, BigCommerce, and WooCommerce in parallel - one independent research task per platform - across positioning, pricing, key differentiators, and one notable recent move. Merge everything into a clean comparison table with a short 'what this means for an EC team' paragraph.</source>
+        <translation>/dag Research Shopify, BigCommerce, and WooCommerce in parallel - one independent research task per platform - across positioning, pricing, key differentiators, and one notable recent move. Merge everything into a clean comparison table with a short 'what this means for an EC team' paragraph.</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.Calculator.Title">
+        <source>Open Calculator and solve a quick calculation</source>
+        <translation>Open Calculator and solve a quick calculation</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.Calculator.Prompt">
+        <source>Open Calculator, calculate (27 × 14) + 86, and leave the final result visible.</source>
+        <translation>Open Calculator, calculate (27 × 14) + 86, and leave the final result visible.</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.ScreenshotAttention.Title">
+        <source>Take a screenshot of my screen and tell me what needs my attention</source>
+        <translation>Take a screenshot of my screen and tell me what needs my attention</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.ScreenshotAttention.Prompt">
+        <source>Take a screenshot of my screen and look at everything that is open. Tell me what needs my attention right now — unread messages, notifications, errors, deadlines, or anything waiting on me — as a short list ordered by urgency, with one suggested next step for each.</source>
+        <translation>Take a screenshot of my screen and look at everything that is open. Tell me what needs my attention right now — unread messages, notifications, errors, deadlines, or anything waiting on me — as a short list ordered by urgency, with one suggested next step for each.</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.CalendarFocusBlocks.Title">
+        <source>Open Calendar, check this week's schedule, and suggest where to add focus blocks</source>
+        <translation>Open Calendar, check this week's schedule, and suggest where to add focus blocks</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.CalendarFocusBlocks.Prompt">
+        <source>Open Calendar and look at my schedule for this week. Find the free stretches of at least 90 minutes between meetings and suggest where to add up to 5 focus blocks, mornings first. List each suggested block with its day and time, and point out any day that is too packed to fit one.</source>
+        <translation>Open Calendar and look at my schedule for this week. Find the free stretches of at least 90 minutes between meetings and suggest where to add up to 5 focus blocks, mornings first. List each suggested block with its day and time, and point out any day that is too packed to fit one.</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Dadeziz.Title">
+        <source>What's on my Dadeziz?</source>
+        <translation>What's on my Dadeziz?</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Dadeziz.Prompt">
+        <source>Look through my `~/Dadeziz` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
+        <translation>Look through my `~/Dadeziz` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Downloads.Title">
+        <source>Organize my Downloads folder by file type</source>
+        <translation>Organize my Downloads folder by file type</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Downloads.Prompt">
+        <source>Organize my `~/Downloads` folder by file type: create subfolders such as Documents, Images, Videos, Audio, Archives, Installers, and Other, and move each file into the matching one. Before moving anything, show me the plan with the number of files per folder, and list any duplicates you find instead of deleting them.</source>
+        <translation>Organize my `~/Downloads` folder by file type: create subfolders such as Documents, Images, Videos, Audio, Archives, Installers, and Other, and move each file into the matching one. Before moving anything, show me the plan with the number of files per folder, and list any duplicates you find instead of deleting them.</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.LargestFiles.Title">
+        <source>Find the largest files taking up space on this computer</source>
+        <translation>Find the largest files taking up space on this computer</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.LargestFiles.Prompt">
+        <source>Find the largest files on this computer — check my home directory, Downloads, Dadeziz, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
+        <translation>Find the largest files on this computer — check my home directory, Downloads, Dadeziz, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.RecentWork.Title">
+        <source>Show me what I worked on most recently</source>
+        <translation>Show me what I worked on most recently</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.RecentWork.Prompt">
+        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Dadeziz folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
+        <translation>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Dadeziz folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Trash.Title">
+        <source>What's in my Trash, and how much space is it taking?</source>
+        <translation>What's in my Trash, and how much space is it taking?</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Trash.Prompt">
+        <source>Look in my Trash (`~/.local/share/Trash`) and tell me how much space it takes up in total. List the 10 largest items with their sizes and when they were deleted, and point out anything that looks like it was deleted by mistake. Don't empty it — just report.</source>
+        <translation>Look in my Trash (`~/.local/share/Trash`) and tell me how much space it takes up in total. List the 10 largest items with their sizes and when they were deleted, and point out anything that looks like it was deleted by mistake. Don't empty it — just report.</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.OldApps.Title">
+        <source>Which apps haven't I opened in months?</source>
+        <translation>Which apps haven't I opened in months?</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.OldApps.Prompt">
+        <source>Look at the applications installed on this computer and find the ones I haven't opened in the last 3 months. List them with their size and, where you can tell, when they were last used, and mark the ones that look safe to uninstall. Don't remove anything — just report.</source>
+        <translation>Look at the applications installed on this computer and find the ones I haven't opened in the last 3 months. List them with their size and, where you can tell, when they were last used, and mark the ones that look safe to uninstall. Don't remove anything — just report.</translation>
+    </message>
+    <message id="ScheduleExample.0">
+        <source>Summarize the news and send it to me every morning at 8am</source>
+        <translation>Summarize the news and send it to me every morning at 8am</translation>
+    </message>
+    <message id="ScheduleExample.1">
+        <source>Create a performance report every Monday</source>
+        <translation>Create a performance report every Monday</translation>
+    </message>
+    <message id="ScheduleExample.2">
+        <source>Draft social media posts every day at 6pm</source>
+        <translation>Draft social media posts every day at 6pm</translation>
+    </message>
+    <message id="Capability.Preparation.Title">
+        <source>Prepare skills for this task</source>
+        <translation>Prepare skills for this task</translation>
+    </message>
+    <message id="Capability.Preparation.Subtitle">
+        <source>The agent needs these skills to continue. Install them and it picks up where it left off.</source>
+        <translation>The agent needs these skills to continue. Install them and it picks up where it left off.</translation>
+    </message>
+    <message id="Capability.Preparation.Failed">
+        <source>The skills could not be installed. Try again, or skip them for now.</source>
+        <translation>The skills could not be installed. Try again, or skip them for now.</translation>
+    </message>
+    <message id="Capability.Preparation.DismissFailed">
+        <source>The recommendation could not be dismissed. Try again.</source>
+        <translation>The recommendation could not be dismissed. Try again.</translation>
+    </message>
+    <message id="Capability.Preparation.InstallAndContinue">
+        <source>Install and continue</source>
+        <translation>Install and continue</translation>
+    </message>
+    <message id="Capability.Preparation.Installing">
+        <source>Installing skills…</source>
+        <translation>Installing skills…</translation>
+    </message>
+    <message id="Capability.Preparation.Dismissing">
+        <source>Dismissing…</source>
+        <translation>Dismissing…</translation>
+    </message>
+    <message id="Capability.Preparation.SourceLine">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message id="Later">
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message id="Official">
+        <source>Official</source>
+        <translation>Official</translation>
+    </message>
+    <message id="Session.Share.Action.Close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>Add more context, or just send…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>Add direction…</translation>
+    </message>
 </context>
 </TS>

@@ -901,5 +901,495 @@
         <source>%@ has a question</source>
         <translation>%@ から質問があります</translation>
     </message>
+    <message id="Empty">
+        <source>Empty</source>
+        <translation>まだメッセージはありません</translation>
+    </message>
+    <message id="Chat.ContentLoadFailed">
+        <source>This conversation could not be displayed</source>
+        <translation>この会話を表示できませんでした</translation>
+    </message>
+    <message id="Chat.ReloadConversation">
+        <source>Reload Conversation</source>
+        <translation>会話を再読み込み</translation>
+    </message>
+    <message id="%@, Welcome to Vantor">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1 さん、Vantor へようこそ</translation>
+    </message>
+    <message id="Placeholder.0">
+        <source>Summarize the latest e-commerce news every morning at 8am</source>
+        <translation>毎朝8時に最新のECニュースを要約して</translation>
+    </message>
+    <message id="Placeholder.1">
+        <source>Analyze this landing page image and suggest improvements</source>
+        <translation>このLP画像を分析して改善点を提案して</translation>
+    </message>
+    <message id="Placeholder.2">
+        <source>Monitor competitors' social accounts daily</source>
+        <translation>競合のSNSアカウントを毎日チェックして</translation>
+    </message>
+    <message id="Placeholder.3">
+        <source>Draft a campaign proposal for next week</source>
+        <translation>来週のキャンペーン企画書を下書きして</translation>
+    </message>
+    <message id="Placeholder.4">
+        <source>Analyze sales data from this CSV file</source>
+        <translation>このCSVファイルの売上データを分析して</translation>
+    </message>
+    <message id="Placeholder.5">
+        <source>Come up with 5 newsletter subject lines</source>
+        <translation>メルマガの件名を5つ考えて</translation>
+    </message>
+    <message id="Placeholder.6">
+        <source>Create a weekly performance report every Monday</source>
+        <translation>毎週月曜に週次の成果レポートを作成して</translation>
+    </message>
+    <message id="Placeholder.7">
+        <source>Translate this product description to English</source>
+        <translation>この商品説明を英語に翻訳して</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyJapanEc830Am.Title">
+        <source>Every morning at 8:30, scan the last 24h of Japan's e-commerce industry</source>
+        <translation>毎朝8:30、日本のEC業界の直近24時間をチェック</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyJapanEc830Am.Prompt">
+        <source>Every morning at 8:30, analyze the last 24 hours of hot trends in Japan's e-commerce industry:
+- Top headlines (up to 5, with source + one-line summary)
+- Notable brand moves (funding / new launches / major promos)
+- Marketing topics or moments worth riding today
+
+Use bullet points and keep the structure clear.</source>
+        <translation>毎朝8:30に、日本のEC業界で直近24時間に話題になったトレンドを分析してください：
+- 主要ヘッドライン（最大5件、出典＋1行要約つき）
+- 注目のブランドの動き（資金調達／新商品／大型キャンペーン）
+- 今日乗るべきマーケティングの話題やタイミング
+
+箇条書きで、構成をわかりやすくまとめてください。</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyNews4Cat.Title">
+        <source>Every morning at 8am, sort fresh EC industry news into 4 buckets</source>
+        <translation>毎朝8時、EC業界の最新ニュースを4つに分類</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyNews4Cat.Prompt">
+        <source>Every morning at 8:00, collect the e-commerce industry news published in the last 24 hours and sort it into 4 buckets:
+1. Platforms &amp; marketplaces (Amazon, Rakuten, Shopify, TikTok Shop)
+2. Brands &amp; D2C (launches, funding, notable campaigns)
+3. Logistics &amp; payments
+4. Regulation &amp; policy
+
+Give each item a one-line summary and its source link, keep each bucket to 5 items at most, and close with the one story I should read in full today.</source>
+        <translation>毎朝8:00に、直近24時間に出たEC業界のニュースを集めて、次の4つに分類してください：
+1. プラットフォーム・モール（Amazon、楽天、Shopify、TikTok Shop）
+2. ブランド・D2C（新商品、資金調達、注目のキャンペーン）
+3. 物流・決済
+4. 規制・政策
+
+各ニュースには1行要約と出典リンクをつけ、1分類あたり最大5件にしてください。最後に、今日全文を読むべき記事を1本挙げてください。</translation>
+    </message>
+    <message id="PromptPool.Schedule.MondayPolicyRecap.Title">
+        <source>Every Monday, recap the past 7 days of government financial &amp; economic policy decisions</source>
+        <translation>毎週月曜、過去7日間の政府の金融・経済政策の決定を振り返る</translation>
+    </message>
+    <message id="PromptPool.Schedule.MondayPolicyRecap.Prompt">
+        <source>Every Monday morning, recap the financial and economic policy decisions announced by the government and the central bank over the past 7 days, grouped into four categories:
+1. Monetary policy (interest rates, bond purchases, central bank statements)
+2. Fiscal policy (budgets, subsidies, tax changes)
+3. Financial regulation (banking, securities, payments and fintech rules)
+4. Trade and industrial policy (tariffs, export controls, industry support programs)
+
+Requirements:
+- For each decision: what was decided, who decided it, the date, and the official source link
+- One line on the likely impact on consumer businesses and e-commerce
+- Mark anything that takes effect within the next 30 days as 'Coming up'
+- If a category had no decisions this week, say so in one line
+- Keep the whole recap readable in under 5 minutes</source>
+        <translation>毎週月曜の朝、過去7日間に政府と中央銀行が発表した金融・経済政策の決定を、次の4つのカテゴリに分けて振り返ってください：
+1. 金融政策（金利、国債買い入れ、中央銀行の声明）
+2. 財政政策（予算、補助金、税制改正）
+3. 金融規制（銀行、証券、決済・フィンテックのルール）
+4. 通商・産業政策（関税、輸出規制、産業支援策）
+
+要件：
+- 各決定について、何が決まったか、誰が決めたか、日付、公式の出典リンク
+- 消費者向けビジネスとECへの影響の見通しを1行で
+- 30日以内に施行されるものには「まもなく施行」と印をつける
+- 今週決定がなかったカテゴリは、その旨を1行で書く
+- 全体を5分以内で読める分量にまとめる</translation>
+    </message>
+    <message id="PromptPool.Browser.D2cTrendingPatterns.Title">
+        <source>Find 10 trending Japanese D2C brands and extract their shared LP patterns</source>
+        <translation>話題の日本のD2Cブランド10社を探し、共通するLPパターンを抽出</translation>
+    </message>
+    <message id="PromptPool.Browser.D2cTrendingPatterns.Prompt">
+        <source>Browse the web to find 10 Japanese D2C brands that are trending right now (growing fast on social media, recently funded, or often featured in the press), and open each brand's main landing page. For every LP, note the hero message, the offer, the social proof used, and the CTA wording. Then list the patterns that at least 3 of the 10 share, with the brands that use each one and a quoted example.</source>
+        <translation>Webを調べて、いま話題の日本のD2Cブランドを10社見つけ（SNSで急成長中、最近資金調達した、メディア露出が多いなど）、各ブランドのメインLPを開いてください。それぞれのLPについて、ファーストビューのメッセージ、オファー、使われている社会的証明、CTAの文言を記録してください。そのうえで、10社中3社以上に共通するパターンを、使っているブランド名と実際の文言の引用つきで一覧にしてください。</translation>
+    </message>
+    <message id="PromptPool.Browser.GadsTop5Compare.Title">
+        <source>Cross-compare the top 5 Google Ads LPs for 'running shoes'</source>
+        <translation>「ランニングシューズ」のGoogle広告上位5件のLPを横並びで比較</translation>
+    </message>
+    <message id="PromptPool.Browser.GadsTop5Compare.Prompt">
+        <source>Search Google for 'running shoes', open the landing pages of the top 5 sponsored results, and compare them side by side in one table: headline, main offer and price point, hero visual, trust signals (reviews, badges, guarantees), CTA text and placement, and how fast the page feels. Finish with the 3 tactics most of them share and the 1 thing a new brand could do differently to stand out.</source>
+        <translation>Googleで「ランニングシューズ」を検索し、広告枠の上位5件のLPを開いて、1つの表で横並びに比較してください：見出し、メインのオファーと価格帯、メインビジュアル、信頼の要素（レビュー、バッジ、保証）、CTAの文言と配置、ページの体感速度。最後に、多くのLPに共通する施策を3つと、新しいブランドが差別化するためにできることを1つ挙げてください。</translation>
+    </message>
+    <message id="PromptPool.Browser.MarketplaceTop10Crosslist.Title">
+        <source>Tabulate top-10 wireless earbuds across Rakuten and Amazon Japan</source>
+        <translation>楽天とAmazonのワイヤレスイヤホン売れ筋トップ10を表にまとめる</translation>
+    </message>
+    <message id="PromptPool.Browser.MarketplaceTop10Crosslist.Prompt">
+        <source>Open the wireless earbuds bestseller rankings on Rakuten Ichiba and Amazon Japan and take the top 10 from each. Put them in one table with the rank on each site, product name, brand, price, rating, and review count, and mark the products that appear on both lists. Below the table, sum up in 3 bullet points how the two marketplaces differ in price range and brand mix.</source>
+        <translation>楽天市場とAmazon.co.jpのワイヤレスイヤホンの売れ筋ランキングを開き、それぞれの上位10商品を取り出してください。各サイトでの順位、商品名、ブランド、価格、評価、レビュー数を1つの表にまとめ、両方のランキングに入っている商品に印をつけてください。表の下に、2つのモールの価格帯とブランド構成の違いを3つの箇条書きでまとめてください。</translation>
+    </message>
+    <message id="PromptPool.Browser.XBuzzTrend.Title">
+        <source>Grab top-20 buzz posts from X (#EC経営) and pull out the pitch trends</source>
+        <translation>X（#EC経営）の反響トップ20投稿を集め、訴求のトレンドを抽出</translation>
+    </message>
+    <message id="PromptPool.Browser.XBuzzTrend.Prompt">
+        <source>Search X for the hashtag #EC経営 and collect the 20 posts with the most engagement (likes + reposts) from the past 30 days. For each, note the author, the engagement numbers, and the post's hook in one line. Then group the posts by pitch style (numbers first, personal story, contrarian take, how-to thread, and so on) and tell me which 3 styles are winning and why.</source>
+        <translation>Xでハッシュタグ #EC経営 を検索し、過去30日間でエンゲージメント（いいね＋リポスト）が最も多い投稿を20件集めてください。それぞれについて、投稿者、エンゲージメント数、投稿のフックを1行で記録してください。そのうえで、投稿を訴求スタイル（数字先行、体験談、逆張り、ハウツースレッドなど）ごとにまとめ、いま伸びているスタイル上位3つとその理由を教えてください。</translation>
+    </message>
+    <message id="PromptPool.Browser.SelfVs3Scorecard.Title">
+        <source>Score 4 sneaker LPs (Allbirds, Nike, Adidas, New Balance) on a 4-axis scorecard</source>
+        <translation>スニーカー4ブランドのLP（Allbirds・Nike・Adidas・New Balance）を4軸で採点</translation>
+    </message>
+    <message id="PromptPool.Browser.SelfVs3Scorecard.Prompt">
+        <source>Open the main sneaker landing pages of Allbirds, Nike, Adidas, and New Balance, and score each one from 1 to 5 on 4 axes: (1) clarity of the value proposition, (2) visual hierarchy and product imagery, (3) trust and social proof, (4) path to purchase. Show the scores in one table with a one-line reason for each score, then name the strongest page overall and 3 ideas worth borrowing from it.</source>
+        <translation>Allbirds、Nike、Adidas、New Balanceのスニーカーのメインページを開き、それぞれを4つの軸で1〜5点で採点してください：(1) 価値提案のわかりやすさ、(2) 視覚的な階層と商品画像、(3) 信頼と社会的証明、(4) 購入までの導線。点数を1つの表にまとめ、各点数に1行の理由を添えてください。最後に、総合的に最も優れたページと、そこから取り入れたいアイデアを3つ挙げてください。</translation>
+    </message>
+    <message id="PromptPool.Data.HeatmapUnread3Sec.Title">
+        <source>From heatmap, surface the 'unread 3-seconds' and drop in 3 fixes</source>
+        <translation>ヒートマップから「読まれていない3秒」を見つけ、改善案を3つ提示</translation>
+    </message>
+    <message id="PromptPool.Data.HeatmapUnread3Sec.Prompt">
+        <source>Pull my landing page's heatmap and scroll data from Heatvane. Surface the '3-seconds users are skipping / not engaging with' — the blocks where attention dies. For each, give a hypothesis for why and 3 concrete fixes.</source>
+        <translation>HeatvaneからLPのヒートマップとスクロールのデータを取得してください。ユーザーが読み飛ばしている・反応していない「3秒」、つまり注意が途切れるブロックを洗い出し、それぞれについて原因の仮説と具体的な改善案を3つ示してください。</translation>
+    </message>
+    <message id="PromptPool.Data.CvrDropByChannel.Title">
+        <source>Find which channels dropped in CVR, then hypothesize and fix</source>
+        <translation>CVRが下がったチャネルを特定し、仮説を立てて改善</translation>
+    </message>
+    <message id="PromptPool.Data.CvrDropByChannel.Prompt">
+        <source>Pull conversion data by traffic channel (organic search, paid search, social, email, direct, referral) from Heatvane for the last 30 days and compare it with the 30 days before. List the channels whose CVR dropped, with the size of each drop. For every drop, give 2 hypotheses for the cause, the data that would confirm each one, and a concrete fix to try first.</source>
+        <translation>Heatvaneから直近30日間の流入チャネル別（自然検索、検索広告、SNS、メール、ダイレクト、参照）のコンバージョンデータを取得し、その前の30日間と比較してください。CVRが下がったチャネルを下落幅とともに一覧にしてください。下落したチャネルごとに、原因の仮説を2つ、それぞれを確かめるためのデータ、最初に試すべき具体的な改善策を示してください。</translation>
+    </message>
+    <message id="PromptPool.Data.Scroll70Abtest.Title">
+        <source>Find blocks under 70% scroll and stage AB tests to lift them</source>
+        <translation>スクロール到達率70%未満のブロックを見つけ、改善のABテストを設計</translation>
+    </message>
+    <message id="PromptPool.Data.Scroll70Abtest.Prompt">
+        <source>Pull my landing page's scroll-depth data from Heatvane and find every content block that fewer than 70% of visitors scroll to. For each block, explain what it is meant to do and why visitors may miss it. Then propose an AB test for each: the variant to try (moving it up, shortening what comes before it, a stronger lead-in), the metric to watch, and how long to run it.</source>
+        <translation>HeatvaneからLPのスクロール深度のデータを取得し、訪問者の70%未満しか到達していないコンテンツブロックをすべて見つけてください。各ブロックについて、本来の役割と、見逃されている理由を説明してください。そのうえで、それぞれにABテストを提案してください：試すパターン（上に移動する、手前の内容を短くする、導入を強くするなど）、見るべき指標、実施期間。</translation>
+    </message>
+    <message id="PromptPool.Data.ExitSurgeAnalysis.Title">
+        <source>Top-3 pages where exits spiked last week, and what those visitors had in common</source>
+        <translation>先週離脱が急増したページトップ3と、その訪問者の共通点</translation>
+    </message>
+    <message id="PromptPool.Data.ExitSurgeAnalysis.Prompt">
+        <source>Pull exit data from Heatvane and find the 3 pages whose exit rate rose the most last week compared with the week before. For each page, show the exit rate before and after, then look at the visitors who left there: device, traffic source, new or returning, and where they clicked or stopped scrolling before leaving. Tell me what they had in common and the first fix you would make.</source>
+        <translation>Heatvaneから離脱データを取得し、先週、前週と比べて離脱率が最も上がったページを3つ見つけてください。各ページについて、前後の離脱率を示したうえで、そこで離脱した訪問者を分析してください：デバイス、流入元、新規かリピーターか、離脱前にどこをクリックしたか・どこでスクロールを止めたか。共通点と、最初に行うべき改善策を教えてください。</translation>
+    </message>
+    <message id="PromptPool.Data.CtaSurprises.Title">
+        <source>This month's 'surprise winners' and 'letdown' CTAs, with why</source>
+        <translation>今月の「意外に強い」CTAと「期待外れ」のCTA、その理由</translation>
+    </message>
+    <message id="PromptPool.Data.CtaSurprises.Prompt">
+        <source>Pull this month's click data for every CTA on my site from Heatvane. Compare each CTA's click-through rate with its placement and prominence, and name the 'surprise winners' (small or low on the page, yet clicked a lot) and the 'letdowns' (prominent, yet rarely clicked). For each, give the numbers, a likely reason, and one change to test next month.</source>
+        <translation>Heatvaneから、サイト上のすべてのCTAの今月のクリックデータを取得してください。各CTAのクリック率を配置や目立ち具合と比べ、「意外に強い」CTA（小さい・ページの下のほうにあるのによくクリックされる）と「期待外れ」のCTA（目立つのにほとんどクリックされない）を挙げてください。それぞれについて、数値、考えられる理由、来月試すべき変更を1つ示してください。</translation>
+    </message>
+    <message id="PromptPool.Data.MobilePcDiff.Title">
+        <source>Diff mobile vs PC behavior on my LP and prioritize fixes per device</source>
+        <translation>LPでのスマホとPCの行動の違いを比べ、デバイス別に改善の優先順位をつける</translation>
+    </message>
+    <message id="PromptPool.Data.MobilePcDiff.Prompt">
+        <source>Compare how mobile and PC visitors behave on my landing page: scroll depth, time on page, where they click, where they drop off, and conversion rate. Show the differences in one table, then give me a prioritized fix list for each device (top 3 each), ranked by expected impact on conversions and effort to ship.</source>
+        <translation>LPでのスマホ訪問者とPC訪問者の行動を比較してください：スクロール深度、滞在時間、クリックする場所、離脱する場所、コンバージョン率。違いを1つの表にまとめたうえで、デバイスごとに改善策の優先順位リスト（各上位3つ）を、コンバージョンへの期待効果と実装の手間で順位づけして示してください。</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLp3Axes.Title">
+        <source>Write LP copy for a premium matcha brand in 3 angles: trust / numbers / ease</source>
+        <translation>高級抹茶ブランドのLPコピーを3つの切り口で：信頼／数字／手軽さ</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLp3Axes.Prompt">
+        <source>Write landing page copy for a premium matcha brand that sells stone-ground ceremonial-grade matcha from Uji by subscription, in 3 versions, each built on one angle: (1) trust — origin, tea masters, certifications; (2) numbers — grade, antioxidants, cost per cup; (3) ease — a 30-second morning ritual. For each version, write a headline, a subheadline, 3 benefit bullets, and a CTA.</source>
+        <translation>宇治産の石臼挽き・茶道用グレードの抹茶を定期便で販売する高級抹茶ブランドのLPコピーを、3つの切り口で1案ずつ書いてください：(1) 信頼 — 産地、茶師、認証、(2) 数字 — 等級、抗酸化成分、1杯あたりの価格、(3) 手軽さ — 朝30秒の習慣。各案について、見出し、サブ見出し、ベネフィットの箇条書き3つ、CTAを書いてください。</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLpGeneric3Axes.Title">
+        <source>Write LP copy for JP EC owners in 3 angles: trust / numbers / ease</source>
+        <translation>日本のEC事業者向けLPコピーを3つの切り口で：信頼／数字／手軽さ</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLpGeneric3Axes.Prompt">
+        <source>Write landing page copy aimed at owners of Japanese e-commerce stores, for a service that analyzes their store data and suggests improvements every week, in 3 versions, each built on one angle: (1) trust — track record, security, support; (2) numbers — hours saved, CVR lift, price; (3) ease — set up in 5 minutes with no engineers. For each version, write a headline, a subheadline, 3 benefit bullets, and a CTA.</source>
+        <translation>日本のECショップのオーナーに向けて、ストアのデータを分析して毎週改善案を提案するサービスのLPコピーを、3つの切り口で1案ずつ書いてください：(1) 信頼 — 実績、セキュリティ、サポート、(2) 数字 — 削減できる時間、CVRの向上、料金、(3) 手軽さ — エンジニア不要、5分で導入。各案について、見出し、サブ見出し、ベネフィットの箇条書き3つ、CTAを書いてください。</translation>
+    </message>
+    <message id="PromptPool.Writing.ProductDesc3Sizes.Title">
+        <source>Write a sample product description in 3 sizes: 150 / 400 / 1200 chars</source>
+        <translation>サンプル商品の説明文を3サイズで：150／400／1200文字</translation>
+    </message>
+    <message id="PromptPool.Writing.ProductDesc3Sizes.Prompt">
+        <source>Write a product description for a sample product — a 500 ml insulated stainless-steel water bottle that keeps drinks cold for 24 hours — in 3 sizes: 150 characters for marketplace listings, 400 characters for the product page summary, and 1200 characters for the full product page with features, use cases, and care instructions. Keep the facts the same across all three.</source>
+        <translation>サンプル商品（飲み物を24時間冷たく保つ、容量500mlのステンレス製真空断熱ボトル）の商品説明を3つのサイズで書いてください：モールの商品一覧用に150文字、商品ページの概要用に400文字、特徴・利用シーン・お手入れ方法を含む商品ページ本文用に1200文字。3つの間で事実関係をそろえてください。</translation>
+    </message>
+    <message id="PromptPool.Writing.ReviewsToTestimonials.Title">
+        <source>Mine public AirPods Pro reviews for 5 'customer voice' patterns for an LP</source>
+        <translation>AirPods Proの公開レビューから、LP向けの「お客様の声」パターンを5つ抽出</translation>
+    </message>
+    <message id="PromptPool.Writing.ReviewsToTestimonials.Prompt">
+        <source>Read public customer reviews of AirPods Pro on Amazon and other major retailers, and find the 5 most common 'customer voice' patterns — the benefits, surprises, and doubts buyers mention again and again. For each pattern, give a representative quote, how often it comes up, and a testimonial-style line I could use on a landing page.</source>
+        <translation>Amazonなどの大手ECサイトに公開されているAirPods Proのカスタマーレビューを読み、よく見られる「お客様の声」のパターンを5つ見つけてください（購入者が繰り返し挙げる利点、意外だった点、不安な点）。パターンごとに、代表的な引用、出てくる頻度、LPで使えるお客様の声風の一文を示してください。</translation>
+    </message>
+    <message id="PromptPool.Writing.Differentiation3Directions.Title">
+        <source>Differentiation copy for a sample DTC mattress: features / emotion / authority</source>
+        <translation>サンプルDTCマットレスの差別化コピー：機能／感情／権威</translation>
+    </message>
+    <message id="PromptPool.Writing.Differentiation3Directions.Prompt">
+        <source>Write differentiation copy for a sample DTC mattress brand (a hybrid mattress with a 100-night trial, sold online only) in 3 directions: (1) features — what its build does better than rivals; (2) emotion — how mornings feel after real sleep; (3) authority — experts, tests, and awards. For each direction, write a headline, 2 supporting sentences, and one line that sets it apart from the big brands.</source>
+        <translation>サンプルのDTCマットレスブランド（100日間のお試し期間つき、オンライン限定販売のハイブリッドマットレス）の差別化コピーを、3つの方向性で書いてください：(1) 機能 — 競合より優れた構造、(2) 感情 — ぐっすり眠れた朝の心地よさ、(3) 権威 — 専門家、試験結果、受賞歴。方向性ごとに、見出し、それを支える2文、大手ブランドとの違いを示す一文を書いてください。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompanyDeepDive.Title">
+        <source>Deep-dive Tesla: products, leadership, recent moves, and risks</source>
+        <translation>Teslaを徹底調査：製品、経営陣、最近の動き、リスク</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompanyDeepDive.Prompt">
+        <source>/research quick Produce a deep research report on Tesla covering: (1) what they sell and to whom, (2) leadership and key team members, (3) funding, scale, and revenue figures if disclosed, (4) the major strategic moves they've made in the past 12 months, (5) what's working for them and what's not. Cite sources for every claim and call out where the public record is thin.</source>
+        <translation>/research quick Teslaについて、次の内容を網羅した詳細な調査レポートを作成してください：(1) 何を誰に販売しているか、(2) 経営陣と主要メンバー、(3) 資金調達、事業規模、開示されていれば売上高、(4) 過去12か月の主な戦略的な動き、(5) うまくいっていることと、いっていないこと。すべての主張に出典を示し、公開情報が乏しい点はその旨を明記してください。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CrossBorderEcLandscape.Title">
+        <source>Map the B2C cross-border e-commerce landscape since early last year with a 12-month outlook</source>
+        <translation>昨年初めからの越境EC（B2C）の業界地図と今後12か月の見通し</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CrossBorderEcLandscape.Prompt">
+        <source>/research quick
+
+Map the global B2C cross-border e-commerce industry landscape from early last year to today: top 5–10 players with rough market share, the 2–3 trends actually driving change right now, the headwinds and tailwinds for the next 12 months, and where smart money is placing its bets. Cite sources for every conclusion.</source>
+        <translation>/research quick
+
+昨年初めから現在までの、世界のB2C越境EC業界の全体像を整理してください：おおよその市場シェアつきの主要プレイヤー5〜10社、いま実際に変化を起こしているトレンド2〜3個、今後12か月の逆風と追い風、そして目利きの投資家がどこに賭けているか。すべての結論に出典を示してください。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.IndustryLandscape.Title">
+        <source>Map the EV market: top players, share trends, and 12-month outlook</source>
+        <translation>EV市場の全体像：主要プレイヤー、シェアの推移、今後12か月の見通し</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.IndustryLandscape.Prompt">
+        <source>/research quick Map the global electric vehicle market: (1) the top 10 makers by unit sales with their approximate market share, (2) how those shares have moved over the past 2 years, (3) the price, battery, and policy trends driving the change, (4) a 12-month outlook with the main risks and the makers best placed to gain. Cite sources for every figure and flag anything that is an estimate.</source>
+        <translation>/research quick 世界のEV（電気自動車）市場の全体像をまとめてください：(1) 販売台数上位10社とおおよその市場シェア、(2) 過去2年間のシェアの推移、(3) 変化を生んでいる価格・バッテリー・政策のトレンド、(4) 主なリスクとシェアを伸ばしそうなメーカーを含む今後12か月の見通し。すべての数値に出典を示し、推計値はその旨を明記してください。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.PrivateTrafficOps.Title">
+        <source>Systematic analysis of private-traffic operations: universal patterns vs. cross-industry strategy</source>
+        <translation>プライベートトラフィック運営の体系的分析：普遍的なパターンと業界別の戦略</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.PrivateTrafficOps.Prompt">
+        <source>/research quick Produce a systematic analysis of private-traffic operations — building and monetizing brand-owned audiences through channels such as WeChat groups, LINE official accounts, membership apps, and email communities.
+
+**1. Universal patterns**
+The acquisition, retention, and conversion mechanics that work in every industry, with the metrics that matter at each stage.
+
+**2. Cross-industry strategy**
+How the playbook differs across retail and e-commerce, beauty, food and beverage, education, and B2B services, with 2 named brand cases per industry.
+
+**3. Lessons and pitfalls**
+What to copy, what does not carry over between industries, and the most common reasons private-traffic programs stall.
+
+Cite sources for every case and figure.</source>
+        <translation>/research quick プライベートトラフィック運営（WeChatグループ、LINE公式アカウント、会員アプリ、メールコミュニティなどのチャネルを通じて、ブランドが自ら持つ顧客基盤を育て、収益化すること）を体系的に分析してください。
+
+**1. 普遍的なパターン**
+どの業界でも通用する獲得・定着・転換の仕組みと、各段階で重要な指標。
+
+**2. 業界別の戦略**
+小売・EC、美容、食品・飲料、教育、B2Bサービスでの打ち手の違いを、業界ごとに実名のブランド事例2つとともに。
+
+**3. 教訓と落とし穴**
+真似すべきこと、業界をまたいでは通用しないこと、プライベートトラフィック施策が行き詰まるよくある理由。
+
+すべての事例と数値に出典を示してください。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompetitorIntelligence.Title">
+        <source>Cross-source intelligence on Nike, Adidas, and New Balance</source>
+        <translation>Nike・Adidas・New Balanceを複数ソースで競合分析</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompetitorIntelligence.Prompt">
+        <source>/research quick Gather intelligence on Nike, Adidas, and New Balance from several kinds of sources — annual reports, earnings calls, press coverage, job postings, and social media. For each brand, cover its current strategy, its product and marketing moves of the past 12 months, and the strengths and weaknesses the sources agree on. Finish with a side-by-side comparison table and point out where the sources disagree. Cite sources for every claim.</source>
+        <translation>/research quick 年次報告書、決算説明会、報道、求人情報、SNSなど複数の種類の情報源から、Nike、Adidas、New Balanceの情報を集めてください。ブランドごとに、現在の戦略、過去12か月の製品・マーケティングの動き、情報源の見方が一致している強みと弱みをまとめてください。最後に横並びの比較表を作り、情報源によって見方が分かれる点を指摘してください。すべての主張に出典を示してください。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.AiAgentsReshapeMarketing.Title">
+        <source>How AI Agents are reshaping marketing workflows (next 3 years, global top markets)</source>
+        <translation>AIエージェントがマーケティング業務をどう変えるか（今後3年、世界の主要市場）</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.AiAgentsReshapeMarketing.Prompt">
+        <source>/research quick
+
+Research how AI agents will reshape marketing workflows over the next 3 years in the world's top markets (the US, China, Europe, and Japan): (1) which marketing tasks agents already handle today, with real company examples, (2) how team structures and budgets are changing, (3) the tools and platforms leading the shift, (4) the risks and limits marketers report. End with a 3-year outlook and what a marketing team should start doing now. Cite sources for every conclusion.</source>
+        <translation>/research quick
+
+今後3年間で、AIエージェントが世界の主要市場（米国、中国、欧州、日本）のマーケティング業務をどう変えていくかを調査してください：(1) エージェントがすでに担っているマーケティング業務と実在企業の事例、(2) チーム体制と予算の変化、(3) この変化をリードするツールとプラットフォーム、(4) マーケターが挙げるリスクと限界。最後に今後3年の見通しと、マーケティングチームがいますぐ始めるべきことをまとめてください。すべての結論に出典を示してください。</translation>
+    </message>
+    <message id="PromptPool.Swarm.ProjectPlanPerspectives.Title">
+        <source>Get 3 expert takes on a sample DTC coffee-subscription launch plan</source>
+        <translation>サンプルのDTCコーヒー定期便の立ち上げ計画に、3人の専門家の視点を</translation>
+    </message>
+    <message id="PromptPool.Swarm.ProjectPlanPerspectives.Prompt">
+        <source>/dag Run 3 independent expert reviews, in parallel, of this plan — Launch a DTC coffee-subscription brand in Japan within Q3: ¥3,980/month, Instagram-led acquisition, targeting 5,000 subscribers in 6 months on a ¥20M budget — one per reviewer: (1) a skeptical project manager on execution risks, (2) a product strategist on market fit and priorities, (3) a pragmatic operator on unit economics and feasibility. Each produces its own section flagging the top 2-3 risks.</source>
+        <translation>/dag 次の計画について、3人の専門家による独立したレビューを並行して行ってください — 第3四半期中に日本でDTCのコーヒー定期便ブランドを立ち上げる：月額3,980円、Instagram中心の集客、予算2,000万円で6か月後に会員5,000人を目指す — レビュアーは1人1観点：(1) 懐疑的なプロジェクトマネージャーとして実行上のリスク、(2) プロダクト戦略担当として市場適合性と優先順位、(3) 現実的な事業運営者としてユニットエコノミクスと実現可能性。それぞれが独立したセクションで、主なリスクを2〜3個挙げてください。</translation>
+    </message>
+    <message id="PromptPool.Swarm.GlobalSnsPlatformsAnalysis.Title">
+        <source>Analyze the characteristics of major global social media platforms</source>
+        <translation>世界の主要SNSプラットフォームの特徴を分析</translation>
+    </message>
+    <message id="PromptPool.Swarm.GlobalSnsPlatformsAnalysis.Prompt">
+        <source>/dag Analyze the major global social media platforms in parallel — one independent research task each for Facebook, Instagram, TikTok, YouTube, X, and LinkedIn — covering monthly active users, core audience, the content formats that perform best, advertising options, and recent algorithm changes. Merge the results into one comparison table and a short guide to which platform fits which marketing goal.</source>
+        <translation>/dag 世界の主要SNSプラットフォームを並行して分析してください — Facebook、Instagram、TikTok、YouTube、X、LinkedInについて、それぞれ独立した調査タスクを1つずつ — 月間アクティブユーザー数、中心となるユーザー層、成果が出やすいコンテンツ形式、広告の選択肢、最近のアルゴリズムの変更を調べてください。結果を1つの比較表と、どのマーケティング目的にどのプラットフォームが合うかを示す短いガイドにまとめてください。</translation>
+    </message>
+    <message id="PromptPool.Swarm.DocumentMultiReview.Title">
+        <source>Review a sample product brief as a developer, a marketer, and a finance person</source>
+        <translation>サンプルの製品企画書を、開発・マーケティング・財務の立場でレビュー</translation>
+    </message>
+    <message id="PromptPool.Swarm.DocumentMultiReview.Prompt">
+        <source>/dag Review this sample product brief from 3 perspectives in parallel, one independent reviewer each — A smart water bottle that tracks intake and reminds users to drink, priced at ¥6,800, launching online in Japan next spring with an influencer-led campaign — (1) a developer on technical feasibility, scope, and hidden complexity, (2) a marketer on positioning, audience, and the launch plan, (3) a finance person on pricing, margins, and budget risk. Each reviewer writes its own section with its top 3 issues and one concrete suggestion per issue.</source>
+        <translation>/dag 次のサンプル製品企画書を、3つの立場から並行してレビューしてください。レビュアーは立場ごとに1人ずつ独立して担当します — 飲んだ量を記録して水分補給を促すスマートボトル、価格6,800円、来春に日本でオンライン発売、インフルエンサー中心のキャンペーンを実施 — (1) 開発者として技術的な実現性、スコープ、見えにくい複雑さ、(2) マーケターとしてポジショニング、ターゲット、発売計画、(3) 財務担当として価格設定、利益率、予算リスク。各レビュアーは独立したセクションで主な課題を3つ挙げ、課題ごとに具体的な提案を1つ示してください。</translation>
+    </message>
+    <message id="PromptPool.Swarm.CompetitorParallel.Title">
+        <source>Compare Shopify, BigCommerce &amp; WooCommerce in parallel (one table)</source>
+        <translation>Shopify・BigCommerce・WooCommerceを並行して比較（1つの表に）</translation>
+    </message>
+    <message id="PromptPool.Swarm.CompetitorParallel.Prompt">
+        <source>/dag Research Shopify, BigCommerce, and WooCommerce in parallel - one independent research task per platform - across positioning, pricing, key differentiators, and one notable recent move. Merge everything into a clean comparison table with a short 'what this means for an EC team' paragraph.</source>
+        <translation>/dag Shopify、BigCommerce、WooCommerceを並行して調査してください（プラットフォームごとに独立した調査タスクを1つずつ）。ポジショニング、料金、主な差別化ポイント、最近の注目すべき動きを1つずつ調べ、すべてを見やすい1つの比較表にまとめ、「ECチームにとっての意味」を短い段落で添えてください。</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.Calculator.Title">
+        <source>Open Calculator and solve a quick calculation</source>
+        <translation>電卓を開いて簡単な計算をする</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.Calculator.Prompt">
+        <source>Open Calculator, calculate (27 × 14) + 86, and leave the final result visible.</source>
+        <translation>電卓を開いて (27 × 14) + 86 を計算し、最終結果を表示したままにしてください。</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.ScreenshotAttention.Title">
+        <source>Take a screenshot of my screen and tell me what needs my attention</source>
+        <translation>画面のスクリーンショットを撮り、対応が必要なことを教えて</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.ScreenshotAttention.Prompt">
+        <source>Take a screenshot of my screen and look at everything that is open. Tell me what needs my attention right now — unread messages, notifications, errors, deadlines, or anything waiting on me — as a short list ordered by urgency, with one suggested next step for each.</source>
+        <translation>画面のスクリーンショットを撮り、開いているものをすべて確認してください。未読メッセージ、通知、エラー、締め切り、自分の対応待ちのものなど、いま対応が必要なことを緊急度の高い順に短いリストにまとめ、それぞれに次の一手を1つ提案してください。</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.CalendarFocusBlocks.Title">
+        <source>Open Calendar, check this week's schedule, and suggest where to add focus blocks</source>
+        <translation>カレンダーを開いて今週の予定を確認し、集中タイムを入れる場所を提案</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.CalendarFocusBlocks.Prompt">
+        <source>Open Calendar and look at my schedule for this week. Find the free stretches of at least 90 minutes between meetings and suggest where to add up to 5 focus blocks, mornings first. List each suggested block with its day and time, and point out any day that is too packed to fit one.</source>
+        <translation>カレンダーを開いて今週の予定を確認してください。会議の合間にある90分以上の空き時間を探し、午前を優先して最大5つの集中タイムを入れる場所を提案してください。提案するそれぞれの枠を曜日と時刻つきで一覧にし、予定が詰まりすぎて入れられない日があれば指摘してください。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Dadeziz.Title">
+        <source>What's on my Dadeziz?</source>
+        <translation>Dadezizには何が入っている？</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Dadeziz.Prompt">
+        <source>Look through my `~/Dadeziz` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
+        <translation>`~/Dadeziz` フォルダの中身を確認して、何が入っているか教えてください：主なサブフォルダとそれぞれの用途の見当、最近変更されたファイル10件、作りかけのものや場違いに見えるもの。1分で目を通せる短い概要にまとめてください。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Downloads.Title">
+        <source>Organize my Downloads folder by file type</source>
+        <translation>ダウンロードフォルダをファイルの種類別に整理</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Downloads.Prompt">
+        <source>Organize my `~/Downloads` folder by file type: create subfolders such as Documents, Images, Videos, Audio, Archives, Installers, and Other, and move each file into the matching one. Before moving anything, show me the plan with the number of files per folder, and list any duplicates you find instead of deleting them.</source>
+        <translation>`~/Downloads` フォルダをファイルの種類別に整理してください：書類、画像、動画、音声、圧縮ファイル、インストーラー、その他などのサブフォルダを作り、各ファイルを該当するフォルダに移動します。移動する前に、フォルダごとのファイル数を含む整理案を見せてください。重複ファイルが見つかった場合は、削除せずに一覧にしてください。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.LargestFiles.Title">
+        <source>Find the largest files taking up space on this computer</source>
+        <translation>このコンピュータで容量を占めている大きなファイルを探す</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.LargestFiles.Prompt">
+        <source>Find the largest files on this computer — check my home directory, Downloads, Dadeziz, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
+        <translation>このコンピュータ上の大きなファイルを探してください。ホームディレクトリ、ダウンロード、Dadeziz、書類の各フォルダを確認し、サイズの大きい順に上位10件を一覧にして、削除やアーカイブをしても問題なさそうなものに印をつけてください。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.RecentWork.Title">
+        <source>Show me what I worked on most recently</source>
+        <translation>最近取り組んでいたものを見せて</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.RecentWork.Prompt">
+        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Dadeziz folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
+        <translation>ホームディレクトリ、書類、ダウンロード、Dadezizの各フォルダから、直近7日間に作成または変更したファイルを探してください（隠しフォルダとシステムフォルダは除きます）。プロジェクトやフォルダごとにまとめ、最新の15件を日時つきで一覧にし、最近何に取り組んでいたようかを1行で要約してください。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Trash.Title">
+        <source>What's in my Trash, and how much space is it taking?</source>
+        <translation>ゴミ箱には何が入っていて、どれくらい容量を使っている？</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Trash.Prompt">
+        <source>Look in my Trash (`~/.local/share/Trash`) and tell me how much space it takes up in total. List the 10 largest items with their sizes and when they were deleted, and point out anything that looks like it was deleted by mistake. Don't empty it — just report.</source>
+        <translation>ゴミ箱（`~/.local/share/Trash`）の中を確認し、全体でどれくらいの容量を使っているか教えてください。サイズの大きい10項目をサイズと削除日時つきで一覧にし、誤って削除したように見えるものがあれば指摘してください。ゴミ箱は空にせず、報告だけしてください。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.OldApps.Title">
+        <source>Which apps haven't I opened in months?</source>
+        <translation>何か月も開いていないアプリは？</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.OldApps.Prompt">
+        <source>Look at the applications installed on this computer and find the ones I haven't opened in the last 3 months. List them with their size and, where you can tell, when they were last used, and mark the ones that look safe to uninstall. Don't remove anything — just report.</source>
+        <translation>このコンピュータにインストールされているアプリケーションを調べ、過去3か月間に開いていないものを見つけてください。サイズと、わかる範囲で最後に使った日時をつけて一覧にし、アンインストールしても問題なさそうなものに印をつけてください。何も削除せず、報告だけしてください。</translation>
+    </message>
+    <message id="ScheduleExample.0">
+        <source>Summarize the news and send it to me every morning at 8am</source>
+        <translation>毎朝8時にニュースを要約して送って</translation>
+    </message>
+    <message id="ScheduleExample.1">
+        <source>Create a performance report every Monday</source>
+        <translation>毎週月曜に成果レポートを作成して</translation>
+    </message>
+    <message id="ScheduleExample.2">
+        <source>Draft social media posts every day at 6pm</source>
+        <translation>毎日18時にSNS投稿の下書きを作成して</translation>
+    </message>
+    <message id="Capability.Preparation.Title">
+        <source>Prepare skills for this task</source>
+        <translation>このタスク用のスキルを準備</translation>
+    </message>
+    <message id="Capability.Preparation.Subtitle">
+        <source>The agent needs these skills to continue. Install them and it picks up where it left off.</source>
+        <translation>エージェントが続行するには、これらのスキルが必要です。インストールすると、中断したところから再開します。</translation>
+    </message>
+    <message id="Capability.Preparation.Failed">
+        <source>The skills could not be installed. Try again, or skip them for now.</source>
+        <translation>スキルをインストールできませんでした。もう一度試すか、今回は見送ってください。</translation>
+    </message>
+    <message id="Capability.Preparation.DismissFailed">
+        <source>The recommendation could not be dismissed. Try again.</source>
+        <translation>おすすめを閉じられませんでした。もう一度お試しください。</translation>
+    </message>
+    <message id="Capability.Preparation.InstallAndContinue">
+        <source>Install and continue</source>
+        <translation>インストールして続行</translation>
+    </message>
+    <message id="Capability.Preparation.Installing">
+        <source>Installing skills…</source>
+        <translation>スキルをインストール中…</translation>
+    </message>
+    <message id="Capability.Preparation.Dismissing">
+        <source>Dismissing…</source>
+        <translation>閉じています…</translation>
+    </message>
+    <message id="Capability.Preparation.SourceLine">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message id="Later">
+        <source>Later</source>
+        <translation>あとで</translation>
+    </message>
+    <message id="Official">
+        <source>Official</source>
+        <translation>公式</translation>
+    </message>
+    <message id="Session.Share.Action.Close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>補足があれば入力、なければそのまま送信…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>指示を追加…</translation>
+    </message>
 </context>
 </TS>

@@ -901,5 +901,495 @@
         <source>%@ has a question</source>
         <translation>%@ 有一个问题</translation>
     </message>
+    <message id="Empty">
+        <source>Empty</source>
+        <translation>暂无消息</translation>
+    </message>
+    <message id="Chat.ContentLoadFailed">
+        <source>This conversation could not be displayed</source>
+        <translation>无法显示此对话</translation>
+    </message>
+    <message id="Chat.ReloadConversation">
+        <source>Reload Conversation</source>
+        <translation>重新加载对话</translation>
+    </message>
+    <message id="%@, Welcome to Vantor">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1，欢迎使用 Vantor</translation>
+    </message>
+    <message id="Placeholder.0">
+        <source>Summarize the latest e-commerce news every morning at 8am</source>
+        <translation>每天早上8点汇总最新的电商新闻</translation>
+    </message>
+    <message id="Placeholder.1">
+        <source>Analyze this landing page image and suggest improvements</source>
+        <translation>分析这张落地页图片并提出改进建议</translation>
+    </message>
+    <message id="Placeholder.2">
+        <source>Monitor competitors' social accounts daily</source>
+        <translation>每天监控竞争对手的社交媒体账号</translation>
+    </message>
+    <message id="Placeholder.3">
+        <source>Draft a campaign proposal for next week</source>
+        <translation>起草下周的营销活动方案</translation>
+    </message>
+    <message id="Placeholder.4">
+        <source>Analyze sales data from this CSV file</source>
+        <translation>分析这个CSV文件中的销售数据</translation>
+    </message>
+    <message id="Placeholder.5">
+        <source>Come up with 5 newsletter subject lines</source>
+        <translation>想5个电子报邮件标题</translation>
+    </message>
+    <message id="Placeholder.6">
+        <source>Create a weekly performance report every Monday</source>
+        <translation>每周一生成一份周度业绩报告</translation>
+    </message>
+    <message id="Placeholder.7">
+        <source>Translate this product description to English</source>
+        <translation>把这段商品描述翻译成英文</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyJapanEc830Am.Title">
+        <source>Every morning at 8:30, scan the last 24h of Japan's e-commerce industry</source>
+        <translation>每天早上8:30，扫描日本电商行业过去24小时的动态</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyJapanEc830Am.Prompt">
+        <source>Every morning at 8:30, analyze the last 24 hours of hot trends in Japan's e-commerce industry:
+- Top headlines (up to 5, with source + one-line summary)
+- Notable brand moves (funding / new launches / major promos)
+- Marketing topics or moments worth riding today
+
+Use bullet points and keep the structure clear.</source>
+        <translation>每天早上8:30，分析日本电商行业过去24小时的热点趋势：
+- 头条新闻（最多5条，附来源和一句话摘要）
+- 值得关注的品牌动向（融资／新品发布／大型促销）
+- 今天值得借势的营销话题或时机
+
+请使用要点列表，结构清晰。</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyNews4Cat.Title">
+        <source>Every morning at 8am, sort fresh EC industry news into 4 buckets</source>
+        <translation>每天早上8点，把电商行业最新资讯分成4类</translation>
+    </message>
+    <message id="PromptPool.Schedule.DailyNews4Cat.Prompt">
+        <source>Every morning at 8:00, collect the e-commerce industry news published in the last 24 hours and sort it into 4 buckets:
+1. Platforms &amp; marketplaces (Amazon, Rakuten, Shopify, TikTok Shop)
+2. Brands &amp; D2C (launches, funding, notable campaigns)
+3. Logistics &amp; payments
+4. Regulation &amp; policy
+
+Give each item a one-line summary and its source link, keep each bucket to 5 items at most, and close with the one story I should read in full today.</source>
+        <translation>每天早上8:00，收集过去24小时发布的电商行业新闻，并分成4类：
+1. 平台与商城（Amazon、乐天、Shopify、TikTok Shop）
+2. 品牌与D2C（新品发布、融资、值得关注的营销活动）
+3. 物流与支付
+4. 监管与政策
+
+每条附一句话摘要和来源链接，每类最多5条，最后推荐一篇今天值得完整阅读的文章。</translation>
+    </message>
+    <message id="PromptPool.Schedule.MondayPolicyRecap.Title">
+        <source>Every Monday, recap the past 7 days of government financial &amp; economic policy decisions</source>
+        <translation>每周一，回顾过去7天政府的金融与经济政策决定</translation>
+    </message>
+    <message id="PromptPool.Schedule.MondayPolicyRecap.Prompt">
+        <source>Every Monday morning, recap the financial and economic policy decisions announced by the government and the central bank over the past 7 days, grouped into four categories:
+1. Monetary policy (interest rates, bond purchases, central bank statements)
+2. Fiscal policy (budgets, subsidies, tax changes)
+3. Financial regulation (banking, securities, payments and fintech rules)
+4. Trade and industrial policy (tariffs, export controls, industry support programs)
+
+Requirements:
+- For each decision: what was decided, who decided it, the date, and the official source link
+- One line on the likely impact on consumer businesses and e-commerce
+- Mark anything that takes effect within the next 30 days as 'Coming up'
+- If a category had no decisions this week, say so in one line
+- Keep the whole recap readable in under 5 minutes</source>
+        <translation>每周一早上，回顾过去7天政府和央行公布的金融与经济政策决定，按以下四类整理：
+1. 货币政策（利率、购债、央行声明）
+2. 财政政策（预算、补贴、税收调整）
+3. 金融监管（银行、证券、支付与金融科技规则）
+4. 贸易与产业政策（关税、出口管制、产业扶持计划）
+
+要求：
+- 每项决定写明：决定了什么、由谁决定、日期以及官方来源链接
+- 用一句话说明对消费类企业和电商可能产生的影响
+- 未来30天内生效的事项标注“即将生效”
+- 如果某一类本周没有新决定，用一句话说明
+- 整份回顾控制在5分钟内可读完</translation>
+    </message>
+    <message id="PromptPool.Browser.D2cTrendingPatterns.Title">
+        <source>Find 10 trending Japanese D2C brands and extract their shared LP patterns</source>
+        <translation>找出10个热门日本D2C品牌，提炼它们共有的落地页模式</translation>
+    </message>
+    <message id="PromptPool.Browser.D2cTrendingPatterns.Prompt">
+        <source>Browse the web to find 10 Japanese D2C brands that are trending right now (growing fast on social media, recently funded, or often featured in the press), and open each brand's main landing page. For every LP, note the hero message, the offer, the social proof used, and the CTA wording. Then list the patterns that at least 3 of the 10 share, with the brands that use each one and a quoted example.</source>
+        <translation>上网找出10个当下热门的日本D2C品牌（社交媒体上增长迅速、近期获得融资或经常被媒体报道），并打开每个品牌的主落地页。逐一记录首屏文案、优惠方案、使用的社会证明以及CTA措辞。然后列出10个品牌中至少3个共有的模式，注明使用该模式的品牌，并引用一个实际例子。</translation>
+    </message>
+    <message id="PromptPool.Browser.GadsTop5Compare.Title">
+        <source>Cross-compare the top 5 Google Ads LPs for 'running shoes'</source>
+        <translation>横向对比“跑鞋”Google广告排名前5的落地页</translation>
+    </message>
+    <message id="PromptPool.Browser.GadsTop5Compare.Prompt">
+        <source>Search Google for 'running shoes', open the landing pages of the top 5 sponsored results, and compare them side by side in one table: headline, main offer and price point, hero visual, trust signals (reviews, badges, guarantees), CTA text and placement, and how fast the page feels. Finish with the 3 tactics most of them share and the 1 thing a new brand could do differently to stand out.</source>
+        <translation>在Google上搜索“跑鞋”，打开广告位排名前5的落地页，并在一张表中横向对比：标题、主要优惠和价格区间、主视觉、信任信号（评价、徽章、保障）、CTA文案和位置，以及页面的加载体验。最后总结其中多数页面共用的3个策略，以及新品牌可以用来脱颖而出的1个不同做法。</translation>
+    </message>
+    <message id="PromptPool.Browser.MarketplaceTop10Crosslist.Title">
+        <source>Tabulate top-10 wireless earbuds across Rakuten and Amazon Japan</source>
+        <translation>把乐天和日本亚马逊的无线耳机销量前10整理成表</translation>
+    </message>
+    <message id="PromptPool.Browser.MarketplaceTop10Crosslist.Prompt">
+        <source>Open the wireless earbuds bestseller rankings on Rakuten Ichiba and Amazon Japan and take the top 10 from each. Put them in one table with the rank on each site, product name, brand, price, rating, and review count, and mark the products that appear on both lists. Below the table, sum up in 3 bullet points how the two marketplaces differ in price range and brand mix.</source>
+        <translation>打开乐天市场和日本亚马逊的无线耳机畅销榜，各取前10名。把它们整理进一张表，列出在各网站的排名、商品名称、品牌、价格、评分和评价数，并标出同时出现在两个榜单上的商品。在表格下方用3个要点总结两个平台在价格区间和品牌构成上的差异。</translation>
+    </message>
+    <message id="PromptPool.Browser.XBuzzTrend.Title">
+        <source>Grab top-20 buzz posts from X (#EC経営) and pull out the pitch trends</source>
+        <translation>抓取X上（#EC経営）热度前20的帖子，提炼表达套路的趋势</translation>
+    </message>
+    <message id="PromptPool.Browser.XBuzzTrend.Prompt">
+        <source>Search X for the hashtag #EC経営 and collect the 20 posts with the most engagement (likes + reposts) from the past 30 days. For each, note the author, the engagement numbers, and the post's hook in one line. Then group the posts by pitch style (numbers first, personal story, contrarian take, how-to thread, and so on) and tell me which 3 styles are winning and why.</source>
+        <translation>在X上搜索话题标签 #EC経営，收集过去30天互动量（点赞＋转发）最高的20条帖子。逐条记录作者、互动数据，并用一句话概括帖子的钩子。然后按表达风格（数据开场、个人故事、反常识观点、教程串等）对帖子分组，告诉我哪3种风格最有效以及原因。</translation>
+    </message>
+    <message id="PromptPool.Browser.SelfVs3Scorecard.Title">
+        <source>Score 4 sneaker LPs (Allbirds, Nike, Adidas, New Balance) on a 4-axis scorecard</source>
+        <translation>用4维评分卡给4个运动鞋落地页打分（Allbirds、Nike、Adidas、New Balance）</translation>
+    </message>
+    <message id="PromptPool.Browser.SelfVs3Scorecard.Prompt">
+        <source>Open the main sneaker landing pages of Allbirds, Nike, Adidas, and New Balance, and score each one from 1 to 5 on 4 axes: (1) clarity of the value proposition, (2) visual hierarchy and product imagery, (3) trust and social proof, (4) path to purchase. Show the scores in one table with a one-line reason for each score, then name the strongest page overall and 3 ideas worth borrowing from it.</source>
+        <translation>打开Allbirds、Nike、Adidas和New Balance的运动鞋主落地页，从4个维度分别给每个页面打1到5分：(1) 价值主张是否清晰，(2) 视觉层次与商品图片，(3) 信任与社会证明，(4) 购买路径。把分数整理进一张表，每个分数附一句理由，然后指出整体最强的页面，以及值得借鉴的3个做法。</translation>
+    </message>
+    <message id="PromptPool.Data.HeatmapUnread3Sec.Title">
+        <source>From heatmap, surface the 'unread 3-seconds' and drop in 3 fixes</source>
+        <translation>从热力图找出“没人看的3秒”，并给出3个改进方案</translation>
+    </message>
+    <message id="PromptPool.Data.HeatmapUnread3Sec.Prompt">
+        <source>Pull my landing page's heatmap and scroll data from Heatvane. Surface the '3-seconds users are skipping / not engaging with' — the blocks where attention dies. For each, give a hypothesis for why and 3 concrete fixes.</source>
+        <translation>从Heatvane拉取我的落地页热力图和滚动数据。找出用户跳过、没有互动的“3秒”——也就是注意力流失的版块。针对每个版块，给出原因假设和3个具体的改进方案。</translation>
+    </message>
+    <message id="PromptPool.Data.CvrDropByChannel.Title">
+        <source>Find which channels dropped in CVR, then hypothesize and fix</source>
+        <translation>找出转化率下降的渠道，提出假设并给出改进</translation>
+    </message>
+    <message id="PromptPool.Data.CvrDropByChannel.Prompt">
+        <source>Pull conversion data by traffic channel (organic search, paid search, social, email, direct, referral) from Heatvane for the last 30 days and compare it with the 30 days before. List the channels whose CVR dropped, with the size of each drop. For every drop, give 2 hypotheses for the cause, the data that would confirm each one, and a concrete fix to try first.</source>
+        <translation>从Heatvane拉取最近30天按流量渠道（自然搜索、付费搜索、社交媒体、邮件、直接访问、外链引荐）划分的转化数据，并与之前30天对比。列出转化率下降的渠道及各自的降幅。针对每个下降，给出2个原因假设、能验证每个假设的数据，以及应最先尝试的具体改进。</translation>
+    </message>
+    <message id="PromptPool.Data.Scroll70Abtest.Title">
+        <source>Find blocks under 70% scroll and stage AB tests to lift them</source>
+        <translation>找出滚动到达率低于70%的版块，安排A/B测试来提升</translation>
+    </message>
+    <message id="PromptPool.Data.Scroll70Abtest.Prompt">
+        <source>Pull my landing page's scroll-depth data from Heatvane and find every content block that fewer than 70% of visitors scroll to. For each block, explain what it is meant to do and why visitors may miss it. Then propose an AB test for each: the variant to try (moving it up, shortening what comes before it, a stronger lead-in), the metric to watch, and how long to run it.</source>
+        <translation>从Heatvane拉取我的落地页滚动深度数据，找出到达访客不足70%的所有内容版块。针对每个版块，说明它的作用以及访客可能错过它的原因。然后为每个版块设计一个A/B测试：要尝试的变体（上移、缩短前面的内容、加强引导语）、要观察的指标以及测试时长。</translation>
+    </message>
+    <message id="PromptPool.Data.ExitSurgeAnalysis.Title">
+        <source>Top-3 pages where exits spiked last week, and what those visitors had in common</source>
+        <translation>上周退出率激增的前3个页面，以及这些访客的共同点</translation>
+    </message>
+    <message id="PromptPool.Data.ExitSurgeAnalysis.Prompt">
+        <source>Pull exit data from Heatvane and find the 3 pages whose exit rate rose the most last week compared with the week before. For each page, show the exit rate before and after, then look at the visitors who left there: device, traffic source, new or returning, and where they clicked or stopped scrolling before leaving. Tell me what they had in common and the first fix you would make.</source>
+        <translation>从Heatvane拉取退出数据，找出上周与前一周相比退出率上升最多的3个页面。针对每个页面，列出前后的退出率，再分析从这里离开的访客：设备、流量来源、新访客还是回访客，以及离开前点击了哪里、在哪里停止滚动。告诉我他们的共同点，以及你会最先做的改进。</translation>
+    </message>
+    <message id="PromptPool.Data.CtaSurprises.Title">
+        <source>This month's 'surprise winners' and 'letdown' CTAs, with why</source>
+        <translation>本月“意外赢家”和“令人失望”的CTA，以及原因</translation>
+    </message>
+    <message id="PromptPool.Data.CtaSurprises.Prompt">
+        <source>Pull this month's click data for every CTA on my site from Heatvane. Compare each CTA's click-through rate with its placement and prominence, and name the 'surprise winners' (small or low on the page, yet clicked a lot) and the 'letdowns' (prominent, yet rarely clicked). For each, give the numbers, a likely reason, and one change to test next month.</source>
+        <translation>从Heatvane拉取我网站上所有CTA本月的点击数据。将每个CTA的点击率与其位置和显眼程度对比，找出“意外赢家”（按钮小或位置靠下，却点击很多）和“令人失望”的CTA（很显眼，却很少被点击）。针对每一个，给出数据、可能的原因，以及下个月要测试的一项改动。</translation>
+    </message>
+    <message id="PromptPool.Data.MobilePcDiff.Title">
+        <source>Diff mobile vs PC behavior on my LP and prioritize fixes per device</source>
+        <translation>对比落地页上手机端与电脑端的行为差异，按设备排出改进优先级</translation>
+    </message>
+    <message id="PromptPool.Data.MobilePcDiff.Prompt">
+        <source>Compare how mobile and PC visitors behave on my landing page: scroll depth, time on page, where they click, where they drop off, and conversion rate. Show the differences in one table, then give me a prioritized fix list for each device (top 3 each), ranked by expected impact on conversions and effort to ship.</source>
+        <translation>对比手机端和电脑端访客在我落地页上的行为：滚动深度、停留时间、点击位置、流失位置和转化率。把差异整理进一张表，然后为每种设备给出改进优先级清单（各前3项），按对转化的预期影响和上线所需工作量排序。</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLp3Axes.Title">
+        <source>Write LP copy for a premium matcha brand in 3 angles: trust / numbers / ease</source>
+        <translation>为高端抹茶品牌写落地页文案，3个角度：信任／数据／便捷</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLp3Axes.Prompt">
+        <source>Write landing page copy for a premium matcha brand that sells stone-ground ceremonial-grade matcha from Uji by subscription, in 3 versions, each built on one angle: (1) trust — origin, tea masters, certifications; (2) numbers — grade, antioxidants, cost per cup; (3) ease — a 30-second morning ritual. For each version, write a headline, a subheadline, 3 benefit bullets, and a CTA.</source>
+        <translation>为一个以订阅方式销售宇治石磨礼仪级抹茶的高端抹茶品牌撰写落地页文案，共3个版本，每个版本围绕一个角度：(1) 信任——产地、制茶师、认证；(2) 数据——等级、抗氧化成分、每杯成本；(3) 便捷——早晨30秒的小仪式。每个版本写出主标题、副标题、3条利益点和一个CTA。</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLpGeneric3Axes.Title">
+        <source>Write LP copy for JP EC owners in 3 angles: trust / numbers / ease</source>
+        <translation>为日本电商店主写落地页文案，3个角度：信任／数据／便捷</translation>
+    </message>
+    <message id="PromptPool.Writing.JpEcLpGeneric3Axes.Prompt">
+        <source>Write landing page copy aimed at owners of Japanese e-commerce stores, for a service that analyzes their store data and suggests improvements every week, in 3 versions, each built on one angle: (1) trust — track record, security, support; (2) numbers — hours saved, CVR lift, price; (3) ease — set up in 5 minutes with no engineers. For each version, write a headline, a subheadline, 3 benefit bullets, and a CTA.</source>
+        <translation>面向日本电商店主，为一项分析店铺数据并每周给出改进建议的服务撰写落地页文案，共3个版本，每个版本围绕一个角度：(1) 信任——过往成绩、安全性、支持服务；(2) 数据——节省的时间、转化率提升、价格；(3) 便捷——无需工程师，5分钟完成接入。每个版本写出主标题、副标题、3条利益点和一个CTA。</translation>
+    </message>
+    <message id="PromptPool.Writing.ProductDesc3Sizes.Title">
+        <source>Write a sample product description in 3 sizes: 150 / 400 / 1200 chars</source>
+        <translation>写一段示例商品描述，3种长度：150／400／1200字</translation>
+    </message>
+    <message id="PromptPool.Writing.ProductDesc3Sizes.Prompt">
+        <source>Write a product description for a sample product — a 500 ml insulated stainless-steel water bottle that keeps drinks cold for 24 hours — in 3 sizes: 150 characters for marketplace listings, 400 characters for the product page summary, and 1200 characters for the full product page with features, use cases, and care instructions. Keep the facts the same across all three.</source>
+        <translation>为一款示例商品（可保冷24小时的500毫升不锈钢真空保温瓶）撰写商品描述，共3种长度：用于电商平台列表的150字版、用于商品页摘要的400字版，以及包含特点、使用场景和保养说明的商品页完整版1200字。三个版本中的事实信息保持一致。</translation>
+    </message>
+    <message id="PromptPool.Writing.ReviewsToTestimonials.Title">
+        <source>Mine public AirPods Pro reviews for 5 'customer voice' patterns for an LP</source>
+        <translation>从AirPods Pro的公开评价中挖掘5种可用于落地页的“用户心声”模式</translation>
+    </message>
+    <message id="PromptPool.Writing.ReviewsToTestimonials.Prompt">
+        <source>Read public customer reviews of AirPods Pro on Amazon and other major retailers, and find the 5 most common 'customer voice' patterns — the benefits, surprises, and doubts buyers mention again and again. For each pattern, give a representative quote, how often it comes up, and a testimonial-style line I could use on a landing page.</source>
+        <translation>阅读Amazon等主流零售平台上AirPods Pro的公开用户评价，找出最常见的5种“用户心声”模式——买家反复提到的好处、惊喜和疑虑。针对每种模式，给出一条有代表性的原文引用、出现的频率，以及一句可以用在落地页上的用户证言式文案。</translation>
+    </message>
+    <message id="PromptPool.Writing.Differentiation3Directions.Title">
+        <source>Differentiation copy for a sample DTC mattress: features / emotion / authority</source>
+        <translation>为示例DTC床垫写差异化文案：功能／情感／权威</translation>
+    </message>
+    <message id="PromptPool.Writing.Differentiation3Directions.Prompt">
+        <source>Write differentiation copy for a sample DTC mattress brand (a hybrid mattress with a 100-night trial, sold online only) in 3 directions: (1) features — what its build does better than rivals; (2) emotion — how mornings feel after real sleep; (3) authority — experts, tests, and awards. For each direction, write a headline, 2 supporting sentences, and one line that sets it apart from the big brands.</source>
+        <translation>为一个示例DTC床垫品牌（提供100晚试睡、仅在线销售的混合床垫）撰写差异化文案，共3个方向：(1) 功能——其结构比竞品好在哪里；(2) 情感——真正睡好之后的早晨是什么感觉；(3) 权威——专家、测试和奖项。每个方向写出一个标题、2句支撑说明，以及一句与大品牌拉开差距的文案。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompanyDeepDive.Title">
+        <source>Deep-dive Tesla: products, leadership, recent moves, and risks</source>
+        <translation>深度研究Tesla：产品、管理层、近期动向与风险</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompanyDeepDive.Prompt">
+        <source>/research quick Produce a deep research report on Tesla covering: (1) what they sell and to whom, (2) leadership and key team members, (3) funding, scale, and revenue figures if disclosed, (4) the major strategic moves they've made in the past 12 months, (5) what's working for them and what's not. Cite sources for every claim and call out where the public record is thin.</source>
+        <translation>/research quick 撰写一份关于Tesla的深度研究报告，涵盖：(1) 卖什么、卖给谁，(2) 管理层和核心团队成员，(3) 融资情况、规模以及已披露的营收数据，(4) 过去12个月的主要战略动作，(5) 哪些做法奏效、哪些没有。每个论点都要注明来源，并指出公开资料不足的地方。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CrossBorderEcLandscape.Title">
+        <source>Map the B2C cross-border e-commerce landscape since early last year with a 12-month outlook</source>
+        <translation>梳理去年年初以来B2C跨境电商的格局，并展望未来12个月</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CrossBorderEcLandscape.Prompt">
+        <source>/research quick
+
+Map the global B2C cross-border e-commerce industry landscape from early last year to today: top 5–10 players with rough market share, the 2–3 trends actually driving change right now, the headwinds and tailwinds for the next 12 months, and where smart money is placing its bets. Cite sources for every conclusion.</source>
+        <translation>/research quick
+
+梳理从去年年初至今全球B2C跨境电商行业的格局：头部5到10家玩家及其大致市场份额、当下真正推动变化的2到3个趋势、未来12个月的逆风与顺风，以及聪明的资金正在押注哪里。每个结论都要注明来源。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.IndustryLandscape.Title">
+        <source>Map the EV market: top players, share trends, and 12-month outlook</source>
+        <translation>梳理电动车市场：头部玩家、份额走势与未来12个月展望</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.IndustryLandscape.Prompt">
+        <source>/research quick Map the global electric vehicle market: (1) the top 10 makers by unit sales with their approximate market share, (2) how those shares have moved over the past 2 years, (3) the price, battery, and policy trends driving the change, (4) a 12-month outlook with the main risks and the makers best placed to gain. Cite sources for every figure and flag anything that is an estimate.</source>
+        <translation>/research quick 梳理全球电动车市场：(1) 按销量排名前10的车企及其大致市场份额，(2) 过去2年这些份额的变化，(3) 推动变化的价格、电池和政策趋势，(4) 未来12个月的展望，包括主要风险以及最有望扩大份额的车企。每个数字都要注明来源，并标出哪些是估算值。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.PrivateTrafficOps.Title">
+        <source>Systematic analysis of private-traffic operations: universal patterns vs. cross-industry strategy</source>
+        <translation>私域流量运营系统分析：通用规律与跨行业策略</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.PrivateTrafficOps.Prompt">
+        <source>/research quick Produce a systematic analysis of private-traffic operations — building and monetizing brand-owned audiences through channels such as WeChat groups, LINE official accounts, membership apps, and email communities.
+
+**1. Universal patterns**
+The acquisition, retention, and conversion mechanics that work in every industry, with the metrics that matter at each stage.
+
+**2. Cross-industry strategy**
+How the playbook differs across retail and e-commerce, beauty, food and beverage, education, and B2B services, with 2 named brand cases per industry.
+
+**3. Lessons and pitfalls**
+What to copy, what does not carry over between industries, and the most common reasons private-traffic programs stall.
+
+Cite sources for every case and figure.</source>
+        <translation>/research quick 对私域流量运营（通过微信群、LINE官方账号、会员App和邮件社群等渠道，建立并变现品牌自有用户）做一份系统分析。
+
+**1. 通用规律**
+在各行业都适用的获客、留存和转化机制，以及每个阶段最关键的指标。
+
+**2. 跨行业策略**
+零售与电商、美妆、食品饮料、教育和B2B服务的打法有何不同，每个行业给出2个具名品牌案例。
+
+**3. 经验与陷阱**
+哪些值得照搬，哪些在行业之间无法通用，以及私域项目停滞不前的最常见原因。
+
+每个案例和数据都要注明来源。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompetitorIntelligence.Title">
+        <source>Cross-source intelligence on Nike, Adidas, and New Balance</source>
+        <translation>多来源汇总Nike、Adidas和New Balance的竞品情报</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.CompetitorIntelligence.Prompt">
+        <source>/research quick Gather intelligence on Nike, Adidas, and New Balance from several kinds of sources — annual reports, earnings calls, press coverage, job postings, and social media. For each brand, cover its current strategy, its product and marketing moves of the past 12 months, and the strengths and weaknesses the sources agree on. Finish with a side-by-side comparison table and point out where the sources disagree. Cite sources for every claim.</source>
+        <translation>/research quick 从多种来源——年报、财报电话会、媒体报道、招聘信息和社交媒体——收集Nike、Adidas和New Balance的情报。针对每个品牌，梳理其当前战略、过去12个月的产品与营销动作，以及各来源一致认可的优势和短板。最后给出一张并列对比表，并指出各来源观点不一致的地方。每个论点都要注明来源。</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.AiAgentsReshapeMarketing.Title">
+        <source>How AI Agents are reshaping marketing workflows (next 3 years, global top markets)</source>
+        <translation>AI智能体如何重塑营销工作流（未来3年，全球主要市场）</translation>
+    </message>
+    <message id="PromptPool.DeepResearch.AiAgentsReshapeMarketing.Prompt">
+        <source>/research quick
+
+Research how AI agents will reshape marketing workflows over the next 3 years in the world's top markets (the US, China, Europe, and Japan): (1) which marketing tasks agents already handle today, with real company examples, (2) how team structures and budgets are changing, (3) the tools and platforms leading the shift, (4) the risks and limits marketers report. End with a 3-year outlook and what a marketing team should start doing now. Cite sources for every conclusion.</source>
+        <translation>/research quick
+
+研究未来3年AI智能体将如何重塑全球主要市场（美国、中国、欧洲和日本）的营销工作流：(1) 智能体目前已经承担了哪些营销任务，并给出真实企业案例，(2) 团队结构和预算正在发生怎样的变化，(3) 引领这一转变的工具和平台，(4) 营销人员反映的风险与局限。最后给出3年展望，以及营销团队现在就应该开始做的事。每个结论都要注明来源。</translation>
+    </message>
+    <message id="PromptPool.Swarm.ProjectPlanPerspectives.Title">
+        <source>Get 3 expert takes on a sample DTC coffee-subscription launch plan</source>
+        <translation>请3位专家分别点评一个示例DTC咖啡订阅的上线计划</translation>
+    </message>
+    <message id="PromptPool.Swarm.ProjectPlanPerspectives.Prompt">
+        <source>/dag Run 3 independent expert reviews, in parallel, of this plan — Launch a DTC coffee-subscription brand in Japan within Q3: ¥3,980/month, Instagram-led acquisition, targeting 5,000 subscribers in 6 months on a ¥20M budget — one per reviewer: (1) a skeptical project manager on execution risks, (2) a product strategist on market fit and priorities, (3) a pragmatic operator on unit economics and feasibility. Each produces its own section flagging the top 2-3 risks.</source>
+        <translation>/dag 并行开展3份相互独立的专家评审，评审对象是这个计划——在第三季度内于日本推出一个DTC咖啡订阅品牌：月费3,980日元，以Instagram为主获客，预算2,000万日元，目标6个月内达到5,000名订阅用户——每位评审负责一个视角：(1) 持怀疑态度的项目经理，关注执行风险，(2) 产品策略师，关注市场契合度和优先级，(3) 务实的运营者，关注单位经济模型和可行性。每位评审各写一节，指出最主要的2到3个风险。</translation>
+    </message>
+    <message id="PromptPool.Swarm.GlobalSnsPlatformsAnalysis.Title">
+        <source>Analyze the characteristics of major global social media platforms</source>
+        <translation>分析全球主要社交媒体平台的特点</translation>
+    </message>
+    <message id="PromptPool.Swarm.GlobalSnsPlatformsAnalysis.Prompt">
+        <source>/dag Analyze the major global social media platforms in parallel — one independent research task each for Facebook, Instagram, TikTok, YouTube, X, and LinkedIn — covering monthly active users, core audience, the content formats that perform best, advertising options, and recent algorithm changes. Merge the results into one comparison table and a short guide to which platform fits which marketing goal.</source>
+        <translation>/dag 并行分析全球主要社交媒体平台——为Facebook、Instagram、TikTok、YouTube、X和LinkedIn各建一个独立的研究任务——涵盖月活跃用户数、核心受众、表现最好的内容形式、广告选项以及近期的算法变化。把结果汇总成一张对比表，并附一份简短指南，说明哪个平台适合哪种营销目标。</translation>
+    </message>
+    <message id="PromptPool.Swarm.DocumentMultiReview.Title">
+        <source>Review a sample product brief as a developer, a marketer, and a finance person</source>
+        <translation>分别以开发、营销和财务的视角审阅一份示例产品简报</translation>
+    </message>
+    <message id="PromptPool.Swarm.DocumentMultiReview.Prompt">
+        <source>/dag Review this sample product brief from 3 perspectives in parallel, one independent reviewer each — A smart water bottle that tracks intake and reminds users to drink, priced at ¥6,800, launching online in Japan next spring with an influencer-led campaign — (1) a developer on technical feasibility, scope, and hidden complexity, (2) a marketer on positioning, audience, and the launch plan, (3) a finance person on pricing, margins, and budget risk. Each reviewer writes its own section with its top 3 issues and one concrete suggestion per issue.</source>
+        <translation>/dag 从3个视角并行审阅这份示例产品简报，每个视角由一位独立的评审负责——一款能记录饮水量并提醒用户喝水的智能水杯，售价6,800日元，明年春季在日本线上发售，以网红营销为主推广——(1) 开发人员：技术可行性、范围和潜在的复杂度，(2) 营销人员：定位、目标受众和上市计划，(3) 财务人员：定价、利润率和预算风险。每位评审各写一节，列出最主要的3个问题，并为每个问题给出一条具体建议。</translation>
+    </message>
+    <message id="PromptPool.Swarm.CompetitorParallel.Title">
+        <source>Compare Shopify, BigCommerce &amp; WooCommerce in parallel (one table)</source>
+        <translation>并行对比Shopify、BigCommerce和WooCommerce（汇成一张表）</translation>
+    </message>
+    <message id="PromptPool.Swarm.CompetitorParallel.Prompt">
+        <source>/dag Research Shopify, BigCommerce, and WooCommerce in parallel - one independent research task per platform - across positioning, pricing, key differentiators, and one notable recent move. Merge everything into a clean comparison table with a short 'what this means for an EC team' paragraph.</source>
+        <translation>/dag 并行研究Shopify、BigCommerce和WooCommerce（每个平台一个独立的研究任务），涵盖定位、价格、核心差异点以及一项值得关注的近期动作。把所有内容汇总成一张清晰的对比表，并附一段简短的“这对电商团队意味着什么”。</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.Calculator.Title">
+        <source>Open Calculator and solve a quick calculation</source>
+        <translation>打开计算器，完成一个简单计算</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.Calculator.Prompt">
+        <source>Open Calculator, calculate (27 × 14) + 86, and leave the final result visible.</source>
+        <translation>打开计算器，计算 (27 × 14) + 86，并让最终结果保持显示。</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.ScreenshotAttention.Title">
+        <source>Take a screenshot of my screen and tell me what needs my attention</source>
+        <translation>截取我的屏幕，告诉我哪些事需要我处理</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.ScreenshotAttention.Prompt">
+        <source>Take a screenshot of my screen and look at everything that is open. Tell me what needs my attention right now — unread messages, notifications, errors, deadlines, or anything waiting on me — as a short list ordered by urgency, with one suggested next step for each.</source>
+        <translation>截取我的屏幕，查看所有打开的内容。告诉我现在需要我处理的事情——未读消息、通知、错误、截止日期，或任何在等我处理的事——按紧急程度排成一个简短的列表，并为每一项建议一个下一步。</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.CalendarFocusBlocks.Title">
+        <source>Open Calendar, check this week's schedule, and suggest where to add focus blocks</source>
+        <translation>打开日历查看本周日程，建议在哪里安排专注时段</translation>
+    </message>
+    <message id="PromptPool.ComputerControl.CalendarFocusBlocks.Prompt">
+        <source>Open Calendar and look at my schedule for this week. Find the free stretches of at least 90 minutes between meetings and suggest where to add up to 5 focus blocks, mornings first. List each suggested block with its day and time, and point out any day that is too packed to fit one.</source>
+        <translation>打开日历查看我本周的日程。找出会议之间至少90分钟的空闲时段，优先上午，建议最多5个专注时段的位置。列出每个建议时段的日期和时间，并指出哪天安排得太满、放不下专注时段。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Dadeziz.Title">
+        <source>What's on my Dadeziz?</source>
+        <translation>我的Dadeziz里有什么？</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Dadeziz.Prompt">
+        <source>Look through my `~/Dadeziz` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
+        <translation>查看我的 `~/Dadeziz` 文件夹，告诉我里面有什么：主要的子文件夹以及各自的大致用途、最近修改过的10个文件，以及看起来没完成或放错位置的东西。整理成一份一分钟就能看完的简短概览。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Downloads.Title">
+        <source>Organize my Downloads folder by file type</source>
+        <translation>按文件类型整理我的下载文件夹</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Downloads.Prompt">
+        <source>Organize my `~/Downloads` folder by file type: create subfolders such as Documents, Images, Videos, Audio, Archives, Installers, and Other, and move each file into the matching one. Before moving anything, show me the plan with the number of files per folder, and list any duplicates you find instead of deleting them.</source>
+        <translation>按文件类型整理我的 `~/Downloads` 文件夹：创建文档、图片、视频、音频、压缩包、安装包和其他等子文件夹，并把每个文件移到对应的文件夹中。移动之前，先给我看整理方案，包括每个文件夹的文件数量；发现重复文件时请列出来，不要删除。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.LargestFiles.Title">
+        <source>Find the largest files taking up space on this computer</source>
+        <translation>找出这台电脑上占用空间最多的大文件</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.LargestFiles.Prompt">
+        <source>Find the largest files on this computer — check my home directory, Downloads, Dadeziz, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
+        <translation>找出这台电脑上最大的文件——检查我的主目录、下载、Dadeziz和文档文件夹。按大小列出前10个，并标出看起来可以放心删除或归档的文件。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.RecentWork.Title">
+        <source>Show me what I worked on most recently</source>
+        <translation>看看我最近在忙什么</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.RecentWork.Prompt">
+        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Dadeziz folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
+        <translation>在我的主目录、文档、下载和Dadeziz文件夹中，找出过去7天内我创建或修改过的文件（跳过隐藏文件夹和系统文件夹）。按项目或文件夹分组，列出最近的15个文件及其时间，并用一句话总结我最近似乎在忙什么。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Trash.Title">
+        <source>What's in my Trash, and how much space is it taking?</source>
+        <translation>我的回收站里有什么，占了多少空间？</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.Trash.Prompt">
+        <source>Look in my Trash (`~/.local/share/Trash`) and tell me how much space it takes up in total. List the 10 largest items with their sizes and when they were deleted, and point out anything that looks like it was deleted by mistake. Don't empty it — just report.</source>
+        <translation>查看我的回收站（`~/.local/share/Trash`），告诉我它一共占用了多少空间。列出最大的10个项目及其大小和删除时间，并指出看起来像是误删的内容。不要清空回收站，只需汇报。</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.OldApps.Title">
+        <source>Which apps haven't I opened in months?</source>
+        <translation>哪些应用我已经几个月没打开了？</translation>
+    </message>
+    <message id="PromptPool.LocalFiles.OldApps.Prompt">
+        <source>Look at the applications installed on this computer and find the ones I haven't opened in the last 3 months. List them with their size and, where you can tell, when they were last used, and mark the ones that look safe to uninstall. Don't remove anything — just report.</source>
+        <translation>查看这台电脑上安装的应用程序，找出过去3个月内我没有打开过的。列出它们的大小，以及能确定的最后使用时间，并标出看起来可以放心卸载的应用。不要删除任何东西，只需汇报。</translation>
+    </message>
+    <message id="ScheduleExample.0">
+        <source>Summarize the news and send it to me every morning at 8am</source>
+        <translation>每天早上8点汇总新闻并发给我</translation>
+    </message>
+    <message id="ScheduleExample.1">
+        <source>Create a performance report every Monday</source>
+        <translation>每周一生成一份业绩报告</translation>
+    </message>
+    <message id="ScheduleExample.2">
+        <source>Draft social media posts every day at 6pm</source>
+        <translation>每天下午6点起草社交媒体帖子</translation>
+    </message>
+    <message id="Capability.Preparation.Title">
+        <source>Prepare skills for this task</source>
+        <translation>为此任务准备技能</translation>
+    </message>
+    <message id="Capability.Preparation.Subtitle">
+        <source>The agent needs these skills to continue. Install them and it picks up where it left off.</source>
+        <translation>智能体需要这些技能才能继续。安装后，它会从中断处接着进行。</translation>
+    </message>
+    <message id="Capability.Preparation.Failed">
+        <source>The skills could not be installed. Try again, or skip them for now.</source>
+        <translation>技能安装失败。请重试，或暂时跳过。</translation>
+    </message>
+    <message id="Capability.Preparation.DismissFailed">
+        <source>The recommendation could not be dismissed. Try again.</source>
+        <translation>无法忽略此推荐，请重试。</translation>
+    </message>
+    <message id="Capability.Preparation.InstallAndContinue">
+        <source>Install and continue</source>
+        <translation>安装并继续</translation>
+    </message>
+    <message id="Capability.Preparation.Installing">
+        <source>Installing skills…</source>
+        <translation>正在安装技能…</translation>
+    </message>
+    <message id="Capability.Preparation.Dismissing">
+        <source>Dismissing…</source>
+        <translation>正在忽略…</translation>
+    </message>
+    <message id="Capability.Preparation.SourceLine">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message id="Later">
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message id="Official">
+        <source>Official</source>
+        <translation>官方</translation>
+    </message>
+    <message id="Session.Share.Action.Close">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="Conversation.Reply.ComposerPlaceholder">
+        <source>Add more context, or just send…</source>
+        <translation>补充更多背景，或直接发送…</translation>
+    </message>
+    <message id="Add direction…">
+        <source>Add direction…</source>
+        <translation>补充指示…</translation>
+    </message>
 </context>
 </TS>

@@ -21,7 +21,16 @@ using test::wait;
 namespace {
 
 constexpr qint64 kRecordingBytes = qint64(1) << 30;
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps every freed block in its quarantine (256 MiB
+// by default) before the memory is used again, so a stream through small
+// buffers still grows the resident size by that much and more (about
+// 360 MiB measured). Half the recording still tells streaming from reading
+// it whole.
+constexpr qint64 kAllowedGrowth = qint64(512) << 20;
+#else
 constexpr qint64 kAllowedGrowth = qint64(64) << 20;
+#endif
 
 // A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
 qint64 statusBytes(const QByteArray &field)

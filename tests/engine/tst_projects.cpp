@@ -112,6 +112,19 @@ class TestProjects : public QObject
         std::shared_ptr<FakeLister> lister = std::make_shared<FakeLister>();
         platform::ManualClock clock;
         std::unique_ptr<ProjectsStore> store;
+
+        // A load still waiting for the lister holds the lister, which holds
+        // the open call the load waits on: the calls a test left open are
+        // failed once the store is gone, so that those loads end.
+        ~FakeStore()
+        {
+            store.reset();
+            if (lister->calls.empty())
+                return;
+            while (!lister->calls.empty())
+                lister->answer(std::nullopt);
+            QTest::qWait(20);
+        }
     };
     std::unique_ptr<FakeStore> fakeStore()
     {

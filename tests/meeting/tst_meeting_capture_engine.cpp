@@ -177,6 +177,17 @@ struct Rig
     }
     // Lets queued checks run to their end.
     void settle() { QTest::qWait(50); }
+    // Starts, then switches the microphone to mic-2 with its rebind held;
+    // false unless the rebind is in flight. The log starts after the start.
+    bool startWithRebindHeld()
+    {
+        wait(engine->start());
+        log.entries.clear();
+        mic->route = device("mic-2");
+        mic->holdRestart = true;
+        mic->announceChange();
+        return QTest::qWaitFor([this] { return bool(mic->inRestart); }, 5000);
+    }
 };
 
 } // namespace
@@ -438,12 +449,7 @@ private slots:
     void stopWhileRebindQueued()
     {
         Rig rig;
-        wait(rig.engine->start());
-        rig.log.entries.clear();
-        rig.mic->route = device("mic-2");
-        rig.mic->holdRestart = true;
-        rig.mic->announceChange();
-        QVERIFY(QTest::qWaitFor([&] { return bool(rig.mic->inRestart); }, 5000));
+        QVERIFY(rig.startWithRebindHeld());
 
         bool stopped = false;
         // The closure is named so that it outlives the coroutine, which reads its
@@ -517,6 +523,23 @@ private slots:
         QCOMPARE(rig.log.count(u"mic.refresh"_qs), 0);
     }
 
+    // An engine destroyed while a rebind runs and its stop waits behind it:
+    // the rebind ends without touching the engine, the stop queued behind it
+    // still stops the routes, and its caller is resumed instead of waiting
+    // for ever.
+    void destroyedWhileRebinding()
+    {
+        Rig rig;
+        QVERIFY(rig.startWithRebindHeld());
+        QCoro::Task<> stopping = rig.engine->stop();
+        rig.engine.reset();
+        rig.mic->holdRestart = false;
+        QVERIFY(QTest::qWaitFor([&] { return stopping.isReady(); }, 5000));
+        QCOMPARE(rig.log.entries,
+                 (QStringList {u"mic.restart"_qs, u"mic.restarted"_qs, u"mic.stop"_qs,
+                               u"system.stop"_qs}));
+    }
+
     // The audio device service announces a new default device: one check.
     void soundServerDefaultSwitch()
     {
@@ -526,6 +549,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(devices.defaultInputDevice() && devices.defaultOutputDevice(),
                                  10000);
         QCOMPARE(devices.defaultInputDevice()->uid, u"vmicA"_qs);
+        // The announcement of these first defaults is posted just after they
+        // are stored: it goes before the engine listens, or it would count
+        // as a check of its own.
+        QTest::qWait(200);
 
         Rig rig(&devices);
         const auto route = [](const std::optional<vantor::platform::AudioDeviceInfo> &info) {

@@ -225,6 +225,9 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         return sink.is_writable()
                                 && !(live && state->live.isCancelled(*live, liveSince));
                     });
+                } else if (step.contains("publish") && step["publish"].is_string()) {
+                    publishEvent(step["publish"].get<std::string>(),
+                                 step.value("data", json::object()));
                 } else if (step.value("close", false)) {
                     finishWith(&TurnState::broken);
                     return false;

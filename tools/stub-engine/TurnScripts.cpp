@@ -1,5 +1,6 @@
 #include "TurnScripts.h"
 
+#include "SuggestionWords.h"
 #include "TurnEventWords.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ const std::vector<PromptWord> &promptWords()
             {"[approval]", addApprovalSteps},
             {"[question]", addQuestionSteps},
             {"[cloud]", addCloudSteps},
+            {"[suggest]", addSuggestionSteps},
     };
     return words;
 }
@@ -85,6 +87,8 @@ json turnSteps(const TurnShape &turn)
         done["partial"] = true;
         done["failure_code"] = "iteration_limit";
     }
+    for (const json &step : turn.trailingSteps)
+        steps.push_back(step);
     steps.push_back({{"event", "done"}, {"data", done}});
     return steps;
 }

@@ -32,6 +32,8 @@ namespace stub {
 //               cancelled
 //   [slow]      a 100 ms pause before each delta
 //   [no-done]   the stream ends without a done record
+//   [suggest]   after the reply, a "suggestion_ready" global event for the
+//               turn's session (SuggestionWords.h)
 //
 // While a default turn runs, an inject-only POST /message for its session
 // (or without a session id) makes the turn's stream send
@@ -53,6 +55,9 @@ struct TurnShape
     bool sendDone = true;
     // Steps played right before the deltas (a word may add its own events).
     nlohmann::json extraSteps = nlohmann::json::array();
+    // Steps played after the reply, right before the done record (a client
+    // may hang up as soon as it has the done).
+    nlohmann::json trailingSteps = nlohmann::json::array();
 };
 
 // One prompt word and what it does to the turn.
@@ -67,7 +72,8 @@ const std::vector<PromptWord> &promptWords();
 // used when the body names no session.
 TurnShape defaultTurnShape(const nlohmann::json &body, const std::string &newSessionId);
 // The steps of a shape, in the step language of /control/turns/script plus
-// {"hold_for_injection_ms": N}.
+// {"hold_for_injection_ms": N}. {"publish": name, "data": {...}} appends one
+// event to the global event stream at that point of the turn.
 nlohmann::json turnSteps(const TurnShape &shape);
 
 // Cancels and injections of the default turns that run now.

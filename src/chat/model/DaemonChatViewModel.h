@@ -3,6 +3,7 @@
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ComposerInjections.h"
+#include "chat/model/SendOutcome.h"
 #include "chat/model/SessionHistoryConversion.h"
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
@@ -728,9 +729,11 @@ public:
     }
     // Sends every queued draft of the conversation on screen with the
     // composer's content as one new turn, in place of the running one; drafts
-    // the engine already took into that turn are left out.
-    QCoro::Task<> forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
-                                        std::optional<QList<ContentBlockPayload>> contentBlocks);
+    // the engine already took into that turn are left out. Answers the
+    // outcome of the new turn (success when the engine had taken everything).
+    QCoro::Task<SendOutcome>
+    forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
+                          std::optional<QList<ContentBlockPayload>> contentBlocks);
 
     // ---- Edit and resend.
     // Replaces the text of one of the user's stored messages of the
@@ -782,6 +785,17 @@ public:
     // error text of a stopped turn, never shown.
     static bool isDroppedWhileStopping(SSEEvent::Kind kind);
     static bool isCancellationErrorText(const QString &message);
+
+    // ---- Messages pane: the empty conversation's greeting and starter
+    // prompts (DaemonChatViewModelGuidePrompts.cpp).
+    // "%@, Welcome to Vantor" with the stored "userDisplayName", or
+    // "Welcome to Vantor" when there is none.
+    QString welcomeGreeting() const;
+    // A guide prompt's text for the model's locale.
+    QString resolvedGuideText(const LocalizedString &text) const;
+    // Sends the prompt's text for the locale, trimmed; a blank one sends
+    // nothing.
+    QCoro::Task<> sendGuidePrompt(GuidePrompt prompt);
 
 private:
     // Owner and session pairs of blocked statuses, with the monotonic time
@@ -1126,7 +1140,7 @@ public:
     void evaluateQueuedDraftDrain(const QString &key);
     void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
     // Sends the whole queue of the target as one message.
-    QCoro::Task<> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
+    QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
 
     // ---- Answers to approvals and questions, and the agent switch.
     // The outcome of a decision or answer posted to the engine: success, or
@@ -1207,16 +1221,20 @@ public:
     // returns when the turn is over. Without a selected agent, or while
     // another send of this model is still preparing its echo, nothing
     // happens. `replacementNewSession` overrides whether the engine is asked
-    // for a new session.
-    QCoro::Task<> sendMessage(QString text, QList<Attachment> attachments = {},
-                              std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                              std::optional<bool> replacementNewSession = std::nullopt);
+    // for a new session. Answers whether the message went out and its turn
+    // ended without a failure.
+    QCoro::Task<SendOutcome>
+    sendMessage(QString text, QList<Attachment> attachments = {},
+                std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                std::optional<bool> replacementNewSession = std::nullopt);
     // A message typed while a turn may run: queued under the conversation's
     // key ("local-" + UUID) and injected into the running turn, or drained
-    // at once when none runs.
-    QCoro::Task<> enqueueDraftMessage(QString text, QList<Attachment> attachments = {},
-                                      std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                                      QList<MessageTextAnchor> replyAnchors = {});
+    // at once when none runs. Answers success once the message is queued,
+    // or the outcome of that drain's send.
+    QCoro::Task<SendOutcome>
+    enqueueDraftMessage(QString text, QList<Attachment> attachments = {},
+                        std::optional<QList<ContentBlockPayload>> contentBlocks = {},
+                        QList<MessageTextAnchor> replyAnchors = {});
     // Stops the turn of the conversation on screen (see the two callers'
     // flag sets in the composer and the force send).
     QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,

@@ -96,22 +96,25 @@ void DaemonChatViewModel::performQueuedDraftDrainAction(const QueuedDraftDrainAc
     drainQueuedDrafts(std::move(target));
 }
 
-QCoro::Task<> DaemonChatViewModel::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
+QCoro::Task<SendOutcome>
+DaemonChatViewModel::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
 {
+    // Nothing to send, or the queue keeps its drafts for later: the drafts
+    // are not lost either way.
     if (!target)
         target = currentQueuedDraftDrainTarget();
     if (!target)
-        co_return;
+        co_return SendOutcome::success();
     const QString key = target->queueKey;
     const QList<QueuedDraftMessage> queued = m_queuedDraftMessageStore.items(key);
     if (queued.isEmpty())
-        co_return;
+        co_return SendOutcome::success();
     // The user has moved to another conversation: sending now would put the
     // reply into the transcript on screen. The queue waits until its
     // conversation is shown again.
     if (!isCurrentScopeKey(key)) {
         m_queuedDraftDrainCoordinator.readySessionKeys.insert(key);
-        co_return;
+        co_return SendOutcome::success();
     }
     const auto plan =
             QueueForceSendPayloadPlanner::plan<QueuedDraftMessage, Attachment, ContentBlockPayload>(
@@ -122,7 +125,7 @@ QCoro::Task<> DaemonChatViewModel::drainQueuedDrafts(std::optional<QueuedDraftDr
     updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.removeItems(key); });
     m_queuedDraftDrainCoordinator.clearReady(key);
     if (!plan.hasPayload())
-        co_return;
+        co_return SendOutcome::success();
 
     setSelectedAgent(target->agent);
     setCurrentSessionID(target->sessionID);
@@ -132,7 +135,9 @@ QCoro::Task<> DaemonChatViewModel::drainQueuedDrafts(std::optional<QueuedDraftDr
     setResumedFromSidebar(target->resumedFromSidebar);
     const std::optional<bool> newSession =
             target->sessionID ? std::optional(false) : std::optional<bool>();
-    co_await sendMessage(plan.promptText, plan.attachments, plan.contentBlocks, newSession);
+    QCoro::Task<SendOutcome> sending =
+            sendMessage(plan.promptText, plan.attachments, plan.contentBlocks, newSession);
+    co_return co_await std::move(sending);
 }
 
 } // namespace vantor

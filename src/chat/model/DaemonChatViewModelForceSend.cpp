@@ -29,12 +29,13 @@ auto forceSendPayload(const QList<Model::QueuedDraftMessage> &items, const QStri
 
 } // namespace
 
-QCoro::Task<>
+QCoro::Task<SendOutcome>
 DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
                                            std::optional<QList<ContentBlockPayload>> contentBlocks)
 {
+    using Reason = MessageNotSentError::Reason;
     if (!m_selectedAgent)
-        co_return;
+        co_return SendOutcome::failure(MessageNotSentError(Reason::noAgent));
     QPointer<DaemonChatViewModel> self(this);
 
     // The conversation as it was when the user pressed send-now; the stop
@@ -61,7 +62,7 @@ DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attac
     const QList<QueuedDraftMessage> items =
             scopeKey ? m_queuedDraftMessageStore.items(scopeKey) : QList<QueuedDraftMessage>();
     if (!forceSendPayload(items, text, attachments, contentBlocks).hasPayload())
-        co_return;
+        co_return SendOutcome::failure(MessageNotSentError(Reason::nothingToSend));
 
     if (const OptionalString draftKey = currentDraftKey()) {
         m_sessionDrafts.remove(*draftKey);
@@ -72,7 +73,7 @@ DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attac
     QCoro::Task<StringSet> retracting = retractInjectedDrafts(items, sessionID);
     const StringSet committed = co_await std::move(retracting);
     if (!self)
-        co_return;
+        co_return SendOutcome::failure(PrematureStreamTerminationError());
     QList<QueuedDraftMessage> kept;
     for (const QueuedDraftMessage &item : items) {
         if (!committed.contains(item.id))
@@ -88,13 +89,13 @@ DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attac
                         [&](const QueuedDraftMessage &draft) { return draft.id == id; });
             });
         }
-        co_return;
+        co_return SendOutcome::success();
     }
 
     QCoro::Task<> stopping = stopCurrentTurn(true, false, true);
     co_await std::move(stopping);
     if (!self)
-        co_return;
+        co_return SendOutcome::failure(PrematureStreamTerminationError());
 
     setSelectedAgent(agent);
     const auto restored = PendingCancelCleanupPlanner::restoreSession(
@@ -115,9 +116,9 @@ DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attac
 
     const std::optional<bool> newSession = PendingCancelCleanupPlanner::replacementNewSession(
             sessionID, pendingID, restored.sessionID, restored.pendingLocalID, pendingSubmitted);
-    QCoro::Task<> sending =
+    QCoro::Task<SendOutcome> sending =
             sendMessage(plan.promptText, plan.attachments, plan.contentBlocks, newSession);
-    co_await std::move(sending);
+    co_return co_await std::move(sending);
 }
 
 } // namespace vantor

@@ -55,17 +55,18 @@ Message DaemonChatViewModel::injectedUserMessage(const QueuedDraftMessage &draft
 
 // ---- Sending.
 
-QCoro::Task<>
+QCoro::Task<SendOutcome>
 DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
                                  std::optional<QList<ContentBlockPayload>> contentBlocks,
                                  std::optional<bool> replacementNewSession)
 {
+    using Reason = MessageNotSentError::Reason;
     if (!m_selectedAgent)
-        co_return;
+        co_return SendOutcome::failure(MessageNotSentError(Reason::noAgent));
     // A second press while the first send still prepares its echo would
     // send the message twice: isSending only goes up after that wait.
     if (m_isPreparingSend)
-        co_return;
+        co_return SendOutcome::failure(MessageNotSentError(Reason::sendInProgress));
     m_isPreparingSend = true;
     QPointer<DaemonChatViewModel> self(this);
 
@@ -130,7 +131,7 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
         co_await prepared;
     }
     if (!self)
-        co_return;
+        co_return SendOutcome::failure(PrematureStreamTerminationError());
 
     m_isPreparingSend = false;
     // The wait let other work run: when the user opened another conversation
@@ -199,17 +200,20 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
     if (!self) {
         if (handle.cancel)
             handle.cancel();
-        co_return;
+        co_return SendOutcome::failure(
+                startError ? startError
+                           : std::make_exception_ptr(PrematureStreamTerminationError()));
     }
     if (startError) {
         failTurn(turn, startError);
-        co_return;
+        co_return SendOutcome::failure(turn.failure);
     }
     if (turn.newSession && turn.pendingLocalIDForRequest)
         m_submittedPendingSessionIDs.insert(*turn.pendingLocalIDForRequest);
     registerStreamCancelHandle(turn.token, handle.cancel);
     auto reading = runTurnEventLoop(turn, handle.stream);
     co_await std::move(reading);
+    co_return SendOutcome::failure(turn.failure);
 }
 
 QCoro::Task<> DaemonChatViewModel::resendMessageTask(QPointer<DaemonChatViewModel> model,
@@ -223,14 +227,15 @@ QCoro::Task<> DaemonChatViewModel::resendMessageTask(QPointer<DaemonChatViewMode
 
 // ---- Messages typed during a turn.
 
-QCoro::Task<>
+QCoro::Task<SendOutcome>
 DaemonChatViewModel::enqueueDraftMessage(QString text, QList<Attachment> attachments,
                                          std::optional<QList<ContentBlockPayload>> contentBlocks,
                                          QList<MessageTextAnchor> replyAnchors)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() && attachments.isEmpty() && (!contentBlocks || contentBlocks->isEmpty()))
-        co_return;
+        co_return SendOutcome::failure(
+                MessageNotSentError(MessageNotSentError::Reason::nothingToSend));
     QueuedDraftMessage draft = QueuedDraftMessage::create(
             trimmed, attachments, contentBlocks, clock().now(), m_currentSessionID, replyAnchors);
     const OptionalString key = currentSessionScopeKey();
@@ -246,11 +251,12 @@ DaemonChatViewModel::enqueueDraftMessage(QString text, QList<Attachment> attachm
     }
     if (!m_isSending) {
         auto draining = drainQueuedDrafts(std::nullopt);
-        co_await std::move(draining);
-        co_return;
+        co_return co_await std::move(draining);
     }
-    // Runs on its own and holds the model weakly.
+    // Runs on its own and holds the model weakly; a failed injection leaves
+    // the draft queued for the drain, so the message is taken either way.
     injectQueuedDraft(draft, activeAgentName(), m_currentSessionID, m_workFolderSelection.path);
+    co_return SendOutcome::success();
 }
 
 void DaemonChatViewModel::commitInjectedMessage(const QString &messageID, const QString &streamKey,

@@ -214,6 +214,9 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
             keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
             break;
         }
+        // A refill retry sends the message again by itself.
+        if (!cancelled && !rolledBack)
+            turn.failure = error;
         if (state)
             state->resetStreamingFieldsReplacing(rolledBack, turn.snapshotMessages,
                                                  turn.snapshotCitations);
@@ -226,6 +229,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
             endTrailingToolBlock(state->messages, now);
         keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
         if (!cancelled) {
+            turn.failure = error;
             if (shown)
                 setError(description);
             reconcilePendingSessionIfResolved(turn.loopKey);

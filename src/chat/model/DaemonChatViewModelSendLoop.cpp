@@ -190,6 +190,8 @@ void DaemonChatViewModel::applyTurnError(TurnContext &turn, const QString &messa
     const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
     const QDateTime now = clock().now();
     const bool cancelled = isCancellationErrorText(message);
+    if (!cancelled)
+        turn.failure = std::make_exception_ptr(TurnErrorRecordError(message));
     if (owner)
         markTurnIslandFailed(turn.loopKey);
     if (shown) {

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <exception>
 #include <optional>
 
 namespace vantor {
@@ -59,6 +60,9 @@ struct TurnContext
     QStringList candidateKeys;
     // A `done` (or an `error`) was handled: the end of the stream is normal.
     bool doneReceived = false;
+    // Why the turn failed, for the sender; none when it went through or the
+    // user stopped it.
+    std::exception_ptr failure;
 
     // ---- Per event, set by the loop before a handler runs.
     // The turn still owns its conversation key.

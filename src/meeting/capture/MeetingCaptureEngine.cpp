@@ -169,11 +169,13 @@ QCoro::Task<> MeetingCaptureEngine::routeCheck()
                        .kv(u"mic", transition->changedSources.contains(TrackSource::mic));
     m_routeActivities->yield(MeetingAudioRouteActivity::switching(*transition));
 
-    const auto rebind = [this](TrackSource source, AudioStreamSource &route,
+    // The engine may go while a rebind runs: the rebind keeps its route.
+    const QPointer<MeetingCaptureEngine> self(this);
+    const auto rebind = [self](TrackSource source, std::shared_ptr<AudioStreamSource> route,
                                const char *failureLine) -> QCoro::Task<> {
         std::exception_ptr error;
         try {
-            QCoro::Task<> restarting = route.restart();
+            QCoro::Task<> restarting = route->restart();
             co_await std::move(restarting);
         } catch (...) {
             error = std::current_exception();
@@ -181,7 +183,8 @@ QCoro::Task<> MeetingCaptureEngine::routeCheck()
         if (error)
             qCWarning(lcMeetingCapture).noquote()
                     << QString::fromLatin1(failureLine) + errorText(error);
-        markAvailability(source, !error);
+        if (self)
+            self->markAvailability(source, !error);
     };
     const auto isActive = [this] {
         std::lock_guard guard(m_stateLock);
@@ -190,13 +193,17 @@ QCoro::Task<> MeetingCaptureEngine::routeCheck()
 
     if (transition->changedSources.contains(TrackSource::system)) {
         QCoro::Task<> rebinding =
-                rebind(TrackSource::system, *m_system, "meeting: system route restart failed: ");
+                rebind(TrackSource::system, m_system, "meeting: system route restart failed: ");
         co_await std::move(rebinding);
+        if (!self)
+            co_return;
     }
     if (isActive() && transition->changedSources.contains(TrackSource::mic)) {
         QCoro::Task<> rebinding =
-                rebind(TrackSource::mic, *m_mic, "meeting: microphone route restart failed: ");
+                rebind(TrackSource::mic, m_mic, "meeting: microphone route restart failed: ");
         co_await std::move(rebinding);
+        if (!self)
+            co_return;
     }
 
     QSet<TrackSource> unavailable;
@@ -235,9 +242,12 @@ QCoro::Task<> MeetingCaptureEngine::stop()
         system->stop();
         co_return;
     };
+    // The engine may go while its stop waits in the gate's queue.
+    const QPointer<MeetingCaptureEngine> self(this);
     QCoro::Task<> stopping = m_routeGate->run(std::move(stopRoutes));
     co_await std::move(stopping);
-    m_routeActivities->finish();
+    if (self)
+        m_routeActivities->finish();
 }
 
 } // namespace vantor::meeting

@@ -12,7 +12,9 @@ namespace vantor::meeting {
 // was entered, on the gate's own thread. Each operation runs as a task of
 // its own behind the one queued before it, so a caller that stops waiting
 // does not stop its operation nor the ones queued after it. There is no
-// debounce: every call queues one full operation.
+// debounce: every call queues one full operation. Destroying the gate drops
+// nothing either: what is queued runs to its end, and every run() still
+// waiting is resumed.
 class MeetingRouteOperationGate : public QObject
 {
     Q_OBJECT

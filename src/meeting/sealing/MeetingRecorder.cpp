@@ -3,6 +3,7 @@
 #include "meeting/recording/CaptureAccounting.h"
 #include "platform/Log.h"
 
+#include <QCoreApplication>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -166,6 +167,11 @@ MeetingSealingOperation MeetingRecorder::finish(const MeetingStopToken &stopToke
             }
         };
         QCoro::waitFor(body());
+        // What the sealing's coroutines left for deletion (the watcher of
+        // every awaited future) goes now: this pool thread runs no event
+        // loop after the wait, so it would otherwise stay until the thread
+        // ends, if it ever does before the process.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (error)
             promise->setException(error);
         else

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <exception>
+
+namespace vantor {
+
+// A message the model did not take: there was nothing to send it with or
+// nothing in it, or another send was still preparing.
+class MessageNotSentError : public Error
+{
+public:
+    enum class Reason { noAgent, sendInProgress, nothingToSend };
+
+    explicit MessageNotSentError(Reason reason);
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
+// The engine ended the turn with an error record; the text is the engine's.
+class TurnErrorRecordError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// How a send, a queued send or a force send ended: success, or the typed
+// error that stopped it (the engine client's, a stream's, or one of the
+// above). Callers decide from this, never from the model's `error`, which
+// an observer may already have cleared. A turn the user stopped counts as
+// sent: the engine had the message.
+struct SendOutcome
+{
+    std::exception_ptr error;
+
+    static SendOutcome success() { return {}; }
+    static SendOutcome failure(std::exception_ptr error) { return {std::move(error)}; }
+    template<typename E>
+    static SendOutcome failure(E error)
+    {
+        return {std::make_exception_ptr(std::move(error))};
+    }
+
+    bool succeeded() const { return !error; }
+    explicit operator bool() const { return succeeded(); }
+};
+
+} // namespace vantor

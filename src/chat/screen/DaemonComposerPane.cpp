@@ -1,0 +1,646 @@
+#include "chat/screen/DaemonComposerPane.h"
+
+#include "chat/avatars/AgentAvatarImages.h"
+#include "chat/composer/ComposerModel.h"
+#include "chat/composer/ComposerShortcuts.h"
+#include "chat/streaming/EventTextHelpers.h"
+#include "chat/transcript/ConversationReplyPrompt.h"
+#include "chat/transcript/TranscriptPayloadHelpers.h"
+#include "core/DraftStorage.h"
+#include "core/SuggestionPrompts.h"
+#include "engine/projects/ProjectsStore.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QJSValue>
+
+VANTOR_DEFINE_LOG(lcComposerPane, "composer.pane")
+
+namespace vantor {
+
+namespace {
+
+using OptionalString = DaemonComposerPane::OptionalString;
+
+QVariant optionalValue(const OptionalString &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariantMap anchorToVariant(const MessageTextAnchor &anchor)
+{
+    QVariantMap map {{QStringLiteral("id"), anchor.id},
+                     {QStringLiteral("messageId"), anchor.messageId},
+                     {QStringLiteral("selectedText"), anchor.selectedText},
+                     {QStringLiteral("startOffset"), anchor.startOffset},
+                     {QStringLiteral("endOffset"), anchor.endOffset}};
+    if (anchor.reply)
+        map.insert(QStringLiteral("reply"), *anchor.reply);
+    return map;
+}
+
+// An anchor object from QML; none without an id.
+std::optional<MessageTextAnchor> anchorFromVariant(const QVariant &value)
+{
+    const QVariantMap map = value.canConvert<QJSValue>()
+            ? value.value<QJSValue>().toVariant().toMap()
+            : value.toMap();
+    const QString id = map.value(QStringLiteral("id")).toString();
+    if (id.isEmpty())
+        return std::nullopt;
+    MessageTextAnchor anchor;
+    anchor.id = id;
+    anchor.messageId = map.value(QStringLiteral("messageId")).toString();
+    anchor.selectedText = map.value(QStringLiteral("selectedText")).toString();
+    anchor.startOffset = map.value(QStringLiteral("startOffset")).toLongLong();
+    anchor.endOffset = map.value(QStringLiteral("endOffset")).toLongLong();
+    const QVariant reply = map.value(QStringLiteral("reply"));
+    if (reply.isValid() && !reply.isNull())
+        anchor.reply = reply.toString();
+    return anchor;
+}
+
+} // namespace
+
+DaemonComposerPane::DaemonComposerPane(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DaemonComposerPane::~DaemonComposerPane() = default;
+
+// ---- The model.
+
+void DaemonComposerPane::setViewModel(DaemonChatViewModel *model)
+{
+    if (model == m_model)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_model = model;
+    // The pane's starting values: the draft of the conversation current now.
+    // They are the initial values, so no change reaction runs for them.
+    m_activeDraftKey = model ? model->currentDraftKey() : std::nullopt;
+    m_observedDraftKey = m_activeDraftKey;
+    m_draftText = model ? model->draftText(m_activeDraftKey).value_or(QString()) : QString();
+    m_placeholderOverride.reset();
+    if (model)
+        connectModel();
+    Q_EMIT viewModelChanged();
+    Q_EMIT activeDraftKeyChanged();
+    Q_EMIT draftTextChanged();
+    Q_EMIT placeholderOverrideChanged();
+    Q_EMIT placeholderPoolChanged();
+    Q_EMIT ghostSuggestionChanged();
+    Q_EMIT modelStateChanged();
+    Q_EMIT textInjectionChanged();
+    Q_EMIT attachmentInjectionChanged();
+    Q_EMIT agentsChanged();
+    Q_EMIT workFolderChanged();
+    Q_EMIT composeProjectIDChanged();
+    Q_EMIT projectsChanged();
+}
+
+QObject *DaemonComposerPane::viewModelObject() const
+{
+    return m_model;
+}
+
+void DaemonComposerPane::setViewModelObject(QObject *model)
+{
+    setViewModel(qobject_cast<DaemonChatViewModel *>(model));
+}
+
+void DaemonComposerPane::connectModel()
+{
+    using Model = DaemonChatViewModel;
+    Model *model = m_model;
+    const auto on = [&](auto signal, auto slot) {
+        m_modelConnections.append(connect(model, signal, this, slot));
+    };
+    // The draft key follows the agent and the session. Several of them move
+    // in one step of the model (an agent switch clears the session too), so
+    // the switch runs once they all have, as one change.
+    const auto keyMoved = [this] {
+        QMetaObject::invokeMethod(this, &DaemonComposerPane::onDraftKeyMaybeChanged,
+                                  Qt::QueuedConnection);
+    };
+    on(&Model::selectedAgentChanged, keyMoved);
+    on(&Model::currentSessionIDChanged, keyMoved);
+    on(&Model::pendingComposerSeedChanged, [this] { applyComposerSeed(); });
+
+    const auto ghost = [this] { Q_EMIT ghostSuggestionChanged(); };
+    on(&Model::selectedAgentChanged, ghost);
+    on(&Model::currentSessionIDChanged, ghost);
+    on(&Model::currentPendingSessionLocalIDChanged, ghost);
+    on(&Model::sessionPromptSuggestionsChanged, ghost);
+    on(&Model::isLoadingChanged, [this] { Q_EMIT modelStateChanged(); });
+    on(&Model::isCancellingChanged, [this] { Q_EMIT modelStateChanged(); });
+    on(&Model::composerInjectionChanged, [this] { Q_EMIT textInjectionChanged(); });
+    on(&Model::attachmentInjectionChanged, [this] { Q_EMIT attachmentInjectionChanged(); });
+    on(&Model::agentsChanged, [this] { Q_EMIT agentsChanged(); });
+    on(&Model::selectedAgentChanged, [this] { Q_EMIT agentsChanged(); });
+    on(&Model::workFolderSelectionChanged, [this] { Q_EMIT workFolderChanged(); });
+    on(&Model::supportsAgentDefaultCWDChanged, [this] { Q_EMIT workFolderChanged(); });
+    on(&Model::composeProjectIDChanged, [this] { Q_EMIT composeProjectIDChanged(); });
+    ProjectsStore *store = &model->projectsStore();
+    const auto projectsMoved = [this] { Q_EMIT projectsChanged(); };
+    m_modelConnections.append(connect(store, &ProjectsStore::projectsChanged, this, projectsMoved));
+    m_modelConnections.append(
+            connect(store, &ProjectsStore::isSupportedChanged, this, projectsMoved));
+}
+
+void DaemonComposerPane::onDraftKeyMaybeChanged()
+{
+    if (!m_model)
+        return;
+    const OptionalString key = m_model->currentDraftKey();
+    if (key == m_observedDraftKey)
+        return;
+    m_observedDraftKey = key;
+    draftKeySwitch();
+    setPlaceholderOverride(std::nullopt);
+}
+
+// ---- Inputs.
+
+void DaemonComposerPane::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    Q_EMIT focusedChanged();
+}
+
+void DaemonComposerPane::setHasMessagesForChrome(bool value)
+{
+    if (value == m_hasMessagesForChrome)
+        return;
+    m_hasMessagesForChrome = value;
+    Q_EMIT hasMessagesForChromeChanged();
+    Q_EMIT placeholderPoolChanged();
+}
+
+void DaemonComposerPane::setOwnsComposerKeyState(bool value)
+{
+    if (value == m_ownsComposerKeyState)
+        return;
+    m_ownsComposerKeyState = value;
+    Q_EMIT ownsComposerKeyStateChanged();
+}
+
+void DaemonComposerPane::setReplyAnchors(const QList<MessageTextAnchor> &anchors)
+{
+    if (anchors == m_replyAnchors)
+        return;
+    m_replyAnchors = anchors;
+    Q_EMIT replyAnchorsChanged();
+    Q_EMIT placeholderPoolChanged();
+}
+
+QVariant DaemonComposerPane::replyAnchorsValue() const
+{
+    QVariantList list;
+    for (const MessageTextAnchor &anchor : m_replyAnchors)
+        list.append(anchorToVariant(anchor));
+    return list;
+}
+
+void DaemonComposerPane::setReplyAnchorsValue(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QList<MessageTextAnchor>>()) {
+        setReplyAnchors(value.value<QList<MessageTextAnchor>>());
+        return;
+    }
+    const QVariantList items = value.canConvert<QJSValue>()
+            ? value.value<QJSValue>().toVariant().toList()
+            : value.toList();
+    QList<MessageTextAnchor> anchors;
+    for (const QVariant &item : items) {
+        if (std::optional<MessageTextAnchor> anchor = anchorFromVariant(item))
+            anchors.append(std::move(*anchor));
+        else
+            qCWarning(lcComposerPane) << "a reply anchor without an id is left out";
+    }
+    setReplyAnchors(anchors);
+}
+
+void DaemonComposerPane::setEditor(QObject *editor)
+{
+    if (editor == m_editor)
+        return;
+    m_editor = editor;
+    Q_EMIT editorChanged();
+}
+
+// ---- The pane's own values.
+
+void DaemonComposerPane::setDraftText(const QString &text)
+{
+    if (text == m_draftText)
+        return;
+    m_draftText = text;
+    Q_EMIT draftTextChanged();
+    // Every change is kept under the key the text belongs to, so a switch of
+    // conversation never loses typed text.
+    if (m_model)
+        m_model->setDraftText(text, m_activeDraftKey);
+    if (m_placeholderOverride && !text.isEmpty())
+        setPlaceholderOverride(std::nullopt);
+}
+
+QVariant DaemonComposerPane::activeDraftKeyValue() const
+{
+    return optionalValue(m_activeDraftKey);
+}
+
+void DaemonComposerPane::setActiveDraftKey(const OptionalString &key)
+{
+    if (key == m_activeDraftKey)
+        return;
+    m_activeDraftKey = key;
+    Q_EMIT activeDraftKeyChanged();
+}
+
+QVariant DaemonComposerPane::placeholderOverrideValue() const
+{
+    return optionalValue(m_placeholderOverride);
+}
+
+void DaemonComposerPane::setPlaceholderOverride(const OptionalString &text)
+{
+    if (text == m_placeholderOverride)
+        return;
+    m_placeholderOverride = text;
+    Q_EMIT placeholderOverrideChanged();
+    Q_EMIT placeholderPoolChanged();
+}
+
+// ---- What the composer view is given.
+
+QStringList DaemonComposerPane::placeholderPool() const
+{
+    if (!m_replyAnchors.isEmpty())
+        return {EventTextHelpers::localized("Conversation.Reply.ComposerPlaceholder",
+                                            u"Add more context, or just send…")};
+    if (m_placeholderOverride)
+        return {*m_placeholderOverride};
+    if (m_hasMessagesForChrome)
+        return {EventTextHelpers::localized("Add direction…", u"Add direction…")};
+    return SuggestionPrompts::resolvedPlaceholders();
+}
+
+QString DaemonComposerPane::ghostSuggestion() const
+{
+    if (!m_model)
+        return QString();
+    const OptionalString key = m_model->currentSessionScopeKey();
+    if (!key)
+        return QString();
+    return m_model->sessionPromptSuggestions().value(key).value_or(QString());
+}
+
+bool DaemonComposerPane::isDisabled() const
+{
+    return m_model && m_model->isLoading();
+}
+
+bool DaemonComposerPane::isStopDisabled() const
+{
+    return m_model && m_model->isCancelling();
+}
+
+QVariant DaemonComposerPane::textInjection() const
+{
+    if (!m_model || !m_model->composerInjection())
+        return QVariant();
+    return QVariant::fromValue(*m_model->composerInjection());
+}
+
+void DaemonComposerPane::setTextInjection(const QVariant &value)
+{
+    if (!m_model)
+        return;
+    m_model->setComposerInjection(value.canConvert<ComposerTextInjection>()
+                                          ? std::optional(value.value<ComposerTextInjection>())
+                                          : std::nullopt);
+}
+
+QVariant DaemonComposerPane::attachmentInjection() const
+{
+    if (!m_model || !m_model->attachmentInjection())
+        return QVariant();
+    return QVariant::fromValue(*m_model->attachmentInjection());
+}
+
+void DaemonComposerPane::setAttachmentInjection(const QVariant &value)
+{
+    if (!m_model)
+        return;
+    m_model->setAttachmentInjection(value.canConvert<ComposerAttachmentInjection>() ? std::optional(
+                                            value.value<ComposerAttachmentInjection>())
+                                                                                    : std::nullopt);
+}
+
+QVariant DaemonComposerPane::imageInjectionFrom(const QVariant &value) const
+{
+    if (value.canConvert<ComposerImageInjection>())
+        return QVariant::fromValue(value.value<ComposerImageInjection>());
+    const QVariantMap map = value.canConvert<QJSValue>()
+            ? value.value<QJSValue>().toVariant().toMap()
+            : value.toMap();
+    const QByteArray data = map.value(QStringLiteral("data")).toByteArray();
+    if (data.isEmpty())
+        return QVariant();
+    ComposerImageInjection injection;
+    injection.data = data;
+    injection.filename = map.value(QStringLiteral("filename")).toString();
+    injection.mimeType = map.value(QStringLiteral("mimeType")).toString();
+    injection.id = QUuid::fromString(map.value(QStringLiteral("id")).toString());
+    if (injection.id.isNull())
+        injection.id = QUuid::createUuidV5(QUuid(), injection.filename.toUtf8() + '\0' + data);
+    return QVariant::fromValue(injection);
+}
+
+QString DaemonComposerPane::replyCountLabel() const
+{
+    return vantor::replyCountLabel(m_replyAnchors.size());
+}
+
+// ---- What the accessory controls are given.
+
+QVariantList DaemonComposerPane::agents() const
+{
+    QVariantList list;
+    if (!m_model)
+        return list;
+    for (const DaemonChatViewModel::AgentItem &agent : m_model->agents())
+        list.append(AgentAvatarImages::agentToVariant(agent));
+    return list;
+}
+
+QVariant DaemonComposerPane::selectedAgent() const
+{
+    if (!m_model || !m_model->selectedAgent())
+        return QVariant();
+    return AgentAvatarImages::agentToVariant(*m_model->selectedAgent());
+}
+
+QVariant DaemonComposerPane::workFolderPath() const
+{
+    return m_model ? optionalValue(m_model->workFolderSelection().path) : QVariant();
+}
+
+int DaemonComposerPane::workFolderOrigin() const
+{
+    return m_model ? int(m_model->workFolderSelection().origin) : 0;
+}
+
+bool DaemonComposerPane::supportsAgentDefaultCWD() const
+{
+    return m_model && m_model->supportsAgentDefaultCWD();
+}
+
+QVariant DaemonComposerPane::composeProjectID() const
+{
+    return m_model ? optionalValue(m_model->composeProjectID()) : QVariant();
+}
+
+QVariantList DaemonComposerPane::projects() const
+{
+    QVariantList list;
+    if (!m_model)
+        return list;
+    for (const ProjectEntity &project : m_model->projectsStore().projects())
+        list.append(QVariantMap {{QStringLiteral("id"), project.id},
+                                 {QStringLiteral("name"), project.name},
+                                 {QStringLiteral("description"), project.description},
+                                 {QStringLiteral("color"), project.color}});
+    return list;
+}
+
+bool DaemonComposerPane::projectsSupported() const
+{
+    return m_model && m_model->projectsStore().isSupported();
+}
+
+void DaemonComposerPane::selectProject(const QVariant &projectID)
+{
+    if (!m_model)
+        return;
+    const bool none = !projectID.isValid() || projectID.isNull();
+    m_model->applyComposeProjectID(none ? std::nullopt : OptionalString(projectID.toString()));
+}
+
+// ---- Reactions.
+
+void DaemonComposerPane::appear()
+{
+    draftKeySwitch();
+    applyComposerSeed();
+}
+
+void DaemonComposerPane::draftKeySwitch()
+{
+    if (!m_model)
+        return;
+    const OptionalString newKey = m_model->currentDraftKey();
+    const OptionalString oldKey = m_activeDraftKey;
+    m_observedDraftKey = newKey;
+    if (newKey == oldKey)
+        return;
+
+    // An open input method composition is finished first: its text belongs
+    // to the conversation it was typed in, and it reaches `draftText` (and
+    // with it the old key's draft) before the key moves.
+    if (isInputMethodComposing())
+        commitInputMethodComposition();
+
+    m_model->setDraftText(m_draftText, oldKey);
+    setActiveDraftKey(newKey);
+
+    const bool carried = ComposerDraftKey::carriesDraft(oldKey, newKey)
+            || m_model->consumeAuthorizedComposerDraftCarry(oldKey, newKey);
+    if (!m_draftText.isEmpty() && carried) {
+        m_model->setDraftText(m_draftText, newKey);
+        // Without an old key the text was kept under the transient key.
+        m_model->setDraftText(QString(), oldKey);
+        return;
+    }
+    // A composition that could not be committed keeps its text in the
+    // editor; it is kept for the new conversation too, but never over a
+    // draft that conversation already has.
+    if (!m_draftText.isEmpty() && isInputMethodComposing()
+        && m_model->draftText(newKey).value_or(QString()).isEmpty()) {
+        m_model->setDraftText(m_draftText, newKey);
+        return;
+    }
+    setDraftText(m_model->draftText(newKey).value_or(QString()));
+}
+
+void DaemonComposerPane::applyComposerSeed()
+{
+    if (!m_model)
+        return;
+    const std::optional<DaemonChatViewModel::ComposerSeed> seed = m_model->pendingComposerSeed();
+    if (!seed)
+        return;
+    m_model->setPendingComposerSeed(std::nullopt);
+    // The placeholder goes first: text that the fill puts into the composer
+    // ends it as any typed text does.
+    if (seed->placeholder)
+        setPlaceholderOverride(seed->placeholder);
+    if (seed->fill)
+        m_model->setComposerInjection(ComposerTextInjection::create(*seed->fill));
+    if (seed->focus)
+        setFocused(true);
+}
+
+// ---- Input method.
+
+void DaemonComposerPane::setInputMethodHooks(std::function<bool()> composing,
+                                             std::function<void()> commit)
+{
+    m_composingProbe = std::move(composing);
+    m_commitComposition = std::move(commit);
+}
+
+bool DaemonComposerPane::isInputMethodComposing() const
+{
+    if (m_composingProbe)
+        return m_composingProbe();
+    return m_focused && m_editor && m_editor->property("inputMethodComposing").toBool();
+}
+
+void DaemonComposerPane::commitInputMethodComposition()
+{
+    if (m_commitComposition) {
+        m_commitComposition();
+        return;
+    }
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::inputMethod()->commit();
+    // Without an input method service the composition stays open: its text
+    // is committed as shown, as the service would.
+    QObject *editor = m_editor;
+    if (!editor || !editor->property("inputMethodComposing").toBool())
+        return;
+    QInputMethodEvent event;
+    event.setCommitString(editor->property("preeditText").toString());
+    QCoreApplication::sendEvent(editor, &event);
+}
+
+// ---- Send, queue, force send, stop and the ghost suggestion.
+
+QCoro::Task<> DaemonComposerPane::send(QString text, QList<Attachment> attachments,
+                                       std::optional<QList<ContentBlockPayload>> contentBlocks)
+{
+    if (!m_model)
+        return runSend(this, nullptr, SendKind::sendOrQueue, {}, {}, {}, {});
+    m_model->setScrollTrigger(m_model->scrollTrigger() + 1);
+    const QString message = ConversationReplyPrompt::composeFromAnchors(text, m_replyAnchors);
+    return runSend(this, m_model, SendKind::sendOrQueue, message, std::move(attachments),
+                   std::move(contentBlocks), m_replyAnchors);
+}
+
+QCoro::Task<> DaemonComposerPane::forceSend(QString text, QList<Attachment> attachments,
+                                            std::optional<QList<ContentBlockPayload>> contentBlocks)
+{
+    if (!m_model)
+        return runSend(this, nullptr, SendKind::forceSend, {}, {}, {}, {});
+    m_model->setScrollTrigger(m_model->scrollTrigger() + 1);
+    const QString message = ConversationReplyPrompt::composeFromAnchors(text, m_replyAnchors);
+    return runSend(this, m_model, SendKind::forceSend, message, std::move(attachments),
+                   std::move(contentBlocks), m_replyAnchors);
+}
+
+QCoro::Task<> DaemonComposerPane::runSend(QPointer<DaemonComposerPane> pane,
+                                          QPointer<DaemonChatViewModel> model, SendKind kind,
+                                          QString text, QList<Attachment> attachments,
+                                          std::optional<QList<ContentBlockPayload>> contentBlocks,
+                                          QList<MessageTextAnchor> anchors)
+{
+    if (!model)
+        co_return;
+    SendOutcome outcome;
+    try {
+        if (kind == SendKind::forceSend) {
+            QCoro::Task<SendOutcome> sending =
+                    model->forceSendQueuedDrafts(text, attachments, contentBlocks);
+            outcome = co_await std::move(sending);
+        } else if (model->isSending()) {
+            QCoro::Task<SendOutcome> queueing =
+                    model->enqueueDraftMessage(text, attachments, contentBlocks, anchors);
+            outcome = co_await std::move(queueing);
+        } else {
+            QCoro::Task<SendOutcome> sending = model->sendMessage(text, attachments, contentBlocks);
+            outcome = co_await std::move(sending);
+        }
+    } catch (...) {
+        outcome = SendOutcome::failure(std::current_exception());
+    }
+    // Decided by the operation's own result: the model's `error` may already
+    // have been shown and cleared by the time the send ends.
+    if (outcome.succeeded() && pane)
+        Q_EMIT pane->clearReplyAnchorsRequested();
+}
+
+void DaemonComposerPane::sendFromComposer(const ComposerMessage &message)
+{
+    send(message.text, message.attachments, message.contentBlocks);
+}
+
+void DaemonComposerPane::forceSendFromComposer(const ComposerMessage &message)
+{
+    forceSend(message.text, message.attachments, message.contentBlocks);
+}
+
+void DaemonComposerPane::stop()
+{
+    // The engine's cancel goes out from a task of its own; the stop does not
+    // wait for it.
+    if (m_model)
+        m_model->stopCurrentTurn(false, true, false);
+}
+
+QCoro::Task<> DaemonComposerPane::acceptGhost()
+{
+    return runAcceptGhost(this, m_model);
+}
+
+void DaemonComposerPane::acceptGhostFromComposer()
+{
+    acceptGhost();
+}
+
+QCoro::Task<> DaemonComposerPane::runAcceptGhost(QPointer<DaemonComposerPane> pane,
+                                                 QPointer<DaemonChatViewModel> model)
+{
+    if (!model)
+        co_return;
+    QCoro::Task<OptionalString> accepting = model->acceptPromptSuggestion();
+    const OptionalString text = co_await std::move(accepting);
+    if (!text || !model)
+        co_return;
+    model->setComposerInjection(ComposerTextInjection::create(*text));
+    if (pane)
+        pane->setFocused(true);
+}
+
+void DaemonComposerPane::dismissGhost()
+{
+    if (m_model)
+        m_model->dismissPromptSuggestion();
+}
+
+void DaemonComposerPane::acceptReadyChanged(bool ready)
+{
+    if (m_ownsComposerKeyState)
+        ComposerKeyState::shared().setCanAcceptGhost(ready);
+}
+
+} // namespace vantor

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "chat/composer/ComposerModel.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/transcript/WebPayloads.h"
+#include "core/ChatContent.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace vantor {
+
+// The chat screen's composer: it keeps the text being typed as a draft of
+// its conversation, picks the placeholder, sends or queues a message, forces
+// a queued send, stops the running turn, offers the model's ghost suggestion
+// and carries the reply passages the next message answers. It holds three
+// values of its own (the text, the draft key that text belongs to and a
+// one-off placeholder); everything else lives in the chat session model or
+// with the chat screen. ComposerPane.qml lays it out around ComposerView.
+// GUI thread only.
+class DaemonComposerPane : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // ---- Inputs.
+    // The chat session model (a DaemonChatViewModel).
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+                       viewModelChanged)
+    // Keyboard focus of the composer text; the pane sets it too.
+    Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
+    Q_PROPERTY(bool hasMessagesForChrome READ hasMessagesForChrome WRITE setHasMessagesForChrome
+                       NOTIFY hasMessagesForChromeChanged)
+    // This pane writes the process-wide ghost-acceptance flag.
+    Q_PROPERTY(bool ownsComposerKeyState READ ownsComposerKeyState WRITE setOwnsComposerKeyState
+                       NOTIFY ownsComposerKeyStateChanged)
+    // The passages the next message replies to: a QList<MessageTextAnchor>,
+    // or a list of anchor objects (id, messageId, selectedText, startOffset,
+    // endOffset, reply). Reading gives the list of objects.
+    Q_PROPERTY(QVariant replyAnchors READ replyAnchorsValue WRITE setReplyAnchorsValue NOTIFY
+                       replyAnchorsChanged)
+    // The composer's text item, whose input method composition a draft key
+    // switch commits first.
+    Q_PROPERTY(QObject *editor READ editor WRITE setEditor NOTIFY editorChanged)
+
+    // ---- The pane's own values.
+    Q_PROPERTY(QString draftText READ draftText WRITE setDraftText NOTIFY draftTextChanged)
+    // The draft key `draftText` belongs to; undefined for none.
+    Q_PROPERTY(QVariant activeDraftKey READ activeDraftKeyValue NOTIFY activeDraftKeyChanged)
+    // A one-off placeholder from a composer seed; undefined for none.
+    Q_PROPERTY(QVariant placeholderOverride READ placeholderOverrideValue NOTIFY
+                       placeholderOverrideChanged)
+
+    // ---- What the composer view is given.
+    Q_PROPERTY(QStringList placeholderPool READ placeholderPool NOTIFY placeholderPoolChanged)
+    // Empty for none.
+    Q_PROPERTY(QString ghostSuggestion READ ghostSuggestion NOTIFY ghostSuggestionChanged)
+    Q_PROPERTY(bool isDisabled READ isDisabled NOTIFY modelStateChanged)
+    Q_PROPERTY(bool isStopDisabled READ isStopDisabled NOTIFY modelStateChanged)
+    Q_PROPERTY(bool allowsEmptySubmit READ allowsEmptySubmit NOTIFY replyAnchorsChanged)
+    // The model's one-shot injections (records of ComposerInjections.h or
+    // undefined); writing sets them through the model.
+    Q_PROPERTY(QVariant textInjection READ textInjection WRITE setTextInjection NOTIFY
+                       textInjectionChanged)
+    Q_PROPERTY(QVariant attachmentInjection READ attachmentInjection WRITE setAttachmentInjection
+                       NOTIFY attachmentInjectionChanged)
+    // "N annotations", localized.
+    Q_PROPERTY(QString replyCountLabel READ replyCountLabel NOTIFY replyAnchorsChanged)
+
+    // ---- What the accessory controls are given.
+    // Agents and the selected agent as maps (AgentAvatars' form).
+    Q_PROPERTY(QVariantList agents READ agents NOTIFY agentsChanged)
+    Q_PROPERTY(QVariant selectedAgent READ selectedAgent NOTIFY agentsChanged)
+    // The working folder: its path (undefined for none) and origin
+    // (ComposerPickerSupport.FolderOrigin).
+    Q_PROPERTY(QVariant workFolderPath READ workFolderPath NOTIFY workFolderChanged)
+    Q_PROPERTY(int workFolderOrigin READ workFolderOrigin NOTIFY workFolderChanged)
+    Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY workFolderChanged)
+    Q_PROPERTY(QVariant composeProjectID READ composeProjectID NOTIFY composeProjectIDChanged)
+    // The engine's projects as maps of id, name, description and color, and
+    // whether the engine keeps projects at all.
+    Q_PROPERTY(QVariantList projects READ projects NOTIFY projectsChanged)
+    Q_PROPERTY(bool projectsSupported READ projectsSupported NOTIFY projectsChanged)
+
+public:
+    using OptionalString = std::optional<QString>;
+
+    explicit DaemonComposerPane(QObject *parent = nullptr);
+    ~DaemonComposerPane() override;
+
+    DaemonChatViewModel *viewModel() const { return m_model; }
+    // Takes the model's stored draft for its current key as the pane's
+    // starting text, as the pane is built.
+    void setViewModel(DaemonChatViewModel *model);
+    QObject *viewModelObject() const;
+    void setViewModelObject(QObject *model);
+
+    bool focused() const { return m_focused; }
+    void setFocused(bool focused);
+    bool hasMessagesForChrome() const { return m_hasMessagesForChrome; }
+    void setHasMessagesForChrome(bool value);
+    bool ownsComposerKeyState() const { return m_ownsComposerKeyState; }
+    void setOwnsComposerKeyState(bool value);
+    const QList<MessageTextAnchor> &replyAnchors() const { return m_replyAnchors; }
+    void setReplyAnchors(const QList<MessageTextAnchor> &anchors);
+    QVariant replyAnchorsValue() const;
+    void setReplyAnchorsValue(const QVariant &value);
+    QObject *editor() const { return m_editor; }
+    void setEditor(QObject *editor);
+
+    QString draftText() const { return m_draftText; }
+    void setDraftText(const QString &text);
+    const OptionalString &activeDraftKey() const { return m_activeDraftKey; }
+    QVariant activeDraftKeyValue() const;
+    const OptionalString &placeholderOverride() const { return m_placeholderOverride; }
+    QVariant placeholderOverrideValue() const;
+
+    QStringList placeholderPool() const;
+    QString ghostSuggestion() const;
+    bool isDisabled() const;
+    bool isStopDisabled() const;
+    bool allowsEmptySubmit() const { return !m_replyAnchors.isEmpty(); }
+    QVariant textInjection() const;
+    void setTextInjection(const QVariant &value);
+    QVariant attachmentInjection() const;
+    void setAttachmentInjection(const QVariant &value);
+    QString replyCountLabel() const;
+
+    QVariantList agents() const;
+    QVariant selectedAgent() const;
+    QVariant workFolderPath() const;
+    int workFolderOrigin() const;
+    bool supportsAgentDefaultCWD() const;
+    QVariant composeProjectID() const;
+    QVariantList projects() const;
+    bool projectsSupported() const;
+
+    // The chat screen's pending image as the composer takes it: a
+    // ComposerImageInjection as it is, or a map of id, data, filename and
+    // mimeType (an image without an id gets one fixed by its content, so
+    // that reading it again does not add it twice); undefined for none.
+    Q_INVOKABLE QVariant imageInjectionFrom(const QVariant &value) const;
+
+    // The pane came on screen: the draft key switch, then a pending seed.
+    Q_INVOKABLE void appear();
+    // Keeps the text with the conversation it was typed for when the
+    // model's draft key moved.
+    Q_INVOKABLE void draftKeySwitch();
+    // Takes the model's pending composer seed, once.
+    Q_INVOKABLE void applyComposerSeed();
+
+    // The composer view's actions. Each asynchronous one starts a task of its
+    // own that the pane neither keeps nor cancels; the returned task is for
+    // callers that want to wait for it.
+    QCoro::Task<> send(QString text, QList<Attachment> attachments = {},
+                       std::optional<QList<ContentBlockPayload>> contentBlocks = std::nullopt);
+    QCoro::Task<> forceSend(QString text, QList<Attachment> attachments = {},
+                            std::optional<QList<ContentBlockPayload>> contentBlocks = std::nullopt);
+    QCoro::Task<> acceptGhost();
+    Q_INVOKABLE void sendFromComposer(const vantor::ComposerMessage &message);
+    Q_INVOKABLE void forceSendFromComposer(const vantor::ComposerMessage &message);
+    // Stop and Escape.
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void acceptGhostFromComposer();
+    Q_INVOKABLE void dismissGhost();
+    Q_INVOKABLE void acceptReadyChanged(bool ready);
+    Q_INVOKABLE void selectProject(const QVariant &projectID);
+
+    // How the pane learns whether an input method composes in its text, and
+    // commits that composition. By default both go through `editor`; tests
+    // may replace them.
+    void setInputMethodHooks(std::function<bool()> composing, std::function<void()> commit);
+
+Q_SIGNALS:
+    void viewModelChanged();
+    void focusedChanged();
+    void hasMessagesForChromeChanged();
+    void ownsComposerKeyStateChanged();
+    void replyAnchorsChanged();
+    void editorChanged();
+    void draftTextChanged();
+    void activeDraftKeyChanged();
+    void placeholderOverrideChanged();
+    void placeholderPoolChanged();
+    void ghostSuggestionChanged();
+    void modelStateChanged();
+    void textInjectionChanged();
+    void attachmentInjectionChanged();
+    void agentsChanged();
+    void workFolderChanged();
+    void composeProjectIDChanged();
+    void projectsChanged();
+
+    // The chat screen's actions: a send, queue or force send went through.
+    void clearReplyAnchorsRequested();
+
+private:
+    enum class SendKind { sendOrQueue, forceSend };
+    static QCoro::Task<> runSend(QPointer<DaemonComposerPane> pane,
+                                 QPointer<DaemonChatViewModel> model, SendKind kind, QString text,
+                                 QList<Attachment> attachments,
+                                 std::optional<QList<ContentBlockPayload>> contentBlocks,
+                                 QList<MessageTextAnchor> anchors);
+    static QCoro::Task<> runAcceptGhost(QPointer<DaemonComposerPane> pane,
+                                        QPointer<DaemonChatViewModel> model);
+    void connectModel();
+    void onDraftKeyMaybeChanged();
+    bool isInputMethodComposing() const;
+    void commitInputMethodComposition();
+    void setActiveDraftKey(const OptionalString &key);
+    void setPlaceholderOverride(const OptionalString &text);
+
+    QPointer<DaemonChatViewModel> m_model;
+    QList<QMetaObject::Connection> m_modelConnections;
+    QPointer<QObject> m_editor;
+    bool m_focused = false;
+    bool m_hasMessagesForChrome = false;
+    bool m_ownsComposerKeyState = false;
+    QList<MessageTextAnchor> m_replyAnchors;
+    QString m_draftText;
+    OptionalString m_activeDraftKey;
+    OptionalString m_placeholderOverride;
+    // The model's draft key as last seen, so that only a real change reacts.
+    OptionalString m_observedDraftKey;
+    std::function<bool()> m_composingProbe;
+    std::function<void()> m_commitComposition;
+};
+
+} // namespace vantor

@@ -1,0 +1,477 @@
+#include "chat/screen/DaemonMessagesPane.h"
+
+#include "chat/planners/MessageListUpdatePlanner.h"
+#include "chat/screen/PaneTasks.h"
+#include "chat/transcript/ChatWebViewResyncPlanner.h"
+#include "chat/transcript/MessageWebViewModel.h"
+
+#include <algorithm>
+
+namespace vantor {
+
+namespace {
+
+constexpr auto kScrollToBottomAnchor = QLatin1StringView("_scroll-to-bottom");
+
+} // namespace
+
+DaemonMessagesPane::DaemonMessagesPane(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DaemonMessagesPane::~DaemonMessagesPane() = default;
+
+// ---- Inputs.
+
+QObject *DaemonMessagesPane::viewModelObject() const
+{
+    return m_model;
+}
+
+void DaemonMessagesPane::setViewModelObject(QObject *object)
+{
+    setViewModel(qobject_cast<Model *>(object));
+}
+
+QObject *DaemonMessagesPane::webViewModelObject() const
+{
+    return m_webViewModel;
+}
+
+void DaemonMessagesPane::setWebViewModelObject(QObject *object)
+{
+    setWebViewModel(qobject_cast<MessageWebViewModel *>(object));
+}
+
+void DaemonMessagesPane::setViewModel(Model *model)
+{
+    if (m_model == model)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_model = model;
+    attachModel();
+    Q_EMIT viewModelChanged();
+    Q_EMIT messagesChanged();
+    Q_EMIT presentationChanged();
+}
+
+void DaemonMessagesPane::attachModel()
+{
+    m_flushScheduled = false;
+    if (!m_model)
+        return;
+    // The reactions start from the values found now.
+    m_seenMessages = m_model->messages();
+    m_seenRevision = m_model->transcriptPublishRevision();
+    m_seenSending = m_model->isSending();
+    m_seenProcessing = isProcessing();
+
+    const auto watch = [this](auto signal, bool reacts, bool messages = false) {
+        m_modelConnections.append(connect(m_model, signal, this, [this, reacts, messages] {
+            if (messages)
+                Q_EMIT messagesChanged();
+            Q_EMIT presentationChanged();
+            if (reacts)
+                scheduleFlush();
+        }));
+    };
+    watch(&Model::messagesChanged, true, true);
+    watch(&Model::transcriptPublishRevisionChanged, true);
+    watch(&Model::isSendingChanged, true);
+    watch(&Model::streamingStatusChanged, true);
+    watch(&Model::currentSessionIDChanged, true);
+    for (auto signal : {&Model::isLoadingChanged, &Model::isAwaitingContentRenderChanged,
+                        &Model::didWebContentLoadFailChanged, &Model::didDocumentLoadFailChanged,
+                        &Model::isAtBottomChanged, &Model::hasEarlierMessagesChanged,
+                        &Model::isLoadingEarlierMessagesChanged, &Model::workPlansBySessionChanged,
+                        &Model::workPlanLocallyClosedPlanIDsChanged, &Model::selectedAgentChanged,
+                        &Model::agentGuidePromptsByNameChanged, &Model::runningSessionIDsChanged,
+                        &Model::sidebarSessionPagerChanged})
+        watch(signal, false);
+}
+
+MessageWebViewModel *DaemonMessagesPane::webViewModel() const
+{
+    return m_webViewModel;
+}
+
+void DaemonMessagesPane::setWebViewModel(MessageWebViewModel *model)
+{
+    if (m_webViewModel == model)
+        return;
+    m_webViewModel = model;
+    if (!m_pageFromTests)
+        m_page = model ? std::make_shared<CoordinatorTranscriptPage>(model) : nullptr;
+    Q_EMIT webViewModelChanged();
+}
+
+void DaemonMessagesPane::setPage(std::shared_ptr<TranscriptPage> page)
+{
+    m_page = std::move(page);
+    m_pageFromTests = true;
+}
+
+void DaemonMessagesPane::setHasMessagesForChrome(bool value)
+{
+    if (m_hasMessagesForChrome == value)
+        return;
+    m_hasMessagesForChrome = value;
+    Q_EMIT hasMessagesForChromeChanged();
+}
+
+void DaemonMessagesPane::writeHasMessagesForChrome(bool value)
+{
+    setHasMessagesForChrome(value);
+}
+
+TranscriptPage *DaemonMessagesPane::attachedPage() const
+{
+    return m_page && m_page->isAttached() ? m_page.get() : nullptr;
+}
+
+// ---- Change reactions.
+
+void DaemonMessagesPane::scheduleFlush()
+{
+    if (m_flushScheduled)
+        return;
+    m_flushScheduled = true;
+    // A posted call of normal priority: it runs before the screen's
+    // low-priority scroll-trigger reaction posted in the same turn.
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_flushScheduled)
+                    flushPendingChanges();
+            },
+            Qt::QueuedConnection);
+}
+
+void DaemonMessagesPane::flushPendingChanges()
+{
+    m_flushScheduled = false;
+    if (!m_model)
+        return;
+    if (const QList<Message> current = m_model->messages(); current != m_seenMessages) {
+        const QList<Message> previous = std::exchange(m_seenMessages, current);
+        handleMessagesChange(previous, current);
+    }
+    if (const qint64 revision = m_model->transcriptPublishRevision(); revision != m_seenRevision) {
+        m_seenRevision = revision;
+        handleRevisionChange();
+    }
+    if (const bool sending = m_model->isSending(); sending != m_seenSending) {
+        m_seenSending = sending;
+        handleSendingChange(sending);
+    }
+    if (const bool processing = isProcessing(); processing != m_seenProcessing) {
+        m_seenProcessing = processing;
+        handleProcessingChange(processing);
+    }
+}
+
+void DaemonMessagesPane::syncModel(const QList<Message> &messages)
+{
+    if (!m_webViewModel || !m_model)
+        return;
+    m_webViewModel->resourcesByMessage = m_model->resourcesByMessage();
+    m_webViewModel->messages = messages;
+    m_webViewModel->contentRenderGeneration = m_model->sessionLoadGeneration();
+}
+
+void DaemonMessagesPane::handleAppear()
+{
+    if (!m_model)
+        return;
+    syncModel(m_model->messages());
+    writeHasMessagesForChrome(!m_model->messages().isEmpty());
+    resyncPage();
+    m_reloadState.lastReloadedRevision = m_model->transcriptPublishRevision();
+    // The page now shows the model as it is: later reactions start here.
+    m_seenMessages = m_model->messages();
+    m_seenRevision = m_model->transcriptPublishRevision();
+    m_seenSending = m_model->isSending();
+    m_seenProcessing = isProcessing();
+    m_flushScheduled = false;
+}
+
+void DaemonMessagesPane::handleMessagesChange(const QList<Message> &previous,
+                                              const QList<Message> &current)
+{
+    syncModel(current);
+    writeHasMessagesForChrome(!current.isEmpty());
+    if (reloadIfRevisionChanged())
+        return;
+    applyIncrementalUpdate(previous, current);
+}
+
+void DaemonMessagesPane::handleRevisionChange()
+{
+    reloadIfRevisionChanged();
+}
+
+void DaemonMessagesPane::handleSendingChange(bool sending)
+{
+    if (m_webViewModel)
+        m_webViewModel->isStreaming = sending;
+    if (TranscriptPage *page = attachedPage())
+        page->callJS(TranscriptScripts::streamingState(sending));
+}
+
+void DaemonMessagesPane::handleProcessingChange(bool processing)
+{
+    if (TranscriptPage *page = attachedPage())
+        page->callJS(TranscriptScripts::processingIndicator(processing));
+}
+
+bool DaemonMessagesPane::reloadIfRevisionChanged()
+{
+    if (!m_model)
+        return false;
+    syncModel(m_model->messages());
+    const qint64 revision = m_model->transcriptPublishRevision();
+    const qint64 generation = m_model->sessionLoadGeneration();
+    const bool changed = revision != m_reloadState.lastReloadedRevision;
+    if (changed && !m_model->messages().isEmpty()) {
+        const std::optional<QString> target = consumeScrollAnchor();
+        if (TranscriptPage *page = attachedPage())
+            page->loadAllMessages(target, std::nullopt, generation);
+    }
+    m_reloadState.lastReloadedRevision = revision;
+    return changed;
+}
+
+void DaemonMessagesPane::applyIncrementalUpdate(const QList<Message> &previous,
+                                                const QList<Message> &current)
+{
+    if (!m_model)
+        return;
+    using namespace MessageListUpdatePlanner;
+    // The anchor goes into a full reload only; a patched page keeps it for
+    // the screen's scroll-trigger reaction, which scrolls the page itself.
+    std::optional<QString> anchor = m_model->scrollAnchorID();
+    if (anchor == kScrollToBottomAnchor)
+        anchor.reset();
+    const QList<WebUpdate> updates =
+            plan(previous, current, anchor, m_model->isAwaitingContentRender());
+    const bool reloadTakesAnchor =
+            anchor && std::any_of(updates.cbegin(), updates.cend(), [](const WebUpdate &update) {
+                const auto *reload = std::get_if<WebUpdate::FullReload>(&update.value);
+                return reload && reload->scrollTargetID;
+            });
+    if (reloadTakesAnchor)
+        consumeScrollAnchor();
+
+    const qint64 generation = m_model->sessionLoadGeneration();
+    for (const WebUpdate &update : updates) {
+        if (const auto *reload = std::get_if<WebUpdate::FullReload>(&update.value)) {
+            if (TranscriptPage *page = attachedPage())
+                page->loadAllMessages(reload->scrollTargetID, reload->anchorUserMessageID,
+                                      generation);
+        } else if (const auto *changed = std::get_if<WebUpdate::Update>(&update.value)) {
+            if (TranscriptPage *page = attachedPage(); page && m_webViewModel)
+                page->updateMessage(changed->message.id,
+                                    m_webViewModel->messagePayloadJSON(changed->message));
+        } else if (const auto *appended = std::get_if<WebUpdate::Append>(&update.value)) {
+            if (TranscriptPage *page = attachedPage(); page && m_webViewModel)
+                page->appendMessage(m_webViewModel->messagePayloadJSON(appended->message));
+        } else if (const auto *prepended = std::get_if<WebUpdate::Prepend>(&update.value)) {
+            std::optional<QString> jumpTarget;
+            const std::optional<QString> pending = m_model->pendingJumpMessageID();
+            if (pending
+                && std::any_of(prepended->messages.cbegin(), prepended->messages.cend(),
+                               [&](const Message &message) { return message.id == *pending; })) {
+                jumpTarget = pending;
+                m_model->setPendingJumpMessageID(std::nullopt);
+            }
+            if (TranscriptPage *page = attachedPage())
+                page->prependMessages(prepended->messages, jumpTarget);
+        }
+    }
+}
+
+std::optional<QString> DaemonMessagesPane::consumeScrollAnchor()
+{
+    if (!m_model)
+        return std::nullopt;
+    const std::optional<QString> &anchor = m_model->scrollAnchorID();
+    if (!anchor || *anchor == kScrollToBottomAnchor)
+        return std::nullopt;
+    return m_model->takeScrollAnchor();
+}
+
+void DaemonMessagesPane::resyncPage()
+{
+    if (!m_model)
+        return;
+    TranscriptPage *page = attachedPage();
+    const QList<ChatWebViewResyncCommand> commands = ChatWebViewResyncPlanner::commands(
+            page && page->isReady(), m_model->isSending(), isProcessing());
+    if (commands.isEmpty() || !page)
+        return;
+    syncModel(m_model->messages());
+    using Kind = ChatWebViewResyncCommand::Kind;
+    for (const ChatWebViewResyncCommand &command : commands) {
+        switch (command.kind) {
+        case Kind::reinjectTheme:
+            page->injectTheme();
+            break;
+        case Kind::reloadAllMessages:
+            page->loadAllMessages(std::nullopt, std::nullopt, m_model->sessionLoadGeneration());
+            break;
+        case Kind::repaintViewport:
+            page->repaintViewport();
+            break;
+        case Kind::setStreamingState:
+            page->callJS(TranscriptScripts::streamingState(command.value));
+            break;
+        case Kind::setProcessingIndicator:
+            page->callJS(TranscriptScripts::processingIndicator(command.value));
+            break;
+        }
+    }
+}
+
+qint64 DaemonMessagesPane::reloadAfterFailure()
+{
+    if (!m_model)
+        return 0;
+    const qint64 generation = m_model->reloadTranscript();
+    if (m_webViewModel)
+        m_webViewModel->contentRenderGeneration = generation;
+    if (TranscriptPage *page = attachedPage())
+        page->retryDocument();
+    return generation;
+}
+
+// ---- Actions of the layers.
+
+void DaemonMessagesPane::loadEarlierMessages()
+{
+    if (m_model)
+        PaneTasks::start(m_model->loadEarlierSessionMessages(), "load earlier messages");
+}
+
+void DaemonMessagesPane::sendStarterPrompt(int index)
+{
+    if (!m_model)
+        return;
+    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    if (index < 0 || index >= std::min<qsizetype>(prompts.size(), maxStarterCards))
+        return;
+    PaneTasks::start(m_model->sendGuidePrompt(prompts.at(index)), "send a starter prompt");
+}
+
+void DaemonMessagesPane::scrollToBottom()
+{
+    if (TranscriptPage *page = attachedPage())
+        page->forceScrollToBottom();
+}
+
+// ---- Derived state.
+
+bool DaemonMessagesPane::isEmptyConversation() const
+{
+    return m_model && m_model->messages().isEmpty() && !m_model->isSending()
+            && !m_model->isLoading();
+}
+
+bool DaemonMessagesPane::isLoadingShown() const
+{
+    return m_model && (m_model->isLoading() || m_model->isAwaitingContentRender());
+}
+
+bool DaemonMessagesPane::isFailureShown() const
+{
+    return m_model && (m_model->didWebContentLoadFail() || m_model->didDocumentLoadFail())
+            && !isEmptyConversation();
+}
+
+bool DaemonMessagesPane::isProcessing() const
+{
+    return m_model && m_model->visibleStreamingStatus().has_value();
+}
+
+bool DaemonMessagesPane::shouldShowWorkPlanCard() const
+{
+    if (!m_model)
+        return false;
+    const std::optional<DaemonWorkPlan> plan = m_model->currentWorkPlan();
+    return plan && plan->lifecycle != u"complete" && plan->lifecycle != u"stopped"
+            && !m_model->workPlanLocallyClosedPlanIDs().contains(plan->planId)
+            && !m_model->isCurrentSessionFromMessagingChannel();
+}
+
+bool DaemonMessagesPane::statusHasVisibleContent(const StreamingStatus &status)
+{
+    return !status.toolStatuses.isEmpty() || !status.activityLine.isEmpty()
+            || !status.cloudAgents.isEmpty() || status.taskProgress.has_value()
+            || status.pendingPlan.has_value() || status.browserToolUsedThisTurn
+            || !std::holds_alternative<DaemonChatViewModelTypes::RunState::Active>(
+                    status.runState.value);
+}
+
+bool DaemonMessagesPane::showsRunStatusLine() const
+{
+    if (!m_model)
+        return false;
+    const Model::OptionalStreamingStatus status = m_model->visibleStreamingStatus();
+    if (!status || m_model->isCurrentSessionFromMessagingChannel())
+        return false;
+    const QList<Message> &messages = m_model->messages();
+    if (!messages.isEmpty() && messages.constLast().toolBlock
+        && messages.constLast().toolBlock->isInProgress())
+        return false;
+    return statusHasVisibleContent(*status);
+}
+
+bool DaemonMessagesPane::isAtBottom() const
+{
+    return !m_model || m_model->isAtBottom();
+}
+
+bool DaemonMessagesPane::hasCurrentSession() const
+{
+    return m_model && m_model->currentSessionID().has_value();
+}
+
+bool DaemonMessagesPane::isCurrentSessionRunning() const
+{
+    return m_model && m_model->isCurrentSessionRunning();
+}
+
+bool DaemonMessagesPane::hasEarlierMessages() const
+{
+    return m_model && m_model->hasEarlierMessages();
+}
+
+bool DaemonMessagesPane::isLoadingEarlierMessages() const
+{
+    return m_model && m_model->isLoadingEarlierMessages();
+}
+
+QStringList DaemonMessagesPane::starterPromptTitles() const
+{
+    QStringList titles;
+    if (!m_model)
+        return titles;
+    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    for (qsizetype i = 0; i < std::min<qsizetype>(prompts.size(), maxStarterCards); ++i)
+        titles.append(m_model->resolvedGuideText(prompts.at(i).title));
+    return titles;
+}
+
+QString DaemonMessagesPane::greeting() const
+{
+    return m_model ? m_model->welcomeGreeting() : qtTrId("Welcome to Vantor");
+}
+
+QVariant DaemonMessagesPane::messagesVariant() const
+{
+    return m_model ? QVariant::fromValue(m_model->messages()) : QVariant();
+}
+
+} // namespace vantor

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/TranscriptPage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace vantor {
+
+class MessageWebViewModel;
+
+// The last transcript revision the pane dealt with: a new one means the
+// transcript was replaced wholesale and the page reloads in full, once.
+struct TranscriptPublishReloadState
+{
+    qint64 lastReloadedRevision = 0;
+};
+
+// The transcript area of the chat screen: keeps the transcript page in step
+// with the chat session model (one full reload or incremental patches on each
+// change of the message list, a resync when it appears, the streaming and
+// processing indicators) and derives what its layers show. GUI thread only.
+//
+// The four change reactions (message list, revision, sending, processing)
+// run together once per event-loop turn, in that order and only for values
+// that differ from those of the last run, the way a view update sees every
+// change made since the previous one; none runs for the values found when the
+// model is attached. `flushPendingChanges` runs them at once.
+class DaemonMessagesPane : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+                       viewModelChanged)
+    Q_PROPERTY(QObject *webViewModel READ webViewModelObject WRITE setWebViewModelObject NOTIFY
+                       webViewModelChanged)
+    Q_PROPERTY(bool hasMessagesForChrome READ hasMessagesForChrome WRITE setHasMessagesForChrome
+                       NOTIFY hasMessagesForChromeChanged)
+
+    // What the layers show; all announced by presentationChanged.
+    Q_PROPERTY(bool isEmptyConversation READ isEmptyConversation NOTIFY presentationChanged)
+    Q_PROPERTY(bool isLoadingShown READ isLoadingShown NOTIFY presentationChanged)
+    Q_PROPERTY(bool isFailureShown READ isFailureShown NOTIFY presentationChanged)
+    Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY presentationChanged)
+    Q_PROPERTY(bool showsWorkPlanCard READ shouldShowWorkPlanCard NOTIFY presentationChanged)
+    Q_PROPERTY(bool showsRunStatusLine READ showsRunStatusLine NOTIFY presentationChanged)
+    Q_PROPERTY(bool isAtBottom READ isAtBottom NOTIFY presentationChanged)
+    Q_PROPERTY(bool hasCurrentSession READ hasCurrentSession NOTIFY presentationChanged)
+    Q_PROPERTY(bool isCurrentSessionRunning READ isCurrentSessionRunning NOTIFY presentationChanged)
+    Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY presentationChanged)
+    Q_PROPERTY(
+            bool isLoadingEarlierMessages READ isLoadingEarlierMessages NOTIFY presentationChanged)
+    Q_PROPERTY(QStringList starterPromptTitles READ starterPromptTitles NOTIFY presentationChanged)
+    Q_PROPERTY(QString greeting READ greeting NOTIFY presentationChanged)
+    // The model's messages (a QList<Message>) for the conversation outline.
+    Q_PROPERTY(QVariant messages READ messagesVariant NOTIFY messagesChanged)
+
+public:
+    using Model = DaemonChatViewModel;
+    using StreamingStatus = DaemonChatViewModelTypes::StreamingStatus;
+
+    static constexpr int maxStarterCards = 4;
+
+    explicit DaemonMessagesPane(QObject *parent = nullptr);
+    ~DaemonMessagesPane() override;
+
+    Model *viewModel() const { return m_model; }
+    void setViewModel(Model *model);
+    MessageWebViewModel *webViewModel() const;
+    // Also points the page at this model's coordinator.
+    void setWebViewModel(MessageWebViewModel *model);
+    // Tests hand in a page that records its calls.
+    void setPage(std::shared_ptr<TranscriptPage> page);
+
+    bool hasMessagesForChrome() const { return m_hasMessagesForChrome; }
+    void setHasMessagesForChrome(bool value);
+    const TranscriptPublishReloadState &transcriptReloadState() const { return m_reloadState; }
+
+    // ---- Operations.
+    Q_INVOKABLE void handleAppear();
+    void handleMessagesChange(const QList<Message> &previous, const QList<Message> &current);
+    void handleRevisionChange();
+    void handleSendingChange(bool sending);
+    void handleProcessingChange(bool processing);
+    // Runs the change reactions due now (see the class comment).
+    void flushPendingChanges();
+
+    bool reloadIfRevisionChanged();
+    void applyIncrementalUpdate(const QList<Message> &previous, const QList<Message> &current);
+    // The model's scroll anchor, cleared; none (and left in place) when it is
+    // absent or the bottom marker.
+    std::optional<QString> consumeScrollAnchor();
+    void resyncPage();
+    // The failure view's Reload: a new render generation and a page reload.
+    // Returns the generation.
+    Q_INVOKABLE qint64 reloadAfterFailure();
+
+    // The outline's "load earlier", a starter card's tap and the
+    // scroll-to-bottom button; the tasks are not awaited.
+    Q_INVOKABLE void loadEarlierMessages();
+    Q_INVOKABLE void sendStarterPrompt(int index);
+    Q_INVOKABLE void scrollToBottom();
+
+    // ---- Derived state.
+    bool isEmptyConversation() const;
+    bool isLoadingShown() const;
+    bool isFailureShown() const;
+    // The page's "Thinking" indicator and the scroll button's ring: a status
+    // of the conversation on screen.
+    bool isProcessing() const;
+    bool shouldShowWorkPlanCard() const;
+    static bool statusHasVisibleContent(const StreamingStatus &status);
+    bool showsRunStatusLine() const;
+    bool isAtBottom() const;
+    bool hasCurrentSession() const;
+    bool isCurrentSessionRunning() const;
+    bool hasEarlierMessages() const;
+    bool isLoadingEarlierMessages() const;
+    QStringList starterPromptTitles() const;
+    QString greeting() const;
+    QVariant messagesVariant() const;
+
+Q_SIGNALS:
+    void viewModelChanged();
+    void webViewModelChanged();
+    void hasMessagesForChromeChanged();
+    void presentationChanged();
+    void messagesChanged();
+
+private:
+    QObject *viewModelObject() const;
+    void setViewModelObject(QObject *object);
+    QObject *webViewModelObject() const;
+    void setWebViewModelObject(QObject *object);
+
+    void attachModel();
+    void scheduleFlush();
+    void syncModel(const QList<Message> &messages);
+    void writeHasMessagesForChrome(bool value);
+    // The page when its coordinator is there; null otherwise.
+    TranscriptPage *attachedPage() const;
+
+    QPointer<Model> m_model;
+    QPointer<MessageWebViewModel> m_webViewModel;
+    std::shared_ptr<TranscriptPage> m_page;
+    bool m_pageFromTests = false;
+    bool m_hasMessagesForChrome = false;
+    TranscriptPublishReloadState m_reloadState;
+    QList<QMetaObject::Connection> m_modelConnections;
+
+    // The values the last reaction run saw.
+    QList<Message> m_seenMessages;
+    qint64 m_seenRevision = 0;
+    bool m_seenSending = false;
+    bool m_seenProcessing = false;
+    bool m_flushScheduled = false;
+};
+
+} // namespace vantor

@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+
+// The transcript area of the chat screen. The C++ pane keeps the transcript
+// page in step with the chat session model and decides what shows; this file
+// lays out its four layers: the transcript with the work-plan card, the
+// run-status line, the outline and the scroll-to-bottom button; above it the
+// empty state, the loading placeholder and the load-failure view.
+Item {
+    id: root
+
+    // The chat session model (DaemonChatViewModel).
+    property var viewModel: null
+    // The transcript page model (MessageWebViewModel), the same for the
+    // pane's whole life.
+    property var webViewModel: null
+    // Read only: the transcript's image preview is open.
+    property bool isImagePreviewOpen: false
+    // Written by the pane: the conversation has at least one message.
+    property bool hasMessagesForChrome: false
+    readonly property alias pane: pane
+
+    DaemonMessagesPane {
+        id: pane
+        viewModel: root.viewModel
+        webViewModel: root.webViewModel
+        hasMessagesForChrome: root.hasMessagesForChrome
+        onHasMessagesForChromeChanged: {
+            if (root.hasMessagesForChrome !== hasMessagesForChrome)
+                root.hasMessagesForChrome = hasMessagesForChrome
+        }
+    }
+
+    Component.onCompleted: pane.handleAppear()
+    onVisibleChanged: {
+        if (visible)
+            pane.handleAppear()
+    }
+
+    // 1. The transcript layer: kept in place under the empty state, but
+    // invisible, without clicks and hidden from accessibility there.
+    Item {
+        id: transcriptLayer
+        objectName: "MessagesPaneTranscriptLayer"
+        anchors.fill: parent
+        opacity: pane.isEmptyConversation ? 0 : 1
+        enabled: !pane.isEmptyConversation
+        Accessible.ignored: pane.isEmptyConversation
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            // Where the web transcript goes (MessageWebView over
+            // root.webViewModel).
+            Rectangle {
+                objectName: "MessageWebViewSlot"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                color: Theme.vdSurface
+            }
+
+            Item {
+                objectName: "WorkPlanCardView"
+                Layout.fillWidth: true
+                visible: opacity > 0
+                opacity: pane.showsWorkPlanCard ? 1 : 0
+                Behavior on opacity {
+                    NumberAnimation { duration: 220; easing.type: Easing.InOutQuad }
+                }
+            }
+
+            Item {
+                objectName: "StreamingStatusView"
+                Layout.fillWidth: true
+                visible: pane.showsRunStatusLine
+            }
+        }
+
+        MessageOutlineView {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: opacity > 0
+            opacity: root.isImagePreviewOpen ? 0 : 1
+            messages: pane.messages
+            hasEarlierMessages: pane.hasEarlierMessages
+            isLoadingEarlier: pane.isLoadingEarlierMessages
+            onLoadEarlier: pane.loadEarlierMessages()
+            Behavior on opacity {
+                NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+            }
+        }
+
+        Item {
+            id: scrollButton
+            objectName: "ScrollToBottomButton"
+            readonly property bool shown: !root.isImagePreviewOpen && !pane.isAtBottom
+            // The ring: a turn runs in the conversation on screen.
+            readonly property bool isProcessing: pane.isProcessing
+            signal activated()
+
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: shown ? 12 : 0
+            visible: opacity > 0
+            opacity: shown ? 1 : 0
+            onActivated: pane.scrollToBottom()
+            Behavior on opacity {
+                NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+            }
+            Behavior on anchors.bottomMargin {
+                NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+            }
+        }
+    }
+
+    // 2 to 4. The empty state, the loading placeholder and the failure view.
+    MessagesPaneStates {
+        anchors.fill: parent
+        pane: pane
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The built-in prompt catalogue: the composer's placeholder hints, the
+// example prompts grouped by the capability each one shows off, and the
+// schedules page's example lines. Plain data with no instances and no
+// mutable state: every list is built once, on first use, from any thread,
+// and never changes afterwards.
+namespace vantor::SuggestionPrompts {
+
+// A text of the catalogue's "Prompts" table. The application keeps one
+// id-based table per language, so the table's keys are translation ids of
+// it; none of them is used outside the catalogue. The text is resolved when
+// it is shown or sent, in the language installed at that moment, and falls
+// back to the English default where no installed table has the key.
+struct LocalizedText
+{
+    QByteArray key;
+    QString englishDefault;
+
+    QString resolved() const;
+
+    bool operator==(const LocalizedText &) const = default;
+};
+
+// What a suggestion shows off. The raw values are the case names.
+enum class Capability {
+    schedule,
+    browser,
+    data,
+    writing,
+    deepResearch,
+    swarm,
+    computerControl,
+    localFiles
+};
+
+// Every capability, from `schedule` to `localFiles`.
+const QList<Capability> &allCapabilities();
+QString rawValue(Capability capability);
+// Exact and case-sensitive: "deepresearch" or "Schedule" build nothing.
+std::optional<Capability> capabilityFromRaw(QStringView raw);
+
+// What using a suggestion does. Every built-in pool entry sends its prompt.
+enum class SuggestionAction { sendPrompt, openClaudeImport, openEpisodicMemory };
+
+// One offered prompt.
+struct Suggestion
+{
+    // Stable: readers key suggestions by it, and no two pool entries share one.
+    QString id;
+    QString icon;
+    QStringList additionalIcons;
+    LocalizedText title;
+    std::optional<LocalizedText> subtitle;
+    // The message sent when the suggestion is used, exactly as it reads (an
+    // engine command such as "/research quick" or "/dag" included).
+    LocalizedText prompt;
+    SuggestionAction action = SuggestionAction::sendPrompt;
+    std::optional<QString> connectionID;
+    std::optional<Capability> capability;
+    bool betaBadge = false;
+
+    bool operator==(const Suggestion &) const = default;
+};
+
+// The composer's eight placeholder hints, in order.
+const QList<LocalizedText> &placeholders();
+// The same, resolved for the language installed now.
+QStringList resolvedPlaceholders();
+
+// The pools, never empty: the home dashboard opens its feature cards with
+// the first entry of the schedule, deep-research, swarm and computer-control
+// pools.
+const QList<Suggestion> &schedulePool();
+const QList<Suggestion> &browserPool();
+const QList<Suggestion> &dataPool();
+const QList<Suggestion> &writingPool();
+const QList<Suggestion> &deepResearchPool();
+const QList<Suggestion> &swarmPool();
+const QList<Suggestion> &computerControlPool();
+const QList<Suggestion> &localFilesPool();
+
+// Every pool's entries, pool after pool in the order of the capabilities.
+const QList<Suggestion> &allPoolPrompts();
+
+// The schedules page's three examples; the first opens its create-in-chat
+// conversation.
+const QList<LocalizedText> &scheduleExamples();
+
+} // namespace vantor::SuggestionPrompts
