@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantor.Chat
+import Vantor.Design
 
 // The chat screen's composer: the composer card wired to the chat session
 // model through DaemonComposerPane, with the reply-anchor chip, the
@@ -115,6 +116,8 @@ Item {
                 }
                 ComposerProjectPickerControl {
                     objectName: "ComposerProjectPickerControl"
+                    // The composer sits at the foot of the screen: menus open upward.
+                    arrowEdge: VdDropdown.Top
                     visible: logic.projectsSupported
                     Layout.alignment: Qt.AlignVCenter
                     projects: logic.projects
@@ -126,6 +129,7 @@ Item {
         bottomTrailingAccessory: Component {
             ComposerAgentPickerControl {
                 objectName: "ComposerAgentPickerControl"
+                arrowEdge: VdDropdown.Top
                 agents: logic.agents
                 selectedAgent: logic.selectedAgent
                 onSelect: (agent) => root.selectAgent(agent)
