@@ -94,7 +94,7 @@ Rectangle {
                 Heading {
                     text: "Research plan card"
                 }
-                CloudPlanCardView {
+                PlanProposalView {
                     width: parent.width
                     plan: ({ "type": "research_plan", "content": "1. Collect sources\n2. Compare\n3. Summarise" })
                 }

@@ -187,8 +187,8 @@ Item {
             }
 
             // 5. The research plan.
-            CloudPlanCardView {
-                objectName: "CloudPlanCardView"
+            PlanProposalView {
+                objectName: "PlanProposalView"
                 visible: root.current.showsPlanCard === true
                 width: rows.width
                 plan: root.current.plan ?? ({})

@@ -1,4 +1,4 @@
-#include "chat/inspector/TaskInspectorContext.h"
+#include "chat/inspector/InspectorDigest.h"
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/streaming/EventTextHelpers.h"

@@ -1,7 +1,7 @@
 // The task inspector's records: open decisions, unique sources and the
 // task's context.
 #include "chat/ChatModelFixture.h"
-#include "chat/inspector/TaskInspectorContext.h"
+#include "chat/inspector/InspectorDigest.h"
 
 #include <QTest>
 
@@ -127,4 +127,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestTaskInspectorContext)
-#include "tst_task_inspector_context.moc"
+#include "tst_inspector_digest.moc"
