@@ -316,6 +316,13 @@ public:
     bool showsExternalQueueNotice() const;
     bool showsQueuedDrafts() const;
 
+    // ---- Transcript page actions (DaemonChatViewPageActions.cpp).
+    // The callbacks and providers through which a transcript page's actions
+    // reach this screen and its model. bindTranscriptModels installs them on
+    // every appearance, each replacing the one installed before.
+    void installMainPageActions(MessageWebViewModel &model);
+    void installSideChatPageActions(MessageWebViewModel &model);
+
 Q_SIGNALS:
     void viewModelChanged();
     void acceptsProcessCommandsChanged();
