@@ -1423,5 +1423,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Tidying context…</source>
         <translation>コンテキストを整理中…</translation>
     </message>
+    <message id="Resources.Toast.ImageCopied">
+        <source>Image copied</source>
+        <translation>画像をコピーしました</translation>
+    </message>
+    <message id="Resources.Toast.URLCopied">
+        <source>Link copied</source>
+        <translation>リンクをコピーしました</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Tidying context…</source>
         <translation>正在整理上下文…</translation>
     </message>
+    <message id="Resources.Toast.ImageCopied">
+        <source>Image copied</source>
+        <translation>已复制图片</translation>
+    </message>
+    <message id="Resources.Toast.URLCopied">
+        <source>Link copied</source>
+        <translation>已复制链接</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/theme/Theme.h"
 #include "engine/history/SessionHistory.h"
+#include "engine/streams/EventStreamClient.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -33,14 +34,25 @@ ChatScreenHost::ChatScreenHost(const QString &engineHome, QObject *parent)
     m_model->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
 }
 
-ChatScreenHost::~ChatScreenHost() = default;
+ChatScreenHost::~ChatScreenHost()
+{
+    if (m_events)
+        m_events->shutdown();
+}
 
 bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
 {
     engine.setInitialProperties(
             {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_model.get())}});
     engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty())
+        return false;
+    if (!m_events) {
+        m_events = std::make_unique<EventStreamClient>(QStringLiteral("chat-screen-sample"));
+        m_model->subscribeToEngineEvents(m_events.get());
+        m_events->start();
+    }
+    return true;
 }
 
 namespace {
@@ -100,6 +112,14 @@ QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString tex
     co_await std::move(send);
 }
 
+QCoro::Task<> queueBehindTurn(QPointer<DaemonChatViewModel> model, QString text)
+{
+    if (!model || !model->isSending())
+        co_return;
+    auto queue = model->enqueueDraftMessage(std::move(text));
+    co_await std::move(queue);
+}
+
 } // namespace
 
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments)
@@ -125,6 +145,12 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
             sendAt >= 0 && sendAt + 1 < arguments.size() ? arguments.at(sendAt + 1) : QString();
     // Runs on its own; the window shows what the model does.
     selectMainAndSend(&host.model(), text);
+    const qsizetype queueAt = arguments.indexOf(QStringLiteral("--sample-queue"));
+    if (queueAt >= 0 && queueAt + 1 < arguments.size()) {
+        QPointer<DaemonChatViewModel> model = &host.model();
+        const QString queued = arguments.at(queueAt + 1);
+        QTimer::singleShot(4500, &host, [model, queued] { queueBehindTurn(model, queued); });
+    }
     const int status = QCoreApplication::exec();
     stub.terminate();
     stub.waitForFinished(3000);
