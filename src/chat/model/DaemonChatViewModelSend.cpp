@@ -15,6 +15,8 @@
 #include "engine/streams/TurnStream.h"
 #include "platform/Defaults.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 // ---- The user's own messages.
@@ -376,12 +378,28 @@ QCoro::Task<> DaemonChatViewModel::sendCancelQuietly(OptionalString sessionID, D
 QString DaemonChatViewModel::replyAgentName(const QString &replyAgent,
                                             const OptionalAgent &agentAtSend) const
 {
-    if (!replyAgent.isEmpty())
-        return replyAgent;
     const OptionalAgent agent = agentAtSend ? agentAtSend : m_selectedAgent;
+    if (!replyAgent.isEmpty()) {
+        const auto answered = [&](const AgentItem &item) {
+            return !item.displayName.isEmpty()
+                    && (item.id == replyAgent || item.name == replyAgent);
+        };
+        if (agent && answered(*agent))
+            return agent->displayName;
+        const auto known = std::find_if(m_agents.cbegin(), m_agents.cend(), answered);
+        return known != m_agents.cend() ? known->displayName : replyAgent;
+    }
     if (agent && !agent->id.isEmpty())
         return agent->displayName;
     return QStringLiteral("Vantor");
+}
+
+QString DaemonChatViewModel::replyAuthorName(const QString &replyAgent, const QString &displayName,
+                                             const AgentItem &agentAtSend)
+{
+    if (!replyAgent.isEmpty())
+        return replyAgent;
+    return agentAtSend.name.isEmpty() ? displayName : agentAtSend.name;
 }
 
 bool DaemonChatViewModel::sidebarAdmitsAgent(const OptionalString &agentName) const

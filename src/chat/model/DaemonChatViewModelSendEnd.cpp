@@ -54,7 +54,9 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
             reply.agent && !reply.agent->isEmpty() ? reply.agent : OptionalString();
     Message finalMessage = agentMessage(
             finalMessageID,
-            TurnRowAuthor {replyAgentName, replyAgentName,
+            TurnRowAuthor {replyAuthorName(replyAgent.value_or(QString()), replyAgentName,
+                                           turn.agentAtSend),
+                           replyAgentName,
                            agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
             body, now);
     finalMessage.channelID = turn.agentDisplayName();

@@ -96,10 +96,11 @@ QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageRepl
             refreshRunningSessionIDs();
         }
         const QDateTime now = clock().now();
+        const QString replyAgent = reply.agent.value_or(QString());
+        const QString signature = replyAgentName(replyAgent, turn.agentAtSend);
         Message finalMessage = agentMessage(
                 QUuid::createUuid().toString(QUuid::WithoutBraces),
-                TurnRowAuthor {replyAgentName(reply.agent.value_or(QString()), turn.agentAtSend),
-                               replyAgentName(reply.agent.value_or(QString()), turn.agentAtSend),
+                TurnRowAuthor {replyAuthorName(replyAgent, signature, turn.agentAtSend), signature,
                                turn.agentAvatarURL},
                 body, now);
         finalMessage.channelID = turn.agentDisplayName();
