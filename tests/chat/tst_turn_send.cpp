@@ -783,9 +783,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("authorID");
         QTest::newRow("default agent, answered by main")
                 << QString() << u"main"_qs << u"s-sig"_qs << u"Main"_qs << u"agent-main"_qs;
-        QTest::newRow("the selected agent")
-                << u"writer"_qs << u"writer"_qs << u"s-sig"_qs << u"Writer"_qs
-                << u"agent-writer"_qs;
+        QTest::newRow("the selected agent") << u"writer"_qs << u"writer"_qs << u"s-sig"_qs
+                                            << u"Writer"_qs << u"agent-writer"_qs;
         QTest::newRow("another known agent answered")
                 << u"writer"_qs << u"main"_qs << u"s-sig"_qs << u"Main"_qs << u"agent-main"_qs;
         QTest::newRow("an agent the model does not know")

@@ -347,8 +347,8 @@ private Q_SLOTS:
         const QByteArray last = CannedHttpServer::lastChunk();
         QTest::newRow("cut inside a chunk")
                 << QList<QByteArray> {head + b.left(b.size() / 2)} << true << u"transport"_qs;
-        QTest::newRow("cut at a chunk boundary") << QList<QByteArray> {head} << true
-                                                 << u"transport"_qs;
+        QTest::newRow("cut at a chunk boundary")
+                << QList<QByteArray> {head} << true << u"transport"_qs;
         QTest::newRow("cut at a chunk boundary, after a pause")
                 << QList<QByteArray> {head, QByteArray()} << true << u"transport"_qs;
         QTest::newRow("cut after the zero chunk's size line")

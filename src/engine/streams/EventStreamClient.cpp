@@ -290,9 +290,9 @@ void EventStreamClient::connectOnce()
     if (engine::LoopbackHttpReply::servesUrl(url)) {
         // Our own reader checks the framing: a stream the engine cut off is a
         // failed connection, never a clean end.
-        m_reply = new engine::LoopbackHttpReply(
-                request, "GET", std::nullopt, std::chrono::milliseconds(kRequestIdleTimeoutMs),
-                std::chrono::milliseconds::zero(), this);
+        m_reply = new engine::LoopbackHttpReply(request, "GET", std::nullopt,
+                                                std::chrono::milliseconds(kRequestIdleTimeoutMs),
+                                                std::chrono::milliseconds::zero(), this);
     } else {
         m_reply = m_network.get(request);
     }
