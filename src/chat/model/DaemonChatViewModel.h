@@ -1264,14 +1264,9 @@ public:
     // The local echo of a sent text.
     Message localEchoMessage(const QString &displayText, const QString &sentText,
                              const QList<Attachment> &attachments) const;
-    // The name a reply is signed with: the display name of the agent that
-    // answered (the engine names it by its engine name) when the agent is
-    // known, else the engine's name; without one, the agent at send (or the
-    // selected one) unless it is the default agent, else "Vantor".
+    // The reply's agent, else the agent at send (or the selected one) unless
+    // it is the default agent, else "Vantor".
     QString replyAgentName(const QString &replyAgent, const OptionalAgent &agentAtSend) const;
-    // ---- Reply signature: the engine name behind a reply's author id.
-    static QString replyAuthorName(const QString &replyAgent, const QString &displayName,
-                                   const AgentItem &agentAtSend);
     // The sidebar's agent filter lets a session of this agent in.
     bool sidebarAdmitsAgent(const OptionalString &agentName) const;
     static std::optional<qsizetype> firstIndexByID(const QList<DaemonSession> &sessions,

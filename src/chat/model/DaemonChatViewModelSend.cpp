@@ -375,6 +375,10 @@ QCoro::Task<> DaemonChatViewModel::sendCancelQuietly(OptionalString sessionID, D
 
 // ---- Small lookups of the turn.
 
+// The name a reply is signed with: the display name of the agent that
+// answered (the engine names it by its engine name, "main" for "Main") when
+// the agent is known, else the engine's name; without one, the agent at send
+// (or the selected one) unless it is the default agent, else "Vantor".
 QString DaemonChatViewModel::replyAgentName(const QString &replyAgent,
                                             const OptionalAgent &agentAtSend) const
 {
@@ -392,14 +396,6 @@ QString DaemonChatViewModel::replyAgentName(const QString &replyAgent,
     if (agent && !agent->id.isEmpty())
         return agent->displayName;
     return QStringLiteral("Vantor");
-}
-
-QString DaemonChatViewModel::replyAuthorName(const QString &replyAgent, const QString &displayName,
-                                             const AgentItem &agentAtSend)
-{
-    if (!replyAgent.isEmpty())
-        return replyAgent;
-    return agentAtSend.name.isEmpty() ? displayName : agentAtSend.name;
 }
 
 bool DaemonChatViewModel::sidebarAdmitsAgent(const OptionalString &agentName) const

@@ -54,10 +54,11 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
             reply.agent && !reply.agent->isEmpty() ? reply.agent : OptionalString();
     Message finalMessage = agentMessage(
             finalMessageID,
-            TurnRowAuthor {replyAuthorName(replyAgent.value_or(QString()), replyAgentName,
-                                           turn.agentAtSend),
-                           replyAgentName,
-                           agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
+            // The author id keeps the engine's name, as the turn's other rows do.
+            TurnRowAuthor {
+                    replyAgent.value_or(turn.agentAtSend.name.isEmpty() ? replyAgentName
+                                                                        : turn.agentAtSend.name),
+                    replyAgentName, agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
             body, now);
     finalMessage.channelID = turn.agentDisplayName();
     finalMessage.usage = reply.usage;

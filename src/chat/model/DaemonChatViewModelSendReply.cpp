@@ -98,11 +98,13 @@ QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageRepl
         const QDateTime now = clock().now();
         const QString replyAgent = reply.agent.value_or(QString());
         const QString signature = replyAgentName(replyAgent, turn.agentAtSend);
-        Message finalMessage = agentMessage(
-                QUuid::createUuid().toString(QUuid::WithoutBraces),
-                TurnRowAuthor {replyAuthorName(replyAgent, signature, turn.agentAtSend), signature,
-                               turn.agentAvatarURL},
-                body, now);
+        // The author id keeps the engine's name, as the turn's other rows do.
+        const QString engineName = !replyAgent.isEmpty() ? replyAgent
+                : !turn.agentAtSend.name.isEmpty()       ? turn.agentAtSend.name
+                                                         : signature;
+        Message finalMessage =
+                agentMessage(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                             TurnRowAuthor {engineName, signature, turn.agentAvatarURL}, body, now);
         finalMessage.channelID = turn.agentDisplayName();
         finalMessage.usage = reply.usage;
         const bool hasText = !body.trimmed().isEmpty();

@@ -296,18 +296,21 @@ void LoopbackHttpReply::inputEnded()
 
 // --- Decoding ----------------------------------------------------------------
 
-LoopbackHttpReply::Line LoopbackHttpReply::takeLine(qsizetype maxBytes, QByteArray &line)
+bool LoopbackHttpReply::nextLine(qsizetype maxBytes, QByteArray &line, const char *tooLong)
 {
     const qsizetype end = m_input.indexOf('\n', m_inputPos);
+    const qsizetype length = end < 0 ? m_input.size() - m_inputPos : end - m_inputPos + 1;
+    if (length > maxBytes) {
+        failProtocol(tooLong);
+        return false;
+    }
     if (end < 0)
-        return m_input.size() - m_inputPos > maxBytes ? Line::TooLong : Line::NeedMore;
-    if (end - m_inputPos + 1 > maxBytes)
-        return Line::TooLong;
+        return false;
     line = m_input.mid(m_inputPos, end - m_inputPos);
     if (line.endsWith('\r'))
         line.chop(1);
     m_inputPos = end + 1;
-    return Line::Taken;
+    return true;
 }
 
 void LoopbackHttpReply::decode()
@@ -344,15 +347,8 @@ void LoopbackHttpReply::decode()
 bool LoopbackHttpReply::decodeHead()
 {
     QByteArray line;
-    switch (takeLine(kMaxHeadBytes - m_headBytes, line)) {
-    case Line::NeedMore:
+    if (!nextLine(kMaxHeadBytes - m_headBytes, line, "answer head too large"))
         return false;
-    case Line::TooLong:
-        failProtocol("answer head too large");
-        return false;
-    case Line::Taken:
-        break;
-    }
     m_headBytes += line.size() + 2;
     if (m_status == 0) {
         if (line.isEmpty())
@@ -457,15 +453,8 @@ bool LoopbackHttpReply::headComplete()
 bool LoopbackHttpReply::decodeChunkSize()
 {
     QByteArray line;
-    switch (takeLine(kMaxChunkLineBytes, line)) {
-    case Line::NeedMore:
+    if (!nextLine(kMaxChunkLineBytes, line, "chunk size line too long"))
         return false;
-    case Line::TooLong:
-        failProtocol("chunk size line too long");
-        return false;
-    case Line::Taken:
-        break;
-    }
     const qsizetype extension = line.indexOf(';');
     if (extension >= 0)
         line.truncate(extension);
@@ -514,15 +503,8 @@ bool LoopbackHttpReply::decodeBody()
 bool LoopbackHttpReply::decodeChunkEnd()
 {
     QByteArray line;
-    switch (takeLine(2, line)) {
-    case Line::NeedMore:
+    if (!nextLine(2, line, "chunk not followed by a line end"))
         return false;
-    case Line::TooLong:
-        failProtocol("chunk not followed by a line end");
-        return false;
-    case Line::Taken:
-        break;
-    }
     if (!line.isEmpty()) {
         failProtocol("chunk not followed by a line end");
         return false;
@@ -534,15 +516,8 @@ bool LoopbackHttpReply::decodeChunkEnd()
 bool LoopbackHttpReply::decodeTrailers()
 {
     QByteArray line;
-    switch (takeLine(kMaxHeadBytes - m_headBytes, line)) {
-    case Line::NeedMore:
+    if (!nextLine(kMaxHeadBytes - m_headBytes, line, "trailers too large"))
         return false;
-    case Line::TooLong:
-        failProtocol("trailers too large");
-        return false;
-    case Line::Taken:
-        break;
-    }
     m_headBytes += line.size() + 2;
     if (!line.isEmpty())
         return true; // trailers carry nothing the readers use

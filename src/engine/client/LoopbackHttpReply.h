@@ -64,7 +64,6 @@ protected:
 
 private:
     enum class Stage { Head, ChunkSize, ChunkData, ChunkEnd, Trailers, Length, UntilClose, Done };
-    enum class Line { Taken, NeedMore, TooLong };
 
     void start();
     void onSocketError();
@@ -83,7 +82,10 @@ private:
     bool decodeChunkEnd();
     bool decodeTrailers();
     bool decodeBody();
-    Line takeLine(qsizetype maxBytes, QByteArray &line);
+    // The next line (without its line end) when it arrived whole; false while
+    // it has not, or when it is longer than `maxBytes` (the reply then fails
+    // with `tooLong`).
+    bool nextLine(qsizetype maxBytes, QByteArray &line, const char *tooLong);
     // Emits what decoding found (the head, new body bytes); false when the
     // reply ended or was deleted meanwhile.
     bool announce();
