@@ -173,19 +173,15 @@ private Q_SLOTS:
                 << request(u"bash"_qs,
                            {{u"command"_qs, u"rm -rf build"_qs},
                             {u"description"_qs, u"Clean the build folder"_qs}})
-                << u"Clean the build folder"_qs << true << u"View details"_qs << u"rm -rf build"_qs;
+                << u"Clean the build folder"_qs << true << u"View command"_qs << u"rm -rf build"_qs;
         QTest::newRow("described file write")
                 << request(u"file_write"_qs,
                            {{u"path"_qs, u"/tmp/a"_qs}, {u"description"_qs, u"Save notes"_qs}})
-                << u"Save notes"_qs << true << u"View command"_qs
-                << QString::fromUtf8(
-                           QJsonDocument(QJsonObject {{u"path"_qs, u"/tmp/a"_qs},
-                                                      {u"description"_qs, u"Save notes"_qs}})
-                                   .toJson(QJsonDocument::Compact));
+                << u"Save notes"_qs << true << u"View command"_qs << u"/tmp/a"_qs;
         QTest::newRow("e-mail details") << request(
                 u"gmail_send_email"_qs,
                 {{u"recipient_email"_qs, u"a@example.org"_qs}, {u"subject"_qs, u"Hi"_qs}})
-                                        << u"Send email to a@example.org"_qs << true
+                                        << u"Send email to a@example.org: Hi"_qs << true
                                         << u"View details"_qs << QString();
         QTest::newRow("shell without a command")
                 << request(u"bash"_qs, {}) << QString() << false << QString() << QString();

@@ -115,20 +115,20 @@ private Q_SLOTS:
         // A long title stops at the maximum and elides.
         title->setProperty("text", QString(200, u'W'));
         settle(layout.get());
-        QCOMPARE(layout->implicitWidth(), 420.0);
-        QCOMPARE(title->width(), 420.0);
+        QTRY_COMPARE(layout->implicitWidth(), 420.0);
+        QTRY_COMPARE(title->width(), 420.0);
         QVERIFY(title->property("truncated").toBool());
 
         // Narrower bounds narrow the child; wider ones leave it at its
         // width, at the leading edge and centred vertically.
         layout->setWidth(150);
         settle(layout.get());
-        QCOMPARE(title->width(), 150.0);
+        QTRY_COMPARE(title->width(), 150.0);
         title->setProperty("text", u"Short"_qs);
         layout->setSize(QSizeF(600, 60));
         settle(layout.get());
+        QTRY_COMPARE(title->width(), natural);
         QCOMPARE(title->x(), 0.0);
-        QCOMPARE(title->width(), natural);
         QCOMPARE(title->y(), (60 - title->height()) / 2);
 
         // Without a child it takes no room.
