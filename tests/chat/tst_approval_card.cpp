@@ -208,6 +208,9 @@ private Q_SLOTS:
         // Open from the start: what will run is on screen.
         QQuickItem *commandText = CardViewFixture::find(view.get(), u"approvalCommand"_qs);
         QVERIFY(CardViewFixture::shown(commandText));
+        // The box holds the command and no more.
+        QTRY_COMPARE(commandText->parentItem()->height(),
+                     commandText->property("contentHeight").toDouble() + 16);
         if (!command.isEmpty())
             QCOMPARE(commandText->property("text").toString(), command);
         else

@@ -96,8 +96,9 @@ Rectangle {
                 selectedTextColor: Theme.vdTextPrimary
             }
 
-            // The disclosure with the raw command or the details.
-            ColumnLayout {
+            // The disclosure with the raw command or the details. A plain
+            // column: the box follows the text's height as the card narrows.
+            Column {
                 objectName: "approvalDisclosure"
                 Layout.fillWidth: true
                 visible: cardModel.showsDisclosure
@@ -129,17 +130,18 @@ Rectangle {
                 }
 
                 Rectangle {
-                    Layout.fillWidth: true
+                    width: parent.width
+                    height: commandText.contentHeight + 16
                     visible: cardModel.isCommandExpanded
-                    implicitHeight: commandText.implicitHeight + 16
                     radius: 6
                     color: Theme.vdSurfaceSecondary
 
                     TextEdit {
                         id: commandText
                         objectName: "approvalCommand"
-                        anchors.fill: parent
-                        anchors.margins: 8
+                        x: 8
+                        y: 8
+                        width: parent.width - 16
                         text: cardModel.command
                         font: card.monoFont
                         color: Theme.vdTextSecondary

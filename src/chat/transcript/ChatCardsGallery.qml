@@ -24,15 +24,17 @@ Rectangle {
         bottomPadding: 2
     }
 
+    readonly property real cardWidth: 460
+
     component Approval: ApprovalCardView {
-        width: 560
+        width: root.cardWidth
         agentName: "Researcher"
         approvalAction: ChatCardSamples.approvalAction
         resolvedCheck: ChatCardSamples.approvalResolvedCheck
     }
 
     component Questions: QuestionCardView {
-        width: 560
+        width: root.cardWidth
         questionAction: ChatCardSamples.questionAction
         resolvedCheck: ChatCardSamples.questionResolvedCheck
     }
@@ -46,10 +48,10 @@ Rectangle {
             id: content
             x: 24
             y: 16
-            spacing: 40
+            spacing: 32
 
             Column {
-                width: 560
+                width: root.cardWidth
                 spacing: 8
 
                 Heading {
@@ -65,16 +67,22 @@ Rectangle {
                     info: ChatCardSamples.approval("fresh")
                 }
                 Heading {
-                    text: "Approval: e-mail details"
-                }
-                Approval {
-                    info: ChatCardSamples.approval("email")
-                }
-                Heading {
                     text: "Approval: computer use"
                 }
                 Approval {
                     info: ChatCardSamples.approval("computer_use")
+                }
+            }
+
+            Column {
+                width: root.cardWidth
+                spacing: 8
+
+                Heading {
+                    text: "Approval: e-mail details"
+                }
+                Approval {
+                    info: ChatCardSamples.approval("email")
                 }
                 Heading {
                     text: "Approval: answered"
@@ -82,10 +90,16 @@ Rectangle {
                 Approval {
                     info: ChatCardSamples.approval("answered-described")
                 }
+                Heading {
+                    text: "Question: answered"
+                }
+                Questions {
+                    info: ChatCardSamples.question("answered-single")
+                }
             }
 
             Column {
-                width: 560
+                width: root.cardWidth
                 spacing: 8
 
                 Heading {
@@ -93,6 +107,18 @@ Rectangle {
                 }
                 Questions {
                     info: ChatCardSamples.question("multi")
+                }
+                Heading {
+                    text: "Question: choices and a typed answer"
+                }
+                Questions {
+                    info: ChatCardSamples.question("multi-typed")
+                    Component.onCompleted: {
+                        model.toggleOption("sources", "Web analytics")
+                        model.toggleOption("sources", "Sales database")
+                        model.toggleOther("sources")
+                        model.setOtherText("sources", "The finance team's sheet")
+                    }
                 }
                 Heading {
                     text: "Question: two questions, one choice with a preview"
@@ -103,12 +129,6 @@ Rectangle {
                         model.toggleOption("sources", "Support tickets")
                         model.toggleOption("format", "Markdown file")
                     }
-                }
-                Heading {
-                    text: "Question: answered"
-                }
-                Questions {
-                    info: ChatCardSamples.question("answered-single")
                 }
             }
         }
