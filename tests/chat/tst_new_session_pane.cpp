@@ -196,6 +196,8 @@ private Q_SLOTS:
         const QRectF head =
                 header->mapRectToItem(pane.get(), QRectF(0, 0, header->width(), header->height()));
         QCOMPARE(box.top(), head.bottom() + 18);
+        // The logo and the greeting sit in the middle, like the composer.
+        QCOMPARE(head.center().x(), 700.0);
         // Centred in the space left between at least 60 above and 80 below.
         const double stackHeight = box.bottom() - head.top();
         QCOMPARE(head.top(), 60 + (900 - 140 - stackHeight) / 2);
@@ -211,6 +213,11 @@ private Q_SLOTS:
         // The stored name, followed as it changes.
         platform::Defaults::standard().setValue(u"userDisplayName"_qs, u"Ana"_qs);
         QCOMPARE(greeting->property("text").toString(), u"Ana, Welcome to Vantor"_qs);
+        // A name too long for the window is cut short; the row stays inside.
+        platform::Defaults::standard().setValue(u"userDisplayName"_qs, QString(80, u'N'));
+        settle(pane.get());
+        QTRY_VERIFY(greeting->property("truncated").toBool());
+        QVERIFY(header->width() <= 428);
         platform::Defaults::standard().remove(u"userDisplayName"_qs);
         QCOMPARE(greeting->property("text").toString(), u"Welcome to Vantor"_qs);
     }

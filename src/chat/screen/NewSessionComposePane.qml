@@ -49,10 +49,10 @@ Rectangle {
         RowLayout {
             objectName: "NewSessionHeader"
             Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: stack.width
             spacing: 14
 
             Image {
+                id: logo
                 objectName: "NewSessionLogo"
                 source: "qrc:/Vantor/Design/bundle/AppLogo.svg"
                 Layout.preferredHeight: 44
@@ -62,7 +62,9 @@ Rectangle {
             }
             Text {
                 objectName: "NewSessionGreeting"
-                Layout.fillWidth: true
+                // Its own width, so that the row stays centred; a name too
+                // long for the window is cut short.
+                Layout.maximumWidth: Math.max(0, stack.width - logo.width - 14)
                 text: pane.greeting
                 font.pixelSize: 30
                 color: Theme.vdTextPrimary
