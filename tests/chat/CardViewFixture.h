@@ -5,17 +5,23 @@
 // object name, mouse clicks, and a gate that holds an action's answer until
 // the test opens it.
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QVariantMap>
+#include <QtQuickTest/quicktest.h>
 
 #include <QCoroSignal>
 #include <QCoroTask>
 
+#include <algorithm>
 #include <memory>
 
 namespace vantor::test {
@@ -88,19 +94,30 @@ public:
     // Visible, and inside visible items all the way up.
     static bool shown(QQuickItem *item) { return item && item->isVisible(); }
 
-    // Lets the layouts settle, then clicks the middle of `item`.
+    // Lets the layouts settle (a busy machine may not have polished them
+    // yet), then clicks the middle of `item`.
     void click(QQuickItem *item)
     {
         QTRY_VERIFY(item->width() > 0 && item->height() > 0);
-        window.contentItem()->polish();
-        QTest::qWait(0);
-        QTest::mouseClick(
-                &window, Qt::LeftButton, {},
-                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        // Clicks come apart by more than the double-click interval (the
+        // delay waits and moves the event time on), so that two near one
+        // another are never taken for a double click.
+        const qint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+        const int pause = m_lastClick.isValid()
+                ? int(std::max<qint64>(0, interval - m_lastClick.elapsed()))
+                : 0;
+        const QPoint at =
+                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, at, pause);
+        m_lastClick.start();
     }
 
     QQmlEngine engine;
     QQuickWindow window;
+
+private:
+    QElapsedTimer m_lastClick;
 };
 
 } // namespace vantor::test

@@ -259,6 +259,7 @@ private Q_SLOTS:
         const auto view = card(request(u"bash"_qs, {{u"command"_qs, u"make"_qs}}), action.get());
         QQuickItem *deny = CardViewFixture::find(view.get(), u"approvalDeny"_qs);
         QTRY_VERIFY(deny->width() > 0);
+        QVERIFY(QQuickTest::qWaitForPolish(&m_fixture->window));
         const QPoint at =
                 deny->mapToScene(QPointF(deny->width() / 2, deny->height() / 2)).toPoint();
         QTest::mouseClick(&m_fixture->window, Qt::LeftButton, {}, at);

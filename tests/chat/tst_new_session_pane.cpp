@@ -47,8 +47,7 @@ class TestNewSessionPane : public QObject
     static void settle(QQuickItem *item)
     {
         item->polish();
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
+        QVERIFY(QQuickTest::qWaitForPolish(item->window()));
     }
 
 private Q_SLOTS:

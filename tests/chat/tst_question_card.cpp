@@ -220,6 +220,7 @@ private Q_SLOTS:
         QVERIFY(confirm(view.get())->isEnabled());
 
         QQuickItem *button = confirm(view.get());
+        QVERIFY(QQuickTest::qWaitForPolish(&m_fixture->window));
         const QPoint at =
                 button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         QTest::mouseDClick(&m_fixture->window, Qt::LeftButton, {}, at);

@@ -62,6 +62,11 @@ QVariantMap ApprovalCardModel::infoValue() const
 
 void ApprovalCardModel::setInfoValue(const QVariantMap &value)
 {
+    // A card made before its request was given: nothing to read yet.
+    if (value.isEmpty()) {
+        setInfo(ApprovalInfo {});
+        return;
+    }
     try {
         setInfo(ApprovalInfo::fromJson(QJsonObject::fromVariantMap(value)));
     } catch (const std::exception &error) {

@@ -128,6 +128,11 @@ QVariantMap QuestionCardModel::infoValue() const
 
 void QuestionCardModel::setInfoValue(const QVariantMap &value)
 {
+    // A card made before its request was given: nothing to read yet.
+    if (value.isEmpty()) {
+        setInfo(QuestionInfo {});
+        return;
+    }
     try {
         setInfo(QuestionInfo::fromJson(QJsonObject::fromVariantMap(value)));
     } catch (const std::exception &error) {
