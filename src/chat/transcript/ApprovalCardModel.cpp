@@ -35,7 +35,7 @@ struct ApprovalCardTask
 };
 
 ApprovalCardModel::ApprovalCardModel(QObject *parent)
-    : QObject(parent)
+    : RequestCardModel(parent)
 {
 }
 
@@ -46,13 +46,11 @@ void ApprovalCardModel::setInfo(const ApprovalInfo &info)
     m_parsed = ApprovalArgsParser::parse(m_info.tool, m_info.args);
     // A new request starts with its details open whenever there are any.
     m_commandExpanded = showsDisclosure();
-    if (!sameRequest) {
-        m_taken = false;
-        m_submitting = false;
-    }
+    if (!sameRequest)
+        forgetAnswer();
     Q_EMIT infoChanged();
     Q_EMIT commandExpandedChanged();
-    recompute();
+    refreshResolved();
 }
 
 QVariantMap ApprovalCardModel::infoValue() const
@@ -96,15 +94,7 @@ void ApprovalCardModel::setApprovalAction(ApprovalAction *action)
 
 void ApprovalCardModel::setResolvedCheck(ApprovalResolvedCheck *check)
 {
-    if (m_check == check)
-        return;
-    if (m_check)
-        m_check->disconnect(this);
-    m_check = check;
-    if (m_check)
-        connect(m_check, &RequestResolvedCheck::changed, this, &ApprovalCardModel::refreshResolved);
-    Q_EMIT resolvedCheckChanged();
-    recompute();
+    setCheck(check);
 }
 
 QString ApprovalCardModel::header() const
@@ -170,14 +160,9 @@ void ApprovalCardModel::setCommandExpanded(bool expanded)
     Q_EMIT commandExpandedChanged();
 }
 
-bool ApprovalCardModel::showsConfirmation() const
-{
-    return m_submitting || m_taken || m_reportedResolved;
-}
-
 bool ApprovalCardModel::decide(const QString &decision)
 {
-    if (m_submitting || showsConfirmation())
+    if (isSubmitting() || showsConfirmation())
         return false;
     if (decision != QLatin1String(denyDecision) && decision != QLatin1String(allowDecision)
         && decision != QLatin1String(alwaysAllowDecision))
@@ -185,8 +170,7 @@ bool ApprovalCardModel::decide(const QString &decision)
     if (decision == QLatin1String(alwaysAllowDecision) && alwaysAllowDisabled())
         return false;
 
-    m_submitting = true;
-    Q_EMIT answerStateChanged();
+    beginAnswer();
     Q_EMIT decisionStarted(decision);
     if (!m_action || !m_action->handler()) {
         // Nothing to hand it to: the buttons come back, nothing is sent.
@@ -200,28 +184,8 @@ bool ApprovalCardModel::decide(const QString &decision)
 
 void ApprovalCardModel::finishDecision(const QString &decision, bool taken)
 {
-    m_submitting = false;
-    m_taken = m_taken || taken;
     Q_EMIT decisionFinished(decision, taken);
-    recompute();
-    Q_EMIT answerStateChanged();
-}
-
-void ApprovalCardModel::refreshResolved()
-{
-    recompute();
-}
-
-void ApprovalCardModel::recompute()
-{
-    // The check is not asked while a decision is in flight.
-    if (m_submitting)
-        return;
-    const bool resolved = m_check && m_check->isResolved(m_info.requestID);
-    if (resolved == m_reportedResolved)
-        return;
-    m_reportedResolved = resolved;
-    Q_EMIT answerStateChanged();
+    endAnswer(taken);
 }
 
 } // namespace vantor

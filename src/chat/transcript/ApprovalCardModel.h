@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/transcript/CardActions.h"
+#include "chat/transcript/RequestCardModel.h"
 #include "core/ApprovalArguments.h"
 #include "core/Message.h"
 
@@ -24,7 +25,7 @@ namespace vantor {
 // After a decision the card shows "Response sent" while the action runs.
 // Then the buttons come back unless the engine took the answer or the check
 // reports the request answered. GUI thread only.
-class ApprovalCardModel : public QObject
+class ApprovalCardModel : public RequestCardModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -52,8 +53,6 @@ class ApprovalCardModel : public QObject
     Q_PROPERTY(QString alwaysAllowDisabledHelp READ alwaysAllowDisabledHelp CONSTANT)
     Q_PROPERTY(bool isCommandExpanded READ isCommandExpanded WRITE setCommandExpanded NOTIFY
                        commandExpandedChanged)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY answerStateChanged)
-    Q_PROPERTY(bool showsConfirmation READ showsConfirmation NOTIFY answerStateChanged)
 
 public:
     static constexpr auto denyDecision = "deny";
@@ -70,7 +69,10 @@ public:
     void setAgentName(const QString &name);
     ApprovalAction *approvalAction() const { return m_action; }
     void setApprovalAction(ApprovalAction *action);
-    ApprovalResolvedCheck *resolvedCheck() const { return m_check; }
+    ApprovalResolvedCheck *resolvedCheck() const
+    {
+        return static_cast<ApprovalResolvedCheck *>(check());
+    }
     void setResolvedCheck(ApprovalResolvedCheck *check);
 
     QString requestID() const { return m_info.requestID; }
@@ -91,42 +93,32 @@ public:
 
     bool isCommandExpanded() const { return m_commandExpanded; }
     void setCommandExpanded(bool expanded);
-    bool isSubmitting() const { return m_submitting; }
-    bool showsConfirmation() const;
 
     // One click on a decision. Ignored (false) while a decision is in
     // flight, for an unknown decision, and for "always_allow" when the
     // request cannot be saved so. Otherwise hands it to the action (true).
     Q_INVOKABLE bool decide(const QString &decision);
-    // Asks the check again; the host's `changed` does this by itself.
-    Q_INVOKABLE void refreshResolved();
 
 Q_SIGNALS:
     void infoChanged();
     void approvalActionChanged();
-    void resolvedCheckChanged();
     void commandExpandedChanged();
-    void answerStateChanged();
     // A decision was handed to the action, and later its result.
     void decisionStarted(const QString &decision);
     void decisionFinished(const QString &decision, bool taken);
 
+protected:
+    QString currentRequestID() const override { return m_info.requestID; }
+
 private:
     friend struct ApprovalCardTask;
     void finishDecision(const QString &decision, bool taken);
-    void recompute();
 
     ApprovalInfo m_info;
     QString m_agentName;
     QPointer<ApprovalAction> m_action;
-    QPointer<ApprovalResolvedCheck> m_check;
     ParsedApprovalArgs m_parsed;
     bool m_commandExpanded = false;
-    bool m_submitting = false;
-    // The engine took this card's decision.
-    bool m_taken = false;
-    // The check's last answer, asked whenever no submission is in flight.
-    bool m_reportedResolved = false;
 };
 
 } // namespace vantor

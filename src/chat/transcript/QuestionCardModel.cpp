@@ -102,7 +102,7 @@ struct QuestionCardTask
 };
 
 QuestionCardModel::QuestionCardModel(QObject *parent)
-    : QObject(parent)
+    : RequestCardModel(parent)
 {
 }
 
@@ -111,14 +111,12 @@ void QuestionCardModel::setInfo(const QuestionInfo &info)
     if (info.requestID != m_info.requestID) {
         // Another request: its own choices, from nothing.
         m_choices = {};
-        m_taken = false;
-        m_submitting = false;
+        forgetAnswer();
     }
     m_info = info;
     Q_EMIT infoChanged();
     touchChoices();
-    recompute();
-    Q_EMIT answerStateChanged();
+    refreshResolved();
 }
 
 QVariantMap QuestionCardModel::infoValue() const
@@ -154,15 +152,7 @@ void QuestionCardModel::setQuestionAction(QuestionAction *action)
 
 void QuestionCardModel::setResolvedCheck(QuestionResolvedCheck *check)
 {
-    if (m_check == check)
-        return;
-    if (m_check)
-        m_check->disconnect(this);
-    m_check = check;
-    if (m_check)
-        connect(m_check, &RequestResolvedCheck::changed, this, &QuestionCardModel::refreshResolved);
-    Q_EMIT resolvedCheckChanged();
-    recompute();
+    setCheck(check);
 }
 
 QVariantList QuestionCardModel::questionList() const
@@ -186,11 +176,6 @@ QVariantList QuestionCardModel::questionList() const
                                  {u"options"_qs, options}});
     }
     return list;
-}
-
-bool QuestionCardModel::showsConfirmation() const
-{
-    return m_submitting || m_taken || m_reportedResolved;
 }
 
 const Question *QuestionCardModel::question(const QString &questionID) const
@@ -232,7 +217,7 @@ bool QuestionCardModel::isAnswered(const QString &questionID) const
 void QuestionCardModel::toggleOption(const QString &questionID, const QString &label)
 {
     const Question *q = question(questionID);
-    if (!q || m_submitting)
+    if (!q || isSubmitting())
         return;
     m_choices.toggleOption(*q, label);
     touchChoices();
@@ -241,7 +226,7 @@ void QuestionCardModel::toggleOption(const QString &questionID, const QString &l
 void QuestionCardModel::toggleOther(const QString &questionID)
 {
     const Question *q = question(questionID);
-    if (!q || !q->allowOther || m_submitting)
+    if (!q || !q->allowOther || isSubmitting())
         return;
     m_choices.toggleOther(*q);
     touchChoices();
@@ -257,12 +242,11 @@ void QuestionCardModel::setOtherText(const QString &questionID, const QString &t
 
 bool QuestionCardModel::submit()
 {
-    if (m_submitting || showsConfirmation() || !canSubmit())
+    if (isSubmitting() || showsConfirmation() || !canSubmit())
         return false;
-    m_submitting = true;
+    beginAnswer();
     // The answers as they stand now; later edits do not change them.
     QuestionAnswerList answers = m_choices.answers(m_info.questions);
-    Q_EMIT answerStateChanged();
     Q_EMIT submissionStarted();
     if (!m_action || !m_action->handler()) {
         finishSubmission(false);
@@ -275,33 +259,14 @@ bool QuestionCardModel::submit()
 
 void QuestionCardModel::finishSubmission(bool taken)
 {
-    m_submitting = false;
-    m_taken = m_taken || taken;
     Q_EMIT submissionFinished(taken);
-    recompute();
-    Q_EMIT answerStateChanged();
-}
-
-void QuestionCardModel::refreshResolved()
-{
-    recompute();
+    endAnswer(taken);
 }
 
 void QuestionCardModel::touchChoices()
 {
     ++m_revision;
     Q_EMIT choicesChanged();
-}
-
-void QuestionCardModel::recompute()
-{
-    if (m_submitting)
-        return;
-    const bool resolved = m_check && m_check->isResolved(m_info.requestID);
-    if (resolved == m_reportedResolved)
-        return;
-    m_reportedResolved = resolved;
-    Q_EMIT answerStateChanged();
 }
 
 } // namespace vantor

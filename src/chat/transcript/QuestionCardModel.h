@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/transcript/CardActions.h"
+#include "chat/transcript/RequestCardModel.h"
 #include "core/Message.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ struct QuestionChoices
 // while the action runs; then the form comes back, with every choice as it
 // was, unless the engine took the answer or the check reports the request
 // answered. GUI thread only.
-class QuestionCardModel : public QObject
+class QuestionCardModel : public RequestCardModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -68,8 +69,6 @@ class QuestionCardModel : public QObject
     // below read it to follow them.
     Q_PROPERTY(int revision READ revision NOTIFY choicesChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY choicesChanged)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY answerStateChanged)
-    Q_PROPERTY(bool showsConfirmation READ showsConfirmation NOTIFY answerStateChanged)
 
 public:
     static constexpr auto answerAction = "answer";
@@ -82,15 +81,16 @@ public:
     void setInfoValue(const QVariantMap &value);
     QuestionAction *questionAction() const { return m_action; }
     void setQuestionAction(QuestionAction *action);
-    QuestionResolvedCheck *resolvedCheck() const { return m_check; }
+    QuestionResolvedCheck *resolvedCheck() const
+    {
+        return static_cast<QuestionResolvedCheck *>(check());
+    }
     void setResolvedCheck(QuestionResolvedCheck *check);
 
     QString requestID() const { return m_info.requestID; }
     QVariantList questionList() const;
     int revision() const { return m_revision; }
     bool canSubmit() const { return m_choices.canSubmit(m_info.questions); }
-    bool isSubmitting() const { return m_submitting; }
-    bool showsConfirmation() const;
     const QuestionChoices &choices() const { return m_choices; }
 
     Q_INVOKABLE bool isSelected(const QString &questionID, const QString &label) const;
@@ -105,32 +105,27 @@ public:
     // "Confirm choice": ignored (false) while a submission runs or a
     // question is unanswered; otherwise hands the answers on (true).
     Q_INVOKABLE bool submit();
-    Q_INVOKABLE void refreshResolved();
 
 Q_SIGNALS:
     void infoChanged();
     void questionActionChanged();
-    void resolvedCheckChanged();
     void choicesChanged();
-    void answerStateChanged();
     void submissionStarted();
     void submissionFinished(bool taken);
+
+protected:
+    QString currentRequestID() const override { return m_info.requestID; }
 
 private:
     friend struct QuestionCardTask;
     const Question *question(const QString &questionID) const;
     void touchChoices();
     void finishSubmission(bool taken);
-    void recompute();
 
     QuestionInfo m_info;
     QPointer<QuestionAction> m_action;
-    QPointer<QuestionResolvedCheck> m_check;
     QuestionChoices m_choices;
     int m_revision = 0;
-    bool m_submitting = false;
-    bool m_taken = false;
-    bool m_reportedResolved = false;
 };
 
 } // namespace vantor
