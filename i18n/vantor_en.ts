@@ -1464,5 +1464,41 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Completed</source>
         <translation>Completed</translation>
     </message>
+    <message id="%@ wants to run:">
+        <source>%@ wants to run:</source>
+        <translation>%@ wants to run:</translation>
+    </message>
+    <message id="Allow Once">
+        <source>Allow Once</source>
+        <translation>Allow Once</translation>
+    </message>
+    <message id="Always Allow">
+        <source>Always Allow</source>
+        <translation>Always Allow</translation>
+    </message>
+    <message id="Deny">
+        <source>Deny</source>
+        <translation>Deny</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Always Allow &amp; Continue">
+        <source>Always Allow &amp; Continue</source>
+        <translation>Always Allow &amp; Continue</translation>
+    </message>
+    <message id="Allow Vantor to use apps on this computer?">
+        <source>Allow Vantor to use apps on this computer?</source>
+        <translation>Allow Vantor to use apps on this computer?</translation>
+    </message>
+    <message id="This applies to all agents and automated tasks. Protected apps remain blocked, and consequential actions still require confirmation.">
+        <source>This applies to all agents and automated tasks. Protected apps remain blocked, and consequential actions still require confirmation.</source>
+        <translation>This applies to all agents and automated tasks. Protected apps remain blocked, and consequential actions still require confirmation.</translation>
+    </message>
+    <message id="· %@">
+        <source>· %1</source>
+        <translation>· %1</translation>
+    </message>
 </context>
 </TS>

@@ -1463,5 +1463,41 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Completed</source>
         <translation>完了</translation>
     </message>
+    <message id="%@ wants to run:">
+        <source>%@ wants to run:</source>
+        <translation>%@ が実行しようとしています:</translation>
+    </message>
+    <message id="Allow Once">
+        <source>Allow Once</source>
+        <translation>今回のみ許可</translation>
+    </message>
+    <message id="Always Allow">
+        <source>Always Allow</source>
+        <translation>常に許可</translation>
+    </message>
+    <message id="Deny">
+        <source>Deny</source>
+        <translation>拒否</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="Always Allow &amp; Continue">
+        <source>Always Allow &amp; Continue</source>
+        <translation>常に許可して続行</translation>
+    </message>
+    <message id="Allow Vantor to use apps on this computer?">
+        <source>Allow Vantor to use apps on this computer?</source>
+        <translation>Vantor にこのコンピューターのアプリの使用を許可しますか？</translation>
+    </message>
+    <message id="This applies to all agents and automated tasks. Protected apps remain blocked, and consequential actions still require confirmation.">
+        <source>This applies to all agents and automated tasks. Protected apps remain blocked, and consequential actions still require confirmation.</source>
+        <translation>すべてのエージェントと自動タスクに適用されます。保護されたアプリは引き続きブロックされ、重要な操作には引き続き確認が必要です。</translation>
+    </message>
+    <message id="· %@">
+        <source>· %1</source>
+        <translation>· %1</translation>
+    </message>
 </context>
 </TS>

@@ -1463,5 +1463,41 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Completed</source>
         <translation>已完成</translation>
     </message>
+    <message id="%@ wants to run:">
+        <source>%@ wants to run:</source>
+        <translation>%@ 想要运行：</translation>
+    </message>
+    <message id="Allow Once">
+        <source>Allow Once</source>
+        <translation>仅允许一次</translation>
+    </message>
+    <message id="Always Allow">
+        <source>Always Allow</source>
+        <translation>始终允许</translation>
+    </message>
+    <message id="Deny">
+        <source>Deny</source>
+        <translation>拒绝</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="Always Allow &amp; Continue">
+        <source>Always Allow &amp; Continue</source>
+        <translation>始终允许并继续</translation>
+    </message>
+    <message id="Allow Vantor to use apps on this computer?">
+        <source>Allow Vantor to use apps on this computer?</source>
+        <translation>允许 Vantor 使用此电脑上的应用吗？</translation>
+    </message>
+    <message id="This applies to all agents and automated tasks. Protected apps remain blocked, and consequential actions still require confirmation.">
+        <source>This applies to all agents and automated tasks. Protected apps remain blocked, and consequential actions still require confirmation.</source>
+        <translation>这适用于所有智能体和自动任务。受保护的应用仍会被阻止，重要操作仍需确认。</translation>
+    </message>
+    <message id="· %@">
+        <source>· %1</source>
+        <translation>· %1</translation>
+    </message>
 </context>
 </TS>

@@ -28,5 +28,6 @@ Window {
         acceptsProcessCommands: true
         ownsComposerKeyState: true
         skillRecommendationCard: Component { SkillRecommendationCard {} }
+        voiceCallPill: Component { DashboardVoiceCallPill {} }
     }
 }

@@ -17,6 +17,8 @@ ColumnLayout {
     property Component skillRecommendationCard: null
     // The name in the new-session greeting ("userDisplayName").
     property string userDisplayName: ""
+    // The home dashboard's voice-call pill, handed down by the screen's host.
+    property Component voiceCallPill: null
 
     readonly property var viewModel: view.viewModel
     readonly property bool newSessionMode: view.showsNewSessionPane
@@ -67,27 +69,12 @@ ColumnLayout {
 
     Component {
         id: newSessionPane
-        Item {
-            objectName: "NewSessionComposePane"
-            readonly property string userDisplayName: column.userDisplayName
-
-            ColumnLayout {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 2 * column.standardPadding, column.contentWidth)
-                spacing: 24
-
-                Item {
-                    objectName: "NewSessionGreeting"
-                    Layout.fillWidth: true
-                }
-                Loader {
-                    objectName: "newSessionComposer"
-                    Layout.fillWidth: true
-                    sourceComponent: composerPane
-                    // The new-session pane's composer shows four lines.
-                    onLoaded: item.fixedLines = 4
-                }
-            }
+        NewSessionComposePane {
+            composer: composerPane
+            voiceCallPill: column.voiceCallPill
+            userDisplayName: column.userDisplayName
+            // The new-session pane's composer shows four lines.
+            onComposerLoaded: item => item.fixedLines = 4
         }
     }
 

@@ -19,8 +19,14 @@ Item {
     property ToastManager toast: null
     // The skill recommendation card (its module lies above this one).
     property Component skillRecommendationCard: null
-    // The name in the new-session greeting.
-    property string userDisplayName: ""
+    // The name in the new-session greeting: the stored "userDisplayName"
+    // unless the host gives one.
+    property string userDisplayName: displayNameSetting.userDisplayName
+    // The home dashboard's voice-call pill for the new-session pane (its
+    // module lies above this one).
+    property Component voiceCallPill: null
+    // What the approval and question cards of this screen are handed.
+    readonly property alias cardHost: chatCardHost
 
     readonly property DaemonChatView view: chatView
     readonly property alias column: chatColumn
@@ -70,6 +76,15 @@ Item {
     readonly property bool resizingInspector: chatView.liveInspectorWidth !== undefined
                                               && chatView.liveInspectorWidth !== null
 
+    NewSessionGreeting {
+        id: displayNameSetting
+    }
+
+    ChatCardHost {
+        id: chatCardHost
+        viewModel: screen.viewModel
+    }
+
     // The main content: the column on the surface colour, never under a panel.
     Rectangle {
         id: mainContent
@@ -86,6 +101,7 @@ Item {
             view: chatView
             skillRecommendationCard: screen.skillRecommendationCard
             userDisplayName: screen.userDisplayName
+            voiceCallPill: screen.voiceCallPill
         }
     }
 

@@ -17,11 +17,13 @@ Window {
         anchors.left: parent.left
         anchors.right: parent.right
         // --gallery-composer opens the composer's controls, --gallery-status
-        // the run-status line and the queue notices.
+        // the run-status line and the queue notices, --gallery-cards the
+        // approval and question cards.
         selectedTab: Qt.application.arguments.indexOf("--gallery-composer") >= 0 ? 3
-                   : Qt.application.arguments.indexOf("--gallery-status") >= 0 ? 4 : 1
+                   : Qt.application.arguments.indexOf("--gallery-status") >= 0 ? 4
+                   : Qt.application.arguments.indexOf("--gallery-cards") >= 0 ? 5 : 1
         tabs: [{ "id": 0, "title": "Tokens" }, { "id": 1, "title": "Controls" }, { "id": 2, "title": "Visuals" },
-               { "id": 3, "title": "Composer" }, { "id": 4, "title": "Run status" }]
+               { "id": 3, "title": "Composer" }, { "id": 4, "title": "Run status" }, { "id": 5, "title": "Cards" }]
     }
 
     Loader {
@@ -49,6 +51,14 @@ Window {
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 4
         source: "qrc:/Vantor/Chat/screen/ChatStatusGallery.qml"
+    }
+    Loader {
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        active: tabs.selectedTab === 5
+        source: "qrc:/Vantor/Chat/transcript/ChatCardsGallery.qml"
     }
 
     Component {
