@@ -4,6 +4,12 @@
 
 namespace vantor::meeting {
 
+MeetingTranscriptionJobStore &MeetingTranscriptionJobStore::shared()
+{
+    static auto *store = new MeetingTranscriptionJobStore;
+    return *store;
+}
+
 MeetingTranscriptionJobProcessor &MeetingTranscriptionJobProcessor::shared()
 {
     static auto *processor = new MeetingTranscriptionJobProcessor;
