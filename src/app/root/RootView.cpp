@@ -85,7 +85,7 @@ RootView::RootView(Environment environment, QObject *parent)
     if (m_env.toastManager) {
         m_toasts = m_env.toastManager;
     } else {
-        m_ownedToasts = std::make_unique<ToastManager>();
+        m_ownedToasts = std::make_unique<design::ToastManager>();
         m_toasts = m_ownedToasts.get();
     }
     if (!m_env.networkMonitor) {
@@ -189,14 +189,14 @@ RootView::Content RootView::content() const
 {
     if (m_needsLogin) {
         if (m_authSession && m_emailAuthVM)
-            return m_authSession->legacyMode() ? Content::browserLogin : Content::signInGate;
-        return Content::engineStatus;
+            return m_authSession->legacyMode() ? Content::BrowserLogin : Content::SignInGate;
+        return Content::EngineStatus;
     }
     if (m_needsOnboarding)
-        return Content::onboarding;
+        return Content::Onboarding;
     if (m_env.engine->state().kind == StateKind::running)
-        return Content::shell;
-    return Content::engineStatus;
+        return Content::Shell;
+    return Content::EngineStatus;
 }
 
 RootView::EngineScreen RootView::engineScreen() const
@@ -205,17 +205,17 @@ RootView::EngineScreen RootView::engineScreen() const
     switch (state.kind) {
     case StateKind::unknown:
     case StateKind::starting:
-        return EngineScreen::starting;
+        return EngineScreen::Starting;
     case StateKind::notInstalled:
-        return EngineScreen::notInstalled;
+        return EngineScreen::NotInstalled;
     case StateKind::failed:
-        return EngineScreen::failed;
+        return EngineScreen::Failed;
     case StateKind::running:
         break;
     }
     if (state.connected)
-        return EngineScreen::connected;
-    return m_connectionTimeoutExpired ? EngineScreen::cannotConnect : EngineScreen::connecting;
+        return EngineScreen::Connected;
+    return m_connectionTimeoutExpired ? EngineScreen::CannotConnect : EngineScreen::Connecting;
 }
 
 QString RootView::failureMessage() const
@@ -273,7 +273,7 @@ void RootView::setMenuBarActive(bool active)
 void RootView::updateConnectWait()
 {
     const bool showing =
-            content() == Content::engineStatus && engineScreen() == EngineScreen::connecting;
+            content() == Content::EngineStatus && engineScreen() == EngineScreen::Connecting;
     if (showing == m_connectWaitArmed)
         return;
     m_connectWaitArmed = showing;

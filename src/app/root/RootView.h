@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -20,8 +21,12 @@
 namespace vantor {
 class DaemonClient;
 class MorvaneClient;
-class ToastManager;
+
 } // namespace vantor
+
+namespace vantor::design {
+class ToastManager;
+}
 
 namespace vantor::platform {
 class Defaults;
@@ -50,6 +55,9 @@ class WhatsNewController;
 class RootView : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main window's host makes the one root view.")
+    Q_PROPERTY(bool connectionTimeoutExpired READ connectionTimeoutExpired NOTIFY changed)
     Q_PROPERTY(Content content READ content NOTIFY changed)
     Q_PROPERTY(EngineScreen engineScreen READ engineScreen NOTIFY changed)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
@@ -65,10 +73,10 @@ class RootView : public QObject
 
 public:
     // What fills the window.
-    enum class Content { engineStatus, signInGate, browserLogin, onboarding, shell };
+    enum class Content { EngineStatus, SignInGate, BrowserLogin, Onboarding, Shell };
     Q_ENUM(Content)
     // The engine status screen.
-    enum class EngineScreen { starting, notInstalled, failed, connected, connecting, cannotConnect };
+    enum class EngineScreen { Starting, NotInstalled, Failed, Connected, Connecting, CannotConnect };
     Q_ENUM(EngineScreen)
 
     static constexpr qint64 connectWaitMs = 15000;
@@ -90,7 +98,7 @@ public:
         platform::NetworkMonitor *networkMonitor = nullptr;
         platform::AppNotifications *notifications = nullptr;
         WhatsNewController *whatsNew = nullptr;
-        ToastManager *toastManager = nullptr;
+        design::ToastManager *toastManager = nullptr;
         // The engine's sign-in session over a new engine client.
         std::function<std::unique_ptr<DaemonAuthSession>(EventStreamClient *)> makeAuthSession;
         // GET /config on a new engine client.
@@ -136,7 +144,7 @@ public:
     DaemonAuthSession *authSession() const { return m_authSession.get(); }
     EmailAuthViewModel *emailAuthVM() const { return m_emailAuthVM.get(); }
     AuthViewModel &authVM() { return m_authVM; }
-    ToastManager &toastManager() const { return *m_toasts; }
+    design::ToastManager &toastManager() const { return *m_toasts; }
     QObject *toastManagerObject() const;
     quint64 signInGeneration() const { return m_signInGeneration; }
 
@@ -210,8 +218,8 @@ private:
     bool onboardingCompletedDefault() const;
 
     Environment m_env;
-    std::unique_ptr<ToastManager> m_ownedToasts;
-    ToastManager *m_toasts = nullptr;
+    std::unique_ptr<design::ToastManager> m_ownedToasts;
+    design::ToastManager *m_toasts = nullptr;
     std::unique_ptr<platform::NetworkMonitor> m_ownedNetwork;
     AuthViewModel m_authVM;
     std::unique_ptr<DaemonAuthSession> m_authSession;

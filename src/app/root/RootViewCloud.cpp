@@ -23,7 +23,7 @@ const QString kMaskedKey = QStringLiteral("***");
 
 QString trimmed(const MergeField<QString> &field)
 {
-    return field.value() ? field.value()->trimmed() : QString();
+    return field.value_or(QString()).trimmed();
 }
 
 } // namespace

@@ -19,6 +19,37 @@ class Defaults;
 namespace vantor::app {
 
 class AskVantorService;
+class UpdaterViewModel;
+
+// What the delegate reaches beyond the shared instances. Empty members
+// take the application's own; a hook left empty is a step that does
+// nothing.
+struct AppDelegateEnvironment
+{
+    platform::Defaults *defaults = nullptr;
+    platform::AppNotifications *notifications = nullptr;
+    // The unit-test marker: no meeting-job recovery at launch, no engine
+    // stop or shutdown request at termination.
+    std::optional<bool> underUnitTest;
+    // Step 10: the tray item (built by the application, which owns the
+    // QML engine its panel needs).
+    std::function<void(UpdaterViewModel &)> createStatusItem;
+    // Step 11: the computer-use status item.
+    std::function<void()> createComputerUseStatusItem;
+    // Termination: computer use is torn down.
+    std::function<void()> tearDownComputerUse;
+    // The screen layout changed: computer use forgets its topology.
+    std::function<void()> screenParametersChanged;
+    // Step 2's folder (the composer's temporary images) and clock.
+    std::function<QDateTime()> now;
+    std::function<int(const QDateTime &)> purgeTemporaryImages;
+    // Termination step 4.
+    std::function<void()> flushDrafts;
+    // The engine's port for the shutdown request.
+    int enginePort = 0;
+    // Termination step 9's wait.
+    int shutdownWaitMs = 1000;
+};
 
 // The application's launch and termination sequences and the observers
 // that live as long as the process: screen changes, system sleep, window
@@ -29,37 +60,9 @@ class AppDelegate : public QObject
     Q_OBJECT
 
 public:
-    // What the delegate reaches beyond the shared instances. Empty members
-    // take the application's own; a hook left empty is a step that does
-    // nothing.
-    struct Environment
-    {
-        platform::Defaults *defaults = nullptr;
-        platform::AppNotifications *notifications = nullptr;
-        // The unit-test marker: no meeting-job recovery at launch, no engine
-        // stop or shutdown request at termination.
-        std::optional<bool> underUnitTest;
-        // Step 10: the tray item (built by the application, which owns the
-        // QML engine its panel needs).
-        std::function<void(UpdaterViewModel &)> createStatusItem;
-        // Step 11: the computer-use status item.
-        std::function<void()> createComputerUseStatusItem;
-        // Termination: computer use is torn down.
-        std::function<void()> tearDownComputerUse;
-        // The screen layout changed: computer use forgets its topology.
-        std::function<void()> screenParametersChanged;
-        // Step 2's folder (the composer's temporary images) and clock.
-        std::function<QDateTime()> now;
-        std::function<int(const QDateTime &)> purgeTemporaryImages;
-        // Termination step 4.
-        std::function<void()> flushDrafts;
-        // The engine's port for the shutdown request.
-        int enginePort = 0;
-        // Termination step 9's wait.
-        int shutdownWaitMs = 1000;
-    };
+    using Environment = AppDelegateEnvironment;
 
-    explicit AppDelegate(Environment environment = {}, QObject *parent = nullptr);
+    explicit AppDelegate(Environment environment = Environment(), QObject *parent = nullptr);
     ~AppDelegate() override;
 
     UpdaterViewModel &updaterViewModel() { return m_updater; }

@@ -16,6 +16,20 @@ class EventStreamClient;
 
 namespace vantor::app {
 
+// What a stand-in session's bootstrap finds.
+struct DaemonAuthSessionAnswer
+{
+    std::optional<AuthSnapshot> snapshot = signedIn();
+    bool legacyMode = false;
+
+    static AuthSnapshot signedIn()
+    {
+        AuthSnapshot snapshot;
+        snapshot.state = AuthState::SignedIn;
+        return snapshot;
+    }
+};
+
 // The engine's sign-in state as the window follows it. Until the local
 // sign-in routes are read, `bootstrap` applies a fixed answer: "signed in"
 // unless a test gives another. Records "bootstrap", "apply" and "reset".
@@ -24,22 +38,10 @@ class DaemonAuthSession : public QObject
     Q_OBJECT
 
 public:
-    // What bootstrap finds.
-    struct Answer
-    {
-        std::optional<AuthSnapshot> snapshot = signedIn();
-        bool legacyMode = false;
-
-        static AuthSnapshot signedIn()
-        {
-            AuthSnapshot snapshot;
-            snapshot.state = AuthState::SignedIn;
-            return snapshot;
-        }
-    };
+    using Answer = DaemonAuthSessionAnswer;
 
     DaemonAuthSession(std::shared_ptr<DaemonClient> client, EventStreamClient *events,
-                      Answer answer = {}, QObject *parent = nullptr);
+                      Answer answer = Answer(), QObject *parent = nullptr);
 
     const std::optional<AuthSnapshot> &snapshot() const { return m_snapshot; }
     bool legacyMode() const { return m_legacyMode; }
