@@ -114,6 +114,8 @@ public:
         std::function<QStringList()> preferredLanguages;
         // Runs a blocking read on the thread pool (tests run it inline).
         bool readOffThread = true;
+        // Replaces the credential check (tests decide when it answers).
+        std::function<QCoro::Task<bool>()> checkCredentials;
     };
 
     explicit RootView(Environment environment, QObject *parent = nullptr);

@@ -17,6 +17,10 @@ using StateKind = DaemonManager::StateKind;
 
 QCoro::Task<bool> RootView::credentialCheck()
 {
+    if (m_env.checkCredentials) {
+        QCoro::Task<bool> check = m_env.checkCredentials();
+        co_return co_await std::move(check);
+    }
     CloudCredentials *credentials = m_env.credentials;
     if (!m_env.readOffThread)
         co_return credentials->hasCloudCredentials();
