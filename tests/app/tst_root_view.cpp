@@ -563,11 +563,13 @@ private Q_SLOTS:
         QVERIFY(!view.showPermissions());
         QVERIFY(view.showBrowserSetup());
         QVERIFY(!view.isReadyForMainContent());
+        // Release notes are looked at whenever the window becomes ready.
+        const qsizetype evaluations = f.whatsNew.recordedCalls().size();
         view.browserSetupCompleted();
         QVERIFY(view.isSetupFlowIdle());
         QVERIFY(view.isReadyForMainContent());
-        // Release notes are looked at when the window becomes ready.
-        QCOMPARE(f.whatsNew.recordedCalls(), QStringList {QStringLiteral("evaluateIfNeeded")});
+        QCOMPARE(f.whatsNew.recordedCalls().size(), evaluations + 1);
+        QCOMPARE(f.whatsNew.recordedCalls().last(), QStringLiteral("evaluateIfNeeded"));
     }
 
     void retryAfterCannotConnect()
