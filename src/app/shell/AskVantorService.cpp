@@ -37,14 +37,6 @@ bool AskVantorService::registerOnSessionBus()
     return true;
 }
 
-std::optional<QString> AskVantorService::handOverText(const QStringList &arguments)
-{
-    const qsizetype at = arguments.indexOf(QString::fromLatin1(handOverArgument));
-    if (at < 0)
-        return std::nullopt;
-    return at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
-}
-
 void AskVantorService::AskVantor(const QString &text)
 {
     const std::optional<ForegroundHint> hint = m_frontmost();

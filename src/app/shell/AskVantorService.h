@@ -23,7 +23,6 @@ class AskVantorService : public QObject
 public:
     static constexpr char dbusService[] = "run.morvane.quillmar";
     static constexpr char dbusPath[] = "/run/morvane/quillmar/Services";
-    static constexpr char handOverArgument[] = "--ask-vantor";
 
     // `frontmost` reports the application in front (none: no hint).
     explicit AskVantorService(std::function<std::optional<ForegroundHint>()> frontmost = {},
@@ -32,9 +31,6 @@ public:
     // Registers the D-Bus object (and claims the service name) on the
     // session bus; false when the bus refuses.
     bool registerOnSessionBus();
-
-    // The text of a second start, if it asks.
-    static std::optional<QString> handOverText(const QStringList &arguments);
 
 public Q_SLOTS:
     // The service request: the quick panel opens with `text` (empty: no
