@@ -3,6 +3,7 @@
 #include "app/quickpanel/QuickPanelController.h"
 #include "app/shell/AskVantorService.h"
 #include "app/shell/NotificationBadgeCenter.h"
+#include "app/shell/ShellCommands.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "app/shell/WindowCoordination.h"
@@ -270,22 +271,7 @@ bool AppDelegate::applicationShouldHandleReopen()
 
 void AppDelegate::routeNotificationResponse(const QVariantMap &userInfo)
 {
-    const NotificationBadgeCenter::Route route = NotificationBadgeCenter::parseUserInfo(userInfo);
-    switch (route.target) {
-    case NotificationBadgeCenter::Route::Target::none:
-        TaskWindowCoordinator::shared().open(
-                TaskWindowRequest::make(TaskWindowRequest::Intent::openTasks));
-        break;
-    case NotificationBadgeCenter::Route::Target::app:
-        BackgroundModeManager::shared().bringToForeground(
-                [] { MainWindowCoordinator::shared().showMainWindow(); });
-        break;
-    case NotificationBadgeCenter::Route::Target::session:
-        TaskWindowCoordinator::shared().open(
-                TaskWindowRequest::resumeSession(route.sessionID, route.scope));
-        break;
-    }
-    NotificationBadgeCenter::shared().clearIfUserIsLooking(true);
+    ShellCommands::shared().routeNotificationClick(userInfo, NotificationBadgeCenter::shared());
 }
 
 void AppDelegate::handleScreenParametersChanged()
