@@ -14,7 +14,7 @@ struct TaskStatusPresentation
 {
     QString label;
     QString systemImage;
-    ColorToken tint;
+    design::ColorToken tint;
     bool operator==(const TaskStatusPresentation &) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/history/MessagesInboxViewModel.h"
+#include "engine/streams/EventStreamClient.h"
 
 #include <QObject>
 #include <QPoint>
@@ -23,13 +24,11 @@
 namespace vantor {
 class ComputerUsePointerHighlighter;
 class DraftStorage;
-class EventStreamClient;
-class EventStreamSubscription;
 class SessionHistory;
 namespace platform {
 class AsyncGate;
 class Clock;
-}
+} // namespace platform
 } // namespace vantor
 
 namespace vantor::app {
@@ -112,8 +111,8 @@ class TaskSurfaceStore : public QObject
     Q_PROPERTY(vantor::MessagesInboxViewModel *inboxVM READ inboxVM CONSTANT)
     Q_PROPERTY(vantor::AgentConfigCoordinator *agentConfigCoordinator READ agentConfigCoordinator
                        CONSTANT)
-    Q_PROPERTY(vantor::ComputerUseControlRuntime *computerUseRuntime READ computerUseRuntime
-                       CONSTANT)
+    Q_PROPERTY(
+            vantor::ComputerUseControlRuntime *computerUseRuntime READ computerUseRuntime CONSTANT)
     Q_PROPERTY(vantor::MessageWebViewModel *chatWebViewModel READ chatWebViewModel CONSTANT)
     Q_PROPERTY(bool mainChatVisible READ mainChatVisible WRITE setMainChatVisible NOTIFY
                        mainChatVisibleChanged)
@@ -206,8 +205,6 @@ Q_SIGNALS:
     void computerUseSubscriptionTaskChanged();
 
 private:
-    struct RequestTicket;
-
     void bumpEventBindingGeneration();
     void setInboxSubscriptionTask(TaskSurfaceSubscriptionHandle task);
     void setComputerUseSubscriptionTask(TaskSurfaceSubscriptionHandle task);
@@ -225,7 +222,7 @@ private:
                                                     quint64 runtimeGeneration);
 
     // Request handling (TaskSurfaceRequests.cpp).
-    QCoro::Task<> runSerialized(TaskWindowRequest request, bool prepareOnly);
+    QCoro::Task<> runSerialized(TaskWindowRequest request);
     QCoro::Task<> handleNow(TaskWindowRequest request, quint64 epoch);
     QCoro::Task<> prepareNow();
     QCoro::Task<> selectDefaultAgent();

@@ -82,10 +82,10 @@ QCoro::Task<> ComputerUseControlRuntime::refreshCapabilities(quint64 generation)
         m_hasCurrentConnectionSnapshot = false;
         co_return;
     }
-    setCapabilities(status->hasCapability(QString::fromLatin1(controlCapability)),
-                    status->hasCapability(QString::fromLatin1(topologyCapability)),
-                    status->hasCapability(QString::fromLatin1(riskConfirmationCapability)),
-                    status->hasCapability(QString::fromLatin1(previewCapability)));
+    setCapabilities(status->hasCapability(controlCapability),
+                    status->hasCapability(topologyCapability),
+                    status->hasCapability(riskConfirmationCapability),
+                    status->hasCapability(previewCapability));
     // Without the control capability the engine sends no authoritative
     // activity: raw tool-status events drive the pointer highlights.
     setAllowsLegacyRawToolStatus(!m_hasControlCapability);

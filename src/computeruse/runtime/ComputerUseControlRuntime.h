@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QStringView>
 
 #include <qcorotask.h>
 
@@ -31,15 +32,15 @@ class ComputerUseControlRuntime : public QObject
     Q_OBJECT
     Q_PROPERTY(bool allowsLegacyRawToolStatus READ allowsLegacyRawToolStatus NOTIFY
                        allowsLegacyRawToolStatusChanged)
-    Q_PROPERTY(bool hasSeenAuthoritativeActivityEvent READ hasSeenAuthoritativeActivityEvent
-                       NOTIFY hasSeenAuthoritativeActivityEventChanged)
+    Q_PROPERTY(bool hasSeenAuthoritativeActivityEvent READ hasSeenAuthoritativeActivityEvent NOTIFY
+                       hasSeenAuthoritativeActivityEventChanged)
 
 public:
     // The capabilities the engine lists in its status.
-    static constexpr auto controlCapability = "computer_use_control_v1";
-    static constexpr auto topologyCapability = "computer_use_topology_v1";
-    static constexpr auto riskConfirmationCapability = "computer_use_risk_confirmation_v1";
-    static constexpr auto previewCapability = "computer_use_preview_v1";
+    static constexpr QStringView controlCapability = u"computer_use_control_v1";
+    static constexpr QStringView topologyCapability = u"computer_use_topology_v1";
+    static constexpr QStringView riskConfirmationCapability = u"computer_use_risk_confirmation_v1";
+    static constexpr QStringView previewCapability = u"computer_use_preview_v1";
 
     static constexpr int capabilityProbeMaxAttempts = 5;
     static constexpr double capabilityProbeMinInterval = 2.0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/root/RootEngine.h"
-#include "app/root/RootView.h"
+#include "app/shell/RootEngine.h"
+#include "app/shell/RootView.h"
 
 #include <QObject>
 #include <QPointer>

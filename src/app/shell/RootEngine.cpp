@@ -1,4 +1,4 @@
-#include "app/root/RootEngine.h"
+#include "app/shell/RootEngine.h"
 
 namespace vantor::app {
 

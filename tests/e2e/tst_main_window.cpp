@@ -1,0 +1,218 @@
+// The application's main window end to end: its own supervisor starts the
+// stand-in engine (through ORLO_BIN), the window goes from "Starting
+// engine…" to the chat screen of a new task, a task sent there streams its
+// reply, and quitting asks the engine to shut down. A missing engine and one
+// that never becomes healthy end on their status screens. The status
+// screens come first: the chat screen's web view is made once per process.
+#include "app/launch/ComposerKeyMonitor.h"
+#include "app/shell/MainWindowHost.h"
+#include "app/shell/RootView.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/AppSetup.h"
+#include "app/tasks/TaskSurfaceStore.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/transcript/VantorImageSchemeHandler.h"
+#include "engine/supervisor/DaemonManager.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+
+namespace {
+
+int freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+bool answers(int port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    return socket.waitForConnected(200);
+}
+
+// A blocking request to the stand-in's test-control port; the answer's body.
+QByteArray control(int port, const QByteArray &verb, const QByteArray &path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write(verb + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n"
+                 "Connection: close\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(3000))
+        answer += socket.readAll();
+    return answer.mid(answer.indexOf("\r\n\r\n") + 4);
+}
+
+QQuickItem *visibleItem(QObject *root, const QString &name)
+{
+    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
+    for (QQuickItem *item : items) {
+        if (item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    int m_port = 0;
+    int m_controlPort = 0;
+    DaemonManager *m_supervisor = nullptr;
+    std::unique_ptr<app::MainWindowHost> m_host;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    app::RootView &rootView() { return m_host->rootView(); }
+
+    void openWindow(DaemonManager::Options options)
+    {
+        m_supervisor = new DaemonManager(std::move(options), this);
+        m_host = std::make_unique<app::MainWindowHost>(m_supervisor,
+                                                       app::TaskSurfaceStore::shared());
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_engine->setInitialProperties(
+                {{u"host"_qs, QVariant::fromValue<QObject *>(m_host.get())}});
+        m_engine->load(QUrl(u"qrc:/Vantor/App/shell/Main.qml"_qs));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    static DaemonManager::Options quickOptions()
+    {
+        DaemonManager::Options options;
+        options.underTestHarness = false;
+        options.rpcEnabled = [] { return false; };
+        options.timings.monitorPauseMs = 500;
+        options.timings.recheckPauseMs = 200;
+        options.timings.healthPollMs = 100;
+        options.timings.healthPolls = 5;
+        options.timings.attemptPauseMs = 100;
+        return options;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        app::ComposerKeyMonitor::installForApplication();
+        m_port = freePort();
+        m_controlPort = freePort();
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_port));
+        qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(m_controlPort));
+        qputenv("ORLO_STUB_ENGINE_HOME", m_home.filePath(u"engine"_qs).toUtf8());
+    }
+
+    void cleanup()
+    {
+        if (m_supervisor)
+            m_supervisor->stop();
+        m_window = nullptr;
+        m_engine.reset();
+        m_host.reset();
+        delete m_supervisor;
+        m_supervisor = nullptr;
+        qunsetenv("ORLO_STUB_NEVER_HEALTHY");
+        QTRY_VERIFY_WITH_TIMEOUT(!answers(m_port), 10000);
+    }
+
+    void missingEngineIsNotFound()
+    {
+        qputenv("ORLO_BIN", m_home.filePath(u"no-such-engine"_qs).toUtf8());
+        openWindow(quickOptions());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"notInstalledScreen"_qs), 20000);
+        QCOMPARE(rootView().content(), app::RootView::Content::EngineStatus);
+        QVERIFY(!visibleItem(m_window, u"chatScreen"_qs));
+    }
+
+    void neverHealthyEndsOnTheFailureScreenAndRetries()
+    {
+        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+        qputenv("ORLO_STUB_NEVER_HEALTHY", "1");
+        openWindow(quickOptions());
+        QVERIFY(visibleItem(m_window, u"startingScreen"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"failedScreen"_qs), 60000);
+        QVERIFY(!rootView().failureMessage().isEmpty());
+        QQuickItem *retry = visibleItem(m_window, u"retryButton"_qs);
+        QVERIFY(retry);
+        // Retry starts the engine again: the starting screen returns.
+        QMetaObject::invokeMethod(retry, "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"startingScreen"_qs), 10000);
+    }
+
+    void startsTheEngineHoldsAConversationAndShutsItDown()
+    {
+        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+        openWindow(quickOptions());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), 30000);
+        QCOMPARE(rootView().content(), app::RootView::Content::Shell);
+        QVERIFY(app::TaskSurfaceStore::shared().isBound());
+
+        DaemonChatViewModel &model = *app::TaskSurfaceStore::shared().daemonViewModel();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.agents().isEmpty(), 15000);
+        QQuickItem *editor = visibleItem(m_window, u"composerEditor"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT((editor = visibleItem(m_window, u"composerEditor"_qs)), 15000);
+        editor->forceActiveFocus();
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QTest::qWait(400);
+        editor->forceActiveFocus();
+        for (const QChar c : u"Plan the week"_qs)
+            QTest::keyClick(m_window, c.toLatin1());
+        QTRY_COMPARE(editor->property("text").toString(), u"Plan the week"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(model.currentSessionID().has_value(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isSending(), 20000);
+        bool replied = false;
+        for (const Message &message : model.messages())
+            replied = replied || message.content.contains(u"Hello, world");
+        QVERIFY(replied);
+
+        // Quitting: the supervisor's stop and the shutdown request; the
+        // stand-in leaves.
+        app::AppDelegateEnvironment env;
+        env.underUnitTest = false;
+        env.enginePort = m_port;
+        app::AppDelegate delegate(env);
+        delegate.applicationWillTerminate();
+        QCOMPARE(delegate.steps().last(), u"shutdownRequest"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers(m_port), 10000);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    app::setApplicationIdentity();
+    VantorImageSchemeHandler::registerUrlScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
+    QApplication application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_main_window.moc"
