@@ -2,7 +2,7 @@
 // its toast suppression, the sheet chain, the start-up, engine-state,
 // sign-in and sign-out flows with their sign-in generation, the cloud
 // client's endpoint rule, the setup check and the onboarding gate.
-#include "app/shell/RootView.h"
+#include "app/root/RootView.h"
 #include "app/signin/CloudCredentials.h"
 #include "app/updates/WhatsNewController.h"
 #include "cloud/client/MorvaneClient.h"

@@ -5,8 +5,8 @@
 // that never becomes healthy end on their status screens. The status
 // screens come first: the chat screen's web view is made once per process.
 #include "app/launch/ComposerKeyMonitor.h"
-#include "app/shell/MainWindowHost.h"
-#include "app/shell/RootView.h"
+#include "app/root/MainWindowHost.h"
+#include "app/root/RootView.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
 #include "app/tasks/TaskSurfaceStore.h"

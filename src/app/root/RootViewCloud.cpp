@@ -1,5 +1,5 @@
 // The root view's cloud client, setup check and onboarding gate.
-#include "app/shell/RootView.h"
+#include "app/root/RootView.h"
 
 #include "app/signin/CloudCredentials.h"
 #include "cloud/auth/AuthManager.h"

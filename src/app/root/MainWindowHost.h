@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/RootEngine.h"
-#include "app/shell/RootView.h"
+#include "app/root/RootEngine.h"
+#include "app/root/RootView.h"
 
 #include <QObject>
 #include <QPointer>

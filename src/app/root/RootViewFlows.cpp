@@ -1,5 +1,5 @@
 // The root view's start-up, engine-state, sign-in and sign-out flows.
-#include "app/shell/RootView.h"
+#include "app/root/RootView.h"
 
 #include "app/signin/CloudCredentials.h"
 #include "cloud/client/MorvaneClient.h"

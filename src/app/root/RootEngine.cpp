@@ -1,4 +1,4 @@
-#include "app/shell/RootEngine.h"
+#include "app/root/RootEngine.h"
 
 namespace vantor::app {
 

@@ -1,4 +1,4 @@
-#include "app/shell/MainWindowHost.h"
+#include "app/root/MainWindowHost.h"
 
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/tasks/TaskSurfaceStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/onboarding/OnboardingSetupProfile.h"
-#include "app/shell/RootEngine.h"
+#include "app/root/RootEngine.h"
 #include "app/signin/DaemonAuthSession.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "design/feedback/SystemHealth.h"

@@ -1,4 +1,4 @@
-#include "app/shell/RootView.h"
+#include "app/root/RootView.h"
 
 #include "app/shell/AppSetup.h"
 #include "app/shell/TaskWindowCoordinator.h"
