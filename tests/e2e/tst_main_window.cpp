@@ -18,6 +18,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -151,19 +152,43 @@ private Q_SLOTS:
         QVERIFY(!visibleItem(m_window, u"chatScreen"_qs));
     }
 
-    void neverHealthyEndsOnTheFailureScreenAndRetries()
+    // The supervisor reports the failure, then takes the silent but living
+    // engine for one that reconnects: the failure screen shows while the
+    // failure stands, and its Retry goes to the engine again.
+    void neverHealthyShowsTheFailureScreenAndRetries()
     {
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_NEVER_HEALTHY", "1");
-        openWindow(quickOptions());
+        DaemonManager::Options options = quickOptions();
+        options.timings.monitorPauseMs = 120000;
+        openWindow(std::move(options));
         QVERIFY(visibleItem(m_window, u"startingScreen"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"failedScreen"_qs), 60000);
-        QVERIFY(!rootView().failureMessage().isEmpty());
-        QQuickItem *retry = visibleItem(m_window, u"retryButton"_qs);
-        QVERIFY(retry);
-        // Retry starts the engine again: the starting screen returns.
-        QMetaObject::invokeMethod(retry, "clicked");
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"startingScreen"_qs), 10000);
+        bool sawFailure = false;
+        QString message;
+        int launchesAfterRetry = -1;
+        QSignalSpy launches(m_supervisor, &DaemonManager::launchAttempted);
+        connect(m_supervisor, &DaemonManager::stateChanged, this, [&] {
+            if (sawFailure || m_supervisor->state().kind != DaemonManager::StateKind::failed)
+                return;
+            sawFailure = true;
+            message = rootView().failureMessage();
+            QQuickItem *retry = nullptr;
+            // The screen follows the state in the same turn.
+            if (rootView().content() == app::RootView::Content::EngineStatus
+                && rootView().engineScreen() == app::RootView::EngineScreen::Failed)
+                retry = m_window->findChild<QQuickItem *>(u"retryButton"_qs);
+            if (retry) {
+                launchesAfterRetry = int(launches.count());
+                QMetaObject::invokeMethod(retry, "clicked");
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(sawFailure, 60000);
+        QCOMPARE(message, u"Engine not responding"_qs);
+        QVERIFY(launchesAfterRetry >= 0);
+        // The engine is looked at again: the living silent engine is taken
+        // for one that reconnects.
+        QTRY_VERIFY_WITH_TIMEOUT(m_supervisor->state().kind != DaemonManager::StateKind::failed,
+                                 20000);
     }
 
     void startsTheEngineHoldsAConversationAndShutsItDown()
