@@ -1512,5 +1512,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Completed</source>
         <translation>Completed</translation>
     </message>
+    <message id="App.WhatsNewSheet.Title">
+        <source>What's new</source>
+        <translation>What's new</translation>
+    </message>
+    <message id="App.WhatsNewSheet.Message">
+        <source>The notes of this release.</source>
+        <translation>The notes of this release.</translation>
+    </message>
 </context>
 </TS>

@@ -1511,5 +1511,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Completed</source>
         <translation>已完成</translation>
     </message>
+    <message id="App.WhatsNewSheet.Title">
+        <source>What's new</source>
+        <translation>新功能</translation>
+    </message>
+    <message id="App.WhatsNewSheet.Message">
+        <source>The notes of this release.</source>
+        <translation>本版本的更新说明。</translation>
+    </message>
 </context>
 </TS>

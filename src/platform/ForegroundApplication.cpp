@@ -64,8 +64,8 @@ std::optional<ForegroundApplication> ForegroundApplication::active()
     if (!screens.rem)
         return std::nullopt;
     const xcb_window_t root = screens.data->root;
-    const std::optional<quint32> window = cardinal(property(
-            connection, root, atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+    const std::optional<quint32> window = cardinal(
+            property(connection, root, atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
     if (!window || *window == 0)
         return std::nullopt;
 

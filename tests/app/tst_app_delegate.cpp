@@ -58,14 +58,25 @@ private Q_SLOTS:
         AppDelegate delegate(env);
         delegate.applicationDidFinishLaunching();
         delegate.applicationDidFinishLaunching();
-        const QStringList expected {
-                u"updater"_qs,        u"purgeTemporaryImages"_qs, u"notifications"_qs,
-                u"badge"_qs,          u"keepAwake"_qs,            u"island"_qs,
-                u"quickPanelShortcuts"_qs, u"voice"_qs,           u"services"_qs,
-                u"statusItem"_qs,     u"computerUseStatusItem"_qs, u"screenObserver"_qs,
-                u"meetingAutoDetect"_qs, u"sleepObserver"_qs,     u"meetingJobs"_qs,
-                u"windowCloseObserver"_qs, u"newSessionBridge"_qs, u"composerFocus"_qs,
-                u"composerKeyMonitor"_qs};
+        const QStringList expected {u"updater"_qs,
+                                    u"purgeTemporaryImages"_qs,
+                                    u"notifications"_qs,
+                                    u"badge"_qs,
+                                    u"keepAwake"_qs,
+                                    u"island"_qs,
+                                    u"quickPanelShortcuts"_qs,
+                                    u"voice"_qs,
+                                    u"services"_qs,
+                                    u"statusItem"_qs,
+                                    u"computerUseStatusItem"_qs,
+                                    u"screenObserver"_qs,
+                                    u"meetingAutoDetect"_qs,
+                                    u"sleepObserver"_qs,
+                                    u"meetingJobs"_qs,
+                                    u"windowCloseObserver"_qs,
+                                    u"newSessionBridge"_qs,
+                                    u"composerFocus"_qs,
+                                    u"composerKeyMonitor"_qs};
         QCOMPARE(delegate.steps(), expected);
         QCOMPARE(hooks, (QStringList {u"purge"_qs, u"tray"_qs, u"computerUse"_qs}));
         QCOMPARE(delegate.updaterViewModel().recordedCalls(), QStringList {u"startUpdater"_qs});
@@ -86,8 +97,8 @@ private Q_SLOTS:
         QVERIFY(!delegate.steps().contains(u"meetingJobs"_qs));
         const int voiceStops = voice::ZopProcessManager::shared().stopCalls();
         delegate.applicationWillTerminate();
-        const QStringList termination = delegate.steps().mid(delegate.steps().indexOf(
-                u"removeScreenObserver"_qs));
+        const QStringList termination =
+                delegate.steps().mid(delegate.steps().indexOf(u"removeScreenObserver"_qs));
         QCOMPARE(termination,
                  (QStringList {u"removeScreenObserver"_qs, u"tearDownComputerUse"_qs,
                                u"removeSleepObserver"_qs, u"flushDrafts"_qs, u"endKeepAwake"_qs,
@@ -224,7 +235,8 @@ private Q_SLOTS:
         delegate.handleSystemSleep();
         QCOMPARE(lifecycle.appliedActions().size(), applied + 1);
         QCOMPARE(lifecycle.appliedActions().last().reason, meeting::MeetingStopReason::sleep);
-        QCOMPARE(lifecycle.appliedActions().last().kind, meeting::MeetingLifecycleAction::Kind::stop);
+        QCOMPARE(lifecycle.appliedActions().last().kind,
+                 meeting::MeetingLifecycleAction::Kind::stop);
     }
 
     void screenChangesReachComputerUseAndTheIsland()
@@ -233,12 +245,13 @@ private Q_SLOTS:
         AppDelegateEnvironment env;
         env.screenParametersChanged = [&] { ++computerUse; };
         AppDelegate delegate(env);
-        const qsizetype island = island::IslandController::shared().recordedCalls().count(
-                u"screenParamsChanged"_qs);
+        const qsizetype island =
+                island::IslandController::shared().recordedCalls().count(u"screenParamsChanged"_qs);
         delegate.handleScreenParametersChanged();
         QCOMPARE(computerUse, 1);
-        QCOMPARE(island::IslandController::shared().recordedCalls().count(u"screenParamsChanged"_qs),
-                 island + 1);
+        QCOMPARE(
+                island::IslandController::shared().recordedCalls().count(u"screenParamsChanged"_qs),
+                island + 1);
     }
 
     void closingTheLastWindowHidesTheTaskbarEntry_data()

@@ -175,23 +175,23 @@ private Q_SLOTS:
         QTest::addColumn<State>("state");
         QTest::addColumn<EndpointHealth>("endpoint");
         QTest::addColumn<Health>("health");
-        QTest::newRow("offline wins over failed")
-                << false << State::failed(QStringLiteral("x")) << EndpointHealth::down
-                << Health::networkOffline;
-        QTest::newRow("offline wins over ok") << false << State::running(true) << EndpointHealth::ready
-                                              << Health::networkOffline;
-        QTest::newRow("failed") << true << State::failed(QStringLiteral("x")) << EndpointHealth::ready
-                                << Health::engineUnavailable;
+        QTest::newRow("offline wins over failed") << false << State::failed(QStringLiteral("x"))
+                                                  << EndpointHealth::down << Health::networkOffline;
+        QTest::newRow("offline wins over ok")
+                << false << State::running(true) << EndpointHealth::ready << Health::networkOffline;
+        QTest::newRow("failed") << true << State::failed(QStringLiteral("x"))
+                                << EndpointHealth::ready << Health::engineUnavailable;
         QTest::newRow("not installed") << true << State::notInstalled() << EndpointHealth::unknown
                                        << Health::engineUnavailable;
-        QTest::newRow("starting") << true << State::starting() << EndpointHealth::down << Health::ok;
-        QTest::newRow("running reconnecting") << true << State::running(false)
-                                              << EndpointHealth::reconnecting
-                                              << Health::engineReconnecting;
+        QTest::newRow("starting") << true << State::starting() << EndpointHealth::down
+                                  << Health::ok;
+        QTest::newRow("running reconnecting")
+                << true << State::running(false) << EndpointHealth::reconnecting
+                << Health::engineReconnecting;
         QTest::newRow("running down") << true << State::running(true) << EndpointHealth::down
                                       << Health::engineUnavailable;
-        QTest::newRow("running ready") << true << State::running(true) << EndpointHealth::ready
-                                       << Health::ok;
+        QTest::newRow("running ready")
+                << true << State::running(true) << EndpointHealth::ready << Health::ok;
     }
     void systemHealthAndToastSuppression()
     {
@@ -329,8 +329,9 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("stored");
         QTest::addColumn<QString>("expectedName");
         QTest::addColumn<std::optional<QString>>("tier");
-        QTest::newRow("name") << std::optional<QString>(QStringLiteral("Ada")) << std::optional<QString>()
-                              << QStringLiteral("Ada") << std::optional<QString>(QStringLiteral("pro"));
+        QTest::newRow("name") << std::optional<QString>(QStringLiteral("Ada"))
+                              << std::optional<QString>() << QStringLiteral("Ada")
+                              << std::optional<QString>(QStringLiteral("pro"));
         QTest::newRow("empty name, nothing stored")
                 << std::optional<QString>(QString()) << std::optional<QString>()
                 << QStringLiteral("ada.l") << std::optional<QString>();
@@ -446,17 +447,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("built");
         QTest::newRow("https") << QStringLiteral("https://cloud.example") << QStringLiteral("k")
                                << true;
-        QTest::newRow("http loopback") << QStringLiteral("http://127.0.0.1:8080")
-                                       << QStringLiteral("k") << true;
-        QTest::newRow("http localhost") << QStringLiteral("http://localhost:8080")
-                                        << QStringLiteral("k") << true;
+        QTest::newRow("http loopback")
+                << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("k") << true;
+        QTest::newRow("http localhost")
+                << QStringLiteral("http://localhost:8080") << QStringLiteral("k") << true;
         QTest::newRow("plain http elsewhere")
                 << QStringLiteral("http://cloud.example") << QStringLiteral("k") << false;
-        QTest::newRow("other scheme") << QStringLiteral("ftp://cloud.example")
-                                      << QStringLiteral("k") << false;
+        QTest::newRow("other scheme")
+                << QStringLiteral("ftp://cloud.example") << QStringLiteral("k") << false;
         QTest::newRow("no endpoint") << QString() << QStringLiteral("k") << false;
-        QTest::newRow("masked key") << QStringLiteral("https://cloud.example")
-                                    << QStringLiteral("***") << false;
+        QTest::newRow("masked key")
+                << QStringLiteral("https://cloud.example") << QStringLiteral("***") << false;
         QTest::newRow("no key") << QStringLiteral("https://cloud.example") << QString() << false;
     }
     void cloudClientEndpoints()
@@ -623,21 +624,24 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("userInfo");
         QTest::addColumn<int>("toasts");
         QTest::addColumn<bool>("isError");
-        QTest::newRow("no message") << QVariantMap {{QStringLiteral("severity"), QStringLiteral("error")}}
-                                    << 0 << false;
-        QTest::newRow("empty message") << QVariantMap {{QStringLiteral("message"), QString()}} << 0
-                                       << false;
-        QTest::newRow("message not text") << QVariantMap {{QStringLiteral("message"), 42}} << 0
-                                          << false;
-        QTest::newRow("info") << QVariantMap {{QStringLiteral("message"), QStringLiteral("Approved")}}
+        QTest::newRow("no message")
+                << QVariantMap {{QStringLiteral("severity"), QStringLiteral("error")}} << 0
+                << false;
+        QTest::newRow("empty message")
+                << QVariantMap {{QStringLiteral("message"), QString()}} << 0 << false;
+        QTest::newRow("message not text")
+                << QVariantMap {{QStringLiteral("message"), 42}} << 0 << false;
+        QTest::newRow("info") << QVariantMap {{QStringLiteral("message"),
+                                               QStringLiteral("Approved")}}
                               << 1 << false;
         QTest::newRow("severity not text")
                 << QVariantMap {{QStringLiteral("message"), QStringLiteral("Approved")},
                                 {QStringLiteral("severity"), 3}}
                 << 1 << false;
-        QTest::newRow("error") << QVariantMap {{QStringLiteral("message"), QStringLiteral("Denied")},
-                                               {QStringLiteral("severity"), QStringLiteral("error")}}
-                               << 1 << true;
+        QTest::newRow("error")
+                << QVariantMap {{QStringLiteral("message"), QStringLiteral("Denied")},
+                                {QStringLiteral("severity"), QStringLiteral("error")}}
+                << 1 << true;
     }
     void approvalNotices()
     {

@@ -10,6 +10,7 @@
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
+using vantor::test::visibleItem;
 
 namespace {
 
@@ -37,17 +39,6 @@ constexpr int kPageTimeoutMs = 30000;
 QJsonObject bodyOf(const QJsonValue &request)
 {
     return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
-}
-
-// A visible item of the window by object name, or null.
-QQuickItem *visibleItem(QObject *root, const QString &name)
-{
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
-    for (QQuickItem *item : items) {
-        if (item->isVisible())
-            return item;
-    }
-    return nullptr;
 }
 
 } // namespace

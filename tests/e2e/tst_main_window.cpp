@@ -13,6 +13,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "engine/supervisor/DaemonManager.h"
+#include "support/VisibleItem.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -31,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
+using vantor::test::visibleItem;
 
 namespace {
 
@@ -46,31 +48,6 @@ bool answers(int port)
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     return socket.waitForConnected(200);
-}
-
-// A blocking request to the stand-in's test-control port; the answer's body.
-QByteArray control(int port, const QByteArray &verb, const QByteArray &path)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    if (!socket.waitForConnected(2000))
-        return {};
-    socket.write(verb + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n"
-                 "Connection: close\r\n\r\n");
-    QByteArray answer;
-    while (socket.waitForReadyRead(3000))
-        answer += socket.readAll();
-    return answer.mid(answer.indexOf("\r\n\r\n") + 4);
-}
-
-QQuickItem *visibleItem(QObject *root, const QString &name)
-{
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
-    for (QQuickItem *item : items) {
-        if (item->isVisible())
-            return item;
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -36,15 +36,14 @@ void installShutdownHoldRoutes(StubEngine &engine)
         }
         reply(res, 200, {{"held", true}});
     });
-    control.Post("/control/shutdown/release",
-                 [](const httplib::Request &, httplib::Response &res) {
-                     {
-                         std::lock_guard lock(g_lock);
-                         g_held = false;
-                     }
-                     g_released.notify_all();
-                     reply(res, 200, {{"held", false}});
-                 });
+    control.Post("/control/shutdown/release", [](const httplib::Request &, httplib::Response &res) {
+        {
+            std::lock_guard lock(g_lock);
+            g_held = false;
+        }
+        g_released.notify_all();
+        reply(res, 200, {{"held", false}});
+    });
     control.Get("/control/shutdown/state", [](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(g_lock);
         reply(res, 200, {{"held", g_held}, {"requests", g_requests}});

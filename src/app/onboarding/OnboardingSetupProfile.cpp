@@ -27,7 +27,8 @@ QString OnboardingSetupProfile::firstPrompt(OnboardingLanguage language) const
         if (!who.isEmpty())
             text += QStringLiteral("私は%1です。").arg(who);
         if (!wants.isEmpty())
-            text += QStringLiteral("%1を手伝ってほしいです。").arg(wants.join(QStringLiteral("、")));
+            text += QStringLiteral("%1を手伝ってほしいです。")
+                            .arg(wants.join(QStringLiteral("、")));
         return text + QStringLiteral("何ができるか教えてください。");
     }
     case OnboardingLanguage::chinese: {

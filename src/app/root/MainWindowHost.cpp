@@ -31,8 +31,7 @@ void StoreTaskSurface::tearDownTranscript()
         transcript->tearDownWebView();
 }
 
-MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &store,
-                               QObject *parent)
+MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_engine(std::make_unique<SupervisorRootEngine>(supervisor))

@@ -2,8 +2,8 @@
 
 #include "app/onboarding/OnboardingSetupProfile.h"
 #include "app/root/RootEngine.h"
-#include "app/signin/DaemonAuthSession.h"
 #include "app/shell/TaskWindowRequest.h"
+#include "app/signin/DaemonAuthSession.h"
 #include "design/feedback/SystemHealth.h"
 #include "engine/records/EngineConfig.h"
 #include "platform/Clock.h"
@@ -76,7 +76,14 @@ public:
     enum class Content { EngineStatus, SignInGate, BrowserLogin, Onboarding, Shell };
     Q_ENUM(Content)
     // The engine status screen.
-    enum class EngineScreen { Starting, NotInstalled, Failed, Connected, Connecting, CannotConnect };
+    enum class EngineScreen {
+        Starting,
+        NotInstalled,
+        Failed,
+        Connected,
+        Connecting,
+        CannotConnect
+    };
     Q_ENUM(EngineScreen)
 
     static constexpr qint64 connectWaitMs = 15000;

@@ -80,8 +80,8 @@ QCoro::Task<> RootView::ensureAuthSession()
     QPointer<RootView> self(this);
     if (!m_authSession) {
         m_authSession = m_env.makeAuthSession(m_env.engine->eventStream());
-        m_emailAuthVM = std::make_unique<EmailAuthViewModel>(m_authSession->client(),
-                                                             m_authSession.get());
+        m_emailAuthVM =
+                std::make_unique<EmailAuthViewModel>(m_authSession->client(), m_authSession.get());
         m_lastAuthState = m_authSession->observedState();
         connect(m_authSession.get(), &DaemonAuthSession::stateChanged, this,
                 &RootView::handleAuthStateChange);

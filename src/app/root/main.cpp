@@ -1,13 +1,8 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/root/MainWindowHost.h"
 #include "app/shell/AppDelegate.h"
-#include "app/shell/AskVantorService.h"
-#include "app/tasks/TaskSurfaceStore.h"
-#include "computeruse/runtime/ComputerUseControlRuntime.h"
-#include "computeruse/statusitem/ComputerUseStatusItemController.h"
-#include "core/DraftStorage.h"
-#include "island/store/IslandStateStore.h"
 #include "app/shell/AppSetup.h"
+#include "app/shell/AskVantorService.h"
 #include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/ChatScreenSample.h"
 #include "app/shell/EngineStatus.h"
@@ -15,16 +10,21 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
+#include "app/tasks/TaskSurfaceStore.h"
 #include "calendar/provider/CalendarAuthorization.h"
 #include "calendar/provider/CalendarProvider.h"
 #include "calendar/store/CalendarStore.h"
 #include "chat/composer/TemporaryImages.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
+#include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/statusitem/ComputerUseStatusItemController.h"
+#include "core/DraftStorage.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/supervisor/DaemonManager.h"
+#include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/SingleInstance.h"
@@ -185,8 +185,8 @@ int main(int argc, char *argv[])
 
     app::MainWindowHost host(supervisor, store);
     const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
-    const QVariantMap windowProperties {{QStringLiteral("host"),
-                                         QVariant::fromValue<QObject *>(&host)}};
+    const QVariantMap windowProperties {
+            {QStringLiteral("host"), QVariant::fromValue<QObject *>(&host)}};
     engine.setInitialProperties(windowProperties);
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())

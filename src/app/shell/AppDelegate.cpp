@@ -169,8 +169,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // 18. The composer's focus.
     m_composerFocused = false;
     m_composerFocusObserver =
-            connect(m_env.notifications, &platform::AppNotifications::vdComposerFocusChanged,
-                    this, [this](bool focused) { m_composerFocused = focused; });
+            connect(m_env.notifications, &platform::AppNotifications::vdComposerFocusChanged, this,
+                    [this](bool focused) { m_composerFocused = focused; });
     step(QStringLiteral("composerFocus"));
     // 19. The composer key monitor is installed by the application before
     // its first window (it filters every key press).
@@ -188,11 +188,11 @@ void AppDelegate::observeScreens()
     };
     for (QScreen *screen : QGuiApplication::screens())
         watch(screen);
-    m_screenObservers.append(connect(app, &QGuiApplication::screenAdded, this,
-                                     [this, watch](QScreen *screen) {
-                                         watch(screen);
-                                         handleScreenParametersChanged();
-                                     }));
+    m_screenObservers.append(
+            connect(app, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+                watch(screen);
+                handleScreenParametersChanged();
+            }));
     m_screenObservers.append(connect(app, &QGuiApplication::screenRemoved, this,
                                      &AppDelegate::handleScreenParametersChanged));
 }
@@ -288,7 +288,8 @@ void AppDelegate::handleSystemSleep()
         meetings.cancelPendingStart();
         return;
     }
-    meeting::MeetingLifecycleCoordinator &lifecycle = meeting::MeetingLifecycleCoordinator::shared();
+    meeting::MeetingLifecycleCoordinator &lifecycle =
+            meeting::MeetingLifecycleCoordinator::shared();
     lifecycle.apply(lifecycle.reducer.requestStop(meeting::MeetingStopReason::sleep));
 }
 
@@ -299,14 +300,15 @@ void AppDelegate::handleWindowWillClose()
         for (QWindow *window : QGuiApplication::topLevelWindows()) {
             if (!window->isVisible())
                 continue;
-            const bool isMain = window->property("windowIdentifier").toString()
-                            == mainWindowIdentifier
+            const bool isMain =
+                    window->property("windowIdentifier").toString() == mainWindowIdentifier
                     || MainWindowCoordinator::canBecomeMain(window);
             if (isMain)
                 ++visibleMainWindows;
         }
         BackgroundModeManager &background = BackgroundModeManager::shared();
-        if (visibleMainWindows == 0 && background.hideDockWhenWindowClosed() && background.setPolicy)
+        if (visibleMainWindows == 0 && background.hideDockWhenWindowClosed()
+            && background.setPolicy)
             background.setPolicy(ActivationPolicy::accessory);
     });
 }

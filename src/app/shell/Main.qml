@@ -187,4 +187,9 @@ ApplicationWindow {
         visible: window.rootView !== null && window.rootView.showBrowserSetup
         onCompleted: window.rootView.browserSetupCompleted()
     }
+    WhatsNewSheet {
+        objectName: "whatsNewSheet"
+        visible: window.rootView !== null && window.rootView.showReleaseNotes
+        onCompleted: window.rootView.releaseNotesDismissed()
+    }
 }

@@ -6,8 +6,8 @@ namespace vantor::app {
 
 void CloudCredentials::removeProfileDefaults(platform::Defaults &defaults)
 {
-    for (const char *key : {"userEmail", "userName", "userDisplayName", "userPictureURL",
-                            "userPlanTier"})
+    for (const char *key :
+         {"userEmail", "userName", "userDisplayName", "userPictureURL", "userPlanTier"})
         defaults.remove(QString::fromLatin1(key));
 }
 
