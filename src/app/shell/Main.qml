@@ -152,11 +152,11 @@ ApplicationWindow {
                 visible: window.showsChat
                 sourceComponent: ChatScreen {
                     objectName: "chatScreen"
-                    viewModel: window.host.chatModel
-                    externalWebViewModel: window.host.transcriptModel
+                    viewModel: window.host ? window.host.chatModel : null
+                    externalWebViewModel: window.host ? window.host.transcriptModel : null
                     acceptsProcessCommands: true
                     ownsComposerKeyState: true
-                    toast: window.rootView.toastManager
+                    toast: window.rootView ? window.rootView.toastManager : null
                     skillRecommendationCard: Component { SkillRecommendationCard {} }
                     Component.onCompleted: window.host.attachChatView(view)
                 }
