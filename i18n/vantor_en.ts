@@ -1520,5 +1520,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>The notes of this release.</source>
         <translation>The notes of this release.</translation>
     </message>
+    <message id="Resources.Toast.ImageCopied">
+        <source>Image copied</source>
+        <translation>Image copied</translation>
+    </message>
+    <message id="Resources.Toast.URLCopied">
+        <source>Link copied</source>
+        <translation>Link copied</translation>
+    </message>
 </context>
 </TS>

@@ -1519,5 +1519,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>The notes of this release.</source>
         <translation>本版本的更新说明。</translation>
     </message>
+    <message id="Resources.Toast.ImageCopied">
+        <source>Image copied</source>
+        <translation>已复制图片</translation>
+    </message>
+    <message id="Resources.Toast.URLCopied">
+        <source>Link copied</source>
+        <translation>已复制链接</translation>
+    </message>
 </context>
 </TS>
