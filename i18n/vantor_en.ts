@@ -1500,5 +1500,69 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>· %1</source>
         <translation>· %1</translation>
     </message>
+    <message id="Connecting to server…">
+        <source>Connecting to server…</source>
+        <translation>Connecting to server…</translation>
+    </message>
+    <message id="Cannot connect to server">
+        <source>Cannot connect to server</source>
+        <translation>Cannot connect to server</translation>
+    </message>
+    <message id="Check your endpoint URL and API key, or verify the server is reachable.">
+        <source>Check your endpoint URL and API key, or verify the server is reachable.</source>
+        <translation>Check your endpoint URL and API key, or verify the server is reachable.</translation>
+    </message>
+    <message id="Reconfig">
+        <source>Reconfig</source>
+        <translation>Reconfig</translation>
+    </message>
+    <message id="App.Sheet.Continue">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message id="App.Sheet.Skip">
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="App.SetupSheet.Title">
+        <source>Server setup</source>
+        <translation>Server setup</translation>
+    </message>
+    <message id="App.SetupSheet.Message">
+        <source>Setting the server's address and API key here is not available yet. Continue restarts the engine with its current settings.</source>
+        <translation>Setting the server's address and API key here is not available yet. Continue restarts the engine with its current settings.</translation>
+    </message>
+    <message id="App.PermissionsSheet.Title">
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message id="App.PermissionsSheet.Message">
+        <source>Checking the permissions the agents need is not available yet.</source>
+        <translation>Checking the permissions the agents need is not available yet.</translation>
+    </message>
+    <message id="App.BrowserSetupSheet.Title">
+        <source>Browser automation</source>
+        <translation>Browser automation</translation>
+    </message>
+    <message id="App.BrowserSetupSheet.Message">
+        <source>Setting up browser automation is not available yet.</source>
+        <translation>Setting up browser automation is not available yet.</translation>
+    </message>
+    <message id="App.SignIn.Required">
+        <source>Sign in to continue.</source>
+        <translation>Sign in to continue.</translation>
+    </message>
+    <message id="App.Onboarding.Title">
+        <source>Welcome! Let's get you started.</source>
+        <translation>Welcome! Let's get you started.</translation>
+    </message>
+    <message id="App.WhatsNewSheet.Title">
+        <source>What's new</source>
+        <translation>What's new</translation>
+    </message>
+    <message id="App.WhatsNewSheet.Message">
+        <source>The notes of this release.</source>
+        <translation>The notes of this release.</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,69 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>· %1</source>
         <translation>· %1</translation>
     </message>
+    <message id="Connecting to server…">
+        <source>Connecting to server…</source>
+        <translation>サーバーに接続しています…</translation>
+    </message>
+    <message id="Cannot connect to server">
+        <source>Cannot connect to server</source>
+        <translation>サーバーに接続できません</translation>
+    </message>
+    <message id="Check your endpoint URL and API key, or verify the server is reachable.">
+        <source>Check your endpoint URL and API key, or verify the server is reachable.</source>
+        <translation>エンドポイント URL と API キーを確認するか、サーバーに到達できるか確かめてください。</translation>
+    </message>
+    <message id="Reconfig">
+        <source>Reconfig</source>
+        <translation>再設定</translation>
+    </message>
+    <message id="App.Sheet.Continue">
+        <source>Continue</source>
+        <translation>続ける</translation>
+    </message>
+    <message id="App.Sheet.Skip">
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message id="App.SetupSheet.Title">
+        <source>Server setup</source>
+        <translation>サーバー設定</translation>
+    </message>
+    <message id="App.SetupSheet.Message">
+        <source>Setting the server's address and API key here is not available yet. Continue restarts the engine with its current settings.</source>
+        <translation>ここでのサーバーのアドレスと API キーの設定はまだ使えません。「続ける」を押すと、現在の設定のままエンジンを再起動します。</translation>
+    </message>
+    <message id="App.PermissionsSheet.Title">
+        <source>Permissions</source>
+        <translation>権限</translation>
+    </message>
+    <message id="App.PermissionsSheet.Message">
+        <source>Checking the permissions the agents need is not available yet.</source>
+        <translation>エージェントに必要な権限の確認はまだ使えません。</translation>
+    </message>
+    <message id="App.BrowserSetupSheet.Title">
+        <source>Browser automation</source>
+        <translation>ブラウザーの自動操作</translation>
+    </message>
+    <message id="App.BrowserSetupSheet.Message">
+        <source>Setting up browser automation is not available yet.</source>
+        <translation>ブラウザーの自動操作の設定はまだ使えません。</translation>
+    </message>
+    <message id="App.SignIn.Required">
+        <source>Sign in to continue.</source>
+        <translation>続けるにはサインインしてください。</translation>
+    </message>
+    <message id="App.Onboarding.Title">
+        <source>Welcome! Let's get you started.</source>
+        <translation>ようこそ。さっそく始めましょう。</translation>
+    </message>
+    <message id="App.WhatsNewSheet.Title">
+        <source>What's new</source>
+        <translation>新機能</translation>
+    </message>
+    <message id="App.WhatsNewSheet.Message">
+        <source>The notes of this release.</source>
+        <translation>このリリースの変更点です。</translation>
+    </message>
 </context>
 </TS>

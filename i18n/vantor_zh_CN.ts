@@ -1499,5 +1499,69 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>· %1</source>
         <translation>· %1</translation>
     </message>
+    <message id="Connecting to server…">
+        <source>Connecting to server…</source>
+        <translation>正在连接服务器…</translation>
+    </message>
+    <message id="Cannot connect to server">
+        <source>Cannot connect to server</source>
+        <translation>无法连接到服务器</translation>
+    </message>
+    <message id="Check your endpoint URL and API key, or verify the server is reachable.">
+        <source>Check your endpoint URL and API key, or verify the server is reachable.</source>
+        <translation>请检查端点 URL 和 API 密钥，或确认服务器可以访问。</translation>
+    </message>
+    <message id="Reconfig">
+        <source>Reconfig</source>
+        <translation>重新配置</translation>
+    </message>
+    <message id="App.Sheet.Continue">
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message id="App.Sheet.Skip">
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message id="App.SetupSheet.Title">
+        <source>Server setup</source>
+        <translation>服务器设置</translation>
+    </message>
+    <message id="App.SetupSheet.Message">
+        <source>Setting the server's address and API key here is not available yet. Continue restarts the engine with its current settings.</source>
+        <translation>此处暂不能设置服务器地址和 API 密钥。点击“继续”将以当前设置重新启动引擎。</translation>
+    </message>
+    <message id="App.PermissionsSheet.Title">
+        <source>Permissions</source>
+        <translation>权限</translation>
+    </message>
+    <message id="App.PermissionsSheet.Message">
+        <source>Checking the permissions the agents need is not available yet.</source>
+        <translation>暂不能检查智能体所需的权限。</translation>
+    </message>
+    <message id="App.BrowserSetupSheet.Title">
+        <source>Browser automation</source>
+        <translation>浏览器自动化</translation>
+    </message>
+    <message id="App.BrowserSetupSheet.Message">
+        <source>Setting up browser automation is not available yet.</source>
+        <translation>暂不能设置浏览器自动化。</translation>
+    </message>
+    <message id="App.SignIn.Required">
+        <source>Sign in to continue.</source>
+        <translation>请登录以继续。</translation>
+    </message>
+    <message id="App.Onboarding.Title">
+        <source>Welcome! Let's get you started.</source>
+        <translation>欢迎！我们开始吧。</translation>
+    </message>
+    <message id="App.WhatsNewSheet.Title">
+        <source>What's new</source>
+        <translation>新功能</translation>
+    </message>
+    <message id="App.WhatsNewSheet.Message">
+        <source>The notes of this release.</source>
+        <translation>本版本的更新说明。</translation>
+    </message>
 </context>
 </TS>

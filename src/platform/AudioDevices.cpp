@@ -45,7 +45,18 @@ struct AudioDeviceService::Impl
     mutable std::mutex lock;
     std::optional<AudioDeviceInfo> input;
     std::optional<AudioDeviceInfo> output;
+    QList<AudioDeviceInfo> inputs;
+    QList<AudioDeviceInfo> outputs;
     bool connected = false;
+
+    // One refresh of both device lists.
+    struct ListRefresh
+    {
+        Impl *impl = nullptr;
+        QList<AudioDeviceInfo> inputs;
+        QList<AudioDeviceInfo> outputs;
+        int remaining = 2;
+    };
 
     // One refresh of both defaults: the server's default names, then each
     // device's description. Replies on one connection come in request order,
@@ -91,6 +102,73 @@ struct AudioDeviceService::Impl
             connected = value;
         }
         post([value](AudioDeviceService *s) { Q_EMIT s->connectedChanged(value); });
+    }
+
+    void commitLists(QList<AudioDeviceInfo> newInputs, QList<AudioDeviceInfo> newOutputs)
+    {
+        bool changed = false;
+        {
+            std::lock_guard guard(lock);
+            changed = inputs != newInputs || outputs != newOutputs;
+            inputs = std::move(newInputs);
+            outputs = std::move(newOutputs);
+        }
+        if (changed)
+            post([](AudioDeviceService *s) { Q_EMIT s->devicesChanged(); });
+    }
+
+    static void finishList(ListRefresh *refresh)
+    {
+        if (--refresh->remaining > 0)
+            return;
+        refresh->impl->commitLists(std::move(refresh->inputs), std::move(refresh->outputs));
+        delete refresh;
+    }
+
+    // The persistent name is the id, the description the name; either
+    // missing leaves the device out.
+    static void appendDevice(QList<AudioDeviceInfo> &list, const char *name,
+                             const char *description)
+    {
+        const QString uid = fromC(name);
+        const QString shown = fromC(description);
+        if (!uid.isEmpty() && !shown.isEmpty())
+            list.append({uid, shown});
+    }
+
+    static void onSourceListed(pa_context *, const pa_source_info *info, int eol, void *data)
+    {
+        auto *refresh = static_cast<ListRefresh *>(data);
+        if (eol != 0 || !info) {
+            finishList(refresh);
+            return;
+        }
+        // A sink's monitor is no microphone.
+        if (info->monitor_of_sink == PA_INVALID_INDEX)
+            appendDevice(refresh->inputs, info->name, info->description);
+    }
+
+    static void onSinkListed(pa_context *, const pa_sink_info *info, int eol, void *data)
+    {
+        auto *refresh = static_cast<ListRefresh *>(data);
+        if (eol != 0 || !info) {
+            finishList(refresh);
+            return;
+        }
+        appendDevice(refresh->outputs, info->name, info->description);
+    }
+
+    void refreshLists(pa_context *c)
+    {
+        auto *refresh = new ListRefresh {this, {}, {}, 2};
+        if (pa_operation *op = pa_context_get_source_info_list(c, &Impl::onSourceListed, refresh))
+            pa_operation_unref(op);
+        else
+            finishList(refresh);
+        if (pa_operation *op = pa_context_get_sink_info_list(c, &Impl::onSinkListed, refresh))
+            pa_operation_unref(op);
+        else
+            finishList(refresh);
     }
 
     static void finishOne(Refresh *refresh)
@@ -154,6 +232,7 @@ struct AudioDeviceService::Impl
     {
         if (pa_operation *op = pa_context_get_server_info(c, &Impl::onServerInfo, this))
             pa_operation_unref(op);
+        refreshLists(c);
     }
 
     static void onEvent(pa_context *c, pa_subscription_event_type_t, uint32_t, void *data)
@@ -190,6 +269,7 @@ struct AudioDeviceService::Impl
                                .kv(u"error", fromC(pa_strerror(pa_context_errno(c))));
             impl->setConnected(false);
             impl->commit(std::nullopt, std::nullopt);
+            impl->commitLists({}, {});
             impl->post([](AudioDeviceService *s) { s->reconnectLater(); });
             break;
         default:
@@ -294,6 +374,12 @@ std::optional<AudioDeviceInfo> AudioDeviceService::defaultOutputDevice() const
 {
     std::lock_guard guard(d->lock);
     return d->output;
+}
+
+QList<AudioDeviceInfo> AudioDeviceService::devices(AudioScope scope) const
+{
+    std::lock_guard guard(d->lock);
+    return scope == AudioScope::input ? d->inputs : d->outputs;
 }
 
 bool AudioDeviceService::isConnected() const

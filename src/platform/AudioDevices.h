@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -17,6 +18,10 @@ struct AudioDeviceInfo
 
     bool operator==(const AudioDeviceInfo &) const = default;
 };
+
+// Which side of the sound server a device list covers: its sources
+// (microphones; never a sink's monitor) or its sinks (speakers, headsets).
+enum class AudioScope { input, output };
 
 // The audio devices of the sound server (libpulse, so PulseAudio or
 // pipewire-pulse). The service keeps one connection on its own thread,
@@ -48,6 +53,10 @@ public:
     std::optional<AudioDeviceInfo> defaultInputDevice() const;
     std::optional<AudioDeviceInfo> defaultOutputDevice() const;
     bool isConnected() const;
+    // Every input or output device in the server's order, as the last event
+    // reported them; empty while not connected. A device without a name or
+    // description is left out. Safe from any thread.
+    QList<AudioDeviceInfo> devices(AudioScope scope) const;
 
 Q_SIGNALS:
     // The unique id of the default input or output changed, also when the
@@ -56,6 +65,8 @@ Q_SIGNALS:
     // can be read.
     void defaultDevicesChanged();
     void connectedChanged(bool connected);
+    // The device lists changed (also when they first become known).
+    void devicesChanged();
 
 private:
     struct Impl;

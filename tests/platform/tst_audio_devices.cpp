@@ -61,6 +61,39 @@ private slots:
         QCOMPARE(devices.defaultOutputDevice(), std::nullopt);
     }
 
+    // Inputs are the server's sources without the sinks' monitors, outputs
+    // its sinks: persistent name as id, description as name, in the
+    // server's order; a device that leaves leaves the list.
+    void listsInputsAndOutputs()
+    {
+        SoundServer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        AudioDeviceService devices(server.server());
+        QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::output).size() == 2,
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::input).size() == 2,
+                                 5000);
+        const QList<AudioDeviceInfo> inputs = devices.devices(vantor::platform::AudioScope::input);
+        const QList<AudioDeviceInfo> outputs = devices.devices(vantor::platform::AudioScope::output);
+        QVERIFY(inputs.contains(AudioDeviceInfo {u"vmicA"_qs, u"MicrophoneA"_qs}));
+        QVERIFY(inputs.contains(AudioDeviceInfo {u"vmicB"_qs, u"MicrophoneB"_qs}));
+        QVERIFY(outputs.contains(AudioDeviceInfo {u"vsinkA"_qs, u"SpeakersA"_qs}));
+        QVERIFY(outputs.contains(AudioDeviceInfo {u"vsinkB"_qs, u"SpeakersB"_qs}));
+        for (const AudioDeviceInfo &input : inputs)
+            QVERIFY2(!input.uid.endsWith(u".monitor"), qPrintable(input.uid));
+
+        QSignalSpy changed(&devices, &AudioDeviceService::devicesChanged);
+        QVERIFY(server.pactl({u"unload-module"_qs, u"module-remap-source"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::input).isEmpty(),
+                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 5000);
+        QCOMPARE(devices.devices(vantor::platform::AudioScope::output).size(), 2);
+
+        server.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::output).isEmpty(),
+                                 5000);
+    }
+
     // A service made before the server exists connects once it is there.
     void connectsWhenTheServerAppears()
     {

@@ -9,6 +9,7 @@
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
 #include "GlobalEvents.h"
+#include "ShutdownHold.h"
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "RunStatusEvents.h"
@@ -109,6 +110,7 @@ StubEngine::StubEngine(Options options)
     }
     installComputerUseRoutes(*this);
     installControlRoutes();
+    installShutdownHoldRoutes(*this);
 }
 
 void StubEngine::installCoreRoutes()
@@ -121,6 +123,7 @@ void StubEngine::installCoreRoutes()
         reply(res, 200, json {{"status", "ok"}});
     });
     m_api.Post("/shutdown", [this](const httplib::Request &, httplib::Response &res) {
+        waitWhileShutdownHeld();
         reply(res, 200, json {{"ok", true}});
         // Answer first, then stop from outside the handler.
         std::thread([this] {

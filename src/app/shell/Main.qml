@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // The application's one main window. Closing it hides it: the application
@@ -14,6 +15,8 @@ ApplicationWindow {
     title: "Vantor Dadeziz"
     width: 1100
     height: 700
+    minimumWidth: 900
+    minimumHeight: 500
     visible: true
     palette.highlight: Theme.vdAccent
 
@@ -58,11 +61,31 @@ ApplicationWindow {
         }
     }
 
-    // Until the root view replaces it: what the engine supervisor reports,
-    // with Retry when the engine cannot run.
+    // The root view and the task surface, given by the application; without
+    // them (a test that loads the window alone) the engine's status page.
+    property var host: null
+    readonly property var rootView: host ? host.rootView : null
+    readonly property bool showsChat: rootView !== null && rootView.content === RootView.Shell
+
+    Component.onCompleted: if (host) host.windowShown()
+
+    // The chat model keeps its message view live only while the chat shows
+    // in a visible window, and knows whether that window has the keyboard.
+    function syncMessagesView() {
+        if (!host)
+            return
+        host.store.mainChatVisible = window.visible && window.showsChat
+        host.store.mainWindowKey = window.active
+        host.store.syncMessagesViewVisibility()
+    }
+    onVisibleChanged: syncMessagesView()
+    onActiveChanged: syncMessagesView()
+    onShowsChatChanged: syncMessagesView()
+
     PlainPage {
         objectName: "engineStatusPage"
         anchors.fill: parent
+        visible: window.host === null
         busy: EngineStatus.busy
         warning: EngineStatus.failed
         title: EngineStatus.title
@@ -73,5 +96,100 @@ ApplicationWindow {
         detailsTitle: qsTrId("App.EngineStatus.Details")
         actionTitle: EngineStatus.canRetry ? qsTrId("Retry") : ""
         onAction: EngineStatus.retry()
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: window.host !== null
+
+        // The health banner on top; the content below it.
+        SystemHealthBanner {
+            id: healthBanner
+            objectName: "systemHealthBanner"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            state: window.rootView ? window.rootView.systemHealth : SystemHealth.Ok
+        }
+
+        Item {
+            id: content
+            anchors.top: healthBanner.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+
+            RootStatusView {
+                objectName: "rootStatusView"
+                anchors.fill: parent
+                visible: window.rootView !== null && window.rootView.content === RootView.EngineStatus
+                rootView: window.rootView
+            }
+
+            SignInStandIn {
+                objectName: "signInScreen"
+                anchors.fill: parent
+                visible: window.rootView !== null
+                         && (window.rootView.content === RootView.SignInGate
+                             || window.rootView.content === RootView.BrowserLogin)
+                browserOnly: window.rootView !== null && window.rootView.content === RootView.BrowserLogin
+            }
+
+            OnboardingView {
+                objectName: "onboardingView"
+                anchors.fill: parent
+                visible: window.rootView !== null && window.rootView.content === RootView.Onboarding
+                onCompleted: (role, roleCustom, useCases, useCasesCustom) =>
+                             window.rootView.onboardingCompleted(role, roleCustom, useCases, useCasesCustom)
+            }
+
+            Loader {
+                id: chatLoader
+                objectName: "chatScreenLoader"
+                anchors.fill: parent
+                // Made once the engine runs, kept while it comes and goes.
+                active: window.host !== null && (window.showsChat || item !== null)
+                visible: window.showsChat
+                sourceComponent: ChatScreen {
+                    objectName: "chatScreen"
+                    viewModel: window.host ? window.host.chatModel : null
+                    externalWebViewModel: window.host ? window.host.transcriptModel : null
+                    acceptsProcessCommands: true
+                    ownsComposerKeyState: true
+                    toast: window.rootView ? window.rootView.toastManager : null
+                    skillRecommendationCard: Component { SkillRecommendationCard {} }
+                    Component.onCompleted: window.host.attachChatView(view)
+                }
+            }
+        }
+
+        ToastOverlay {
+            anchors.fill: parent
+            manager: window.rootView ? window.rootView.toastManager : null
+        }
+    }
+
+    // The sheet chain: server setup, permissions, browser setup; and the
+    // release notes.
+    SetupSheet {
+        objectName: "setupSheet"
+        visible: window.rootView !== null && window.rootView.showSetup
+        onCompleted: window.rootView.setupCompleted()
+        onSkipped: window.rootView.setupSkipped()
+    }
+    PermissionsSheet {
+        objectName: "permissionsSheet"
+        visible: window.rootView !== null && window.rootView.showPermissions
+        onCompleted: window.rootView.permissionsCompleted()
+    }
+    BrowserSetupSheet {
+        objectName: "browserSetupSheet"
+        visible: window.rootView !== null && window.rootView.showBrowserSetup
+        onCompleted: window.rootView.browserSetupCompleted()
+    }
+    WhatsNewSheet {
+        objectName: "whatsNewSheet"
+        visible: window.rootView !== null && window.rootView.showReleaseNotes
+        onCompleted: window.rootView.releaseNotesDismissed()
     }
 }

@@ -120,8 +120,12 @@ QByteArray ShellCommands::instanceMessage(const QStringList &arguments)
     QJsonArray urls;
     for (const QUrl &url : deepLinks(arguments))
         urls.append(url.toString(QUrl::FullyEncoded));
-    return QJsonDocument(QJsonObject {{QStringLiteral("urls"), urls}})
-            .toJson(QJsonDocument::Compact);
+    QJsonObject message {{QStringLiteral("urls"), urls}};
+    const qsizetype ask = arguments.indexOf(QStringLiteral("--ask-vantor"));
+    if (ask >= 0)
+        message.insert(QStringLiteral("askVantor"),
+                       ask + 1 < arguments.size() ? arguments.at(ask + 1) : QString());
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
 }
 
 void ShellCommands::handleInstanceMessage(const QByteArray &message)
@@ -130,6 +134,11 @@ void ShellCommands::handleInstanceMessage(const QByteArray &message)
     const QJsonDocument document = QJsonDocument::fromJson(message, &error);
     QStringList urls;
     if (document.isObject()) {
+        const QJsonValue ask = document.object().value(QStringLiteral("askVantor"));
+        if (ask.isString()) {
+            Q_EMIT askVantorRequested(ask.toString());
+            return;
+        }
         const QJsonValue list = document.object().value(QStringLiteral("urls"));
         for (const QJsonValue &value : list.toArray()) {
             if (value.isString())

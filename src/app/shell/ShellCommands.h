@@ -56,7 +56,7 @@ public:
     bool openURL(const QUrl &url);
 
     // What a second start sends the running instance: the deep links among
-    // its arguments.
+    // its arguments, and the text after "--ask-vantor" when it has one.
     static QByteArray instanceMessage(const QStringList &arguments);
     // The running instance's side: opens the deep links it carries, or just
     // brings the main window forward when there are none.
@@ -71,6 +71,8 @@ public:
 
 Q_SIGNALS:
     void canCheckForUpdatesChanged();
+    // A second start handed over a text to ask about (the Services entry).
+    void askVantorRequested(const QString &text);
 
 private:
     BackgroundModeManager &m_background;

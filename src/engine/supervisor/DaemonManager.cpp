@@ -222,7 +222,7 @@ DaemonManager *DaemonManager::current()
     return s_current;
 }
 
-DaemonManager *DaemonManager::startForApplication(QObject *parent)
+DaemonManager *DaemonManager::createForApplication(QObject *parent)
 {
     auto *manager = new DaemonManager(parent);
     // The memory-engine helper's version check and repair follow the
@@ -244,6 +244,12 @@ DaemonManager *DaemonManager::startForApplication(QObject *parent)
     // projects store's reloads and retries.
     QObject::connect(manager, &DaemonManager::statusRead, &ProjectsStore::shared(),
                      &ProjectsStore::applyDaemonStatus);
+    return manager;
+}
+
+DaemonManager *DaemonManager::startForApplication(QObject *parent)
+{
+    DaemonManager *manager = createForApplication(parent);
     [](QPointer<DaemonManager> manager) -> QCoro::Task<> {
         if (manager)
             co_await manager->start();

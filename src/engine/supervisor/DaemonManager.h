@@ -132,6 +132,10 @@ public:
     // registered again by every start and configuration restart.
     static DaemonManager *current();
 
+    // Creates the application's supervisor with its memory-engine repair and
+    // projects hook-up, without starting it: the main window's root view
+    // starts it, and the application's termination stops it.
+    static DaemonManager *createForApplication(QObject *parent);
     // Creates the application's supervisor, starts supervising (without
     // waiting) and stops the engine when the application quits.
     static DaemonManager *startForApplication(QObject *parent);

@@ -1,5 +1,8 @@
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/root/MainWindowHost.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
+#include "app/shell/AskVantorService.h"
 #include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/ChatScreenSample.h"
 #include "app/shell/EngineStatus.h"
@@ -7,16 +10,21 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
+#include "app/tasks/TaskSurfaceStore.h"
 #include "calendar/provider/CalendarAuthorization.h"
 #include "calendar/provider/CalendarProvider.h"
 #include "calendar/store/CalendarStore.h"
 #include "chat/composer/TemporaryImages.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
+#include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/statusitem/ComputerUseStatusItemController.h"
+#include "core/DraftStorage.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/supervisor/DaemonManager.h"
+#include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/SingleInstance.h"
@@ -119,13 +127,13 @@ int main(int argc, char *argv[])
         return application.exec();
     }
 
-    // Images sent from composers are kept a week.
-    TemporaryImages::purgeStale(platform::Clock::system().now());
-
-    // The supervisor finds, starts and watches the engine for as long as the
-    // application runs, and stops it on quit.
-    DaemonManager *supervisor = DaemonManager::startForApplication(&application);
+    // The supervisor finds, starts and watches the engine; the main window's
+    // root view starts it and the termination sequence stops it.
+    DaemonManager *supervisor = DaemonManager::createForApplication(&application);
     app::EngineStatus::shared().setSupervisor(supervisor);
+    QObject::connect(supervisor, &DaemonManager::workingSessionsFailed,
+                     &island::IslandStateStore::shared(),
+                     &island::IslandStateStore::failWorkingSessions);
     // The engine reaches the calendars through the desktop RPC channel; the
     // person's consent is asked over the main window. Locals, so that they
     // go in reverse order when main returns: the provider (and its worker)
@@ -137,44 +145,89 @@ int main(int argc, char *argv[])
                                                 platform::Clock::system());
     supervisor->installRPCChannel(calendarProvider, QCoreApplication::applicationVersion());
 
+    // The task surface: the chat model, the inbox and computer use, bound
+    // to the engine's event stream while it runs.
+    app::TaskSurfaceStore &store = app::TaskSurfaceStore::shared();
+    ComputerUseControlRuntime *computerUse = store.computerUseRuntime();
+
+    // Launching: the updater, the purge of old composer images, the badge,
+    // keep-awake, the island, voice, the Services entry, the tray items and
+    // the observers.
+    std::unique_ptr<app::StatusItemController> statusItem;
+    std::unique_ptr<ComputerUseStatusItemController> computerUseItem;
+    app::AppDelegateEnvironment launch;
+    launch.createStatusItem = [&](app::UpdaterViewModel &) {
+        statusItem = std::make_unique<app::StatusItemController>(
+                std::make_shared<DaemonClient>(), [] { return std::make_shared<DaemonClient>(); },
+                platform::Clock::system(), &engine);
+        statusItem->showInTray();
+    };
+    launch.createComputerUseStatusItem = [&] {
+        computerUseItem =
+                std::make_unique<ComputerUseStatusItemController>(computerUse, false, 0.25);
+    };
+    launch.tearDownComputerUse = [computerUse] {
+        if (computerUse)
+            computerUse->tearDown();
+    };
+    launch.screenParametersChanged = [computerUse] {
+        if (computerUse)
+            computerUse->screenParametersDidChange();
+    };
+    launch.purgeTemporaryImages = [](const QDateTime &now) {
+        return TemporaryImages::purgeStale(now);
+    };
+    launch.flushDrafts = [] { appDraftStorage().flushNow(); };
+    app::AppDelegate delegate(std::move(launch));
+    delegate.applicationDidFinishLaunching();
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+
+    app::MainWindowHost host(supervisor, store);
     const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
+    const QVariantMap windowProperties {
+            {QStringLiteral("host"), QVariant::fromValue<QObject *>(&host)}};
+    engine.setInitialProperties(windowProperties);
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
         return 1;
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.
-    app::MainWindowCoordinator::shared().openMainWindow = [&engine, mainUrl] {
+    app::MainWindowCoordinator::shared().openMainWindow = [&engine, mainUrl, windowProperties] {
         for (QObject *root : engine.rootObjects()) {
             if (qobject_cast<QQuickWindow *>(root))
                 return;
         }
+        engine.setInitialProperties(windowProperties);
         engine.load(mainUrl);
     };
 
     app::ShellCommands &commands = app::ShellCommands::shared();
     QObject::connect(&instance, &platform::SingleInstance::messageReceived, &commands,
                      &app::ShellCommands::handleInstanceMessage);
+    // A second start with "--ask-vantor TEXT" asks as the Services entry does.
+    QObject::connect(&commands, &app::ShellCommands::askVantorRequested, &delegate,
+                     [&delegate](const QString &text) {
+                         if (app::AskVantorService *service = delegate.askVantorService())
+                             service->AskVantor(text);
+                     });
     for (const QUrl &url : app::ShellCommands::deepLinks(QCoreApplication::arguments()))
         commands.openURL(url);
 
-    // Launching has finished: the tray item and the unread badge.
-    app::StatusItemController statusItem(
-            std::make_shared<DaemonClient>(), [] { return std::make_shared<DaemonClient>(); },
-            platform::Clock::system(), &engine);
-    statusItem.showInTray();
     // Until the quick panel exists, a plain click on the tray item shows the
     // main window.
-    QObject::connect(&statusItem, &app::StatusItemController::quickPanelToggleRequested, &commands,
-                     &app::ShellCommands::openMainWindow);
-    app::NotificationBadgeCenter &badge = app::NotificationBadgeCenter::shared();
-    QObject::connect(&badge, &app::NotificationBadgeCenter::badgeChanged, &statusItem,
-                     [&] { statusItem.setBadgeLabel(badge.badgeLabel()); });
-    badge.startObserving();
-    badge.clear();
-    QObject::connect(
-            &platform::DesktopNotifications::shared(), &platform::DesktopNotifications::activated,
-            &commands,
-            [&](const QVariantMap &userInfo) { commands.routeNotificationClick(userInfo, badge); });
+    if (statusItem) {
+        QObject::connect(statusItem.get(), &app::StatusItemController::quickPanelToggleRequested,
+                         &commands, &app::ShellCommands::openMainWindow);
+        app::NotificationBadgeCenter &badge = app::NotificationBadgeCenter::shared();
+        QObject::connect(&badge, &app::NotificationBadgeCenter::badgeChanged, statusItem.get(),
+                         [&] { statusItem->setBadgeLabel(badge.badgeLabel()); });
+    }
+    QObject::connect(&platform::DesktopNotifications::shared(),
+                     &platform::DesktopNotifications::activated, &delegate,
+                     [&delegate](const QVariantMap &userInfo) {
+                         delegate.routeNotificationResponse(userInfo);
+                     });
 
     return application.exec();
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/root/RootEngine.h"
+#include "app/root/RootView.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace vantor {
+class DaemonChatView;
+}
+
+namespace vantor::app {
+
+class TaskSurfaceStore;
+
+// The task surface store behind the root view's interface.
+class StoreTaskSurface final : public RootTaskSurface
+{
+public:
+    explicit StoreTaskSurface(TaskSurfaceStore &store);
+
+    void bindEventStream(EventStreamClient *stream) override;
+    void unbindEventStream() override;
+    void tearDownTranscript() override;
+
+private:
+    TaskSurfaceStore &m_store;
+};
+
+// What the main window's QML is given: the root view and the task surface,
+// with the chat screen hooked up the way the navigation shell will host it
+// (the store's chat model and transcript model, approvals told to the inbox,
+// the task-window router's requests handed to the store).
+class MainWindowHost : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *rootView READ rootViewObject CONSTANT)
+    Q_PROPERTY(QObject *store READ storeObject CONSTANT)
+    Q_PROPERTY(QObject *chatModel READ chatModelObject CONSTANT)
+    Q_PROPERTY(QObject *transcriptModel READ transcriptModelObject CONSTANT)
+
+public:
+    MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &store, QObject *parent = nullptr);
+    ~MainWindowHost() override;
+
+    RootView &rootView() { return *m_rootView; }
+    QObject *rootViewObject() const;
+    QObject *storeObject() const;
+    QObject *chatModelObject() const;
+    QObject *transcriptModelObject() const;
+
+    // The window is up: the root view starts, the store prepares the tasks
+    // surface and takes the requests that waited for the window.
+    Q_INVOKABLE void windowShown();
+    // The chat screen's view: approvals resolved in it reach the inbox.
+    Q_INVOKABLE void attachChatView(QObject *chatView);
+
+private:
+    void takeWaitingRequests();
+
+    TaskSurfaceStore &m_store;
+    std::unique_ptr<SupervisorRootEngine> m_engine;
+    std::unique_ptr<StoreTaskSurface> m_surface;
+    std::unique_ptr<RootView> m_rootView;
+    bool m_shown = false;
+};
+
+} // namespace vantor::app

@@ -1,0 +1,244 @@
+// The root view's start-up, engine-state, sign-in and sign-out flows.
+#include "app/root/RootView.h"
+
+#include "app/signin/CloudCredentials.h"
+#include "cloud/client/MorvaneClient.h"
+#include "design/feedback/ToastManager.h"
+#include "engine/client/DaemonClient.h"
+#include "platform/Defaults.h"
+#include "platform/NetworkMonitor.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent>
+
+namespace vantor::app {
+
+using StateKind = DaemonManager::StateKind;
+
+QCoro::Task<bool> RootView::credentialCheck()
+{
+    if (m_env.checkCredentials) {
+        QCoro::Task<bool> check = m_env.checkCredentials();
+        co_return co_await std::move(check);
+    }
+    CloudCredentials *credentials = m_env.credentials;
+    if (!m_env.readOffThread)
+        co_return credentials->hasCloudCredentials();
+    QFuture<bool> check =
+            QtConcurrent::run([credentials] { return credentials->hasCloudCredentials(); });
+    const bool result = co_await check;
+    co_return result;
+}
+
+QCoro::Task<> RootView::runStartupSequence()
+{
+    QPointer<RootView> self(this);
+    m_env.networkMonitor->start();
+    const quint64 generation = m_signInGeneration;
+    QCoro::Task<bool> check = credentialCheck();
+    const bool hasCredentials = co_await std::move(check);
+    if (!self)
+        co_return;
+    // A sign-out or a sign-in change while the check ran decided already.
+    if (generation == m_signInGeneration) {
+        setNeedsLogin(!hasCredentials);
+        if (hasCredentials && !onboardingCompletedDefault())
+            checkOnboardingGate();
+    }
+    QCoro::Task<> started = startEngineTask();
+    co_await std::move(started);
+}
+
+void RootView::handleEngineStateChange()
+{
+    const DaemonManager::State state = m_env.engine->state();
+    if (state.kind != StateKind::running) {
+        setMenuBarActive(false);
+        assign(m_connectionTimeoutExpired, false);
+        return;
+    }
+    if (state.connected)
+        assign(m_connectionTimeoutExpired, false);
+    setMenuBarActive(true);
+    bindEventStream();
+    engineRunningTask();
+}
+
+QCoro::Task<> RootView::engineRunningTask()
+{
+    QPointer<RootView> self(this);
+    QCoro::Task<> ensured = ensureAuthSession();
+    co_await std::move(ensured);
+    if (!self)
+        co_return;
+    QCoro::Task<> checked = checkSetup();
+    co_await std::move(checked);
+}
+
+QCoro::Task<> RootView::ensureAuthSession()
+{
+    QPointer<RootView> self(this);
+    if (!m_authSession) {
+        m_authSession = m_env.makeAuthSession(m_env.engine->eventStream());
+        m_emailAuthVM =
+                std::make_unique<EmailAuthViewModel>(m_authSession->client(), m_authSession.get());
+        m_lastAuthState = m_authSession->observedState();
+        connect(m_authSession.get(), &DaemonAuthSession::stateChanged, this,
+                &RootView::handleAuthStateChange);
+        Q_EMIT changed();
+    }
+    QPointer<DaemonAuthSession> session = m_authSession.get();
+    QCoro::Task<> bootstrapped = session->bootstrap();
+    co_await std::move(bootstrapped);
+    if (!self || !session)
+        co_return;
+    const quint64 generation = m_signInGeneration;
+    QCoro::Task<bool> check = credentialCheck();
+    const bool hasCredentials = co_await std::move(check);
+    if (!self || !session || generation != m_signInGeneration)
+        co_return;
+    Q_EMIT changed();
+    const bool signedIn = session->snapshot() && session->snapshot()->state == AuthState::SignedIn;
+    if (session->legacyMode()) {
+        setNeedsLogin(!hasCredentials);
+    } else if (signedIn || hasCredentials) {
+        setNeedsLogin(false);
+        QCoro::Task<bool> configured = configureCloudClient();
+        co_await std::move(configured);
+    } else {
+        setNeedsLogin(true);
+        setMorvaneClient(nullptr);
+    }
+}
+
+void RootView::handleAuthStateChange()
+{
+    const std::optional<AuthState> state =
+            m_authSession ? std::optional(m_authSession->observedState()) : std::nullopt;
+    if (state == m_lastAuthState)
+        return;
+    m_lastAuthState = state;
+    if (!state)
+        return;
+    // Every change of the engine's sign-in state supersedes the flows that
+    // are still waiting on an older one.
+    const quint64 generation = ++m_signInGeneration;
+    switch (*state) {
+    case AuthState::SignedOut:
+        signedOutTask(generation);
+        return;
+    case AuthState::PendingVerification:
+    case AuthState::LoggingIn:
+    case AuthState::BootstrappingKey:
+        setNeedsLogin(true);
+        return;
+    case AuthState::SignedIn:
+        if (m_authSession->snapshot())
+            writeProfileDefaults(*m_authSession->snapshot());
+        setNeedsLogin(false);
+        bindEventStream();
+        return;
+    }
+}
+
+QCoro::Task<> RootView::signedOutTask(quint64 generation)
+{
+    QPointer<RootView> self(this);
+    QCoro::Task<bool> check = credentialCheck();
+    const bool hasCredentials = co_await std::move(check);
+    if (!self || generation != m_signInGeneration || hasCredentials || !m_authSession)
+        co_return;
+    const std::optional<AuthSnapshot> &snapshot = m_authSession->snapshot();
+    if (!snapshot || snapshot->state == AuthState::SignedOut)
+        setNeedsLogin(true);
+}
+
+void RootView::writeProfileDefaults(const AuthSnapshot &snapshot)
+{
+    if (!snapshot.user)
+        return;
+    const AuthUser &user = *snapshot.user;
+    platform::Defaults &defaults = *m_env.defaults;
+    defaults.setValue(QStringLiteral("userEmail"), user.email);
+    if (user.name && !user.name->isEmpty()) {
+        defaults.setValue(QStringLiteral("userDisplayName"), *user.name);
+    } else if (!defaults.string(QStringLiteral("userDisplayName"))) {
+        QString name = user.email;
+        for (const QString &piece : user.email.split(u'@')) {
+            if (!piece.isEmpty()) {
+                name = piece;
+                break;
+            }
+        }
+        defaults.setValue(QStringLiteral("userDisplayName"), name);
+    }
+    if (user.tier && !user.tier->isEmpty())
+        defaults.setValue(QStringLiteral("userPlanTier"), *user.tier);
+}
+
+void RootView::recheckCredentialsAfterSignIn()
+{
+    if (!m_needsLogin)
+        return;
+    recheckTask(m_signInGeneration);
+}
+
+QCoro::Task<> RootView::recheckTask(quint64 generation)
+{
+    QPointer<RootView> self(this);
+    QCoro::Task<bool> check = credentialCheck();
+    const bool hasCredentials = co_await std::move(check);
+    if (!self || generation != m_signInGeneration || !hasCredentials)
+        co_return;
+    setNeedsLogin(false);
+    bindEventStream();
+}
+
+QCoro::Task<> RootView::handleSignOut()
+{
+    QPointer<RootView> self(this);
+    // Whatever an earlier flow still waits for no longer applies.
+    ++m_signInGeneration;
+    if (m_env.taskSurface) {
+        m_env.taskSurface->unbindEventStream();
+        m_env.taskSurface->tearDownTranscript();
+    }
+    if (m_emailAuthVM) {
+        QPointer<DaemonAuthSession> session = m_emailAuthVM->session();
+        try {
+            QCoro::Task<AuthSnapshot> call = m_env.signOutFull(m_emailAuthVM->client());
+            const AuthSnapshot snapshot = co_await std::move(call);
+            if (session)
+                session->apply(snapshot);
+        } catch (const std::exception &) {
+            // The local sign-out completes without the engine's.
+        }
+        if (!self)
+            co_return;
+    }
+    m_env.credentials->clearStoredCredentials(*m_env.defaults);
+    if (m_authSession)
+        m_authSession->reset();
+    // The reset above is a sign-in change of its own; the sign-out's own
+    // outcome below is the newest.
+    ++m_signInGeneration;
+    setMorvaneClient(nullptr);
+    assign(m_didCheckSetup, false);
+    setNeedsLogin(true);
+}
+
+void RootView::handleApprovalNotice(const QVariantMap &userInfo)
+{
+    const QVariant message = userInfo.value(QStringLiteral("message"));
+    if (message.typeId() != QMetaType::QString || message.toString().isEmpty())
+        return;
+    const QVariant severity = userInfo.value(QStringLiteral("severity"));
+    const QString level =
+            severity.typeId() == QMetaType::QString ? severity.toString() : QStringLiteral("info");
+    if (level == u"error")
+        m_toasts->showError(message.toString());
+    else
+        m_toasts->show(message.toString());
+}
+
+} // namespace vantor::app

@@ -1,0 +1,322 @@
+#include "app/shell/AppDelegate.h"
+
+#include "app/quickpanel/QuickPanelController.h"
+#include "app/shell/AskVantorService.h"
+#include "app/shell/NotificationBadgeCenter.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/TaskWindowCoordinator.h"
+#include "app/shell/TaskWindowRequest.h"
+#include "app/shell/WindowCoordination.h"
+#include "core/AutomatedRun.h"
+#include "engine/client/EngineEndpoint.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "island/panel/IslandController.h"
+#include "meeting/control/MeetingController.h"
+#include "meeting/control/MeetingLifecycle.h"
+#include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
+#include "meeting/jobs/MeetingTranscriptionJobStore.h"
+#include "platform/AppNotifications.h"
+#include "platform/Defaults.h"
+#include "platform/KeepAwake.h"
+#include "platform/Log.h"
+#include "platform/SystemSleep.h"
+#include "voice/call/ZopController.h"
+#include "voice/call/ZopProcessManager.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWindow>
+
+VANTOR_DEFINE_LOG(lcAppDelegate, "app-delegate")
+
+namespace vantor::app {
+
+namespace {
+
+void logOnce(const QString &message)
+{
+    qCInfo(lcAppDelegate).noquote()
+            << platform::LogLine(QStringLiteral("app-delegate"), message).text();
+}
+
+// Sees every window that is about to close and hands it to the delegate.
+class WindowCloseFilter : public QObject
+{
+public:
+    explicit WindowCloseFilter(AppDelegate *delegate)
+        : m_delegate(delegate)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWindowType() && m_delegate)
+            m_delegate->handleWindowWillClose();
+        return false;
+    }
+
+private:
+    QPointer<AppDelegate> m_delegate;
+};
+
+QCoro::Task<> resumeMeetingJobs()
+{
+    meeting::MeetingController::shared().connectMeetingJobPipeline();
+    meeting::MeetingTranscriptionJobStore &store = meeting::MeetingTranscriptionJobStore::shared();
+    QCoro::Task<> resumed = store.resumeAfterLaunch();
+    co_await std::move(resumed);
+    meeting::MeetingTranscriptionJobProcessor::shared().resumePendingJobs(store);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+    if (!m_env.defaults)
+        m_env.defaults = &platform::Defaults::standard();
+    if (!m_env.notifications)
+        m_env.notifications = &platform::AppNotifications::shared();
+    if (!m_env.underUnitTest)
+        m_env.underUnitTest = isUnitTestRun();
+    if (!m_env.now)
+        m_env.now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (m_env.enginePort <= 0)
+        m_env.enginePort = engine::enginePort();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+
+    // 1. The updater.
+    m_updater.startUpdater();
+    step(QStringLiteral("updater"));
+    // 2. Images sent from composers are kept a week.
+    if (m_env.purgeTemporaryImages)
+        m_env.purgeTemporaryImages(m_env.now());
+    step(QStringLiteral("purgeTemporaryImages"));
+    // 3. Desktop notifications need no permission here.
+    logOnce(QStringLiteral("notifications need no authorization on this desktop"));
+    step(QStringLiteral("notifications"));
+    // 4. The unread badge starts at zero.
+    NotificationBadgeCenter &badge = NotificationBadgeCenter::shared();
+    badge.startObserving();
+    badge.clear();
+    step(QStringLiteral("badge"));
+    // 5. Keep-awake.
+    platform::KeepAwakeManager::shared().setEnabled(
+            m_env.defaults->boolValue(QStringLiteral("preventComputerSleep"), false));
+    step(QStringLiteral("keepAwake"));
+    // 6. The island.
+    island::IslandController &islandController = island::IslandController::shared();
+    islandController.startObserving();
+    islandController.reconcile();
+    step(QStringLiteral("island"));
+    // 7. The quick panel's shortcuts.
+    QuickPanelController::shared().registerShortcuts();
+    step(QStringLiteral("quickPanelShortcuts"));
+    // 8. Voice.
+    voice::ZopController::shared().start();
+    step(QStringLiteral("voice"));
+    // 9. The Services entry; the desktop's list needs no refresh.
+    m_askVantor = std::make_unique<AskVantorService>();
+    m_askVantor->registerOnSessionBus();
+    logOnce(QStringLiteral("the services list needs no refresh on this desktop"));
+    step(QStringLiteral("services"));
+    // 10, 11. The tray item and the computer-use status item.
+    if (m_env.createStatusItem)
+        m_env.createStatusItem(m_updater);
+    step(QStringLiteral("statusItem"));
+    if (m_env.createComputerUseStatusItem)
+        m_env.createComputerUseStatusItem();
+    step(QStringLiteral("computerUseStatusItem"));
+    // 12. Screen changes.
+    observeScreens();
+    step(QStringLiteral("screenObserver"));
+    // 13. Meeting auto-detection.
+    meeting::MeetingController::shared().applyMeetingAutoDetectSetting(*m_env.defaults);
+    step(QStringLiteral("meetingAutoDetect"));
+    // 14. System sleep.
+    m_sleepObserver = connect(&platform::SystemSleepMonitor::shared(),
+                              &platform::SystemSleepMonitor::willSleep, this,
+                              &AppDelegate::handleSystemSleep);
+    step(QStringLiteral("sleepObserver"));
+    // 15. Meeting jobs a crash interrupted; not waited for.
+    if (!*m_env.underUnitTest) {
+        QTimer::singleShot(0, this, [] { resumeMeetingJobs(); });
+        step(QStringLiteral("meetingJobs"));
+    }
+    // 16. Window closing.
+    m_windowCloseFilter = std::make_unique<WindowCloseFilter>(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(m_windowCloseFilter.get());
+    step(QStringLiteral("windowCloseObserver"));
+    // 17. New-session requests.
+    m_newSessionObserver = connect(m_env.notifications, &platform::AppNotifications::vdNewSession,
+                                   this, &AppDelegate::bridgeNewSession);
+    step(QStringLiteral("newSessionBridge"));
+    // 18. The composer's focus.
+    m_composerFocused = false;
+    m_composerFocusObserver =
+            connect(m_env.notifications, &platform::AppNotifications::vdComposerFocusChanged, this,
+                    [this](bool focused) { m_composerFocused = focused; });
+    step(QStringLiteral("composerFocus"));
+    // 19. The composer key monitor is installed by the application before
+    // its first window (it filters every key press).
+    step(QStringLiteral("composerKeyMonitor"));
+}
+
+void AppDelegate::observeScreens()
+{
+    auto *app = qGuiApp;
+    if (!app)
+        return;
+    const auto watch = [this](QScreen *screen) {
+        m_screenObservers.append(connect(screen, &QScreen::geometryChanged, this,
+                                         &AppDelegate::handleScreenParametersChanged));
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    m_screenObservers.append(
+            connect(app, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+                watch(screen);
+                handleScreenParametersChanged();
+            }));
+    m_screenObservers.append(connect(app, &QGuiApplication::screenRemoved, this,
+                                     &AppDelegate::handleScreenParametersChanged));
+}
+
+void AppDelegate::stopObservingScreens()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_screenObservers))
+        disconnect(connection);
+    m_screenObservers.clear();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    // 1. Screen changes.
+    stopObservingScreens();
+    step(QStringLiteral("removeScreenObserver"));
+    // 2. Computer use.
+    if (m_env.tearDownComputerUse)
+        m_env.tearDownComputerUse();
+    step(QStringLiteral("tearDownComputerUse"));
+    // 3. System sleep.
+    disconnect(m_sleepObserver);
+    step(QStringLiteral("removeSleepObserver"));
+    // 4. Pending composer drafts reach the disk.
+    if (m_env.flushDrafts)
+        m_env.flushDrafts();
+    step(QStringLiteral("flushDrafts"));
+    // 5. Keep-awake ends.
+    platform::KeepAwakeManager::shared().setEnabled(false);
+    step(QStringLiteral("endKeepAwake"));
+    // 6. The voice process: at most 2 s.
+    voice::ZopProcessManager::shared().stop();
+    step(QStringLiteral("stopVoice"));
+    // 7. Tests leave the engine alone.
+    if (*m_env.underUnitTest)
+        return;
+    // 8. The supervisor's own bounded stop.
+    if (DaemonManager *supervisor = DaemonManager::current())
+        supervisor->stop();
+    step(QStringLiteral("stopSupervisor"));
+    // 9. Ask the engine to exit; at most a second.
+    sendShutdownRequest(m_env.enginePort, m_env.shutdownWaitMs);
+    step(QStringLiteral("shutdownRequest"));
+}
+
+void AppDelegate::sendShutdownRequest(int port, int waitMs)
+{
+    // Blocking on the GUI thread on purpose: the process is about to exit
+    // and nothing else runs. Every wait shares one deadline.
+    const QDeadlineTimer deadline(waitMs);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(int(qMax<qint64>(0, deadline.remainingTime()))))
+        return;
+    const QByteArray request = QByteArrayLiteral("POST /shutdown HTTP/1.1\r\nHost: 127.0.0.1:")
+            + QByteArray::number(port)
+            + QByteArrayLiteral("\r\nContent-Length: 0\r\nConnection: close\r\n");
+    QByteArray presence = qgetenv("VANTOR_LOCAL_PRESENCE_TOKEN");
+    const QByteArray headers = presence.isEmpty()
+            ? QByteArray()
+            : QByteArrayLiteral("X-Vantor-Local-Presence: ") + presence + QByteArrayLiteral("\r\n");
+    socket.write(request + headers + QByteArrayLiteral("\r\n"));
+    if (!socket.waitForBytesWritten(int(qMax<qint64>(0, deadline.remainingTime()))))
+        return;
+    // The answer is not read, only waited for.
+    socket.waitForReadyRead(int(qMax<qint64>(0, deadline.remainingTime())));
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    BackgroundModeManager::shared().bringToForeground(
+            [] { MainWindowCoordinator::shared().showMainWindow(); });
+    NotificationBadgeCenter::shared().clearIfUserIsLooking(true);
+    return true;
+}
+
+void AppDelegate::routeNotificationResponse(const QVariantMap &userInfo)
+{
+    ShellCommands::shared().routeNotificationClick(userInfo, NotificationBadgeCenter::shared());
+}
+
+void AppDelegate::handleScreenParametersChanged()
+{
+    island::IslandController::shared().screenParamsChanged();
+    if (m_env.screenParametersChanged)
+        m_env.screenParametersChanged();
+}
+
+void AppDelegate::handleSystemSleep()
+{
+    meeting::MeetingController &meetings = meeting::MeetingController::shared();
+    if (meetings.hasPendingStart()) {
+        meetings.cancelPendingStart();
+        return;
+    }
+    meeting::MeetingLifecycleCoordinator &lifecycle =
+            meeting::MeetingLifecycleCoordinator::shared();
+    lifecycle.apply(lifecycle.reducer.requestStop(meeting::MeetingStopReason::sleep));
+}
+
+void AppDelegate::handleWindowWillClose()
+{
+    QTimer::singleShot(0, this, [this] {
+        int visibleMainWindows = 0;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (!window->isVisible())
+                continue;
+            const bool isMain =
+                    window->property("windowIdentifier").toString() == mainWindowIdentifier
+                    || MainWindowCoordinator::canBecomeMain(window);
+            if (isMain)
+                ++visibleMainWindows;
+        }
+        BackgroundModeManager &background = BackgroundModeManager::shared();
+        if (visibleMainWindows == 0 && background.hideDockWhenWindowClosed()
+            && background.setPolicy)
+            background.setPolicy(ActivationPolicy::accessory);
+    });
+}
+
+void AppDelegate::bridgeNewSession(const QVariant &object)
+{
+    TaskWindowCoordinator::shared().open(
+            TaskWindowRequest::newSession(NewSessionInput::fromNotification(object)));
+}
+
+} // namespace vantor::app
