@@ -12,8 +12,13 @@ class QQmlApplicationEngine;
 
 namespace vantor {
 
+class AgentConfigCoordinator;
 class DaemonChatViewModel;
 class SessionHistory;
+
+namespace design {
+class ToastManager;
+}
 
 namespace platform {
 class Defaults;
@@ -38,6 +43,8 @@ public:
 
     DaemonChatViewModel &model() const { return *m_model; }
     platform::Defaults &defaults() const { return *m_defaults; }
+    AgentConfigCoordinator &agentConfigCoordinator() const { return *m_agentConfigCoordinator; }
+    design::ToastManager &toast() const { return *m_toast; }
 
     // Loads the window (qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml)
     // into `engine`; false when it failed.
@@ -47,6 +54,9 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<platform::Defaults> m_defaults;
     std::unique_ptr<SessionHistory> m_history;
+    // Every agent's default folder, read and written through the engine.
+    std::unique_ptr<AgentConfigCoordinator> m_agentConfigCoordinator;
+    std::unique_ptr<design::ToastManager> m_toast;
     std::unique_ptr<DaemonChatViewModel> m_model;
 };
 

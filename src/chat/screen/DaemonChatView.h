@@ -4,6 +4,7 @@
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/JumpToMessage.h"
+#include "chat/screen/TranscriptPage.h"
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/WebPayloads.h"
@@ -14,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -323,6 +325,28 @@ public:
     void installMainPageActions(MessageWebViewModel &model);
     void installSideChatPageActions(MessageWebViewModel &model);
 
+    // ---- Chat screen actions (DaemonChatViewPageActions.cpp): where the
+    // actions' page calls go, and the folder chooser before the first
+    // message.
+    // The page a page model's script calls go to; by default its
+    // coordinator. Tests record the calls.
+    using ActionPageFactory =
+            std::function<std::shared_ptr<TranscriptPage>(MessageWebViewModel *model)>;
+    void setActionPageFactory(ActionPageFactory factory)
+    {
+        m_actionPageFactory = std::move(factory);
+    }
+    std::shared_ptr<TranscriptPage> actionPage(MessageWebViewModel *model) const;
+    // The composer's folder button: asks the screen's folder chooser
+    // (workFolderChooserRequested) while the task has no conversation yet.
+    Q_INVOKABLE void pickWorkFolder();
+    // The folder chooser's OK: the folder the first message will run in.
+    Q_INVOKABLE void chooseWorkFolder(const QUrl &folder);
+Q_SIGNALS:
+    void workFolderChooserRequested();
+
+public:
+
 Q_SIGNALS:
     void viewModelChanged();
     void acceptsProcessCommandsChanged();
@@ -398,6 +422,8 @@ private:
     QList<TaskInspectorSource> m_cachedInspectorSources;
     double m_screenWidth = 0;
     std::optional<double> m_liveInspectorWidth;
+    // Chat screen actions.
+    ActionPageFactory m_actionPageFactory;
 };
 
 } // namespace vantor
