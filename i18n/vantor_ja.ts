@@ -1447,5 +1447,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Project folder switched to %1</source>
         <translation>プロジェクトフォルダを %1 に切り替えました</translation>
     </message>
+    <message id="Resources.Toast.ImageCopied">
+        <source>Image copied</source>
+        <translation>画像をコピーしました</translation>
+    </message>
+    <message id="Resources.Toast.URLCopied">
+        <source>Link copied</source>
+        <translation>リンクをコピーしました</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Project folder switched to %1</source>
         <translation>项目文件夹已切换到 %1</translation>
     </message>
+    <message id="Resources.Toast.ImageCopied">
+        <source>Image copied</source>
+        <translation>已复制图片</translation>
+    </message>
+    <message id="Resources.Toast.URLCopied">
+        <source>Link copied</source>
+        <translation>已复制链接</translation>
+    </message>
 </context>
 </TS>

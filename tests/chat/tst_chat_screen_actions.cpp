@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +48,11 @@ MessageTextAnchor anchor(const QString &id, const QString &text = u"the passage"
     a.selectedText = text;
     a.endOffset = text.size();
     return a;
+}
+
+QString branchToast()
+{
+    return qtTrId("Conversation.Branch.Toast");
 }
 
 QStringList toastTexts(const design::ToastManager &toast)
@@ -91,9 +95,7 @@ class TestChatScreenActions : public QObject
         m_view = std::make_unique<DaemonChatView>(m_model.get(), m_defaults.get());
         m_view->setToast(m_toast.get());
         m_view->setExternalWebViewModel(m_page.get());
-        m_view->setActionPageFactory([recorder = m_recorder](MessageWebViewModel *) {
-            return std::static_pointer_cast<TranscriptPage>(recorder);
-        });
+        m_view->setPage(m_recorder);
         m_view->setOnApprovalResolved([this](const QString &id) { m_resolved.append(id); });
         m_view->installMainPageActions(*m_page);
     }
@@ -224,6 +226,7 @@ private Q_SLOTS:
     {
         model().setMessages(
                 {chattest::approvalCard(u"ap-1"_qs), chattest::questionCard(u"qu-1"_qs)});
+        page().messages = model().messages();
         QVERIFY(!page().approvalResolvedProvider(u"ap-1"_qs));
         QVERIFY(!page().questionResolvedProvider(u"qu-1"_qs));
         QVERIFY(page().showsOpenApproval(u"ap-1"_qs));
@@ -250,8 +253,14 @@ private Q_SLOTS:
         const QStringList log = m_recorder->take();
         QVERIFY(log.contains(u"js setStreamingState(true)"_qs));
         QVERIFY(log.filter(u"js setProcessingIndicator(false, "_qs).size() == 1);
-        QVERIFY(log.indexOf(u"js setStreamingState(true)"_qs)
-                < log.indexOf(QRegularExpression(u"^js setProcessingIndicator"_qs)));
+        const auto at = [&](const QString &start) {
+            return std::find_if(log.cbegin(), log.cend(),
+                                [&](const QString &line) { return line.startsWith(start); })
+                    - log.cbegin();
+        };
+        // The agent first, then the streaming state, then the indicator.
+        QVERIFY(at(u"js setAgentType("_qs) < at(u"js setStreamingState("_qs));
+        QVERIFY(at(u"js setStreamingState("_qs) < at(u"js setProcessingIndicator("_qs));
     }
 
     void mirrorsNotifyOnlyOnChange()
@@ -374,10 +383,12 @@ private Q_SLOTS:
         page().onRetry(u"nothing-here"_qs);
         page().onEdit(u"nothing-here"_qs, u"x"_qs);
         QTest::qWait(100);
-        QVERIFY(stub().requests(u"/message"_qs).isEmpty());
+        QVERIFY(stub().requests(u"/sessions/S/edit"_qs).isEmpty());
         page().onRetry(first.id);
-        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/message"_qs).isEmpty(), 5000);
-        QCOMPARE(messageBodies().first().value(u"text"_qs).toString(), first.content);
+        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/sessions/S/edit"_qs).isEmpty(), 5000);
+        const QByteArray edit =
+                QJsonDocument(bodyOf(stub().lastRequest(u"/sessions/S/edit"_qs))).toJson();
+        QVERIFY2(edit.contains(first.content.toUtf8()), edit.constData());
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 10000);
     }
 
@@ -397,7 +408,7 @@ private Q_SLOTS:
         // The error toast's clearing of `error` does not make it a success.
         model().setError(std::nullopt);
         QTest::qWait(200);
-        QVERIFY(!toastTexts(*m_toast).contains(u"New chat created with context"_qs));
+        QVERIFY(!toastTexts(*m_toast).contains(branchToast()));
         QCOMPARE(model().currentSessionID(), OptionalString(u"S"_qs));
 
         // Not offered at a message that cannot be branched: nothing is asked.
@@ -410,7 +421,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"S-fork-"_qs),
                                  5000);
-        QTRY_COMPARE(toastTexts(*m_toast).count(u"New chat created with context"_qs), 1);
+        QTRY_COMPARE(toastTexts(*m_toast).count(branchToast()), 1);
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/S/fork"_qs)).value(u"target_agent"_qs),
                  QJsonValue(u"default"_qs));
     }
@@ -451,6 +462,7 @@ private Q_SLOTS:
     void refusedApprovalLeavesThePageAlone()
     {
         model().setMessages({chattest::approvalCard(u"ap-2"_qs)});
+        page().messages = model().messages();
         stub().failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"no\"}");
         page().onApproval(u"ap-2"_qs, u"deny"_qs);
         QTRY_COMPARE(stub().requests(u"/approval"_qs).size(), 1);
@@ -505,7 +517,9 @@ private Q_SLOTS:
         // and the composer empties, the branch opens with its toast.
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->log.contains(u"update question-qu-3"_qs), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!messageBodies().isEmpty(), 5000);
-        QVERIFY(messageBodies().first().value(u"text"_qs).toString().endsWith(u"Tighten this"_qs));
+        const QString sent = messageBodies().first().value(u"text"_qs).toString();
+        QVERIFY2(sent.startsWith(u"<vantor_replies>"_qs) && sent.endsWith(u"Tighten this"_qs),
+                 qPrintable(sent));
         QTRY_VERIFY_WITH_TIMEOUT(
                 std::any_of(injections.cbegin(), injections.cend(),
                             [&](const QList<QVariant> &) {
@@ -516,7 +530,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"S-fork-"_qs),
                                  10000);
-        QTRY_COMPARE(toastTexts(*m_toast).count(u"New chat created with context"_qs), 1);
+        QTRY_COMPARE(toastTexts(*m_toast).count(branchToast()), 1);
         QVERIFY(m_resolved.isEmpty());
         QVERIFY(m_view->replyAnchors().isEmpty());
     }

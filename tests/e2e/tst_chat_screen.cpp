@@ -4,8 +4,10 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/ChatScreenSample.h"
+#include "chat/composer/ComposerShortcuts.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
+#include "chat/status/StreamingStatusRows.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
@@ -91,6 +93,42 @@ class TestChatScreen : public QObject
         QTRY_COMPARE(composerText(), text);
     }
     void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseMove(m_window, centre.toPoint());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // What the run-status line of the conversation on screen shows, in short:
+    // the tools' states (R running, C completed, D denied), then the other
+    // rows that are shown.
+    QString statusLine()
+    {
+        const auto status = model().visibleStreamingStatus();
+        if (!status)
+            return {};
+        QString tools;
+        for (const auto &tool : status->toolStatuses) {
+            using State = DaemonChatViewModel::ToolRunStatus;
+            tools += tool.status == State::running    ? u'R'
+                    : tool.status == State::completed ? u'C'
+                                                      : u'D';
+        }
+        const StreamingStatusRows rows = StreamingStatusRows::of(*status);
+        QStringList parts {tools};
+        if (rows.cloudAgents)
+            parts.append(u"agents"_qs);
+        if (rows.taskProgress)
+            parts.append(u"progress"_qs);
+        if (rows.retryRow)
+            parts.append(u"retry"_qs);
+        else if (rows.activity)
+            parts.append(u"activity"_qs);
+        return parts.join(u' ');
+    }
+    int requestCount(const QString &path) { return int(m_stub->requests(path).size()); }
 
     bool scriptsContain(const QString &part, const QString &also = {}) const
     {
@@ -292,6 +330,90 @@ private Q_SLOTS:
                                         && script.endsWith(target);
                             }),
                 15000);
+    }
+
+    void runStatusLineAndQueuedDrafts()
+    {
+        storeSession(u"status"_qs, 1);
+        open(u"status"_qs);
+        waitForPage();
+        // Every change of the line, as the events arrive.
+        QStringList seen;
+        const QMetaObject::Connection watch =
+                connect(&model(), &DaemonChatViewModel::streamingStatusChanged, this, [&] {
+                    const QString line = statusLine();
+                    if (!line.isEmpty() && (seen.isEmpty() || seen.constLast() != line))
+                        seen.append(line);
+                });
+        type(u"Compare the pricing pages [status]"_qs);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(model().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(statusLine().endsWith(u"retry"_qs), 15000);
+        disconnect(watch);
+        // One row after another, each with its own event.
+        const QStringList expected {
+                u"R"_qs,
+                u"RR"_qs,
+                u"RC"_qs,
+                u"RCR"_qs,
+                u"RCD"_qs,
+                u"RCD agents activity"_qs,
+                u"RCD agents progress activity"_qs,
+                u"RCD agents progress retry"_qs,
+        };
+        qsizetype at = 0;
+        for (const QString &line : std::as_const(seen)) {
+            if (at < expected.size() && line == expected.at(at))
+                ++at;
+        }
+        QVERIFY2(at == expected.size(), qPrintable(seen.join(u" | "_qs)));
+
+        // The line on screen: three tools, the sub-agent, the progress and
+        // the retry line, without the run-state subtitle.
+        QQuickItem *line = visibleItem(root(), u"StreamingStatusView"_qs);
+        QVERIFY(line);
+        QTRY_VERIFY(visibleItem(line, u"toolList"_qs));
+        QVERIFY(visibleItem(line, u"cloudAgentRow"_qs));
+        QVERIFY(visibleItem(line, u"taskProgress"_qs));
+        QVERIFY(visibleItem(line, u"retryRow"_qs));
+        QVERIFY(!visibleItem(line, u"RunStateSubtitle"_qs));
+
+        // A message sent meanwhile waits in a queued row.
+        type(u"Also check the invoices"_qs);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(visibleItem(root(), u"QueuedDraftRow"_qs));
+        QTRY_COMPARE(composerText(), QString());
+        QTRY_VERIFY(ComposerKeyState::shared().canPopQueue());
+
+        // Up in the composer takes it back.
+        const int retractsBefore = requestCount(u"/inject/retract"_qs);
+        QVERIFY(editor() && editor()->hasActiveFocus());
+        press(Qt::Key_Up);
+        QTRY_COMPARE(composerText(), u"Also check the invoices"_qs);
+        QTRY_VERIFY(!visibleItem(root(), u"QueuedDraftRow"_qs));
+        QTRY_VERIFY(!ComposerKeyState::shared().canPopQueue());
+        QTRY_VERIFY(requestCount(u"/inject/retract"_qs) > retractsBefore);
+
+        // Queued again, then removed with its button.
+        press(Qt::Key_Return);
+        QTRY_VERIFY(visibleItem(root(), u"QueuedDraftRow"_qs));
+        const int retractsThen = requestCount(u"/inject/retract"_qs);
+        click(visibleItem(root(), u"queuedDraftRemove"_qs));
+        QTRY_VERIFY(!visibleItem(root(), u"QueuedDraftRow"_qs));
+        QTRY_VERIFY(requestCount(u"/inject/retract"_qs) > retractsThen);
+
+        // A channel message for the session shows the external notice.
+        QVERIFY(!visibleItem(root(), u"externalQueueNotice"_qs));
+        m_stub->controlCall("POST", u"/control/channel/queue"_qs,
+                            QJsonDocument(QJsonObject {{u"session_id"_qs, u"status"_qs},
+                                                       {u"agent"_qs, u"main"_qs},
+                                                       {u"source"_qs, u"slack"_qs},
+                                                       {u"text"_qs, u"Ship it on Friday"_qs}})
+                                    .toJson(QJsonDocument::Compact));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"externalQueueNotice"_qs), 10000);
+        QQuickItem *row = visibleItem(root(), u"externalQueuedRow"_qs);
+        QVERIFY(row);
+        QVERIFY(model().isSending());
     }
 
     void unconfirmedRenderShowsFailureAndReloadRecovers()

@@ -6,6 +6,7 @@
 #include "design/theme/Theme.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/history/SessionHistory.h"
+#include "engine/streams/EventStreamClient.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,11 @@ ChatScreenHost::ChatScreenHost(const QString &engineHome, QObject *parent)
     m_model->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
 }
 
-ChatScreenHost::~ChatScreenHost() = default;
+ChatScreenHost::~ChatScreenHost()
+{
+    if (m_events)
+        m_events->shutdown();
+}
 
 bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
 {
@@ -45,7 +50,14 @@ bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
             {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_model.get())},
              {QStringLiteral("toast"), QVariant::fromValue<QObject *>(m_toast.get())}});
     engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty())
+        return false;
+    if (!m_events) {
+        m_events = std::make_unique<EventStreamClient>(QStringLiteral("chat-screen-sample"));
+        m_model->subscribeToEngineEvents(m_events.get());
+        m_events->start();
+    }
+    return true;
 }
 
 namespace {
@@ -105,6 +117,14 @@ QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString tex
     co_await std::move(send);
 }
 
+QCoro::Task<> queueBehindTurn(QPointer<DaemonChatViewModel> model, QString text)
+{
+    if (!model || !model->isSending())
+        co_return;
+    auto queue = model->enqueueDraftMessage(std::move(text));
+    co_await std::move(queue);
+}
+
 } // namespace
 
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments)
@@ -130,6 +150,12 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
             sendAt >= 0 && sendAt + 1 < arguments.size() ? arguments.at(sendAt + 1) : QString();
     // Runs on its own; the window shows what the model does.
     selectMainAndSend(&host.model(), text);
+    const qsizetype queueAt = arguments.indexOf(QStringLiteral("--sample-queue"));
+    if (queueAt >= 0 && queueAt + 1 < arguments.size()) {
+        QPointer<DaemonChatViewModel> model = &host.model();
+        const QString queued = arguments.at(queueAt + 1);
+        QTimer::singleShot(4500, &host, [model, queued] { queueBehindTurn(model, queued); });
+    }
     const int status = QCoreApplication::exec();
     stub.terminate();
     stub.waitForFinished(3000);

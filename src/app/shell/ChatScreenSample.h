@@ -14,6 +14,7 @@ namespace vantor {
 
 class AgentConfigCoordinator;
 class DaemonChatViewModel;
+class EventStreamClient;
 class SessionHistory;
 
 namespace design {
@@ -47,7 +48,8 @@ public:
     design::ToastManager &toast() const { return *m_toast; }
 
     // Loads the window (qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml)
-    // into `engine`; false when it failed.
+    // into `engine` and follows the engine's global events (channel messages,
+    // runs of other sessions); false when the window failed.
     bool showWindow(QQmlApplicationEngine &engine);
 
 private:
@@ -58,11 +60,13 @@ private:
     std::unique_ptr<AgentConfigCoordinator> m_agentConfigCoordinator;
     std::unique_ptr<design::ToastManager> m_toast;
     std::unique_ptr<DaemonChatViewModel> m_model;
+    std::unique_ptr<EventStreamClient> m_events;
 };
 
 // --chat-screen-sample: starts orlo-stub (ORLO_STUB_BIN, else the one built
 // beside the application), hosts the screen over it with the agent "main"
-// selected, and with --sample-send TEXT sends TEXT once the agents are in.
+// selected, and with --sample-send TEXT sends TEXT once the agents are in;
+// --sample-queue TEXT then queues TEXT behind that turn 4.5 s later.
 // --sample-dark starts in the dark appearance. Returns the exit code.
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments);
 

@@ -156,28 +156,11 @@ ColumnLayout {
     }
 
     // 6 and 7. Messages queued from outside, then the user's queued drafts.
-    ColumnLayout {
+    QueueNotices {
         objectName: "QueueNotices"
         Layout.fillWidth: true
-        // A nested layout would take a share of the free height otherwise.
-        Layout.fillHeight: false
-        spacing: 0
-        Item {
-            objectName: "externalQueueNotice"
-            visible: column.view.showsExternalQueueNotice
-            Layout.fillWidth: true
-            Layout.leftMargin: column.standardPadding
-            Layout.rightMargin: column.standardPadding
-            Layout.bottomMargin: 4
-        }
-        Item {
-            objectName: "queuedDraftsNotice"
-            visible: column.view.showsQueuedDrafts
-            Layout.fillWidth: true
-            Layout.leftMargin: column.standardPadding
-            Layout.rightMargin: column.standardPadding
-            Layout.bottomMargin: 4
-        }
+        Layout.preferredHeight: implicitHeight
+        viewModel: column.viewModel
     }
 
     // 8. The composer; the new-session pane carries its own.
@@ -215,6 +198,13 @@ ColumnLayout {
                 target: composer
                 property: "pendingImageInjection"
                 value: column.view.pendingImageInjection
+            }
+            // The text item whose input method composition holds back the
+            // hiding of the stop button.
+            Binding {
+                target: column.view
+                property: "composerEditor"
+                value: composer.pane.editor
             }
             onFocusedChanged: {
                 if (column.view.composerFocused !== focused)

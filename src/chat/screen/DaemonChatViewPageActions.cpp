@@ -238,8 +238,8 @@ std::shared_ptr<TranscriptPage> DaemonChatView::actionPage(MessageWebViewModel *
 {
     if (!model)
         return nullptr;
-    if (m_actionPageFactory)
-        return m_actionPageFactory(model);
+    if (m_testPage && model == activeWebViewModel())
+        return m_testPage;
     return std::make_shared<CoordinatorTranscriptPage>(model);
 }
 
@@ -261,7 +261,7 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         view->setIsImagePreviewOpen(false);
         if (!chat)
             return;
-        // PENDING-REACT view->handleSelectedAgentChange(chat->selectedAgent());
+        view->handleSelectedAgentChange(chat->selectedAgent());
         const std::shared_ptr<TranscriptPage> transcript = view->actionPage(page);
         if (!transcript || !transcript->isAttached())
             return;

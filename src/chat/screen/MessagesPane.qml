@@ -72,10 +72,17 @@ Item {
                 }
             }
 
-            Item {
-                objectName: "StreamingStatusView"
+            // The run-status line of the turn on screen.
+            StreamingStatusView {
                 Layout.fillWidth: true
-                visible: pane.showsRunStatusLine
+                Layout.preferredHeight: visible ? implicitHeight : 0
+                visible: pane.showsRunStatusLine && statusFeed.hasStatus
+                status: statusFeed.status
+                viewModel: root.viewModel
+                StreamingStatusFeed {
+                    id: statusFeed
+                    viewModel: root.viewModel
+                }
             }
         }
 
