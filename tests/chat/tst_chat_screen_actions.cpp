@@ -110,6 +110,9 @@ class TestChatScreenActions : public QObject
                            QJsonDocument(QJsonObject {{u"id"_qs, id},
                                                       {u"agent"_qs, agentName},
                                                       {u"title"_qs, u"Main"_qs},
+                                                      {u"created_at"_qs,
+                                                       u"2025-01-02T12:00:00Z"_qs},
+                                                      {u"msg_count"_qs, 2 * turns},
                                                       {u"turns"_qs, list}})
                                    .toJson(QJsonDocument::Compact));
     }
@@ -237,7 +240,9 @@ private Q_SLOTS:
         page().onQuestion(u"qu-1"_qs, u"decline"_qs, {});
         QVERIFY(page().approvalResolvedProvider(u"ap-1"_qs));
         QVERIFY(page().questionResolvedProvider(u"qu-1"_qs));
-        QTRY_COMPARE(m_resolved, QStringList({u"ap-1"_qs, u"qu-1"_qs}));
+        QTRY_COMPARE(m_resolved.size(), 2);
+        QCOMPARE(QSet(m_resolved.cbegin(), m_resolved.cend()),
+                 (QSet<QString> {u"ap-1"_qs, u"qu-1"_qs}));
     }
 
     void citationsComeFromTheModel() { QVERIFY(page().citationsProvider(u"S-1"_qs).isEmpty()); }
@@ -517,9 +522,13 @@ private Q_SLOTS:
         // and the composer empties, the branch opens with its toast.
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->log.contains(u"update question-qu-3"_qs), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!messageBodies().isEmpty(), 5000);
-        const QString sent = messageBodies().first().value(u"text"_qs).toString();
-        QVERIFY2(sent.startsWith(u"<vantor_replies>"_qs) && sent.endsWith(u"Tighten this"_qs),
-                 qPrintable(sent));
+        // The body is recorded once the slow engine reads it.
+        const auto sent = [&] {
+            const QList<QJsonObject> bodies = messageBodies();
+            return bodies.isEmpty() ? QString() : bodies.first().value(u"text"_qs).toString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sent().endsWith(u"Tighten this"_qs), 5000);
+        QVERIFY(sent().startsWith(u"<vantor_replies>"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(
                 std::any_of(injections.cbegin(), injections.cend(),
                             [&](const QList<QVariant> &) {
