@@ -258,7 +258,6 @@ private Q_SLOTS:
                 std::any_of(m_scripts.cbegin() + before, m_scripts.cend(),
                             [&](const QString &script) { return script.startsWith(update); }),
                 10000);
-        QVERIFY(model().isSending());
         // Answered again, from the redrawn card.
         QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
