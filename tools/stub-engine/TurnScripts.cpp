@@ -1,6 +1,6 @@
 #include "TurnScripts.h"
 
-#include "StatusWords.h"
+#include "LongTurnWord.h"
 #include "SuggestionWords.h"
 #include "TurnEventWords.h"
 
@@ -21,7 +21,7 @@ const std::vector<PromptWord> &promptWords()
             {"[question]", addQuestionSteps},
             {"[cloud]", addCloudSteps},
             {"[suggest]", addSuggestionSteps},
-            {"[status]", addStatusSteps},
+            {"[long]", addLongTurnSteps},
     };
     return words;
 }

@@ -65,8 +65,10 @@ private:
 
 // --chat-screen-sample: starts orlo-stub (ORLO_STUB_BIN, else the one built
 // beside the application), hosts the screen over it with the agent "main"
-// selected, and with --sample-send TEXT sends TEXT once the agents are in;
-// --sample-queue TEXT then queues TEXT behind that turn 4.5 s later.
+// selected, and with --sample-send TEXT sends TEXT once the agents are in.
+// --sample-status-run plays a run of a stored session while another is shown,
+// opens it while the run goes on (its run-status line filled) and queues the
+// --sample-queue TEXT behind it.
 // --sample-dark starts in the dark appearance. Returns the exit code.
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments);
 

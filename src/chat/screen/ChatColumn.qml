@@ -159,6 +159,9 @@ ColumnLayout {
     QueueNotices {
         objectName: "QueueNotices"
         Layout.fillWidth: true
+        // As wide as the composer under it.
+        Layout.maximumWidth: column.contentWidth + 2 * column.standardPadding
+        Layout.alignment: Qt.AlignHCenter
         Layout.preferredHeight: implicitHeight
         viewModel: column.viewModel
     }

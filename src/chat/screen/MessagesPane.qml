@@ -74,7 +74,11 @@ Item {
 
             // The run-status line of the turn on screen.
             StreamingStatusView {
+                // Under the transcript's readable width, centred, so that it
+                // lines up with the messages' text.
                 Layout.fillWidth: true
+                Layout.maximumWidth: 820
+                Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: visible ? implicitHeight : 0
                 visible: pane.showsRunStatusLine && statusFeed.hasStatus
                 status: statusFeed.status
