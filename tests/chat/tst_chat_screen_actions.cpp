@@ -106,15 +106,15 @@ class TestChatScreenActions : public QObject
         for (int i = 0; i < turns; ++i)
             list.append(QJsonObject {{u"user"_qs, u"Question %1"_qs.arg(i)},
                                      {u"reply"_qs, u"Answer %1"_qs.arg(i)}});
-        stub().controlCall("POST", u"/control/sessions"_qs,
-                           QJsonDocument(QJsonObject {{u"id"_qs, id},
-                                                      {u"agent"_qs, agentName},
-                                                      {u"title"_qs, u"Main"_qs},
-                                                      {u"created_at"_qs,
-                                                       u"2025-01-02T12:00:00Z"_qs},
-                                                      {u"msg_count"_qs, 2 * turns},
-                                                      {u"turns"_qs, list}})
-                                   .toJson(QJsonDocument::Compact));
+        stub().controlCall(
+                "POST", u"/control/sessions"_qs,
+                QJsonDocument(QJsonObject {{u"id"_qs, id},
+                                           {u"agent"_qs, agentName},
+                                           {u"title"_qs, u"Main"_qs},
+                                           {u"created_at"_qs, u"2025-01-02T12:00:00Z"_qs},
+                                           {u"msg_count"_qs, 2 * turns},
+                                           {u"turns"_qs, list}})
+                        .toJson(QJsonDocument::Compact));
     }
     void seedAgent(const QJsonObject &agent)
     {

@@ -383,12 +383,9 @@ public:
     Q_INVOKABLE void pickWorkFolder();
     // The folder chooser's OK: the folder the first message will run in.
     Q_INVOKABLE void chooseWorkFolder(const QUrl &folder);
+
 Q_SIGNALS:
     void workFolderChooserRequested();
-
-public:
-
-Q_SIGNALS:
     void viewModelChanged();
     void acceptsProcessCommandsChanged();
     void ownsComposerKeyStateChanged();
