@@ -1424,6 +1424,30 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Tidying context…</source>
         <translation>Tidying context…</translation>
     </message>
+    <message id="Conversation.Branch.Toast">
+        <source>New chat created with context</source>
+        <translation>New chat created with context</translation>
+    </message>
+    <message id="Choose a project folder for this session">
+        <source>Choose a project folder for this session</source>
+        <translation>Choose a project folder for this session</translation>
+    </message>
+    <message id="Select">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetDefaultFolderMissing">
+        <source>This folder no longer exists, so it can&apos;t be the agent&apos;s default.</source>
+        <translation>This folder no longer exists, so it can&apos;t be the agent&apos;s default.</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetDefaultFailed">
+        <source>Couldn&apos;t save this folder as the agent&apos;s default.</source>
+        <translation>Couldn&apos;t save this folder as the agent&apos;s default.</translation>
+    </message>
+    <message id="Project folder switched to %1">
+        <source>Project folder switched to %1</source>
+        <translation>Project folder switched to %1</translation>
+    </message>
     <message id="Resources.Toast.ImageCopied">
         <source>Image copied</source>
         <translation>Image copied</translation>

@@ -1423,6 +1423,30 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Tidying context…</source>
         <translation>コンテキストを整理中…</translation>
     </message>
+    <message id="Conversation.Branch.Toast">
+        <source>New chat created with context</source>
+        <translation>コンテキストを引き継いだ新しいチャットを作成しました</translation>
+    </message>
+    <message id="Choose a project folder for this session">
+        <source>Choose a project folder for this session</source>
+        <translation>このセッションのプロジェクトフォルダを選択</translation>
+    </message>
+    <message id="Select">
+        <source>Select</source>
+        <translation>選択</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetDefaultFolderMissing">
+        <source>This folder no longer exists, so it can&apos;t be the agent&apos;s default.</source>
+        <translation>このフォルダは存在しないため、エージェントのデフォルトに設定できません。</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetDefaultFailed">
+        <source>Couldn&apos;t save this folder as the agent&apos;s default.</source>
+        <translation>このフォルダをエージェントのデフォルトとして保存できませんでした。</translation>
+    </message>
+    <message id="Project folder switched to %1">
+        <source>Project folder switched to %1</source>
+        <translation>プロジェクトフォルダを %1 に切り替えました</translation>
+    </message>
     <message id="Resources.Toast.ImageCopied">
         <source>Image copied</source>
         <translation>画像をコピーしました</translation>

@@ -1423,6 +1423,30 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Tidying context…</source>
         <translation>正在整理上下文…</translation>
     </message>
+    <message id="Conversation.Branch.Toast">
+        <source>New chat created with context</source>
+        <translation>已创建包含上下文的新对话</translation>
+    </message>
+    <message id="Choose a project folder for this session">
+        <source>Choose a project folder for this session</source>
+        <translation>为此会话选择项目文件夹</translation>
+    </message>
+    <message id="Select">
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetDefaultFolderMissing">
+        <source>This folder no longer exists, so it can&apos;t be the agent&apos;s default.</source>
+        <translation>此文件夹已不存在，无法设为智能体的默认文件夹。</translation>
+    </message>
+    <message id="Composer.ProjectFolder.SetDefaultFailed">
+        <source>Couldn&apos;t save this folder as the agent&apos;s default.</source>
+        <translation>无法将此文件夹保存为智能体的默认文件夹。</translation>
+    </message>
+    <message id="Project folder switched to %1">
+        <source>Project folder switched to %1</source>
+        <translation>项目文件夹已切换到 %1</translation>
+    </message>
     <message id="Resources.Toast.ImageCopied">
         <source>Image copied</source>
         <translation>已复制图片</translation>

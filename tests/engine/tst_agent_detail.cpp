@@ -577,6 +577,29 @@ private Q_SLOTS:
         QCOMPARE(writer->sentBodies.last(), parse(R"({"config":{"tools":{"allow":["x"]}}})"));
     }
 
+    void aConfigThatIsNotAnObjectIsNeverOverwritten()
+    {
+        auto writer = std::make_shared<FakeConfigWriter>();
+        writer->configs.insert(u"coder"_qs, value(R"(["kept","as","is"])"));
+        AgentConfigCoordinator coordinator(writer);
+        const auto refused = [&](QCoro::Task<> write) {
+            auto run = [](QCoro::Task<> task) -> QCoro::Task<bool> {
+                try {
+                    co_await std::move(task);
+                } catch (const AgentConfigShapeError &) {
+                    co_return true;
+                }
+                co_return false;
+            };
+            return wait(run(std::move(write)));
+        };
+        QVERIFY(refused(coordinator.setPersistedCWD(u"coder"_qs, u"/srv/x"_qs)));
+        QVERIFY(refused(coordinator.setPersistedCWD(u"coder"_qs, std::nullopt)));
+        QCOMPARE(writer->calls, QStringList({u"read coder"_qs, u"read coder"_qs}));
+        QCOMPARE(coordinator.state(u"coder"_qs), PersistedAgentCWDState::notFetched());
+        QCOMPARE(writer->configs.value(u"coder"_qs), value(R"(["kept","as","is"])"));
+    }
+
     void operationsOfOneAgentRunInOrder()
     {
         auto writer = std::make_shared<FakeConfigWriter>();

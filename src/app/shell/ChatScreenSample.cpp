@@ -2,7 +2,9 @@
 
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "design/feedback/ToastManager.h"
 #include "design/theme/Theme.h"
+#include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Defaults.h"
@@ -31,8 +33,10 @@ ChatScreenHost::ChatScreenHost(const QString &engineHome, QObject *parent)
     , m_defaults(std::make_unique<platform::Defaults>(
               m_folder.filePath(QStringLiteral("defaults.ini"))))
     , m_history(std::make_unique<SessionHistory>(engineHome))
+    , m_agentConfigCoordinator(std::make_unique<AgentConfigCoordinator>(DaemonClient()))
+    , m_toast(std::make_unique<design::ToastManager>())
     , m_model(std::make_unique<DaemonChatViewModel>(
-              nullptr, m_history.get(), nullptr, nullptr,
+              m_agentConfigCoordinator.get(), m_history.get(), nullptr, nullptr,
               DaemonChatViewModel::Environment {
                       m_defaults.get(), nullptr, m_folder.filePath(QStringLiteral("Dadeziz")), {}}))
 {
@@ -50,7 +54,8 @@ ChatScreenHost::~ChatScreenHost()
 bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
 {
     engine.setInitialProperties(
-            {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_model.get())}});
+            {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_model.get())},
+             {QStringLiteral("toast"), QVariant::fromValue<QObject *>(m_toast.get())}});
     engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return false;

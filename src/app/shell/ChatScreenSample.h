@@ -12,9 +12,14 @@ class QQmlApplicationEngine;
 
 namespace vantor {
 
+class AgentConfigCoordinator;
 class DaemonChatViewModel;
 class EventStreamClient;
 class SessionHistory;
+
+namespace design {
+class ToastManager;
+}
 
 namespace platform {
 class Defaults;
@@ -39,6 +44,8 @@ public:
 
     DaemonChatViewModel &model() const { return *m_model; }
     platform::Defaults &defaults() const { return *m_defaults; }
+    AgentConfigCoordinator &agentConfigCoordinator() const { return *m_agentConfigCoordinator; }
+    design::ToastManager &toast() const { return *m_toast; }
 
     // Loads the window (qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml)
     // into `engine` and follows the engine's global events (channel messages,
@@ -49,6 +56,9 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<platform::Defaults> m_defaults;
     std::unique_ptr<SessionHistory> m_history;
+    // Every agent's default folder, read and written through the engine.
+    std::unique_ptr<AgentConfigCoordinator> m_agentConfigCoordinator;
+    std::unique_ptr<design::ToastManager> m_toast;
     std::unique_ptr<DaemonChatViewModel> m_model;
     std::unique_ptr<EventStreamClient> m_events;
 };

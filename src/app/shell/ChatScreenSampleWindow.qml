@@ -18,6 +18,8 @@ Window {
 
     // The chat session model (DaemonChatViewModel), given by the host.
     property var viewModel: null
+    // The window's toasts, given by the host.
+    property ToastManager toast: null
     readonly property alias screen: chatScreen
 
     ChatScreen {
@@ -25,6 +27,7 @@ Window {
         objectName: "chatScreen"
         anchors.fill: parent
         viewModel: window.viewModel
+        toast: window.toast
         acceptsProcessCommands: true
         ownsComposerKeyState: true
         skillRecommendationCard: Component { SkillRecommendationCard {} }

@@ -1494,7 +1494,24 @@ public:
     bool searchResultPassesStatusFilter(const SearchResult &result,
                                         const StringSet &inProgressSessionIDs) const;
     bool canBranchConversation(const QString &messageID) const;
-    QCoro::Task<> branchConversation(QString messageID, OptionalString targetAgent = std::nullopt);
+    // Success once the engine forked the session and the branch is open;
+    // else the engine's error, or BranchUnavailableError when there was
+    // nothing to ask the engine.
+    QCoro::Task<AnswerOutcome> branchConversation(QString messageID,
+                                                  OptionalString targetAgent = std::nullopt);
+
+    // ==== Chat screen actions: what the screen's transcript and composer
+    // actions need of the model beyond its operations.
+    // A branch the model did not ask the engine for: the engine lacks
+    // conversation context actions, no session is on screen, or the
+    // message cannot be branched at.
+    class BranchUnavailableError : public Error
+    {
+    public:
+        BranchUnavailableError();
+    };
+    // Forgets the composer draft kept under `key`, in memory and in storage.
+    void forgetComposerDraft(const QString &key);
 
 private:
     // What deleting a session clears besides its transcript.

@@ -140,16 +140,20 @@ bool DaemonChatViewModel::canBranchConversation(const QString &messageID) const
     return next == m_messages.cend() || next->author.id == u"local";
 }
 
-QCoro::Task<> DaemonChatViewModel::branchConversation(QString messageID, OptionalString targetAgent)
+QCoro::Task<DaemonChatViewModel::AnswerOutcome>
+DaemonChatViewModel::branchConversation(QString messageID, OptionalString targetAgent)
 {
+    const auto unavailable = [] {
+        return AnswerOutcome {std::make_exception_ptr(BranchUnavailableError())};
+    };
     if (!m_supportsConversationContextActions || !m_currentSessionID)
-        co_return;
+        co_return unavailable();
     const QString sessionID = *m_currentSessionID;
     if (!canBranchConversation(messageID))
-        co_return;
+        co_return unavailable();
     const std::optional<qint64> position = branchPosition(messageID);
     if (!position)
-        co_return;
+        co_return unavailable();
     const OptionalString agent = activeAgentName();
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
@@ -164,14 +168,16 @@ QCoro::Task<> DaemonChatViewModel::branchConversation(QString messageID, Optiona
             setError(error.errorCase() == DaemonClientError::Case::validation
                              ? conversationErrorMessage(error.code(), error.text())
                              : error.errorDescription());
-        co_return;
+        co_return AnswerOutcome {std::current_exception()};
     } catch (const std::exception &error) {
         if (self)
             setError(describeError(error));
-        co_return;
+        co_return AnswerOutcome {std::current_exception()};
     }
+    // The engine made the branch: it counts as made even when the screen
+    // cannot open it any more.
     if (!self)
-        co_return;
+        co_return AnswerOutcome {};
     OptionalString openAgent = targetAgent ? targetAgent : agent;
     if (openAgent && openAgent->isEmpty())
         openAgent.reset();
@@ -182,8 +188,9 @@ QCoro::Task<> DaemonChatViewModel::branchConversation(QString messageID, Optiona
     QCoro::Task<> opening = resumeSession(reply->sessionId, scope, noSearch, title);
     co_await std::move(opening);
     if (!self)
-        co_return;
+        co_return AnswerOutcome {};
     co_await reloadSidebarSessions();
+    co_return AnswerOutcome {};
 }
 
 } // namespace vantor

@@ -175,6 +175,8 @@ ColumnLayout {
             composerStopButtonVisible: column.view.composerStopButtonVisible
             ownsComposerKeyState: column.view.ownsComposerKeyState
             replyAnchors: column.view.replyAnchors
+            toast: column.view.toast
+            onPickWorkFolder: column.view.pickWorkFolder()
             // Two-way: the pane writes these itself, so they are fed by
             // Binding elements and copied back on change.
             Binding {

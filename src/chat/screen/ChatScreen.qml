@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantor.Design
 import Vantor.Chat
@@ -130,6 +131,22 @@ Item {
         readonly property bool offersBack: chatView.sideChatReturnsToInspector
         function back() { chatView.sideChatBack() }
         function close() { chatView.sideChatClose() }
+    }
+
+    // The folder a new task runs in, chosen before its first message.
+    FolderDialog {
+        id: workFolderChooser
+        objectName: "workFolderChooser"
+        title: qsTrId("Choose a project folder for this session")
+        acceptLabel: qsTrId("Select")
+        modality: Qt.WindowModal
+        onAccepted: chatView.chooseWorkFolder(selectedFolder)
+    }
+    Connections {
+        target: chatView
+        function onWorkFolderChooserRequested() {
+            workFolderChooser.open()
+        }
     }
 
     // The session share sheet, opened by the toolbar's share item; it has

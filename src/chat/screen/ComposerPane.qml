@@ -27,6 +27,8 @@ Item {
     property int fixedLines: 0
     // Objects of id, messageId, selectedText, startOffset, endOffset, reply.
     property var replyAnchors: []
+    // Where the folder controls' toasts go; null skips them.
+    property ToastManager toast: null
 
     signal pickWorkFolder()
     signal selectAgent(var agent)
@@ -53,6 +55,7 @@ Item {
         hasMessagesForChrome: root.hasMessagesForChrome
         ownsComposerKeyState: root.ownsComposerKeyState
         replyAnchors: root.replyAnchors
+        toast: root.toast
         editor: view.editor
         onClearReplyAnchorsRequested: root.clearReplyAnchors()
         onFocusedChanged: {
@@ -89,6 +92,7 @@ Item {
         acceptGhostHandler: () => logic.acceptGhostFromComposer()
         dismissGhostHandler: () => logic.dismissGhost()
         acceptReadyChangedHandler: (ready) => logic.acceptReadyChanged(ready)
+        folderDroppedHandler: (url) => logic.folderDropped(url)
 
         bottomLeadingAccessory: Component {
             RowLayout {
@@ -111,18 +115,28 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     path: logic.workFolderPath
                     origin: logic.workFolderOrigin
-                    canSetDefault: logic.supportsAgentDefaultCWD
+                    canSetDefault: logic.canSetDefaultWorkFolder
+                    isLocked: logic.workFolderLocked
                     onPick: root.pickWorkFolder()
+                    onRevert: logic.revertWorkFolder()
+                    onSetAsDefault: logic.setWorkFolderAsDefaultFromControl()
                 }
                 ComposerProjectPickerControl {
                     objectName: "ComposerProjectPickerControl"
                     // The composer sits at the foot of the screen: menus open upward.
                     arrowEdge: VdDropdown.Top
-                    visible: logic.projectsSupported
+                    visible: logic.showsProjectPicker
                     Layout.alignment: Qt.AlignVCenter
                     projects: logic.projects
                     selectedProjectID: logic.composeProjectID
                     onSelect: (projectID) => logic.selectProject(projectID)
+                    onOpen: logic.openProjectPicker()
+                }
+                ComposerProjectTag {
+                    objectName: "ComposerProjectTag"
+                    visible: logic.projectTag !== undefined && logic.projectTag !== null
+                    Layout.alignment: Qt.AlignVCenter
+                    project: visible ? logic.projectTag : ({})
                 }
             }
         }

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -371,7 +372,20 @@ public:
     void installMainPageActions(MessageWebViewModel &model);
     void installSideChatPageActions(MessageWebViewModel &model);
 
+    // ---- Chat screen actions (DaemonChatViewPageActions.cpp): where the
+    // actions' page calls go, and the folder chooser before the first
+    // message.
+    // The page a page model's script calls go to: its coordinator, or for
+    // the main page the tests' page (setPage).
+    std::shared_ptr<TranscriptPage> actionPage(MessageWebViewModel *model) const;
+    // The composer's folder button: asks the screen's folder chooser
+    // (workFolderChooserRequested) while the task has no conversation yet.
+    Q_INVOKABLE void pickWorkFolder();
+    // The folder chooser's OK: the folder the first message will run in.
+    Q_INVOKABLE void chooseWorkFolder(const QUrl &folder);
+
 Q_SIGNALS:
+    void workFolderChooserRequested();
     void viewModelChanged();
     void acceptsProcessCommandsChanged();
     void ownsComposerKeyStateChanged();
@@ -401,9 +415,6 @@ private:
     // The reactions to the model and to the screen's own state, in order.
     void installReactions();
     void installNotificationReactions();
-    // Until the page's actions are installed: a page that reports ready gets
-    // both indicators, and the page follows the theme.
-    void installInterimPageActions(MessageWebViewModel &model);
     // The page of the active transcript model when it has a coordinator
     // (or the tests' page); null otherwise.
     TranscriptPage *attachedPage() const;

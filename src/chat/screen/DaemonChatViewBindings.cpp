@@ -72,7 +72,6 @@ void DaemonChatView::bindTranscriptModels()
     syncBranchAgents();
 
     // 3. The main page's callbacks, each replacing the one before.
-    installInterimPageActions(main);
     installMainPageActions(main);
     QPointer<DaemonChatViewModel> guarded = m_viewModel;
     main.onContentRendered = [guarded](std::optional<qint64> generation) {
@@ -86,31 +85,6 @@ void DaemonChatView::bindTranscriptModels()
             guarded->markDocumentLoadFailed();
         else
             guarded->clearDocumentLoadFailure();
-    };
-}
-
-void DaemonChatView::installInterimPageActions(MessageWebViewModel &model)
-{
-    // A page that comes up while a reply streams is told so at once: the
-    // indicator calls made before it was ready were dropped.
-    QPointer<DaemonChatView> self(this);
-    model.onReady = [self] {
-        if (!self || !self->m_viewModel)
-            return;
-        self->handleSelectedAgentChange(self->m_viewModel->selectedAgent());
-        if (TranscriptPage *page = self->attachedPage()) {
-            page->callJS(TranscriptScripts::streamingState(self->m_viewModel->isSending()));
-            page->callJS(TranscriptScripts::processingIndicator(
-                    self->m_viewModel->visibleStreamingStatus().has_value()));
-        }
-    };
-    QPointer<MessageWebViewModel> page(&model);
-    model.rebuildTheme = [page] {
-        if (!page)
-            return;
-        page->themeJSON = design::ChatWebViewTheme::makeThemeJSON();
-        if (page->coordinator)
-            page->coordinator->applyTheme();
     };
 }
 

@@ -3,6 +3,7 @@
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/composer/ComposerModel.h"
 #include "chat/composer/ComposerShortcuts.h"
+#include "chat/screen/ComposerFolderRules.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "chat/transcript/TranscriptPayloadHelpers.h"
@@ -152,6 +153,7 @@ void DaemonComposerPane::connectModel()
     m_modelConnections.append(connect(store, &ProjectsStore::projectsChanged, this, projectsMoved));
     m_modelConnections.append(
             connect(store, &ProjectsStore::isSupportedChanged, this, projectsMoved));
+    connectFolderControls();
 }
 
 void DaemonComposerPane::onDraftKeyMaybeChanged()
@@ -392,12 +394,12 @@ QVariant DaemonComposerPane::selectedAgent() const
 
 QVariant DaemonComposerPane::workFolderPath() const
 {
-    return m_model ? optionalValue(m_model->workFolderSelection().path) : QVariant();
+    return m_model ? optionalValue(ComposerFolderRules::shownSelection(*m_model).path) : QVariant();
 }
 
 int DaemonComposerPane::workFolderOrigin() const
 {
-    return m_model ? int(m_model->workFolderSelection().origin) : 0;
+    return m_model ? int(ComposerFolderRules::shownSelection(*m_model).origin) : 0;
 }
 
 bool DaemonComposerPane::supportsAgentDefaultCWD() const

@@ -4,6 +4,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/ChatContent.h"
+#include "design/feedback/ToastManager.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <functional>
@@ -90,6 +92,16 @@ class DaemonComposerPane : public QObject
     // whether the engine keeps projects at all.
     Q_PROPERTY(QVariantList projects READ projects NOTIFY projectsChanged)
     Q_PROPERTY(bool projectsSupported READ projectsSupported NOTIFY projectsChanged)
+    // -- Folder and project controls.
+    // The working folder is fixed once the task is a conversation.
+    Q_PROPERTY(bool workFolderLocked READ workFolderLocked NOTIFY workFolderChanged)
+    Q_PROPERTY(bool canSetDefaultWorkFolder READ canSetDefaultWorkFolder NOTIFY workFolderChanged)
+    // A new task offers the project picker; a conversation shows its
+    // project's tag (a map of id, name, description and color), or nothing.
+    Q_PROPERTY(bool showsProjectPicker READ showsProjectPicker NOTIFY projectsChanged)
+    Q_PROPERTY(QVariant projectTag READ projectTag NOTIFY projectsChanged)
+    // Where the folder controls' toasts go; none skips them.
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
 
 public:
     using OptionalString = std::optional<QString>;
@@ -175,6 +187,26 @@ public:
     Q_INVOKABLE void acceptReadyChanged(bool ready);
     Q_INVOKABLE void selectProject(const QVariant &projectID);
 
+    // ---- Folder and project controls.
+    bool workFolderLocked() const;
+    bool canSetDefaultWorkFolder() const;
+    bool showsProjectPicker() const;
+    QVariant projectTag() const;
+    design::ToastManager *toast() const { return m_toast; }
+    void setToast(design::ToastManager *toast);
+    // The ad hoc folder's revert: the agent's default when it is known,
+    // else the standard folder.
+    Q_INVOKABLE void revertWorkFolder();
+    // Makes the ad hoc folder the agent's default on the engine; the folder
+    // becomes the agent's default here once that succeeded and nothing
+    // changed meanwhile.
+    QCoro::Task<> setWorkFolderAsDefault();
+    Q_INVOKABLE void setWorkFolderAsDefaultFromControl();
+    // A folder dropped on the composer of a new task becomes its folder.
+    Q_INVOKABLE void folderDropped(const QUrl &folder);
+    // The project list opens: the projects are fetched again.
+    Q_INVOKABLE void openProjectPicker();
+
     // How the pane learns whether an input method composes in its text, and
     // commits that composition. By default both go through `editor`; tests
     // may replace them.
@@ -199,6 +231,7 @@ Q_SIGNALS:
     void workFolderChanged();
     void composeProjectIDChanged();
     void projectsChanged();
+    void toastChanged();
 
     // The chat screen's actions: a send, queue or force send went through.
     void clearReplyAnchorsRequested();
@@ -213,6 +246,8 @@ private:
     static QCoro::Task<> runAcceptGhost(QPointer<DaemonComposerPane> pane,
                                         QPointer<DaemonChatViewModel> model);
     void connectModel();
+    // The folder and project controls follow the conversation and the agent.
+    void connectFolderControls();
     void onDraftKeyMaybeChanged();
     bool isInputMethodComposing() const;
     void commitInputMethodComposition();
@@ -231,6 +266,7 @@ private:
     OptionalString m_placeholderOverride;
     // The model's draft key as last seen, so that only a real change reacts.
     OptionalString m_observedDraftKey;
+    QPointer<design::ToastManager> m_toast;
     std::function<bool()> m_composingProbe;
     std::function<void()> m_commitComposition;
 };

@@ -59,6 +59,15 @@ JSONValue removeAt(const JSONValue &current, QStringList path)
     return object;
 }
 
+// A stored configuration that is not an object is never patched and sent
+// back: the patch would replace it with an object of its own, losing what
+// the engine keeps there.
+void requireObject(const JSONValue &config)
+{
+    if (!config.isObject())
+        throw AgentConfigShapeError(QStringLiteral("The agent's config is not a JSON object"));
+}
+
 QString describe(std::exception_ptr error)
 {
     try {
@@ -232,6 +241,7 @@ QCoro::Task<> AgentConfigCoordinator::setPersistedCWD(QString agentName,
     const std::shared_ptr<AgentConfigWriting> client = self->m_client;
     QCoro::Task<JSONValue> reading = client->readAgentConfig(agentName);
     const JSONValue stored = co_await reading;
+    requireObject(stored);
     const AgentConfigPatchOperation operation = path
             ? AgentConfigPatchOperation::set({cwdKey}, JSONValue(*path))
             : AgentConfigPatchOperation::remove({cwdKey});
@@ -258,6 +268,7 @@ QCoro::Task<AgentDetail> AgentConfigCoordinator::updateAgent(QString agentName,
     const std::shared_ptr<AgentConfigWriting> client = self->m_client;
     QCoro::Task<JSONValue> reading = client->readAgentConfig(agentName);
     const JSONValue stored = co_await reading;
+    requireObject(stored);
     const JSONValue patched = AgentConfigPatch::apply(patch, stored);
     // The stored configuration with the patch, whatever the caller put here.
     request.config = patched;

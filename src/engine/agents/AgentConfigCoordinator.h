@@ -114,7 +114,9 @@ public:
 
     // Stores `path` as the agent's default folder (absent: removes it),
     // keeping the rest of its stored configuration. Throws the engine
-    // client's error and leaves the cache as it was.
+    // client's error, or AgentConfigShapeError when the stored configuration
+    // is not an object (it is then left as it is), and leaves the cache as
+    // it was.
     QCoro::Task<> setPersistedCWD(QString agentName, std::optional<QString> path);
 
     // Reads the agent's stored configuration, applies `patch`, sends it as

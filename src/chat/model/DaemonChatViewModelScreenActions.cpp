@@ -1,0 +1,22 @@
+// What the chat screen's transcript and composer actions need of the model
+// beyond its operations.
+
+#include "chat/model/DaemonChatViewModel.h"
+
+#include "core/DraftStorage.h"
+
+namespace vantor {
+
+DaemonChatViewModel::BranchUnavailableError::BranchUnavailableError()
+    : Error(QStringLiteral("This conversation cannot be branched at that message"))
+{
+}
+
+void DaemonChatViewModel::forgetComposerDraft(const QString &key)
+{
+    m_sessionDrafts.remove(key);
+    if (m_draftStorage)
+        m_draftStorage->removeDraft(key);
+}
+
+} // namespace vantor
