@@ -1,0 +1,79 @@
+#include "meeting/control/MeetingController.h"
+
+#include "meeting/control/MeetingLifecycle.h"
+#include "platform/Defaults.h"
+
+namespace vantor::meeting {
+
+MeetingController &MeetingController::shared()
+{
+    static auto *controller = new MeetingController(MeetingLifecycleCoordinator::shared());
+    return *controller;
+}
+
+MeetingController::MeetingController(MeetingLifecycleCoordinator &lifecycle, QObject *parent)
+    : QObject(parent)
+    , m_lifecycle(lifecycle)
+{
+}
+
+void MeetingController::setPhase(Phase phase, const QString &errorReason)
+{
+    const QString reason = phase == Phase::error ? errorReason : QString();
+    if (m_phase == phase && m_errorReason == reason)
+        return;
+    m_phase = phase;
+    m_errorReason = reason;
+    Q_EMIT phaseChanged();
+}
+
+void MeetingController::setPendingStart(bool pending)
+{
+    if (m_pendingStart == pending)
+        return;
+    m_pendingStart = pending;
+    Q_EMIT pendingStartChanged();
+}
+
+void MeetingController::cancelPendingStart()
+{
+    m_calls.append(QStringLiteral("cancelPendingStart"));
+    setPendingStart(false);
+}
+
+void MeetingController::startManualMeetingRecording()
+{
+    if (m_pendingStart)
+        return;
+    m_calls.append(QStringLiteral("startManualMeetingRecording"));
+    connectMeetingJobPipeline();
+    m_lifecycle.start();
+}
+
+void MeetingController::requestMeetingStop()
+{
+    m_calls.append(QStringLiteral("requestMeetingStop"));
+    if (m_pendingStart) {
+        cancelPendingStart();
+        return;
+    }
+    m_lifecycle.apply(m_lifecycle.reducer.requestStop(MeetingStopReason::explicitStop));
+}
+
+void MeetingController::applyMeetingAutoDetectSetting(const platform::Defaults &defaults)
+{
+    m_lifecycle.start();
+    const bool enabled = defaults.boolValue(QStringLiteral("meetingAutoDetectEnabled"), false);
+    m_calls.append(enabled ? QStringLiteral("autoDetect:true")
+                           : QStringLiteral("autoDetect:false"));
+}
+
+void MeetingController::connectMeetingJobPipeline()
+{
+    if (m_pipelineConnected)
+        return;
+    m_pipelineConnected = true;
+    m_calls.append(QStringLiteral("connectJobPipeline"));
+}
+
+} // namespace vantor::meeting
