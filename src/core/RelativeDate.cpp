@@ -140,10 +140,10 @@ QString RelativeDate::numeric(Unit unit, qint64 count, Language language)
     switch (language) {
     case Language::japanese:
         return QStringLiteral("%1 %2%3").arg(span).arg(QString::fromUtf8(names.japanese),
-                                                      future ? u"後"_qs : u"前"_qs);
+                                                       future ? u"後"_qs : u"前"_qs);
     case Language::chinese:
         return QStringLiteral("%1%2%3").arg(span).arg(QString::fromUtf8(names.chinese),
-                                                     future ? u"后"_qs : u"前"_qs);
+                                                      future ? u"后"_qs : u"前"_qs);
     case Language::english:
         break;
     }

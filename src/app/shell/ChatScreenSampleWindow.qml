@@ -20,13 +20,31 @@ Window {
     property var viewModel: null
     readonly property alias screen: chatScreen
 
+    // The window's toolbar: the chat screen's groups.
+    ChatToolbar {
+        id: toolbar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        view: chatScreen.view
+    }
+
     ChatScreen {
         id: chatScreen
         objectName: "chatScreen"
-        anchors.fill: parent
+        anchors.top: toolbar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         viewModel: window.viewModel
         acceptsProcessCommands: true
         ownsComposerKeyState: true
         skillRecommendationCard: Component { SkillRecommendationCard {} }
+    }
+
+    Connections {
+        target: chatScreen.view
+        function onConfigureAgentRequested(agentName) {
+            ShellCommands.editAgent(agentName)
+        }
     }
 }

@@ -352,9 +352,8 @@ public:
     static constexpr int plansSettingsPage = 3;
 
 Q_SIGNALS:
+    // The gear was pressed for this agent.
     void configureAgentRequested(const QString &agentName);
-
-public:
 
 Q_SIGNALS:
     void viewModelChanged();

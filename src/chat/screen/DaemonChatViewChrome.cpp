@@ -28,12 +28,13 @@ QVariant DaemonChatView::toolbarAgentValue() const
 {
     if (!m_viewModel || !m_viewModel->selectedAgent())
         return {};
-    return agentToVariant(*m_viewModel->selectedAgent());
+    return AgentAvatarImages::agentToVariant(*m_viewModel->selectedAgent());
 }
 
 bool DaemonChatView::showsConfigureAgentButton() const
 {
-    return m_viewModel && m_viewModel->selectedAgent() && !m_viewModel->selectedAgent()->id.isEmpty();
+    return m_viewModel && m_viewModel->selectedAgent()
+            && !m_viewModel->selectedAgent()->id.isEmpty();
 }
 
 void DaemonChatView::configureAgent()

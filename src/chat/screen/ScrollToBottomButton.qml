@@ -43,6 +43,8 @@ Item {
             width: outer * 2
             height: outer * 2
             opacity: root.isProcessing ? 0 : 1
+            layer.enabled: true
+            layer.samples: 4
             Behavior on opacity {
                 NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
             }

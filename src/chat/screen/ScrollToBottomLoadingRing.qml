@@ -9,6 +9,8 @@ Shape {
     objectName: "ScrollToBottomLoadingRing"
     width: 40
     height: 40
+    layer.enabled: true
+    layer.samples: 4
     // The ring's two colours: warm peach and vivid pink-red.
     readonly property color colorA: Qt.rgba(249 / 255, 171 / 255, 143 / 255, 1)
     readonly property color colorB: Qt.rgba(244 / 255, 7 / 255, 82 / 255, 1)

@@ -49,9 +49,8 @@ Rectangle {
         }
         Text {
             objectName: "searchCounter"
-            text: qsTrId("%lld/%lld").arg(root.current).arg(root.total)
+            text: qsTrId("%lld/%lld").replace("%lld", root.current).replace("%lld", root.total)
             font.pixelSize: 13
-            font.features: { "tnum": 1 }
             color: Theme.vdTextSecondary
         }
         VdButton {

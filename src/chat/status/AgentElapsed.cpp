@@ -9,8 +9,8 @@ QString formatAgentElapsed(double seconds)
     if (!std::isfinite(seconds) || seconds <= 0)
         return QStringLiteral("0s");
     // Converting a double beyond the integer's range is undefined: clamp first.
-    const qint64 whole = seconds >= double(maxAgentElapsedSeconds) ? maxAgentElapsedSeconds
-                                                                   : qint64(seconds);
+    const qint64 whole =
+            seconds >= double(maxAgentElapsedSeconds) ? maxAgentElapsedSeconds : qint64(seconds);
     if (whole < 60)
         return QStringLiteral("%1s").arg(whole);
     return QStringLiteral("%1m%2s").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));

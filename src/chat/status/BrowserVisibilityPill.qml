@@ -45,6 +45,7 @@ Column {
             }
             Text {
                 id: toggleText
+                objectName: "browserToggleText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: pill.isBrowserVisible ? qsTrId("Hide Browser") : qsTrId("Show Browser")
                 font: VdFont.vdTimestamp

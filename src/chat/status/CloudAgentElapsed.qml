@@ -17,7 +17,6 @@ Text {
     font.family: VdFont.vdTimestamp.family
     font.pixelSize: VdFont.vdTimestamp.pixelSize
     font.weight: VdFont.vdTimestamp.weight
-    font.features: { "tnum": 1 }
     color: Theme.faded(Theme.vdTextSecondary, 0.5)
 
     AgentElapsedCounter {

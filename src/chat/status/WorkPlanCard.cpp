@@ -113,12 +113,13 @@ QVariantList WorkPlanCard::steps() const
     if (!m_plan)
         return rows;
     for (const DaemonWorkPlanStep &step : m_plan->steps) {
-        rows.append(QVariantMap {
-                {QStringLiteral("content"), step.content},
-                {QStringLiteral("status"), step.status},
-                {QStringLiteral("mark"), markName(step.status)},
-                {QStringLiteral("accessibleText"),
-                 statusText(step.status) + QStringLiteral(": ") + step.content}});
+        QVariantMap row;
+        row.insert(QStringLiteral("content"), step.content);
+        row.insert(QStringLiteral("status"), step.status);
+        row.insert(QStringLiteral("mark"), markName(step.status));
+        row.insert(QStringLiteral("accessibleText"),
+                   QString(statusText(step.status) + QStringLiteral(": ") + step.content));
+        rows.append(row);
     }
     return rows;
 }

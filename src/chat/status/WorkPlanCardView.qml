@@ -104,7 +104,6 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.completed + "/" + card.total
                         font.pixelSize: 12
-                        font.features: { "tnum": 1 }
                         color: Theme.vdTextSecondary
                     }
                     // The progress bar, while collapsed.

@@ -2,8 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
-
-class QProcess;
+#include <QProcess>
 
 namespace vantor::voice {
 
