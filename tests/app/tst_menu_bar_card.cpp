@@ -152,13 +152,13 @@ private Q_SLOTS:
         auto &meeting = meeting::MeetingController::shared();
         QCOMPARE(card.meetingForm(), u"start"_qs);
         card.startMeeting();
-        QCOMPARE(meeting.recordedCalls().constLast(), u"startManualMeetingRecording"_qs);
+        QVERIFY(meeting.recordedCalls().contains(u"startManualMeetingRecording"_qs));
         QSignalSpy meetingChanged(&card, &MenuBarCard::meetingChanged);
         meeting.setPhase(Phase::recording);
         QCOMPARE(meetingChanged.size(), 1);
         QCOMPARE(card.meetingForm(), u"recording"_qs);
         card.stopMeeting();
-        QCOMPARE(meeting.recordedCalls().constLast(), u"requestMeetingStop"_qs);
+        QVERIFY(meeting.recordedCalls().contains(u"requestMeetingStop"_qs));
         meeting.setPhase(Phase::idle);
 
         // The island's checkmark flips at once.

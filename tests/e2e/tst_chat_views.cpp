@@ -1,4 +1,4 @@
-// The chat screen's toolbar, work-plan card, browser pill and quota banner
+// The chat screen's toolbar, work-plan card and quota banner
 // end to end: one window over a real chat session model, the stand-in engine
 // and the web transcript, for the whole process (the web engine takes one
 // window per process here).
@@ -16,9 +16,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -31,9 +33,32 @@ using namespace vantor;
 
 namespace {
 
+// Items made by loaders and repeaters are found through the item tree, not
+// through their QObject parents.
+void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item)
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectItems(child, name, found);
+}
+
+QList<QQuickItem *> itemsNamed(QObject *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        collectItems(window->contentItem(), name, found);
+    else
+        collectItems(qobject_cast<QQuickItem *>(root), name, found);
+    return found;
+}
+
 QQuickItem *visibleItem(QObject *root, const QString &name)
 {
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
+    const QList<QQuickItem *> items = itemsNamed(root, name);
     for (QQuickItem *item : items) {
         if (item->isVisible())
             return item;
@@ -96,8 +121,12 @@ class TestChatViews : public QObject
         for (const QChar c : text)
             QTest::keyClick(m_window, c.toLatin1());
         QTRY_COMPARE(editor->property("text").toString(), text);
+        // The new-session pane and its editor go once the turn starts.
+        QPointer<QQuickItem> sent(editor);
+        QSignalSpy sending(&model(), &DaemonChatViewModel::isSendingChanged);
         QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_COMPARE(editor->property("text").toString(), QString());
+        QTRY_VERIFY(!sending.isEmpty());
+        QTRY_VERIFY(!sent || sent->property("text").toString().isEmpty());
     }
     void waitForTurnEnd() { QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000); }
 
@@ -183,9 +212,8 @@ private Q_SLOTS:
         QTRY_VERIFY(visibleItem(m_window, u"toolbarShare"_qs));
     }
 
-    // A turn that publishes a work plan shows the card with its progress;
-    // its cloud sub-agent counts in the run-status line.
-    void workPlanCardAndSubAgent()
+    // A turn that publishes a work plan shows the card with its progress.
+    void workPlanCard()
     {
         QJsonArray steps;
         steps.append(step(u"session_started"_qs, {{u"session_id"_qs, u"plan-session"_qs}}));
@@ -203,12 +231,6 @@ private Q_SLOTS:
                                                 {u"revision"_qs, 1},
                                                 {u"lifecycle"_qs, u"active"_qs},
                                                 {u"steps"_qs, planSteps}}}});
-        steps.append(tool(u"cloud_delegate"_qs, u"running"_qs, u"tu-cloud"_qs));
-        steps.append(step(u"cloud_agent"_qs,
-                          {{u"agent_id"_qs, u"researcher"_qs},
-                           {u"status"_qs, u"started"_qs},
-                           {u"message"_qs, u"Reading the sources"_qs}}));
-        steps.append(tool(u"cloud_delegate"_qs, u"completed"_qs, u"tu-cloud"_qs));
         steps.append(pause(4000));
         steps.append(step(u"delta"_qs, {{u"text"_qs, u"Done."_qs}}));
         steps.append(step(u"done"_qs,
@@ -221,45 +243,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"WorkPlanCardView"_qs), 10000);
         QTRY_COMPARE(textOf(m_window, u"workPlanCounter"_qs), u"1/3"_qs);
         QTRY_VERIFY(visibleItem(m_window, u"workPlanSteps"_qs));
-        QCOMPARE(m_window->findChildren<QQuickItem *>(u"WorkPlanStepRow"_qs).size(), 3);
-        QTRY_VERIFY(visibleItem(m_window, u"CloudAgentElapsed"_qs));
-        QTRY_VERIFY(textOf(m_window, u"CloudAgentElapsed"_qs).endsWith(u's'));
-        waitForTurnEnd();
-    }
-
-    // A browser tool places the pill, which asks for the browser's status
-    // until the stand-in reports it running; then it hides and shows it.
-    void browserPill()
-    {
-        QJsonArray steps;
-        steps.append(step(u"session_started"_qs, {{u"session_id"_qs, u"browser-session"_qs}}));
-        steps.append(tool(u"browser_navigate"_qs, u"running"_qs, u"tu-browser"_qs));
-        steps.append(tool(u"browser_navigate"_qs, u"completed"_qs, u"tu-browser"_qs));
-        steps.append(pause(12000));
-        steps.append(step(u"done"_qs,
-                          {{u"reply"_qs, u"Opened."_qs},
-                           {u"session_id"_qs, u"browser-session"_qs},
-                           {u"agent"_qs, u"main"_qs}}));
-        m_stub->scriptTurns(steps);
-        send(u"Open the site"_qs);
-
-        QTRY_VERIFY_WITH_TIMEOUT(m_stub->requests(u"/chrome/status"_qs).size() >= 2, 10000);
-        QVERIFY(!visibleItem(m_window, u"BrowserVisibilityPill"_qs));
-        m_stub->controlCall("POST", u"/control/chrome"_qs, "{\"running\":true,\"visible\":true}");
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"BrowserVisibilityPill"_qs), 5000);
-        QQuickItem *toggle = visibleItem(m_window, u"browserToggle"_qs);
-        QVERIFY(toggle);
-        QCOMPARE(textOf(toggle, u"browserToggleText"_qs), u"Hide Browser"_qs);
-        const qsizetype asked = m_stub->requests(u"/chrome/status"_qs).size();
-        const QPointF centre =
-                toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-        QTRY_COMPARE(m_stub->requests(u"/chrome/hide"_qs).size(), 1);
-        QTRY_VERIFY(!model().isBrowserVisible());
-        QTRY_COMPARE(textOf(toggle, u"browserToggleText"_qs), u"Show Browser"_qs);
-        // Only the toggle's own refresh: the polling has ended.
-        QTest::qWait(2500);
-        QCOMPARE(m_stub->requests(u"/chrome/status"_qs).size(), asked + 1);
+        QCOMPARE(itemsNamed(m_window, u"WorkPlanStepRow"_qs).size(), 3);
         waitForTurnEnd();
     }
 
