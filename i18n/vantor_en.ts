@@ -1568,5 +1568,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>v%1</source>
         <translation>v%1</translation>
     </message>
+    <message id="TaskStatus.NeedsApproval">
+        <source>Needs approval</source>
+        <translation>Needs approval</translation>
+    </message>
+    <message id="TaskStatus.NeedsInput">
+        <source>Needs input</source>
+        <translation>Needs input</translation>
+    </message>
+    <message id="TaskStatus.Failed">
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message id="TaskStatus.Running">
+        <source>Running</source>
+        <translation>Running</translation>
+    </message>
+    <message id="TaskStatus.Queued">
+        <source>Queued</source>
+        <translation>Queued</translation>
+    </message>
+    <message id="TaskStatus.ReadyForReview">
+        <source>Ready for review</source>
+        <translation>Ready for review</translation>
+    </message>
+    <message id="TaskStatus.Scheduled">
+        <source>Scheduled</source>
+        <translation>Scheduled</translation>
+    </message>
+    <message id="TaskStatus.Completed">
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
 </context>
 </TS>

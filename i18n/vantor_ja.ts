@@ -1567,5 +1567,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>v%1</source>
         <translation>v%1</translation>
     </message>
+    <message id="TaskStatus.NeedsApproval">
+        <source>Needs approval</source>
+        <translation>承認待ち</translation>
+    </message>
+    <message id="TaskStatus.NeedsInput">
+        <source>Needs input</source>
+        <translation>入力待ち</translation>
+    </message>
+    <message id="TaskStatus.Failed">
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message id="TaskStatus.Running">
+        <source>Running</source>
+        <translation>実行中</translation>
+    </message>
+    <message id="TaskStatus.Queued">
+        <source>Queued</source>
+        <translation>待機中</translation>
+    </message>
+    <message id="TaskStatus.ReadyForReview">
+        <source>Ready for review</source>
+        <translation>レビュー待ち</translation>
+    </message>
+    <message id="TaskStatus.Scheduled">
+        <source>Scheduled</source>
+        <translation>スケジュール済み</translation>
+    </message>
+    <message id="TaskStatus.Completed">
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
 </context>
 </TS>

@@ -1567,5 +1567,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>v%1</source>
         <translation>v%1</translation>
     </message>
+    <message id="TaskStatus.NeedsApproval">
+        <source>Needs approval</source>
+        <translation>待批准</translation>
+    </message>
+    <message id="TaskStatus.NeedsInput">
+        <source>Needs input</source>
+        <translation>待输入</translation>
+    </message>
+    <message id="TaskStatus.Failed">
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message id="TaskStatus.Running">
+        <source>Running</source>
+        <translation>运行中</translation>
+    </message>
+    <message id="TaskStatus.Queued">
+        <source>Queued</source>
+        <translation>排队中</translation>
+    </message>
+    <message id="TaskStatus.ReadyForReview">
+        <source>Ready for review</source>
+        <translation>待审阅</translation>
+    </message>
+    <message id="TaskStatus.Scheduled">
+        <source>Scheduled</source>
+        <translation>已计划</translation>
+    </message>
+    <message id="TaskStatus.Completed">
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,7 @@
 #include "design/markdown/MarkdownBlock.h"
 
-#include <QElapsedTimer>
 #include <QTest>
+#include <ctime>
 
 using namespace vantor;
 using B = MarkdownBlock;
@@ -262,11 +262,17 @@ private Q_SLOTS:
         const QString text = repeatLines(
                 u"- item **bold** and `code`\n1. x\n| a | b |\n|---|---|\n| 1 | 2 |\n\nparagraph line"_qs,
                 20000);
-        QElapsedTimer timer;
-        timer.start();
+        // CPU time of this thread, so a busy machine does not fail the test.
+        const auto cpuMs = [] {
+            timespec now {};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        const qint64 start = cpuMs();
         const auto blocks = MarkdownBlockParser::parse(text);
         QVERIFY(!blocks.isEmpty());
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        const qint64 spent = cpuMs() - start;
+        QVERIFY2(spent < 2000, qPrintable(QString::number(spent)));
     }
 };
 

@@ -1917,6 +1917,25 @@ private:
 
     QPointer<EventStreamSubscription> m_engineEventSubscription;
     bool m_wakeSignalConnected = false;
+
+public:
+    // ==== Task-window requests: what the task surface store needs to prepare
+    // the conversation behind a request (DaemonChatViewModelTaskRequests.cpp).
+    const std::optional<ForegroundHint> &pendingForegroundHint() const
+    {
+        return m_pendingForegroundHint;
+    }
+    // The next send takes it and leaves it absent.
+    void setPendingForegroundHint(std::optional<ForegroundHint> hint)
+    {
+        m_pendingForegroundHint = std::move(hint);
+    }
+    // resumeSession, answering whether the session ended up on screen: false
+    // when its scope could not be resolved, its history could not be read,
+    // a later open superseded it or the model went away.
+    QCoro::Task<bool> resumeSessionAnswering(QString sessionID, SessionScope scope,
+                                             OptionalString searchText = std::nullopt,
+                                             OptionalString title = std::nullopt);
 };
 
 #undef VD_CHAT_OBSERVED

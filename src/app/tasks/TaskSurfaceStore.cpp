@@ -1,0 +1,375 @@
+// The task surface store: the owned objects, the binding to the engine's
+// event stream with its two subscriptions, and the window visibility flag.
+
+#include "app/tasks/TaskSurfaceStore.h"
+
+#include "computeruse/runtime/ComputerUsePointerHighlighter.h"
+#include "core/DraftStorage.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/history/SessionHistory.h"
+#include "engine/streams/EventStreamClient.h"
+#include "platform/AsyncGate.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QThread>
+
+VANTOR_DEFINE_LOG(lcTaskSurface, "app.tasks")
+
+namespace vantor::app {
+
+// ---- TaskSurfaceSubscription
+
+TaskSurfaceSubscription::TaskSurfaceSubscription(EventStreamSubscription *stream,
+                                                 quint64 generation)
+    : m_stream(stream)
+    , m_generation(generation)
+{
+}
+
+TaskSurfaceSubscription::~TaskSurfaceSubscription()
+{
+    if (EventStreamSubscription *stream = m_stream.data()) {
+        stream->cancel();
+        stream->deleteLater();
+    }
+}
+
+qsizetype TaskSurfaceSubscription::bufferedCount() const
+{
+    return m_stream ? m_stream->bufferedCount() : 0;
+}
+
+void TaskSurfaceSubscription::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    // Leaves the client at once; what it buffered for us goes with it.
+    if (m_stream)
+        m_stream->cancel();
+    wake();
+}
+
+void TaskSurfaceSubscription::wake()
+{
+    if (std::shared_ptr<platform::AsyncGate> gate = std::exchange(m_wake, nullptr))
+        gate->open();
+}
+
+void TaskSurfaceSubscription::finish(bool streamEnded)
+{
+    m_finished = true;
+    m_streamEnded = streamEnded;
+    if (EventStreamSubscription *stream = m_stream.data()) {
+        m_stream.clear();
+        stream->cancel();
+        stream->deleteLater();
+    }
+}
+
+// ---- Construction
+
+TaskSurfaceStore &TaskSurfaceStore::shared()
+{
+    static TaskSurfaceStore *const instance = [] {
+        auto *store = new TaskSurfaceStore;
+        // Whoever asks first, the store lives on the GUI thread.
+        if (QCoreApplication *app = QCoreApplication::instance();
+            app && store->thread() != app->thread())
+            store->moveToThread(app->thread());
+        return store;
+    }();
+    return *instance;
+}
+
+TaskSurfaceStore::TaskSurfaceStore(Environment environment, QObject *parent)
+    : QObject(parent)
+{
+    platform::Clock &clock = environment.clock ? *environment.clock : platform::Clock::system();
+    m_inboxVM = new MessagesInboxViewModel(clock, this);
+    m_chatWebViewModel = new MessageWebViewModel(clock, this);
+
+    // The store's own engine client, apart from the chat model's and the
+    // root view's: it serves the folder coordinator and computer use.
+    const DaemonClient client =
+            environment.enginePort ? DaemonClient(*environment.enginePort) : DaemonClient();
+    m_agentConfigCoordinator = new AgentConfigCoordinator(client, this);
+    m_history = std::make_unique<SessionHistory>(environment.engineHome.value_or(QString()));
+    DraftStorage *drafts =
+            environment.draftStorage ? *environment.draftStorage : &appDraftStorage();
+    m_daemonViewModel = new DaemonChatViewModel(m_agentConfigCoordinator, m_history.get(), drafts,
+                                                this, environment.chat);
+
+    m_highlighter = environment.highlighter ? environment.highlighter
+                                            : &ComputerUsePointerHighlighter::shared();
+    m_pointerPosition = environment.pointerPosition ? std::move(environment.pointerPosition)
+                                                    : [] { return QCursor::pos(); };
+    ComputerUseControlRuntime::Hooks hooks;
+    hooks.resetHighlights = [highlighter = QPointer(m_highlighter)] {
+        if (highlighter)
+            highlighter->reset();
+    };
+    m_computerUseRuntime = new ComputerUseControlRuntime(std::make_shared<DaemonClient>(client),
+                                                         std::move(hooks), this);
+}
+
+TaskSurfaceStore::~TaskSurfaceStore()
+{
+    // The subscriptions hold the store weakly; they end at their next wake-up.
+    if (m_inboxSubscriptionTask)
+        m_inboxSubscriptionTask->cancel();
+    if (m_computerUseSubscriptionTask)
+        m_computerUseSubscriptionTask->cancel();
+    ++m_requestEpoch;
+}
+
+// ---- Binding
+
+bool TaskSurfaceStore::subscriptionsEnded() const
+{
+    const auto ended = [](const TaskSurfaceSubscriptionHandle &task) {
+        return !task || task->isFinished();
+    };
+    return ended(m_inboxSubscriptionTask) || ended(m_computerUseSubscriptionTask);
+}
+
+bool TaskSurfaceStore::bind(EventStreamClient &client)
+{
+    // The same client again only refreshes computer use, unless the client
+    // has finished our streams since: nothing would ever arrive again.
+    if (m_boundEventStream.data() == &client && !subscriptionsEnded()) {
+        const quint64 runtimeGeneration = m_computerUseRuntime->rebind();
+        refreshRuntimeCapabilities(QPointer(this), runtimeGeneration);
+        return false;
+    }
+
+    if (m_boundEventStream.data() != &client) {
+        m_boundEventStream = &client;
+        Q_EMIT boundEventStreamChanged();
+    }
+    bumpEventBindingGeneration();
+    const quint64 generation = m_eventBindingGeneration;
+    const quint64 runtimeGeneration = m_computerUseRuntime->rebind();
+    m_daemonViewModel->subscribeToEngineEvents(&client);
+
+    if (m_inboxSubscriptionTask)
+        m_inboxSubscriptionTask->cancel();
+    if (m_computerUseSubscriptionTask)
+        m_computerUseSubscriptionTask->cancel();
+
+    TaskSurfaceSubscriptionHandle inbox = subscribe(client, generation);
+    setInboxSubscriptionTask(inbox);
+    runInboxSubscription(QPointer(this), std::move(inbox));
+
+    TaskSurfaceSubscriptionHandle computerUse = subscribe(client, generation);
+    setComputerUseSubscriptionTask(computerUse);
+    runComputerUseSubscription(QPointer(this), std::move(computerUse), runtimeGeneration);
+
+    qCInfo(lcTaskSurface).noquote()
+            << platform::LogLine(QStringLiteral("tasks"), QStringLiteral("bound"))
+                       .kv(u"generation", QString::number(generation))
+                       .text();
+    return true;
+}
+
+void TaskSurfaceStore::unbind()
+{
+    if (m_boundEventStream) {
+        m_boundEventStream.clear();
+        Q_EMIT boundEventStreamChanged();
+    }
+    bumpEventBindingGeneration();
+    m_daemonViewModel->cancelEngineEventSubscription();
+    if (m_inboxSubscriptionTask) {
+        m_inboxSubscriptionTask->cancel();
+        setInboxSubscriptionTask(nullptr);
+    }
+    if (m_computerUseSubscriptionTask) {
+        m_computerUseSubscriptionTask->cancel();
+        setComputerUseSubscriptionTask(nullptr);
+    }
+    m_computerUseRuntime->tearDown();
+}
+
+void TaskSurfaceStore::bumpEventBindingGeneration()
+{
+    ++m_eventBindingGeneration; // unsigned: wraps at the limit
+    Q_EMIT eventBindingGenerationChanged();
+}
+
+void TaskSurfaceStore::setInboxSubscriptionTask(TaskSurfaceSubscriptionHandle task)
+{
+    if (m_inboxSubscriptionTask == task)
+        return;
+    m_inboxSubscriptionTask = std::move(task);
+    Q_EMIT inboxSubscriptionTaskChanged();
+}
+
+void TaskSurfaceStore::setComputerUseSubscriptionTask(TaskSurfaceSubscriptionHandle task)
+{
+    if (m_computerUseSubscriptionTask == task)
+        return;
+    m_computerUseSubscriptionTask = std::move(task);
+    Q_EMIT computerUseSubscriptionTaskChanged();
+}
+
+TaskSurfaceSubscriptionHandle TaskSurfaceStore::subscribe(EventStreamClient &client,
+                                                          quint64 generation)
+{
+    // Subscribed now, so nothing broadcast after the bind is missed.
+    EventStreamSubscription *stream = client.subscribe();
+    auto task = std::make_shared<TaskSurfaceSubscription>(stream, generation);
+    const std::weak_ptr<TaskSurfaceSubscription> weak = task;
+    const auto wake = [weak] {
+        if (const TaskSurfaceSubscriptionHandle held = weak.lock())
+            held->wake();
+    };
+    connect(stream, &EventStreamSubscription::eventsAvailable, stream, wake);
+    connect(stream, &EventStreamSubscription::ended, stream, wake);
+    return task;
+}
+
+QCoro::Task<std::optional<DaemonEvent>>
+TaskSurfaceStore::nextEvent(TaskSurfaceSubscriptionHandle task)
+{
+    while (!task->isCancelled() && task->m_stream) {
+        if (std::optional<DaemonEvent> event = task->m_stream->next())
+            co_return event;
+        if (task->m_stream->isEnded())
+            break;
+        auto gate = std::make_shared<platform::AsyncGate>();
+        task->m_wake = gate;
+        co_await *gate;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> TaskSurfaceStore::runInboxSubscription(QPointer<TaskSurfaceStore> store,
+                                                     TaskSurfaceSubscriptionHandle task)
+{
+    bool streamEnded = false;
+    while (true) {
+        QCoro::Task<std::optional<DaemonEvent>> next = nextEvent(task);
+        const std::optional<DaemonEvent> event = co_await std::move(next);
+        if (task->isCancelled())
+            break;
+        if (!event) {
+            streamEnded = true;
+            break;
+        }
+        // Checked for every event, also one buffered before the binding moved on.
+        if (!store || task->generation() != store->m_eventBindingGeneration)
+            break;
+        store->applyInboxEvent(*event);
+    }
+    task->finish(streamEnded);
+}
+
+void TaskSurfaceStore::applyInboxEvent(const DaemonEvent &event)
+{
+    m_inboxVM->handle(event);
+    // The legacy highlights: only while the engine has shown no
+    // authoritative computer-use activity.
+    if (!m_computerUseRuntime->allowsLegacyRawToolStatus() || !m_highlighter)
+        return;
+    if (const std::optional<PointerHighlightKind> kind = m_highlighter->gate().handle(event))
+        m_highlighter->show(*kind, std::nullopt, m_pointerPosition());
+}
+
+QCoro::Task<> TaskSurfaceStore::runComputerUseSubscription(QPointer<TaskSurfaceStore> store,
+                                                           TaskSurfaceSubscriptionHandle task,
+                                                           quint64 runtimeGeneration)
+{
+    if (!store) {
+        task->finish(false);
+        co_return;
+    }
+    QPointer<ComputerUseControlRuntime> runtime(store->m_computerUseRuntime);
+    QCoro::Task<> probe = runtime->refreshCapabilities(runtimeGeneration);
+    co_await std::move(probe);
+    // A newer binding took over during the probe: it owns the runtime now.
+    if (!store || task->generation() != store->m_eventBindingGeneration) {
+        task->finish(false);
+        co_return;
+    }
+
+    bool streamEnded = false;
+    bool applying = true;
+    while (applying) {
+        QCoro::Task<std::optional<DaemonEvent>> next = nextEvent(task);
+        std::optional<DaemonEvent> event = co_await std::move(next);
+        streamEnded = !event && !task->isCancelled();
+        if (!event || task->isCancelled() || !store || !runtime
+            || task->generation() != store->m_eventBindingGeneration) {
+            applying = false;
+            continue;
+        }
+        QCoro::Task<> handling = runtime->handleEngineEvent(std::move(*event));
+        co_await std::move(handling);
+    }
+
+    // Only the stream itself ending while this binding is current resets the
+    // runtime; a cancelled or superseded subscription leaves it to its successor.
+    const bool current = !task->isCancelled() && store && runtime
+            && task->generation() == store->m_eventBindingGeneration;
+    task->finish(streamEnded);
+    if (current) {
+        qCInfo(lcTaskSurface).noquote()
+                << platform::LogLine(QStringLiteral("tasks"),
+                                     QStringLiteral("event stream ended; computer use torn down"))
+                           .kv(u"generation", QString::number(task->generation()))
+                           .text();
+        runtime->tearDown();
+    }
+}
+
+QCoro::Task<> TaskSurfaceStore::refreshRuntimeCapabilities(QPointer<TaskSurfaceStore> store,
+                                                           quint64 runtimeGeneration)
+{
+    if (!store)
+        co_return;
+    QCoro::Task<> probe = store->m_computerUseRuntime->refreshCapabilities(runtimeGeneration);
+    co_await std::move(probe);
+}
+
+// ---- Window visibility
+
+void TaskSurfaceStore::setMainChatVisible(bool visible)
+{
+    if (m_mainChatVisible == visible)
+        return;
+    m_mainChatVisible = visible;
+    Q_EMIT mainChatVisibleChanged();
+}
+
+void TaskSurfaceStore::setMainWindowKey(bool key)
+{
+    if (m_mainWindowKey == key)
+        return;
+    m_mainWindowKey = key;
+    Q_EMIT mainWindowKeyChanged();
+}
+
+void TaskSurfaceStore::syncMessagesViewVisibility()
+{
+    // The model's setter announces only a real change.
+    m_daemonViewModel->setIsMessagesViewVisible(m_mainChatVisible && m_mainWindowKey);
+}
+
+// ---- Status presentation for QML
+
+QVariantMap TaskSurfaceStore::statusPresentation(const QString &state) const
+{
+    const std::optional<TaskPresentationState> parsed = TaskPresentationState::fromRawValue(state);
+    if (!parsed)
+        return {};
+    const TaskStatusPresentation p = app::statusPresentation(*parsed);
+    return {{QStringLiteral("label"), p.label},
+            {QStringLiteral("systemImage"), p.systemImage},
+            {QStringLiteral("tint"), design::tokenName(p.tint)}};
+}
+
+} // namespace vantor::app

@@ -1,0 +1,32 @@
+// What the task surface store needs of the model to carry out a task-window
+// request: the foreground hint of the next send, and an open that answers
+// whether the session ended up on screen.
+
+#include "chat/model/DaemonChatViewModel.h"
+
+namespace vantor {
+
+QCoro::Task<bool> DaemonChatViewModel::resumeSessionAnswering(QString sessionID, SessionScope scope,
+                                                              OptionalString searchText,
+                                                              OptionalString title)
+{
+    QPointer<DaemonChatViewModel> self(this);
+    const qint64 before = m_sessionLoadGeneration;
+    QCoro::Task<> opening =
+            resumeSession(sessionID, std::move(scope), std::move(searchText), std::move(title));
+    co_await std::move(opening);
+    if (!self)
+        co_return false;
+    // No load began: the scope could not be resolved.
+    if (m_sessionLoadGeneration == before)
+        co_return false;
+    // Another open or a new task took the screen meanwhile.
+    if (m_currentSessionID != sessionID)
+        co_return false;
+    // The history could not be read: only the failure notice is shown.
+    const bool failureShown =
+            m_messages.size() == 1 && m_messages.constFirst().id == QString(u"error-" + sessionID);
+    co_return !failureShown;
+}
+
+} // namespace vantor
