@@ -34,72 +34,6 @@ Rectangle {
             y: 16
             spacing: 32
 
-            Column {
-                width: 680
-                spacing: 8
-
-                Heading {
-                    text: "Run-status line: tools, sub-agent, progress, plan, retry"
-                }
-                StreamingStatusView {
-                    width: parent.width
-                    status: ChatStatusSamples.runStatus("busy")
-                }
-                Heading {
-                    text: "Seven tools scroll; activity line and idle time"
-                }
-                StreamingStatusView {
-                    width: parent.width
-                    status: ChatStatusSamples.runStatus("scrolling")
-                }
-                Heading {
-                    text: "Stalled"
-                }
-                StreamingStatusView {
-                    width: parent.width
-                    status: ChatStatusSamples.runStatus("stalled")
-                }
-                Heading {
-                    text: "Compacting"
-                }
-                StreamingStatusView {
-                    width: parent.width
-                    status: ChatStatusSamples.runStatus("compacting")
-                }
-            }
-
-            Column {
-                width: 620
-                spacing: 8
-
-                Heading {
-                    text: "Queue notices above the composer"
-                }
-                QueueNotices {
-                    width: parent.width
-                    externalMessages: ChatStatusSamples.externalMessages()
-                    queuedDrafts: ChatStatusSamples.queuedDrafts()
-                    texts: ChatStatusSamples.texts()
-                }
-                Heading {
-                    text: "Queued row while the pointer is over it"
-                }
-                QueuedDraftRow {
-                    width: parent.width
-                    item: ChatStatusSamples.queuedDrafts()[0]
-                    isHovering: true
-                    editHelp: ChatStatusSamples.texts().editHelp
-                    retractHelp: ChatStatusSamples.texts().retractHelp
-                }
-                Heading {
-                    text: "Research plan card"
-                }
-                PlanProposalView {
-                    width: parent.width
-                    plan: ({ "type": "research_plan", "content": "1. Collect sources\n2. Compare\n3. Summarise" })
-                }
-            }
-
             // The toolbar, the work-plan card, the scroll button, the banners,
             // the search bar and the starter cards over a sample model.
             Column {
@@ -174,6 +108,72 @@ Rectangle {
                         title: "Draft a reply to the latest customer e-mail"
                         prompt: "Read the newest customer e-mail and draft a friendly reply."
                     }
+                }
+            }
+
+            Column {
+                width: 680
+                spacing: 8
+
+                Heading {
+                    text: "Run-status line: tools, sub-agent, progress, plan, retry"
+                }
+                StreamingStatusView {
+                    width: parent.width
+                    status: ChatStatusSamples.runStatus("busy")
+                }
+                Heading {
+                    text: "Seven tools scroll; activity line and idle time"
+                }
+                StreamingStatusView {
+                    width: parent.width
+                    status: ChatStatusSamples.runStatus("scrolling")
+                }
+                Heading {
+                    text: "Stalled"
+                }
+                StreamingStatusView {
+                    width: parent.width
+                    status: ChatStatusSamples.runStatus("stalled")
+                }
+                Heading {
+                    text: "Compacting"
+                }
+                StreamingStatusView {
+                    width: parent.width
+                    status: ChatStatusSamples.runStatus("compacting")
+                }
+            }
+
+            Column {
+                width: 620
+                spacing: 8
+
+                Heading {
+                    text: "Queue notices above the composer"
+                }
+                QueueNotices {
+                    width: parent.width
+                    externalMessages: ChatStatusSamples.externalMessages()
+                    queuedDrafts: ChatStatusSamples.queuedDrafts()
+                    texts: ChatStatusSamples.texts()
+                }
+                Heading {
+                    text: "Queued row while the pointer is over it"
+                }
+                QueuedDraftRow {
+                    width: parent.width
+                    item: ChatStatusSamples.queuedDrafts()[0]
+                    isHovering: true
+                    editHelp: ChatStatusSamples.texts().editHelp
+                    retractHelp: ChatStatusSamples.texts().retractHelp
+                }
+                Heading {
+                    text: "Research plan card"
+                }
+                PlanProposalView {
+                    width: parent.width
+                    plan: ({ "type": "research_plan", "content": "1. Collect sources\n2. Compare\n3. Summarise" })
                 }
             }
         }

@@ -40,6 +40,7 @@ Rectangle {
             MaxIntrinsicWidthLayout {
                 maxWidth: 420
                 Layout.fillWidth: true
+                Layout.preferredWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
                 Text {
                     id: titleText
