@@ -220,8 +220,9 @@ Item {
                 MenuRow {
                     objectName: "menuMeeting"
                     readonly property string form: root.card !== null ? root.card.meetingForm : "start"
-                    icon: form === "recording" ? "stop.circle"
-                        : form === "finalizing" ? "ellipsis.circle" : "mic.badge.plus"
+                    readonly property bool recording: form === "recording"
+                    readonly property bool finalizing: form === "finalizing"
+                    icon: recording ? "stop.circle" : finalizing ? "ellipsis.circle" : "mic.badge.plus"
                     title: form === "unavailable" ? qsTrId("meeting.menubar.unavailable.capture")
                          : form === "recording" ? qsTrId("meeting.menubar.stop")
                          : form === "finalizing" ? qsTrId("meeting.menubar.finalizing")

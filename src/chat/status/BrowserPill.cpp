@@ -1,11 +1,26 @@
 #include "chat/status/BrowserPill.h"
 
 #include "chat/model/DaemonChatViewModel.h"
-#include "chat/screen/PaneTasks.h"
+#include "platform/Log.h"
+
+VANTOR_DEFINE_LOG(lcBrowserPill, "chat.status")
 
 namespace vantor {
 
 namespace {
+
+// Runs a task of the pill to its end without anyone awaiting it; a failure
+// becomes a log line.
+QCoro::Task<> runDetached(QCoro::Task<> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        qCWarning(lcBrowserPill).noquote()
+                << QStringLiteral("[BrowserPill] Could not %1: %2")
+                           .arg(QLatin1StringView(what), QString::fromUtf8(error.what()));
+    }
+}
 
 // One status request of the polling; `next` runs afterwards unless the pill
 // went or a newer polling replaced this one.
@@ -81,7 +96,7 @@ QString BrowserPill::toggleError() const
 void BrowserPill::toggle()
 {
     if (m_model)
-        PaneTasks::start(m_model->toggleBrowserVisibility(), "toggle the browser");
+        runDetached(m_model->toggleBrowserVisibility(), "toggle the browser");
 }
 
 void BrowserPill::setPolling(bool polling)
@@ -120,7 +135,7 @@ void BrowserPill::pollOnce()
                 pollOnce();
         });
     };
-    PaneTasks::start(refreshThen(m_model, m_gone, std::move(next)), "ask for the browser status");
+    runDetached(refreshThen(m_model, m_gone, std::move(next)), "ask for the browser status");
 }
 
 } // namespace vantor
