@@ -1600,5 +1600,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Completed</source>
         <translation>Completed</translation>
     </message>
+    <message id="Resources.Toast.ImageCopied">
+        <source>Image copied</source>
+        <translation>Image copied</translation>
+    </message>
+    <message id="Resources.Toast.URLCopied">
+        <source>Link copied</source>
+        <translation>Link copied</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,7 @@
 // A transcript page that records every call the chat screen makes, in order,
 // as short lines: "load <target> <anchor> <generation>", "append <id>",
 // "update <id>", "prepend <first id>..<last id> <target>", "js <script>",
-// "theme", "repaint", "retry", "bottom"; "-" stands for none.
+// "selection", "theme", "repaint", "retry", "bottom"; "-" stands for none.
 #pragma once
 
 #include "chat/screen/TranscriptPage.h"
@@ -53,6 +53,7 @@ public:
                 QStringLiteral("prepend %1 %2").arg(span, targetID.value_or(QStringLiteral("-"))));
     }
     void callJS(const QString &script) override { log.append(QStringLiteral("js ") + script); }
+    void syncSelectionState() override { log.append(QStringLiteral("selection")); }
     void injectTheme() override { log.append(QStringLiteral("theme")); }
     void repaintViewport() override { log.append(QStringLiteral("repaint")); }
     void retryDocument() override { log.append(QStringLiteral("retry")); }

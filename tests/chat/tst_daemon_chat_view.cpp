@@ -598,6 +598,7 @@ private Q_SLOTS:
     void pageReportsReachTheModel()
     {
         Screen s;
+        s.view.handleAppear();
         DaemonChatViewModel &m = s.f.model;
         MessageWebViewModel *page = s.view.activeWebViewModel();
         QVERIFY(page->onContentRendered);

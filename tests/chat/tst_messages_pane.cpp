@@ -347,6 +347,30 @@ private Q_SLOTS:
         QVERIFY(!p.model.pendingJumpMessageID());
     }
 
+    void reloadBeforeTheFirstRenderLandsOnThePendingJump()
+    {
+        // The earlier page holding the jump's message arrives while the
+        // page has not confirmed its first render: a full reload, which
+        // scrolls there.
+        PaneFixture p;
+        const QList<Message> all = conversation(10);
+        p.model.setMessages(all.mid(6));
+        p.pane.handleAppear();
+        p.page->take();
+        p.model.setIsAwaitingContentRender(true);
+        p.model.setPendingJumpMessageID(u"m4"_qs);
+        p.model.setMessages(all.mid(2));
+        const QString generation = QString::number(p.model.sessionLoadGeneration());
+        QCOMPARE(p.settle(), (QStringList {u"load m4 - "_qs + generation}));
+        QVERIFY(!p.model.pendingJumpMessageID());
+
+        // A jump whose message is still missing stays pending.
+        p.model.setPendingJumpMessageID(u"m0"_qs);
+        p.model.setMessages(all.mid(1));
+        QCOMPARE(p.settle(), (QStringList {u"load - - "_qs + generation}));
+        QCOMPARE(p.model.pendingJumpMessageID(), OptionalString(u"m0"_qs));
+    }
+
     // ---- What the layers show.
 
     void layerStates()

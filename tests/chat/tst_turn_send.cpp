@@ -7,6 +7,7 @@
 #include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
+#include "chat/transcript/MessagePayloadBuilder.h"
 #include "engine/history/SessionHistory.h"
 #include "platform/Defaults.h"
 #include "support/StubEngineProcess.h"
@@ -769,6 +770,64 @@ private Q_SLOTS:
     // A final reply that names no session still reaches the transcript (no
     // session bookkeeping); one without text says so instead of passing as
     // success.
+    // The reply is signed with the display name of the agent that answered
+    // (the engine names it by its engine name) when the model knows the
+    // agent, on screen and in the page's payload; the author id keeps the
+    // engine name, as the turn's other rows do.
+    void replySignature_data()
+    {
+        QTest::addColumn<QString>("selected"); // empty: the default agent
+        QTest::addColumn<QString>("answered"); // the reply's agent; empty: none
+        QTest::addColumn<QString>("session");  // empty: a reply without a session
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("authorID");
+        QTest::newRow("default agent, answered by main")
+                << QString() << u"main"_qs << u"s-sig"_qs << u"Main"_qs << u"agent-main"_qs;
+        QTest::newRow("the selected agent") << u"writer"_qs << u"writer"_qs << u"s-sig"_qs
+                                            << u"Writer"_qs << u"agent-writer"_qs;
+        QTest::newRow("another known agent answered")
+                << u"writer"_qs << u"main"_qs << u"s-sig"_qs << u"Main"_qs << u"agent-main"_qs;
+        QTest::newRow("an agent the model does not know")
+                << QString() << u"ghost"_qs << u"s-sig"_qs << u"ghost"_qs << u"agent-ghost"_qs;
+        QTest::newRow("no agent in the reply")
+                << u"writer"_qs << QString() << u"s-sig"_qs << u"Writer"_qs << u"agent-writer"_qs;
+        QTest::newRow("no session, answered by main")
+                << QString() << u"main"_qs << QString() << u"Main"_qs << u"agent-main"_qs;
+    }
+    void replySignature()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, answered);
+        QFETCH(QString, session);
+        QFETCH(QString, name);
+        QFETCH(QString, authorID);
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        const Model::AgentItem writer = chattest::agent(u"writer"_qs, u"Writer"_qs);
+        m.setAgents({Model::AgentItem::defaultAgent(), chattest::agent(u"main"_qs, u"Main"_qs),
+                     writer});
+        if (selected.isEmpty())
+            f.selectDefault();
+        else
+            m.setSelectedAgent(writer);
+        if (session.isEmpty())
+            m.setCurrentSessionID(u"nosession"_qs);
+        QJsonObject done {{u"reply"_qs, u"Waves fold on sand"_qs}, {u"session_id"_qs, session}};
+        if (!answered.isEmpty())
+            done.insert(u"agent", answered);
+        m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"done"_qs}, {u"data"_qs, done}}});
+        test::wait(m.sendMessage(u"Write a haiku about the sea"_qs));
+
+        const Message reply = m.messages().last();
+        QCOMPARE(reply.content, u"Waves fold on sand"_qs);
+        QCOMPARE(reply.author.name, name);
+        QCOMPARE(reply.author.id, authorID);
+        const WebMessagePayload payload = MessagePayloadBuilder().messagePayload(reply);
+        QCOMPARE(payload.authorName, name);
+        QCOMPARE(payload.authorID, authorID);
+        verifyNothingHeld(f);
+    }
+
     void doneWithoutSession_data()
     {
         QTest::addColumn<QString>("reply");

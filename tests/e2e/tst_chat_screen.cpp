@@ -4,8 +4,10 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/ChatScreenSample.h"
+#include "chat/composer/ComposerShortcuts.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
+#include "chat/status/StreamingStatusRows.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
@@ -39,7 +41,23 @@ QJsonObject bodyOf(const QJsonValue &request)
     return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
 }
 
-// A visible item of the window by object name, or null.
+// A visible item by object name among the visual children of `item`.
+QQuickItem *visibleInTree(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = visibleInTree(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A visible item of the window by object name, or null. Items a Repeater
+// made are found through the visual tree.
 QQuickItem *visibleItem(QObject *root, const QString &name)
 {
     const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
@@ -47,7 +65,9 @@ QQuickItem *visibleItem(QObject *root, const QString &name)
         if (item->isVisible())
             return item;
     }
-    return nullptr;
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        return visibleInTree(window->contentItem(), name);
+    return visibleInTree(qobject_cast<QQuickItem *>(root), name);
 }
 
 } // namespace
@@ -91,6 +111,45 @@ class TestChatScreen : public QObject
         QTRY_COMPARE(composerText(), text);
     }
     void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseMove(m_window, centre.toPoint());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // What the run-status line of the conversation on screen (or of a session
+    // followed in the background) shows, in short:
+    // the tools' states (R running, C completed, D denied), then the other
+    // rows that are shown.
+    QString statusLine(const QString &backgroundSession = {})
+    {
+        const auto status = backgroundSession.isEmpty()
+                ? model().visibleStreamingStatus()
+                : model().backgroundStreamingStatuses().value(backgroundSession);
+        if (!status)
+            return {};
+        QString tools;
+        for (const auto &tool : status->toolStatuses) {
+            using State = DaemonChatViewModel::ToolRunStatus;
+            tools += tool.status == State::running    ? u'R'
+                    : tool.status == State::completed ? u'C'
+                                                      : u'D';
+        }
+        const StreamingStatusRows rows = StreamingStatusRows::of(*status);
+        QStringList parts {tools};
+        if (rows.cloudAgents)
+            parts.append(u"agents"_qs);
+        if (rows.taskProgress)
+            parts.append(u"progress"_qs);
+        if (rows.retryRow)
+            parts.append(u"retry"_qs);
+        else if (rows.activity)
+            parts.append(u"activity"_qs);
+        return parts.join(u' ');
+    }
+    int requestCount(const QString &path) { return int(m_stub->requests(path).size()); }
 
     bool scriptsContain(const QString &part, const QString &also = {}) const
     {
@@ -293,6 +352,111 @@ private Q_SLOTS:
                                         && script.endsWith(target);
                             }),
                 15000);
+    }
+
+    void runStatusLineAndQueuedDrafts()
+    {
+        storeSession(u"other"_qs, 1);
+        storeSession(u"status"_qs, 1);
+        open(u"other"_qs);
+        waitForPage();
+        // Every change of the session's line, as the events arrive: followed
+        // in the background first, then on screen.
+        QStringList seen;
+        const auto note = [&](const QString &line) {
+            if (!line.isEmpty() && (seen.isEmpty() || seen.constLast() != line))
+                seen.append(line);
+        };
+        const QMetaObject::Connection inBackground =
+                connect(&model(), &DaemonChatViewModel::backgroundStreamingStatusesChanged, this,
+                        [&] { note(statusLine(u"status"_qs)); });
+        const QMetaObject::Connection onScreen =
+                connect(&model(), &DaemonChatViewModel::streamingStatusChanged, this,
+                        [&] { note(statusLine()); });
+        m_stub->controlCall("POST", u"/control/runs/status"_qs,
+                            QJsonDocument(QJsonObject {{u"session_id"_qs, u"status"_qs},
+                                                       {u"agent"_qs, u"main"_qs},
+                                                       {u"step_ms"_qs, 600},
+                                                       {u"finish"_qs, false}})
+                                    .toJson(QJsonDocument::Compact));
+        // Its tools are in: the session is opened while the run goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(statusLine(u"status"_qs) == u"RCD"_qs, 15000);
+        open(u"status"_qs);
+        QTRY_VERIFY2_WITH_TIMEOUT(statusLine().endsWith(u"retry"_qs),
+                                  qPrintable(seen.join(u" | "_qs)), 15000);
+        disconnect(inBackground);
+        disconnect(onScreen);
+        // One row after another, each with its own event.
+        const QStringList expected {
+                u"R"_qs,
+                u"RR"_qs,
+                u"RC"_qs,
+                u"RCR"_qs,
+                u"RCD"_qs,
+                u"RCD progress activity"_qs,
+                u"RCD agents progress"_qs,
+                u"RCD agents progress retry"_qs,
+        };
+        qsizetype at = 0;
+        for (const QString &line : std::as_const(seen)) {
+            if (at < expected.size() && line == expected.at(at))
+                ++at;
+        }
+        QVERIFY2(at == expected.size(), qPrintable(seen.join(u" | "_qs)));
+
+        // The line on screen: the tools, the sub-agent, the progress and the
+        // retry line, without the run-state subtitle.
+        QQuickItem *line = visibleItem(root(), u"StreamingStatusView"_qs);
+        QVERIFY(line);
+        QTRY_VERIFY(visibleItem(line, u"toolList"_qs));
+        QTRY_VERIFY(visibleItem(root(), u"cloudAgentRow"_qs));
+        QVERIFY(visibleItem(line, u"taskProgress"_qs));
+        QVERIFY(visibleItem(line, u"retryRow"_qs));
+        QVERIFY(!visibleItem(root(), u"RunStateSubtitle"_qs));
+
+        // A turn of the user's own; a message sent meanwhile waits in a
+        // queued row.
+        type(u"Compare the pricing pages [long]"_qs);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(model().isSending());
+        type(u"Also check the invoices"_qs);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(visibleItem(root(), u"QueuedDraftRow"_qs));
+        QTRY_COMPARE(composerText(), QString());
+        QTRY_VERIFY(ComposerKeyState::shared().canPopQueue());
+
+        // Up in the composer takes it back.
+        const int retractsBefore = requestCount(u"/inject/retract"_qs);
+        QVERIFY(editor() && editor()->hasActiveFocus());
+        // The key monitor reads the application's focus object: the window
+        // must be the active one.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTRY_VERIFY(ComposerTextFocus::focusedTextItem());
+        press(Qt::Key_Up);
+        QTRY_VERIFY(!visibleItem(root(), u"QueuedDraftRow"_qs));
+        QTRY_COMPARE(composerText(), u"Also check the invoices"_qs);
+        QTRY_VERIFY(!ComposerKeyState::shared().canPopQueue());
+        QTRY_VERIFY(requestCount(u"/inject/retract"_qs) > retractsBefore);
+
+        // Queued again, then removed with its button.
+        press(Qt::Key_Return);
+        QTRY_VERIFY(visibleItem(root(), u"QueuedDraftRow"_qs));
+        const int retractsThen = requestCount(u"/inject/retract"_qs);
+        click(visibleItem(root(), u"queuedDraftRemove"_qs));
+        QTRY_VERIFY(!visibleItem(root(), u"QueuedDraftRow"_qs));
+        QTRY_VERIFY(requestCount(u"/inject/retract"_qs) > retractsThen);
+
+        // A channel message for the session shows the external notice.
+        QVERIFY(!visibleItem(root(), u"externalQueueNotice"_qs));
+        m_stub->controlCall("POST", u"/control/channel/queue"_qs,
+                            QJsonDocument(QJsonObject {{u"session_id"_qs, u"status"_qs},
+                                                       {u"agent"_qs, u"main"_qs},
+                                                       {u"source"_qs, u"slack"_qs},
+                                                       {u"text"_qs, u"Ship it on Friday"_qs}})
+                                    .toJson(QJsonDocument::Compact));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"externalQueueNotice"_qs), 10000);
+        QVERIFY(visibleItem(root(), u"externalQueuedRow"_qs));
     }
 
     void unconfirmedRenderShowsFailureAndReloadRecovers()

@@ -3,6 +3,8 @@
 #include "support/ProcNet.h"
 #include "support/StubEngineProcess.h"
 
+#include "CannedHttpServer.h"
+
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -285,6 +287,50 @@ private Q_SLOTS:
         closeStreams(f.stub);
         QTRY_COMPARE_WITH_TIMEOUT(f.retries->size(), 5, kWait);
         QCOMPARE(f.lastRetry(), 1000);
+    }
+
+    // A stream the engine cut off before its last chunk is a failed
+    // connection (waits of 1, 2, 4 s), never a clean end (1, 2, 3 s); the
+    // events it completed are delivered all the same.
+    void cutStreamIsAFailedConnection_data()
+    {
+        using test::CannedHttpServer;
+        QTest::addColumn<QList<QByteArray>>("parts");
+        QTest::addColumn<QList<qint64>>("waits");
+        const QByteArray event = CannedHttpServer::chunk(
+                "event: agent_reply\ndata: "
+                "{\"agent\":\"a\",\"source\":\"s\",\"session_id\":\"s\",\"text\":\"t\"}\n\n");
+        const QByteArray head = CannedHttpServer::chunkedHead() + event;
+        QTest::newRow("cut inside a chunk")
+                << QList<QByteArray> {head + event.left(10)} << QList<qint64> {1000, 2000, 4000};
+        QTest::newRow("cut at a chunk boundary")
+                << QList<QByteArray> {head} << QList<qint64> {1000, 2000, 4000};
+        QTest::newRow("whole") << QList<QByteArray> {head + CannedHttpServer::lastChunk()}
+                               << QList<qint64> {1000, 2000, 3000};
+    }
+    void cutStreamIsAFailedConnection()
+    {
+        QFETCH(QList<QByteArray>, parts);
+        QFETCH(QList<qint64>, waits);
+        test::CannedHttpServer engine;
+        QVERIFY(engine.isListening());
+        engine.answer(parts, test::CannedHttpServer::Then::close);
+        platform::ManualClock clock;
+        EventStreamClient client(engine.baseUrl(), u"device-1"_qs, clock);
+        client.setJitterSource([] { return 0; });
+        QSignalSpy retries(&client, &EventStreamClient::retryScheduled);
+        std::unique_ptr<EventStreamSubscription> sub(client.subscribe());
+        Reader reader(sub.get());
+        client.start();
+        QList<qint64> seen;
+        for (int attempt = 0; attempt < waits.size(); ++attempt) {
+            QTRY_COMPARE_WITH_TIMEOUT(retries.size(), attempt + 1, kWait);
+            seen << retries.last().at(0).toLongLong();
+            clock.advance(seen.last());
+        }
+        QCOMPARE(seen, waits);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.events.size(), waits.size() + 1, kWait);
+        client.stop();
     }
 
     void cancellingDuringAWaitEndsTheLoop()

@@ -3,6 +3,8 @@
 #include "engine/streams/TurnStream.h"
 #include "support/StubEngineProcess.h"
 
+#include "CannedHttpServer.h"
+
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -327,6 +329,51 @@ private Q_SLOTS:
         const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"hi"_qs));
         QCOMPARE(readAll(*handle.stream),
                  (QStringList {u"delta|a"_qs, u"delta|b"_qs, u"transport"_qs}));
+    }
+
+    // The engine's connection ends before the end of its chunked answer:
+    // always a transport error, never a finished turn, wherever the cut falls
+    // and however the bytes arrive. A whole answer ends cleanly, whether the
+    // engine then closes the connection or not.
+    void cutChunkedAnswer_data()
+    {
+        using test::CannedHttpServer;
+        QTest::addColumn<QList<QByteArray>>("parts");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<QString>("end");
+        const QByteArray a = CannedHttpServer::chunk("event: delta\ndata: {\"text\":\"a\"}\n\n");
+        const QByteArray b = CannedHttpServer::chunk("event: delta\ndata: {\"text\":\"b\"}\n\n");
+        const QByteArray head = CannedHttpServer::chunkedHead() + a + b;
+        const QByteArray last = CannedHttpServer::lastChunk();
+        QTest::newRow("cut inside a chunk")
+                << QList<QByteArray> {head + b.left(b.size() / 2)} << true << u"transport"_qs;
+        QTest::newRow("cut at a chunk boundary")
+                << QList<QByteArray> {head} << true << u"transport"_qs;
+        QTest::newRow("cut at a chunk boundary, after a pause")
+                << QList<QByteArray> {head, QByteArray()} << true << u"transport"_qs;
+        QTest::newRow("cut after the zero chunk's size line")
+                << QList<QByteArray> {head + "0\r\n"} << true << u"transport"_qs;
+        QTest::newRow("whole, then closed") << QList<QByteArray> {head + last} << true << u"end"_qs;
+        QTest::newRow("whole, connection left open")
+                << QList<QByteArray> {head, last} << false << u"end"_qs;
+    }
+    void cutChunkedAnswer()
+    {
+        QFETCH(QList<QByteArray>, parts);
+        QFETCH(bool, close);
+        QFETCH(QString, end);
+        test::CannedHttpServer engine;
+        QVERIFY(engine.isListening());
+        engine.answer(parts,
+                      close ? test::CannedHttpServer::Then::close
+                            : test::CannedHttpServer::Then::stayOpen,
+                      5);
+        const DaemonClient client(engine.port());
+        for (int run = 0; run < 50; ++run) {
+            const DaemonClient::StreamHandle handle = wait(client.streamMessage(u"hi"_qs));
+            QCOMPARE(readAll(*handle.stream), (QStringList {u"delta|a"_qs, u"delta|b"_qs, end}));
+        }
+        QCOMPARE(engine.requests().size(), 50);
     }
 
     // A consumer that reads nothing for a while: the newest 4096 events stay,

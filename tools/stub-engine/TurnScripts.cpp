@@ -1,5 +1,6 @@
 #include "TurnScripts.h"
 
+#include "LongTurnWord.h"
 #include "SuggestionWords.h"
 #include "TurnEventWords.h"
 
@@ -20,6 +21,7 @@ const std::vector<PromptWord> &promptWords()
             {"[question]", addQuestionSteps},
             {"[cloud]", addCloudSteps},
             {"[suggest]", addSuggestionSteps},
+            {"[long]", addLongTurnSteps},
     };
     return words;
 }

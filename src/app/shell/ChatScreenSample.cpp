@@ -4,11 +4,19 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/theme/Theme.h"
 #include "engine/history/SessionHistory.h"
+#include "engine/streams/EventStreamClient.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
@@ -33,14 +41,25 @@ ChatScreenHost::ChatScreenHost(const QString &engineHome, QObject *parent)
     m_model->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
 }
 
-ChatScreenHost::~ChatScreenHost() = default;
+ChatScreenHost::~ChatScreenHost()
+{
+    if (m_events)
+        m_events->shutdown();
+}
 
 bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
 {
     engine.setInitialProperties(
             {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_model.get())}});
     engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty())
+        return false;
+    if (!m_events) {
+        m_events = std::make_unique<EventStreamClient>(QStringLiteral("chat-screen-sample"));
+        m_model->subscribeToEngineEvents(m_events.get());
+        m_events->start();
+    }
+    return true;
 }
 
 namespace {
@@ -54,8 +73,14 @@ QString stubProgram()
             .filePath(QStringLiteral("../../tools/stub-engine/orlo-stub"));
 }
 
-// Starts the stand-in and answers its engine port, or 0.
-int startStub(QProcess &process, const QString &dataDir)
+struct StubPorts
+{
+    int engine = 0;
+    int control = 0;
+};
+
+// Starts the stand-in and answers its ports, 0 when it did not start.
+StubPorts startStub(QProcess &process, const QString &dataDir)
 {
     process.setProgram(stubProgram());
     process.setArguments({QStringLiteral("daemon"), QStringLiteral("start"),
@@ -65,8 +90,8 @@ int startStub(QProcess &process, const QString &dataDir)
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start();
     if (!process.waitForStarted(5000))
-        return 0;
-    static const QRegularExpression ready(QStringLiteral("port=(\\d+) control_port="));
+        return {};
+    static const QRegularExpression ready(QStringLiteral("port=(\\d+) control_port=(\\d+)"));
     QByteArray output;
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
@@ -75,9 +100,86 @@ int startStub(QProcess &process, const QString &dataDir)
         output += process.readAll();
         const QRegularExpressionMatch match = ready.match(QString::fromUtf8(output));
         if (match.hasMatch())
-            return match.captured(1).toInt();
+            return {match.captured(1).toInt(), match.captured(2).toInt()};
     }
-    return 0;
+    return {};
+}
+
+// One call of the stand-in's test control; the answer is not read.
+QCoro::Task<> control(QNetworkAccessManager &network, int port, QString path, QJsonObject body)
+{
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(5000);
+    std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    co_await qCoro(reply.get()).waitForFinished();
+}
+
+QJsonObject storedSession(const QString &id, const QString &title, const QString &user,
+                          const QString &reply)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("agent"), QStringLiteral("main")},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("turns"),
+             QJsonArray {QJsonObject {{QStringLiteral("user"), user},
+                                      {QStringLiteral("reply"), reply}}}}};
+}
+
+QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString text);
+
+// --sample-status-run: a run of another session fills its run-status line,
+// the session is opened while the run goes on, and `queued` waits behind it.
+QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort, QString queued)
+{
+    using namespace std::chrono_literals;
+    QCoro::Task<> selecting = selectMainAndSend(model, QString());
+    co_await std::move(selecting);
+    QNetworkAccessManager network;
+    QCoro::Task<> first =
+            control(network, controlPort, QStringLiteral("/control/sessions"),
+                    storedSession(QStringLiteral("launch"), QStringLiteral("Launch notes"),
+                                  QStringLiteral("Collect the launch notes"),
+                                  QStringLiteral("Here are the notes.")));
+    co_await std::move(first);
+    QCoro::Task<> second = control(
+            network, controlPort, QStringLiteral("/control/sessions"),
+            storedSession(QStringLiteral("pricing"), QStringLiteral("Pricing comparison"),
+                          QStringLiteral("Compare the pricing pages of the three vendors"),
+                          QStringLiteral("I'll read each pricing page and compare the plans.")));
+    co_await std::move(second);
+    if (!model)
+        co_return;
+    QCoro::Task<> opening =
+            model->resumeSessionForAgent(QStringLiteral("launch"), QStringLiteral("main"));
+    co_await std::move(opening);
+    QCoro::Task<> run = control(network, controlPort, QStringLiteral("/control/runs/status"),
+                                {{QStringLiteral("session_id"), QStringLiteral("pricing")},
+                                 {QStringLiteral("agent"), QStringLiteral("main")},
+                                 {QStringLiteral("step_ms"), 150},
+                                 {QStringLiteral("finish"), false}});
+    co_await std::move(run);
+    co_await QCoro::sleepFor(1200ms);
+    if (!model)
+        co_return;
+    QCoro::Task<> reopening =
+            model->resumeSessionForAgent(QStringLiteral("pricing"), QStringLiteral("main"));
+    co_await std::move(reopening);
+    co_await QCoro::sleepFor(1500ms);
+    if (!model || queued.isEmpty())
+        co_return;
+    // Straight into the queue: the composer queues only behind a turn of
+    // its own, which would end the run's line, and the model sends a draft
+    // queued with no turn running at once.
+    const std::optional<QString> key = model->currentSessionScopeKey();
+    const auto draft = DaemonChatViewModel::QueuedDraftMessage::create(
+            queued, {}, std::nullopt, QDateTime::currentDateTimeUtc());
+    model->updateQueuedDraftMessageStore([&](DaemonChatViewModel::QueuedDraftStore &store) {
+        QList<DaemonChatViewModel::QueuedDraftMessage> items = store.items(key);
+        items.append(draft);
+        store.setItems(items, key);
+    });
 }
 
 QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString text)
@@ -110,7 +212,8 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
     const QString engineHome = folder.filePath(QStringLiteral("engine"));
     qputenv("ORLO_STUB_ENGINE_HOME", engineHome.toUtf8());
     QProcess stub;
-    const int port = startStub(stub, folder.filePath(QStringLiteral("stub")));
+    const StubPorts ports = startStub(stub, folder.filePath(QStringLiteral("stub")));
+    const int port = ports.engine;
     if (port == 0) {
         std::fputs("vantor-dadeziz: the stand-in engine did not start\n", stderr);
         return 1;
@@ -123,8 +226,16 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
     const qsizetype sendAt = arguments.indexOf(QStringLiteral("--sample-send"));
     const QString text =
             sendAt >= 0 && sendAt + 1 < arguments.size() ? arguments.at(sendAt + 1) : QString();
-    // Runs on its own; the window shows what the model does.
-    selectMainAndSend(&host.model(), text);
+    const qsizetype queueAt = arguments.indexOf(QStringLiteral("--sample-queue"));
+    if (arguments.contains(QStringLiteral("--sample-status-run"))) {
+        const QString queued = queueAt >= 0 && queueAt + 1 < arguments.size()
+                ? arguments.at(queueAt + 1)
+                : QString();
+        // Runs on its own; the window shows what the model does.
+        playStatusRun(&host.model(), ports.control, queued);
+    } else {
+        selectMainAndSend(&host.model(), text);
+    }
     const int status = QCoreApplication::exec();
     stub.terminate();
     stub.waitForFinished(3000);

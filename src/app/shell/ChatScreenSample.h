@@ -13,6 +13,7 @@ class QQmlApplicationEngine;
 namespace vantor {
 
 class DaemonChatViewModel;
+class EventStreamClient;
 class SessionHistory;
 
 namespace platform {
@@ -40,7 +41,8 @@ public:
     platform::Defaults &defaults() const { return *m_defaults; }
 
     // Loads the window (qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml)
-    // into `engine`; false when it failed.
+    // into `engine` and follows the engine's global events (channel messages,
+    // runs of other sessions); false when the window failed.
     bool showWindow(QQmlApplicationEngine &engine);
 
 private:
@@ -48,11 +50,15 @@ private:
     std::unique_ptr<platform::Defaults> m_defaults;
     std::unique_ptr<SessionHistory> m_history;
     std::unique_ptr<DaemonChatViewModel> m_model;
+    std::unique_ptr<EventStreamClient> m_events;
 };
 
 // --chat-screen-sample: starts orlo-stub (ORLO_STUB_BIN, else the one built
 // beside the application), hosts the screen over it with the agent "main"
 // selected, and with --sample-send TEXT sends TEXT once the agents are in.
+// --sample-status-run plays a run of a stored session while another is shown,
+// opens it while the run goes on (its run-status line filled) and queues the
+// --sample-queue TEXT behind it.
 // --sample-dark starts in the dark appearance. Returns the exit code.
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments);
 

@@ -15,6 +15,8 @@
 #include "engine/streams/TurnStream.h"
 #include "platform/Defaults.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 // ---- The user's own messages.
@@ -373,12 +375,24 @@ QCoro::Task<> DaemonChatViewModel::sendCancelQuietly(OptionalString sessionID, D
 
 // ---- Small lookups of the turn.
 
+// The name a reply is signed with: the display name of the agent that
+// answered (the engine names it by its engine name, "main" for "Main") when
+// the agent is known, else the engine's name; without one, the agent at send
+// (or the selected one) unless it is the default agent, else "Vantor".
 QString DaemonChatViewModel::replyAgentName(const QString &replyAgent,
                                             const OptionalAgent &agentAtSend) const
 {
-    if (!replyAgent.isEmpty())
-        return replyAgent;
     const OptionalAgent agent = agentAtSend ? agentAtSend : m_selectedAgent;
+    if (!replyAgent.isEmpty()) {
+        const auto answered = [&](const AgentItem &item) {
+            return !item.displayName.isEmpty()
+                    && (item.id == replyAgent || item.name == replyAgent);
+        };
+        if (agent && answered(*agent))
+            return agent->displayName;
+        const auto known = std::find_if(m_agents.cbegin(), m_agents.cend(), answered);
+        return known != m_agents.cend() ? known->displayName : replyAgent;
+    }
     if (agent && !agent->id.isEmpty())
         return agent->displayName;
     return QStringLiteral("Vantor");

@@ -54,8 +54,11 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
             reply.agent && !reply.agent->isEmpty() ? reply.agent : OptionalString();
     Message finalMessage = agentMessage(
             finalMessageID,
-            TurnRowAuthor {replyAgentName, replyAgentName,
-                           agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
+            // The author id keeps the engine's name, as the turn's other rows do.
+            TurnRowAuthor {
+                    replyAgent.value_or(turn.agentAtSend.name.isEmpty() ? replyAgentName
+                                                                        : turn.agentAtSend.name),
+                    replyAgentName, agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
             body, now);
     finalMessage.channelID = turn.agentDisplayName();
     finalMessage.usage = reply.usage;

@@ -96,12 +96,15 @@ QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageRepl
             refreshRunningSessionIDs();
         }
         const QDateTime now = clock().now();
-        Message finalMessage = agentMessage(
-                QUuid::createUuid().toString(QUuid::WithoutBraces),
-                TurnRowAuthor {replyAgentName(reply.agent.value_or(QString()), turn.agentAtSend),
-                               replyAgentName(reply.agent.value_or(QString()), turn.agentAtSend),
-                               turn.agentAvatarURL},
-                body, now);
+        const QString replyAgent = reply.agent.value_or(QString());
+        const QString signature = replyAgentName(replyAgent, turn.agentAtSend);
+        // The author id keeps the engine's name, as the turn's other rows do.
+        const QString engineName = !replyAgent.isEmpty() ? replyAgent
+                : !turn.agentAtSend.name.isEmpty()       ? turn.agentAtSend.name
+                                                         : signature;
+        Message finalMessage =
+                agentMessage(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                             TurnRowAuthor {engineName, signature, turn.agentAvatarURL}, body, now);
         finalMessage.channelID = turn.agentDisplayName();
         finalMessage.usage = reply.usage;
         const bool hasText = !body.trimmed().isEmpty();

@@ -144,28 +144,14 @@ ColumnLayout {
     }
 
     // 6 and 7. Messages queued from outside, then the user's queued drafts.
-    ColumnLayout {
+    QueueNotices {
         objectName: "QueueNotices"
         Layout.fillWidth: true
-        // A nested layout would take a share of the free height otherwise.
-        Layout.fillHeight: false
-        spacing: 0
-        Item {
-            objectName: "externalQueueNotice"
-            visible: column.view.showsExternalQueueNotice
-            Layout.fillWidth: true
-            Layout.leftMargin: column.standardPadding
-            Layout.rightMargin: column.standardPadding
-            Layout.bottomMargin: 4
-        }
-        Item {
-            objectName: "queuedDraftsNotice"
-            visible: column.view.showsQueuedDrafts
-            Layout.fillWidth: true
-            Layout.leftMargin: column.standardPadding
-            Layout.rightMargin: column.standardPadding
-            Layout.bottomMargin: 4
-        }
+        // As wide as the composer under it.
+        Layout.maximumWidth: column.contentWidth + 2 * column.standardPadding
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredHeight: implicitHeight
+        viewModel: column.viewModel
     }
 
     // 8. The composer; the new-session pane carries its own.
@@ -201,6 +187,13 @@ ColumnLayout {
                 target: composer
                 property: "pendingImageInjection"
                 value: column.view.pendingImageInjection
+            }
+            // The text item whose input method composition holds back the
+            // hiding of the stop button.
+            Binding {
+                target: column.view
+                property: "composerEditor"
+                value: composer.pane.editor
             }
             onFocusedChanged: {
                 if (column.view.composerFocused !== focused)

@@ -28,6 +28,17 @@ Item {
     // Ease-in-out over 0.2 s for every panel that comes or goes.
     readonly property int panelDuration: 200
 
+    // Appearing binds the transcript pages and the composer key flags;
+    // disappearing lets the flags go.
+    Component.onCompleted: chatView.handleAppear()
+    Component.onDestruction: chatView.handleDisappear()
+    onVisibleChanged: {
+        if (visible)
+            chatView.handleAppear()
+        else
+            chatView.handleDisappear()
+    }
+
     DaemonChatView {
         id: chatView
         viewModel: screen.viewModel

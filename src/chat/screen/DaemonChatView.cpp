@@ -60,6 +60,7 @@ DaemonChatView::DaemonChatView(DaemonChatViewModel *viewModel, platform::Default
               nullptr, ConversationSideChatEnvironment {defaults, nullptr}))
 {
     setViewModel(viewModel);
+    installNotificationReactions();
     // A change of appearance re-themes the page of the screen's transcript.
     connect(&design::Theme::shared(), &design::Theme::darkChanged, this, [this] {
         // Only pages that exist: asking for one would make it.
@@ -98,12 +99,14 @@ void DaemonChatView::setViewModel(DaemonChatViewModel *viewModel)
     m_viewModelConnections.clear();
     m_viewModel = viewModel;
     rebuildJump();
-    bindTranscriptPage(m_externalWebViewModel ? m_externalWebViewModel.data()
-                                              : m_ownWebViewModel.get());
     if (m_viewModel) {
         connectViewModel();
+        installReactions();
         setHasMessagesForChrome(!m_viewModel->messages().isEmpty());
+        m_seenQueuedDraftCount = queuedDraftCount();
         updateStopButton(m_viewModel->isSending());
+        if (m_appeared)
+            bindTranscriptModels();
     }
     Q_EMIT viewModelChanged();
     Q_EMIT chromeChanged();
@@ -128,27 +131,9 @@ void DaemonChatView::connectViewModel()
     follow(&DaemonChatViewModel::currentSessionTitleChanged, chrome);
     follow(&DaemonChatViewModel::streamingStatusChanged, chrome);
     follow(&DaemonChatViewModel::shareTaskStatesChanged, chrome);
-    follow(&DaemonChatViewModel::isSendingChanged, [this] {
-        Q_EMIT chromeChanged();
-        Q_EMIT columnChanged();
-        const bool sending = m_viewModel->isSending();
-        if (!sending && m_showResourcesInspector)
-            refreshInspectorCache();
-        updateStopButton(sending);
-    });
-    follow(&DaemonChatViewModel::messagesChanged, [this] {
-        const QList<Message> &messages = m_viewModel->messages();
-        setHasMessagesForChrome(!messages.isEmpty());
-        if (m_showResourcesInspector && messages.size() != m_cachedMessageCount)
-            refreshInspectorCache();
-        m_cachedMessageCount = messages.size();
-        Q_EMIT chromeChanged();
-    });
-    follow(&DaemonChatViewModel::currentSessionIDChanged, [this] {
-        resetForSessionChange();
-        Q_EMIT chromeChanged();
-        Q_EMIT columnChanged();
-    });
+    follow(&DaemonChatViewModel::isSendingChanged, both);
+    follow(&DaemonChatViewModel::messagesChanged, chrome);
+    follow(&DaemonChatViewModel::currentSessionIDChanged, both);
     follow(&DaemonChatViewModel::searchMatchIDsChanged, column);
     follow(&DaemonChatViewModel::searchMatchIndexChanged, column);
     follow(&DaemonChatViewModel::activeSearchQueryChanged, column);
@@ -160,44 +145,6 @@ void DaemonChatView::connectViewModel()
     follow(&DaemonChatViewModel::queuedDraftMessageStoreChanged, column);
     follow(&DaemonChatViewModel::currentPendingSessionLocalIDChanged, both);
     m_cachedMessageCount = model->messages().size();
-}
-
-void DaemonChatView::bindTranscriptPage(MessageWebViewModel *page) const
-{
-    if (!page)
-        return;
-    QPointer<DaemonChatViewModel> model = m_viewModel;
-    page->onContentRendered = [model](std::optional<qint64> generation) {
-        if (model)
-            model->transcriptDidRender(generation);
-    };
-    // The page follows the application's appearance.
-    page->themeJSON = design::ChatWebViewTheme::makeThemeJSON();
-    page->rebuildTheme = [guarded = QPointer<MessageWebViewModel>(page)] {
-        if (!guarded)
-            return;
-        guarded->themeJSON = design::ChatWebViewTheme::makeThemeJSON();
-        if (guarded->coordinator)
-            guarded->coordinator->applyTheme();
-    };
-    // A page that comes up while a reply streams is told so at once: the
-    // indicator calls made before it was ready were dropped.
-    QPointer<MessageWebViewModel> guardedPage = page;
-    page->onReady = [model, guardedPage] {
-        if (!model || !guardedPage || !guardedPage->coordinator)
-            return;
-        guardedPage->coordinator->setStreamingState(model->isSending());
-        guardedPage->coordinator->setProcessingIndicator(
-                model->visibleStreamingStatus().has_value());
-    };
-    page->onDocumentLoadFailureChanged = [model](bool failed) {
-        if (!model)
-            return;
-        if (failed)
-            model->markDocumentLoadFailed();
-        else
-            model->clearDocumentLoadFailure();
-    };
 }
 
 void DaemonChatView::rebuildJump()
@@ -249,8 +196,8 @@ void DaemonChatView::setExternalWebViewModel(MessageWebViewModel *model)
     if (m_externalWebViewModel == model)
         return;
     m_externalWebViewModel = model;
-    bindTranscriptPage(m_externalWebViewModel ? m_externalWebViewModel.data()
-                                              : m_ownWebViewModel.get());
+    if (m_appeared)
+        bindTranscriptModels();
     if (m_jump)
         m_jump->setWebViewModel(activeWebViewModel());
     Q_EMIT externalWebViewModelChanged();
@@ -279,11 +226,8 @@ MessageWebViewModel *DaemonChatView::activeWebViewModel() const
 
 MessageWebViewModel *DaemonChatView::ownWebViewModel() const
 {
-    if (!m_ownWebViewModel) {
+    if (!m_ownWebViewModel)
         m_ownWebViewModel = std::make_unique<MessageWebViewModel>();
-        if (!m_externalWebViewModel)
-            bindTranscriptPage(m_ownWebViewModel.get());
-    }
     return m_ownWebViewModel.get();
 }
 
@@ -510,12 +454,6 @@ void DaemonChatView::refreshInspectorCache()
                 TaskInspectorSource::conversationCitations(model));
     }
     Q_EMIT inspectorCacheChanged();
-}
-
-void DaemonChatView::updateStopButton(bool isSending)
-{
-    ++m_composerStopButtonHideGeneration;
-    setComposerStopButtonVisible(isSending);
 }
 
 // ---- Geometry.
@@ -829,6 +767,9 @@ void DaemonChatView::resetForSessionChange()
     withoutAnimation([this] {
         setShowResourcesInspector(false);
         setReplyAnchors({});
+        // The page drops the old conversation's passages even when the list
+        // was empty already.
+        mirrorReplyAnchors();
         m_sideChatState->reset();
         setShowSideChat(false);
         setSideChatReturnsToInspector(false);

@@ -4,6 +4,7 @@
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/JumpToMessage.h"
+#include "chat/screen/TranscriptPage.h"
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/WebPayloads.h"
@@ -27,8 +28,9 @@
 namespace vantor {
 
 namespace platform {
+class Clock;
 class Defaults;
-}
+} // namespace platform
 
 // Widths of the inspector and side chat for a screen of a given width. The
 // inspector leaves at least 380 points to the column, within 280 to 600.
@@ -132,6 +134,11 @@ class DaemonChatView : public QObject
     Q_PROPERTY(bool showsCreditsBanner READ showsCreditsBanner NOTIFY columnChanged)
     Q_PROPERTY(bool showsExternalQueueNotice READ showsExternalQueueNotice NOTIFY columnChanged)
     Q_PROPERTY(bool showsQueuedDrafts READ showsQueuedDrafts NOTIFY columnChanged)
+
+    // The composer's text item, whose input method composition holds back
+    // the hiding of the stop button; set by the column.
+    Q_PROPERTY(QObject *composerEditor READ composerEditor WRITE setComposerEditor NOTIFY
+                       composerEditorChanged)
 
 public:
     using AgentItem = DaemonChatViewModel::AgentItem;
@@ -317,6 +324,54 @@ public:
     bool showsExternalQueueNotice() const;
     bool showsQueuedDrafts() const;
 
+    // ---- Reactions and transcript page bindings (DaemonChatViewReactions.cpp,
+    // DaemonChatViewBindings.cpp).
+    // The screen came into view: refresh of the session on screen, drafts,
+    // both page models bound, the stop button and the composer key flags.
+    Q_INVOKABLE void handleAppear();
+    // The screen left the view: the key flags it owns are cleared.
+    Q_INVOKABLE void handleDisappear();
+    // Fills both page models with data and callbacks.
+    void bindTranscriptModels();
+    // The agents the page offers as branch targets, sent to the page.
+    void syncBranchAgents();
+    void handleSelectedAgentChange(const std::optional<AgentItem> &agent);
+    void handleAgentsChange() { syncBranchAgents(); }
+    void handleMessagesChange(const QList<Message> &messages);
+    void handleLoadingEarlierChange(bool isLoading);
+    // The conversation's messages became empty: the page is emptied too.
+    void resetTranscriptPage();
+    // Recomputes ComposerKeyState.canPopQueue (owning screen only).
+    Q_INVOKABLE void syncComposerKeyState();
+    // Shows the stop button while sending; after a turn it hides at once,
+    // or once an open input method composition ends (2 s at most).
+    void updateStopButton(bool isSending);
+    // "default", "builtin" or "custom", as the page's setAgentType takes it.
+    static QString agentKindLabel(const std::optional<AgentItem> &agent);
+    static QList<MessageBranchAgent> branchAgents(const QList<AgentItem> &agents,
+                                                  const std::optional<QString> &activeAgentName);
+
+    QObject *composerEditor() const { return m_composerEditor; }
+    void setComposerEditor(QObject *editor);
+    // Whether the user is composing text with an input method in the
+    // composer; by default the focused composer's editor says so.
+    bool isComposingText() const;
+    void setComposingProbe(std::function<bool()> probe) { m_composingProbe = std::move(probe); }
+    // The clock of the stop button's deferred hide; null for the system's.
+    void setClock(platform::Clock *clock) { m_clock = clock; }
+    // Tests hand in a page that records its calls.
+    void setPage(std::shared_ptr<TranscriptPage> page);
+
+    static constexpr qint64 stopButtonHideStepMs = 50;
+    static constexpr int stopButtonHideMaxSteps = 40;
+
+    // ---- Transcript page actions (DaemonChatViewPageActions.cpp).
+    // The callbacks and providers through which a transcript page's actions
+    // reach this screen and its model. bindTranscriptModels installs them on
+    // every appearance, each replacing the one installed before.
+    void installMainPageActions(MessageWebViewModel &model);
+    void installSideChatPageActions(MessageWebViewModel &model);
+
     // ---- Toolbar and banners (DaemonChatViewChrome.cpp).
     Q_PROPERTY(QString toolbarTitle READ toolbarTitle NOTIFY chromeChanged)
     // The selected agent as the avatar view takes it; null without one.
@@ -378,20 +433,35 @@ Q_SIGNALS:
     void geometryChanged();
     void chromeChanged();
     void columnChanged();
+    void composerEditorChanged();
 
 private:
     void connectViewModel();
-    // Until the full page bindings exist: the page's render and document
-    // failure reports reach the model, and a page that reports ready gets
-    // both indicators.
-    void bindTranscriptPage(MessageWebViewModel *page) const;
+    // The reactions to the model and to the screen's own state, in order.
+    void installReactions();
+    void installNotificationReactions();
+    // Until the page's actions are installed: a page that reports ready gets
+    // both indicators, and the page follows the theme.
+    void installInterimPageActions(MessageWebViewModel &model);
+    // The page of the active transcript model when it has a coordinator
+    // (or the tests' page); null otherwise.
+    TranscriptPage *attachedPage() const;
+    void refreshDeliverables();
+    void consumeReplyAnchorInjection();
+    void showPendingError();
+    void mirrorReplyAnchors();
+    qsizetype queuedDraftCount() const;
+    void clearComposerKeyFlags();
+    void popQueuedDrafts();
+    void showResourceToast(const QVariantMap &userInfo);
+    void stepDeferredStopButtonHide(qint64 generation, int steps);
+    platform::Clock &clock() const;
     void setShowResourcesInspector(bool show);
     void setShowSideChat(bool show);
     void setSideChatReturnsToInspector(bool returns);
     void setSideChatSuspendedForPreview(bool suspended);
     // Runs `change` with the panels jumping instead of sliding.
     void withoutAnimation(const std::function<void()> &change);
-    void updateStopButton(bool isSending);
     platform::Defaults &defaults() const;
 
     void rebuildJump();
@@ -430,6 +500,16 @@ private:
     QList<TaskInspectorSource> m_cachedInspectorSources;
     double m_screenWidth = 0;
     std::optional<double> m_liveInspectorWidth;
+
+    // Reactions and page bindings.
+    platform::Clock *m_clock = nullptr;
+    QPointer<QObject> m_composerEditor;
+    std::function<bool()> m_composingProbe;
+    std::shared_ptr<TranscriptPage> m_testPage;
+    mutable std::unique_ptr<CoordinatorTranscriptPage> m_coordinatorPage;
+    mutable QPointer<MessageWebViewModel> m_coordinatorPageModel;
+    qsizetype m_seenQueuedDraftCount = 0;
+    bool m_appeared = false;
 };
 
 } // namespace vantor

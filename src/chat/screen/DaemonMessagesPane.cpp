@@ -268,9 +268,18 @@ void DaemonMessagesPane::applyIncrementalUpdate(const QList<Message> &previous,
     const qint64 generation = m_model->sessionLoadGeneration();
     for (const WebUpdate &update : updates) {
         if (const auto *reload = std::get_if<WebUpdate::FullReload>(&update.value)) {
+            // A reload in place of a prepend (the first render not confirmed
+            // yet) lands on a pending jump's message as the prepend would.
+            std::optional<QString> target = reload->scrollTargetID;
+            const std::optional<QString> pending = m_model->pendingJumpMessageID();
+            if (!target && !reload->anchorUserMessageID && pending
+                && std::any_of(current.cbegin(), current.cend(),
+                               [&](const Message &message) { return message.id == *pending; })) {
+                target = pending;
+                m_model->setPendingJumpMessageID(std::nullopt);
+            }
             if (TranscriptPage *page = attachedPage())
-                page->loadAllMessages(reload->scrollTargetID, reload->anchorUserMessageID,
-                                      generation);
+                page->loadAllMessages(target, reload->anchorUserMessageID, generation);
         } else if (const auto *changed = std::get_if<WebUpdate::Update>(&update.value)) {
             if (TranscriptPage *page = attachedPage(); page && m_webViewModel)
                 page->updateMessage(changed->message.id,

@@ -73,11 +73,16 @@ Item {
                 }
             }
 
-            // The run-status line of the conversation on screen.
+            // The run-status line of the turn on screen.
             StreamingStatusView {
+                // Under the transcript's readable width, centred, so that it
+                // lines up with the messages' text.
                 Layout.fillWidth: true
-                visible: pane.showsRunStatusLine
-                status: statusFeed.status ?? null
+                Layout.maximumWidth: 820
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredHeight: visible ? implicitHeight : 0
+                visible: pane.showsRunStatusLine && statusFeed.hasStatus
+                status: statusFeed.status
                 viewModel: root.viewModel
                 StreamingStatusFeed {
                     id: statusFeed

@@ -80,6 +80,12 @@ void CoordinatorTranscriptPage::callJS(const QString &script)
         m_model->coordinator->evaluateJavaScript(script);
 }
 
+void CoordinatorTranscriptPage::syncSelectionState()
+{
+    if (isAttached())
+        m_model->coordinator->syncSelectionState();
+}
+
 void CoordinatorTranscriptPage::injectTheme()
 {
     if (isAttached())

@@ -40,6 +40,9 @@ public:
     virtual void prependMessages(const QList<Message> &messages,
                                  const std::optional<QString> &targetID) = 0;
     virtual void callJS(const QString &script) = 0;
+    // Sends the selection flag, the reply anchors and the branch agents of
+    // the web view model.
+    virtual void syncSelectionState() = 0;
     virtual void injectTheme() = 0;
     virtual void repaintViewport() = 0;
     virtual void retryDocument() = 0;
@@ -63,6 +66,7 @@ public:
     void prependMessages(const QList<Message> &messages,
                          const std::optional<QString> &targetID) override;
     void callJS(const QString &script) override;
+    void syncSelectionState() override;
     void injectTheme() override;
     void repaintViewport() override;
     void retryDocument() override;

@@ -3,6 +3,7 @@
 #include "core/Json.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EngineListener.h"
+#include "engine/client/LoopbackHttpReply.h"
 #include "engine/client/SkillRecommendationProtocol.h"
 #include "platform/Log.h"
 
@@ -286,7 +287,15 @@ void EventStreamClient::connectOnce()
     m_parserFinished = false;
     m_bodyRefused = false;
     m_connectStartedMs = m_clock.monotonicMs();
-    m_reply = m_network.get(request);
+    if (engine::LoopbackHttpReply::servesUrl(url)) {
+        // Our own reader checks the framing: a stream the engine cut off is a
+        // failed connection, never a clean end.
+        m_reply = new engine::LoopbackHttpReply(request, "GET", std::nullopt,
+                                                std::chrono::milliseconds(kRequestIdleTimeoutMs),
+                                                std::chrono::milliseconds::zero(), this);
+    } else {
+        m_reply = m_network.get(request);
+    }
     m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         if (m_reply)
@@ -315,7 +324,9 @@ void EventStreamClient::onReadyRead()
     if (!m_reply)
         return;
     checkStatus(m_reply);
-    pump();
+    // One slice per turn of the event loop however often bytes arrive: the
+    // subscribers read between slices.
+    schedulePump();
 }
 
 void EventStreamClient::onFinished()

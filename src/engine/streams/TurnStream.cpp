@@ -1,6 +1,7 @@
 #include "engine/streams/TurnStream.h"
 
 #include "engine/client/DaemonClient.h"
+#include "engine/client/LoopbackHttpReply.h"
 #include "engine/client/SkillRecommendationProtocol.h"
 
 #include <QCoroSignal>
@@ -8,6 +9,8 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QThread>
+
+#include <algorithm>
 
 namespace vantor {
 
@@ -457,7 +460,17 @@ DaemonClient::openEventStream(QNetworkRequest request, QByteArray body, QString 
                               std::shared_ptr<DataTaskCapturingDelegate> delegate,
                               EventStreamOptions options) const
 {
-    QNetworkReply *reply = m_long->send(request, "POST", body, requestTimeout);
+    QNetworkReply *reply = nullptr;
+    if (engine::LoopbackHttpReply::servesUrl(request.url())) {
+        // The engine's framing is checked by our own reader, so a turn the
+        // engine cut off never reads as finished.
+        const TransferSession::Config &config = m_long->config();
+        reply = new engine::LoopbackHttpReply(request, "POST", body,
+                                              std::min(config.idleTimeout, requestTimeout),
+                                              config.totalTimeout);
+    } else {
+        reply = m_long->send(request, "POST", body, requestTimeout);
+    }
     if (delegate)
         delegate->didCreateTask(reply);
     auto cancelState = std::make_shared<engine::TurnCancelState>();
