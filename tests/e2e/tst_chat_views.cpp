@@ -160,12 +160,12 @@ private Q_SLOTS:
                                                        platform::Clock::system());
         model().subscribeToEngineEvents(m_events.get());
         m_events->start();
-        QTRY_COMPARE(
-                QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                        .object()
-                        .value(u"open"_qs)
-                        .toInt(),
-                1);
+        // The screen may hold a connection of its own.
+        QTRY_VERIFY(QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
+                            .object()
+                            .value(u"open"_qs)
+                            .toInt()
+                    >= 1);
     }
 
     void init()
