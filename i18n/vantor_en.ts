@@ -1588,5 +1588,149 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>The notes of this release.</source>
         <translation>The notes of this release.</translation>
     </message>
+    <message id="Hide Browser">
+        <source>Hide Browser</source>
+        <translation>Hide Browser</translation>
+    </message>
+    <message id="Show Browser">
+        <source>Show Browser</source>
+        <translation>Show Browser</translation>
+    </message>
+    <message id="WorkPlan.Title">
+        <source>Work plan</source>
+        <translation>Work plan</translation>
+    </message>
+    <message id="WorkPlan.Accessibility.ToggleHint">
+        <source>Shows or hides the steps of the plan</source>
+        <translation>Shows or hides the steps of the plan</translation>
+    </message>
+    <message id="WorkPlan.Accessibility.Summary">
+        <source>Work plan, %1 of %2 steps complete</source>
+        <translation>Work plan, %1 of %2 steps complete</translation>
+    </message>
+    <message id="WorkPlan.Status.Completed">
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message id="WorkPlan.Status.InProgress">
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message id="WorkPlan.Status.Pending">
+        <source>Pending</source>
+        <translation>Pending</translation>
+    </message>
+    <message id="Scroll to bottom">
+        <source>Scroll to bottom</source>
+        <translation>Scroll to bottom</translation>
+    </message>
+    <message id="Resets %1">
+        <source>Resets %1</source>
+        <translation>Resets %1</translation>
+    </message>
+    <message id="View Plans">
+        <source>View Plans</source>
+        <translation>View Plans</translation>
+    </message>
+    <message id="Credit balance exhausted">
+        <source>Credit balance exhausted</source>
+        <translation>Credit balance exhausted</translation>
+    </message>
+    <message id="Purchase credits to continue.">
+        <source>Purchase credits to continue.</source>
+        <translation>Purchase credits to continue.</translation>
+    </message>
+    <message id="Buy Credits">
+        <source>Buy Credits</source>
+        <translation>Buy Credits</translation>
+    </message>
+    <message id="Chat.Banner.Dismiss">
+        <source>Dismiss</source>
+        <translation>Dismiss</translation>
+    </message>
+    <message id="%lld/%lld">
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message id="Chat.Search.Previous">
+        <source>Previous match</source>
+        <translation>Previous match</translation>
+    </message>
+    <message id="Chat.Search.Next">
+        <source>Next match</source>
+        <translation>Next match</translation>
+    </message>
+    <message id="Chat.Search.Dismiss">
+        <source>End search</source>
+        <translation>End search</translation>
+    </message>
+    <message id="Configure this agent">
+        <source>Configure this agent</source>
+        <translation>Configure this agent</translation>
+    </message>
+    <message id="Session.Share.Button">
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
+    <message id="TaskInspector.Title">
+        <source>Task Inspector</source>
+        <translation>Task Inspector</translation>
+    </message>
+    <message id="TaskInspector.Toolbar.Toggle.Help">
+        <source>Show or hide the task inspector (Ctrl+Shift+R)</source>
+        <translation>Show or hide the task inspector (Ctrl+Shift+R)</translation>
+    </message>
+    <message id="menubar.home">
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message id="menubar.voice.start">
+        <source>Start Voice Call</source>
+        <translation>Start Voice Call</translation>
+    </message>
+    <message id="menubar.voice.stop">
+        <source>End Voice Call</source>
+        <translation>End Voice Call</translation>
+    </message>
+    <message id="menubar.voice.oncall">
+        <source>On call</source>
+        <translation>On call</translation>
+    </message>
+    <message id="meeting.menubar.start">
+        <source>Record Meeting</source>
+        <translation>Record Meeting</translation>
+    </message>
+    <message id="meeting.menubar.stop">
+        <source>Stop Recording</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message id="meeting.menubar.finalizing">
+        <source>Finishing Recording…</source>
+        <translation>Finishing Recording…</translation>
+    </message>
+    <message id="meeting.menubar.unavailable.capture">
+        <source>Meeting Recording Unavailable</source>
+        <translation>Meeting Recording Unavailable</translation>
+    </message>
+    <message id="settings.island.show">
+        <source>Show Island</source>
+        <translation>Show Island</translation>
+    </message>
+    <message id="Restart to update">
+        <source>Restart to update</source>
+        <translation>Restart to update</translation>
+    </message>
+    <message id="Vantor Engine is running">
+        <source>Vantor Engine is running</source>
+        <translation>Vantor Engine is running</translation>
+    </message>
+    <message id="Vantor Engine starting…">
+        <source>Vantor Engine starting…</source>
+        <translation>Vantor Engine starting…</translation>
+    </message>
+    <message id="menubar.version">
+        <source>v%1</source>
+        <translation>v%1</translation>
+    </message>
 </context>
 </TS>

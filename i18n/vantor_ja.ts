@@ -1587,5 +1587,149 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>The notes of this release.</source>
         <translation>このリリースの変更点です。</translation>
     </message>
+    <message id="Hide Browser">
+        <source>Hide Browser</source>
+        <translation>ブラウザを隠す</translation>
+    </message>
+    <message id="Show Browser">
+        <source>Show Browser</source>
+        <translation>ブラウザを表示</translation>
+    </message>
+    <message id="WorkPlan.Title">
+        <source>Work plan</source>
+        <translation>作業計画</translation>
+    </message>
+    <message id="WorkPlan.Accessibility.ToggleHint">
+        <source>Shows or hides the steps of the plan</source>
+        <translation>計画のステップを表示または非表示にします</translation>
+    </message>
+    <message id="WorkPlan.Accessibility.Summary">
+        <source>Work plan, %1 of %2 steps complete</source>
+        <translation>作業計画、%2 ステップ中 %1 ステップ完了</translation>
+    </message>
+    <message id="WorkPlan.Status.Completed">
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message id="WorkPlan.Status.InProgress">
+        <source>In progress</source>
+        <translation>進行中</translation>
+    </message>
+    <message id="WorkPlan.Status.Pending">
+        <source>Pending</source>
+        <translation>未着手</translation>
+    </message>
+    <message id="Scroll to bottom">
+        <source>Scroll to bottom</source>
+        <translation>最下部へスクロール</translation>
+    </message>
+    <message id="Resets %1">
+        <source>Resets %1</source>
+        <translation>%1にリセット</translation>
+    </message>
+    <message id="View Plans">
+        <source>View Plans</source>
+        <translation>プランを見る</translation>
+    </message>
+    <message id="Credit balance exhausted">
+        <source>Credit balance exhausted</source>
+        <translation>クレジット残高がなくなりました</translation>
+    </message>
+    <message id="Purchase credits to continue.">
+        <source>Purchase credits to continue.</source>
+        <translation>続けるにはクレジットを購入してください。</translation>
+    </message>
+    <message id="Buy Credits">
+        <source>Buy Credits</source>
+        <translation>クレジットを購入</translation>
+    </message>
+    <message id="Chat.Banner.Dismiss">
+        <source>Dismiss</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="%lld/%lld">
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message id="Chat.Search.Previous">
+        <source>Previous match</source>
+        <translation>前の一致</translation>
+    </message>
+    <message id="Chat.Search.Next">
+        <source>Next match</source>
+        <translation>次の一致</translation>
+    </message>
+    <message id="Chat.Search.Dismiss">
+        <source>End search</source>
+        <translation>検索を終了</translation>
+    </message>
+    <message id="Configure this agent">
+        <source>Configure this agent</source>
+        <translation>このエージェントを設定</translation>
+    </message>
+    <message id="Session.Share.Button">
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
+    <message id="TaskInspector.Title">
+        <source>Task Inspector</source>
+        <translation>タスクインスペクタ</translation>
+    </message>
+    <message id="TaskInspector.Toolbar.Toggle.Help">
+        <source>Show or hide the task inspector (Ctrl+Shift+R)</source>
+        <translation>タスクインスペクタの表示/非表示 (Ctrl+Shift+R)</translation>
+    </message>
+    <message id="menubar.home">
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message id="menubar.voice.start">
+        <source>Start Voice Call</source>
+        <translation>音声通話を開始</translation>
+    </message>
+    <message id="menubar.voice.stop">
+        <source>End Voice Call</source>
+        <translation>音声通話を終了</translation>
+    </message>
+    <message id="menubar.voice.oncall">
+        <source>On call</source>
+        <translation>通話中</translation>
+    </message>
+    <message id="meeting.menubar.start">
+        <source>Record Meeting</source>
+        <translation>会議を録音</translation>
+    </message>
+    <message id="meeting.menubar.stop">
+        <source>Stop Recording</source>
+        <translation>録音を停止</translation>
+    </message>
+    <message id="meeting.menubar.finalizing">
+        <source>Finishing Recording…</source>
+        <translation>録音を仕上げています…</translation>
+    </message>
+    <message id="meeting.menubar.unavailable.capture">
+        <source>Meeting Recording Unavailable</source>
+        <translation>会議の録音は利用できません</translation>
+    </message>
+    <message id="settings.island.show">
+        <source>Show Island</source>
+        <translation>アイランドを表示</translation>
+    </message>
+    <message id="Restart to update">
+        <source>Restart to update</source>
+        <translation>再起動してアップデート</translation>
+    </message>
+    <message id="Vantor Engine is running">
+        <source>Vantor Engine is running</source>
+        <translation>Vantor Engine は動作中です</translation>
+    </message>
+    <message id="Vantor Engine starting…">
+        <source>Vantor Engine starting…</source>
+        <translation>Vantor Engine を起動しています…</translation>
+    </message>
+    <message id="menubar.version">
+        <source>v%1</source>
+        <translation>v%1</translation>
+    </message>
 </context>
 </TS>

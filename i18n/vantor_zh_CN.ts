@@ -1587,5 +1587,149 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>The notes of this release.</source>
         <translation>本版本的更新说明。</translation>
     </message>
+    <message id="Hide Browser">
+        <source>Hide Browser</source>
+        <translation>隐藏浏览器</translation>
+    </message>
+    <message id="Show Browser">
+        <source>Show Browser</source>
+        <translation>显示浏览器</translation>
+    </message>
+    <message id="WorkPlan.Title">
+        <source>Work plan</source>
+        <translation>工作计划</translation>
+    </message>
+    <message id="WorkPlan.Accessibility.ToggleHint">
+        <source>Shows or hides the steps of the plan</source>
+        <translation>显示或隐藏计划的步骤</translation>
+    </message>
+    <message id="WorkPlan.Accessibility.Summary">
+        <source>Work plan, %1 of %2 steps complete</source>
+        <translation>工作计划，已完成 %1/%2 步</translation>
+    </message>
+    <message id="WorkPlan.Status.Completed">
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message id="WorkPlan.Status.InProgress">
+        <source>In progress</source>
+        <translation>进行中</translation>
+    </message>
+    <message id="WorkPlan.Status.Pending">
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message id="Scroll to bottom">
+        <source>Scroll to bottom</source>
+        <translation>滚动到底部</translation>
+    </message>
+    <message id="Resets %1">
+        <source>Resets %1</source>
+        <translation>%1重置</translation>
+    </message>
+    <message id="View Plans">
+        <source>View Plans</source>
+        <translation>查看套餐</translation>
+    </message>
+    <message id="Credit balance exhausted">
+        <source>Credit balance exhausted</source>
+        <translation>积分余额已用完</translation>
+    </message>
+    <message id="Purchase credits to continue.">
+        <source>Purchase credits to continue.</source>
+        <translation>请购买积分以继续。</translation>
+    </message>
+    <message id="Buy Credits">
+        <source>Buy Credits</source>
+        <translation>购买积分</translation>
+    </message>
+    <message id="Chat.Banner.Dismiss">
+        <source>Dismiss</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="%lld/%lld">
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message id="Chat.Search.Previous">
+        <source>Previous match</source>
+        <translation>上一个匹配</translation>
+    </message>
+    <message id="Chat.Search.Next">
+        <source>Next match</source>
+        <translation>下一个匹配</translation>
+    </message>
+    <message id="Chat.Search.Dismiss">
+        <source>End search</source>
+        <translation>结束搜索</translation>
+    </message>
+    <message id="Configure this agent">
+        <source>Configure this agent</source>
+        <translation>配置此智能体</translation>
+    </message>
+    <message id="Session.Share.Button">
+        <source>Share</source>
+        <translation>分享</translation>
+    </message>
+    <message id="TaskInspector.Title">
+        <source>Task Inspector</source>
+        <translation>任务检查器</translation>
+    </message>
+    <message id="TaskInspector.Toolbar.Toggle.Help">
+        <source>Show or hide the task inspector (Ctrl+Shift+R)</source>
+        <translation>显示或隐藏任务检查器 (Ctrl+Shift+R)</translation>
+    </message>
+    <message id="menubar.home">
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message id="menubar.voice.start">
+        <source>Start Voice Call</source>
+        <translation>开始语音通话</translation>
+    </message>
+    <message id="menubar.voice.stop">
+        <source>End Voice Call</source>
+        <translation>结束语音通话</translation>
+    </message>
+    <message id="menubar.voice.oncall">
+        <source>On call</source>
+        <translation>通话中</translation>
+    </message>
+    <message id="meeting.menubar.start">
+        <source>Record Meeting</source>
+        <translation>录制会议</translation>
+    </message>
+    <message id="meeting.menubar.stop">
+        <source>Stop Recording</source>
+        <translation>停止录制</translation>
+    </message>
+    <message id="meeting.menubar.finalizing">
+        <source>Finishing Recording…</source>
+        <translation>正在完成录制…</translation>
+    </message>
+    <message id="meeting.menubar.unavailable.capture">
+        <source>Meeting Recording Unavailable</source>
+        <translation>会议录制不可用</translation>
+    </message>
+    <message id="settings.island.show">
+        <source>Show Island</source>
+        <translation>显示灵动岛</translation>
+    </message>
+    <message id="Restart to update">
+        <source>Restart to update</source>
+        <translation>重新启动以更新</translation>
+    </message>
+    <message id="Vantor Engine is running">
+        <source>Vantor Engine is running</source>
+        <translation>Vantor Engine 正在运行</translation>
+    </message>
+    <message id="Vantor Engine starting…">
+        <source>Vantor Engine starting…</source>
+        <translation>Vantor Engine 正在启动…</translation>
+    </message>
+    <message id="menubar.version">
+        <source>v%1</source>
+        <translation>v%1</translation>
+    </message>
 </context>
 </TS>

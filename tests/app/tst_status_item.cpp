@@ -1,3 +1,4 @@
+#include "app/shell/AppSetup.h"
 #include "app/shell/StatusItemController.h"
 #include "engine/client/DaemonClient.h"
 #include "support/StubEngineProcess.h"
@@ -6,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -49,6 +52,8 @@ class TestStatusItem : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { app::installTranslations(*QCoreApplication::instance(), {u"en"_qs}); }
+
     // The icon follows the engine's answers, replaced only on a change.
     void iconFollowsTheEngineStatus()
     {
@@ -147,6 +152,42 @@ private Q_SLOTS:
         item.toggleMenuPanel();
         QCOMPARE(clientsMade, 2);
         QVERIFY(item.isMenuPanelShown());
+    }
+
+    // The card reads the engine's status once per opening: running, with
+    // the version up to its first hyphen.
+    void cardShowsEngineStatusAndVersion()
+    {
+        test::StubEngineProcess stub;
+        QVERIFY(stub.start());
+        stub.controlCall("POST", u"/control/status"_qs, "{\"version\":\"1.4.0-beta.2\"}");
+        platform::ManualClock clock;
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        StatusItemController item(
+                clientOf(stub), [&] { return clientOf(stub); }, clock, &engine);
+        item.toggleMenuPanel();
+        QQuickWindow *panel = item.menuPanel();
+        QVERIFY(panel);
+        auto text = [&](const QString &name) {
+            QObject *object = panel->findChild<QObject *>(name);
+            return object ? object->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(text(u"engineStatusText"_qs), u"Vantor Engine is running"_qs);
+        QCOMPARE(text(u"engineVersion"_qs), u"v1.4.0"_qs);
+        QVERIFY(panel->findChild<QObject *>(u"menuQuit"_qs));
+        // The card takes its fitting height.
+        QTRY_VERIFY(panel->height() > 200);
+
+        // An engine that does not answer: the starting text, no version.
+        item.toggleMenuPanel();
+        stub.stop();
+        item.toggleMenuPanel();
+        panel = item.menuPanel();
+        QVERIFY(panel);
+        QTest::qWait(200);
+        QCOMPARE(text(u"engineStatusText"_qs), u"Vantor Engine starting…"_qs);
+        QVERIFY(!panel->findChild<QQuickItem *>(u"engineVersion"_qs)->isVisible());
     }
 
     void panelPosition_data()

@@ -171,11 +171,15 @@ private Q_SLOTS:
         QVERIFY(shown(subtitle));
         QVERIFY(text(subtitle).startsWith(u"Still thinking… (12s idle)"_qs)
                 || text(subtitle).startsWith(u"Still thinking… (13s idle)"_qs));
-        // The browser pill needs the model.
-        QVERIFY(!shown(find(view.get(), u"BrowserVisibilityPill"_qs)));
+        // The browser pill needs the model; placed, it draws nothing until
+        // the browser runs.
+        QQuickItem *pillSlot = find(view.get(), u"browserPillSlot"_qs);
+        QVERIFY(pillSlot);
+        QVERIFY(!pillSlot->property("active").toBool());
         QObject model;
         view->setProperty("viewModel", QVariant::fromValue(&model));
-        QVERIFY(shown(find(view.get(), u"BrowserVisibilityPill"_qs)));
+        QVERIFY(pillSlot->property("active").toBool());
+        QVERIFY(!shown(pillSlot));
     }
 
     void toolListScrollsFromFiveAndFollowsItsLastRow()

@@ -275,7 +275,8 @@ private Q_SLOTS:
         QQuickItem *pane = visibleItem(root(), u"MessagesPane"_qs);
         QQuickItem *composer = visibleItem(root(), u"columnComposer"_qs);
         QVERIFY(pane && composer);
-        QCOMPARE(pane->height() + composer->height(), m_window->height());
+        QCOMPARE(pane->height() + composer->height(),
+                 m_window->findChild<QQuickItem *>(u"chatScreen"_qs)->height());
         // The composer of the column took over, empty.
         QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
         QCOMPARE(composerText(), QString());

@@ -158,13 +158,6 @@ public:
                         {"status", "requires_settings"},
                         {"message", "Grant it in the system settings"}});
         });
-        api.Get("/chrome/status", [this](const httplib::Request &, httplib::Response &res) {
-            std::lock_guard lock(m_mutex);
-            reply(res, 200,
-                  json {{"running", m_chromeRunning},
-                        {"visible", m_chromeVisible},
-                        {"probe_error", false}});
-        });
         api.Get("/chrome/profile", [this](const httplib::Request &, httplib::Response &res) {
             std::lock_guard lock(m_mutex);
             reply(res, 200, m_chromeProfile);
@@ -194,17 +187,6 @@ public:
                              m_chromeProfile.value("effective_profile", "Default");
                      reply(res, 200, m_chromeProfile);
                  });
-        api.Post("/chrome/show", [this](const httplib::Request &, httplib::Response &res) {
-            std::lock_guard lock(m_mutex);
-            m_chromeRunning = m_chromeVisible = true;
-            reply(res, 200, json {{"ok", true}});
-        });
-        api.Post("/chrome/hide", [this](const httplib::Request &, httplib::Response &res) {
-            std::lock_guard lock(m_mutex);
-            m_chromeVisible = false;
-            res.status = 200;
-        });
-
         api.Get("/agents", [this](const httplib::Request &, httplib::Response &res) {
             auto agents = readFolder(m_agents);
             std::sort(agents.begin(), agents.end(), [](const json &a, const json &b) {
@@ -705,8 +687,6 @@ private:
     json m_chromeProfile;
     json m_statusOverride = json::object();
     int m_forks = 0;
-    bool m_chromeRunning = false;
-    bool m_chromeVisible = false;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
 };
 

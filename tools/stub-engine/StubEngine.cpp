@@ -4,6 +4,7 @@
 
 #include "AuthRoutes.h"
 #include "AvatarRoutes.h"
+#include "ChromeRoutes.h"
 #include "ComputerUseRoutes.h"
 #include "ConfigRoutes.h"
 #include "EngineRoutes.h"
@@ -93,6 +94,7 @@ StubEngine::StubEngine(Options options)
     installShareRoutes(*this); // before the generic session routes
     installSkillRoutes(*this);
     installEngineRoutes(*this);
+    installChromeRoutes(*this);
     installProjectRoutes(*this);
     installAvatarRoutes(*this);
     installEventRoutes(*this);

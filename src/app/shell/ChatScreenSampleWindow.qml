@@ -22,15 +22,33 @@ Window {
     property ToastManager toast: null
     readonly property alias screen: chatScreen
 
+    // The window's toolbar: the chat screen's groups.
+    ChatToolbar {
+        id: toolbar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        view: chatScreen.view
+    }
+
     ChatScreen {
         id: chatScreen
         objectName: "chatScreen"
-        anchors.fill: parent
+        anchors.top: toolbar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         viewModel: window.viewModel
         toast: window.toast
         acceptsProcessCommands: true
         ownsComposerKeyState: true
         skillRecommendationCard: Component { SkillRecommendationCard {} }
         voiceCallPill: Component { DashboardVoiceCallPill {} }
+    }
+
+    Connections {
+        target: chatScreen.view
+        function onConfigureAgentRequested(agentName) {
+            ShellCommands.editAgent(agentName)
+        }
     }
 }

@@ -88,6 +88,15 @@ void ShellCommands::openMainWindow()
     m_background.bringToForeground([this] { m_windows.showMainWindow(); });
 }
 
+void ShellCommands::editAgent(const QString &agentName)
+{
+    m_background.bringToForeground([this, agentName] {
+        m_windows.showMainWindow([agentName] {
+            Q_EMIT platform::AppNotifications::shared().vdEditAgent(agentName);
+        });
+    });
+}
+
 bool ShellCommands::openURL(const QUrl &url)
 {
     if (!isDeepLink(url))

@@ -48,6 +48,9 @@ public:
     // Brings the application forward with its main window (the tray
     // panel's "Open Vantor Dadeziz").
     Q_INVOKABLE void openMainWindow();
+    // The chat toolbar's gear: brings the main window forward, then asks
+    // for the editor of `agentName` (vdEditAgent).
+    Q_INVOKABLE void editAgent(const QString &agentName);
 
     bool canCheckForUpdates() const { return false; }
 

@@ -1,6 +1,10 @@
 #include "app/shell/StatusItemController.h"
 
+#include "app/shell/MenuBarCard.h"
+#include "app/updates/UpdaterViewModel.h"
+#include "core/Capabilities.h"
 #include "engine/client/DaemonClient.h"
+#include "platform/Defaults.h"
 #include "platform/Log.h"
 
 #include <QCursor>
@@ -40,6 +44,14 @@ QCoro::Task<> MenuBarStatus::refresh()
     m_isConnected = status->isConnected;
     m_version = status->version.value_or(QString());
     Q_EMIT changed();
+}
+
+std::optional<QString> MenuBarStatus::displayVersionFor(const std::optional<QString> &version)
+{
+    if (!version || version->isEmpty())
+        return std::nullopt;
+    const QStringList pieces = version->split(u'-', Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? *version : pieces.constFirst();
 }
 
 StatusItemController::StatusItemController(
@@ -220,6 +232,16 @@ void StatusItemController::closeMenuPanel()
     panel->deleteLater();
 }
 
+void StatusItemController::setUpdater(UpdaterViewModel *updater)
+{
+    m_updater = updater;
+}
+
+QQuickWindow *StatusItemController::menuPanel() const
+{
+    return m_menuPanel.data();
+}
+
 void StatusItemController::toggleMenuPanel()
 {
     if (isMenuPanelShown()) {
@@ -230,10 +252,15 @@ void StatusItemController::toggleMenuPanel()
     if (!m_engine)
         return;
     auto *status = new MenuBarStatus(m_makeClient ? m_makeClient() : m_client);
+    const bool captureAvailable =
+            CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
+                    .isAvailable();
+    auto *card = new MenuBarCard(platform::Defaults::standard(), m_updater, captureAvailable);
     QQmlComponent component(m_engine,
                             QUrl(QStringLiteral("qrc:/Vantor/App/shell/MenuBarPanel.qml")));
     QObject *object = component.createWithInitialProperties(
-            {{QStringLiteral("status"), QVariant::fromValue(status)}});
+            {{QStringLiteral("status"), QVariant::fromValue(status)},
+             {QStringLiteral("card"), QVariant::fromValue(card)}});
     auto *panel = qobject_cast<QQuickWindow *>(object);
     if (!panel) {
         qCWarning(lcStatusItem).noquote()
@@ -241,9 +268,11 @@ void StatusItemController::toggleMenuPanel()
                            .kv(u"error", component.errorString());
         delete object;
         delete status;
+        delete card;
         return;
     }
     status->setParent(panel);
+    card->setParent(panel);
     status->refresh();
     const QRect icon = iconRect();
     QScreen *screen = QGuiApplication::screenAt(icon.center());

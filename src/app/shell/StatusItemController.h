@@ -22,6 +22,8 @@ class DaemonClient;
 
 namespace vantor::app {
 
+class UpdaterViewModel;
+
 // What the tray panel shows about the engine: asked once per opening of the
 // panel, with an engine client of its own.
 class MenuBarStatus : public QObject
@@ -31,6 +33,9 @@ class MenuBarStatus : public QObject
     QML_UNCREATABLE("Made by the tray item for each opening of its panel.")
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY changed)
     Q_PROPERTY(QString version READ version NOTIFY changed)
+    // The version up to its first hyphen ("1.4.0-beta.2" shows "1.4.0");
+    // empty while unknown.
+    Q_PROPERTY(QString displayVersion READ displayVersion NOTIFY changed)
 
 public:
     explicit MenuBarStatus(std::shared_ptr<DaemonClient> client, QObject *parent = nullptr);
@@ -38,6 +43,10 @@ public:
     bool isConnected() const { return m_isConnected; }
     // Empty while unknown.
     QString version() const { return m_version; }
+    QString displayVersion() const { return displayVersionFor(m_version).value_or(QString()); }
+    // None for an unknown version; else its first hyphen-separated piece that
+    // is not empty, or the whole version when it has none.
+    static std::optional<QString> displayVersionFor(const std::optional<QString> &version);
 
     QCoro::Task<> refresh();
 
@@ -88,6 +97,11 @@ public:
 
     void toggleMenuPanel();
     bool isMenuPanelShown() const;
+    // The panel on show, or null.
+    QQuickWindow *menuPanel() const;
+    // The application's update view model, which the card's update row
+    // reads and drives; none leaves that row disabled.
+    void setUpdater(UpdaterViewModel *updater);
 
     // Top-left of the panel: centred under the icon, kept `panelEdgeMargin`
     // inside the visible area (the left margin wins on a narrow screen), its
@@ -121,6 +135,7 @@ private:
     QQmlEngine *m_engine;
     QSystemTrayIcon *m_tray = nullptr;
     QPointer<QQuickWindow> m_menuPanel;
+    QPointer<UpdaterViewModel> m_updater;
     platform::ScheduledCall m_nextPoll;
     std::optional<bool> m_lastActive;
     QString m_badgeLabel;

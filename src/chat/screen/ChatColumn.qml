@@ -30,17 +30,16 @@ ColumnLayout {
     spacing: 0
 
     // 1. The in-conversation search bar, while there are matches.
-    Item {
+    SearchNavigationBar {
         id: searchBar
-        objectName: "SearchNavigationBar"
         Layout.fillWidth: true
         visible: column.view.showsSearchBar
-        readonly property string query: column.view.searchQuery
-        readonly property int current: column.view.searchCurrent
-        readonly property int total: column.view.searchTotal
-        function previous() { column.view.searchPrevious() }
-        function next() { column.view.searchNext() }
-        function dismiss() { column.view.clearSearch() }
+        query: column.view.searchQuery
+        current: column.view.searchCurrent
+        total: column.view.searchTotal
+        onPrevious: column.view.searchPrevious()
+        onNext: column.view.searchNext()
+        onDismiss: column.view.clearSearch()
     }
 
     // 2. The conversation, or the new-session pane with its own composer.
@@ -113,33 +112,22 @@ ColumnLayout {
     }
 
     // 4 and 5. The quota banner, then the credits banner.
-    component BannerFrame: Rectangle {
-        property alias content: contentRow
+    QuotaBanner {
         Layout.fillWidth: true
         Layout.leftMargin: column.standardPadding
         Layout.rightMargin: column.standardPadding
-        implicitHeight: contentRow.implicitHeight + 24
-        radius: 8
-        RowLayout {
-            id: contentRow
-            anchors.fill: parent
-            anchors.margins: 12
-            spacing: 8
-        }
-    }
-
-    BannerFrame {
-        objectName: "QuotaBanner"
+        Layout.bottomMargin: 6
         visible: column.view.showsQuotaBanner
-        color: Qt.rgba(1, 0.58, 0, 0.15)
-        Item { objectName: "QuotaBannerContent"; Layout.fillWidth: true }
+        view: column.view
     }
 
-    BannerFrame {
-        objectName: "CreditsBanner"
+    CreditBanner {
+        Layout.fillWidth: true
+        Layout.leftMargin: column.standardPadding
+        Layout.rightMargin: column.standardPadding
+        Layout.bottomMargin: 6
         visible: column.view.showsCreditsBanner
-        color: Qt.rgba(1, 0.23, 0.19, 0.1)
-        Item { objectName: "CreditsBannerContent"; Layout.fillWidth: true }
+        view: column.view
     }
 
     // 6 and 7. Messages queued from outside, then the user's queued drafts.

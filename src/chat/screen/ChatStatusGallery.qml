@@ -8,7 +8,7 @@ import Vantor.Chat
 Rectangle {
     id: root
     color: Theme.vdSurface
-    implicitWidth: 1400
+    implicitWidth: 2140
     implicitHeight: 900
 
     Component.onCompleted: {
@@ -33,6 +33,83 @@ Rectangle {
             x: 24
             y: 16
             spacing: 32
+
+            // The toolbar, the work-plan card, the scroll button, the banners,
+            // the search bar and the starter cards over a sample model.
+            Column {
+                id: chrome
+                width: 720
+                spacing: 8
+                readonly property var sampleModel: ChatStatusSamples.viewModel()
+
+                DaemonChatView {
+                    id: sampleView
+                    viewModel: chrome.sampleModel
+                    Component.onCompleted: hasMessagesForChrome = true
+                }
+
+                Heading {
+                    text: "Toolbar"
+                }
+                ChatToolbar {
+                    width: parent.width
+                    view: sampleView
+                }
+                Heading {
+                    text: "Work plan, expanded, one step in progress"
+                }
+                WorkPlanCardView {
+                    width: parent.width
+                    viewModel: chrome.sampleModel
+                }
+                Heading {
+                    text: "Scroll to bottom: idle, hovered look, turning ring"
+                }
+                Row {
+                    spacing: 24
+                    leftPadding: 8
+                    topPadding: 4
+                    bottomPadding: 8
+                    ScrollToBottomButton {}
+                    ScrollToBottomButton { isProcessing: true }
+                }
+                Heading {
+                    text: "Quota and credit banners"
+                }
+                QuotaBanner {
+                    width: parent.width
+                    view: sampleView
+                }
+                CreditBanner {
+                    width: parent.width
+                    view: sampleView
+                }
+                Heading {
+                    text: "Search navigation bar"
+                }
+                SearchNavigationBar {
+                    width: parent.width
+                    query: "invoices from March"
+                    current: 3
+                    total: 12
+                }
+                Heading {
+                    text: "Starter cards"
+                }
+                Row {
+                    spacing: 10
+                    GuidePromptStarterCard {
+                        width: 300
+                        title: "Summarise this week's meetings and list the decisions"
+                        prompt: "Go through the meeting notes of this week and list every decision with its owner."
+                    }
+                    GuidePromptStarterCard {
+                        width: 300
+                        title: "Draft a reply to the latest customer e-mail"
+                        prompt: "Read the newest customer e-mail and draft a friendly reply."
+                    }
+                }
+            }
 
             Column {
                 width: 680

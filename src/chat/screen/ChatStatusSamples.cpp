@@ -1,7 +1,9 @@
 #include "chat/screen/ChatStatusSamples.h"
 
+#include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/QueueNoticeTexts.h"
 #include "chat/status/StreamingStatusRows.h"
+#include "platform/Defaults.h"
 
 namespace vantor {
 
@@ -22,6 +24,50 @@ Types::ToolStatusEntry tool(const QString &name, Types::ToolRunStatus status,
 }
 
 } // namespace
+
+ChatStatusSamples::ChatStatusSamples(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ChatStatusSamples::~ChatStatusSamples() = default;
+
+QObject *ChatStatusSamples::viewModel()
+{
+    if (m_viewModel)
+        return m_viewModel.get();
+    m_defaults = std::make_unique<platform::Defaults>(m_folder.filePath(u"defaults.ini"_qs));
+    m_viewModel = std::make_unique<DaemonChatViewModel>(
+            nullptr, nullptr, nullptr, nullptr,
+            DaemonChatViewModel::Environment {
+                    m_defaults.get(), nullptr, m_folder.filePath(u"Dadeziz"_qs), {}});
+    DaemonChatViewModel &model = *m_viewModel;
+    Types::AgentItem writer;
+    writer.id = u"writer"_qs;
+    writer.name = u"writer"_qs;
+    writer.displayName = u"Writer"_qs;
+    model.setSelectedAgent(writer);
+    model.setCurrentSessionID(u"sample-session"_qs);
+    model.setCurrentSessionTitle(u"Quarterly report: numbers and summary"_qs);
+    DaemonWorkPlan plan;
+    plan.planId = u"sample-plan"_qs;
+    plan.revision = 3;
+    plan.lifecycle = u"active"_qs;
+    plan.steps = {{u"Collect the invoices of the quarter"_qs, u"completed"_qs},
+                  {u"Check the totals against the bank statements"_qs, u"completed"_qs},
+                  {u"Sum the expenses by category"_qs, u"in_progress"_qs},
+                  {u"Draft the summary for the board"_qs, u"pending"_qs},
+                  {u"Send the report to Ada for review"_qs, u"pending"_qs}};
+    model.applyWorkPlanUpdate(plan, u"sample-session"_qs);
+    QuotaError quota;
+    quota.code = u"quota_exceeded"_qs;
+    quota.message = u"You have used this month's quota."_qs;
+    quota.resetAt = QDateTime::currentDateTimeUtc().addSecs(3 * 3600 + 300);
+    model.setQuotaError(quota);
+    model.setCreditsError(CreditsError {CreditsError::errorCode, false, 0});
+    QQmlEngine::setObjectOwnership(m_viewModel.get(), QQmlEngine::CppOwnership);
+    return m_viewModel.get();
+}
 
 QVariantMap ChatStatusSamples::runStatus(const QString &name) const
 {

@@ -2,10 +2,19 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace vantor {
+
+class DaemonChatViewModel;
+
+namespace platform {
+class Defaults;
+}
 
 // Sample run statuses and queues for the gallery page of the run-status
 // line and the queue notices, in the forms their views read.
@@ -16,7 +25,8 @@ class ChatStatusSamples : public QObject
     QML_SINGLETON
 
 public:
-    using QObject::QObject;
+    explicit ChatStatusSamples(QObject *parent = nullptr);
+    ~ChatStatusSamples() override;
 
     // "busy": three tools (running, completed, denied), a cloud sub-agent,
     // task progress, a research plan and a retry line; "scrolling": seven
@@ -25,6 +35,16 @@ public:
     Q_INVOKABLE QVariantList externalMessages() const;
     Q_INVOKABLE QVariantList queuedDrafts() const;
     Q_INVOKABLE QVariantMap texts() const;
+    // A chat session model for the toolbar, the work-plan card and the
+    // banners: the agent "Writer", a titled session, a plan of five steps
+    // (two done, one in progress), a quota error that resets in three hours
+    // and a credits error. Made on first use; it asks the engine nothing.
+    Q_INVOKABLE QObject *viewModel();
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<platform::Defaults> m_defaults;
+    std::unique_ptr<DaemonChatViewModel> m_viewModel;
 };
 
 } // namespace vantor

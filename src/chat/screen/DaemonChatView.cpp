@@ -128,6 +128,7 @@ void DaemonChatView::connectViewModel()
 
     follow(&DaemonChatViewModel::isLoadingChanged, chrome);
     follow(&DaemonChatViewModel::selectedAgentChanged, chrome);
+    follow(&DaemonChatViewModel::currentSessionTitleChanged, chrome);
     follow(&DaemonChatViewModel::streamingStatusChanged, chrome);
     follow(&DaemonChatViewModel::shareTaskStatesChanged, chrome);
     follow(&DaemonChatViewModel::isSendingChanged, both);

@@ -8,6 +8,7 @@
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/WebPayloads.h"
+#include "core/AccountLimits.h"
 #include "core/SessionResources.h"
 #include "design/feedback/ToastManager.h"
 
@@ -383,6 +384,43 @@ public:
     Q_INVOKABLE void pickWorkFolder();
     // The folder chooser's OK: the folder the first message will run in.
     Q_INVOKABLE void chooseWorkFolder(const QUrl &folder);
+    // ---- Toolbar and banners (DaemonChatViewChrome.cpp).
+    Q_PROPERTY(QString toolbarTitle READ toolbarTitle NOTIFY chromeChanged)
+    // The selected agent as the avatar view takes it; null without one.
+    Q_PROPERTY(QVariant toolbarAgent READ toolbarAgentValue NOTIFY chromeChanged)
+    Q_PROPERTY(bool showsConfigureAgentButton READ showsConfigureAgentButton NOTIFY chromeChanged)
+    Q_PROPERTY(QString quotaMessage READ quotaMessage NOTIFY columnChanged)
+    // "Resets in 3 hours" in the current language; empty without a reset date.
+    Q_PROPERTY(QString quotaResetText READ quotaResetText NOTIFY columnChanged)
+
+public:
+    // The session's title when there is a session with a title (even an
+    // empty one), else the agent's display name, else "Agent".
+    static QString toolbarTitleFor(const std::optional<QString> &sessionID,
+                                   const std::optional<QString> &sessionTitle,
+                                   const std::optional<AgentItem> &agent);
+    static QString quotaResetTextFor(const QuotaError &error, const QDateTime &now,
+                                     const QLocale &locale);
+    QString toolbarTitle() const;
+    QVariant toolbarAgentValue() const;
+    bool showsConfigureAgentButton() const;
+    QString quotaMessage() const;
+    QString quotaResetText() const;
+    // The gear: asks the host to bring the main window forward and open the
+    // editor of the agent selected now (configureAgentRequested).
+    Q_INVOKABLE void configureAgent();
+    Q_INVOKABLE void startNewTask();
+    Q_INVOKABLE void openShareSheet();
+    // "View Plans" and "Buy Credits": the Plans & Billing page of the
+    // settings (vdOpenSettings with 3).
+    Q_INVOKABLE void openPlansPage();
+    Q_INVOKABLE void dismissQuotaError();
+    Q_INVOKABLE void dismissCreditsError();
+    static constexpr int plansSettingsPage = 3;
+
+Q_SIGNALS:
+    // The gear was pressed for this agent.
+    void configureAgentRequested(const QString &agentName);
 
 Q_SIGNALS:
     void workFolderChooserRequested();

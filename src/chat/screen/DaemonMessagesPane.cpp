@@ -473,6 +473,17 @@ QStringList DaemonMessagesPane::starterPromptTitles() const
     return titles;
 }
 
+QStringList DaemonMessagesPane::starterPromptTexts() const
+{
+    QStringList texts;
+    if (!m_model)
+        return texts;
+    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    for (qsizetype i = 0; i < std::min<qsizetype>(prompts.size(), maxStarterCards); ++i)
+        texts.append(m_model->resolvedGuideText(prompts.at(i).prompt));
+    return texts;
+}
+
 QString DaemonMessagesPane::greeting() const
 {
     return m_model ? m_model->welcomeGreeting() : qtTrId("Welcome to Vantor");

@@ -59,6 +59,8 @@ class DaemonMessagesPane : public QObject
     Q_PROPERTY(
             bool isLoadingEarlierMessages READ isLoadingEarlierMessages NOTIFY presentationChanged)
     Q_PROPERTY(QStringList starterPromptTitles READ starterPromptTitles NOTIFY presentationChanged)
+    // The starter cards' tooltips: each guide prompt's text, resolved alike.
+    Q_PROPERTY(QStringList starterPromptTexts READ starterPromptTexts NOTIFY presentationChanged)
     Q_PROPERTY(QString greeting READ greeting NOTIFY presentationChanged)
     // The model's messages (a QList<Message>) for the conversation outline.
     Q_PROPERTY(QVariant messages READ messagesVariant NOTIFY messagesChanged)
@@ -125,6 +127,7 @@ public:
     bool hasEarlierMessages() const;
     bool isLoadingEarlierMessages() const;
     QStringList starterPromptTitles() const;
+    QStringList starterPromptTexts() const;
     QString greeting() const;
     QVariant messagesVariant() const;
 

@@ -62,9 +62,10 @@ Item {
                 webViewModel: root.webViewModel
             }
 
-            Item {
+            WorkPlanCardView {
                 objectName: "WorkPlanCardView"
                 Layout.fillWidth: true
+                viewModel: root.viewModel
                 visible: opacity > 0
                 opacity: pane.showsWorkPlanCard ? 1 : 0
                 Behavior on opacity {
@@ -104,13 +105,11 @@ Item {
             }
         }
 
-        Item {
+        ScrollToBottomButton {
             id: scrollButton
-            objectName: "ScrollToBottomButton"
             readonly property bool shown: !root.isImagePreviewOpen && !pane.isAtBottom
             // The ring: a turn runs in the conversation on screen.
-            readonly property bool isProcessing: pane.isProcessing
-            signal activated()
+            isProcessing: pane.isProcessing
 
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom

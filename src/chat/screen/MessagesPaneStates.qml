@@ -82,6 +82,7 @@ Item {
                 id: starterGrid
                 objectName: "MessagesPaneStarterGrid"
                 readonly property var titles: root.pane !== null ? root.pane.starterPromptTitles : []
+                readonly property var prompts: root.pane !== null ? root.pane.starterPromptTexts : []
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.max(0, Math.min(640, parent.width - 40))
                 columns: 2
@@ -92,15 +93,12 @@ Item {
                 Repeater {
                     model: starterGrid.titles
 
-                    delegate: Item {
+                    delegate: GuidePromptStarterCard {
                         required property int index
                         required property string modelData
-                        // The starter card of one guide prompt.
-                        readonly property string title: modelData
-                        signal tapped()
-
-                        objectName: "GuidePromptStarterCard"
                         width: (starterGrid.width - starterGrid.columnSpacing) / 2
+                        title: modelData
+                        prompt: starterGrid.prompts[index] ?? ""
                         onTapped: root.pane.sendStarterPrompt(index)
                     }
                 }

@@ -134,11 +134,8 @@ Item {
                     Item {
                         Layout.preferredWidth: 6
                     }
-                    // The counter of the sub-agent's working time comes with
-                    // the run-status timer.
-                    Item {
-                        objectName: "CloudAgentElapsed"
-                        property var agent: modelData
+                    CloudAgentElapsed {
+                        agent: modelData
                     }
                 }
             }
@@ -179,11 +176,17 @@ Item {
                 }
             }
 
-            // 4. The browser pill comes with the run-status timer.
-            Item {
-                objectName: "BrowserVisibilityPill"
-                visible: root.current.showsBrowserPill === true && root.viewModel !== null
-                property var viewModel: root.viewModel
+            // 4. The browser pill: placed (and polling) while the turn has
+            // used a browser tool; it draws nothing until the browser runs.
+            Loader {
+                id: browserPill
+                objectName: "browserPillSlot"
+                active: root.current.showsBrowserPill === true && root.viewModel !== null
+                visible: active && item !== null && item.pill.isChromeRunning
+                x: 12
+                sourceComponent: BrowserVisibilityPill {
+                    viewModel: root.viewModel
+                }
             }
 
             // 5. The research plan.

@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QProcess>
 
-class QProcess;
-
 namespace vantor::voice {
 
 // Owner of the voice process. Voice calls do not start one yet; `stop` ends

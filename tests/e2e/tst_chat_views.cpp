@@ -1,0 +1,271 @@
+// The chat screen's toolbar, work-plan card and quota banner
+// end to end: one window over a real chat session model, the stand-in engine
+// and the web transcript, for the whole process (the web engine takes one
+// window per process here).
+#include "app/launch/ComposerKeyMonitor.h"
+#include "app/shell/AppSetup.h"
+#include "app/shell/ChatScreenSample.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/DaemonChatView.h"
+#include "engine/streams/EventStreamClient.h"
+#include "platform/Clock.h"
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+
+namespace {
+
+// Items made by loaders and repeaters are found through the item tree, not
+// through their QObject parents.
+void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item)
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectItems(child, name, found);
+}
+
+QList<QQuickItem *> itemsNamed(QObject *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        collectItems(window->contentItem(), name, found);
+    else
+        collectItems(qobject_cast<QQuickItem *>(root), name, found);
+    return found;
+}
+
+QQuickItem *visibleItem(QObject *root, const QString &name)
+{
+    const QList<QQuickItem *> items = itemsNamed(root, name);
+    for (QQuickItem *item : items) {
+        if (item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+QString textOf(QObject *root, const QString &name)
+{
+    QQuickItem *item = visibleItem(root, name);
+    return item ? item->property("text").toString() : QString();
+}
+
+QJsonObject step(const QString &event, const QJsonObject &data)
+{
+    return {{u"event"_qs, event}, {u"data"_qs, data}};
+}
+
+QJsonObject tool(const QString &name, const QString &status, const QString &useID)
+{
+    return step(u"tool"_qs,
+                {{u"tool"_qs, name}, {u"status"_qs, status}, {u"tool_use_id"_qs, useID}});
+}
+
+QJsonObject pause(int ms)
+{
+    return {{u"delay_ms"_qs, ms}};
+}
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class TestChatViews : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_engineHome;
+    std::unique_ptr<test::StubEngineProcess> m_stub;
+    // The engine's global events (work plans) reach the model through it.
+    std::unique_ptr<EventStreamClient> m_events;
+    std::unique_ptr<app::ChatScreenHost> m_host;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    DaemonChatView *m_view = nullptr;
+
+    DaemonChatViewModel &model() { return m_host->model(); }
+
+    void send(const QString &text)
+    {
+        QQuickItem *editor = visibleItem(m_window, u"composerEditor"_qs);
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QTest::qWait(400);
+        editor->forceActiveFocus();
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+        QTRY_COMPARE(editor->property("text").toString(), text);
+        // The new-session pane and its editor go once the turn starts.
+        QPointer<QQuickItem> sent(editor);
+        QSignalSpy sending(&model(), &DaemonChatViewModel::isSendingChanged);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(!sending.isEmpty());
+        QTRY_VERIFY(!sent || sent->property("text").toString().isEmpty());
+    }
+    void waitForTurnEnd() { QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        app::ComposerKeyMonitor::installForApplication();
+        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
+        m_stub = std::make_unique<test::StubEngineProcess>();
+        QVERIFY(m_stub->start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        m_host = std::make_unique<app::ChatScreenHost>(m_engineHome.path());
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(u"qrc:/"_qs);
+        QVERIFY(m_host->showWindow(*m_engine));
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        auto *screen = m_window->findChild<QQuickItem *>(u"chatScreen"_qs);
+        QVERIFY(screen);
+        m_view = screen->property("view").value<DaemonChatView *>();
+        QVERIFY(m_view);
+        test::wait(model().loadAgents());
+        for (const DaemonChatViewModel::AgentItem &agent : model().agents()) {
+            if (agent.name == u"main")
+                test::wait(model().selectAgent(agent));
+        }
+        QCOMPARE(model().selectedAgent()->name, u"main"_qs);
+        m_events = std::make_unique<EventStreamClient>(m_stub->baseUrl(), u"device"_qs,
+                                                       platform::Clock::system());
+        model().subscribeToEngineEvents(m_events.get());
+        m_events->start();
+        // The screen may hold a connection of its own.
+        QTRY_VERIFY(QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
+                            .object()
+                            .value(u"open"_qs)
+                            .toInt()
+                    >= 1);
+    }
+
+    void init()
+    {
+        m_stub->reset();
+        m_stub->controlCall("POST", u"/control/chrome"_qs, "{\"running\":false}");
+        model().startNewSession();
+        QTRY_VERIFY(m_view->showsNewSessionPane());
+    }
+
+    void cleanupTestCase()
+    {
+        m_view = nullptr;
+        m_window = nullptr;
+        model().cancelEngineEventSubscription();
+        m_engine.reset();
+        m_host.reset();
+        m_events.reset();
+        m_stub.reset();
+        qunsetenv("VANTOR_ENGINE_PORT");
+        qunsetenv("ORLO_STUB_ENGINE_HOME");
+    }
+
+    // Without a session the title is the agent's name; then the session's
+    // title, and a new title as it arrives.
+    void toolbarTitleFollowsTheSession()
+    {
+        QTRY_COMPARE(textOf(m_window, u"toolbarTitle"_qs), model().selectedAgent()->displayName);
+        QVERIFY(visibleItem(m_window, u"toolbarConfigureAgent"_qs));
+        QVERIFY(visibleItem(m_window, u"toolbarInspectorToggle"_qs));
+        QVERIFY(!visibleItem(m_window, u"toolbarShare"_qs));
+
+        send(u"Plan the week"_qs);
+        waitForTurnEnd();
+        QVERIFY(model().currentSessionID().has_value());
+        const QString session = *model().currentSessionID();
+        // A new title of the session reaches the toolbar.
+        DaemonSession row;
+        row.id = session;
+        row.agent = u"main"_qs;
+        test::wait(model().renameSession(row, u"Weekly planning"_qs));
+        QTRY_COMPARE(textOf(m_window, u"toolbarTitle"_qs), u"Weekly planning"_qs);
+        QVERIFY(visibleItem(m_window, u"toolbarNewTask"_qs));
+        QTRY_VERIFY(visibleItem(m_window, u"toolbarShare"_qs));
+    }
+
+    // A turn that publishes a work plan shows the card with its progress.
+    void workPlanCard()
+    {
+        QJsonArray steps;
+        steps.append(step(u"session_started"_qs, {{u"session_id"_qs, u"plan-session"_qs}}));
+        QJsonArray planSteps;
+        planSteps.append(QJsonObject {{u"content"_qs, u"Collect the invoices"_qs},
+                                      {u"status"_qs, u"completed"_qs}});
+        planSteps.append(QJsonObject {{u"content"_qs, u"Sum them up"_qs},
+                                      {u"status"_qs, u"in_progress"_qs}});
+        planSteps.append(QJsonObject {{u"content"_qs, u"Write the summary"_qs},
+                                      {u"status"_qs, u"pending"_qs}});
+        steps.append(QJsonObject {{u"publish"_qs, u"work_plan.updated"_qs},
+                                  {u"data"_qs,
+                                   QJsonObject {{u"session_id"_qs, u"plan-session"_qs},
+                                                {u"plan_id"_qs, u"plan-1"_qs},
+                                                {u"revision"_qs, 1},
+                                                {u"lifecycle"_qs, u"active"_qs},
+                                                {u"steps"_qs, planSteps}}}});
+        steps.append(pause(4000));
+        steps.append(step(u"delta"_qs, {{u"text"_qs, u"Done."_qs}}));
+        steps.append(step(u"done"_qs,
+                          {{u"reply"_qs, u"Done."_qs},
+                           {u"session_id"_qs, u"plan-session"_qs},
+                           {u"agent"_qs, u"main"_qs}}));
+        m_stub->scriptTurns(steps);
+        send(u"Sum the invoices"_qs);
+
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"WorkPlanCardView"_qs), 10000);
+        QTRY_COMPARE(textOf(m_window, u"workPlanCounter"_qs), u"1/3"_qs);
+        QTRY_VERIFY(visibleItem(m_window, u"workPlanSteps"_qs));
+        QCOMPARE(itemsNamed(m_window, u"WorkPlanStepRow"_qs).size(), 3);
+        waitForTurnEnd();
+    }
+
+    // A turn refused with the quota error shows the banner with its reset.
+    void quotaBanner()
+    {
+        const QString reset =
+                QDateTime::currentDateTimeUtc().addSecs(3 * 3600 + 120).toString(Qt::ISODate);
+        m_stub->failNext(u"POST"_qs, u"/message"_qs, 429,
+                         compact({{u"error"_qs, u"Monthly quota used up"_qs},
+                                  {u"code"_qs, u"quota_exceeded"_qs},
+                                  {u"message"_qs, u"Monthly quota used up"_qs},
+                                  {u"reset_at"_qs, reset}}));
+        send(u"One more"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"QuotaBanner"_qs), 10000);
+        QQuickItem *banner = visibleItem(m_window, u"QuotaBanner"_qs);
+        QCOMPARE(textOf(banner, u"bannerHeading"_qs), u"Monthly quota used up"_qs);
+        QCOMPARE(textOf(banner, u"bannerCaption"_qs), u"Resets in 3 hours"_qs);
+        m_view->dismissQuotaError();
+        QTRY_VERIFY(!visibleItem(m_window, u"QuotaBanner"_qs));
+    }
+};
+
+QTEST_MAIN(TestChatViews)
+#include "tst_chat_views.moc"
