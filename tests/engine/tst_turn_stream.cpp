@@ -626,8 +626,7 @@ private Q_SLOTS:
                 QList<ContentBlockPayload> {ContentBlockPayload::text(u"t"_qs)}, u"main"_qs));
         // The default edit regenerates a turn shaped like a real one.
         QCOMPARE(readAll(*stream),
-                 (QStringList {u"session_started|s 1"_qs,
-                               u"assistant_text|Let me check that."_qs,
+                 (QStringList {u"session_started|s 1"_qs, u"assistant_text|Let me check that."_qs,
                                u"tool|read_file|running|-|ok|{\"path\":\"notes.md\"}|-|tu-1"_qs,
                                u"tool|read_file|completed|0.1|ok|-|# Notes|tu-1"_qs,
                                u"delta|Hello"_qs, u"delta|, "_qs, u"delta|wor"_qs, u"delta|ld"_qs,

@@ -74,7 +74,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::input).size() == 2,
                                  5000);
         const QList<AudioDeviceInfo> inputs = devices.devices(vantor::platform::AudioScope::input);
-        const QList<AudioDeviceInfo> outputs = devices.devices(vantor::platform::AudioScope::output);
+        const QList<AudioDeviceInfo> outputs =
+                devices.devices(vantor::platform::AudioScope::output);
         QVERIFY(inputs.contains(AudioDeviceInfo {u"vmicA"_qs, u"MicrophoneA"_qs}));
         QVERIFY(inputs.contains(AudioDeviceInfo {u"vmicB"_qs, u"MicrophoneB"_qs}));
         QVERIFY(outputs.contains(AudioDeviceInfo {u"vsinkA"_qs, u"SpeakersA"_qs}));

@@ -10,11 +10,11 @@
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
 #include "GlobalEvents.h"
-#include "ShutdownHold.h"
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "RunStatusEvents.h"
 #include "ShareRoutes.h"
+#include "ShutdownHold.h"
 #include "SkillRoutes.h"
 #include "TurnRoutes.h"
 

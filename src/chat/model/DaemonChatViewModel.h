@@ -779,8 +779,8 @@ public:
     // The in-flight forms of the edit's text and final reply.
     static void appendCappedDelta(InFlightSessionState &state, const QString &text);
     static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
-                                const Message &finalMessage,
-                                const QList<ParsedCitation> &citations, const QDateTime &now);
+                                const Message &finalMessage, const QList<ParsedCitation> &citations,
+                                const QDateTime &now);
     // Both turn loops: the kinds a turn being stopped drops unseen, and the
     // error text of a stopped turn, never shown.
     static bool isDroppedWhileStopping(SSEEvent::Kind kind);
@@ -1405,8 +1405,7 @@ public:
                                   const QString &tool, const OptionalString &sessionID,
                                   const OptionalString &agentName);
     void postQuestionNotification(const QString &requestID, const QString &agentDisplayName,
-                                  const QList<Question> &questions,
-                                  const OptionalString &sessionID,
+                                  const QList<Question> &questions, const OptionalString &sessionID,
                                   const OptionalString &agentName);
     // The saved state a tool or cloud event of a turn off screen goes into.
     // None for the conversation on screen.
