@@ -2,14 +2,33 @@
 
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace vantor::platform {
 
+namespace {
+
+Defaults *standardInstance = nullptr;
+
+// The shared store lives until the process ends and is never destroyed, so
+// QSettings' own deferred write may never run: a value set just before the
+// application quits would be lost. Write it out when the application goes.
+void syncStandardDefaults()
+{
+    if (standardInstance)
+        standardInstance->sync();
+}
+
+} // namespace
+
 Defaults &Defaults::standard()
 {
-    static Defaults *instance =
-            new Defaults(Paths::appConfigDir() + QStringLiteral("/defaults.ini"));
+    static Defaults *instance = [] {
+        standardInstance = new Defaults(Paths::appConfigDir() + QStringLiteral("/defaults.ini"));
+        qAddPostRoutine(syncStandardDefaults);
+        return standardInstance;
+    }();
     return *instance;
 }
 

@@ -6,8 +6,10 @@
 #include "platform/TerminationSignals.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,6 +59,25 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", saved);
         QCOMPARE(data,
                  QString(qEnvironmentVariable("HOME") + u"/.local/share/run.morvane.quillmar"));
+    }
+
+    // The shared store is never destroyed: a value set just before the
+    // application ends still reaches the file.
+    void standardDefaultsWrittenAtExit()
+    {
+        QTemporaryDir config;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_qs, config.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {u"--write-standard-default"_qs});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QDirIterator found(config.path(), {u"defaults.ini"_qs}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QVERIFY(found.hasNext());
+        Defaults reread(found.next());
+        QCOMPARE(reread.string(u"written.atExit"_qs), std::optional<QString>(u"yes"_qs));
     }
 
     void defaultsKeepKeysVerbatim()
@@ -202,5 +223,17 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatform)
+int main(int argc, char **argv)
+{
+    // The child of standardDefaultsWrittenAtExit: sets a value and ends at once.
+    if (argc == 2 && qstrcmp(argv[1], "--write-standard-default") == 0) {
+        QCoreApplication app(argc, argv);
+        Defaults::standard().setValue(u"written.atExit"_qs, u"yes"_qs);
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestPlatform test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_platform.moc"
