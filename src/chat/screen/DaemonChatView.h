@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/inspector/InspectorDigest.h"
+#include "chat/inspector/OpenDecisionsAndSources.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/JumpToMessage.h"

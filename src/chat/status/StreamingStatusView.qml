@@ -190,8 +190,8 @@ Item {
             }
 
             // 5. The research plan.
-            PlanProposalView {
-                objectName: "PlanProposalView"
+            ProposedResearchText {
+                objectName: "ProposedResearchText"
                 visible: root.current.showsPlanCard === true
                 width: rows.width
                 plan: root.current.plan ?? ({})
