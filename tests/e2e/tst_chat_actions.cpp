@@ -2,9 +2,7 @@
 // model, the stand-in engine and the web transcript, for the whole run (one
 // web view per process). The page is driven through its own buttons and its
 // bridge, the composer with keys and its drop path, as a person would.
-#include "app/launch/ComposerKeyMonitor.h"
-#include "app/shell/AppSetup.h"
-#include "app/shell/ChatScreenSample.h"
+#include "ChatScreenWindow.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "chat/transcript/MessageWebViewModel.h"
@@ -26,13 +24,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
+using vantor::test::visibleItem;
 
 namespace {
 
@@ -42,16 +40,6 @@ constexpr int kTurnTimeoutMs = 20000;
 QJsonObject bodyOf(const QJsonValue &request)
 {
     return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
-}
-
-QQuickItem *visibleItem(QObject *root, const QString &name)
-{
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
-    for (QQuickItem *item : items) {
-        if (item->isVisible())
-            return item;
-    }
-    return nullptr;
 }
 
 // A click on the first enabled element matching `selector`, as the page's
@@ -79,36 +67,20 @@ class TestChatActions : public QObject
     QTemporaryDir m_engineHome;
     QTemporaryDir m_folders;
     std::unique_ptr<test::StubEngineProcess> m_stub;
-    std::unique_ptr<app::ChatScreenHost> m_host;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    test::ChatScreenWindow m_screen;
     QQuickWindow *m_window = nullptr;
     DaemonChatView *m_view = nullptr;
     QStringList m_scripts;
     bool m_scriptsConnected = false;
 
-    DaemonChatViewModel &model() { return m_host->model(); }
+    DaemonChatViewModel &model() { return m_screen.model(); }
     test::StubEngineProcess &stub() { return *m_stub; }
     QObject *root() { return m_window; }
     MessageWebViewModel *page() { return m_view->activeWebViewModel(); }
 
-    QQuickItem *editor() { return visibleItem(root(), u"composerEditor"_qs); }
-    QString composerText()
-    {
-        QQuickItem *item = editor();
-        return item ? item->property("text").toString() : QString();
-    }
-    void type(const QString &text)
-    {
-        QQuickItem *item = editor();
-        QVERIFY(item);
-        item->forceActiveFocus();
-        QTRY_VERIFY(item->hasActiveFocus());
-        QTest::qWait(400);
-        QTRY_VERIFY(item->hasActiveFocus());
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-        QTRY_COMPARE(composerText(), text);
-    }
+    QQuickItem *editor() { return m_screen.editor(); }
+    QString composerText() { return m_screen.composerText(); }
+    void type(const QString &text) { m_screen.type(text); }
 
     void waitForPage()
     {
@@ -170,31 +142,12 @@ class TestChatActions : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-        app::ComposerKeyMonitor::installForApplication();
-        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
-        m_stub = std::make_unique<test::StubEngineProcess>();
-        QVERIFY(m_stub->start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
-
-        m_host = std::make_unique<app::ChatScreenHost>(m_engineHome.path());
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(u"qrc:/"_qs);
-        QVERIFY(m_host->showWindow(*m_engine));
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        auto *screen = m_window->findChild<QQuickItem *>(u"chatScreen"_qs);
-        QVERIFY(screen);
-        m_view = screen->property("view").value<DaemonChatView *>();
-        QVERIFY(m_view);
-        QCOMPARE(m_view->toast(), &m_host->toast());
-        test::wait(model().loadAgents());
-        for (const DaemonChatViewModel::AgentItem &agent : model().agents()) {
-            if (agent.name == u"main")
-                test::wait(model().selectAgent(agent));
-        }
-        QCOMPARE(model().selectedAgent()->name, u"main"_qs);
+        m_stub = test::startChatScreenEngine(m_engineHome.path());
+        QVERIFY(m_stub);
+        QVERIFY(m_screen.open(m_engineHome.path()));
+        m_window = m_screen.window;
+        m_view = m_screen.view;
+        QCOMPARE(m_view->toast(), &m_screen.host->toast());
         model().setSupportsConversationContextActions(true);
         model().setSupportsAgentDefaultCWD(true);
     }
@@ -205,8 +158,7 @@ private Q_SLOTS:
     {
         m_view = nullptr;
         m_window = nullptr;
-        m_engine.reset();
-        m_host.reset();
+        m_screen.close();
         m_stub.reset();
         qunsetenv("VANTOR_ENGINE_PORT");
         qunsetenv("ORLO_STUB_ENGINE_HOME");
@@ -295,7 +247,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"trunk-fork-"),
                                  10000);
-        QTRY_VERIFY(std::any_of(m_host->toast().items().cbegin(), m_host->toast().items().cend(),
+        QTRY_VERIFY(std::any_of(m_screen.host->toast().items().cbegin(),
+                                m_screen.host->toast().items().cend(),
                                 [](const design::ToastItem &item) {
                                     return item.message == u"New chat created with context";
                                 }));
@@ -333,8 +286,8 @@ private Q_SLOTS:
                 "{\"cwd\":\"/srv/old\",\"tools\":{\"deny\":[\"shell\"]},\"effort\":\"high\"}");
         test::wait(DaemonClient().updateAgent(u"main"_qs, seed));
         newTask();
-        test::wait(m_host->agentConfigCoordinator().ensureLoaded(u"main"_qs,
-                                                                 QDateTime::currentDateTimeUtc()));
+        test::wait(m_screen.host->agentConfigCoordinator().ensureLoaded(
+                u"main"_qs, QDateTime::currentDateTimeUtc()));
 
         const QString folder = m_folders.filePath(u"reports"_qs);
         QVERIFY(QDir().mkpath(folder));
@@ -373,14 +326,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    app::setApplicationIdentity();
-    VantorImageSchemeHandler::registerUrlScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
-    QApplication application(argc, argv);
-    TestChatActions test;
-    return QTest::qExec(&test, argc, argv);
-}
+VANTOR_WEB_VIEW_TEST_MAIN(TestChatActions)
 #include "tst_chat_actions.moc"

@@ -1,9 +1,7 @@
 // The chat screen end to end: the sample window hosts the screen over a real
 // chat session model, the stand-in engine and the web transcript, and the
 // test drives it with keys as a person would.
-#include "app/launch/ComposerKeyMonitor.h"
-#include "app/shell/AppSetup.h"
-#include "app/shell/ChatScreenSample.h"
+#include "ChatScreenWindow.h"
 #include "chat/composer/ComposerShortcuts.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
@@ -24,13 +22,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
+using vantor::test::visibleItem;
 
 namespace {
 
@@ -41,35 +39,6 @@ QJsonObject bodyOf(const QJsonValue &request)
     return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
 }
 
-// A visible item by object name among the visual children of `item`.
-QQuickItem *visibleInTree(QQuickItem *item, const QString &name)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = visibleInTree(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// A visible item of the window by object name, or null. Items a Repeater
-// made are found through the visual tree.
-QQuickItem *visibleItem(QObject *root, const QString &name)
-{
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
-    for (QQuickItem *item : items) {
-        if (item->isVisible())
-            return item;
-    }
-    if (auto *window = qobject_cast<QQuickWindow *>(root))
-        return visibleInTree(window->contentItem(), name);
-    return visibleInTree(qobject_cast<QQuickItem *>(root), name);
-}
-
 } // namespace
 
 class TestChatScreen : public QObject
@@ -78,38 +47,19 @@ class TestChatScreen : public QObject
 
     QTemporaryDir m_engineHome;
     std::unique_ptr<test::StubEngineProcess> m_stub;
-    std::unique_ptr<app::ChatScreenHost> m_host;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    test::ChatScreenWindow m_screen;
     QQuickWindow *m_window = nullptr;
     DaemonChatView *m_view = nullptr;
     QStringList m_scripts;
 
-    DaemonChatViewModel &model() { return m_host->model(); }
+    DaemonChatViewModel &model() { return m_screen.model(); }
     // Items are children of the window's objects, not of its content item.
     QObject *root() { return m_window; }
     MessageWebViewModel *page() { return m_view->activeWebViewModel(); }
 
-    // The composer's text editor on screen (the new-session pane's or the
-    // column's).
-    QQuickItem *editor() { return visibleItem(root(), u"composerEditor"_qs); }
-    QString composerText()
-    {
-        QQuickItem *item = editor();
-        return item ? item->property("text").toString() : QString();
-    }
-    void type(const QString &text)
-    {
-        QQuickItem *item = editor();
-        QVERIFY(item);
-        item->forceActiveFocus();
-        QTRY_VERIFY(item->hasActiveFocus());
-        // The composer takes the focus by itself shortly after it appears.
-        QTest::qWait(400);
-        QTRY_VERIFY(item->hasActiveFocus());
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-        QTRY_COMPARE(composerText(), text);
-    }
+    QQuickItem *editor() { return m_screen.editor(); }
+    QString composerText() { return m_screen.composerText(); }
+    void type(const QString &text) { m_screen.type(text); }
     void press(Qt::Key key) { QTest::keyClick(m_window, key); }
     void click(QQuickItem *item)
     {
@@ -204,12 +154,8 @@ class TestChatScreen : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-        app::ComposerKeyMonitor::installForApplication();
-        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
-        m_stub = std::make_unique<test::StubEngineProcess>();
-        QVERIFY(m_stub->start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        m_stub = test::startChatScreenEngine(m_engineHome.path());
+        QVERIFY(m_stub);
     }
 
     void init()
@@ -217,31 +163,16 @@ private Q_SLOTS:
         m_stub->reset();
         m_scripts.clear();
         m_scriptsConnected = false;
-        m_host = std::make_unique<app::ChatScreenHost>(m_engineHome.path());
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(u"qrc:/"_qs);
-        QVERIFY(m_host->showWindow(*m_engine));
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        auto *screen = m_window->findChild<QQuickItem *>(u"chatScreen"_qs);
-        QVERIFY(screen);
-        m_view = screen->property("view").value<DaemonChatView *>();
-        QVERIFY(m_view);
-        test::wait(model().loadAgents());
-        for (const DaemonChatViewModel::AgentItem &agent : model().agents()) {
-            if (agent.name == u"main")
-                test::wait(model().selectAgent(agent));
-        }
-        QCOMPARE(model().selectedAgent()->name, u"main"_qs);
+        QVERIFY(m_screen.open(m_engineHome.path()));
+        m_window = m_screen.window;
+        m_view = m_screen.view;
     }
 
     void cleanup()
     {
         m_view = nullptr;
         m_window = nullptr;
-        m_engine.reset();
-        m_host.reset();
+        m_screen.close();
     }
 
     void cleanupTestCase()
@@ -483,14 +414,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    app::setApplicationIdentity();
-    VantorImageSchemeHandler::registerUrlScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
-    QApplication application(argc, argv);
-    TestChatScreen test;
-    return QTest::qExec(&test, argc, argv);
-}
+VANTOR_WEB_VIEW_TEST_MAIN(TestChatScreen)
 #include "tst_chat_screen.moc"

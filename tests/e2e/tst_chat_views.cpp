@@ -2,9 +2,7 @@
 // end to end: one window over a real chat session model, the stand-in engine
 // and the web transcript, for the whole process (the web engine takes one
 // window per process here).
-#include "app/launch/ComposerKeyMonitor.h"
-#include "app/shell/AppSetup.h"
-#include "app/shell/ChatScreenSample.h"
+#include "ChatScreenWindow.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "engine/streams/EventStreamClient.h"
@@ -30,11 +28,12 @@ Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
+using vantor::test::visibleItem;
 
 namespace {
 
-// Items made by loaders and repeaters are found through the item tree, not
-// through their QObject parents.
+// Every item of that name, made by loaders and repeaters too: they are found
+// through the item tree, not through their QObject parents.
 void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
 {
     if (!item)
@@ -46,24 +45,11 @@ void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &fo
         collectItems(child, name, found);
 }
 
-QList<QQuickItem *> itemsNamed(QObject *root, const QString &name)
+QList<QQuickItem *> itemsNamed(QQuickWindow *window, const QString &name)
 {
     QList<QQuickItem *> found;
-    if (auto *window = qobject_cast<QQuickWindow *>(root))
-        collectItems(window->contentItem(), name, found);
-    else
-        collectItems(qobject_cast<QQuickItem *>(root), name, found);
+    collectItems(window->contentItem(), name, found);
     return found;
-}
-
-QQuickItem *visibleItem(QObject *root, const QString &name)
-{
-    const QList<QQuickItem *> items = itemsNamed(root, name);
-    for (QQuickItem *item : items) {
-        if (item->isVisible())
-            return item;
-    }
-    return nullptr;
 }
 
 QString textOf(QObject *root, const QString &name)
@@ -103,24 +89,16 @@ class TestChatViews : public QObject
     std::unique_ptr<test::StubEngineProcess> m_stub;
     // The engine's global events (work plans) reach the model through it.
     std::unique_ptr<EventStreamClient> m_events;
-    std::unique_ptr<app::ChatScreenHost> m_host;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    test::ChatScreenWindow m_screen;
     QQuickWindow *m_window = nullptr;
     DaemonChatView *m_view = nullptr;
 
-    DaemonChatViewModel &model() { return m_host->model(); }
+    DaemonChatViewModel &model() { return m_screen.model(); }
 
     void send(const QString &text)
     {
-        QQuickItem *editor = visibleItem(m_window, u"composerEditor"_qs);
-        QVERIFY(editor);
-        editor->forceActiveFocus();
-        QTRY_VERIFY(editor->hasActiveFocus());
-        QTest::qWait(400);
-        editor->forceActiveFocus();
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-        QTRY_COMPARE(editor->property("text").toString(), text);
+        m_screen.type(text);
+        QQuickItem *editor = m_screen.editor();
         // The new-session pane and its editor go once the turn starts.
         QPointer<QQuickItem> sent(editor);
         QSignalSpy sending(&model(), &DaemonChatViewModel::isSendingChanged);
@@ -133,29 +111,11 @@ class TestChatViews : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-        app::ComposerKeyMonitor::installForApplication();
-        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
-        m_stub = std::make_unique<test::StubEngineProcess>();
-        QVERIFY(m_stub->start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
-        m_host = std::make_unique<app::ChatScreenHost>(m_engineHome.path());
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(u"qrc:/"_qs);
-        QVERIFY(m_host->showWindow(*m_engine));
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        auto *screen = m_window->findChild<QQuickItem *>(u"chatScreen"_qs);
-        QVERIFY(screen);
-        m_view = screen->property("view").value<DaemonChatView *>();
-        QVERIFY(m_view);
-        test::wait(model().loadAgents());
-        for (const DaemonChatViewModel::AgentItem &agent : model().agents()) {
-            if (agent.name == u"main")
-                test::wait(model().selectAgent(agent));
-        }
-        QCOMPARE(model().selectedAgent()->name, u"main"_qs);
+        m_stub = test::startChatScreenEngine(m_engineHome.path());
+        QVERIFY(m_stub);
+        QVERIFY(m_screen.open(m_engineHome.path()));
+        m_window = m_screen.window;
+        m_view = m_screen.view;
         m_events = std::make_unique<EventStreamClient>(m_stub->baseUrl(), u"device"_qs,
                                                        platform::Clock::system());
         model().subscribeToEngineEvents(m_events.get());
@@ -181,8 +141,7 @@ private Q_SLOTS:
         m_view = nullptr;
         m_window = nullptr;
         model().cancelEngineEventSubscription();
-        m_engine.reset();
-        m_host.reset();
+        m_screen.close();
         m_events.reset();
         m_stub.reset();
         qunsetenv("VANTOR_ENGINE_PORT");
@@ -267,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChatViews)
+VANTOR_WEB_VIEW_TEST_MAIN(TestChatViews)
 #include "tst_chat_views.moc"

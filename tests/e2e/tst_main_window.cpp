@@ -4,6 +4,7 @@
 // reply, and quitting asks the engine to shut down. A missing engine and one
 // that never becomes healthy end on their status screens. The status
 // screens come first: the chat screen's web view is made once per process.
+#include "WebViewTestMain.h"
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/root/MainWindowHost.h"
 #include "app/root/RootView.h"
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -207,14 +207,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    app::setApplicationIdentity();
-    VantorImageSchemeHandler::registerUrlScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
-    QApplication application(argc, argv);
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+VANTOR_WEB_VIEW_TEST_MAIN(TestMainWindow)
 #include "tst_main_window.moc"

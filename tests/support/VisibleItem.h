@@ -2,12 +2,29 @@
 
 #include <QObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 
 namespace vantor::test {
 
+// A visible item by object name among the visual children of `item`.
+inline QQuickItem *visibleInTree(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = visibleInTree(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // A visible item below `root` by object name, or null. A window's items are
-// children of its objects, not of its content item, so `root` is the window.
+// children of its objects, not of its content item, so `root` is the window;
+// items a Repeater or a Loader made are found through the visual tree.
 inline QQuickItem *visibleItem(QObject *root, const QString &name)
 {
     const QList<QQuickItem *> items = root->findChildren<QQuickItem *>(name);
@@ -15,7 +32,9 @@ inline QQuickItem *visibleItem(QObject *root, const QString &name)
         if (item->isVisible())
             return item;
     }
-    return nullptr;
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        return visibleInTree(window->contentItem(), name);
+    return visibleInTree(qobject_cast<QQuickItem *>(root), name);
 }
 
 } // namespace vantor::test
