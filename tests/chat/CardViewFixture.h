@@ -5,6 +5,8 @@
 // object name, mouse clicks, and a gate that holds an action's answer until
 // the test opens it.
 
+#include "support/VisibleItem.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QObject>
@@ -79,17 +81,11 @@ public:
 
     static QList<QQuickItem *> findAll(QQuickItem *from, const QString &name)
     {
-        QList<QQuickItem *> found;
-        if (from->objectName() == name)
-            found.append(from);
-        for (QQuickItem *child : from->childItems())
-            found.append(findAll(child, name));
-        return found;
+        return test::itemsNamed(from, name);
     }
     static QQuickItem *find(QQuickItem *from, const QString &name)
     {
-        const QList<QQuickItem *> all = findAll(from, name);
-        return all.isEmpty() ? nullptr : all.first();
+        return test::itemNamed(from, name);
     }
     // Visible, and inside visible items all the way up.
     static bool shown(QQuickItem *item) { return item && item->isVisible(); }

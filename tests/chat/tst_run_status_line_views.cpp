@@ -5,6 +5,8 @@
 #include "chat/model/ChatModelTypes.h"
 #include "chat/status/StreamingStatusRows.h"
 
+#include "support/VisibleItem.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -78,17 +80,11 @@ class TestRunStatusViews : public QObject
 
     static QList<QQuickItem *> findAll(QQuickItem *from, const QString &name)
     {
-        QList<QQuickItem *> found;
-        if (from->objectName() == name)
-            found.append(from);
-        for (QQuickItem *child : from->childItems())
-            found.append(findAll(child, name));
-        return found;
+        return test::itemsNamed(from, name);
     }
     static QQuickItem *find(QQuickItem *from, const QString &name)
     {
-        const QList<QQuickItem *> all = findAll(from, name);
-        return all.isEmpty() ? nullptr : all.first();
+        return test::itemNamed(from, name);
     }
     // Shown: visible itself and inside everything around it.
     static bool shown(QQuickItem *item) { return item && item->isVisible(); }

@@ -32,26 +32,6 @@ using vantor::test::visibleItem;
 
 namespace {
 
-// Every item of that name, made by loaders and repeaters too: they are found
-// through the item tree, not through their QObject parents.
-void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name)
-        found.append(item);
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children)
-        collectItems(child, name, found);
-}
-
-QList<QQuickItem *> itemsNamed(QQuickWindow *window, const QString &name)
-{
-    QList<QQuickItem *> found;
-    collectItems(window->contentItem(), name, found);
-    return found;
-}
-
 QString textOf(QObject *root, const QString &name)
 {
     QQuickItem *item = visibleItem(root, name);
@@ -202,7 +182,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"WorkPlanCardView"_qs), 10000);
         QTRY_COMPARE(textOf(m_window, u"workPlanCounter"_qs), u"1/3"_qs);
         QTRY_VERIFY(visibleItem(m_window, u"workPlanSteps"_qs));
-        QCOMPARE(itemsNamed(m_window, u"WorkPlanStepRow"_qs).size(), 3);
+        QCOMPARE(test::itemsNamed(m_window->contentItem(), u"WorkPlanStepRow"_qs).size(), 3);
         waitForTurnEnd();
     }
 

@@ -7,6 +7,29 @@
 
 namespace vantor::test {
 
+// Every item of that name in the visual tree from `from` (itself included),
+// shown or not, in tree order. Items a Repeater or a Loader made are found
+// there, not among their QObject parents' children.
+inline QList<QQuickItem *> itemsNamed(QQuickItem *from, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!from)
+        return found;
+    if (from->objectName() == name)
+        found.append(from);
+    const QList<QQuickItem *> children = from->childItems();
+    for (QQuickItem *child : children)
+        found.append(itemsNamed(child, name));
+    return found;
+}
+
+// The first of them, or null.
+inline QQuickItem *itemNamed(QQuickItem *from, const QString &name)
+{
+    const QList<QQuickItem *> all = itemsNamed(from, name);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
 // A visible item by object name among the visual children of `item`.
 inline QQuickItem *visibleInTree(QQuickItem *item, const QString &name)
 {
