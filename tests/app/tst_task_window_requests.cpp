@@ -106,11 +106,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_stub = std::make_unique<test::StubEngineProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ORLO_STUB_ENGINE_HOME"_qs, m_engineHome.path());
-        m_stub->process().setProcessEnvironment(environment);
-        QVERIFY(m_stub->start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        QVERIFY(m_stub->startAsEngine(m_engineHome.path()));
         for (const QString &name : {u"writer"_qs, u"coder"_qs})
             m_stub->controlCall("POST", u"/control/agents"_qs,
                                 QJsonDocument(QJsonObject {{u"name"_qs, name}}).toJson());

@@ -107,11 +107,7 @@ private Q_SLOTS:
     {
         m_engineHome = std::make_unique<QTemporaryDir>();
         m_stub = std::make_unique<test::StubEngineProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ORLO_STUB_ENGINE_HOME"_qs, m_engineHome->path());
-        m_stub->process().setProcessEnvironment(environment);
-        QVERIFY(m_stub->start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        QVERIFY(m_stub->startAsEngine(m_engineHome->path()));
         m_dir = std::make_unique<QTemporaryDir>();
         m_defaults = std::make_unique<platform::Defaults>(m_dir->filePath(u"defaults.ini"_qs));
         m_clock = std::make_unique<platform::ManualClock>();

@@ -143,11 +143,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_stub = std::make_unique<test::StubEngineProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ORLO_STUB_ENGINE_HOME"_qs, m_engineHome.path());
-        m_stub->process().setProcessEnvironment(environment);
-        QVERIFY(m_stub->start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        QVERIFY(m_stub->startAsEngine(m_engineHome.path()));
     }
     void init() { m_stub->reset(); }
     void cleanupTestCase() { qunsetenv("VANTOR_ENGINE_PORT"); }

@@ -591,11 +591,7 @@ private Q_SLOTS:
     {
         QTemporaryDir engineHome;
         test::StubEngineProcess stub;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ORLO_STUB_ENGINE_HOME"_qs, engineHome.path());
-        stub.process().setProcessEnvironment(environment);
-        QVERIFY(stub.start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+        QVERIFY(stub.startAsEngine(engineHome.path()));
 
         // 250 turns: 500 stored messages, two and a half history windows.
         QJsonArray turns;

@@ -639,11 +639,7 @@ private slots:
     {
         QTemporaryDir engineHome;
         test::StubEngineProcess stub;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ORLO_STUB_ENGINE_HOME"_qs, engineHome.path());
-        stub.process().setProcessEnvironment(environment);
-        QVERIFY(stub.start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+        QVERIFY(stub.startAsEngine(engineHome.path()));
 
         QTemporaryDir dir;
         platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));

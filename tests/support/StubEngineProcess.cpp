@@ -1,5 +1,7 @@
 #include "support/StubEngineProcess.h"
 
+#include <QProcessEnvironment>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +16,17 @@ bool StubEngineProcess::start(const QStringList &extraArguments)
                                QStringLiteral("--control-port"), QStringLiteral("0"),
                                QStringLiteral("--data-dir"), m_dataDir.path()}
                           + extraArguments);
+}
+
+bool StubEngineProcess::startAsEngine(const QString &engineHome)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORLO_STUB_ENGINE_HOME"), engineHome);
+    process().setProcessEnvironment(environment);
+    if (!start())
+        return false;
+    qputenv("VANTOR_ENGINE_PORT", QByteArray::number(port()));
+    return true;
 }
 
 QUrl StubEngineProcess::baseUrl() const

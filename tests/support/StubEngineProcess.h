@@ -21,6 +21,10 @@ public:
     // Starts the stub with `extraArguments`; false (with a test message) when
     // it does not come up within a few seconds.
     bool start(const QStringList &extraArguments = {});
+    // Starts the stub keeping its session files under `engineHome` (the
+    // folder the chat model reads them from) and points the application's
+    // engine client at it (VANTOR_ENGINE_PORT).
+    bool startAsEngine(const QString &engineHome);
 
     QUrl baseUrl() const;
     QString dataDir() const { return m_dataDir.path(); }
