@@ -72,6 +72,9 @@ public:
     const Options &options() const { return m_options; }
 
     httplib::Server &api() { return m_api; }
+    // The log of the API's requests. A body is kept once its route has run;
+    // a route that lets another exchange go on first keeps it earlier.
+    stubcontrol::RequestLog &requestLog() { return m_log; }
     httplib::Server &control() { return m_control; }
 
     // Shared state lock for routes.

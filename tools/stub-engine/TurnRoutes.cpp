@@ -132,8 +132,8 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_chunked_content_provider(
             "text/event-stream",
             [state, steps = std::move(steps), progress, finishWith, live, liveSince, onComplete,
-             session = session.empty() ? live.value_or(std::string()) : session](
-                    size_t, httplib::DataSink &sink) {
+             session = session.empty() ? live.value_or(std::string())
+                                       : session](size_t, httplib::DataSink &sink) {
                 if (live) {
                     std::string out;
                     for (const auto &injection : state->live.takeInjections(*live))
@@ -305,7 +305,10 @@ void installTurnRoutes(StubEngine &engine)
     auto state = std::make_shared<TurnState>();
     httplib::Server &api = engine.api();
 
-    api.Post("/message", [state](const httplib::Request &req, httplib::Response &res) {
+    api.Post("/message", [state, &engine](const httplib::Request &req, httplib::Response &res) {
+        // An injection wakes a held turn, which may end before this route
+        // returns: whoever reads the log once that turn is over must see it.
+        engine.requestLog().attachBody(req.body);
         const json body = json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.contains("text") || !body["text"].is_string()) {
             reply(res, 400, json {{"error", "text is required"}});
