@@ -62,6 +62,12 @@ function(vantor_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
+    # Sanitized code runs several times slower; a test's own bound would
+    # otherwise end it before it finishes (ctest's --timeout does not apply
+    # to tests that set one).
+    if(VANTOR_SANITIZE)
+        math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 5")
+    endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "ORLO_STUB_BIN=$<TARGET_FILE:orlo-stub>;MORVANE_STUB_BIN=$<TARGET_FILE:morvane-stub>;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
