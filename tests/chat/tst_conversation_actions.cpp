@@ -321,11 +321,12 @@ private Q_SLOTS:
         test::wait(m.renameSession(current, u"Broken"_qs));
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"New Session"_qs);
         QVERIFY(m.error());
-        // The first rename fails late, after the second was answered.
+        // The first rename fails late, after the second was answered (late
+        // enough for that also in a sanitizer build).
         const QJsonObject lateFailure {
                 {u"method"_qs, u"PATCH"_qs}, {u"path"_qs, u"/sessions/s1"_qs},
                 {u"status"_qs, 500},         {u"body"_qs, u"{\"error\":\"late\"}"_qs},
-                {u"delay_ms"_qs, 300},       {u"count"_qs, 1}};
+                {u"delay_ms"_qs, 1500},      {u"count"_qs, 1}};
         stub().controlCall("POST", u"/control/fail"_qs, QJsonDocument(lateFailure).toJson());
         const qsizetype patches = stub().requests(u"/sessions/s1"_qs).size();
         auto first = m.renameSession(current, u"First"_qs);

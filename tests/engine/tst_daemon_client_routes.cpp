@@ -470,6 +470,62 @@ private Q_SLOTS:
         QCOMPARE(m_stub.requests(u"/local/screenshot/window"_qs).size(), 1);
     }
 
+    // A whole-body read ends at the client's bound with a typed error,
+    // whether the answer declares a length past it (nothing of the body is
+    // waited for) or just keeps sending.
+    void wholeBodiesAreBounded_data()
+    {
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("declared length") << true;
+        QTest::newRow("no length, body past the bound") << false;
+    }
+
+    void wholeBodiesAreBounded()
+    {
+        QFETCH(bool, declared);
+        constexpr qint64 piece = 1 << 20;
+        // Past the bound, so that a reader without one ends normally.
+        constexpr qint64 total = DaemonClient::maxBodyBytes + 16 * piece;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        qint64 sent = 0;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                const auto more = [&sent, socket] {
+                    if (socket->state() != QAbstractSocket::ConnectedState
+                        || socket->bytesToWrite() > piece)
+                        return;
+                    if (sent >= total) {
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write(QByteArray(piece, ' '));
+                    sent += piece;
+                };
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, declared, more] {
+                    socket->readAll();
+                    socket->write(declared ? "HTTP/1.1 200 OK\r\nContent-Type: "
+                                             "application/json\r\nContent-Length: "
+                                                     + QByteArray::number(total) + "\r\n\r\n"
+                                           : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: "
+                                                        "application/json\r\n"
+                                                        "Connection: close\r\n\r\n"));
+                    more();
+                });
+                connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            }
+        });
+        DaemonClient client(server.serverPort());
+        try {
+            wait(client.status());
+            QFAIL("the body was read past the bound");
+        } catch (const EngineBodyTooLargeError &) {
+        }
+        QVERIFY(sent < total);
+        if (declared)
+            QVERIFY(sent < DaemonClient::maxBodyBytes);
+    }
+
     void suggestions()
     {
         const auto suggestion = wait(m_client->fetchSuggestion(u"s1"_qs, u"main"_qs));

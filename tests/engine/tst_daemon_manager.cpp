@@ -436,6 +436,51 @@ private Q_SLOTS:
         wait(std::move(running));
     }
 
+    // The stand-in never shares its port: a second copy on a taken port fails
+    // (no SO_REUSEPORT splitting the requests between them), and "--force"
+    // replaces an engine there but nothing else.
+    void standInNeverSharesItsPort()
+    {
+        QTemporaryDir data;
+        const auto second = [&data](QProcess &process, int port, bool force) {
+            QStringList arguments {u"daemon"_qs,         u"start"_qs,
+                                   u"--port"_qs,         QString::number(port),
+                                   u"--control-port"_qs, u"0"_qs,
+                                   u"--data-dir"_qs,     data.path()};
+            if (force)
+                arguments << u"--force"_qs;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(qEnvironmentVariable("ORLO_STUB_BIN"), arguments);
+        };
+
+        test::StubEngineProcess first;
+        QVERIFY(first.start());
+        QProcess plain;
+        second(plain, first.port(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(plain.state(), QProcess::NotRunning, 15000);
+        QCOMPARE(plain.exitCode(), 1);
+        QVERIFY(plain.readAll().contains("cannot bind"));
+        QCOMPARE(first.process().state(), QProcess::Running);
+        QVERIFY(first.requests(u"/shutdown"_qs).isEmpty());
+
+        PlainListener other;
+        QVERIFY(other.isListening());
+        QProcess forcedOnOther;
+        second(forcedOnOther, other.serverPort(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(forcedOnOther.state(), QProcess::NotRunning, 15000);
+        QCOMPARE(forcedOnOther.exitCode(), 1);
+        QCOMPARE(other.requests, QList<QByteArray> {"GET /health HTTP/1.1"});
+
+        QProcess replacing;
+        second(replacing, first.port(), true);
+        QByteArray output;
+        const QByteArray listening = "listening port=" + QByteArray::number(first.port()) + ' ';
+        QTRY_VERIFY_WITH_TIMEOUT((output += replacing.readAll()).contains(listening), 15000);
+        QVERIFY(first.process().waitForFinished(5000));
+        replacing.terminate();
+        QVERIFY(replacing.waitForFinished(5000));
+    }
+
     // A program of this user that holds the port but is not the engine is
     // named, never sent "/shutdown" (nor launched beside), and the
     // supervisor looks again on its usual cadence.

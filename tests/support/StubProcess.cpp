@@ -67,7 +67,9 @@ QByteArray StubProcess::controlCall(const QByteArray &verb, const QString &path,
         url.setQuery(path.mid(queryAt + 1));
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(5000);
+    // Generous: a sanitizer build of the stand-in takes seconds to write a
+    // long seeded session.
+    request.setTransferTimeout(30000);
     QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -436,3 +436,18 @@ void VantorImageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 }
 
 } // namespace vantor
+
+#if defined(__SANITIZE_ADDRESS__)
+// Only in the address-sanitizer build. Every process that shows web views
+// links this file (it registers the scheme before the web engine starts), so
+// this is where such a process tells the sanitizer what the web engine needs:
+// the engine's own code, running in this process (network service, GPU
+// thread), frees objects through a base of another size, which the new/delete
+// size check reports (new-delete-type-mismatch, every frame inside
+// libQt6WebEngineCore) and which no suppression file can except. Options in
+// ASAN_OPTIONS still win over these defaults.
+extern "C" __attribute__((visibility("default"), used)) const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
