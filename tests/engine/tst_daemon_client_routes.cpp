@@ -506,7 +506,7 @@ private Q_SLOTS:
                     socket->readAll();
                     socket->write(declared ? "HTTP/1.1 200 OK\r\nContent-Type: "
                                              "application/json\r\nContent-Length: "
-                                                     + QByteArray::number(total) + "\r\n\r\n"
+                                                  + QByteArray::number(total) + "\r\n\r\n"
                                            : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: "
                                                         "application/json\r\n"
                                                         "Connection: close\r\n\r\n"));

@@ -443,10 +443,8 @@ private Q_SLOTS:
     {
         QTemporaryDir data;
         const auto second = [&data](QProcess &process, int port, bool force) {
-            QStringList arguments {u"daemon"_qs,         u"start"_qs,
-                                   u"--port"_qs,         QString::number(port),
-                                   u"--control-port"_qs, u"0"_qs,
-                                   u"--data-dir"_qs,     data.path()};
+            QStringList arguments = args("daemon start --control-port 0 --port");
+            arguments << QString::number(port) << u"--data-dir"_qs << data.path();
             if (force)
                 arguments << u"--force"_qs;
             process.setProcessChannelMode(QProcess::MergedChannels);
