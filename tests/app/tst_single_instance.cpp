@@ -16,6 +16,10 @@ using vantor::platform::SingleInstance;
 
 namespace {
 
+// How long a child program may take to start and answer. Generous: a
+// sanitizer build takes seconds just to load one.
+constexpr int childBound = 30000;
+
 QString helper()
 {
     return QCoreApplication::applicationDirPath() + u"/single_instance_helper"_qs;
@@ -62,8 +66,8 @@ private Q_SLOTS:
 
         QProcess second;
         second.start(helper(), QStringList {folder.path(), u"send"_qs} + arguments);
-        QVERIFY(messages.wait(5000));
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(messages.wait(childBound));
+        QVERIFY(second.waitForFinished(childBound));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(urlsOf(messages.at(0).at(0).toByteArray()), received);
     }
@@ -79,20 +83,21 @@ private Q_SLOTS:
         first.start(app, QStringList {});
         QVERIFY(first.waitForStarted());
         const QString socket = SingleInstance::runtimeFolder() + u"/instance.sock"_qs;
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), childBound);
 
         QProcess second;
         second.start(app, QStringList {u"quillmar://dashboard"_qs});
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(childBound));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
         QByteArray log;
         QTRY_VERIFY_WITH_TIMEOUT(
-                (log += first.readAllStandardError()).contains("deep link host=dashboard"), 10000);
+                (log += first.readAllStandardError()).contains("deep link host=dashboard"),
+                childBound);
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
-        QVERIFY(first.waitForFinished(5000));
+        QVERIFY(first.waitForFinished(childBound));
     }
 
     // An instance killed without cleaning up leaves its lock and socket
@@ -102,13 +107,13 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QProcess crashed;
         crashed.start(helper(), QStringList {folder.path(), u"primary"_qs});
-        QVERIFY(crashed.waitForReadyRead(5000));
+        QVERIFY(crashed.waitForReadyRead(childBound));
         QCOMPARE(crashed.readAllStandardOutput().trimmed(), QByteArray("primary"));
         SingleInstance whileRunning(folder.path());
         QCOMPARE(whileRunning.start(), SingleInstance::Role::secondary);
 
         crashed.kill();
-        QVERIFY(crashed.waitForFinished(5000));
+        QVERIFY(crashed.waitForFinished(childBound));
         QVERIFY(QFile::exists(folder.path() + u"/instance.lock"_qs));
 
         SingleInstance next(folder.path());
@@ -117,8 +122,8 @@ private Q_SLOTS:
         QProcess second;
         second.start(helper(),
                      QStringList {folder.path(), u"send"_qs, u"quillmar://session/after-crash"_qs});
-        QVERIFY(messages.wait(5000));
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(messages.wait(childBound));
+        QVERIFY(second.waitForFinished(childBound));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(urlsOf(messages.at(0).at(0).toByteArray()),
