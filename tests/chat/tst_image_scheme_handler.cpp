@@ -44,44 +44,56 @@ struct Heard
     }
 };
 
+// Holds what it heard weakly: a chunk's "taken" callback kept in `untaken`
+// holds the request's task, which holds this request, so a strong hold would
+// keep all of them alive for ever once the test ends.
 class FakeRequest : public Handler::Request
 {
 public:
-    FakeRequest(QUrl url, std::shared_ptr<Heard> heard)
+    FakeRequest(QUrl url, const std::shared_ptr<Heard> &heard)
         : m_url(std::move(url))
-        , m_heard(std::move(heard))
+        , m_heard(heard)
     {
     }
     QUrl url() const override { return m_url; }
     void didReceiveResponse(const QByteArray &mimeType, qint64 size) override
     {
-        ++m_heard->calls;
-        m_heard->mimeType = mimeType;
-        m_heard->size = size;
+        if (const auto heard = m_heard.lock()) {
+            ++heard->calls;
+            heard->mimeType = mimeType;
+            heard->size = size;
+        }
     }
     void didReceiveData(const QByteArray &chunk, std::function<void()> taken) override
     {
-        ++m_heard->calls;
-        m_heard->chunks.append(chunk);
-        if (m_heard->takeAtOnce)
+        const auto heard = m_heard.lock();
+        if (!heard)
+            return;
+        ++heard->calls;
+        heard->chunks.append(chunk);
+        if (heard->takeAtOnce)
             taken();
         else
-            m_heard->untaken.append(std::move(taken));
+            heard->untaken.append(std::move(taken));
     }
     void didFinish() override
     {
-        ++m_heard->calls;
-        ++m_heard->finished;
+        if (const auto heard = m_heard.lock()) {
+            ++heard->calls;
+            ++heard->finished;
+        }
     }
     void didFail(QWebEngineUrlRequestJob::Error error) override
     {
-        ++m_heard->calls;
-        m_heard->failures.append(error);
+        if (const auto heard = m_heard.lock()) {
+            ++heard->calls;
+            heard->failures.append(error);
+        }
     }
 
 private:
     QUrl m_url;
-    std::shared_ptr<Heard> m_heard;
+    std::weak_ptr<Heard> m_heard;
 };
 
 QByteArray pattern(qint64 size)
