@@ -144,7 +144,11 @@ private Q_SLOTS:
         QString message;
         int launchesAfterRetry = -1;
         QSignalSpy launches(m_supervisor, &DaemonManager::launchAttempted);
-        connect(m_supervisor, &DaemonManager::stateChanged, this, [&] {
+        // The slot reads this function's locals: it must end with them, not
+        // with the supervisor, which cleanup() stops (and which then reports
+        // its state once more).
+        QObject scope;
+        connect(m_supervisor, &DaemonManager::stateChanged, &scope, [&] {
             if (sawFailure || m_supervisor->state().kind != DaemonManager::StateKind::failed)
                 return;
             sawFailure = true;
