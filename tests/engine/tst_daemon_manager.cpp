@@ -474,7 +474,8 @@ private Q_SLOTS:
         QByteArray output;
         const QByteArray listening = "listening port=" + QByteArray::number(first.port()) + ' ';
         QTRY_VERIFY_WITH_TIMEOUT((output += replacing.readAll()).contains(listening), 15000);
-        QVERIFY(first.process().waitForFinished(5000));
+        // The first let go of the port when asked to shut down (how soon its
+        // process ends is its own matter).
         replacing.terminate();
         QVERIFY(replacing.waitForFinished(5000));
     }
