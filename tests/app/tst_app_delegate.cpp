@@ -200,6 +200,14 @@ private Q_SLOTS:
                                  << QString();
         QTest::newRow("session") << QVariantMap {{u"sessionID"_qs, u" s-2\n"_qs}} << 1
                                  << TaskWindowRequest::Intent::resumeSession << u"s-2"_qs;
+        // The other spelling of the key, when the usual one is absent.
+        QTest::newRow("app scope wins over a sessionId")
+                << QVariantMap {{u"scope"_qs, u"app"_qs}, {u"sessionId"_qs, u"s-1"_qs}} << 0
+                << TaskWindowRequest::Intent::openTasks << QString();
+        QTest::newRow("blank sessionId") << QVariantMap {{u"sessionId"_qs, u" \t "_qs}} << 1
+                                         << TaskWindowRequest::Intent::openTasks << QString();
+        QTest::newRow("sessionId") << QVariantMap {{u"sessionId"_qs, u"s-3"_qs}} << 1
+                                   << TaskWindowRequest::Intent::resumeSession << u"s-3"_qs;
     }
     void notificationClicks()
     {
