@@ -11,6 +11,7 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/client/DaemonClient.h"
+#include "support/RequestBodies.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -38,11 +39,6 @@ namespace {
 
 constexpr int kPageTimeoutMs = 30000;
 constexpr int kTurnTimeoutMs = 20000;
-
-QJsonObject bodyOf(const QJsonValue &request)
-{
-    return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
-}
 
 // A message posted to the page's bridge, as the page posts its actions.
 QString postScript(const QJsonObject &body)
@@ -96,13 +92,7 @@ class TestChatActions : public QObject
             return script.contains(part) && script.contains(also);
         });
     }
-    QList<QJsonObject> bodies(const QString &path)
-    {
-        QList<QJsonObject> out;
-        for (const QJsonValue &request : stub().requests(path))
-            out.append(bodyOf(request));
-        return out;
-    }
+    QList<QJsonObject> bodies(const QString &path) { return test::requestBodies(stub(), path); }
     // The request id of the first card of this kind in the transcript.
     QString cardRequest(AgentAction::ActionType type)
     {

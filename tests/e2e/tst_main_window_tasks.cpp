@@ -7,6 +7,7 @@
 // engine's global stream reaches the open conversation through the store's
 // binding; a click on the notification of a task that finished while another
 // was on screen brings that task back.
+#include "ChatScreenWindow.h"
 #include "MainWindowUnderTest.h"
 #include "TranscriptPage.h"
 #include "WebViewTestMain.h"
@@ -20,6 +21,7 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/Paths.h"
 #include "support/DBusMock.h"
+#include "support/RequestBodies.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -45,11 +47,6 @@ namespace {
 
 constexpr int kPageTimeoutMs = 30000;
 constexpr int kTurnTimeoutMs = 20000;
-
-QJsonObject bodyOf(const QJsonValue &request)
-{
-    return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
-}
 
 } // namespace
 
@@ -92,13 +89,7 @@ class TestMainWindowTasks : public QObject
         }
         return false;
     }
-    QList<QJsonObject> bodies(const QString &path)
-    {
-        QList<QJsonObject> out;
-        for (const QJsonValue &request : m_engine.requests(path))
-            out.append(bodyOf(request));
-        return out;
-    }
+    QList<QJsonObject> bodies(const QString &path) { return test::requestBodies(m_engine, path); }
     // The card of this kind on screen, and its request id.
     const Message *card(AgentAction::ActionType type)
     {
@@ -136,20 +127,7 @@ class TestMainWindowTasks : public QObject
         }
         return false;
     }
-    void type(const QString &text)
-    {
-        QQuickItem *editor = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((editor = visibleItem(m_window, u"composerEditor"_qs)), 15000);
-        editor->forceActiveFocus();
-        QTRY_VERIFY(editor->hasActiveFocus());
-        // The composer takes the focus by itself shortly after it appears.
-        QTest::qWait(400);
-        editor->forceActiveFocus();
-        QTRY_VERIFY(editor->hasActiveFocus());
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-        QTRY_COMPARE(editor->property("text").toString(), text);
-    }
+    void type(const QString &text) { test::typeIntoComposer(m_window, text); }
 
 private Q_SLOTS:
     void initTestCase()
