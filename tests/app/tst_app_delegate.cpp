@@ -13,6 +13,7 @@
 #include "meeting/control/MeetingLifecycle.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopNotifications.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopProcessManager.h"
 
@@ -224,6 +225,24 @@ private Q_SLOTS:
         QCOMPARE(taken.constFirst().intent, intent);
         QCOMPARE(taken.constFirst().sessionID.value_or(QString()), sessionID);
         QVERIFY(delegate.applicationShouldHandleReopen());
+    }
+
+    // Launching makes the delegate the one that routes clicks on the
+    // application's desktop notifications.
+    void launchRoutesNotificationClicks()
+    {
+        platform::DesktopNotifications notifications(QDBusConnection::sessionBus());
+        AppDelegateEnvironment env;
+        env.desktopNotifications = &notifications;
+        AppDelegate delegate(env);
+        Q_EMIT notifications.activated({{u"sessionID"_qs, u"s-9"_qs}});
+        QVERIFY(takeRequests().isEmpty());
+        delegate.applicationDidFinishLaunching();
+        Q_EMIT notifications.activated({{u"sessionID"_qs, u"s-9"_qs}});
+        const QList<TaskWindowRequest> taken = takeRequests();
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.constFirst().intent, TaskWindowRequest::Intent::resumeSession);
+        QCOMPARE(taken.constFirst().sessionID.value_or(QString()), u"s-9"_qs);
     }
 
     void sleepStopsARecordingOrCancelsAStart()
