@@ -26,7 +26,6 @@
 #include "engine/supervisor/DaemonManager.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
-#include "platform/DesktopNotifications.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
@@ -223,11 +222,6 @@ int main(int argc, char *argv[])
         QObject::connect(&badge, &app::NotificationBadgeCenter::badgeChanged, statusItem.get(),
                          [&] { statusItem->setBadgeLabel(badge.badgeLabel()); });
     }
-    QObject::connect(&platform::DesktopNotifications::shared(),
-                     &platform::DesktopNotifications::activated, &delegate,
-                     [&delegate](const QVariantMap &userInfo) {
-                         delegate.routeNotificationResponse(userInfo);
-                     });
 
     return application.exec();
 }
