@@ -1,5 +1,6 @@
 #include "app/shell/ChatScreenSample.h"
 
+#include "app/shell/SampleStandInEngine.h"
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
@@ -12,8 +13,6 @@
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +20,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -68,47 +66,6 @@ bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
 }
 
 namespace {
-
-QString stubProgram()
-{
-    const QString named = qEnvironmentVariable("ORLO_STUB_BIN");
-    if (!named.isEmpty())
-        return named;
-    return QDir(QCoreApplication::applicationDirPath())
-            .filePath(QStringLiteral("../../tools/stub-engine/orlo-stub"));
-}
-
-struct StubPorts
-{
-    int engine = 0;
-    int control = 0;
-};
-
-// Starts the stand-in and answers its ports, 0 when it did not start.
-StubPorts startStub(QProcess &process, const QString &dataDir)
-{
-    process.setProgram(stubProgram());
-    process.setArguments({QStringLiteral("daemon"), QStringLiteral("start"),
-                          QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--control-port"), QStringLiteral("0"),
-                          QStringLiteral("--data-dir"), dataDir});
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForStarted(5000))
-        return {};
-    static const QRegularExpression ready(QStringLiteral("port=(\\d+) control_port=(\\d+)"));
-    QByteArray output;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            break;
-        output += process.readAll();
-        const QRegularExpressionMatch match = ready.match(QString::fromUtf8(output));
-        if (match.hasMatch())
-            return {match.captured(1).toInt(), match.captured(2).toInt()};
-    }
-    return {};
-}
 
 // One call of the stand-in's test control; the answer is not read.
 QCoro::Task<> control(QNetworkAccessManager &network, int port, QString path, QJsonObject body)
@@ -217,7 +174,8 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
     const QString engineHome = folder.filePath(QStringLiteral("engine"));
     qputenv("ORLO_STUB_ENGINE_HOME", engineHome.toUtf8());
     QProcess stub;
-    const StubPorts ports = startStub(stub, folder.filePath(QStringLiteral("stub")));
+    const SampleStandInPorts ports =
+            startSampleStandInEngine(stub, folder.filePath(QStringLiteral("stub")));
     const int port = ports.engine;
     if (port == 0) {
         std::fputs("vantor-dadeziz: the stand-in engine did not start\n", stderr);
