@@ -1,5 +1,6 @@
 #include "app/shell/ChatScreenSample.h"
 
+#include "app/shell/ChatScreenPlanSample.h"
 #include "app/shell/SampleStandInEngine.h"
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/DaemonChatViewModel.h"
@@ -67,17 +68,6 @@ bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
 
 namespace {
 
-// One call of the stand-in's test control; the answer is not read.
-QCoro::Task<> control(QNetworkAccessManager &network, int port, QString path, QJsonObject body)
-{
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(5000);
-    std::unique_ptr<QNetworkReply> reply(
-            network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-    co_await qCoro(reply.get()).waitForFinished();
-}
-
 QJsonObject storedSession(const QString &id, const QString &title, const QString &user,
                           const QString &reply)
 {
@@ -89,23 +79,21 @@ QJsonObject storedSession(const QString &id, const QString &title, const QString
                                       {QStringLiteral("reply"), reply}}}}};
 }
 
-QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString text);
-
 // --sample-status-run: a run of another session fills its run-status line,
 // the session is opened while the run goes on, and `queued` waits behind it.
 QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort, QString queued)
 {
     using namespace std::chrono_literals;
-    QCoro::Task<> selecting = selectMainAndSend(model, QString());
+    QCoro::Task<> selecting = selectMainAgentAndSend(model, QString());
     co_await std::move(selecting);
     QNetworkAccessManager network;
-    QCoro::Task<> first =
-            control(network, controlPort, QStringLiteral("/control/sessions"),
-                    storedSession(QStringLiteral("launch"), QStringLiteral("Launch notes"),
-                                  QStringLiteral("Collect the launch notes"),
-                                  QStringLiteral("Here are the notes.")));
+    QCoro::Task<> first = postSampleControl(
+            network, controlPort, QStringLiteral("/control/sessions"),
+            storedSession(QStringLiteral("launch"), QStringLiteral("Launch notes"),
+                          QStringLiteral("Collect the launch notes"),
+                          QStringLiteral("Here are the notes.")));
     co_await std::move(first);
-    QCoro::Task<> second = control(
+    QCoro::Task<> second = postSampleControl(
             network, controlPort, QStringLiteral("/control/sessions"),
             storedSession(QStringLiteral("pricing"), QStringLiteral("Pricing comparison"),
                           QStringLiteral("Compare the pricing pages of the three vendors"),
@@ -116,11 +104,12 @@ QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort
     QCoro::Task<> opening =
             model->resumeSessionForAgent(QStringLiteral("launch"), QStringLiteral("main"));
     co_await std::move(opening);
-    QCoro::Task<> run = control(network, controlPort, QStringLiteral("/control/runs/status"),
-                                {{QStringLiteral("session_id"), QStringLiteral("pricing")},
-                                 {QStringLiteral("agent"), QStringLiteral("main")},
-                                 {QStringLiteral("step_ms"), 150},
-                                 {QStringLiteral("finish"), false}});
+    QCoro::Task<> run =
+            postSampleControl(network, controlPort, QStringLiteral("/control/runs/status"),
+                              {{QStringLiteral("session_id"), QStringLiteral("pricing")},
+                               {QStringLiteral("agent"), QStringLiteral("main")},
+                               {QStringLiteral("step_ms"), 150},
+                               {QStringLiteral("finish"), false}});
     co_await std::move(run);
     co_await QCoro::sleepFor(1200ms);
     if (!model)
@@ -144,7 +133,9 @@ QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort
     });
 }
 
-QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString text)
+} // namespace
+
+QCoro::Task<> selectMainAgentAndSend(QPointer<DaemonChatViewModel> model, QString text)
 {
     QCoro::Task<> load = model->loadAgents();
     co_await std::move(load);
@@ -163,8 +154,6 @@ QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString tex
     auto send = model->sendMessage(text);
     co_await std::move(send);
 }
-
-} // namespace
 
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments)
 {
@@ -190,14 +179,18 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
     const QString text =
             sendAt >= 0 && sendAt + 1 < arguments.size() ? arguments.at(sendAt + 1) : QString();
     const qsizetype queueAt = arguments.indexOf(QStringLiteral("--sample-queue"));
-    if (arguments.contains(QStringLiteral("--sample-status-run"))) {
+    if (arguments.contains(QStringLiteral("--sample-work-plan"))) {
+        // Runs on its own; the window shows what the model does.
+        playWorkPlanSample(&host.model(), ports.control,
+                           arguments.contains(QStringLiteral("--sample-quota")));
+    } else if (arguments.contains(QStringLiteral("--sample-status-run"))) {
         const QString queued = queueAt >= 0 && queueAt + 1 < arguments.size()
                 ? arguments.at(queueAt + 1)
                 : QString();
         // Runs on its own; the window shows what the model does.
         playStatusRun(&host.model(), ports.control, queued);
     } else {
-        selectMainAndSend(&host.model(), text);
+        selectMainAgentAndSend(&host.model(), text);
     }
     const int status = QCoreApplication::exec();
     stub.terminate();

@@ -1,9 +1,15 @@
 #include "app/shell/SampleStandInEngine.h"
 
 #include <QCoreApplication>
+#include <QCoroNetworkReply>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace vantor::app {
 
@@ -43,6 +49,17 @@ SampleStandInPorts startSampleStandInEngine(QProcess &process, const QString &da
             return {match.captured(1).toInt(), match.captured(2).toInt()};
     }
     return {};
+}
+
+QCoro::Task<> postSampleControl(QNetworkAccessManager &network, int port, QString path,
+                                QJsonObject body)
+{
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(5000);
+    std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    co_await qCoro(reply.get()).waitForFinished();
 }
 
 } // namespace vantor::app

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
+
+class QNetworkAccessManager;
 
 namespace vantor::app {
 
@@ -17,5 +21,10 @@ struct SampleStandInPorts
 // Starts the stand-in in `process` and answers its ports; both 0 when it did
 // not start or did not report its ports within a few seconds.
 SampleStandInPorts startSampleStandInEngine(QProcess &process, const QString &dataDir);
+
+// One POST of `body` to the stand-in's test control at `path`; the answer is
+// not read (a sample shows what follows on screen).
+QCoro::Task<> postSampleControl(QNetworkAccessManager &network, int port, QString path,
+                                QJsonObject body);
 
 } // namespace vantor::app
