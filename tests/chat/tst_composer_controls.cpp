@@ -10,6 +10,7 @@
 #include "chat/composer/FileDropCatcher.h"
 #include "chat/composer/FlowLayout.h"
 #include "platform/FileManager.h"
+#include "support/InlineQml.h"
 
 #include <QBuffer>
 #include <QDBusAbstractAdaptor>
@@ -94,19 +95,8 @@ class TestComposerControls : public QObject
 
     QQuickItem *create(const QString &qml)
     {
-        QQmlComponent component(m_engine);
-        component.setData(
-                (u"import QtQuick\nimport Vantor.Design\nimport Vantor.Chat\n"_qs + qml).toUtf8(),
-                QUrl(u"qrc:/test.qml"_qs));
-        QObject *object = component.create();
-        if (!object) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        auto *item = qobject_cast<QQuickItem *>(object);
-        item->setParentItem(m_window->contentItem());
-        item->setParent(m_window->contentItem());
-        return item;
+        return test::createInlineItem(*m_engine, test::designAndChatImports() + qml,
+                                      m_window->contentItem(), m_window->contentItem());
     }
 
     // Items by object name anywhere in the window, popups included.
@@ -589,17 +579,16 @@ private Q_SLOTS:
     // image element; no address shows the placeholder and loads nothing.
     void cachedAvatarImageStates()
     {
-        QQuickItem *failing = create(
-                u"AgentCachedAvatarImage { size: 24; url: 'http://127.0.0.1:1/a.png'\n"
-                "  placeholder: Rectangle { objectName: 'placeholder' }\n"
-                "  failure: Rectangle { objectName: 'failure' } }"_qs);
+        QQuickItem *failing =
+                create(u"AgentCachedAvatarImage { size: 24; url: 'http://127.0.0.1:1/a.png'\n"
+                       "  placeholder: Rectangle { objectName: 'placeholder' }\n"
+                       "  failure: Rectangle { objectName: 'failure' } }"_qs);
         QVERIFY(failing);
         QTRY_COMPARE(failing->property("status").toInt(), 3); // Image.Error
         QTRY_VERIFY(findItem(u"failure"_qs, failing));
         QVERIFY(!findItem(u"placeholder"_qs, failing));
-        QQuickItem *empty = create(
-                u"AgentCachedAvatarImage { size: 24\n"
-                "  placeholder: Rectangle { objectName: 'placeholder' } }"_qs);
+        QQuickItem *empty = create(u"AgentCachedAvatarImage { size: 24\n"
+                                   "  placeholder: Rectangle { objectName: 'placeholder' } }"_qs);
         QVERIFY(empty);
         QCOMPARE(empty->property("status").toInt(), 0); // Image.Null
         QVERIFY(findItem(u"placeholder"_qs, empty));

@@ -5,6 +5,7 @@
 
 #include "chat/ChatModelFixture.h"
 #include "chat/screen/DaemonComposerPane.h"
+#include "support/InlineQml.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -62,21 +63,12 @@ class TestComposerPaneView : public QObject
     QQuickItem *createPane(Model *model, const QString &extra = {})
     {
         m_engine->rootContext()->setContextProperty(u"chatModel"_qs, model);
-        QQmlComponent component(m_engine);
-        component.setData((u"import QtQuick\nimport Vantor.Chat\nComposerPane {\n"
-                           u"    width: 640\n    viewModel: chatModel\n"_qs
-                           + extra + u"}\n"_qs)
-                                  .toUtf8(),
-                          QUrl(u"qrc:/composer-pane-test.qml"_qs));
-        QObject *object = component.create();
-        if (!object) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        auto *item = qobject_cast<QQuickItem *>(object);
-        item->setParentItem(m_window->contentItem());
-        item->setParent(m_window->contentItem());
-        return item;
+        return test::createInlineItem(*m_engine,
+                                      u"import QtQuick\nimport Vantor.Chat\nComposerPane {\n"
+                                      u"    width: 640\n    viewModel: chatModel\n"_qs
+                                              + extra + u"}\n"_qs,
+                                      m_window->contentItem(), m_window->contentItem(), {},
+                                      QUrl(u"qrc:/composer-pane-test.qml"_qs));
     }
 
     static DaemonComposerPane *logicOf(QQuickItem *pane)

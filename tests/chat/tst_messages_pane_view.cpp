@@ -5,6 +5,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonMessagesPane.h"
+#include "support/InlineQml.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -56,19 +57,11 @@ class TestMessagesPaneView : public QObject
     // A MessagesPane over `model`, 800 x 600, in the test's window.
     std::unique_ptr<QQuickItem> createPane(Model &model)
     {
-        QQmlComponent component(m_engine);
-        component.setData("import QtQuick\nimport Vantor.Chat\nMessagesPane { width: 800; "
-                          "height: 600 }\n",
-                          QUrl(u"qrc:/test.qml"_qs));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        return std::unique_ptr<QQuickItem>(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\nMessagesPane { width: 800; height: 600 }\n"_qs,
+                m_window->contentItem(), nullptr,
                 {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)}}));
-        if (!object) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        auto *item = qobject_cast<QQuickItem *>(object.release());
-        item->setParentItem(m_window->contentItem());
-        return std::unique_ptr<QQuickItem>(item);
     }
 
     static bool shown(QQuickItem *root, const QString &name)

@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 
 #include "CardViewFixture.h"
+#include "support/InlineQml.h"
 #include "support/WarningCollector.h"
 
 #include <QSignalSpy>
@@ -37,17 +38,9 @@ class TestNewSessionPane : public QObject
 
     std::unique_ptr<QQuickItem> make(const QString &qml)
     {
-        QQmlComponent component(&m_fixture->engine);
-        component.setData(
-                (u"import QtQuick\nimport Vantor.Design\nimport Vantor.Chat\n"_qs + qml).toUtf8(),
-                QUrl(u"qrc:/test.qml"_qs));
-        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
-        if (!item) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        item->setParentItem(m_fixture->window.contentItem());
-        return item;
+        return std::unique_ptr<QQuickItem>(
+                test::createInlineItem(m_fixture->engine, test::designAndChatImports() + qml,
+                                       m_fixture->window.contentItem()));
     }
     static void settle(QQuickItem *item)
     {

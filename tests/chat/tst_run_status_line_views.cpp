@@ -5,6 +5,7 @@
 #include "chat/model/ChatModelTypes.h"
 #include "chat/status/StreamingStatusRows.h"
 
+#include "support/InlineQml.h"
 #include "support/VisibleItem.h"
 
 #include <QGuiApplication>
@@ -63,19 +64,8 @@ class TestRunStatusViews : public QObject
 
     QQuickItem *create(const QString &qml)
     {
-        QQmlComponent component(m_engine);
-        component.setData(
-                (u"import QtQuick\nimport Vantor.Design\nimport Vantor.Chat\n"_qs + qml).toUtf8(),
-                QUrl(u"qrc:/test.qml"_qs));
-        QObject *object = component.create();
-        if (!object) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        auto *item = qobject_cast<QQuickItem *>(object);
-        item->setParentItem(m_window->contentItem());
-        item->setParent(m_window->contentItem());
-        return item;
+        return test::createInlineItem(*m_engine, test::designAndChatImports() + qml,
+                                      m_window->contentItem(), m_window->contentItem());
     }
 
     static QList<QQuickItem *> findAll(QQuickItem *from, const QString &name)

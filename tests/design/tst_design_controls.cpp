@@ -4,6 +4,7 @@
 
 #include "design/theme/Theme.h"
 
+#include "support/InlineQml.h"
 #include "support/WarningCollector.h"
 #include <QDir>
 #include <QGuiApplication>
@@ -106,18 +107,11 @@ class TestDesignControls : public QObject
 
     QQuickItem *create(const QString &qml)
     {
-        QQmlComponent component(m_engine);
-        component.setData((u"import QtQuick\nimport Vantor.Design\n"_qs + qml).toUtf8(),
-                          QUrl(u"qrc:/test.qml"_qs));
-        QObject *object = component.create();
-        if (!object) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        auto *item = qobject_cast<QQuickItem *>(object);
-        item->setParentItem(m_window->contentItem());
-        item->setParent(m_window->contentItem());
-        m_created.append(item);
+        QQuickItem *item = vantor::test::createInlineItem(
+                *m_engine, u"import QtQuick\nimport Vantor.Design\n"_qs + qml,
+                m_window->contentItem(), m_window->contentItem());
+        if (item)
+            m_created.append(item);
         return item;
     }
 

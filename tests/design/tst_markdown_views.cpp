@@ -5,6 +5,7 @@
 #include "design/markdown/SourcesParser.h"
 #include "design/markdown/TextFitting.h"
 
+#include "support/InlineQml.h"
 #include "support/WarningCollector.h"
 #include <QClipboard>
 #include <QGuiApplication>
@@ -27,12 +28,7 @@ class TestMarkdownViews : public QObject
 
     std::unique_ptr<QQuickItem> create(const QString &qml)
     {
-        QQmlComponent component(m_engine);
-        component.setData(qml.toUtf8(), QUrl(u"qrc:/test.qml"_qs));
-        std::unique_ptr<QObject> object(component.create());
-        if (!object)
-            qWarning().noquote() << component.errorString();
-        return std::unique_ptr<QQuickItem>(qobject_cast<QQuickItem *>(object.release()));
+        return std::unique_ptr<QQuickItem>(test::createInlineItem(*m_engine, qml, nullptr));
     }
 
     static QList<QQuickItem *> itemsOfType(QQuickItem *root, const char *className)
