@@ -49,6 +49,13 @@ QJsonObject tool(const QString &name, const QString &status, const QString &useI
                 {{u"tool"_qs, name}, {u"status"_qs, status}, {u"tool_use_id"_qs, useID}});
 }
 
+// The end of a scripted turn of the agent "main" in `session`.
+QJsonObject done(const QString &reply, const QString &session)
+{
+    return step(u"done"_qs,
+                {{u"reply"_qs, reply}, {u"session_id"_qs, session}, {u"agent"_qs, u"main"_qs}});
+}
+
 QJsonObject pause(int ms)
 {
     return {{u"delay_ms"_qs, ms}};
@@ -172,10 +179,7 @@ private Q_SLOTS:
                                                 {u"steps"_qs, planSteps}}}});
         steps.append(pause(4000));
         steps.append(step(u"delta"_qs, {{u"text"_qs, u"Done."_qs}}));
-        steps.append(step(u"done"_qs,
-                          {{u"reply"_qs, u"Done."_qs},
-                           {u"session_id"_qs, u"plan-session"_qs},
-                           {u"agent"_qs, u"main"_qs}}));
+        steps.append(done(u"Done."_qs, u"plan-session"_qs));
         m_stub->scriptTurns(steps);
         send(u"Sum the invoices"_qs);
 
@@ -200,10 +204,7 @@ private Q_SLOTS:
         // and the run-status line takes over from it.
         steps.append(step(u"assistant_text"_qs, {{u"text"_qs, u"The site is open."_qs}}));
         steps.append(pause(18000));
-        steps.append(step(u"done"_qs,
-                          {{u"reply"_qs, u"The site is open."_qs},
-                           {u"session_id"_qs, u"browser-session"_qs},
-                           {u"agent"_qs, u"main"_qs}}));
+        steps.append(done(u"The site is open."_qs, u"browser-session"_qs));
         m_stub->scriptTurns(steps);
         send(u"Open the site"_qs);
 
