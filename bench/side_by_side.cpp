@@ -134,21 +134,19 @@ QByteArray turnStream()
     return body;
 }
 
+// The body through the parser in chunks, each event handed to `sink` as the
+// parser completes it (as the turn stream reads its body).
 template<typename Sink>
 void feedInChunks(const QByteArray &body, qsizetype chunk, Sink &&sink)
 {
     vantor::SSEParser::Stream stream;
-    QList<vantor::SSEParser::Event> events;
-    const qsizetype step = chunk == 0 ? body.size() : chunk;
-    for (qsizetype i = 0; i < body.size(); i += step) {
-        stream.feed(QByteArrayView(body).sliced(i, std::min(step, body.size() - i)), events);
-        for (auto &event : events)
-            sink(event);
-        events.clear();
-    }
-    stream.finish(events);
-    for (auto &event : events)
+    const vantor::SSEParser::Stream::EventSink onEvent = [&](vantor::SSEParser::Event &&event) {
         sink(event);
+    };
+    const qsizetype step = chunk == 0 ? body.size() : chunk;
+    for (qsizetype i = 0; i < body.size(); i += step)
+        stream.feed(QByteArrayView(body).sliced(i, std::min(step, body.size() - i)), onEvent);
+    stream.finish(onEvent);
 }
 
 void streams(const QString &filter)

@@ -1,7 +1,6 @@
 #include "core/Json.h"
 #include "core/JsonInPlace.h"
 
-#include <QHashFunctions>
 #include <QJsonDocument>
 
 #include <simdjson.h>
@@ -12,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <vector>
 
 namespace vantor::json {
@@ -46,61 +44,62 @@ static_assert(sizeof(dom::array::iterator) == 16
 
 // Buffers larger than this go back to the system rather than to the pool.
 constexpr size_t kPooledCapacity = 1 << 20;
-constexpr size_t kPoolSize = 16;
+constexpr size_t kPoolSize = 4;
 
+// Per thread, so that taking and giving back needs no lock: a parser is held
+// only while it parses, and a document goes back to the pool of the thread
+// that frees it. At most kPoolSize documents of up to kPooledCapacity each
+// wait per thread.
 struct Pool
 {
-    std::mutex lock;
-    std::vector<std::unique_ptr<dom::parser>> parsers;
+    std::unique_ptr<dom::parser> spareParser;
     std::vector<std::unique_ptr<dom::document>> documents;
 
-    static Pool &instance()
-    {
-        static Pool pool;
-        return pool;
-    }
+    // Null once this thread's pool is gone (a document freed while the
+    // thread's other objects are destroyed goes back to the system).
+    static Pool *instance();
 
     std::unique_ptr<dom::parser> parser()
     {
-        {
-            std::lock_guard guard(lock);
-            if (!parsers.empty()) {
-                auto p = std::move(parsers.back());
-                parsers.pop_back();
-                return p;
-            }
-        }
+        if (spareParser)
+            return std::move(spareParser);
         return std::make_unique<dom::parser>();
     }
     std::unique_ptr<dom::document> document()
     {
-        {
-            std::lock_guard guard(lock);
-            if (!documents.empty()) {
-                auto d = std::move(documents.back());
-                documents.pop_back();
-                return d;
-            }
+        if (!documents.empty()) {
+            auto d = std::move(documents.back());
+            documents.pop_back();
+            return d;
         }
         return std::make_unique<dom::document>();
     }
     void give(std::unique_ptr<dom::parser> p)
     {
-        if (p->capacity() > kPooledCapacity)
-            return;
-        std::lock_guard guard(lock);
-        if (parsers.size() < kPoolSize)
-            parsers.push_back(std::move(p));
+        if (p->capacity() <= kPooledCapacity)
+            spareParser = std::move(p);
     }
     void give(std::unique_ptr<dom::document> d)
     {
-        if (d->capacity() > kPooledCapacity)
-            return;
-        std::lock_guard guard(lock);
-        if (documents.size() < kPoolSize)
+        if (d->capacity() <= kPooledCapacity && documents.size() < kPoolSize)
             documents.push_back(std::move(d));
     }
 };
+
+thread_local bool t_poolGone = false;
+
+Pool *Pool::instance()
+{
+    struct Owner
+    {
+        Pool pool;
+        ~Owner() { t_poolGone = true; }
+    };
+    if (t_poolGone)
+        return nullptr;
+    thread_local Owner owner;
+    return &owner.pool;
+}
 
 dom::element elementOf(const unsigned char *storage)
 {
@@ -126,7 +125,23 @@ dom::array arrayOf(const dom::element &e)
 
 QString fromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // Most texts of engine records are short and ASCII: widened in one pass
+    // into a string of their exact size. The document's text is valid UTF-8
+    // (the parser checked it); any other goes through Qt's decoder.
+    constexpr size_t kShort = 64;
+    const size_t n = text.size();
+    if (n == 0 || n > kShort)
+        return QString::fromUtf8(text.data(), qsizetype(n));
+    unsigned char any = 0;
+    for (const char c : text)
+        any |= static_cast<unsigned char>(c);
+    if (any & 0x80)
+        return QString::fromUtf8(text.data(), qsizetype(n));
+    QString out(qsizetype(n), Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (size_t i = 0; i < n; ++i)
+        to[i] = char16_t(static_cast<unsigned char>(text[i]));
+    return out;
 }
 
 QString kindText(Kind kind)
@@ -212,10 +227,12 @@ QString numberText(const dom::element &e)
 
 // --- Keys --------------------------------------------------------------------------
 
-bool isAscii(QStringView key)
+// Whether the document's key bytes `wire` are the ASCII key `key` (`size`
+// characters each); a key character past ASCII never matches.
+bool sameAsciiKey(const char *wire, const char16_t *key, std::uint32_t size)
 {
-    for (const QChar c : key)
-        if (c.unicode() >= 0x80)
+    for (std::uint32_t i = 0; i < size; ++i)
+        if (char16_t(static_cast<unsigned char>(wire[i])) != key[i] || key[i] >= 0x80)
             return false;
     return true;
 }
@@ -301,25 +318,6 @@ int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
 
 constexpr int kKeyCapacity = 96;
 
-// The asked key's field name, computed once per lookup.
-struct FieldName
-{
-    char16_t chars[kKeyCapacity];
-    int size = -1;
-    QString fallback; // for keys too long for the buffer
-
-    explicit FieldName(QStringView key)
-    {
-        size = fieldNameInto(key.utf16(), int(key.size()), chars, kKeyCapacity);
-        if (size < 0)
-            fallback = fromSnakeCase(key);
-    }
-    QStringView view() const
-    {
-        return size >= 0 ? QStringView(chars, size) : QStringView(fallback);
-    }
-};
-
 // Whether the field name of the wire key `wire` (one with "_") is `field`:
 // the name is produced a character at a time and compared as it goes, so
 // that a key that differs is told apart at its first differing character,
@@ -334,60 +332,79 @@ bool sameFieldName(std::string_view wire, QStringView field)
             && o == size;
 }
 
-// The hash of a member key's field name, comparable with qHash of an asked
-// field name (for ASCII names; others never match through it).
-size_t fieldNameHash(std::string_view wire, bool snake)
+// First characters compared before whole keys: ASCII letters in lower case.
+char16_t foldedFirst(char16_t c)
 {
-    char16_t buffer[kKeyCapacity];
-    const int n = int(wire.size());
-    int size = -1;
-    if (snake) {
-        size = fieldNameInto(wire.data(), n, buffer, kKeyCapacity);
-    } else if (n <= kKeyCapacity) {
-        for (int i = 0; i < n; ++i)
-            buffer[i] = char16_t(static_cast<unsigned char>(wire[i]));
-        size = n;
-    }
-    if (size >= 0)
-        return qHash(QStringView(buffer, size));
-    const QString text = fromUtf8(wire);
-    return qHash(snake ? fromSnakeCase(text) : text);
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
-// The engine's key rule, matched through a table built once per object: the
-// field names of an object's members are computed when it is first asked
-// for a key, and every later lookup in it compares hashes. A few recent
-// objects are kept per thread; a decoder reads the keys of one object, or
-// of an object and the one nested in it, one after the other.
-struct FieldNameTable
+// The members of one object, read from the document once, when the object is
+// first asked for a key: later lookups in it compare keys in a compact list
+// instead of walking the document, and most keys are told apart by their
+// first character. A few recent objects are kept per thread; a decoder reads
+// the keys of one object, or of an object and the one nested in it, one
+// after the other.
+struct MemberTable
 {
     struct Entry
     {
-        size_t hash;
-        bool snake;
-        dom::key_value_pair member;
+        const char *key;
+        std::uint32_t size;
+        bool snake;              // has an "_": matched by its field name under that rule
+        char16_t first;          // foldedFirst of the first byte, 0 for an empty key
+        std::uint32_t fieldSize; // the length of its field name
+        dom::element value;
     };
+
+    // The length of a key's field name: the key less its inner underscores
+    // (json::fromSnakeCase keeps leading and trailing ones).
+    static std::uint32_t fieldSizeOf(std::string_view key)
+    {
+        size_t first = 0;
+        while (first < key.size() && key[first] == '_')
+            ++first;
+        size_t last = key.size();
+        while (last > first && key[last - 1] == '_')
+            --last;
+        size_t inner = 0;
+        for (size_t i = first; i < last; ++i)
+            inner += key[i] == '_';
+        return std::uint32_t(key.size() - inner);
+    }
     std::uint64_t serial = 0;
     unsigned char object[16] {};
     std::vector<Entry> entries;
 
-    static FieldNameTable &of(std::uint64_t serial, const unsigned char *object,
-                              const dom::object &members)
+    static const MemberTable &of(std::uint64_t serial, const unsigned char *object)
     {
         constexpr int kSlots = 4;
-        thread_local FieldNameTable tables[kSlots];
+        thread_local MemberTable tables[kSlots];
         thread_local int next = 0;
-        for (FieldNameTable &table : tables)
-            if (table.serial == serial && std::memcmp(table.object, object, 16) == 0)
-                return table;
-        FieldNameTable &table = tables[next];
+        thread_local int last = 0;
+        // The object read last is the one asked most often.
+        if (tables[last].serial == serial && std::memcmp(tables[last].object, object, 16) == 0)
+            return tables[last];
+        for (int i = 0; i < kSlots; ++i) {
+            if (tables[i].serial == serial && std::memcmp(tables[i].object, object, 16) == 0) {
+                last = i;
+                return tables[i];
+            }
+        }
+        last = next;
+        MemberTable &table = tables[next];
         next = (next + 1) % kSlots;
         table.serial = serial;
         std::memcpy(table.object, object, 16);
         table.entries.clear();
-        for (dom::key_value_pair member : members) {
-            const bool snake = member.key.find('_') != std::string_view::npos;
-            table.entries.push_back({fieldNameHash(member.key, snake), snake, member});
+        for (dom::key_value_pair member : objectOf(elementOf(object))) {
+            const std::string_view key = member.key;
+            const char16_t first = key.empty()
+                    ? char16_t(0)
+                    : foldedFirst(char16_t(static_cast<unsigned char>(key[0])));
+            const bool snake = key.find('_') != std::string_view::npos;
+            table.entries.push_back({key.data(), std::uint32_t(key.size()), snake, first,
+                                     snake ? fieldSizeOf(key) : std::uint32_t(key.size()),
+                                     member.value});
         }
         return table;
     }
@@ -512,37 +529,28 @@ bool boolOf(const dom::element &e, const Where &path)
     return b;
 }
 
-// Seconds between the Unix epoch and 2001-01-01 00:00:00 UTC.
-constexpr qint64 referenceDateMSecs = Q_INT64_C(978307200000);
-
-QDateTime dateOf(const dom::element &e, const Where &path, DateForm form)
-{
-    if (form == DateForm::InternetDate)
-        return parseEngineDate(stringOf(e, path), path.text());
-    const double seconds = doubleOf(e, path);
-    // Bounded well inside what QDateTime holds, so a hostile number cannot
-    // overflow the conversion.
-    if (!std::isfinite(seconds) || std::abs(seconds) > 1e12)
-        throw DecodeError(Kind::DataCorrupted, path.text(),
-                          QStringLiteral("number %1 is not a point in time").arg(seconds));
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000)) + referenceDateMSecs,
-                                          Qt::UTC);
-}
-
 // --- Dates ---------------------------------------------------------------------------
 
 // RFC 3339 date-time, read by hand: ASCII digits only, the zone required,
-// nothing after it.
-std::optional<QDateTime> parseInternetDate(QStringView text, bool allowFraction)
+// nothing after it. `Text` is UTF-16 (QStringView) or the UTF-8 of a
+// document (std::string_view), read where it is.
+template<typename Text>
+std::optional<QDateTime> parseInternetDate(Text text, bool allowFraction)
 {
-    const qsizetype n = text.size();
+    const qsizetype n = qsizetype(text.size());
     qsizetype i = 0;
+    const auto at = [&](qsizetype k) -> char16_t {
+        if constexpr (std::is_same_v<Text, QStringView>)
+            return text[k].unicode();
+        else
+            return char16_t(static_cast<unsigned char>(text[size_t(k)]));
+    };
     const auto digits = [&](int count, int &value) {
         if (i + count > n)
             return false;
         value = 0;
         for (int k = 0; k < count; ++k) {
-            const char16_t c = text[i + k].unicode();
+            const char16_t c = at(i + k);
             if (c < u'0' || c > u'9')
                 return false;
             value = value * 10 + (c - u'0');
@@ -551,7 +559,7 @@ std::optional<QDateTime> parseInternetDate(QStringView text, bool allowFraction)
         return true;
     };
     const auto literal = [&](char16_t a, char16_t b = 0) {
-        if (i < n && (text[i].unicode() == a || (b && text[i].unicode() == b))) {
+        if (i < n && (at(i) == a || (b && at(i) == b))) {
             ++i;
             return true;
         }
@@ -567,9 +575,9 @@ std::optional<QDateTime> parseInternetDate(QStringView text, bool allowFraction)
         if (!allowFraction)
             return std::nullopt;
         const qsizetype start = i;
-        while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9') {
+        while (i < n && at(i) >= u'0' && at(i) <= u'9') {
             if (i - start < 3)
-                msecs = msecs * 10 + (text[i].unicode() - u'0');
+                msecs = msecs * 10 + (at(i) - u'0');
             ++i;
         }
         if (i == start)
@@ -605,6 +613,32 @@ std::optional<QDateTime> parseInternetDate(QStringView text, bool allowFraction)
     return QDateTime::fromMSecsSinceEpoch(utcMSecs, Qt::UTC);
 }
 
+// Seconds between the Unix epoch and 2001-01-01 00:00:00 UTC.
+constexpr qint64 referenceDateMSecs = Q_INT64_C(978307200000);
+
+QDateTime dateOf(const dom::element &e, const Where &path, DateForm form)
+{
+    if (form == DateForm::InternetDate) {
+        // Read from the document's text; the path and the detail are built
+        // only when it is not a date.
+        std::string_view text;
+        if (e.get_string().get(text))
+            mismatch(e, path, "string");
+        if (auto parsed = parseInternetDate(text, true))
+            return *parsed;
+        throw DecodeError(Kind::DataCorrupted, path.text(),
+                          QStringLiteral("Cannot parse date: ") + fromUtf8(text));
+    }
+    const double seconds = doubleOf(e, path);
+    // Bounded well inside what QDateTime holds, so a hostile number cannot
+    // overflow the conversion.
+    if (!std::isfinite(seconds) || std::abs(seconds) > 1e12)
+        throw DecodeError(Kind::DataCorrupted, path.text(),
+                          QStringLiteral("number %1 is not a point in time").arg(seconds));
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000)) + referenceDateMSecs,
+                                          Qt::UTC);
+}
+
 } // namespace
 
 // --- Paths ---------------------------------------------------------------------------
@@ -613,8 +647,8 @@ namespace detail {
 
 Document::~Document()
 {
-    if (dom)
-        Pool::instance().give(std::move(dom));
+    if (Pool *pool = Pool::instance(); pool && dom)
+        pool->give(std::move(dom));
 }
 
 void Path::push(const Segment &segment)
@@ -759,12 +793,12 @@ std::optional<QByteArray> widenBigIntegers(QByteArrayView text)
 
 std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, bool padded)
 {
-    Pool &pool = Pool::instance();
+    Pool *pool = Pool::instance();
     auto document = std::make_shared<Document>();
     static std::atomic<std::uint64_t> serials {0};
     document->serial = ++serials;
-    document->dom = pool.document();
-    std::unique_ptr<dom::parser> parser = pool.parser();
+    document->dom = pool ? pool->document() : std::make_unique<dom::document>();
+    std::unique_ptr<dom::parser> parser = pool ? pool->parser() : std::make_unique<dom::parser>();
     // An empty view may have no data at all; the parser is handed a padded
     // empty text instead of a null pointer.
     static const char empty[simdjson::SIMDJSON_PADDING + 1] = {};
@@ -774,7 +808,8 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
     const simdjson::error_code error =
             parser->parse_into_document(*document->dom, data, size_t(bytes.size()), !padded)
                     .get(root);
-    pool.give(std::move(parser));
+    if (pool)
+        pool->give(std::move(parser));
     if (error == simdjson::NUMBER_ERROR) {
         if (const std::optional<QByteArray> widened = widenBigIntegers(bytes))
             return parse(*widened, false);
@@ -1002,60 +1037,90 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     const auto makeMember = [](const dom::element &value, std::string_view key, Path::Step step) {
         return Found {value, key.data(), std::uint32_t(key.size()), step};
     };
-    const dom::object object = objectOf(elementOf(element));
-    if (rule == KeyRule::Exact) {
-        const QByteArray utf8 = isAscii(key) ? QByteArray() : key.toUtf8();
-        for (dom::key_value_pair member : object) {
-            if (sameKey(member.key, key, utf8))
-                return makeMember(member.value, member.key, Path::Step::Key);
+    if (rule == KeyRule::Exact && document) {
+        // The common case, an ASCII key, compared with no pass over it first;
+        // a key with other characters matches nothing here and is looked up
+        // as text below.
+        const MemberTable &table = MemberTable::of(document->serial, element);
+        const char16_t first = key.isEmpty() ? char16_t(0) : key.front().unicode();
+        const std::uint32_t size = std::uint32_t(key.size());
+        for (const MemberTable::Entry &entry : table.entries) {
+            if (entry.size != size || std::uint8_t(*entry.key) != first)
+                continue;
+            if (sameAsciiKey(entry.key, key.utf16(), size))
+                return makeMember(entry.value, std::string_view(entry.key, size), Path::Step::Key);
         }
-        return std::nullopt;
     }
-    // Field names: a snake_case spelling wins over a key without "_".
-    const FieldName field(key);
-    const QStringView wanted = field.view();
-    const bool askedSnake = key.contains(u'_');
-    const bool asciiWanted = isAscii(wanted);
-    std::optional<dom::key_value_pair> match;
-    if (asciiWanted && document) {
-        const FieldNameTable &table = FieldNameTable::of(document->serial, element, object);
-        const size_t hash = qHash(wanted);
-        for (const FieldNameTable::Entry &entry : table.entries) {
-            if (entry.hash != hash)
-                continue;
-            const std::string_view wire = entry.member.key;
-            const bool same = entry.snake
-                    ? sameFieldName(wire, wanted)
-                    : wire.size() == size_t(wanted.size()) && sameKey(wire, wanted, QByteArray());
-            if (!same)
-                continue;
-            match = entry.member;
-            if (entry.snake)
-                break;
+    // One pass over the asked key: whether it is ASCII and has an "_".
+    bool asciiKey = true;
+    bool askedSnake = false;
+    for (const QChar c : key) {
+        asciiKey &= c.unicode() < 0x80;
+        askedSnake |= c.unicode() == u'_';
+    }
+    if (!document || !asciiKey) {
+        // Rare: compared as text, member by member.
+        const dom::object object = objectOf(elementOf(element));
+        if (rule == KeyRule::Exact) {
+            const QByteArray utf8 = asciiKey ? QByteArray() : key.toUtf8();
+            for (dom::key_value_pair member : object)
+                if (sameKey(member.key, key, utf8))
+                    return makeMember(member.value, member.key, Path::Step::Key);
+            return std::nullopt;
         }
-    } else {
+        const QString wanted = fromSnakeCase(key);
+        std::optional<dom::key_value_pair> match;
         for (dom::key_value_pair member : object) {
-            const std::string_view wire = member.key;
-            const bool snake = wire.find('_') != std::string_view::npos;
-            bool same;
-            if (!asciiWanted) // rare: compared as text
-                same = (snake ? fromSnakeCase(fromUtf8(wire)) : fromUtf8(wire)) == wanted;
-            else if (!snake)
-                same = wire.size() == size_t(wanted.size()) && sameKey(wire, wanted, QByteArray());
-            else
-                same = sameFieldName(wire, wanted);
-            if (!same)
+            const bool snake = member.key.find('_') != std::string_view::npos;
+            const QString wire = fromUtf8(member.key);
+            if ((snake ? fromSnakeCase(wire) : wire) != wanted)
                 continue;
             match = member;
             if (snake)
                 break;
         }
+        if (!match)
+            return std::nullopt;
+        const bool asked = sameKey(match->key, key, asciiKey ? QByteArray() : key.toUtf8());
+        return makeMember(
+                match->value, match->key,
+                asked ? Path::Step::Key
+                      : (askedSnake ? Path::Step::KeyAsSnakeCase : Path::Step::KeyAsFieldName));
+    }
+    if (rule == KeyRule::Exact) // an ASCII key, not found above
+        return std::nullopt;
+    const MemberTable &table = MemberTable::of(document->serial, element);
+    // Field names: a snake_case spelling wins over a key without "_". A key
+    // asked without "_" is its own field name.
+    char16_t converted[kKeyCapacity];
+    QStringView wanted = key;
+    if (askedSnake) {
+        const int size = fieldNameInto(key.utf16(), int(key.size()), converted, kKeyCapacity);
+        if (size < 0) // too long for the buffer: an ASCII key reads the same way as text
+            return findIn(element, rule, nullptr, key);
+        wanted = QStringView(converted, size);
+    }
+    const char16_t first = wanted.isEmpty() ? char16_t(0) : foldedFirst(wanted.front().unicode());
+    const MemberTable::Entry *match = nullptr;
+    for (const MemberTable::Entry &entry : table.entries) {
+        // The first character of a field name is the key's own or its lower
+        // case; its length is known.
+        if (entry.first != first || entry.fieldSize != std::uint32_t(wanted.size()))
+            continue;
+        const std::string_view wire(entry.key, entry.size);
+        const bool same =
+                entry.snake ? sameFieldName(wire, wanted) : sameKey(wire, wanted, QByteArray());
+        if (!same)
+            continue;
+        match = &entry;
+        if (entry.snake)
+            break;
     }
     if (!match)
         return std::nullopt;
-    const std::string_view wire = match->key;
+    const std::string_view wire(match->key, match->size);
     Path::Step step = Path::Step::Key;
-    if (!sameKey(wire, key, isAscii(key) ? QByteArray() : key.toUtf8()))
+    if (!sameKey(wire, key, QByteArray()))
         step = askedSnake ? Path::Step::KeyAsSnakeCase : Path::Step::KeyAsFieldName;
     return makeMember(match->value, wire, step);
 }

@@ -13,6 +13,7 @@
 #include "meeting/control/MeetingLifecycle.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopNotifications.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopProcessManager.h"
 
@@ -200,6 +201,14 @@ private Q_SLOTS:
                                  << QString();
         QTest::newRow("session") << QVariantMap {{u"sessionID"_qs, u" s-2\n"_qs}} << 1
                                  << TaskWindowRequest::Intent::resumeSession << u"s-2"_qs;
+        // The other spelling of the key, when the usual one is absent.
+        QTest::newRow("app scope wins over a sessionId")
+                << QVariantMap {{u"scope"_qs, u"app"_qs}, {u"sessionId"_qs, u"s-1"_qs}} << 0
+                << TaskWindowRequest::Intent::openTasks << QString();
+        QTest::newRow("blank sessionId") << QVariantMap {{u"sessionId"_qs, u" \t "_qs}} << 1
+                                         << TaskWindowRequest::Intent::openTasks << QString();
+        QTest::newRow("sessionId") << QVariantMap {{u"sessionId"_qs, u"s-3"_qs}} << 1
+                                   << TaskWindowRequest::Intent::resumeSession << u"s-3"_qs;
     }
     void notificationClicks()
     {
@@ -216,6 +225,24 @@ private Q_SLOTS:
         QCOMPARE(taken.constFirst().intent, intent);
         QCOMPARE(taken.constFirst().sessionID.value_or(QString()), sessionID);
         QVERIFY(delegate.applicationShouldHandleReopen());
+    }
+
+    // Launching makes the delegate the one that routes clicks on the
+    // application's desktop notifications.
+    void launchRoutesNotificationClicks()
+    {
+        platform::DesktopNotifications notifications(QDBusConnection::sessionBus());
+        AppDelegateEnvironment env;
+        env.desktopNotifications = &notifications;
+        AppDelegate delegate(env);
+        Q_EMIT notifications.activated({{u"sessionID"_qs, u"s-9"_qs}});
+        QVERIFY(takeRequests().isEmpty());
+        delegate.applicationDidFinishLaunching();
+        Q_EMIT notifications.activated({{u"sessionID"_qs, u"s-9"_qs}});
+        const QList<TaskWindowRequest> taken = takeRequests();
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.constFirst().intent, TaskWindowRequest::Intent::resumeSession);
+        QCOMPARE(taken.constFirst().sessionID.value_or(QString()), u"s-9"_qs);
     }
 
     void sleepStopsARecordingOrCancelsAStart()

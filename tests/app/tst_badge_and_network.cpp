@@ -198,6 +198,25 @@ private Q_SLOTS:
         QTest::newRow("session of another type is nothing")
                 << QVariantMap {{u"sessionID"_qs, 42}} << int(Target::none) << QString() << unknown
                 << QString();
+        // "sessionId" is read when "sessionID" is absent.
+        QTest::newRow("sessionId: app wins over a session")
+                << QVariantMap {{u"scope"_qs, u"app"_qs}, {u"sessionId"_qs, u"s1"_qs}}
+                << int(Target::app) << QString() << unknown << QString();
+        QTest::newRow("sessionId: session trimmed, named agent")
+                << QVariantMap {{u"sessionId"_qs, u"\ts2 "_qs}, {u"agent"_qs, u"writer"_qs}}
+                << int(Target::session) << u"s2"_qs << named << u"writer"_qs;
+        QTest::newRow("sessionId: blanks are nothing")
+                << QVariantMap {{u"sessionId"_qs, u"  \n"_qs}} << int(Target::none) << QString()
+                << unknown << QString();
+        QTest::newRow("sessionID wins over sessionId")
+                << QVariantMap {{u"sessionID"_qs, u"s1"_qs}, {u"sessionId"_qs, u"s2"_qs}}
+                << int(Target::session) << u"s1"_qs << unknown << QString();
+        QTest::newRow("a blank sessionID is not replaced by sessionId")
+                << QVariantMap {{u"sessionID"_qs, u" "_qs}, {u"sessionId"_qs, u"s2"_qs}}
+                << int(Target::none) << QString() << unknown << QString();
+        QTest::newRow("other spellings are nothing")
+                << QVariantMap {{u"session_id"_qs, u"s1"_qs}, {u"SessionID"_qs, u"s1"_qs}}
+                << int(Target::none) << QString() << unknown << QString();
     }
 
     void parseUserInfo()

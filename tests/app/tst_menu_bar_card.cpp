@@ -4,6 +4,7 @@
 #include "app/quickpanel/QuickPanelController.h"
 #include "app/shell/MenuBarCard.h"
 #include "app/shell/StatusItemController.h"
+#include "app/shell/WindowCoordination.h"
 #include "app/updates/UpdaterViewModel.h"
 #include "island/store/IslandStateStore.h"
 #include "meeting/control/MeetingController.h"
@@ -183,6 +184,19 @@ private Q_SLOTS:
         QCOMPARE(card.pendingUpdateVersion(), u"1.5.0"_qs);
         card.installUpdate();
         QVERIFY(installed);
+
+        // The card's opener replaces the stored one; a card without one
+        // leaves it alone.
+        auto &coordinator = app::MainWindowCoordinator::shared();
+        QStringList opened;
+        coordinator.openMainWindow = [&] { opened.append(u"before"_qs); };
+        card.registerMainWindowOpener();
+        coordinator.openMainWindow();
+        card.mainWindowOpener = [&] { opened.append(u"card"_qs); };
+        card.registerMainWindowOpener();
+        coordinator.openMainWindow();
+        QCOMPARE(opened, (QStringList {u"before"_qs, u"card"_qs}));
+        coordinator.openMainWindow = {};
 
         // Quit hides the quick panel first.
         card.quit();

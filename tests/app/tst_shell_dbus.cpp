@@ -10,6 +10,7 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/KeepAwake.h"
 #include "platform/LauncherBadge.h"
+#include "support/DBusMock.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -24,47 +25,14 @@
 #include <QWindow>
 
 using namespace vantor;
+using vantor::test::emitNotificationSignal;
+using vantor::test::kNotifications;
+using vantor::test::MockService;
+using vantor::test::notifyCalls;
 
 namespace {
 
 const QString kLogin1 = u"org.freedesktop.login1"_qs;
-const QString kNotifications = u"org.freedesktop.Notifications"_qs;
-
-// One dbusmock template on the session bus for the life of the object.
-class MockService
-{
-public:
-    MockService(const QString &templateName, const QString &busName)
-        : m_busName(busName)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(
-                u"/usr/bin/python3"_qs,
-                {u"-m"_qs, u"dbusmock"_qs, u"--session"_qs, u"--template"_qs, templateName});
-    }
-    ~MockService()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-    bool waitUntilReady()
-    {
-        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        for (int i = 0; i < 200; ++i) {
-            if (bus->isServiceRegistered(m_busName))
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-private:
-    QString m_busName;
-    QProcess m_process;
-};
 
 // What logind lists as inhibitors: (what, who, why, mode) of each.
 QList<QStringList> inhibitors()
@@ -88,41 +56,6 @@ QList<QStringList> inhibitors()
     }
     arg.endArray();
     return out;
-}
-
-bool emitNotificationSignal(const QString &name, const QString &signature, const QVariantList &args)
-{
-    QDBusMessage call =
-            QDBusMessage::createMethodCall(kNotifications, u"/org/freedesktop/Notifications"_qs,
-                                           u"org.freedesktop.DBus.Mock"_qs, u"EmitSignal"_qs);
-    call << kNotifications << name << signature << QVariant::fromValue(args);
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type()
-            == QDBusMessage::ReplyMessage;
-}
-
-// The arguments of every Notify call the mock server received, oldest first.
-QList<QVariantList> notifyCalls()
-{
-    QDBusMessage call =
-            QDBusMessage::createMethodCall(kNotifications, u"/org/freedesktop/Notifications"_qs,
-                                           u"org.freedesktop.DBus.Mock"_qs, u"GetMethodCalls"_qs);
-    call << u"Notify"_qs;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-    QList<QVariantList> calls;
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return calls;
-    const QDBusArgument arg = reply.arguments().at(0).value<QDBusArgument>();
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        qulonglong timestamp = 0;
-        QVariantList args;
-        arg.beginStructure();
-        arg >> timestamp >> args;
-        arg.endStructure();
-        calls.append(args);
-    }
-    arg.endArray();
-    return calls;
 }
 
 } // namespace

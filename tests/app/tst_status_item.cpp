@@ -1,5 +1,6 @@
 #include "app/shell/AppSetup.h"
 #include "app/shell/StatusItemController.h"
+#include "app/shell/WindowCoordination.h"
 #include "engine/client/DaemonClient.h"
 #include "support/StubEngineProcess.h"
 
@@ -142,11 +143,20 @@ private Q_SLOTS:
                     return clientOf(stub);
                 },
                 clock, &engine);
+        int opened = 0;
+        item.setMainWindowOpener([&] { ++opened; });
+        auto &coordinator = app::MainWindowCoordinator::shared();
+        coordinator.openMainWindow = {};
         QVERIFY(!item.isMenuPanelShown());
         item.toggleMenuPanel();
         QVERIFY(item.isMenuPanelShown());
         QCOMPARE(clientsMade, 1);
         QTRY_VERIFY(stub.requests(u"/status"_qs).size() > 0);
+        // The card that came on screen stored the main-window opener.
+        QVERIFY(coordinator.openMainWindow);
+        coordinator.openMainWindow();
+        QCOMPARE(opened, 1);
+        coordinator.openMainWindow = {};
         item.toggleMenuPanel();
         QVERIFY(!item.isMenuPanelShown());
         item.toggleMenuPanel();

@@ -374,6 +374,15 @@ private Q_SLOTS:
                 << QVariantMap {{u"scope"_qs, u"app"_qs}} << -1 << QString() << QString();
         QTest::newRow("nothing usable") << QVariantMap {{u"sessionID"_qs, u"  "_qs}}
                                         << int(Intent::openTasks) << QString() << QString();
+        // "sessionId" as well, when "sessionID" is absent.
+        QTest::newRow("application with a sessionId")
+                << QVariantMap {{u"scope"_qs, u"app"_qs}, {u"sessionId"_qs, u"s-1"_qs}} << -1
+                << QString() << QString();
+        QTest::newRow("sessionId of blanks") << QVariantMap {{u"sessionId"_qs, u" \n "_qs}}
+                                             << int(Intent::openTasks) << QString() << QString();
+        QTest::newRow("sessionId of an agent")
+                << QVariantMap {{u"sessionId"_qs, u"s-2"_qs}, {u"agent"_qs, u"writer"_qs}}
+                << int(Intent::resumeSession) << u"s-2"_qs << u"writer"_qs;
     }
 
     void notificationClickRoutes()

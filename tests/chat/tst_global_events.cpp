@@ -464,6 +464,42 @@ private Q_SLOTS:
         QCOMPARE(f.island.approvals.last().sessionID, u"request-r9"_qs);
     }
 
+    // The global copy of a new task's request can come before its turn names
+    // the session: no notification for the task on screen, one for another.
+    void requestsBeforeANewTaskNamesItsSession()
+    {
+        Events f;
+        f.on(u"s1"_qs);
+        f.model.setCurrentSessionID(std::nullopt);
+        f.model.setIsStreamActive(true);
+        f.dispatch(approval(u"r1"_qs, u"s1"_qs));
+        f.dispatch(question(u"q1"_qs, u"s1"_qs));
+        f.model.setCurrentSessionID(u"s1"_qs);
+        f.clock.advance(DaemonChatViewModel::kUnnamedTurnNotificationDelayMs);
+        QVERIFY(f.notifier.posted.isEmpty());
+
+        // The turn on screen names another session: the request is out of view.
+        f.model.setCurrentSessionID(std::nullopt);
+        f.dispatch(approval(u"r2"_qs, u"s2"_qs));
+        QVERIFY(f.notifier.posted.isEmpty());
+        f.model.setCurrentSessionID(u"s3"_qs);
+        f.clock.advance(DaemonChatViewModel::kUnnamedTurnNotificationDelayMs);
+        QCOMPARE(f.notifier.posted.size(), 1);
+        QCOMPARE(f.notifier.posted.first().identifier, u"approval-r2"_qs);
+
+        // Decided in the meantime: nothing to tell.
+        f.model.setCurrentSessionID(std::nullopt);
+        f.dispatch(approval(u"r4"_qs, u"s4"_qs));
+        f.dispatch(E::ApprovalResolved {u"r4"_qs, u"allow"_qs, u"dadeziz"_qs});
+        f.clock.advance(DaemonChatViewModel::kUnnamedTurnNotificationDelayMs);
+        QCOMPARE(f.notifier.posted.size(), 1);
+
+        // A named turn on screen: another session's request is told at once.
+        f.model.setCurrentSessionID(u"s1"_qs);
+        f.dispatch(approval(u"r5"_qs, u"s5"_qs));
+        QCOMPARE(f.notifier.posted.size(), 2);
+    }
+
     void questionsAndResolutions()
     {
         Events f;

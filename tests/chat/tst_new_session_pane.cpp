@@ -1,9 +1,13 @@
 // The new-session pane and its one-child layout: the greeting with and
 // without a stored name (followed as it changes), the pane's centred stack
 // capped at 820 with 36 on either side, a pill that draws nothing taking no
-// room, and MaxIntrinsicWidthLayout's widths and placement.
+// room, MaxIntrinsicWidthLayout's widths and placement, and the room the
+// chat toolbar gives its title through it.
+
+#include "ChatModelFixture.h"
 
 #include "app/shell/AppSetup.h"
+#include "chat/screen/DaemonChatView.h"
 #include "chat/screen/MaxIntrinsicWidthLayout.h"
 #include "chat/screen/NewSessionGreeting.h"
 #include "platform/Defaults.h"
@@ -17,6 +21,7 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cmath>
 #include <limits>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -98,7 +103,8 @@ private Q_SLOTS:
         QVERIFY(layout);
         auto *title = CardViewFixture::find(layout.get(), u"title"_qs);
         settle(layout.get());
-        const double natural = title->implicitWidth();
+        // Whole pixels, so that a layout's rounding never elides it.
+        const double natural = std::ceil(title->implicitWidth());
         QVERIFY(natural > 0 && natural < 420);
         QCOMPARE(layout->implicitWidth(), natural);
         QCOMPARE(layout->width(), natural);
@@ -127,6 +133,73 @@ private Q_SLOTS:
         const auto empty = make(u"MaxIntrinsicWidthLayout { maxWidth: 420 }"_qs);
         settle(empty.get());
         QCOMPARE(QSizeF(empty->implicitWidth(), empty->implicitHeight()), QSizeF(0, 0));
+    }
+
+    // The toolbar's title takes its natural width up to 420, as long as the
+    // toolbar has room for it beside the other groups: a title that fits is
+    // never cut, also when its width is not a whole number of pixels. The
+    // buttons never give up their width to it.
+    void toolbarTitleWidth_data()
+    {
+        QTest::addColumn<double>("toolbarWidth");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        const QString lengthy(200, u'W');
+        QTest::newRow("long, 720") << 720.0 << lengthy << u"capped"_qs;
+        QTest::newRow("long, 1200") << 1200.0 << lengthy << u"capped"_qs;
+        QTest::newRow("long, narrow toolbar") << 420.0 << lengthy << u"squeezed"_qs;
+        const QString words = u"Compare the pricing pages of the three vendors side by side"_qs;
+        for (int length : {6, 20, 28, 32, 35, 41, 47})
+            QTest::newRow(qPrintable(u"fits, %1 characters"_qs.arg(length)))
+                    << 720.0 << words.left(length) << u"natural"_qs;
+    }
+    void toolbarTitleWidth()
+    {
+        QFETCH(double, toolbarWidth);
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        chattest::Fixture f;
+        DaemonChatView view(&f.model, &f.defaults);
+        f.model.setSelectedAgent(chattest::agent(u"writer"_qs, u"Writer"_qs));
+        f.model.setCurrentSessionID(u"s1"_qs);
+        f.model.setCurrentSessionTitle(title);
+        view.setHasMessagesForChrome(true);
+        const auto toolbar = make(u"ChatToolbar {}"_qs);
+        QVERIFY(toolbar);
+        toolbar->setProperty("view", QVariant::fromValue<QObject *>(&view));
+        toolbar->setWidth(toolbarWidth);
+        settle(toolbar.get());
+
+        QQuickItem *text = CardViewFixture::find(toolbar.get(), u"toolbarTitle"_qs);
+        QVERIFY(text);
+        const QStringList buttons {u"toolbarConfigureAgent"_qs, u"toolbarNewTask"_qs,
+                                   u"toolbarShare"_qs, u"toolbarInspectorToggle"_qs};
+        for (const QString &name : buttons) {
+            QQuickItem *button = CardViewFixture::find(toolbar.get(), name);
+            QVERIFY2(CardViewFixture::shown(button), qPrintable(name));
+            // Whole pixels: the layout rounds.
+            QTRY_VERIFY2(button->width() >= std::floor(button->implicitWidth()), qPrintable(name));
+        }
+        if (expected == u"capped") {
+            QTRY_COMPARE(text->width(), 420.0);
+            QVERIFY(text->property("truncated").toBool());
+        } else if (expected == u"natural") {
+            QVERIFY(text->implicitWidth() < 420);
+            QTRY_VERIFY(text->width() >= text->implicitWidth());
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(title));
+        } else {
+            QTRY_VERIFY(text->width() > 0 && text->width() < 420);
+            QVERIFY(text->property("truncated").toBool());
+        }
+        // Nothing overlaps: the gear follows the title, the trailing groups
+        // the gear, and the inspector toggle ends inside the toolbar.
+        const auto edge = [&](const QString &name, bool right) {
+            QQuickItem *item = CardViewFixture::find(toolbar.get(), name);
+            return item->mapToItem(toolbar.get(), QPointF(right ? item->width() : 0, 0)).x();
+        };
+        QVERIFY(edge(u"toolbarTitle"_qs, true) <= edge(u"toolbarConfigureAgent"_qs, false));
+        QVERIFY(edge(u"toolbarConfigureAgent"_qs, true) <= edge(u"toolbarNewTask"_qs, false));
+        QVERIFY(edge(u"toolbarInspectorToggle"_qs, true) <= toolbarWidth);
     }
 
     void greetingTexts_data()

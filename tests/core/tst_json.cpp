@@ -324,6 +324,21 @@ private Q_SLOTS:
         }
     }
 
+    // Keys are matched as whole texts: a key past ASCII matches its own UTF-8
+    // only, never the bytes of it read one character each; the first of two
+    // equal keys answers.
+    void keysBeyondAsciiAndRepeatedKeys()
+    {
+        const Reader r = parseObject("{\"caf\xc3\xa9\":1,\"cafe\":2,\"a\":3,\"a\":4}");
+        QCOMPARE(r.int64(u"caf\u00e9"), 1);
+        QCOMPARE(r.int64(u"cafe"), 2);
+        QVERIFY(!r.has(u"caf\u00c3\u00a9"));
+        QCOMPARE(r.int64(u"a"), 3);
+        const Reader engine = r.withKeyRule(KeyRule::FieldNames);
+        QCOMPARE(engine.int64(u"caf\u00e9"), 1);
+        QVERIFY(!engine.has(u"Cafe"));
+    }
+
     void optionalsAreLeftOutWhenAbsent()
     {
         QJsonObject o;

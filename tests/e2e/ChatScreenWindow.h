@@ -37,6 +37,22 @@ inline std::unique_ptr<StubEngineProcess> startChatScreenEngine(const QString &e
     return stub;
 }
 
+// Types `text` into the composer on screen in `window`, key by key.
+inline void typeIntoComposer(QQuickWindow *window, const QString &text)
+{
+    QQuickItem *item = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((item = visibleItem(window, QStringLiteral("composerEditor"))), 15000);
+    item->forceActiveFocus();
+    QTRY_VERIFY(item->hasActiveFocus());
+    // The composer takes the focus by itself shortly after it appears.
+    QTest::qWait(400);
+    item->forceActiveFocus();
+    QTRY_VERIFY(item->hasActiveFocus());
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    QTRY_COMPARE(item->property("text").toString(), text);
+}
+
 // The sample window hosting the chat screen, with the engine's "main" agent
 // selected.
 class ChatScreenWindow
@@ -83,20 +99,7 @@ public:
         QQuickItem *item = editor();
         return item ? item->property("text").toString() : QString();
     }
-    void type(const QString &text)
-    {
-        QQuickItem *item = editor();
-        QVERIFY(item);
-        item->forceActiveFocus();
-        QTRY_VERIFY(item->hasActiveFocus());
-        // The composer takes the focus by itself shortly after it appears.
-        QTest::qWait(400);
-        item->forceActiveFocus();
-        QTRY_VERIFY(item->hasActiveFocus());
-        for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
-        QTRY_COMPARE(composerText(), text);
-    }
+    void type(const QString &text) { typeIntoComposer(window, text); }
 
     std::unique_ptr<app::ChatScreenHost> host;
     std::unique_ptr<QQmlApplicationEngine> engine;

@@ -3,6 +3,7 @@
 // web view per process). The page is driven through its own buttons and its
 // bridge, the composer with keys and its drop path, as a person would.
 #include "ChatScreenWindow.h"
+#include "TranscriptPage.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "chat/transcript/MessageWebViewModel.h"
@@ -10,6 +11,7 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/client/DaemonClient.h"
+#include "support/RequestBodies.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -30,26 +32,13 @@ Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
+using vantor::test::clickScript;
 using vantor::test::visibleItem;
 
 namespace {
 
 constexpr int kPageTimeoutMs = 30000;
 constexpr int kTurnTimeoutMs = 20000;
-
-QJsonObject bodyOf(const QJsonValue &request)
-{
-    return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
-}
-
-// A click on the first enabled element matching `selector`, as the page's
-// own button takes it.
-QString clickScript(const QString &selector)
-{
-    return u"(function(){var b=document.querySelector("_qs
-            + MessageWebViewCoordinator::jsStringLiteral(selector)
-            + u");if(b&&!b.disabled)b.click();})()"_qs;
-}
 
 // A message posted to the page's bridge, as the page posts its actions.
 QString postScript(const QJsonObject &body)
@@ -103,13 +92,7 @@ class TestChatActions : public QObject
             return script.contains(part) && script.contains(also);
         });
     }
-    QList<QJsonObject> bodies(const QString &path)
-    {
-        QList<QJsonObject> out;
-        for (const QJsonValue &request : stub().requests(path))
-            out.append(bodyOf(request));
-        return out;
-    }
+    QList<QJsonObject> bodies(const QString &path) { return test::requestBodies(stub(), path); }
     // The request id of the first card of this kind in the transcript.
     QString cardRequest(AgentAction::ActionType type)
     {

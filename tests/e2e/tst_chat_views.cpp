@@ -1,4 +1,4 @@
-// The chat screen's toolbar, work-plan card and quota banner
+// The chat screen's toolbar, work-plan card, browser pill and quota banner
 // end to end: one window over a real chat session model, the stand-in engine
 // and the web transcript, for the whole process (the web engine takes one
 // window per process here).
@@ -47,6 +47,13 @@ QJsonObject tool(const QString &name, const QString &status, const QString &useI
 {
     return step(u"tool"_qs,
                 {{u"tool"_qs, name}, {u"status"_qs, status}, {u"tool_use_id"_qs, useID}});
+}
+
+// The end of a scripted turn of the agent "main" in `session`.
+QJsonObject done(const QString &reply, const QString &session)
+{
+    return step(u"done"_qs,
+                {{u"reply"_qs, reply}, {u"session_id"_qs, session}, {u"agent"_qs, u"main"_qs}});
 }
 
 QJsonObject pause(int ms)
@@ -172,10 +179,7 @@ private Q_SLOTS:
                                                 {u"steps"_qs, planSteps}}}});
         steps.append(pause(4000));
         steps.append(step(u"delta"_qs, {{u"text"_qs, u"Done."_qs}}));
-        steps.append(step(u"done"_qs,
-                          {{u"reply"_qs, u"Done."_qs},
-                           {u"session_id"_qs, u"plan-session"_qs},
-                           {u"agent"_qs, u"main"_qs}}));
+        steps.append(done(u"Done."_qs, u"plan-session"_qs));
         m_stub->scriptTurns(steps);
         send(u"Sum the invoices"_qs);
 
@@ -183,6 +187,80 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(m_window, u"workPlanCounter"_qs), u"1/3"_qs);
         QTRY_VERIFY(visibleItem(m_window, u"workPlanSteps"_qs));
         QCOMPARE(test::itemsNamed(m_window->contentItem(), u"WorkPlanStepRow"_qs).size(), 3);
+        waitForTurnEnd();
+    }
+
+    // A browser tool places the pill in the run-status line, which asks for
+    // the browser's status until the stand-in reports it running; then its
+    // button hides and shows the browser, and a failed hide shows its reason
+    // in one line until the next click.
+    void browserPill()
+    {
+        QJsonArray steps;
+        steps.append(step(u"session_started"_qs, {{u"session_id"_qs, u"browser-session"_qs}}));
+        steps.append(tool(u"browser_navigate"_qs, u"running"_qs, u"tu-browser"_qs));
+        steps.append(tool(u"browser_navigate"_qs, u"completed"_qs, u"tu-browser"_qs));
+        // The agent's interim text closes the tool's block in the transcript,
+        // and the run-status line takes over from it.
+        steps.append(step(u"assistant_text"_qs, {{u"text"_qs, u"The site is open."_qs}}));
+        steps.append(pause(18000));
+        steps.append(done(u"The site is open."_qs, u"browser-session"_qs));
+        m_stub->scriptTurns(steps);
+        send(u"Open the site"_qs);
+
+        // Placed, not drawn: the browser does not run yet, and the pill keeps
+        // asking every 2 seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !test::itemsNamed(m_window->contentItem(), u"BrowserVisibilityPill"_qs).isEmpty(),
+                10000);
+        QQuickItem *pill =
+                test::itemsNamed(m_window->contentItem(), u"BrowserVisibilityPill"_qs).constFirst();
+        QVERIFY(!pill->isVisible());
+        QVERIFY(pill->property("pill").value<QObject *>()->property("isPolling").toBool());
+        const qsizetype placedAt = m_stub->requests(u"/chrome/status"_qs).size();
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->requests(u"/chrome/status"_qs).size() >= placedAt + 2,
+                                 7000);
+        QVERIFY(!pill->isVisible());
+
+        m_stub->controlCall("POST", u"/control/chrome"_qs, "{\"running\":true,\"visible\":true}");
+        QTRY_VERIFY_WITH_TIMEOUT(pill->isVisible(), 5000);
+        QVERIFY(!pill->property("pill").value<QObject *>()->property("isPolling").toBool());
+        QQuickItem *toggle = visibleItem(pill, u"browserToggle"_qs);
+        QVERIFY(toggle);
+        QCOMPARE(textOf(toggle, u"browserToggleText"_qs), u"Hide Browser"_qs);
+        const qsizetype asked = m_stub->requests(u"/chrome/status"_qs).size();
+        const auto click = [&] {
+            const QPointF centre =
+                    toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        };
+
+        click();
+        QTRY_COMPARE(m_stub->requests(u"/chrome/hide"_qs).size(), 1);
+        QTRY_COMPARE(textOf(toggle, u"browserToggleText"_qs), u"Show Browser"_qs);
+        click();
+        QTRY_COMPARE(m_stub->requests(u"/chrome/show"_qs).size(), 1);
+        QTRY_COMPARE(textOf(toggle, u"browserToggleText"_qs), u"Hide Browser"_qs);
+        // Only the toggles' own refreshes: the polling ended once the
+        // browser ran.
+        QTest::qWait(2500);
+        QCOMPARE(m_stub->requests(u"/chrome/status"_qs).size(), asked + 2);
+        QVERIFY(!visibleItem(pill, u"browserToggleError"_qs));
+
+        m_stub->failNext(u"POST"_qs, u"/chrome/hide"_qs, 500,
+                         compact({{u"error"_qs, u"The browser window is busy"_qs}}));
+        click();
+        QTRY_VERIFY(visibleItem(pill, u"browserToggleError"_qs));
+        QQuickItem *error = visibleItem(pill, u"browserToggleError"_qs);
+        QVERIFY(error->property("text").toString().contains(u"The browser window is busy"_qs));
+        QCOMPARE(error->property("maximumLineCount").toInt(), 1);
+        // The browser stays visible after the failed hide.
+        QCOMPARE(textOf(toggle, u"browserToggleText"_qs), u"Hide Browser"_qs);
+        click();
+        QTRY_COMPARE(m_stub->requests(u"/chrome/hide"_qs).size(), 3);
+        QTRY_COMPARE(textOf(toggle, u"browserToggleText"_qs), u"Show Browser"_qs);
+        QVERIFY(!visibleItem(pill, u"browserToggleError"_qs));
+
         waitForTurnEnd();
     }
 

@@ -4,10 +4,9 @@
 // reply, and quitting asks the engine to shut down. A missing engine and one
 // that never becomes healthy end on their status screens. The status
 // screens come first: the chat screen's web view is made once per process.
+#include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
 #include "app/launch/ComposerKeyMonitor.h"
-#include "app/root/MainWindowHost.h"
-#include "app/root/RootView.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
 #include "app/tasks/TaskSurfaceStore.h"
@@ -21,8 +20,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -34,24 +31,6 @@ Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 using namespace vantor;
 using vantor::test::visibleItem;
 
-namespace {
-
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
-
-bool answers(int port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    return socket.waitForConnected(200);
-}
-
-} // namespace
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -59,49 +38,28 @@ class TestMainWindow : public QObject
     QTemporaryDir m_home;
     int m_port = 0;
     int m_controlPort = 0;
+    test::MainWindowUnderTest m_main;
     DaemonManager *m_supervisor = nullptr;
-    std::unique_ptr<app::MainWindowHost> m_host;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 
-    app::RootView &rootView() { return m_host->rootView(); }
+    app::RootView &rootView() { return m_main.rootView(); }
 
     void openWindow(DaemonManager::Options options)
     {
-        m_supervisor = new DaemonManager(std::move(options), this);
-        m_host = std::make_unique<app::MainWindowHost>(m_supervisor,
-                                                       app::TaskSurfaceStore::shared());
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(u"qrc:/"_qs);
-        m_engine->setInitialProperties(
-                {{u"host"_qs, QVariant::fromValue<QObject *>(m_host.get())}});
-        m_engine->load(QUrl(u"qrc:/Vantor/App/shell/Main.qml"_qs));
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_main.open(std::move(options), this));
+        m_supervisor = m_main.supervisor;
+        m_window = m_main.window;
     }
 
-    static DaemonManager::Options quickOptions()
-    {
-        DaemonManager::Options options;
-        options.underTestHarness = false;
-        options.rpcEnabled = [] { return false; };
-        options.timings.monitorPauseMs = 500;
-        options.timings.recheckPauseMs = 200;
-        options.timings.healthPollMs = 100;
-        options.timings.healthPolls = 5;
-        options.timings.attemptPauseMs = 100;
-        return options;
-    }
+    static DaemonManager::Options quickOptions() { return test::quickSupervisorOptions(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         app::ComposerKeyMonitor::installForApplication();
-        m_port = freePort();
-        m_controlPort = freePort();
+        m_port = test::freePort();
+        m_controlPort = test::freePort();
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_port));
         qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(m_controlPort));
         qputenv("ORLO_STUB_ENGINE_HOME", m_home.filePath(u"engine"_qs).toUtf8());
@@ -109,15 +67,11 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_supervisor)
-            m_supervisor->stop();
+        m_main.close();
         m_window = nullptr;
-        m_engine.reset();
-        m_host.reset();
-        delete m_supervisor;
         m_supervisor = nullptr;
         qunsetenv("ORLO_STUB_NEVER_HEALTHY");
-        QTRY_VERIFY_WITH_TIMEOUT(!answers(m_port), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_port), 10000);
     }
 
     void missingEngineIsNotFound()
@@ -129,47 +83,57 @@ private Q_SLOTS:
         QVERIFY(!visibleItem(m_window, u"chatScreen"_qs));
     }
 
-    // The supervisor reports the failure, then takes the silent but living
-    // engine for one that reconnects: the failure screen shows while the
-    // failure stands, and its Retry goes to the engine again.
+    // Every start of a stand-in that never answers its health route fails
+    // and ends its engine; the restart policy tries again up to its limit and
+    // the window ends on the failure screen, which stays over the passes
+    // that follow. Its Retry starts the engine again.
     void neverHealthyShowsTheFailureScreenAndRetries()
     {
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_NEVER_HEALTHY", "1");
-        DaemonManager::Options options = quickOptions();
-        options.timings.monitorPauseMs = 120000;
-        openWindow(std::move(options));
+        openWindow(quickOptions());
         QVERIFY(visibleItem(m_window, u"startingScreen"_qs));
-        bool sawFailure = false;
-        QString message;
-        int launchesAfterRetry = -1;
         QSignalSpy launches(m_supervisor, &DaemonManager::launchAttempted);
-        // The slot reads this function's locals: it must end with them, not
-        // with the supervisor, which cleanup() stops (and which then reports
-        // its state once more).
-        QObject scope;
-        connect(m_supervisor, &DaemonManager::stateChanged, &scope, [&] {
-            if (sawFailure || m_supervisor->state().kind != DaemonManager::StateKind::failed)
-                return;
-            sawFailure = true;
-            message = rootView().failureMessage();
-            QQuickItem *retry = nullptr;
-            // The screen follows the state in the same turn.
-            if (rootView().content() == app::RootView::Content::EngineStatus
-                && rootView().engineScreen() == app::RootView::EngineScreen::Failed)
-                retry = m_window->findChild<QQuickItem *>(u"retryButton"_qs);
-            if (retry) {
-                launchesAfterRetry = int(launches.count());
-                QMetaObject::invokeMethod(retry, "clicked");
-            }
+        QSignalSpy failedPasses(m_supervisor, &DaemonManager::workingSessionsFailed);
+        // Every screen the window went through: a failed start is never
+        // taken for an engine that runs and connects.
+        QList<app::RootView::EngineScreen> screens;
+        bool leftTheStatusScreens = false;
+        QObject watcher; // ends the connection before the locals it writes
+        connect(&rootView(), &app::RootView::changed, &watcher, [&] {
+            leftTheStatusScreens = leftTheStatusScreens
+                    || rootView().content() != app::RootView::Content::EngineStatus;
+            if (screens.isEmpty() || screens.constLast() != rootView().engineScreen())
+                screens.append(rootView().engineScreen());
         });
-        QTRY_VERIFY_WITH_TIMEOUT(sawFailure, 60000);
-        QCOMPARE(message, u"Engine not responding"_qs);
-        QVERIFY(launchesAfterRetry >= 0);
-        // The engine is looked at again: the living silent engine is taken
-        // for one that reconnects.
-        QTRY_VERIFY_WITH_TIMEOUT(m_supervisor->state().kind != DaemonManager::StateKind::failed,
-                                 20000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"failedScreen"_qs), 30000);
+        QCOMPARE(rootView().failureMessage(), u"Engine not responding"_qs);
+        const QString limit = u"Engine crashed 5 times, stopped restarting"_qs;
+        QTRY_COMPARE_WITH_TIMEOUT(rootView().failureMessage(), limit, 90000);
+        QCOMPARE(launches.count(), 10);
+        QVERIFY(!leftTheStatusScreens);
+        for (const app::RootView::EngineScreen screen : std::as_const(screens))
+            QVERIFY(screen == app::RootView::EngineScreen::Starting
+                    || screen == app::RootView::EngineScreen::Failed);
+
+        // It stays over several passes: nothing launched, no engine left.
+        const qsizetype passes = failedPasses.count();
+        QTRY_VERIFY_WITH_TIMEOUT(failedPasses.count() >= passes + 3, 20000);
+        QCOMPARE(rootView().engineScreen(), app::RootView::EngineScreen::Failed);
+        QVERIFY(visibleItem(m_window, u"failedScreen"_qs));
+        QCOMPARE(rootView().failureMessage(), limit);
+        QCOMPARE(launches.count(), 10);
+        QVERIFY(!test::answers(m_port));
+
+        // Retry: the engine is started again, and fails again.
+        QQuickItem *retry = visibleItem(m_window, u"retryButton"_qs);
+        QVERIFY(retry);
+        QMetaObject::invokeMethod(retry, "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(launches.count() > 10, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rootView().failureMessage(), u"Engine not responding"_qs, 30000);
+        QVERIFY(visibleItem(m_window, u"failedScreen"_qs));
+        QVERIFY(!leftTheStatusScreens);
     }
 
     void startsTheEngineHoldsAConversationAndShutsItDown()
@@ -207,7 +171,7 @@ private Q_SLOTS:
         app::AppDelegate delegate(env);
         delegate.applicationWillTerminate();
         QCOMPARE(delegate.steps().last(), u"shutdownRequest"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(!answers(m_port), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_port), 10000);
     }
 };
 

@@ -231,6 +231,31 @@ private Q_SLOTS:
                  SkillRecommendationProtocol::deviceID().toUtf8());
     }
 
+    // Only a strict JSON object whose "status" is the text "ok" is a healthy engine.
+    void healthAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("healthy");
+        QTest::newRow("ok") << 200 << QByteArray("{\"status\":\"ok\",\"version\":\"1\"}") << true;
+        QTest::newRow("other status text")
+                << 200 << QByteArray("{\"status\":\"starting\"}") << false;
+        QTest::newRow("status not text") << 200 << QByteArray("{\"status\":1}") << false;
+        QTest::newRow("no status") << 200 << QByteArray("{}") << false;
+        QTest::newRow("not JSON") << 200 << QByteArray("ok") << false;
+        QTest::newRow("trailing garbage") << 200 << QByteArray("{\"status\":\"ok\"}x") << false;
+        QTest::newRow("array") << 200 << QByteArray("[\"ok\"]") << false;
+        QTest::newRow("HTTP error") << 503 << QByteArray("{\"status\":\"ok\"}") << false;
+    }
+
+    void healthAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, healthy);
+        QCOMPARE(DaemonClient::isEngineHealthAnswer(status, body), healthy);
+    }
+
     void sessionTimeouts()
     {
         using namespace std::chrono_literals;

@@ -158,6 +158,7 @@ private Q_SLOTS:
         qunsetenv("ORLO_STUB_NEVER_HEALTHY");
         qunsetenv("ORLO_STUB_CRASH_AFTER");
         qunsetenv("ORLO_STUB_REFUSE_ARG");
+        qunsetenv("ORLO_STUB_CONTROL_PORT");
     }
 
     void cleanup()
@@ -310,31 +311,82 @@ private Q_SLOTS:
         wait(std::move(retried));
     }
 
-    void silentEngineIsNeverRelaunched()
+    // A start whose engine never answers its health route has failed: the
+    // engine is ended, the failure stands over the status read that follows
+    // and over later passes, the restart policy tries again up to its
+    // limit, and a start (the window's Retry) launches anew.
+    void neverAnsweringStartFailsAndEndsItsEngine()
     {
         qputenv("ORLO_STUB_NEVER_HEALTHY", "1");
-        DaemonManager manager(options(false));
+        DaemonManager::Options o = options(false);
+        o.timings.healthPolls = 4;
+        DaemonManager manager(o);
         m_record.attach(manager);
         auto running = manager.start();
 
-        // Two attempts whose engines start but never answer.
-        QTRY_COMPARE_WITH_TIMEOUT(m_record.launches.size(), 2, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.isBootstrapping(), 15000);
+        // Two attempts whose engines start but never answer, both ended.
+        const DaemonManager::State notResponding =
+                DaemonManager::State::failed(QStringLiteral("Engine not responding"));
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), notResponding, 20000);
+        QCOMPARE(m_record.launches.size(), 2);
         QCOMPARE(m_record.pids.size(), 2);
-        // The first silent engine was ended before the second started.
         QVERIFY(!platform::processIsAlive(m_record.pids[0]));
-        QVERIFY(platform::processIsAlive(m_record.pids[1]));
+        QVERIFY(!platform::processIsAlive(m_record.pids[1]));
+        QVERIFY(!manager.processIsRunning());
+        QCOMPARE(manager.localEndpoint(), Health::down);
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::notResponding);
+        // Never taken for a running engine that reconnects.
+        const DaemonManager::State limit = DaemonManager::State::failed(
+                QStringLiteral("Engine crashed 5 times, stopped restarting"));
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), limit, 60000);
+        QVERIFY(!m_record.states.contains(u"running(connected: false)"_qs));
+        QCOMPARE(m_record.launches.size(), 10);
+        QCOMPARE(manager.restartCount(), 5);
+        for (qint64 pid : std::as_const(m_record.pids))
+            QVERIFY(!platform::processIsAlive(pid));
+        // Later passes leave it there.
+        const int rows = m_record.failureRows;
+        QTRY_VERIFY_WITH_TIMEOUT(m_record.failureRows >= rows + 3, 10000);
+        QCOMPARE(manager.state(), limit);
+        QCOMPARE(m_record.launches.size(), 10);
 
-        // Alive but silent: reconnecting, never relaunched.
+        // A start while supervised (the window's Retry) launches again.
+        qunsetenv("ORLO_STUB_NEVER_HEALTHY");
+        auto retried = manager.start();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 20000);
+        QCOMPARE(m_record.launches.size(), 11);
+        QCOMPARE(manager.restartCount(), 0);
+        manager.stop();
+        wait(std::move(retried));
+        wait(std::move(running));
+    }
+
+    // An engine that answered when it started and then falls silent while
+    // its process lives is left alone: reconnecting, never relaunched.
+    void silentEngineIsNeverRelaunched()
+    {
+        const int controlPort = freePort();
+        qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));
+        DaemonManager manager(options(false));
+        m_record.attach(manager);
+        auto running = manager.start();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QCOMPARE(m_record.launches.size(), 1);
+
+        test::StubEngineProcess engine;
+        engine.attach(m_port, controlPort);
+        engine.failNext(u"GET"_qs, u"/health"_qs, 503, "{}", 100000);
         QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(false), 5000);
         QTest::qWait(1500);
+        QCOMPARE(manager.state(), DaemonManager::State::running(false));
         QCOMPARE(manager.localEndpoint(), Health::reconnecting);
-        QCOMPARE(m_record.launches.size(), 2);
+        QCOMPARE(m_record.launches.size(), 1);
         QVERIFY(manager.processIsRunning());
 
         manager.stop();
-        QVERIFY(!platform::processIsAlive(m_record.pids[1]));
+        QVERIFY(!platform::processIsAlive(m_record.pids[0]));
         wait(std::move(running));
+        qunsetenv("ORLO_STUB_CONTROL_PORT");
     }
 
     void crashedEngineIsRelaunched()

@@ -105,6 +105,18 @@ private Q_SLOTS:
             QVERIFY2(got == expected,
                      qPrintable(u"chunk %1: got %2, expected %3"_qs.arg(chunk).arg(
                              describe(got), describe(expected))));
+            // Handed on one at a time, the events are the same.
+            Stream handing;
+            QList<Event> handed;
+            const Stream::EventSink sink = [&](Event &&event) { handed.append(std::move(event)); };
+            for (qsizetype i = 0; i < body.size(); i += chunk)
+                handing.feed(
+                        QByteArrayView(body).sliced(i, std::min<qsizetype>(chunk, body.size() - i)),
+                        sink);
+            handing.finish(sink);
+            QVERIFY2(
+                    handed == expected,
+                    qPrintable(u"handed on, chunk %1: got %2"_qs.arg(chunk).arg(describe(handed))));
         }
     }
 

@@ -22,6 +22,13 @@ public:
     StubProcess &operator=(const StubProcess &) = delete;
 
     void stop();
+    // Talks to a stand-in that someone else started (the supervisor under
+    // test) on these ports; stop() leaves it alone.
+    void attach(int port, int controlPort)
+    {
+        m_port = port;
+        m_controlPort = controlPort;
+    }
 
     int port() const { return m_port; }
     int controlPort() const { return m_controlPort; }

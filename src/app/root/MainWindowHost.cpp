@@ -1,5 +1,6 @@
 #include "app/root/MainWindowHost.h"
 
+#include "app/shell/DesktopSystemNotifier.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/avatars/AgentAvatarImages.h"
@@ -41,9 +42,24 @@ MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &stor
     environment.engine = m_engine.get();
     environment.taskSurface = m_surface.get();
     m_rootView = std::make_unique<RootView>(std::move(environment));
-    // Every loaded agent list warms the avatar cache the pickers and rows read.
-    if (DaemonChatViewModel *model = store.daemonViewModel())
+    // Every loaded agent list warms the avatar cache the pickers and rows read;
+    // approvals, questions and replies of conversations not on screen become
+    // desktop notifications, counted by the badge, whose clicks the
+    // application routes back here.
+    if (DaemonChatViewModel *model = store.daemonViewModel()) {
         model->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
+        model->setSystemNotifier(&DesktopSystemNotifier::shared());
+    }
+    // The agents are read from the engine each time it comes up: the list
+    // read when the window first showed predates it.
+    if (supervisor) {
+        connect(supervisor, &DaemonManager::stateChanged, this, [this, supervisor] {
+            const bool running = supervisor->stateKind() == DaemonManager::StateKind::running;
+            if (running && !m_engineRunning && m_shown)
+                m_store.refreshAgentsFromEngine();
+            m_engineRunning = running;
+        });
+    }
     // Requests of the task-window router reach the window as notifications;
     // each is taken out of the waiting box once and handled in order.
     connect(&platform::AppNotifications::shared(), &platform::AppNotifications::vdTaskWindowRequest,

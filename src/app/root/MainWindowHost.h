@@ -66,6 +66,7 @@ private:
     std::unique_ptr<StoreTaskSurface> m_surface;
     std::unique_ptr<RootView> m_rootView;
     bool m_shown = false;
+    bool m_engineRunning = false;
 };
 
 } // namespace vantor::app

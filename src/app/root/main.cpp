@@ -9,6 +9,7 @@
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
+#include "app/shell/TrayCardSample.h"
 #include "app/shell/WindowCoordination.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "calendar/provider/CalendarAuthorization.h"
@@ -26,7 +27,6 @@
 #include "engine/supervisor/DaemonManager.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
-#include "platform/DesktopNotifications.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
@@ -60,13 +60,15 @@ int main(int argc, char *argv[])
     // window, --composer-sample a page with one composer, --transcript-sample
     // the transcript page with a sample conversation (--sample-dark for the
     // dark appearance), --chat-screen-sample the chat screen over the
-    // stand-in engine.
+    // stand-in engine, --tray-card-sample the tray item's card over it.
     const QStringList arguments = QCoreApplication::arguments();
     const bool designGallery = arguments.contains(QStringLiteral("--design-gallery"));
     const bool composerSample = arguments.contains(QStringLiteral("--composer-sample"));
     const bool transcriptSample = arguments.contains(QStringLiteral("--transcript-sample"));
     const bool chatScreenSample = arguments.contains(QStringLiteral("--chat-screen-sample"));
-    const bool gallery = designGallery || composerSample || transcriptSample || chatScreenSample;
+    const bool trayCardSample = arguments.contains(QStringLiteral("--tray-card-sample"));
+    const bool gallery = designGallery || composerSample || transcriptSample || chatScreenSample
+            || trayCardSample;
 
     // One instance per user: a later start hands its deep links to the
     // running one and leaves.
@@ -117,6 +119,8 @@ int main(int argc, char *argv[])
     }
     if (chatScreenSample)
         return app::runChatScreenSample(engine, arguments);
+    if (trayCardSample)
+        return app::runTrayCardSample(engine, arguments);
     if (gallery) {
         engine.load(QUrl(
                 designGallery
@@ -156,10 +160,11 @@ int main(int argc, char *argv[])
     std::unique_ptr<app::StatusItemController> statusItem;
     std::unique_ptr<ComputerUseStatusItemController> computerUseItem;
     app::AppDelegateEnvironment launch;
-    launch.createStatusItem = [&](app::UpdaterViewModel &) {
+    launch.createStatusItem = [&](app::UpdaterViewModel &updater) {
         statusItem = std::make_unique<app::StatusItemController>(
                 std::make_shared<DaemonClient>(), [] { return std::make_shared<DaemonClient>(); },
                 platform::Clock::system(), &engine);
+        statusItem->setUpdater(&updater);
         statusItem->showInTray();
     };
     launch.createComputerUseStatusItem = [&] {
@@ -193,7 +198,8 @@ int main(int argc, char *argv[])
         return 1;
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.
-    app::MainWindowCoordinator::shared().openMainWindow = [&engine, mainUrl, windowProperties] {
+    // The tray card stores the same opener again each time it appears.
+    const std::function<void()> openMainWindow = [&engine, mainUrl, windowProperties] {
         for (QObject *root : engine.rootObjects()) {
             if (qobject_cast<QQuickWindow *>(root))
                 return;
@@ -201,6 +207,9 @@ int main(int argc, char *argv[])
         engine.setInitialProperties(windowProperties);
         engine.load(mainUrl);
     };
+    app::MainWindowCoordinator::shared().openMainWindow = openMainWindow;
+    if (statusItem)
+        statusItem->setMainWindowOpener(openMainWindow);
 
     app::ShellCommands &commands = app::ShellCommands::shared();
     QObject::connect(&instance, &platform::SingleInstance::messageReceived, &commands,
@@ -223,11 +232,6 @@ int main(int argc, char *argv[])
         QObject::connect(&badge, &app::NotificationBadgeCenter::badgeChanged, statusItem.get(),
                          [&] { statusItem->setBadgeLabel(badge.badgeLabel()); });
     }
-    QObject::connect(&platform::DesktopNotifications::shared(),
-                     &platform::DesktopNotifications::activated, &delegate,
-                     [&delegate](const QVariantMap &userInfo) {
-                         delegate.routeNotificationResponse(userInfo);
-                     });
 
     return application.exec();
 }

@@ -17,6 +17,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/KeepAwake.h"
 #include "platform/Log.h"
 #include "platform/SystemSleep.h"
@@ -106,7 +107,12 @@ void AppDelegate::applicationDidFinishLaunching()
     if (m_env.purgeTemporaryImages)
         m_env.purgeTemporaryImages(m_env.now());
     step(QStringLiteral("purgeTemporaryImages"));
-    // 3. Desktop notifications need no permission here.
+    // 3. Clicks on the application's desktop notifications come here;
+    // notifications need no permission on this desktop.
+    if (!m_env.desktopNotifications)
+        m_env.desktopNotifications = &platform::DesktopNotifications::shared();
+    connect(m_env.desktopNotifications, &platform::DesktopNotifications::activated, this,
+            &AppDelegate::routeNotificationResponse);
     logOnce(QStringLiteral("notifications need no authorization on this desktop"));
     step(QStringLiteral("notifications"));
     // 4. The unread badge starts at zero.

@@ -14,6 +14,7 @@
 namespace vantor::platform {
 class AppNotifications;
 class Defaults;
+class DesktopNotifications;
 } // namespace vantor::platform
 
 namespace vantor::app {
@@ -28,6 +29,8 @@ struct AppDelegateEnvironment
 {
     platform::Defaults *defaults = nullptr;
     platform::AppNotifications *notifications = nullptr;
+    // The desktop's notification service, whose clicks the delegate routes.
+    platform::DesktopNotifications *desktopNotifications = nullptr;
     // The unit-test marker: no meeting-job recovery at launch, no engine
     // stop or shutdown request at termination.
     std::optional<bool> underUnitTest;

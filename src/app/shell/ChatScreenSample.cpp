@@ -1,5 +1,7 @@
 #include "app/shell/ChatScreenSample.h"
 
+#include "app/shell/ChatScreenPlanSample.h"
+#include "app/shell/SampleStandInEngine.h"
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
@@ -12,8 +14,6 @@
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +21,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -69,58 +68,6 @@ bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
 
 namespace {
 
-QString stubProgram()
-{
-    const QString named = qEnvironmentVariable("ORLO_STUB_BIN");
-    if (!named.isEmpty())
-        return named;
-    return QDir(QCoreApplication::applicationDirPath())
-            .filePath(QStringLiteral("../../tools/stub-engine/orlo-stub"));
-}
-
-struct StubPorts
-{
-    int engine = 0;
-    int control = 0;
-};
-
-// Starts the stand-in and answers its ports, 0 when it did not start.
-StubPorts startStub(QProcess &process, const QString &dataDir)
-{
-    process.setProgram(stubProgram());
-    process.setArguments({QStringLiteral("daemon"), QStringLiteral("start"),
-                          QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--control-port"), QStringLiteral("0"),
-                          QStringLiteral("--data-dir"), dataDir});
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForStarted(5000))
-        return {};
-    static const QRegularExpression ready(QStringLiteral("port=(\\d+) control_port=(\\d+)"));
-    QByteArray output;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            break;
-        output += process.readAll();
-        const QRegularExpressionMatch match = ready.match(QString::fromUtf8(output));
-        if (match.hasMatch())
-            return {match.captured(1).toInt(), match.captured(2).toInt()};
-    }
-    return {};
-}
-
-// One call of the stand-in's test control; the answer is not read.
-QCoro::Task<> control(QNetworkAccessManager &network, int port, QString path, QJsonObject body)
-{
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(5000);
-    std::unique_ptr<QNetworkReply> reply(
-            network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-    co_await qCoro(reply.get()).waitForFinished();
-}
-
 QJsonObject storedSession(const QString &id, const QString &title, const QString &user,
                           const QString &reply)
 {
@@ -132,23 +79,21 @@ QJsonObject storedSession(const QString &id, const QString &title, const QString
                                       {QStringLiteral("reply"), reply}}}}};
 }
 
-QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString text);
-
 // --sample-status-run: a run of another session fills its run-status line,
 // the session is opened while the run goes on, and `queued` waits behind it.
 QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort, QString queued)
 {
     using namespace std::chrono_literals;
-    QCoro::Task<> selecting = selectMainAndSend(model, QString());
+    QCoro::Task<> selecting = selectMainAgentAndSend(model, QString());
     co_await std::move(selecting);
     QNetworkAccessManager network;
-    QCoro::Task<> first =
-            control(network, controlPort, QStringLiteral("/control/sessions"),
-                    storedSession(QStringLiteral("launch"), QStringLiteral("Launch notes"),
-                                  QStringLiteral("Collect the launch notes"),
-                                  QStringLiteral("Here are the notes.")));
+    QCoro::Task<> first = postSampleControl(
+            network, controlPort, QStringLiteral("/control/sessions"),
+            storedSession(QStringLiteral("launch"), QStringLiteral("Launch notes"),
+                          QStringLiteral("Collect the launch notes"),
+                          QStringLiteral("Here are the notes.")));
     co_await std::move(first);
-    QCoro::Task<> second = control(
+    QCoro::Task<> second = postSampleControl(
             network, controlPort, QStringLiteral("/control/sessions"),
             storedSession(QStringLiteral("pricing"), QStringLiteral("Pricing comparison"),
                           QStringLiteral("Compare the pricing pages of the three vendors"),
@@ -159,11 +104,12 @@ QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort
     QCoro::Task<> opening =
             model->resumeSessionForAgent(QStringLiteral("launch"), QStringLiteral("main"));
     co_await std::move(opening);
-    QCoro::Task<> run = control(network, controlPort, QStringLiteral("/control/runs/status"),
-                                {{QStringLiteral("session_id"), QStringLiteral("pricing")},
-                                 {QStringLiteral("agent"), QStringLiteral("main")},
-                                 {QStringLiteral("step_ms"), 150},
-                                 {QStringLiteral("finish"), false}});
+    QCoro::Task<> run =
+            postSampleControl(network, controlPort, QStringLiteral("/control/runs/status"),
+                              {{QStringLiteral("session_id"), QStringLiteral("pricing")},
+                               {QStringLiteral("agent"), QStringLiteral("main")},
+                               {QStringLiteral("step_ms"), 150},
+                               {QStringLiteral("finish"), false}});
     co_await std::move(run);
     co_await QCoro::sleepFor(1200ms);
     if (!model)
@@ -187,7 +133,9 @@ QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort
     });
 }
 
-QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString text)
+} // namespace
+
+QCoro::Task<> selectMainAgentAndSend(QPointer<DaemonChatViewModel> model, QString text)
 {
     QCoro::Task<> load = model->loadAgents();
     co_await std::move(load);
@@ -207,8 +155,6 @@ QCoro::Task<> selectMainAndSend(QPointer<DaemonChatViewModel> model, QString tex
     co_await std::move(send);
 }
 
-} // namespace
-
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments)
 {
     design::Theme::shared().setAppearanceOverride(
@@ -217,7 +163,8 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
     const QString engineHome = folder.filePath(QStringLiteral("engine"));
     qputenv("ORLO_STUB_ENGINE_HOME", engineHome.toUtf8());
     QProcess stub;
-    const StubPorts ports = startStub(stub, folder.filePath(QStringLiteral("stub")));
+    const SampleStandInPorts ports =
+            startSampleStandInEngine(stub, folder.filePath(QStringLiteral("stub")));
     const int port = ports.engine;
     if (port == 0) {
         std::fputs("vantor-dadeziz: the stand-in engine did not start\n", stderr);
@@ -232,14 +179,18 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
     const QString text =
             sendAt >= 0 && sendAt + 1 < arguments.size() ? arguments.at(sendAt + 1) : QString();
     const qsizetype queueAt = arguments.indexOf(QStringLiteral("--sample-queue"));
-    if (arguments.contains(QStringLiteral("--sample-status-run"))) {
+    if (arguments.contains(QStringLiteral("--sample-work-plan"))) {
+        // Runs on its own; the window shows what the model does.
+        playWorkPlanSample(&host.model(), ports.control,
+                           arguments.contains(QStringLiteral("--sample-quota")));
+    } else if (arguments.contains(QStringLiteral("--sample-status-run"))) {
         const QString queued = queueAt >= 0 && queueAt + 1 < arguments.size()
                 ? arguments.at(queueAt + 1)
                 : QString();
         // Runs on its own; the window shows what the model does.
         playStatusRun(&host.model(), ports.control, queued);
     } else {
-        selectMainAndSend(&host.model(), text);
+        selectMainAgentAndSend(&host.model(), text);
     }
     const int status = QCoreApplication::exec();
     stub.terminate();

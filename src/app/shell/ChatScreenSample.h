@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -69,8 +71,13 @@ private:
 // --sample-status-run plays a run of a stored session while another is shown,
 // opens it while the run goes on (its run-status line filled) and queues the
 // --sample-queue TEXT behind it.
+// --sample-work-plan plays a turn with a work plan (ChatScreenPlanSample.h).
 // --sample-dark starts in the dark appearance. Returns the exit code.
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments);
+
+// Selects the agent "main" once the agents are in; then sends `text` unless
+// it is empty. Ends when the turn ends.
+QCoro::Task<> selectMainAgentAndSend(QPointer<DaemonChatViewModel> model, QString text);
 
 } // namespace app
 } // namespace vantor

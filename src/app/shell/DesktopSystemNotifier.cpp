@@ -12,6 +12,13 @@ DesktopSystemNotifier::DesktopSystemNotifier(platform::DesktopNotifications &not
 {
 }
 
+DesktopSystemNotifier &DesktopSystemNotifier::shared()
+{
+    static DesktopSystemNotifier *const instance = new DesktopSystemNotifier(
+            platform::DesktopNotifications::shared(), NotificationBadgeCenter::shared());
+    return *instance;
+}
+
 void DesktopSystemNotifier::post(const platform::NotificationRequest &request)
 {
     m_notifications.post(request);

@@ -18,6 +18,10 @@ public:
     DesktopSystemNotifier(platform::DesktopNotifications &notifications,
                           NotificationBadgeCenter &badge);
 
+    // Over the process's notification service and badge; lives until the
+    // process ends.
+    static DesktopSystemNotifier &shared();
+
     void post(const platform::NotificationRequest &request) override;
     void markUnread() override;
 

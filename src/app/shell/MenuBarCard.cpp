@@ -191,6 +191,12 @@ void MenuBarCard::checkForUpdates()
         m_updater->checkForUpdates();
 }
 
+void MenuBarCard::registerMainWindowOpener()
+{
+    if (mainWindowOpener)
+        MainWindowCoordinator::shared().openMainWindow = mainWindowOpener;
+}
+
 void MenuBarCard::quit()
 {
     QuickPanelController::shared().hide();

@@ -80,6 +80,10 @@ public:
     Q_INVOKABLE void checkForUpdates();
     // Hides the quick panel, then asks the application to quit.
     Q_INVOKABLE void quit();
+    // The card came on screen: its main-window opener becomes the one the
+    // main-window coordinator uses when the window has to be opened anew,
+    // replacing whatever was stored before. Without an opener nothing changes.
+    Q_INVOKABLE void registerMainWindowOpener();
 
     // How the card brings the main window forward before it posts; tests
     // replace it. The default goes through the background-mode manager and
@@ -87,6 +91,9 @@ public:
     std::function<void(std::function<void()>)> openInMainWindow;
     // How the card quits (QCoreApplication::quit by default).
     std::function<void()> terminate;
+    // Opens the main window when none exists (given by whoever can create
+    // it; none by default).
+    std::function<void()> mainWindowOpener;
 
 Q_SIGNALS:
     void accountChanged();

@@ -23,6 +23,13 @@ Item {
     implicitWidth: 280
     implicitHeight: stack.implicitHeight
 
+    // Every opening makes a new card, which stores its main-window opener
+    // as it comes on screen.
+    Component.onCompleted: {
+        if (card !== null)
+            card.registerMainWindowOpener()
+    }
+
     MenuMaterialBackground {
         id: material
         anchors.fill: parent

@@ -172,7 +172,12 @@ NotificationBadgeCenter::Route NotificationBadgeCenter::parseUserInfo(const QVar
         route.target = Route::Target::app;
         return route;
     }
-    const QVariant sessionID = userInfo.value(QStringLiteral("sessionID"));
+    // The application posts "sessionID"; "sessionId" is taken when that is
+    // absent.
+    const QString key = userInfo.contains(QStringLiteral("sessionID"))
+            ? QStringLiteral("sessionID")
+            : QStringLiteral("sessionId");
+    const QVariant sessionID = userInfo.value(key);
     if (sessionID.metaType() != QMetaType::fromType<QString>())
         return route;
     const QString trimmed = sessionID.toString().trimmed();

@@ -256,6 +256,7 @@ void StatusItemController::toggleMenuPanel()
             CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
                     .isAvailable();
     auto *card = new MenuBarCard(platform::Defaults::standard(), m_updater, captureAvailable);
+    card->mainWindowOpener = m_mainWindowOpener;
     QQmlComponent component(m_engine,
                             QUrl(QStringLiteral("qrc:/Vantor/App/shell/MenuBarPanel.qml")));
     QObject *object = component.createWithInitialProperties(

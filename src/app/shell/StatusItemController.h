@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -102,6 +103,9 @@ public:
     // The application's update view model, which the card's update row
     // reads and drives; none leaves that row disabled.
     void setUpdater(UpdaterViewModel *updater);
+    // How the main window is opened anew; every card stores it as the
+    // main-window coordinator's opener when it comes on screen.
+    void setMainWindowOpener(std::function<void()> open) { m_mainWindowOpener = std::move(open); }
 
     // Top-left of the panel: centred under the icon, kept `panelEdgeMargin`
     // inside the visible area (the left margin wins on a narrow screen), its
@@ -136,6 +140,7 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
     QPointer<QQuickWindow> m_menuPanel;
     QPointer<UpdaterViewModel> m_updater;
+    std::function<void()> m_mainWindowOpener;
     platform::ScheduledCall m_nextPoll;
     std::optional<bool> m_lastActive;
     QString m_badgeLabel;

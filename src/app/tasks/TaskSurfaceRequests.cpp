@@ -52,6 +52,12 @@ void TaskSurfaceStore::prepareTasksSurfaceLater()
     prepareTasksSurface();
 }
 
+void TaskSurfaceStore::refreshAgentsFromEngine()
+{
+    m_agentsStale = true;
+    prepareTasksSurface();
+}
+
 void TaskSurfaceStore::cancelRequestHandling()
 {
     ++m_requestEpoch;
@@ -140,8 +146,9 @@ TaskSurfaceStore::OptionalAgent TaskSurfaceStore::resolveAgent(const QString &na
 
 QCoro::Task<> TaskSurfaceStore::loadAgentsIfNeeded()
 {
-    if (agentsLoaded())
+    if (agentsLoaded() && !m_agentsStale)
         co_return;
+    m_agentsStale = false;
     QCoro::Task<> loading = m_daemonViewModel->loadAgents();
     co_await std::move(loading);
 }

@@ -188,6 +188,10 @@ public:
     // QML and signal handlers: the same, started and not awaited.
     Q_INVOKABLE void prepareTasksSurfaceLater();
     void handleLater(const TaskWindowRequest &request);
+    // The engine has come up (again): the agents are read from it anew, then
+    // the surface is prepared as after prepareTasksSurface. A list read while
+    // it was not running yet holds only the fallback entry.
+    void refreshAgentsFromEngine();
     // Requests not started yet are dropped; the one running stops before it
     // sends or seeds the composer. Later requests are handled as usual.
     void cancelRequestHandling();
@@ -253,6 +257,8 @@ private:
     // The end of the request queue: the next request waits for it.
     std::shared_ptr<platform::AsyncGate> m_requestTail;
     quint64 m_requestEpoch = 0;
+    // The agent list is to be read again before it counts as loaded.
+    bool m_agentsStale = false;
 };
 
 } // namespace vantor::app

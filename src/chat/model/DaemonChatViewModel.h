@@ -536,6 +536,9 @@ public:
     qint64 totalSessionMessageCount() const { return m_totalSessionMessageCount; }
     void setSessionMessageCounts(qint64 loaded, qint64 total);
     bool isStreamActive() const { return m_isStreamActive; }
+    // How long a request of a session whose turn on screen has not named its
+    // session yet waits before it is found out of view.
+    static constexpr qint64 kUnnamedTurnNotificationDelayMs = 1000;
     void setIsStreamActive(bool active) { m_isStreamActive = active; }
     // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
@@ -1905,6 +1908,18 @@ private:
     bool isKnownRequest(const StringMap &rows, const QString &requestID,
                         const OptionalString &sessionID);
     platform::NotificationRequest::Sound requestNotificationSound() const;
+    // The notification of an approval or question, posted when its session
+    // is out of view.
+    struct RequestNotification
+    {
+        QString identifier;
+        QString title;
+        QString body;
+        platform::NotificationRequest::Sound sound;
+        QVariantMap userInfo;
+    };
+    void notifyRequestInBackground(const QString &requestID, const OptionalString &sessionID,
+                                   RequestNotification notification);
     // The island forgets the decided request; it stops being active and
     // loses its row, which is returned.
     OptionalString forgetResolvedRequest(StringMap &rows, StringSet &active,

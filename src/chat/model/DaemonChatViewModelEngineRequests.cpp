@@ -66,6 +66,34 @@ platform::NotificationRequest::Sound DaemonChatViewModel::requestNotificationSou
             : defaultNotificationSound();
 }
 
+void DaemonChatViewModel::notifyRequestInBackground(const QString &requestID,
+                                                    const OptionalString &sessionID,
+                                                    RequestNotification notification)
+{
+    const auto post = [this](const RequestNotification &n) {
+        postSystemNotification(n.identifier, n.title, n.body, n.sound, n.userInfo);
+    };
+    // The engine announces a turn's request on its global stream as well as
+    // on the turn's own, and the global copy can come first: while a new
+    // task streams on screen without having named its session yet, any
+    // named session looks out of view. Decide once that turn has had the
+    // time to name its session, unless the request is decided by then.
+    const bool unnamedTurnOnScreen = m_isStreamActive && !m_currentSessionID && nonEmpty(sessionID);
+    if (!unnamedTurnOnScreen) {
+        if (isSessionInBackground(sessionID))
+            post(notification);
+        return;
+    }
+    clock().callAfter(kUnnamedTurnNotificationDelayMs, this,
+                      [this, requestID, sessionID, post, notification = std::move(notification)] {
+                          if (m_resolvedRequestIDs.contains(requestID)
+                              || m_resolvedQuestionRequestIDs.contains(requestID))
+                              return;
+                          if (isSessionInBackground(sessionID))
+                              post(notification);
+                      });
+}
+
 void DaemonChatViewModel::handleApprovalRequest(const DaemonEvent::ApprovalRequest &event)
 {
     const QString &requestID = event.requestID;
@@ -137,15 +165,14 @@ void DaemonChatViewModel::handleApprovalRequest(const DaemonEvent::ApprovalReque
         island.kind = islandSourceTag(event.source);
         m_islandAgentSink->presentApprovalRequest(island);
     }
-    if (!isSessionInBackground(event.sessionID))
-        return;
-    postSystemNotification(
-            u"approval-" + requestID,
-            formatTemplate(localized("notification.approval.title", u"%@ needs your approval"),
-                           agentName),
-            formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"),
-                           event.tool),
-            requestNotificationSound(), requestUserInfo(event.agent, event.sessionID));
+    notifyRequestInBackground(
+            requestID, event.sessionID,
+            {u"approval-" + requestID,
+             formatTemplate(localized("notification.approval.title", u"%@ needs your approval"),
+                            agentName),
+             formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"),
+                            event.tool),
+             requestNotificationSound(), requestUserInfo(event.agent, event.sessionID)});
 }
 
 void DaemonChatViewModel::handleQuestionRequest(const DaemonEvent::QuestionRequest &event)
@@ -197,14 +224,13 @@ void DaemonChatViewModel::handleQuestionRequest(const DaemonEvent::QuestionReque
         island.kind = islandSourceTag(event.source);
         m_islandAgentSink->presentInteraction(island);
     }
-    if (!isSessionInBackground(event.sessionID))
-        return;
-    postSystemNotification(
-            u"question-" + requestID,
-            formatTemplate(localized("notification.question.title", u"%@ has a question"),
-                           agentName),
-            questionNotificationBody(event.questions), requestNotificationSound(),
-            requestUserInfo(event.agent, event.sessionID));
+    notifyRequestInBackground(
+            requestID, event.sessionID,
+            {u"question-" + requestID,
+             formatTemplate(localized("notification.question.title", u"%@ has a question"),
+                            agentName),
+             questionNotificationBody(event.questions), requestNotificationSound(),
+             requestUserInfo(event.agent, event.sessionID)});
 }
 
 DaemonChatViewModel::OptionalString

@@ -77,7 +77,10 @@ void MaxIntrinsicWidthLayout::updatePolish()
     }
     // The child's own wish: its implicit width, and its implicit height at
     // the width it is given (a wrapping text grows taller as it narrows).
-    const double ideal = item->implicitWidth();
+    // The width is rounded up to whole pixels: layouts place items on whole
+    // pixels, and a text given a fraction of a pixel less than its width
+    // elides although it fits.
+    const double ideal = std::ceil(item->implicitWidth());
     const QSizeF wanted = sizeThatFits(std::nullopt, m_maxWidth, ideal, item->implicitHeight());
     setImplicitSize(wanted.width(), wanted.height());
 

@@ -9,9 +9,10 @@
 
 namespace vantor {
 
-// Holds one child at its natural width, never wider than `maxWidth`: a short
-// title is exactly as wide as its text, a long one stops at `maxWidth` (and
-// elides, when the child is a Text with an elide mode). The child sits at the
+// Holds one child at its natural width (rounded up to whole pixels), never
+// wider than `maxWidth`: a short title is exactly as wide as its text, a long
+// one stops at `maxWidth` (and elides, when the child is a Text with an elide
+// mode). The child sits at the
 // leading edge, centred vertically, also when the layout is given more room
 // than it asked for.
 //

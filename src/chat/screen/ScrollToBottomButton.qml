@@ -98,6 +98,10 @@ Item {
             height: 35
             radius: 17.5
             color: Theme.vdSurface
+            // A dark surface swallows the shadow: a hairline keeps the
+            // button apart from the text under it.
+            border.width: Theme.dark ? 1 : 0
+            border.color: Theme.faded(Theme.vdTextPrimary, 0.2)
             VantorIcon {
                 anchors.centerIn: parent
                 name: "arrow.down"

@@ -425,10 +425,12 @@ bool DaemonClient::isEngineHealthAnswer(int status, const QByteArray &body)
 {
     if (status != 200)
         return false;
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    return error.error == QJsonParseError::NoError && document.isObject()
-            && document.object().value(u"status") == QJsonValue(u"ok"_qs);
+    try {
+        const std::optional<json::Value> value = json::parseObject(body).optValue(u"status");
+        return value && value->isString() && value->toString() == u"ok";
+    } catch (const json::DecodeError &) {
+        return false;
+    }
 }
 
 QCoro::Task<> DaemonClient::shutdown() const

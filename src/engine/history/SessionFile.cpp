@@ -301,6 +301,13 @@ std::optional<QString> RawContent::displayText() const
         }
         return joined;
     }
+    // Every attachment text starts with "[": text without one is kept whole.
+    if (!text()->contains(u'[')) {
+        const QString trimmed = text()->trimmed();
+        if (trimmed.isEmpty())
+            return std::nullopt;
+        return trimmed;
+    }
     const QStringList parts = text()->split(paragraphBreak);
     QStringList kept;
     for (const QString &part : parts)

@@ -4,6 +4,7 @@
 #include "engine/records/EngineKeys.h"
 #include "engine/records/QuestionPayloads.h"
 
+#include <QHash>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -312,68 +313,79 @@ std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString 
     return decodeDaemonEvent(name, QByteArrayView(data.toUtf8()), now);
 }
 
+namespace {
+
+using EventDecoder = std::optional<DaemonEvent> (*)(QByteArrayView bytes, const QDateTime &now);
+
+template<auto Decode>
+std::optional<DaemonEvent> decodeAs(QByteArrayView bytes, const QDateTime &)
+{
+    return decodeWith(bytes, Decode);
+}
+
+std::optional<DaemonEvent> authStateChanged(QByteArrayView bytes, const QDateTime &)
+{
+    const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
+    return DaemonEvent {E::AuthStateChanged {AuthSnapshot::fromJson(r)}};
+}
+
+std::optional<DaemonEvent> skillRecommendationEvent(QByteArrayView bytes, const QDateTime &)
+{
+    const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
+    if (auto recommendation = skillRecommendation(r))
+        return DaemonEvent {std::move(*recommendation)};
+    return std::nullopt;
+}
+
+std::optional<DaemonEvent> computerUseActivityEvent(QByteArrayView bytes, const QDateTime &now)
+{
+    return computerUseActivity(bytes, now);
+}
+
+// The decoder of each event name, looked up once per event.
+const QHash<QString, EventDecoder> &eventDecoders()
+{
+    static const QHash<QString, EventDecoder> decoders {
+            {u"computer_use.activity"_qs, &computerUseActivityEvent},
+            {u"message_received"_qs, &decodeAs<&messageReceived>},
+            {u"agent_reply"_qs, &decodeAs<&agentReply>},
+            {u"approval_request"_qs, &decodeAs<&approvalRequest>},
+            {u"approval_resolved"_qs, &decodeAs<&approvalResolved>},
+            {u"question.request"_qs, &decodeAs<&questionRequest>},
+            {u"question.resolved"_qs, &decodeAs<&questionResolved>},
+            {u"approval_notice"_qs, &decodeAs<&approvalNotice>},
+            {u"agent_error"_qs, &decodeAs<&agentError>},
+            {u"heartbeat_alert"_qs, &decodeAs<&heartbeatAlert>},
+            {u"tool_status"_qs, &decodeAs<&toolStatus>},
+            {u"assistant_text"_qs, &decodeAs<&assistantText>},
+            {u"suggestion_ready"_qs, &decodeAs<&suggestionReady>},
+            {u"notification"_qs, &decodeAs<&notification>},
+            {u"usage"_qs, &decodeAs<&usage>},
+            {u"cloud_agent"_qs, &decodeAs<&cloudAgent>},
+            {u"cloud_progress"_qs, &decodeAs<&cloudProgress>},
+            {u"cloud_plan"_qs, &decodeAs<&cloudPlan>},
+            {u"work_plan.updated"_qs, &decodeAs<&workPlanUpdated>},
+            {u"run_status"_qs, &decodeAs<&runStatus>},
+            {u"schedule_run"_qs, &decodeAs<&scheduleRun>},
+            {u"share_progress"_qs, &decodeAs<&shareProgress>},
+            {u"auth_state_changed"_qs, &authStateChanged},
+            {u"session_title_updated"_qs, &decodeAs<&sessionTitleUpdated>},
+            {u"deliverable"_qs, &decodeAs<&deliverable>},
+            {u"skill.recommendation.v1"_qs, &skillRecommendationEvent},
+    };
+    return decoders;
+}
+
+} // namespace
+
 std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, QByteArrayView bytes,
                                              const QDateTime &now)
 {
-    if (name == u"computer_use.activity")
-        return computerUseActivity(bytes, now);
+    const EventDecoder decode = eventDecoders().value(name);
+    if (!decode)
+        return std::nullopt;
     try {
-        if (name == u"message_received")
-            return decodeWith(bytes, &messageReceived);
-        if (name == u"agent_reply")
-            return decodeWith(bytes, &agentReply);
-        if (name == u"approval_request")
-            return decodeWith(bytes, &approvalRequest);
-        if (name == u"approval_resolved")
-            return decodeWith(bytes, &approvalResolved);
-        if (name == u"question.request")
-            return decodeWith(bytes, &questionRequest);
-        if (name == u"question.resolved")
-            return decodeWith(bytes, &questionResolved);
-        if (name == u"approval_notice")
-            return decodeWith(bytes, &approvalNotice);
-        if (name == u"agent_error")
-            return decodeWith(bytes, &agentError);
-        if (name == u"heartbeat_alert")
-            return decodeWith(bytes, &heartbeatAlert);
-        if (name == u"tool_status")
-            return decodeWith(bytes, &toolStatus);
-        if (name == u"assistant_text")
-            return decodeWith(bytes, &assistantText);
-        if (name == u"suggestion_ready")
-            return decodeWith(bytes, &suggestionReady);
-        if (name == u"notification")
-            return decodeWith(bytes, &notification);
-        if (name == u"usage")
-            return decodeWith(bytes, &usage);
-        if (name == u"cloud_agent")
-            return decodeWith(bytes, &cloudAgent);
-        if (name == u"cloud_progress")
-            return decodeWith(bytes, &cloudProgress);
-        if (name == u"cloud_plan")
-            return decodeWith(bytes, &cloudPlan);
-        if (name == u"work_plan.updated")
-            return decodeWith(bytes, &workPlanUpdated);
-        if (name == u"run_status")
-            return decodeWith(bytes, &runStatus);
-        if (name == u"schedule_run")
-            return decodeWith(bytes, &scheduleRun);
-        if (name == u"share_progress")
-            return decodeWith(bytes, &shareProgress);
-        if (name == u"auth_state_changed") {
-            const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
-            return DaemonEvent {E::AuthStateChanged {AuthSnapshot::fromJson(r)}};
-        }
-        if (name == u"session_title_updated")
-            return decodeWith(bytes, &sessionTitleUpdated);
-        if (name == u"deliverable")
-            return decodeWith(bytes, &deliverable);
-        if (name == u"skill.recommendation.v1") {
-            const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
-            if (auto recommendation = skillRecommendation(r))
-                return DaemonEvent {std::move(*recommendation)};
-            return std::nullopt;
-        }
+        return decode(bytes, now);
     } catch (const Error &) {
         // Data that does not decode drops the event; the stream goes on.
     }

@@ -104,6 +104,24 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+// Whether `bytes` are all ASCII, 32 bytes a step: a chunk that is needs no
+// line of it checked again.
+bool isAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    for (; end - p >= 32; p += 32) {
+        quint64 w[4];
+        std::memcpy(w, p, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & Q_UINT64_C(0x8080808080808080))
+            return false;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
+}
+
 // A field value after "name:" loses one leading space, no more.
 QByteArrayView byteFieldValue(QByteArrayView line, qsizetype nameLength)
 {
@@ -113,9 +131,12 @@ QByteArrayView byteFieldValue(QByteArrayView line, qsizetype nameLength)
     return rest;
 }
 
-bool hasByteField(QByteArrayView line, QByteArrayView name)
+// Whether `line` is the field `name` (a literal): compared in place.
+template<qsizetype N>
+bool hasByteField(QByteArrayView line, const char (&name)[N])
 {
-    return line.size() > name.size() && line.startsWith(name) && line[name.size()] == ':';
+    constexpr qsizetype n = N - 1;
+    return line.size() > n && line[n] == ':' && std::memcmp(line.data(), name, size_t(n)) == 0;
 }
 
 } // namespace
@@ -133,17 +154,17 @@ void Stream::fail()
     throw EventTooLargeError();
 }
 
-void Stream::dispatch(QList<Event> &out)
+void Stream::dispatch(const EventSink &onEvent)
 {
     if (!m_type.isEmpty() && m_hasData)
-        out.append(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
+        onEvent(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
     m_id.reset();
     m_type.clear();
     m_data.clear();
     m_hasData = false;
 }
 
-void Stream::consumeLine(QByteArrayView line, QList<Event> &out)
+void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool knownAscii)
 {
     if (m_atStart) {
         m_atStart = false;
@@ -151,44 +172,82 @@ void Stream::consumeLine(QByteArrayView line, QList<Event> &out)
             line = line.sliced(3);
     }
     if (line.isEmpty()) {
-        dispatch(out);
+        dispatch(onEvent);
         return;
     }
-    if (line.front() == ':')
+    // The field names: one comparison in place for each, by the first byte.
+    enum class Field { Data, Event, Id, Other };
+    Field field = Field::Other;
+    switch (line.front()) {
+    case ':':
+        return;
+    case 'd':
+        field = hasByteField(line, "data") ? Field::Data : Field::Other;
+        break;
+    case 'e':
+        field = hasByteField(line, "event") ? Field::Event : Field::Other;
+        break;
+    case 'i':
+        field = hasByteField(line, "id") ? Field::Id : Field::Other;
+        break;
+    default:
+        break;
+    }
+    if (field == Field::Other)
         return;
     // Invalid UTF-8 is decoded leniently (U+FFFD) so that one bad byte can
     // neither end nor cut the event it belongs to.
     QByteArray repaired;
-    if (!isValidUtf8(line)) {
+    if (!knownAscii && !isValidUtf8(line)) {
         repaired = QString::fromUtf8(line).toUtf8();
         line = repaired;
     }
-    if (hasByteField(line, "data")) {
+    switch (field) {
+    case Field::Data: {
         const QByteArrayView value = byteFieldValue(line, 4);
         if (m_data.size() + value.size() + 1 > kMaxEventBytes)
             fail();
-        if (m_hasData)
+        if (m_hasData) {
             m_data += '\n';
-        m_data += value;
+            m_data += value;
+        } else {
+            // The common single data line: one allocation of its size.
+            m_data = value.toByteArray();
+        }
         m_hasData = true;
-    } else if (hasByteField(line, "event")) {
+        break;
+    }
+    case Field::Event: {
         const QByteArrayView value = byteFieldValue(line, 5);
         if (value != m_lastTypeBytes) {
             m_lastTypeBytes = value.toByteArray();
             m_lastType = QString::fromUtf8(value);
         }
         m_type = m_lastType;
-    } else if (hasByteField(line, "id")) {
+        break;
+    }
+    case Field::Id:
         m_id = QString::fromUtf8(byteFieldValue(line, 2));
+        break;
+    case Field::Other:
+        break;
     }
 }
 
 void Stream::feed(QByteArrayView bytes, QList<Event> &out)
 {
+    feed(bytes, [&out](Event &&event) { out.append(std::move(event)); });
+}
+
+void Stream::feed(QByteArrayView bytes, const EventSink &onEvent)
+{
     if (m_failed)
         return;
     const char *data = bytes.data();
     qsizetype size = bytes.size();
+    // A chunk of ASCII (the usual engine stream) needs no line checked for
+    // UTF-8; a line begun in an earlier chunk is checked whole.
+    const bool asciiChunk = isAscii(bytes);
     while (size > 0) {
         const auto *newline = static_cast<const char *>(std::memchr(data, '\n', size_t(size)));
         if (!newline) {
@@ -199,6 +258,7 @@ void Stream::feed(QByteArrayView bytes, QList<Event> &out)
         }
         const qsizetype length = newline - data;
         QByteArrayView line;
+        bool knownAscii = asciiChunk;
         if (m_pending.isEmpty()) {
             line = QByteArrayView(data, length);
         } else {
@@ -206,17 +266,24 @@ void Stream::feed(QByteArrayView bytes, QList<Event> &out)
                 fail();
             m_pending.append(data, length);
             line = m_pending;
+            knownAscii = false;
         }
         if (line.endsWith('\r'))
             line.chop(1);
-        consumeLine(line, out);
-        m_pending.resize(0); // keeps its capacity for the next line
+        consumeLine(line, onEvent, knownAscii);
+        if (!m_pending.isEmpty())
+            m_pending.resize(0); // keeps its capacity for the next line
         data = newline + 1;
         size -= length + 1;
     }
 }
 
 void Stream::finish(QList<Event> &out)
+{
+    finish([&out](Event &&event) { out.append(std::move(event)); });
+}
+
+void Stream::finish(const EventSink &onEvent)
 {
     // Ready for a new body afterwards, also when the last event was too large.
     const auto reset = qScopeGuard([this] {
@@ -233,9 +300,9 @@ void Stream::finish(QList<Event> &out)
     if (!m_pending.isEmpty()) {
         // A last line without a line feed keeps a trailing carriage return.
         const QByteArray last = std::exchange(m_pending, QByteArray());
-        consumeLine(last, out);
+        consumeLine(last, onEvent, false);
     }
-    dispatch(out);
+    dispatch(onEvent);
 }
 
 } // namespace vantor::SSEParser

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace vantor {
@@ -68,6 +69,10 @@ public:
     // completed before it stay in `out`, and the stream takes no more bytes
     // until finish().
     void feed(QByteArrayView bytes, QList<Event> &out);
+    // The same, each event handed to `onEvent` as soon as it is complete, so
+    // that no list of a body's events is held.
+    using EventSink = std::function<void(Event &&)>;
+    void feed(QByteArrayView bytes, const EventSink &onEvent);
     QList<Event> feed(QByteArrayView bytes)
     {
         QList<Event> out;
@@ -78,6 +83,7 @@ public:
     // and the unfinished block are delivered when complete (or
     // EventTooLargeError thrown). The stream is then ready for a new body.
     void finish(QList<Event> &out);
+    void finish(const EventSink &onEvent);
     QList<Event> finish()
     {
         QList<Event> out;
@@ -91,8 +97,9 @@ public:
     qsizetype pendingEventBytes() const { return m_data.size(); }
 
 private:
-    void consumeLine(QByteArrayView line, QList<Event> &out);
-    void dispatch(QList<Event> &out);
+    // `knownAscii`: the line was checked already and needs no UTF-8 check.
+    void consumeLine(QByteArrayView line, const EventSink &onEvent, bool knownAscii);
+    void dispatch(const EventSink &onEvent);
     [[noreturn]] void fail();
 
     QByteArray m_pending;
@@ -111,3 +118,7 @@ private:
 } // namespace SSEParser
 
 } // namespace vantor
+
+// Moved in memory as a whole when a list of events grows (QString, QByteArray
+// and an optional of them hold no pointer to themselves).
+Q_DECLARE_TYPEINFO(vantor::SSEParser::Event, Q_RELOCATABLE_TYPE);

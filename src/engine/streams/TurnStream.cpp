@@ -251,18 +251,16 @@ void TurnStreamReader::onReadyRead()
     if (!m_started || m_done)
         return;
     try {
-        m_parser.feed(m_reply->readAll(), m_records);
+        m_parser.feed(m_reply->readAll(),
+                      [this](SSEParser::Event &&record) { deliver(std::move(record)); });
     } catch (const SSEParser::EventTooLargeError &) {
         failTooLarge();
-        return;
     }
-    deliver();
 }
 
 void TurnStreamReader::failTooLarge()
 {
-    // The events completed before the oversized one are delivered first.
-    deliver();
+    // The events completed before the oversized one were delivered already.
     stopReading(std::make_exception_ptr(SSEParser::EventTooLargeError()));
 }
 
@@ -275,14 +273,14 @@ void TurnStreamReader::onFinished()
     if (!m_started || m_done)
         return;
     // Whatever the body ended with, the records it completed are delivered.
+    const auto onRecord = [this](SSEParser::Event &&record) { deliver(std::move(record)); };
     try {
-        m_parser.feed(m_reply->readAll(), m_records);
-        m_parser.finish(m_records);
+        m_parser.feed(m_reply->readAll(), onRecord);
+        m_parser.finish(onRecord);
     } catch (const SSEParser::EventTooLargeError &) {
         failTooLarge();
         return;
     }
-    deliver();
     if (m_done)
         return;
     m_done = true;
@@ -299,23 +297,16 @@ void TurnStreamReader::onFinished()
     deleteLater();
 }
 
-void TurnStreamReader::deliver()
+void TurnStreamReader::deliver(SSEParser::Event &&record)
 {
-    while (m_recordPos < m_records.size()) {
-        if (m_done || m_cancelled)
-            return;
-        const SSEParser::Event &record = m_records.at(m_recordPos++);
-        std::optional<SSEEvent> event = DaemonClient::decodeStreamEvent(record.event, record.data);
-        if (!event)
-            continue;
-        if (!m_stream
-            || !DaemonClient::yieldRetainingCritical(*m_stream, std::move(*event), m_limit)) {
-            stopReading();
-            return;
-        }
-    }
-    m_records.clear();
-    m_recordPos = 0;
+    // After the end (or a cancel) the rest of the body is parsed but not read.
+    if (m_done || m_cancelled)
+        return;
+    std::optional<SSEEvent> event = DaemonClient::decodeStreamEvent(record.event, record.data);
+    if (!event)
+        return;
+    if (!m_stream || !DaemonClient::yieldRetainingCritical(*m_stream, std::move(*event), m_limit))
+        stopReading();
 }
 
 void TurnStreamReader::stopReading(std::exception_ptr error)

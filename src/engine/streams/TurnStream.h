@@ -128,7 +128,8 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
-    void deliver();
+    // Hands one record on as soon as the parser completes it.
+    void deliver(SSEParser::Event &&record);
     // Ends the transfer and the stream (with `error`, if any).
     void stopReading(std::exception_ptr error = {});
     void failTooLarge();
@@ -138,8 +139,6 @@ private:
     QPointer<SSEEventStream> m_stream;
     qsizetype m_limit = 0;
     SSEParser::Stream m_parser;
-    QList<SSEParser::Event> m_records;
-    qsizetype m_recordPos = 0;
     bool m_headSignalled = false;
     bool m_started = false;
     bool m_done = false;

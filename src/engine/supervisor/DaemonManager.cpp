@@ -9,6 +9,7 @@
 #include "engine/supervisor/BinaryLocator.h"
 #include "engine/supervisor/DaemonPaths.h"
 #include "engine/supervisor/MemoryEngineRepair.h"
+#include "platform/AsyncGate.h"
 #include "platform/Log.h"
 #include "platform/ProcessScan.h"
 
@@ -760,6 +761,12 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
     if ((succeeded == 0 || succeeded == 1) && m_options.rpcEnabled())
         QTimer::singleShot(0, this, [this] { Q_EMIT rpcServiceStartRequested(); });
     if (succeeded < 0) {
+        // A start that never answered within its health checks has failed:
+        // its engine is ended too, or the next passes would take the living
+        // but silent process for one that reconnects and the failure would
+        // never stand. The restart limit then decides whether it is tried
+        // again.
+        co_await retireProcess(token);
         // The message stays the supervisor's; the failure tells the window
         // whether the system refused the executable, the engine ended at
         // once (and what it said) or it kept silent.
@@ -894,6 +901,25 @@ QCoro::Task<> DaemonManager::monitorLoop(Token token)
 
 QCoro::Task<> DaemonManager::ensureEngineRunning(Token token)
 {
+    // Passes never overlap: the one a start (the window's Retry) runs while
+    // the loop's is under way waits for that one, so that neither acts on
+    // what it saw before the other changed it (a second launch ending the
+    // engine the first has just started).
+    std::shared_ptr<platform::AsyncGate> previous =
+            std::exchange(m_passDone, std::make_shared<platform::AsyncGate>());
+    platform::AsyncGateOpener done {m_passDone};
+    if (previous && !previous->isOpen()) {
+        QPointer<DaemonManager> self(this);
+        co_await *previous;
+        if (!self)
+            throw SupervisorGone();
+    }
+    QCoro::Task<> pass = runSupervisionPass(std::move(token));
+    co_await std::move(pass);
+}
+
+QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
+{
     if (!m_hasClaimedOwnership) {
         // A port held by anything but nobody is looked at first: another
         // user's program is left alone, this user's engine is adopted, and
@@ -930,7 +956,8 @@ QCoro::Task<> DaemonManager::ensureEngineRunning(Token token)
         co_return;
     }
     if (processIsRunning()) {
-        // Alive but silent: never restarted by the loop.
+        // Alive but silent (it answered when it started, a start that never
+        // answered has ended its engine): never restarted by the loop.
         setLocalEndpoint(LocalEndpointHealth::reconnecting);
         setState(State::running(false));
         co_return;

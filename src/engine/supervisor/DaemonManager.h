@@ -24,6 +24,9 @@ namespace vantor {
 
 class CalendarProviding;
 class DadezizRPCService;
+namespace platform {
+class AsyncGate;
+}
 
 // The capability tokens of the engine's last status, and whether any status
 // has been read yet (before the first one a missing feature and an unread
@@ -286,6 +289,8 @@ private:
     void startEventStream();
     void islandFailureRow();
     QCoro::Task<> runMonitor(Token token);
+    // One pass of ensureEngineRunning, once no other pass runs.
+    QCoro::Task<> runSupervisionPass(Token token);
 
     void setState(State state);
     void setLocalEndpoint(LocalEndpointHealth health);
@@ -319,6 +324,8 @@ private:
     EngineStartFailure m_startFailure;
     SpawnOutcome m_lastSpawn;
     qint64 m_adoptedPid = 0;
+    // Opens when the newest supervision pass has ended.
+    std::shared_ptr<platform::AsyncGate> m_passDone;
     // Cancelled on destruction: every pause and every engine request still
     // waiting then ends its coroutine instead of waiting for ever.
     Token m_lifetime;

@@ -1,0 +1,65 @@
+#include "app/shell/TrayCardSample.h"
+
+#include "app/shell/MenuBarCard.h"
+#include "app/shell/SampleStandInEngine.h"
+#include "app/shell/StatusItemController.h"
+#include "app/updates/UpdaterViewModel.h"
+#include "core/Capabilities.h"
+#include "design/theme/Theme.h"
+#include "engine/client/DaemonClient.h"
+#include "platform/Defaults.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace vantor::app {
+
+int runTrayCardSample(QQmlApplicationEngine &engine, const QStringList &arguments)
+{
+    design::Theme::shared().setAppearanceOverride(
+            arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
+    QTemporaryDir folder;
+    QProcess stub;
+    const SampleStandInPorts ports =
+            startSampleStandInEngine(stub, folder.filePath(QStringLiteral("stub")));
+    if (ports.engine == 0) {
+        std::fputs("vantor-dadeziz: the stand-in engine did not start\n", stderr);
+        return 1;
+    }
+
+    // Built as the tray item builds them for an opening of its panel; the
+    // window owns them once it is up, the card going before what it reads.
+    auto status = std::make_unique<MenuBarStatus>(std::make_shared<DaemonClient>(ports.engine));
+    // What sign-in stores, so that the account row shows.
+    auto defaults =
+            std::make_unique<platform::Defaults>(folder.filePath(QStringLiteral("defaults.ini")));
+    defaults->setValue(QStringLiteral("userDisplayName"), QStringLiteral("Ada Lovelace"));
+    auto updater = std::make_unique<UpdaterViewModel>();
+    auto card = std::make_unique<MenuBarCard>(
+            *defaults, updater.get(),
+            CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
+                    .isAvailable());
+    engine.setInitialProperties(
+            {{QStringLiteral("status"), QVariant::fromValue<QObject *>(status.get())},
+             {QStringLiteral("card"), QVariant::fromValue<QObject *>(card.get())}});
+    engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/shell/TrayCardSampleWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    QObject *window = engine.rootObjects().constFirst();
+    MenuBarStatus *shown = status.release();
+    shown->setParent(window);
+    card.release()->setParent(window);
+    defaults.release()->setParent(window);
+    updater.release()->setParent(window);
+    shown->refresh();
+    const int exitCode = QCoreApplication::exec();
+    stub.terminate();
+    stub.waitForFinished(3000);
+    return exitCode;
+}
+
+} // namespace vantor::app

@@ -1,0 +1,90 @@
+#pragma once
+
+// What the main window's end-to-end tests share: the application's own
+// supervisor (which starts whatever ORLO_BIN names), the main window's host
+// over the shared task surface, and the window loaded from the
+// application's own QML, as the application shows it.
+#include "app/root/MainWindowHost.h"
+#include "app/root/RootView.h"
+#include "app/tasks/TaskSurfaceStore.h"
+#include "engine/supervisor/DaemonManager.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+namespace vantor::test {
+
+inline int freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+// Something listens on the loopback port.
+inline bool answers(int port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    return socket.waitForConnected(200);
+}
+
+// Supervision with short pauses and without the desktop RPC channel.
+inline DaemonManager::Options quickSupervisorOptions()
+{
+    DaemonManager::Options options;
+    options.underTestHarness = false;
+    options.rpcEnabled = [] { return false; };
+    options.timings.monitorPauseMs = 500;
+    options.timings.recheckPauseMs = 200;
+    options.timings.healthPollMs = 100;
+    options.timings.healthPolls = 5;
+    options.timings.attemptPauseMs = 100;
+    return options;
+}
+
+class MainWindowUnderTest
+{
+public:
+    // False when the window did not come up.
+    bool open(DaemonManager::Options options, QObject *parent)
+    {
+        supervisor = new DaemonManager(std::move(options), parent);
+        host = std::make_unique<app::MainWindowHost>(supervisor, app::TaskSurfaceStore::shared());
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->setInitialProperties(
+                {{QStringLiteral("host"), QVariant::fromValue<QObject *>(host.get())}});
+        engine->load(QUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml")));
+        if (engine->rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
+        return window && QTest::qWaitForWindowExposed(window);
+    }
+
+    // Stops the engine and takes the window down.
+    void close()
+    {
+        if (supervisor)
+            supervisor->stop();
+        window = nullptr;
+        engine.reset();
+        host.reset();
+        delete supervisor;
+        supervisor = nullptr;
+    }
+
+    app::RootView &rootView() { return host->rootView(); }
+
+    DaemonManager *supervisor = nullptr;
+    std::unique_ptr<app::MainWindowHost> host;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+};
+
+} // namespace vantor::test
