@@ -240,11 +240,16 @@ private Q_SLOTS:
         const int threads = pool.maxThreadCount();
         QSemaphore gate;
         QSemaphore busy;
+        QSemaphore left;
         for (int i = 0; i < threads; ++i)
             pool.start([&] {
                 busy.release();
                 gate.acquire();
+                left.release();
             });
+        // The semaphores live on this frame: every holder lets go of them
+        // before it ends (the gate opened first, on a failure too).
+        auto drain = qScopeGuard([&] { left.acquire(threads); });
         auto reopen = qScopeGuard([&] { gate.release(threads); });
         busy.acquire(threads);
         auto stale = cache.prepare({{u"r"_qs, u"old "_qs + slowText()}});
