@@ -190,8 +190,8 @@ Item {
             }
 
             // 5. The research plan.
-            ProposedResearchText {
-                objectName: "ProposedResearchText"
+            MonospacedProposal {
+                objectName: "MonospacedProposal"
                 visible: root.current.showsPlanCard === true
                 width: rows.width
                 plan: root.current.plan ?? ({})
