@@ -1,4 +1,5 @@
-# Shared build helpers: every module is a static library named vantor_<module>,
+# Shared build helpers: every module is a static library named vantor_<module>
+# (a shared one in sanitizer builds),
 # headers are included as "<module>/<File>.h" from src/.
 
 set(VANTOR_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
@@ -24,7 +25,17 @@ endfunction()
 function(vantor_add_module module)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     set(target vantor_${module})
-    add_library(${target} STATIC ${ARG_SOURCES})
+    if(VANTOR_SANITIZE)
+        # Sanitized code is several times larger: linked statically into each
+        # of the many test programs it would fill the disk. Shared, each
+        # module's code is on disk once. Without the <target>_EXPORTS define
+        # a module compiles exactly as in a static build (no export macros
+        # are used), so the compiler cache serves both.
+        add_library(${target} SHARED ${ARG_SOURCES})
+        set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+    else()
+        add_library(${target} STATIC ${ARG_SOURCES})
+    endif()
     target_include_directories(${target} PUBLIC "${VANTOR_SOURCE_ROOT}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
     vantor_use_pch(${target})
