@@ -79,6 +79,11 @@ function(vantor_add_test name)
     if(VANTOR_SANITIZE)
         math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 5")
     endif()
+    # Web views render in software, and under the sanitizers slowly enough
+    # that two at once miss their pages' ready deadline: one at a time there.
+    if(VANTOR_SANITIZE AND ARG_XVFB)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK vantor_web_views)
+    endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "ORLO_STUB_BIN=$<TARGET_FILE:orlo-stub>;MORVANE_STUB_BIN=$<TARGET_FILE:morvane-stub>;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()

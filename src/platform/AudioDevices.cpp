@@ -13,8 +13,10 @@
 #include <pulse/thread-mainloop.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 VANTOR_DEFINE_LOG(lcAudioDevices, "audio")
 
@@ -69,6 +71,26 @@ struct AudioDeviceService::Impl
         int remaining = 0;
     };
 
+    // The refreshes waiting for replies. A connection that drops cancels its
+    // requests without calling them back, so they are owned here and go with
+    // the connection. Used on the main loop's thread or under its lock.
+    std::vector<std::unique_ptr<ListRefresh>> listRefreshes;
+    std::vector<std::unique_ptr<Refresh>> refreshes;
+
+    template<typename T>
+    static T *adopt(std::vector<std::unique_ptr<T>> &owned, T *refresh)
+    {
+        owned.push_back(std::unique_ptr<T>(refresh));
+        return refresh;
+    }
+
+    template<typename T>
+    static void release(std::vector<std::unique_ptr<T>> &owned, T *refresh)
+    {
+        std::erase_if(owned,
+                      [refresh](const std::unique_ptr<T> &item) { return item.get() == refresh; });
+    }
+
     void post(std::function<void(AudioDeviceService *)> action)
     {
         QMetaObject::invokeMethod(
@@ -122,7 +144,7 @@ struct AudioDeviceService::Impl
         if (--refresh->remaining > 0)
             return;
         refresh->impl->commitLists(std::move(refresh->inputs), std::move(refresh->outputs));
-        delete refresh;
+        release(refresh->impl->listRefreshes, refresh);
     }
 
     // The persistent name is the id, the description the name; either
@@ -160,7 +182,7 @@ struct AudioDeviceService::Impl
 
     void refreshLists(pa_context *c)
     {
-        auto *refresh = new ListRefresh {this, {}, {}, 2};
+        auto *refresh = adopt(listRefreshes, new ListRefresh {this, {}, {}, 2});
         if (pa_operation *op = pa_context_get_source_info_list(c, &Impl::onSourceListed, refresh))
             pa_operation_unref(op);
         else
@@ -176,7 +198,7 @@ struct AudioDeviceService::Impl
         if (--refresh->remaining > 0)
             return;
         refresh->impl->commit(std::move(refresh->input), std::move(refresh->output));
-        delete refresh;
+        release(refresh->impl->refreshes, refresh);
     }
 
     // A device the server names as default but cannot describe keeps its id
@@ -210,7 +232,7 @@ struct AudioDeviceService::Impl
         auto *impl = static_cast<Impl *>(data);
         if (!info)
             return;
-        auto *refresh = new Refresh {impl, {}, {}, 1};
+        auto *refresh = adopt(impl->refreshes, new Refresh {impl, {}, {}, 1});
         const auto ask = [&](const char *name, std::optional<AudioDeviceInfo> &slot, auto request,
                              auto callback) {
             if (!name || !*name)
@@ -310,6 +332,9 @@ struct AudioDeviceService::Impl
         pa_context_disconnect(context);
         pa_context_unref(context);
         context = nullptr;
+        // The connection's requests are cancelled: no reply will finish these.
+        listRefreshes.clear();
+        refreshes.clear();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "design/markdown/MarkdownBlock.h"
+#include "support/TimeBudget.h"
 
 #include <QTest>
 #include <ctime>
@@ -272,7 +273,7 @@ private Q_SLOTS:
         const auto blocks = MarkdownBlockParser::parse(text);
         QVERIFY(!blocks.isEmpty());
         const qint64 spent = cpuMs() - start;
-        QVERIFY2(spent < 2000, qPrintable(QString::number(spent)));
+        QVERIFY2(spent < 2000 * vantor::test::timeBudgetFactor, qPrintable(QString::number(spent)));
     }
 };
 

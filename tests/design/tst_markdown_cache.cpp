@@ -1,5 +1,6 @@
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/MarkdownSupport.h"
+#include "support/TimeBudget.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -159,7 +160,7 @@ private Q_SLOTS:
             QElapsedTimer timer;
             timer.start();
             parseInlineMarkdown(text);
-            QVERIFY2(timer.elapsed() < 5000,
+            QVERIFY2(timer.elapsed() < 5000 * vantor::test::timeBudgetFactor,
                      qPrintable(unit + u": " + QString::number(timer.elapsed())));
         }
     }

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace vantor::test {
 
 StubProcess::~StubProcess()
@@ -27,6 +30,10 @@ bool StubProcess::launch(const QString &program, const QStringList &arguments)
     m_process.setProgram(program);
     m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that dies at once (a sanitizer report ends it without unwinding)
+    // takes its stand-in with it: one left running would hold the test's
+    // output open, and CTest would wait for it until the test's time-out.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start();
     if (!m_process.waitForStarted(5000))
         return false;

@@ -7,10 +7,18 @@
 
 namespace vantor::test {
 
+// The walks below call members of every item in the tree, web views' included.
+// QtWebEngine's own items (its render delegate item) come from a library built
+// without run-time type information, so the undefined-behaviour sanitizer
+// cannot tell their type and reports every call on them ("invalid vptr"); the
+// items themselves are sound QQuickItems.
+#define VANTOR_WALKS_FOREIGN_ITEMS __attribute__((no_sanitize("vptr")))
+
 // Every item of that name in the visual tree from `from` (itself included),
 // shown or not, in tree order. Items a Repeater or a Loader made are found
 // there, not among their QObject parents' children.
-inline QList<QQuickItem *> itemsNamed(QQuickItem *from, const QString &name)
+VANTOR_WALKS_FOREIGN_ITEMS inline QList<QQuickItem *> itemsNamed(QQuickItem *from,
+                                                                 const QString &name)
 {
     QList<QQuickItem *> found;
     if (!from)
@@ -31,7 +39,7 @@ inline QQuickItem *itemNamed(QQuickItem *from, const QString &name)
 }
 
 // A visible item by object name among the visual children of `item`.
-inline QQuickItem *visibleInTree(QQuickItem *item, const QString &name)
+VANTOR_WALKS_FOREIGN_ITEMS inline QQuickItem *visibleInTree(QQuickItem *item, const QString &name)
 {
     if (!item || !item->isVisible())
         return nullptr;
