@@ -414,19 +414,20 @@ private Q_SLOTS:
         });
 
         QTRY_COMPARE_WITH_TIMEOUT(loads, 1, kLoadTimeoutMs);
-        page.clock.advance(2999);
+        const qint64 watchdog = MessageWebViewCoordinator::readyWatchdogMs;
+        page.clock.advance(watchdog - 1);
         QTest::qWait(200);
         QCOMPARE(loads, 1);
         page.clock.advance(1); // attempt 1
         QTRY_COMPARE_WITH_TIMEOUT(loads, 2, kLoadTimeoutMs);
         QCOMPARE(page.model.coordinator->readyRecoveryAttempts(), 1);
-        page.clock.advance(3000); // attempt 2
+        page.clock.advance(watchdog); // attempt 2
         QTRY_COMPARE_WITH_TIMEOUT(loads, 3, kLoadTimeoutMs);
         QCOMPARE(page.model.coordinator->readyRecoveryAttempts(), 2);
         QVERIFY(page.failures.isEmpty());
         QTest::ignoreMessage(QtWarningMsg,
                              "[MessageWebView] recovery exhausted after ready callback timed out");
-        page.clock.advance(3000);
+        page.clock.advance(watchdog);
         QCOMPARE(page.failures, QList<bool> {true});
         QVERIFY(page.model.documentLoadFailed());
         page.clock.advance(30000);

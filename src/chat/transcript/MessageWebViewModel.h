@@ -176,6 +176,12 @@ private:
     bool m_documentLoadFailed = false;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool transcriptSanitizedBuild = true;
+#else
+inline constexpr bool transcriptSanitizedBuild = false;
+#endif
+
 // The one object that talks to the page: every script call, the per-message
 // update throttle, full reloads, the page's actions, readiness and recovery.
 // Holds the view and the model weakly.
@@ -185,7 +191,10 @@ class MessageWebViewCoordinator : public QObject
 
 public:
     static constexpr qint64 updateThrottleMs = 50;
-    static constexpr qint64 readyWatchdogMs = 3000;
+    // The sanitizer build checks every memory access of this process, and its
+    // test runs render in software: a sound page takes longer than 3 s there
+    // to say it is ready, and every reload starts over.
+    static constexpr qint64 readyWatchdogMs = transcriptSanitizedBuild ? 15000 : 3000;
 
     MessageWebViewCoordinator(MessageWebViewModel *model, TranscriptWebView *view);
     ~MessageWebViewCoordinator() override;
