@@ -631,6 +631,20 @@ private Q_SLOTS:
         QCOMPARE(DaemonManager::current(), nullptr);
     }
 
+    // An answer that came just before the supervisor went waits for its turn
+    // on the event loop, which may never come (the application ends first):
+    // the destruction ends that coroutine too, frames and all.
+    void destructionEndsAnAnsweredRequest()
+    {
+        DaemonManager::Options o = options();
+        o.findBinary = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        auto manager = std::make_unique<DaemonManager>(o);
+        auto running = manager->start();
+        QVERIFY(!running.isReady()); // the lookup answered; its turn is posted
+        manager.reset();
+        QVERIFY(running.isReady());
+    }
+
     void errorTailKeepsTheLastLines()
     {
         ErrorTail tail;

@@ -46,11 +46,34 @@ struct SupervisorGone
 // Resumes the awaiting coroutine from the event loop of `context`'s thread.
 // When the context is gone by then, the coroutine is unwound with
 // SupervisorGone: code after an engine request never runs on a destroyed
-// supervisor, and its frames are not left waiting for ever.
+// supervisor, and its frames are not left waiting for ever. The supervisor's
+// destruction (its lifetime token) unwinds a coroutine still waiting for its
+// turn at once: the application may end before that turn comes, and the
+// frames would never be freed.
 struct ResumeOn
 {
     QPointer<QObject> context;
-    bool await_ready() const noexcept { return false; }
+    DaemonManager::Token lifetime;
+
+    struct Pending
+    {
+        std::coroutine_handle<> handle;
+        bool resumed = false;
+        std::weak_ptr<DaemonManager::CancelToken> lifetime;
+        quint64 lifetimeId = 0;
+
+        void resume()
+        {
+            if (resumed)
+                return;
+            resumed = true;
+            if (auto l = lifetime.lock())
+                l->remove(lifetimeId);
+            handle.resume();
+        }
+    };
+
+    bool await_ready() const noexcept { return lifetime->cancelled; }
     bool await_suspend(std::coroutine_handle<> handle) const
     {
         if (!context)
@@ -60,13 +83,17 @@ struct ResumeOn
         QObject *loop = QCoreApplication::instance();
         if (!loop || loop->thread() != context->thread())
             loop = context.data();
+        auto pending = std::make_shared<Pending>();
+        pending->handle = handle;
+        pending->lifetime = lifetime;
+        pending->lifetimeId = lifetime->add([pending] { pending->resume(); });
         QMetaObject::invokeMethod(
-                loop, [handle] { handle.resume(); }, Qt::QueuedConnection);
+                loop, [pending] { pending->resume(); }, Qt::QueuedConnection);
         return true;
     }
     void await_resume() const
     {
-        if (!context)
+        if (!context || lifetime->cancelled)
             throw SupervisorGone();
     }
 };
@@ -213,8 +240,8 @@ DaemonManager::~DaemonManager()
     Token monitor = std::exchange(m_monitor, {});
     if (monitor)
         monitor->cancel();
-    // Ends every pause now; requests in flight end their coroutines when
-    // they answer (ResumeOn).
+    // Ends every pause and every answered request waiting for its turn now;
+    // requests in flight end their coroutines when they answer (ResumeOn).
     m_lifetime->cancel();
 }
 
@@ -406,7 +433,7 @@ QCoro::Task<T> DaemonManager::guarded(QCoro::Task<T> inner)
 {
     // Awaiters and tasks live in named variables: GCC 12 mishandles
     // temporaries with destructors inside a co_await expression.
-    ResumeOn resumeHere {QPointer<QObject>(this)};
+    ResumeOn resumeHere {QPointer<QObject>(this), m_lifetime};
     T value = co_await std::move(inner);
     co_await resumeHere;
     co_return value;
