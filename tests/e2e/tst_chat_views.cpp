@@ -8,6 +8,7 @@
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
 #include "support/StubEngineProcess.h"
+#include "support/TimeBudget.h"
 #include "support/WaitTask.h"
 
 #include <QApplication>
@@ -93,7 +94,10 @@ class TestChatViews : public QObject
         QTRY_VERIFY(!sending.isEmpty());
         QTRY_VERIFY(!sent || sent->property("text").toString().isEmpty());
     }
-    void waitForTurnEnd() { QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000); }
+    void waitForTurnEnd()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000 * test::timeBudgetFactor);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -203,7 +207,9 @@ private Q_SLOTS:
         // The agent's interim text closes the tool's block in the transcript,
         // and the run-status line takes over from it.
         steps.append(step(u"assistant_text"_qs, {{u"text"_qs, u"The site is open."_qs}}));
-        steps.append(pause(18000));
+        // The pill is the turn's: the turn outlasts every step below, or the
+        // pill (and the items held here) would go with it.
+        steps.append(pause(18000 * test::timeBudgetFactor));
         steps.append(done(u"The site is open."_qs, u"browser-session"_qs));
         m_stub->scriptTurns(steps);
         send(u"Open the site"_qs);
