@@ -354,6 +354,15 @@ struct MemberTable
         char16_t first;          // foldedFirst of the first byte, 0 for an empty key
         std::uint32_t fieldSize; // the length of its field name
         dom::element value;
+
+        void addFieldName()
+        {
+            const std::string_view wire(key, size);
+            first = wire.empty() ? char16_t(0)
+                                 : foldedFirst(char16_t(static_cast<unsigned char>(wire[0])));
+            snake = wire.find('_') != std::string_view::npos;
+            fieldSize = snake ? fieldSizeOf(wire) : size;
+        }
     };
 
     // The length of a key's field name: the key less its inner underscores
@@ -374,8 +383,23 @@ struct MemberTable
     std::uint64_t serial = 0;
     unsigned char object[16] {};
     std::vector<Entry> entries;
+    // Whether `snake`, `first` and `fieldSize` are filled in: only lookups by
+    // field name need them, and most objects are read by exact keys alone.
+    bool fieldNamesKnown = false;
 
-    static const MemberTable &of(std::uint64_t serial, const unsigned char *object)
+    static const MemberTable &of(std::uint64_t serial, const unsigned char *object, KeyRule rule)
+    {
+        MemberTable &table = find(serial, object, rule);
+        if (rule == KeyRule::FieldNames && !table.fieldNamesKnown) {
+            for (Entry &entry : table.entries)
+                entry.addFieldName();
+            table.fieldNamesKnown = true;
+        }
+        return table;
+    }
+
+private:
+    static MemberTable &find(std::uint64_t serial, const unsigned char *object, KeyRule rule)
     {
         constexpr int kSlots = 4;
         thread_local MemberTable tables[kSlots];
@@ -396,15 +420,13 @@ struct MemberTable
         table.serial = serial;
         std::memcpy(table.object, object, 16);
         table.entries.clear();
+        table.fieldNamesKnown = rule == KeyRule::FieldNames;
         for (dom::key_value_pair member : objectOf(elementOf(object))) {
             const std::string_view key = member.key;
-            const char16_t first = key.empty()
-                    ? char16_t(0)
-                    : foldedFirst(char16_t(static_cast<unsigned char>(key[0])));
-            const bool snake = key.find('_') != std::string_view::npos;
-            table.entries.push_back({key.data(), std::uint32_t(key.size()), snake, first,
-                                     snake ? fieldSizeOf(key) : std::uint32_t(key.size()),
-                                     member.value});
+            Entry &entry = table.entries.emplace_back(
+                    Entry {key.data(), std::uint32_t(key.size()), false, 0, 0, member.value});
+            if (table.fieldNamesKnown)
+                entry.addFieldName();
         }
         return table;
     }
@@ -1041,7 +1063,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
         // The common case, an ASCII key, compared with no pass over it first;
         // a key with other characters matches nothing here and is looked up
         // as text below.
-        const MemberTable &table = MemberTable::of(document->serial, element);
+        const MemberTable &table = MemberTable::of(document->serial, element, rule);
         const char16_t first = key.isEmpty() ? char16_t(0) : key.front().unicode();
         const std::uint32_t size = std::uint32_t(key.size());
         for (const MemberTable::Entry &entry : table.entries) {
@@ -1089,7 +1111,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     }
     if (rule == KeyRule::Exact) // an ASCII key, not found above
         return std::nullopt;
-    const MemberTable &table = MemberTable::of(document->serial, element);
+    const MemberTable &table = MemberTable::of(document->serial, element, rule);
     // Field names: a snake_case spelling wins over a key without "_". A key
     // asked without "_" is its own field name.
     char16_t converted[kKeyCapacity];
