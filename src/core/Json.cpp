@@ -123,11 +123,10 @@ dom::array arrayOf(const dom::element &e)
     return array;
 }
 
-QString fromUtf8(std::string_view text)
+// Short ASCII widened in one pass into a string of its exact size (see
+// json::fromUtf8).
+QString widenUtf8(std::string_view text)
 {
-    // Most texts of engine records are short and ASCII: widened in one pass
-    // into a string of their exact size. The document's text is valid UTF-8
-    // (the parser checked it); any other goes through Qt's decoder.
     constexpr size_t kShort = 64;
     const size_t n = text.size();
     if (n == 0 || n > kShort)
@@ -448,7 +447,7 @@ QJsonValue qjsonOf(const dom::element &e)
     case dom::element_type::DOUBLE:
         return e.get_double().value_unsafe();
     case dom::element_type::STRING:
-        return fromUtf8(e.get_string().value_unsafe());
+        return widenUtf8(e.get_string().value_unsafe());
     case dom::element_type::ARRAY: {
         QJsonArray array;
         for (dom::element child : arrayOf(e))
@@ -458,7 +457,7 @@ QJsonValue qjsonOf(const dom::element &e)
     case dom::element_type::OBJECT: {
         QJsonObject object;
         for (dom::key_value_pair member : objectOf(e))
-            object.insert(fromUtf8(member.key), qjsonOf(member.value));
+            object.insert(widenUtf8(member.key), qjsonOf(member.value));
         return object;
     }
     }
@@ -540,7 +539,7 @@ QString stringOf(const dom::element &e, const Where &path)
     std::string_view text;
     if (e.get_string().get(text))
         mismatch(e, path, "string");
-    return fromUtf8(text);
+    return widenUtf8(text);
 }
 
 bool boolOf(const dom::element &e, const Where &path)
@@ -649,7 +648,7 @@ QDateTime dateOf(const dom::element &e, const Where &path, DateForm form)
         if (auto parsed = parseInternetDate(text, true))
             return *parsed;
         throw DecodeError(Kind::DataCorrupted, path.text(),
-                          QStringLiteral("Cannot parse date: ") + fromUtf8(text));
+                          QStringLiteral("Cannot parse date: ") + widenUtf8(text));
     }
     const double seconds = doubleOf(e, path);
     // Bounded well inside what QDateTime holds, so a hostile number cannot
@@ -708,7 +707,7 @@ QString Path::text() const
         }
         if (!out.isEmpty())
             out += u'.';
-        const QString key = fromUtf8(std::string_view(s.key, size_t(s.sizeOrIndex)));
+        const QString key = widenUtf8(std::string_view(s.key, size_t(s.sizeOrIndex)));
         // A key matched by its field name is named as it was asked for.
         if (s.step == Step::KeyAsFieldName)
             out += fromSnakeCase(key);
@@ -1094,7 +1093,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
         std::optional<dom::key_value_pair> match;
         for (dom::key_value_pair member : object) {
             const bool snake = member.key.find('_') != std::string_view::npos;
-            const QString wire = fromUtf8(member.key);
+            const QString wire = widenUtf8(member.key);
             if ((snake ? fromSnakeCase(wire) : wire) != wanted)
                 continue;
             match = member;
@@ -1349,7 +1348,7 @@ QList<std::pair<QString, Value>> Reader::members() const
 {
     QList<std::pair<QString, Value>> out;
     for (dom::key_value_pair member : objectOf(elementOf(m_element)))
-        out.append({fromUtf8(member.key),
+        out.append({widenUtf8(member.key),
                     Value(m_document, &member.value,
                           m_path.withKey(member.key.data(), std::uint32_t(member.key.size()),
                                          Path::Step::Key),
@@ -1497,6 +1496,11 @@ QString toSnakeCase(QStringView key)
         out += words[i].toString().toLower();
     }
     return out;
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return widenUtf8(text);
 }
 
 QString fromSnakeCase(QStringView key)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace vantor::json {
@@ -64,6 +65,11 @@ QJsonValue fromDate(const QDateTime &time, DateForm form);
 // Field names <-> wire keys. "sessionId" -> "session_id", "msg_count" -> "msgCount".
 QString toSnakeCase(QStringView fieldName);
 QString fromSnakeCase(QStringView key);
+
+// UTF-8 bytes as text. Short ASCII (most keys, ids and names on the wire) is
+// widened in one pass into a string of its exact size; any other text goes
+// through Qt's decoder, which reads invalid bytes as U+FFFD.
+QString fromUtf8(std::string_view text);
 
 // Canonical upper-case UUID text ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F").
 QString uuidString(const QUuid &uuid);

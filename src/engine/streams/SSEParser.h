@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vantor {
 
@@ -108,9 +110,10 @@ private:
     QString m_type;
     QByteArray m_data;
     bool m_hasData = false;
-    // The last event name, reused while the names repeat.
-    QByteArray m_lastTypeBytes;
-    QString m_lastType;
+    // The event names this stream has seen, as they came and as text.
+    static constexpr size_t kRecentNames = 32;
+    QString name(QByteArrayView bytes);
+    std::vector<std::pair<QByteArray, QString>> m_names;
     bool m_atStart = true;
     bool m_failed = false;
 };
