@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -269,9 +270,7 @@ bool produceFieldName(const Char *key, qsizetype n, Put &&put)
     qsizetype last = n - 1;
     while (last > first && key[last] == '_')
         --last;
-    bool inner = false;
-    for (qsizetype i = first; i <= last; ++i)
-        inner |= key[i] == '_';
+    const bool inner = std::find(key + first, key + last + 1, Char('_')) != key + last + 1;
     for (qsizetype i = 0; i < first; ++i)
         if (!put(u'_'))
             return false;
@@ -317,7 +316,7 @@ int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
 
 constexpr int kKeyCapacity = 96;
 
-// Whether the field name of the wire key `wire` (one with "_") is `field`:
+// Whether the field name of the wire key `wire` is `field`:
 // the name is produced a character at a time and compared as it goes, so
 // that a key that differs is told apart at its first differing character,
 // with nothing converted or allocated.
@@ -349,56 +348,14 @@ struct MemberTable
     {
         const char *key;
         std::uint32_t size;
-        bool snake;              // has an "_": matched by its field name under that rule
-        char16_t first;          // foldedFirst of the first byte, 0 for an empty key
-        std::uint32_t fieldSize; // the length of its field name
         dom::element value;
-
-        void addFieldName()
-        {
-            const std::string_view wire(key, size);
-            first = wire.empty() ? char16_t(0)
-                                 : foldedFirst(char16_t(static_cast<unsigned char>(wire[0])));
-            snake = wire.find('_') != std::string_view::npos;
-            fieldSize = snake ? fieldSizeOf(wire) : size;
-        }
     };
 
-    // The length of a key's field name: the key less its inner underscores
-    // (json::fromSnakeCase keeps leading and trailing ones).
-    static std::uint32_t fieldSizeOf(std::string_view key)
-    {
-        size_t first = 0;
-        while (first < key.size() && key[first] == '_')
-            ++first;
-        size_t last = key.size();
-        while (last > first && key[last - 1] == '_')
-            --last;
-        size_t inner = 0;
-        for (size_t i = first; i < last; ++i)
-            inner += key[i] == '_';
-        return std::uint32_t(key.size() - inner);
-    }
     std::uint64_t serial = 0;
     unsigned char object[16] {};
     std::vector<Entry> entries;
-    // Whether `snake`, `first` and `fieldSize` are filled in: only lookups by
-    // field name need them, and most objects are read by exact keys alone.
-    bool fieldNamesKnown = false;
 
-    static const MemberTable &of(std::uint64_t serial, const unsigned char *object, KeyRule rule)
-    {
-        MemberTable &table = find(serial, object, rule);
-        if (rule == KeyRule::FieldNames && !table.fieldNamesKnown) {
-            for (Entry &entry : table.entries)
-                entry.addFieldName();
-            table.fieldNamesKnown = true;
-        }
-        return table;
-    }
-
-private:
-    static MemberTable &find(std::uint64_t serial, const unsigned char *object, KeyRule rule)
+    static const MemberTable &of(std::uint64_t serial, const unsigned char *object)
     {
         constexpr int kSlots = 4;
         thread_local MemberTable tables[kSlots];
@@ -419,14 +376,9 @@ private:
         table.serial = serial;
         std::memcpy(table.object, object, 16);
         table.entries.clear();
-        table.fieldNamesKnown = rule == KeyRule::FieldNames;
-        for (dom::key_value_pair member : objectOf(elementOf(object))) {
-            const std::string_view key = member.key;
-            Entry &entry = table.entries.emplace_back(
-                    Entry {key.data(), std::uint32_t(key.size()), false, 0, 0, member.value});
-            if (table.fieldNamesKnown)
-                entry.addFieldName();
-        }
+        for (dom::key_value_pair member : objectOf(elementOf(object)))
+            table.entries.push_back(
+                    {member.key.data(), std::uint32_t(member.key.size()), member.value});
         return table;
     }
 };
@@ -1062,7 +1014,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
         // The common case, an ASCII key, compared with no pass over it first;
         // a key with other characters matches nothing here and is looked up
         // as text below.
-        const MemberTable &table = MemberTable::of(document->serial, element, rule);
+        const MemberTable &table = MemberTable::of(document->serial, element);
         const char16_t first = key.isEmpty() ? char16_t(0) : key.front().unicode();
         const std::uint32_t size = std::uint32_t(key.size());
         for (const MemberTable::Entry &entry : table.entries) {
@@ -1110,7 +1062,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     }
     if (rule == KeyRule::Exact) // an ASCII key, not found above
         return std::nullopt;
-    const MemberTable &table = MemberTable::of(document->serial, element, rule);
+    const MemberTable &table = MemberTable::of(document->serial, element);
     // Field names: a snake_case spelling wins over a key without "_". A key
     // asked without "_" is its own field name.
     char16_t converted[kKeyCapacity];
@@ -1125,16 +1077,16 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     const MemberTable::Entry *match = nullptr;
     for (const MemberTable::Entry &entry : table.entries) {
         // The first character of a field name is the key's own or its lower
-        // case; its length is known.
-        if (entry.first != first || entry.fieldSize != std::uint32_t(wanted.size()))
+        // case: most keys are told apart by it alone.
+        const char16_t entryFirst =
+                entry.size == 0 ? char16_t(0) : foldedFirst(std::uint8_t(entry.key[0]));
+        if (entryFirst != first)
             continue;
         const std::string_view wire(entry.key, entry.size);
-        const bool same =
-                entry.snake ? sameFieldName(wire, wanted) : sameKey(wire, wanted, QByteArray());
-        if (!same)
+        if (!sameFieldName(wire, wanted))
             continue;
         match = &entry;
-        if (entry.snake)
+        if (wire.find('_') != std::string_view::npos)
             break;
     }
     if (!match)
