@@ -627,8 +627,11 @@ Document::~Document()
 void Path::push(const Segment &segment)
 {
     if (m_count == kInline) {
-        // Deep nesting: fold the steps so far into the text.
-        m_base = text();
+        // Deep nesting: the steps so far move into a shared parent, so that
+        // a deep read still builds no text until an error needs it.
+        auto parent = std::make_shared<Path>(*this);
+        m_parent = std::move(parent);
+        m_base.clear();
         m_count = 0;
     }
     m_segments[m_count++] = segment;
@@ -650,7 +653,7 @@ Path Path::withIndex(std::uint64_t index) const
 
 QString Path::text() const
 {
-    QString out = m_base;
+    QString out = m_parent ? m_parent->text() : m_base;
     for (int i = 0; i < m_count; ++i) {
         const Segment &s = m_segments[i];
         if (s.step == Step::Index) {

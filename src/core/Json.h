@@ -125,6 +125,8 @@ private:
     };
     void push(const Segment &segment);
 
+    // The steps above the inline ones, for paths deeper than kInline.
+    std::shared_ptr<const Path> m_parent;
     QString m_base;
     std::uint8_t m_count = 0;
     Segment m_segments[kInline];
