@@ -165,6 +165,21 @@ private Q_SLOTS:
         QCOMPARE(events.last().event, u"bad\ufffd"_qs);
     }
 
+    // A reader that drops ids gets the same events, each without its id.
+    void droppedIdsLeaveTheEventsAsTheyAre()
+    {
+        const QByteArray body = "id: 1\nevent: a\ndata: x\n\nid: 2\nevent: b\ndata: y\ndata: z\n\n";
+        Stream keeping;
+        Stream dropping(Stream::Ids::Drop);
+        QList<Event> kept = keeping.feed(body);
+        const QList<Event> dropped = dropping.feed(body);
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept[1].id, std::optional<QString>(u"2"_qs));
+        for (Event &event : kept)
+            event.id.reset();
+        QCOMPARE(dropped, kept);
+    }
+
     void consumeLineFollowsTheFieldRules()
     {
         vantor::SSEParser::State state;

@@ -271,6 +271,8 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
         break;
     }
     case Field::Id: {
+        if (!m_keepIds)
+            break;
         const QByteArrayView value = byteFieldValue(line, 2);
         m_id = json::fromUtf8(std::string_view(value.data(), size_t(value.size())));
         break;

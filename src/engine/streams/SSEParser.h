@@ -66,6 +66,14 @@ std::optional<Event> dispatch(State &state);
 class Stream
 {
 public:
+    // Whether events keep their ids: a reader that never resumes (a turn's
+    // reply) has no use for them, and each would cost an allocation.
+    enum class Ids { Keep, Drop };
+    explicit Stream(Ids ids = Ids::Keep)
+        : m_keepIds(ids == Ids::Keep)
+    {
+    }
+
     // Appends the events completed by `bytes` to `out`. Throws
     // EventTooLargeError when a line or an event passes the bound; the events
     // completed before it stay in `out`, and the stream takes no more bytes
@@ -116,6 +124,7 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_names;
     bool m_atStart = true;
     bool m_failed = false;
+    bool m_keepIds = true;
 };
 
 } // namespace SSEParser

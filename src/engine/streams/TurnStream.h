@@ -138,7 +138,7 @@ private:
     std::shared_ptr<TurnCancelState> m_cancelState;
     QPointer<SSEEventStream> m_stream;
     qsizetype m_limit = 0;
-    SSEParser::Stream m_parser;
+    SSEParser::Stream m_parser {SSEParser::Stream::Ids::Drop};
     bool m_headSignalled = false;
     bool m_started = false;
     bool m_done = false;
