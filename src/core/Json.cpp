@@ -1085,8 +1085,14 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
                 entry.size == 0 ? char16_t(0) : foldedFirst(std::uint8_t(entry.key[0]));
         if (entryFirst != first)
             continue;
+        // A field name is its key less the inner underscores: a key as long
+        // as the asked name is its own field name, a shorter one none of it.
         const std::string_view wire(entry.key, entry.size);
-        if (!sameFieldName(wire, wanted))
+        if (wire.size() < size_t(wanted.size()))
+            continue;
+        const bool same = wire.size() == size_t(wanted.size()) ? sameKey(wire, wanted, QByteArray())
+                                                               : sameFieldName(wire, wanted);
+        if (!same)
             continue;
         match = &entry;
         if (wire.find('_') != std::string_view::npos)
