@@ -771,8 +771,12 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
 {
     Pool *pool = Pool::instance();
     auto document = std::make_shared<Document>();
-    static std::atomic<std::uint64_t> serials {0};
-    document->serial = ++serials;
+    // Unique across threads without a shared counter per parse: the high
+    // bits name the thread (taken once per thread), the low ones count.
+    static std::atomic<std::uint64_t> threads {0};
+    thread_local const std::uint64_t thread = ++threads << 40;
+    thread_local std::uint64_t count = 0;
+    document->serial = thread | (++count & ((std::uint64_t(1) << 40) - 1));
     document->dom = pool ? pool->document() : std::make_unique<dom::document>();
     std::unique_ptr<dom::parser> parser = pool ? pool->parser() : std::make_unique<dom::parser>();
     // An empty view may have no data at all; the parser is handed a padded
@@ -824,10 +828,10 @@ Value fromQJson(const QJsonValue &value)
 
 Reader parseObject(QByteArrayView bytes)
 {
-    const Value value = parseValue(bytes);
+    Value value = parseValue(bytes);
     if (!value.isObject())
         throw DecodeError(Kind::TypeMismatch, {}, QStringLiteral("expected object"));
-    return value.toObject();
+    return std::move(value).toObject();
 }
 
 Array parseArray(QByteArrayView bytes)
@@ -902,12 +906,20 @@ QDateTime Value::toDate(DateForm form) const
     return dateOf(elementOf(m_element), m_path, form);
 }
 
-Reader Value::toObject() const
+Reader Value::toObject() const &
 {
     const dom::element e = elementOf(m_element);
     if (!e.is_object())
         mismatch(e, m_path, "object");
     return Reader(m_document, m_element, m_path, m_rule);
+}
+
+Reader Value::toObject() &&
+{
+    const dom::element e = elementOf(m_element);
+    if (!e.is_object())
+        mismatch(e, m_path, "object");
+    return Reader(std::move(m_document), m_element, std::move(m_path), m_rule);
 }
 
 Array Value::toArray() const
@@ -997,11 +1009,17 @@ Reader::Reader(const Reader &other, QString path)
 {
 }
 
-Reader Reader::withKeyRule(KeyRule rule) const
+Reader Reader::withKeyRule(KeyRule rule) const &
 {
     Reader copy = *this;
     copy.m_rule = rule;
     return copy;
+}
+
+Reader Reader::withKeyRule(KeyRule rule) &&
+{
+    m_rule = rule;
+    return std::move(*this);
 }
 
 namespace {

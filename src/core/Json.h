@@ -179,7 +179,9 @@ public:
     int toInt() const;
     double toDouble() const;
     QDateTime toDate(DateForm form) const;
-    Reader toObject() const;
+    Reader toObject() const &;
+    // The same, taking this value's hold on the document.
+    Reader toObject() &&;
     Array toArray() const;
 
     // The value as Qt's JSON (uint64 beyond int64 as a double), for records
@@ -278,7 +280,8 @@ public:
     QString pathOf(QStringView key) const { return m_path.textWithKey(key); }
     KeyRule keyRule() const { return m_rule; }
     // This object (and what is read from it) with keys matched by `rule`.
-    Reader withKeyRule(KeyRule rule) const;
+    Reader withKeyRule(KeyRule rule) const &;
+    Reader withKeyRule(KeyRule rule) &&;
 
     // Present and not null.
     bool has(QStringView key) const;
