@@ -629,8 +629,7 @@ void Path::push(const Segment &segment)
     if (m_count == kInline) {
         // Deep nesting: the steps so far move into a shared parent, so that
         // a deep read still builds no text until an error needs it.
-        auto parent = std::make_shared<Path>(*this);
-        m_parent = std::move(parent);
+        m_parent = std::make_shared<const Path>(*this);
         m_base.clear();
         m_count = 0;
     }

@@ -186,10 +186,6 @@ QString Stream::name(QByteArrayView bytes)
     return text;
 }
 
-namespace {
-
-} // namespace
-
 void Stream::fail()
 {
     m_pending.clear();
