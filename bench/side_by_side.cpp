@@ -135,11 +135,12 @@ QByteArray turnStream()
 }
 
 // The body through the parser in chunks, each event handed to `sink` as the
-// parser completes it (as the turn stream reads its body).
+// parser completes it (as the turn stream reads its body, without ids).
 template<typename Sink>
-void feedInChunks(const QByteArray &body, qsizetype chunk, Sink &&sink)
+void feedInChunks(const QByteArray &body, qsizetype chunk, Sink &&sink,
+                  vantor::SSEParser::Stream::Ids ids = vantor::SSEParser::Stream::Ids::Keep)
 {
-    vantor::SSEParser::Stream stream;
+    vantor::SSEParser::Stream stream(ids);
     const vantor::SSEParser::Stream::EventSink onEvent = [&](vantor::SSEParser::Event &&event) {
         sink(event);
     };
@@ -186,17 +187,20 @@ void streams(const QString &filter)
             report(u"turn/" + name, "ours", bestOf(7, [&] {
                        decoded = 0;
                        vantor::SSEEventStream events(vantor::DaemonClient::streamRetentionLimit);
-                       feedInChunks(turn, chunk, [&](const vantor::SSEParser::Event &record) {
-                           std::optional<vantor::SSEEvent> event =
-                                   vantor::DaemonClient::decodeStreamEvent(record.event,
-                                                                           record.data);
-                           if (!event)
-                               return;
-                           ++decoded;
-                           vantor::DaemonClient::yieldRetainingCritical(
-                                   events, std::move(*event),
-                                   vantor::DaemonClient::streamRetentionLimit);
-                       });
+                       feedInChunks(
+                               turn, chunk,
+                               [&](const vantor::SSEParser::Event &record) {
+                                   std::optional<vantor::SSEEvent> event =
+                                           vantor::DaemonClient::decodeStreamEvent(record.event,
+                                                                                   record.data);
+                                   if (!event)
+                                       return;
+                                   ++decoded;
+                                   vantor::DaemonClient::yieldRetainingCritical(
+                                           events, std::move(*event),
+                                           vantor::DaemonClient::streamRetentionLimit);
+                               },
+                               vantor::SSEParser::Stream::Ids::Drop);
                    }));
             if (decoded != kEvents)
                 qFatal("turn: %lld decoded", qlonglong(decoded));

@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -123,11 +124,10 @@ dom::array arrayOf(const dom::element &e)
     return array;
 }
 
-QString fromUtf8(std::string_view text)
+// Short ASCII widened in one pass into a string of its exact size (see
+// json::fromUtf8).
+QString widenUtf8(std::string_view text)
 {
-    // Most texts of engine records are short and ASCII: widened in one pass
-    // into a string of their exact size. The document's text is valid UTF-8
-    // (the parser checked it); any other goes through Qt's decoder.
     constexpr size_t kShort = 64;
     const size_t n = text.size();
     if (n == 0 || n > kShort)
@@ -270,9 +270,7 @@ bool produceFieldName(const Char *key, qsizetype n, Put &&put)
     qsizetype last = n - 1;
     while (last > first && key[last] == '_')
         --last;
-    bool inner = false;
-    for (qsizetype i = first; i <= last; ++i)
-        inner |= key[i] == '_';
+    const bool inner = std::find(key + first, key + last + 1, Char('_')) != key + last + 1;
     for (qsizetype i = 0; i < first; ++i)
         if (!put(u'_'))
             return false;
@@ -318,7 +316,7 @@ int fieldNameInto(const Char *key, int n, char16_t *out, int capacity)
 
 constexpr int kKeyCapacity = 96;
 
-// Whether the field name of the wire key `wire` (one with "_") is `field`:
+// Whether the field name of the wire key `wire` is `field`:
 // the name is produced a character at a time and compared as it goes, so
 // that a key that differs is told apart at its first differing character,
 // with nothing converted or allocated.
@@ -350,27 +348,9 @@ struct MemberTable
     {
         const char *key;
         std::uint32_t size;
-        bool snake;              // has an "_": matched by its field name under that rule
-        char16_t first;          // foldedFirst of the first byte, 0 for an empty key
-        std::uint32_t fieldSize; // the length of its field name
         dom::element value;
     };
 
-    // The length of a key's field name: the key less its inner underscores
-    // (json::fromSnakeCase keeps leading and trailing ones).
-    static std::uint32_t fieldSizeOf(std::string_view key)
-    {
-        size_t first = 0;
-        while (first < key.size() && key[first] == '_')
-            ++first;
-        size_t last = key.size();
-        while (last > first && key[last - 1] == '_')
-            --last;
-        size_t inner = 0;
-        for (size_t i = first; i < last; ++i)
-            inner += key[i] == '_';
-        return std::uint32_t(key.size() - inner);
-    }
     std::uint64_t serial = 0;
     unsigned char object[16] {};
     std::vector<Entry> entries;
@@ -396,16 +376,9 @@ struct MemberTable
         table.serial = serial;
         std::memcpy(table.object, object, 16);
         table.entries.clear();
-        for (dom::key_value_pair member : objectOf(elementOf(object))) {
-            const std::string_view key = member.key;
-            const char16_t first = key.empty()
-                    ? char16_t(0)
-                    : foldedFirst(char16_t(static_cast<unsigned char>(key[0])));
-            const bool snake = key.find('_') != std::string_view::npos;
-            table.entries.push_back({key.data(), std::uint32_t(key.size()), snake, first,
-                                     snake ? fieldSizeOf(key) : std::uint32_t(key.size()),
-                                     member.value});
-        }
+        for (dom::key_value_pair member : objectOf(elementOf(object)))
+            table.entries.push_back(
+                    {member.key.data(), std::uint32_t(member.key.size()), member.value});
         return table;
     }
 };
@@ -426,7 +399,7 @@ QJsonValue qjsonOf(const dom::element &e)
     case dom::element_type::DOUBLE:
         return e.get_double().value_unsafe();
     case dom::element_type::STRING:
-        return fromUtf8(e.get_string().value_unsafe());
+        return widenUtf8(e.get_string().value_unsafe());
     case dom::element_type::ARRAY: {
         QJsonArray array;
         for (dom::element child : arrayOf(e))
@@ -436,7 +409,7 @@ QJsonValue qjsonOf(const dom::element &e)
     case dom::element_type::OBJECT: {
         QJsonObject object;
         for (dom::key_value_pair member : objectOf(e))
-            object.insert(fromUtf8(member.key), qjsonOf(member.value));
+            object.insert(widenUtf8(member.key), qjsonOf(member.value));
         return object;
     }
     }
@@ -518,7 +491,7 @@ QString stringOf(const dom::element &e, const Where &path)
     std::string_view text;
     if (e.get_string().get(text))
         mismatch(e, path, "string");
-    return fromUtf8(text);
+    return widenUtf8(text);
 }
 
 bool boolOf(const dom::element &e, const Where &path)
@@ -627,7 +600,7 @@ QDateTime dateOf(const dom::element &e, const Where &path, DateForm form)
         if (auto parsed = parseInternetDate(text, true))
             return *parsed;
         throw DecodeError(Kind::DataCorrupted, path.text(),
-                          QStringLiteral("Cannot parse date: ") + fromUtf8(text));
+                          QStringLiteral("Cannot parse date: ") + widenUtf8(text));
     }
     const double seconds = doubleOf(e, path);
     // Bounded well inside what QDateTime holds, so a hostile number cannot
@@ -654,8 +627,10 @@ Document::~Document()
 void Path::push(const Segment &segment)
 {
     if (m_count == kInline) {
-        // Deep nesting: fold the steps so far into the text.
-        m_base = text();
+        // Deep nesting: the steps so far move into a shared parent, so that
+        // a deep read still builds no text until an error needs it.
+        m_parent = std::make_shared<const Path>(*this);
+        m_base.clear();
         m_count = 0;
     }
     m_segments[m_count++] = segment;
@@ -677,7 +652,7 @@ Path Path::withIndex(std::uint64_t index) const
 
 QString Path::text() const
 {
-    QString out = m_base;
+    QString out = m_parent ? m_parent->text() : m_base;
     for (int i = 0; i < m_count; ++i) {
         const Segment &s = m_segments[i];
         if (s.step == Step::Index) {
@@ -686,7 +661,7 @@ QString Path::text() const
         }
         if (!out.isEmpty())
             out += u'.';
-        const QString key = fromUtf8(std::string_view(s.key, size_t(s.sizeOrIndex)));
+        const QString key = widenUtf8(std::string_view(s.key, size_t(s.sizeOrIndex)));
         // A key matched by its field name is named as it was asked for.
         if (s.step == Step::KeyAsFieldName)
             out += fromSnakeCase(key);
@@ -795,8 +770,12 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
 {
     Pool *pool = Pool::instance();
     auto document = std::make_shared<Document>();
-    static std::atomic<std::uint64_t> serials {0};
-    document->serial = ++serials;
+    // Unique across threads without a shared counter per parse: the high
+    // bits name the thread (taken once per thread), the low ones count.
+    static std::atomic<std::uint64_t> threads {0};
+    thread_local const std::uint64_t thread = ++threads << 40;
+    thread_local std::uint64_t count = 0;
+    document->serial = thread | (++count & ((std::uint64_t(1) << 40) - 1));
     document->dom = pool ? pool->document() : std::make_unique<dom::document>();
     std::unique_ptr<dom::parser> parser = pool ? pool->parser() : std::make_unique<dom::parser>();
     // An empty view may have no data at all; the parser is handed a padded
@@ -848,10 +827,10 @@ Value fromQJson(const QJsonValue &value)
 
 Reader parseObject(QByteArrayView bytes)
 {
-    const Value value = parseValue(bytes);
+    Value value = parseValue(bytes);
     if (!value.isObject())
         throw DecodeError(Kind::TypeMismatch, {}, QStringLiteral("expected object"));
-    return value.toObject();
+    return std::move(value).toObject();
 }
 
 Array parseArray(QByteArrayView bytes)
@@ -926,12 +905,20 @@ QDateTime Value::toDate(DateForm form) const
     return dateOf(elementOf(m_element), m_path, form);
 }
 
-Reader Value::toObject() const
+Reader Value::toObject() const &
 {
     const dom::element e = elementOf(m_element);
     if (!e.is_object())
         mismatch(e, m_path, "object");
     return Reader(m_document, m_element, m_path, m_rule);
+}
+
+Reader Value::toObject() &&
+{
+    const dom::element e = elementOf(m_element);
+    if (!e.is_object())
+        mismatch(e, m_path, "object");
+    return Reader(std::move(m_document), m_element, std::move(m_path), m_rule);
 }
 
 Array Value::toArray() const
@@ -1021,11 +1008,17 @@ Reader::Reader(const Reader &other, QString path)
 {
 }
 
-Reader Reader::withKeyRule(KeyRule rule) const
+Reader Reader::withKeyRule(KeyRule rule) const &
 {
     Reader copy = *this;
     copy.m_rule = rule;
     return copy;
+}
+
+Reader Reader::withKeyRule(KeyRule rule) &&
+{
+    m_rule = rule;
+    return std::move(*this);
 }
 
 namespace {
@@ -1072,7 +1065,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
         std::optional<dom::key_value_pair> match;
         for (dom::key_value_pair member : object) {
             const bool snake = member.key.find('_') != std::string_view::npos;
-            const QString wire = fromUtf8(member.key);
+            const QString wire = widenUtf8(member.key);
             if ((snake ? fromSnakeCase(wire) : wire) != wanted)
                 continue;
             match = member;
@@ -1104,16 +1097,22 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     const MemberTable::Entry *match = nullptr;
     for (const MemberTable::Entry &entry : table.entries) {
         // The first character of a field name is the key's own or its lower
-        // case; its length is known.
-        if (entry.first != first || entry.fieldSize != std::uint32_t(wanted.size()))
+        // case: most keys are told apart by it alone.
+        const char16_t entryFirst =
+                entry.size == 0 ? char16_t(0) : foldedFirst(std::uint8_t(entry.key[0]));
+        if (entryFirst != first)
             continue;
+        // A field name is its key less the inner underscores: a key as long
+        // as the asked name is its own field name, a shorter one none of it.
         const std::string_view wire(entry.key, entry.size);
-        const bool same =
-                entry.snake ? sameFieldName(wire, wanted) : sameKey(wire, wanted, QByteArray());
+        if (wire.size() < size_t(wanted.size()))
+            continue;
+        const bool same = wire.size() == size_t(wanted.size()) ? sameKey(wire, wanted, QByteArray())
+                                                               : sameFieldName(wire, wanted);
         if (!same)
             continue;
         match = &entry;
-        if (entry.snake)
+        if (wire.find('_') != std::string_view::npos)
             break;
     }
     if (!match)
@@ -1327,7 +1326,7 @@ QList<std::pair<QString, Value>> Reader::members() const
 {
     QList<std::pair<QString, Value>> out;
     for (dom::key_value_pair member : objectOf(elementOf(m_element)))
-        out.append({fromUtf8(member.key),
+        out.append({widenUtf8(member.key),
                     Value(m_document, &member.value,
                           m_path.withKey(member.key.data(), std::uint32_t(member.key.size()),
                                          Path::Step::Key),
@@ -1475,6 +1474,11 @@ QString toSnakeCase(QStringView key)
         out += words[i].toString().toLower();
     }
     return out;
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return widenUtf8(text);
 }
 
 QString fromSnakeCase(QStringView key)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace vantor::json {
@@ -64,6 +65,11 @@ QJsonValue fromDate(const QDateTime &time, DateForm form);
 // Field names <-> wire keys. "sessionId" -> "session_id", "msg_count" -> "msgCount".
 QString toSnakeCase(QStringView fieldName);
 QString fromSnakeCase(QStringView key);
+
+// UTF-8 bytes as text. Short ASCII (most keys, ids and names on the wire) is
+// widened in one pass into a string of its exact size; any other text goes
+// through Qt's decoder, which reads invalid bytes as U+FFFD.
+QString fromUtf8(std::string_view text);
 
 // Canonical upper-case UUID text ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F").
 QString uuidString(const QUuid &uuid);
@@ -119,6 +125,8 @@ private:
     };
     void push(const Segment &segment);
 
+    // The steps above the inline ones, for paths deeper than kInline.
+    std::shared_ptr<const Path> m_parent;
     QString m_base;
     std::uint8_t m_count = 0;
     Segment m_segments[kInline];
@@ -171,7 +179,9 @@ public:
     int toInt() const;
     double toDouble() const;
     QDateTime toDate(DateForm form) const;
-    Reader toObject() const;
+    Reader toObject() const &;
+    // The same, taking this value's hold on the document.
+    Reader toObject() &&;
     Array toArray() const;
 
     // The value as Qt's JSON (uint64 beyond int64 as a double), for records
@@ -270,7 +280,8 @@ public:
     QString pathOf(QStringView key) const { return m_path.textWithKey(key); }
     KeyRule keyRule() const { return m_rule; }
     // This object (and what is read from it) with keys matched by `rule`.
-    Reader withKeyRule(KeyRule rule) const;
+    Reader withKeyRule(KeyRule rule) const &;
+    Reader withKeyRule(KeyRule rule) &&;
 
     // Present and not null.
     bool has(QStringView key) const;

@@ -324,6 +324,45 @@ private Q_SLOTS:
         }
     }
 
+    // Paths deeper than the steps a path holds inline: an error at the
+    // bottom names every step, and branches taken below the inline steps
+    // keep their own paths.
+    void pathsOfDeepValues()
+    {
+        QByteArray json;
+        QStringList keys;
+        for (int i = 0; i < 14; ++i) {
+            keys << u"level_"_qs + QString::number(i);
+            json += "{\"level_" + QByteArray::number(i) + "\":";
+        }
+        json += "[{\"x\":1},{\"y\":\"s\"}]" + QByteArray(14, '}');
+        Reader reader = parseObject(json).withKeyRule(KeyRule::FieldNames);
+        // Asked by field name ("level0") down to the array, asked by its
+        // own key: the path names each step as it was asked.
+        QStringList named;
+        for (qsizetype i = 0; i + 1 < keys.size(); ++i) {
+            named << fromSnakeCase(keys[i]);
+            reader = reader.object(named.last());
+        }
+        const Array leaves = reader.array(keys.last());
+        const QString above = named.join(u'.') + u'.' + keys.last();
+        const Reader first = leaves.object(0);
+        const Reader second = leaves.object(1);
+        QCOMPARE(second.string(u"y"), u"s"_qs);
+        try {
+            first.string(u"x");
+            QFAIL("a number read as text");
+        } catch (const DecodeError &e) {
+            QCOMPARE(e.path(), above + u"[0].x"_qs);
+        }
+        try {
+            second.int64(u"y");
+            QFAIL("text read as a number");
+        } catch (const DecodeError &e) {
+            QCOMPARE(e.path(), above + u"[1].y"_qs);
+        }
+    }
+
     // Keys are matched as whole texts: a key past ASCII matches its own UTF-8
     // only, never the bytes of it read one character each; the first of two
     // equal keys answers.

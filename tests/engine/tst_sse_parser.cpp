@@ -140,6 +140,46 @@ private Q_SLOTS:
         QCOMPARE(stream.finish().size(), 0);
     }
 
+    // Names are kept for reuse, within bounds: many distinct names, long
+    // names, names beyond ASCII and invalid bytes all arrive as written, and
+    // an event outlives its stream.
+    void eventNamesAcrossManyAndLongNames()
+    {
+        QList<QString> names;
+        for (int i = 0; i < 400; ++i)
+            names << u"name_"_qs + QString::number(i);
+        names << QString(100, u'n') << u"\u00e9v\u00e9nement"_qs << u"\u4e8b\u4ef6"_qs;
+        QByteArray body;
+        for (int round = 0; round < 2; ++round)
+            for (const QString &name : names)
+                body += "event: " + name.toUtf8() + "\ndata: x\n\n";
+        body += "event: bad\xff\ndata: x\n\n";
+        QList<Event> events;
+        {
+            Stream stream;
+            events = stream.feed(body);
+        }
+        QCOMPARE(events.size(), names.size() * 2 + 1);
+        for (qsizetype i = 0; i < names.size() * 2; ++i)
+            QCOMPARE(events[i].event, names[i % names.size()]);
+        QCOMPARE(events.last().event, u"bad\ufffd"_qs);
+    }
+
+    // A reader that drops ids gets the same events, each without its id.
+    void droppedIdsLeaveTheEventsAsTheyAre()
+    {
+        const QByteArray body = "id: 1\nevent: a\ndata: x\n\nid: 2\nevent: b\ndata: y\ndata: z\n\n";
+        Stream keeping;
+        Stream dropping(Stream::Ids::Drop);
+        QList<Event> kept = keeping.feed(body);
+        const QList<Event> dropped = dropping.feed(body);
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept[1].id, std::optional<QString>(u"2"_qs));
+        for (Event &event : kept)
+            event.id.reset();
+        QCOMPARE(dropped, kept);
+    }
+
     void consumeLineFollowsTheFieldRules()
     {
         vantor::SSEParser::State state;

@@ -3,6 +3,7 @@
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/WindowCoordination.h"
+#include "core/Json.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
 
@@ -139,24 +140,23 @@ QByteArray ShellCommands::instanceMessage(const QStringList &arguments)
 
 void ShellCommands::handleInstanceMessage(const QByteArray &message)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(message, &error);
     QStringList urls;
-    if (document.isObject()) {
-        const QJsonValue ask = document.object().value(QStringLiteral("askVantor"));
-        if (ask.isString()) {
-            Q_EMIT askVantorRequested(ask.toString());
+    try {
+        const json::Reader reader = json::parseObject(message);
+        if (const auto ask = reader.optValue(u"askVantor"); ask && ask->isString()) {
+            Q_EMIT askVantorRequested(ask->toString());
             return;
         }
-        const QJsonValue list = document.object().value(QStringLiteral("urls"));
-        for (const QJsonValue &value : list.toArray()) {
-            if (value.isString())
-                urls.append(value.toString());
+        if (const auto list = reader.optValue(u"urls"); list && list->isArray()) {
+            for (const json::Value &value : list->toArray()) {
+                if (value.isString())
+                    urls.append(value.toString());
+            }
         }
-    } else {
+    } catch (const json::DecodeError &error) {
         qCWarning(lcShell).noquote()
                 << platform::LogLine(u"shell"_qs, u"instance message unreadable"_qs)
-                           .kv(u"error", error.errorString());
+                           .kv(u"error", error.message());
     }
     const QList<QUrl> links = deepLinks(urls);
     if (links.isEmpty()) {

@@ -1,7 +1,6 @@
 #include "computeruse/runtime/PointerHighlightEventGate.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "core/Json.h"
 
 namespace vantor {
 
@@ -51,14 +50,17 @@ PointerHighlightEventGate::decodeKind(const std::optional<QString> &arguments)
 {
     if (!arguments)
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(arguments->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    QString text;
+    try {
+        const std::optional<QString> action =
+                json::parseObject(arguments->toUtf8()).optString(u"action");
+        if (!action)
+            return std::nullopt;
+        text = *action;
+    } catch (const json::DecodeError &) {
+        // Arguments that are not an object, or an action that is not text.
         return std::nullopt;
-    const QJsonValue action = document.object().value(QLatin1String("action"));
-    if (!action.isString())
-        return std::nullopt;
-    const QString text = action.toString();
+    }
     if (text == u"click")
         return PointerHighlightKind::click;
     if (text == u"press")

@@ -517,11 +517,6 @@ QList<SessionMessage> convert(const SessionFile &file, const QDateTime &now, Too
         const std::optional<QDateTime> ts = meta ? meta->timestamp : std::nullopt;
         if (meta && meta->systemInjected.value_or(false))
             continue;
-        if (raw.role == u"user" && (!meta || !meta->systemInjected)) {
-            const auto text = raw.content.displayText();
-            if (text && isEngineNudge(*text))
-                continue;
-        }
         if (raw.role == u"assistant") {
             const QList<ToolUseExtract> extracts = toolUseExtracts(raw.content);
             const auto text = raw.content.displayText();
@@ -543,13 +538,15 @@ QList<SessionMessage> convert(const SessionFile &file, const QDateTime &now, Too
             }
             continue;
         }
+        const auto text = raw.content.displayText();
+        if (raw.role == u"user" && (!meta || !meta->systemInjected) && text && isEngineNudge(*text))
+            continue;
         const QList<ToolResultExtract> resultExtracts = toolResultExtracts(raw.content);
         for (qsizetype e = 0; e < resultExtracts.size(); ++e) {
             const ToolResultExtract &extract = resultExtracts[e];
             results.insert(extract.toolUseId,
                            PendingResult {extract.preview, extract.isError, ts, {j, e}});
         }
-        const auto text = raw.content.displayText();
         if (!text || text->isEmpty())
             continue;
         flush(ts);

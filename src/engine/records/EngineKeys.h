@@ -11,9 +11,9 @@ namespace vantor::engine {
 // one object have the same field name, the snake_case one wins. Nothing is
 // converted or copied: the reader compares each key with the asked field
 // name as it looks it up (json::KeyRule::FieldNames).
-inline json::Reader withFieldNameKeys(const json::Reader &reader)
+inline json::Reader withFieldNameKeys(json::Reader reader)
 {
-    return reader.withKeyRule(json::KeyRule::FieldNames);
+    return std::move(reader).withKeyRule(json::KeyRule::FieldNames);
 }
 
 } // namespace vantor::engine

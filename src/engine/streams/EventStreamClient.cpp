@@ -67,21 +67,12 @@ EventStreamSubscription::~EventStreamSubscription()
 
 std::optional<DaemonEvent> EventStreamSubscription::next()
 {
-    if (m_buffer.empty())
-        return std::nullopt;
-    DaemonEvent event = std::move(m_buffer.front());
-    m_buffer.pop_front();
-    return event;
+    return m_buffer.takeFirst();
 }
 
 QList<DaemonEvent> EventStreamSubscription::takeAll()
 {
-    QList<DaemonEvent> out;
-    out.reserve(qsizetype(m_buffer.size()));
-    for (DaemonEvent &event : m_buffer)
-        out.append(std::move(event));
-    m_buffer.clear();
-    return out;
+    return m_buffer.takeAll();
 }
 
 void EventStreamSubscription::cancel()
@@ -106,13 +97,11 @@ EventStreamSubscription::PushResult EventStreamSubscription::push(DaemonEvent ev
 {
     if (m_ended)
         return {PushOutcome::Terminated, std::nullopt};
-    m_buffer.push_back(std::move(event));
     notifyLater();
-    if (qsizetype(m_buffer.size()) <= kBufferLimit)
+    std::optional<DaemonEvent> evicted = m_buffer.pushEvicting(std::move(event));
+    if (!evicted)
         return {PushOutcome::Enqueued, std::nullopt};
-    PushResult result {PushOutcome::Dropped, std::move(m_buffer.front())};
-    m_buffer.pop_front();
-    return result;
+    return {PushOutcome::Dropped, std::move(evicted)};
 }
 
 void EventStreamSubscription::finish()
@@ -134,7 +123,7 @@ void EventStreamSubscription::notifyLater()
             this,
             [this] {
                 m_notifyQueued = false;
-                if (!m_buffer.empty())
+                if (!m_buffer.isEmpty())
                     Q_EMIT eventsAvailable();
             },
             Qt::QueuedConnection);

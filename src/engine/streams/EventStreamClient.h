@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/streams/DaemonEvent.h"
+#include "engine/streams/EventRing.h"
 #include "engine/streams/SSEParser.h"
 #include "platform/Clock.h"
 
@@ -11,7 +12,6 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,7 +44,7 @@ public:
     QUuid id() const { return m_id; }
 
     // Reading.
-    qsizetype bufferedCount() const { return qsizetype(m_buffer.size()); }
+    qsizetype bufferedCount() const { return m_buffer.size(); }
     std::optional<DaemonEvent> next();
     QList<DaemonEvent> takeAll();
     // The stream was finished (client shut down) or cancelled.
@@ -70,7 +70,7 @@ private:
 
     QUuid m_id;
     QPointer<EventStreamClient> m_client;
-    std::deque<DaemonEvent> m_buffer;
+    EventRing<DaemonEvent> m_buffer {kBufferLimit};
     bool m_ended = false;
     bool m_notifyQueued = false;
 };

@@ -1,8 +1,13 @@
 #include "engine/streams/SSEParser.h"
 
+#include "core/Json.h"
+
 #include <QScopeGuard>
 
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
 
 namespace vantor::SSEParser {
 
@@ -139,7 +144,47 @@ bool hasByteField(QByteArrayView line, const char (&name)[N])
     return line.size() > n && line[n] == ':' && std::memcmp(line.data(), name, size_t(n)) == 0;
 }
 
+// Event names, kept for the life of the process once seen. A stream repeats
+// a handful of names thousands of times, and a string over storage that is
+// never freed is copied and dropped without touching a reference count. The
+// table is bounded: past kMaxNames names, or for a longer name, names are
+// ordinary strings.
+QString internedName(QByteArrayView bytes)
+{
+    constexpr size_t kMaxNames = 256;
+    constexpr qsizetype kMaxNameSize = 64;
+    const QString text = QString::fromUtf8(bytes);
+    if (bytes.size() > kMaxNameSize)
+        return text;
+    static std::mutex lock;
+    static std::deque<std::u16string> storage; // elements never move
+    const std::lock_guard guard(lock);
+    for (const std::u16string &stored : storage) {
+        if (QStringView(stored) == text)
+            return QString::fromRawData(reinterpret_cast<const QChar *>(stored.data()),
+                                        qsizetype(stored.size()));
+    }
+    if (storage.size() == kMaxNames)
+        return text;
+    const std::u16string &stored = storage.emplace_back(
+            reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+    return QString::fromRawData(reinterpret_cast<const QChar *>(stored.data()),
+                                qsizetype(stored.size()));
+}
+
 } // namespace
+
+QString Stream::name(QByteArrayView bytes)
+{
+    for (const auto &[wire, text] : m_names) {
+        if (wire == bytes)
+            return text;
+    }
+    QString text = internedName(bytes);
+    if (m_names.size() < kRecentNames)
+        m_names.emplace_back(bytes.toByteArray(), text);
+    return text;
+}
 
 void Stream::fail()
 {
@@ -218,17 +263,16 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
         break;
     }
     case Field::Event: {
-        const QByteArrayView value = byteFieldValue(line, 5);
-        if (value != m_lastTypeBytes) {
-            m_lastTypeBytes = value.toByteArray();
-            m_lastType = QString::fromUtf8(value);
-        }
-        m_type = m_lastType;
+        m_type = name(byteFieldValue(line, 5));
         break;
     }
-    case Field::Id:
-        m_id = QString::fromUtf8(byteFieldValue(line, 2));
+    case Field::Id: {
+        if (!m_keepIds)
+            break;
+        const QByteArrayView value = byteFieldValue(line, 2);
+        m_id = json::fromUtf8(std::string_view(value.data(), size_t(value.size())));
         break;
+    }
     case Field::Other:
         break;
     }

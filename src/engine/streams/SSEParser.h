@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vantor {
 
@@ -64,6 +66,14 @@ std::optional<Event> dispatch(State &state);
 class Stream
 {
 public:
+    // Whether events keep their ids: a reader that never resumes (a turn's
+    // reply) has no use for them, and each would cost an allocation.
+    enum class Ids { Keep, Drop };
+    explicit Stream(Ids ids = Ids::Keep)
+        : m_keepIds(ids == Ids::Keep)
+    {
+    }
+
     // Appends the events completed by `bytes` to `out`. Throws
     // EventTooLargeError when a line or an event passes the bound; the events
     // completed before it stay in `out`, and the stream takes no more bytes
@@ -108,11 +118,13 @@ private:
     QString m_type;
     QByteArray m_data;
     bool m_hasData = false;
-    // The last event name, reused while the names repeat.
-    QByteArray m_lastTypeBytes;
-    QString m_lastType;
+    // The event names this stream has seen, as they came and as text.
+    static constexpr size_t kRecentNames = 32;
+    QString name(QByteArrayView bytes);
+    std::vector<std::pair<QByteArray, QString>> m_names;
     bool m_atStart = true;
     bool m_failed = false;
+    bool m_keepIds = true;
 };
 
 } // namespace SSEParser

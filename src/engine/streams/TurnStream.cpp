@@ -18,6 +18,7 @@ namespace vantor {
 
 SSEEventStream::SSEEventStream(qsizetype limit)
     : m_limit(limit)
+    , m_buffer(limit)
 {
     Q_ASSERT(limit >= 0);
 }
@@ -32,11 +33,7 @@ SSEEventStream::~SSEEventStream()
 
 std::optional<SSEEvent> SSEEventStream::tryNext()
 {
-    if (m_buffer.empty())
-        return std::nullopt;
-    SSEEvent event = std::move(m_buffer.front());
-    m_buffer.pop_front();
-    return event;
+    return m_buffer.takeFirst();
 }
 
 QCoro::Task<std::optional<SSEEvent>> SSEEventStream::next()
@@ -67,17 +64,15 @@ void SSEEventStream::cancel()
     terminate();
 }
 
-SSEEventStream::PushResult SSEEventStream::push(SSEEvent event)
+SSEEventStream::PushResult SSEEventStream::push(SSEEvent &&event)
 {
     if (m_finished)
         return {PushOutcome::Terminated, std::nullopt};
-    m_buffer.push_back(std::move(event));
     notifyLater();
-    if (qsizetype(m_buffer.size()) <= m_limit)
+    std::optional<SSEEvent> evicted = m_buffer.pushEvicting(std::move(event));
+    if (!evicted)
         return {PushOutcome::Enqueued, std::nullopt};
-    PushResult result {PushOutcome::Dropped, std::move(m_buffer.front())};
-    m_buffer.pop_front();
-    return result;
+    return {PushOutcome::Dropped, std::move(evicted)};
 }
 
 void SSEEventStream::finish(std::exception_ptr error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/streams/EventRing.h"
 #include "engine/streams/SSEParser.h"
 #include "engine/streams/StreamEvent.h"
 
@@ -8,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -44,13 +44,13 @@ public:
     qsizetype limit() const { return m_limit; }
 
     // ---- Consumer.
-    qsizetype bufferedCount() const { return qsizetype(m_buffer.size()); }
+    qsizetype bufferedCount() const { return m_buffer.size(); }
     // The oldest buffered event, if any.
     std::optional<SSEEvent> tryNext();
     // The producer finished (events may still be buffered).
     bool isFinished() const { return m_finished; }
     // Finished and every event read.
-    bool atEnd() const { return m_finished && m_buffer.empty(); }
+    bool atEnd() const { return m_finished && m_buffer.isEmpty(); }
     // Why the stream ended; null for a normal end (or while it runs).
     std::exception_ptr error() const { return m_error; }
     // The next event; nothing once the stream ended normally; throws the
@@ -61,7 +61,7 @@ public:
     void cancel();
 
     // ---- Producer.
-    PushResult push(SSEEvent event);
+    PushResult push(SSEEvent &&event);
     // Ends the stream, normally or with `error`; later calls do nothing.
     void finish(std::exception_ptr error = {});
     // Runs once, when the stream ends for any reason (finish, cancel, drop).
@@ -76,7 +76,7 @@ private:
     void terminate();
 
     qsizetype m_limit;
-    std::deque<SSEEvent> m_buffer;
+    EventRing<SSEEvent> m_buffer;
     bool m_finished = false;
     bool m_cancelled = false;
     bool m_notifyQueued = false;
@@ -138,7 +138,7 @@ private:
     std::shared_ptr<TurnCancelState> m_cancelState;
     QPointer<SSEEventStream> m_stream;
     qsizetype m_limit = 0;
-    SSEParser::Stream m_parser;
+    SSEParser::Stream m_parser {SSEParser::Stream::Ids::Drop};
     bool m_headSignalled = false;
     bool m_started = false;
     bool m_done = false;
