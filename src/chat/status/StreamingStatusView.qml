@@ -190,8 +190,8 @@ Item {
             }
 
             // 5. The research plan.
-            MonospacedProposal {
-                objectName: "MonospacedProposal"
+            Preformatted {
+                objectName: "Preformatted"
                 visible: root.current.showsPlanCard === true
                 width: rows.width
                 plan: root.current.plan ?? ({})

@@ -1,7 +1,7 @@
 // The task inspector's records: open decisions, unique sources and the
 // task's context.
 #include "chat/ChatModelFixture.h"
-#include "chat/inspector/Tally.h"
+#include "chat/inspector/Facts.h"
 
 #include <QTest>
 
@@ -36,7 +36,7 @@ QStringList decisionIDs(const QList<TaskInspectorDecision> &decisions)
 
 } // namespace
 
-class TestTally : public QObject
+class TestFacts : public QObject
 {
     Q_OBJECT
 
@@ -126,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTally)
-#include "tst_tally.moc"
+QTEST_GUILESS_MAIN(TestFacts)
+#include "tst_facts.moc"
