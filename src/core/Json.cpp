@@ -109,6 +109,29 @@ dom::element elementOf(const unsigned char *storage)
     return e;
 }
 
+// Asks the processor to start loading the first key of `e`, when it is an
+// object, ahead of its reading: arrays are read in order, and an object's
+// keys lie in the document's string buffer, away from the element itself.
+void prefetchKeys(const dom::element &e)
+{
+    struct Ref
+    {
+        const dom::document *document;
+        size_t index;
+    };
+    static_assert(sizeof(Ref) == sizeof(dom::element));
+    Ref ref;
+    std::memcpy(static_cast<void *>(&ref), static_cast<const void *>(&e), sizeof ref);
+    const std::uint64_t start = ref.document->tape[ref.index];
+    if ((start >> 56) != '{')
+        return;
+    const std::uint64_t key = ref.document->tape[ref.index + 1];
+    if ((key >> 56) != '"')
+        return;
+    __builtin_prefetch(ref.document->string_buf.get()
+                       + (key & simdjson::internal::JSON_VALUE_MASK));
+}
+
 // The object / array of an element already known to be one.
 dom::object objectOf(const dom::element &e)
 {
@@ -334,6 +357,31 @@ bool sameFieldName(std::string_view wire, QStringView field)
 char16_t foldedFirst(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// Whether the document's key `wire` answers the field name `wanted` (whose
+// first character, folded, is `first`) under KeyRule::FieldNames.
+bool answersFieldName(std::string_view wire, QStringView wanted, char16_t first)
+{
+    // The first character of a field name is the key's own or its lower
+    // case: most keys are told apart by it alone.
+    const char16_t wireFirst = wire.empty() ? char16_t(0) : foldedFirst(std::uint8_t(wire[0]));
+    if (wireFirst != first)
+        return false;
+    // A field name is its key less the inner underscores: a key as long as
+    // the asked name is its own field name, a shorter one none of it.
+    if (wire.size() < size_t(wanted.size()))
+        return false;
+    return wire.size() == size_t(wanted.size()) ? sameKey(wire, wanted, QByteArray())
+                                                : sameFieldName(wire, wanted);
+}
+
+// How the path step of a key found by its field name reads.
+Path::Step fieldNameStep(std::string_view wire, QStringView asked, bool askedSnake)
+{
+    if (sameKey(wire, asked, QByteArray()))
+        return Path::Step::Key;
+    return askedSnake ? Path::Step::KeyAsSnakeCase : Path::Step::KeyAsFieldName;
 }
 
 // The members of one object, read from the document once, when the object is
@@ -968,6 +1016,8 @@ Value Array::at(qsizetype index) const
     m_cursor.index = at;
     std::memcpy(m_cursor.iterator, static_cast<const void *>(&it), sizeof it);
     const dom::element e = *it;
+    if (auto next = it; ++next != array.end())
+        prefetchKeys(*next);
     return Value(m_document, &e, m_path.withIndex(quint64(index)), m_rule);
 }
 
@@ -1096,20 +1146,8 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     const char16_t first = wanted.isEmpty() ? char16_t(0) : foldedFirst(wanted.front().unicode());
     const MemberTable::Entry *match = nullptr;
     for (const MemberTable::Entry &entry : table.entries) {
-        // The first character of a field name is the key's own or its lower
-        // case: most keys are told apart by it alone.
-        const char16_t entryFirst =
-                entry.size == 0 ? char16_t(0) : foldedFirst(std::uint8_t(entry.key[0]));
-        if (entryFirst != first)
-            continue;
-        // A field name is its key less the inner underscores: a key as long
-        // as the asked name is its own field name, a shorter one none of it.
         const std::string_view wire(entry.key, entry.size);
-        if (wire.size() < size_t(wanted.size()))
-            continue;
-        const bool same = wire.size() == size_t(wanted.size()) ? sameKey(wire, wanted, QByteArray())
-                                                               : sameFieldName(wire, wanted);
-        if (!same)
+        if (!answersFieldName(wire, wanted, first))
             continue;
         match = &entry;
         if (wire.find('_') != std::string_view::npos)
@@ -1118,10 +1156,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     if (!match)
         return std::nullopt;
     const std::string_view wire(match->key, match->size);
-    Path::Step step = Path::Step::Key;
-    if (!sameKey(wire, key, QByteArray()))
-        step = askedSnake ? Path::Step::KeyAsSnakeCase : Path::Step::KeyAsFieldName;
-    return makeMember(match->value, wire, step);
+    return makeMember(match->value, wire, fieldNameStep(wire, key, askedSnake));
 }
 
 } // namespace
@@ -1164,6 +1199,175 @@ auto readOptional(const std::optional<Found> &found, const Path &path, Read &&re
 }
 
 } // namespace
+
+// --- Fields --------------------------------------------------------------------------
+
+Keys::Keys(std::initializer_list<QStringView> keys)
+{
+    if (keys.size() > size_t(Fields::kMaxKeys))
+        qFatal("json::Keys: more than %d keys", Fields::kMaxKeys);
+    for (const QStringView asked : keys) {
+        Key key;
+        key.asked = asked;
+        bool ascii = true;
+        for (const QChar c : asked) {
+            ascii &= c.unicode() < 0x80;
+            key.askedSnake |= c.unicode() == u'_';
+        }
+        key.first = asked.isEmpty() ? char16_t(0) : asked.front().unicode();
+        key.fieldName = asked.toString();
+        if (ascii && key.askedSnake) {
+            char16_t converted[kKeyCapacity];
+            const int size =
+                    fieldNameInto(asked.utf16(), int(asked.size()), converted, kKeyCapacity);
+            if (size >= 0)
+                key.fieldName = QString(reinterpret_cast<const QChar *>(converted), size);
+            else
+                m_oneFast = false;
+        }
+        m_oneFast &= ascii;
+        key.foldedFirst = key.fieldName.isEmpty() ? char16_t(0)
+                                                  : foldedFirst(key.fieldName.front().unicode());
+        m_keys.push_back(std::move(key));
+    }
+}
+
+Fields::Fields(const Reader &object, const Keys &keys)
+    : m_object(object)
+    , m_keys(keys)
+{
+    const int n = int(keys.m_keys.size());
+    const auto keep = [this](int k, const dom::element &value, std::string_view wire,
+                             Path::Step step) {
+        Member &member = m_members[k];
+        std::memcpy(member.value, static_cast<const void *>(&value), sizeof member.value);
+        member.key = wire.data();
+        member.size = std::uint32_t(wire.size());
+        member.step = step;
+        m_present |= 1u << k;
+    };
+    const Document *document = object.m_document.get();
+    if (!document || !keys.m_oneFast) {
+        for (int k = 0; k < n; ++k)
+            if (const auto found =
+                        findIn(object.m_element, object.m_rule, document, keys.m_keys[k].asked))
+                keep(k, found->value, std::string_view(found->key, found->size), found->step);
+        return;
+    }
+    // The same choice as a search per key: with exact keys the first match;
+    // by field name the first match with "_", else the last match.
+    const bool exact = object.m_rule == KeyRule::Exact;
+    const std::uint32_t all = n == 32 ? ~0u : (1u << n) - 1;
+    std::uint32_t settled = 0;
+    for (dom::key_value_pair member : objectOf(elementOf(object.m_element))) {
+        const std::string_view wire = member.key;
+        for (int k = 0; k < n; ++k) {
+            if (settled & (1u << k))
+                continue;
+            const Keys::Key &key = keys.m_keys[k];
+            if (exact) {
+                if (wire.size() != size_t(key.asked.size())
+                    || !sameAsciiKey(wire.data(), key.asked.utf16(), std::uint32_t(wire.size())))
+                    continue;
+                keep(k, member.value, wire, Path::Step::Key);
+                settled |= 1u << k;
+                continue;
+            }
+            if (!answersFieldName(wire, key.fieldName, key.foldedFirst))
+                continue;
+            keep(k, member.value, wire, fieldNameStep(wire, key.asked, key.askedSnake));
+            if (wire.find('_') != std::string_view::npos)
+                settled |= 1u << k;
+        }
+        if (settled == all)
+            break;
+    }
+}
+
+const Fields::Member *Fields::member(int k) const
+{
+    return (m_present >> k) & 1u ? &m_members[k] : nullptr;
+}
+
+namespace {
+
+template<typename Member>
+std::optional<Found> foundOf(const Member *member)
+{
+    if (!member)
+        return std::nullopt;
+    return Found {elementOf(member->value), member->key, member->size, member->step};
+}
+
+} // namespace
+
+std::optional<Value> Fields::optional(int k) const
+{
+    const Member *found = member(k);
+    if (!found || elementOf(found->value).is_null())
+        return std::nullopt;
+    return Value(m_object.m_document, found->value,
+                 m_object.m_path.withKey(found->key, found->size, found->step), m_object.m_rule);
+}
+
+QString Fields::string(int k) const
+{
+    return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked, stringOf);
+}
+
+std::optional<QString> Fields::optString(int k) const
+{
+    return readOptional(foundOf(member(k)), m_object.m_path, stringOf);
+}
+
+std::optional<bool> Fields::optBool(int k) const
+{
+    return readOptional(foundOf(member(k)), m_object.m_path, boolOf);
+}
+
+std::optional<qint64> Fields::optInt64(int k) const
+{
+    return readOptional(foundOf(member(k)), m_object.m_path, int64Of);
+}
+
+std::optional<QDateTime> Fields::optEngineDate(int k) const
+{
+    return readOptional(foundOf(member(k)), m_object.m_path,
+                        [](const dom::element &e, const Where &where) {
+                            return dateOf(e, where, DateForm::InternetDate);
+                        });
+}
+
+Value Fields::value(int k) const
+{
+    const QStringView key = m_keys.m_keys[k].asked;
+    const Member *found = member(k);
+    if (!found)
+        throw DecodeError(Kind::KeyNotFound, m_object.pathOf(key),
+                          QStringLiteral("no value for key \"%1\"").arg(key));
+    std::optional<Value> v = optional(k);
+    if (!v)
+        throw DecodeError(Kind::ValueNotFound, m_object.pathOf(key),
+                          QStringLiteral("null for key \"%1\"").arg(key));
+    return std::move(*v);
+}
+
+std::optional<Value> Fields::optValue(int k) const
+{
+    return optional(k);
+}
+
+std::optional<Reader> Fields::optObject(int k) const
+{
+    std::optional<Value> v = optional(k);
+    return v ? std::optional(std::move(*v).toObject()) : std::nullopt;
+}
+
+std::optional<Array> Fields::optArray(int k) const
+{
+    const std::optional<Value> v = optional(k);
+    return v ? std::optional(v->toArray()) : std::nullopt;
+}
 
 Value Reader::required(QStringView key) const
 {

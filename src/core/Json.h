@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vantor::json {
 
@@ -89,6 +91,7 @@ enum class KeyRule {
 class Reader;
 class Array;
 class Value;
+class Fields;
 Value parseValue(QByteArrayView bytes);
 
 namespace detail {
@@ -143,6 +146,7 @@ protected:
     friend class json::Reader;
     friend class json::Array;
     friend class json::Value;
+    friend class json::Fields;
 
     std::shared_ptr<const Document> m_document;
     alignas(8) unsigned char m_element[16] {};
@@ -195,6 +199,7 @@ private:
     using Node::Node;
     friend class Reader;
     friend class Array;
+    friend class Fields;
     friend Value parseValue(QByteArrayView bytes);
 };
 
@@ -344,12 +349,75 @@ private:
     using Node::Node;
     friend class Value;
     friend class Array;
+    friend class Fields;
     friend Reader parseObject(QByteArrayView bytes);
 
     // The member for `key`, or nothing; `stepOut` tells how its path step reads.
     std::optional<Value> find(QStringView key) const;
     Value required(QStringView key) const;
     std::optional<Value> optional(QStringView key) const;
+};
+
+// The keys a decoder asks of many objects of one kind, prepared once: keep
+// them in a static. At most Fields::kMaxKeys literals.
+class Keys
+{
+public:
+    Keys(std::initializer_list<QStringView> keys);
+
+private:
+    friend class Fields;
+    struct Key
+    {
+        QStringView asked;
+        // What the key answers under KeyRule::FieldNames: its field name.
+        QString fieldName;
+        char16_t first = 0;
+        char16_t foldedFirst = 0;
+        bool askedSnake = false;
+    };
+    std::vector<Key> m_keys;
+    // Every key is ASCII and short enough to be matched in the one pass.
+    bool m_oneFast = true;
+};
+
+// One object's members for a set of Keys, found in one pass over the object
+// instead of one search per key: for decoders that ask each of many objects
+// for many keys, most of them absent. Matching, conversions and errors are
+// the Reader's own; `k` is the key's position in the Keys.
+class Fields
+{
+public:
+    static constexpr int kMaxKeys = 16;
+
+    // `object` and `keys` outlive the Fields.
+    Fields(const Reader &object, const Keys &keys);
+
+    QString string(int k) const;
+    std::optional<QString> optString(int k) const;
+    std::optional<bool> optBool(int k) const;
+    std::optional<qint64> optInt64(int k) const;
+    std::optional<QDateTime> optEngineDate(int k) const;
+    Value value(int k) const;
+    std::optional<Value> optValue(int k) const;
+    std::optional<Reader> optObject(int k) const;
+    std::optional<Array> optArray(int k) const;
+
+private:
+    struct Member
+    {
+        alignas(8) unsigned char value[16];
+        const char *key;
+        std::uint32_t size;
+        detail::Path::Step step;
+    };
+    const Member *member(int k) const;
+    std::optional<Value> optional(int k) const;
+
+    const Reader &m_object;
+    const Keys &m_keys;
+    std::uint32_t m_present = 0;
+    Member m_members[kMaxKeys];
 };
 
 template<typename T, typename Decode>

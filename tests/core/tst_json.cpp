@@ -378,6 +378,89 @@ private Q_SLOTS:
         QVERIFY(!engine.has(u"Cafe"));
     }
 
+    // Several keys read through one pass over an object answer exactly as
+    // the reader's own lookups do: the same member under either key rule
+    // (repeated keys, snake_case against field names, keys beyond ASCII),
+    // the same values, and the same errors with the same paths.
+    void fieldsReadAsTheReaderDoes()
+    {
+        const QByteArray objects[] = {
+                R"({"tool_use_id":"a","toolUseId":"b","type":"t"})",
+                R"({"toolUseId":"b","tool_use_id":"a","TOOL_USE_ID":"c"})",
+                R"({"ToolUseId":"c","toolUseID":"d","a":3,"a":4,"text":5})",
+                R"({"type":null,"text":[1],"a":{"b":1},"_a":1,"A":2})",
+                "{\"caf\xc3\xa9\":\"x\",\"cafe\":\"y\",\"missing_\":\"z\"}",
+                R"({})",
+        };
+        static const Keys ascii {u"toolUseId", u"tool_use_id", u"type",      u"text",
+                                 u"a",         u"missing",     u"ToolUseId", u"cafe"};
+        static const Keys beyondAscii {u"toolUseId", u"caf\u00e9", u"a", u"type", u"missing"};
+        struct Asked
+        {
+            const Keys &keys;
+            QList<QStringView> names;
+        };
+        const Asked asked[] = {
+                {ascii,
+                 {u"toolUseId", u"tool_use_id", u"type", u"text", u"a", u"missing", u"ToolUseId",
+                  u"cafe"}},
+                {beyondAscii, {u"toolUseId", u"caf\u00e9", u"a", u"type", u"missing"}},
+        };
+        // What one read gives: its value as JSON, or its error.
+        const auto outcome = [](const auto &read) -> QString {
+            try {
+                return read();
+            } catch (const DecodeError &e) {
+                return u"error %1 at %2: %3"_qs.arg(int(e.kind())).arg(e.path(), e.detail());
+            }
+        };
+        for (const QByteArray &json : objects) {
+            const Reader root = parseObject(QByteArray(R"({"items":[)" + json + "]}"));
+            for (const KeyRule rule : {KeyRule::Exact, KeyRule::FieldNames}) {
+                const Reader reader = root.withKeyRule(rule).array(u"items").object(0);
+                for (const Asked &set : asked) {
+                    const Fields fields(reader, set.keys);
+                    for (int k = 0; k < set.names.size(); ++k) {
+                        const QStringView key = set.names[k];
+                        const QString where = QString::fromUtf8(json) + u" rule "
+                                + QString::number(int(rule)) + u" key " + key;
+                        const auto value = [](const std::optional<Value> &v) {
+                            return v ? QString::fromUtf8(v->rawJson()) + u" at " + v->path()
+                                     : u"absent"_qs;
+                        };
+                        QCOMPARE(outcome([&] { return value(fields.optValue(k)); }),
+                                 outcome([&] { return value(reader.optValue(key)); }));
+                        QVERIFY2(outcome([&] { return fields.string(k); })
+                                         == outcome([&] { return reader.string(key); }),
+                                 qPrintable(where));
+                        QVERIFY2(outcome([&] { return fields.optString(k).value_or(u"-"_qs); })
+                                         == outcome([&] {
+                                                return reader.optString(key).value_or(u"-"_qs);
+                                            }),
+                                 qPrintable(where));
+                        QVERIFY2(outcome([&] { return value(fields.value(k)); })
+                                         == outcome([&] { return value(reader.value(key)); }),
+                                 qPrintable(where));
+                        QVERIFY2(outcome([&] {
+                                     const auto o = fields.optObject(k);
+                                     return o ? o->path() + QString::number(o->size()) : u"-"_qs;
+                                 }) == outcome([&] {
+                                     const auto o = reader.optObject(key);
+                                     return o ? o->path() + QString::number(o->size()) : u"-"_qs;
+                                 }),
+                                 qPrintable(where));
+                        QVERIFY2(outcome([&] {
+                                     return QString::number(fields.optInt64(k).value_or(-1));
+                                 }) == outcome([&] {
+                                     return QString::number(reader.optInt64(key).value_or(-1));
+                                 }),
+                                 qPrintable(where));
+                    }
+                }
+            }
+        }
+    }
+
     void optionalsAreLeftOutWhenAbsent()
     {
         QJsonObject o;

@@ -21,9 +21,8 @@ using json::DecodeError;
 
 // A tool result's "content" reduced to one text; with `keep` false only
 // checked, and nothing is returned.
-std::optional<QString> readResultText(const json::Reader &reader, bool keep = true)
+std::optional<QString> readResultText(const std::optional<json::Value> &value, bool keep = true)
 {
-    const std::optional<json::Value> value = reader.optValue(u"content");
     if (!value)
         return std::nullopt;
     if (value->isString())
@@ -55,13 +54,21 @@ enum class Detail { Full, Outline };
 
 ContentBlock readBlock(const json::Reader &reader, Detail detail)
 {
+    // clang-format off
+    enum Key { Type, Text, Name, Id, Input, ToolUseId, Content, IsError, Source, FilePath,
+               FileName, ByteSize };
+    // clang-format on
+    static const json::Keys keys {u"type",   u"text",      u"name",     u"id",
+                                  u"input",  u"toolUseId", u"content",  u"isError",
+                                  u"source", u"filePath",  u"filename", u"byteSize"};
+    const json::Fields fields(reader, keys);
     const bool full = detail == Detail::Full;
     ContentBlock block;
-    block.type = reader.string(u"type");
-    block.text = reader.optString(u"text");
-    block.name = reader.optString(u"name");
-    block.id = reader.optString(u"id");
-    if (const auto input = reader.optObject(u"input")) {
+    block.type = fields.string(Type);
+    block.text = fields.optString(Text);
+    block.name = fields.optString(Name);
+    block.id = fields.optString(Id);
+    if (const auto input = fields.optObject(Input)) {
         if (full) {
             QMap<QString, QString> values;
             for (const auto &[key, value] : input->members())
@@ -70,10 +77,10 @@ ContentBlock readBlock(const json::Reader &reader, Detail detail)
             block.inputArgs = std::move(values);
         }
     }
-    block.toolUseId = reader.optString(u"toolUseId");
-    block.resultText = readResultText(reader, full);
-    block.isError = reader.optBool(u"isError");
-    if (const auto source = reader.optObject(u"source")) {
+    block.toolUseId = fields.optString(ToolUseId);
+    block.resultText = readResultText(fields.optValue(Content), full);
+    block.isError = fields.optBool(IsError);
+    if (const auto source = fields.optObject(Source)) {
         block.source = ContentBlock::ImageSource {source->string(u"type"),
                                                   source->optString(u"mediaType"), std::nullopt};
         if (full)
@@ -81,17 +88,20 @@ ContentBlock readBlock(const json::Reader &reader, Detail detail)
         else
             checkOptString(*source, u"data");
     }
-    block.filePath = reader.optString(u"filePath");
-    block.filename = reader.optString(u"filename");
-    block.byteSize = reader.optInt64(u"byteSize");
+    block.filePath = fields.optString(FilePath);
+    block.filename = fields.optString(FileName);
+    block.byteSize = fields.optInt64(ByteSize);
     return block;
 }
 
 RawMessage readMessage(const json::Reader &message, Detail detail)
 {
+    enum Key { Role, Content };
+    static const json::Keys keys {u"role", u"content"};
+    const json::Fields fields(message, keys);
     RawMessage raw;
-    raw.role = message.string(u"role");
-    const json::Value content = message.value(u"content");
+    raw.role = fields.string(Role);
+    const json::Value content = fields.value(Content);
     if (content.isString()) {
         raw.content = RawContent {content.toString()};
     } else {
@@ -107,10 +117,13 @@ RawMessage readMessage(const json::Reader &message, Detail detail)
 
 MessageMeta readMeta(const json::Reader &reader)
 {
+    enum Key { Timestamp, SystemInjected, Annotations };
+    static const json::Keys keys {u"timestamp", u"systemInjected", u"conversationAnnotations"};
+    const json::Fields fields(reader, keys);
     MessageMeta meta;
-    meta.timestamp = reader.optEngineDate(u"timestamp");
-    meta.systemInjected = reader.optBool(u"systemInjected");
-    if (const auto annotations = reader.optArray(u"conversationAnnotations"))
+    meta.timestamp = fields.optEngineDate(Timestamp);
+    meta.systemInjected = fields.optBool(SystemInjected);
+    if (const auto annotations = fields.optArray(Annotations))
         meta.conversationAnnotations =
                 annotations->objects<ConversationAnnotation>(&ConversationAnnotation::read);
     return meta;
@@ -297,7 +310,10 @@ std::optional<QString> RawContent::displayText() const
         for (const ContentBlock &block : *list) {
             if (block.type != u"text" || !block.text || isAttachmentText(*block.text))
                 continue;
-            joined = joined.value_or(QString()) + *block.text;
+            if (joined)
+                *joined += *block.text;
+            else
+                joined = *block.text; // shared, not copied
         }
         return joined;
     }
@@ -393,7 +409,7 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes)
                 continue;
             const json::Reader whole = outline.m_messages.object(i).array(u"content").object(b);
             auto &kept = std::get<QList<ContentBlock>>(outline.m_file.messages[i].content.value);
-            kept[b].resultText = readResultText(whole);
+            kept[b].resultText = readResultText(whole.optValue(u"content"));
         }
     }
     return outline;

@@ -100,9 +100,23 @@ struct PendingResult
 };
 
 // For a transcript converted from a file outline: where the details of each
-// tool entry come from, by tool block id (call, then result; a result origin
-// of -1 when the call has none).
-using ToolOrigins = QHash<QString, QList<std::pair<ExtractOrigin, ExtractOrigin>>>;
+// tool entry come from (call, then result; a result origin of -1 when the
+// call has none), block by block in transcript order.
+using ToolOrigins = QList<QList<std::pair<ExtractOrigin, ExtractOrigin>>>;
+
+const QString toolBlockIdPrefix = QStringLiteral("session-toolblock-");
+
+// The origins of the block with `id`, converted from the same file.
+const QList<std::pair<ExtractOrigin, ExtractOrigin>> &originsOf(const ToolOrigins &origins,
+                                                                const QString &id)
+{
+    static const QList<std::pair<ExtractOrigin, ExtractOrigin>> none;
+    bool ok = false;
+    const qsizetype number = QStringView(id).mid(toolBlockIdPrefix.size()).toLongLong(&ok);
+    if (!ok || !id.startsWith(toolBlockIdPrefix) || number < 1 || number > origins.size())
+        return none;
+    return origins[number - 1];
+}
 
 std::optional<double> toolCallElapsed(const PendingCall &call, const PendingResult *result)
 {
@@ -154,7 +168,7 @@ void fillDetails(QList<SessionMessage> &messages, const SessionFileOutline &outl
     QList<qsizetype> needed;
     for (const SessionMessage &message : std::as_const(messages)) {
         if (message.toolBlock) {
-            for (const auto &[call, result] : origins.value(message.toolBlock->id)) {
+            for (const auto &[call, result] : originsOf(origins, message.toolBlock->id)) {
                 needed.append(call.rawIndex);
                 if (result.rawIndex >= 0)
                     needed.append(result.rawIndex);
@@ -166,7 +180,7 @@ void fillDetails(QList<SessionMessage> &messages, const SessionFileOutline &outl
     const QHash<qsizetype, RawMessage> raw = outline.messages(needed);
     for (SessionMessage &message : messages) {
         if (message.toolBlock) {
-            const auto entries = origins.value(message.toolBlock->id);
+            const auto &entries = originsOf(origins, message.toolBlock->id);
             for (qsizetype k = 0; k < entries.size() && k < message.toolBlock->tools.size(); ++k) {
                 const auto &[call, result] = entries[k];
                 ToolEntrySnapshot &entry = message.toolBlock->tools[k];
@@ -489,9 +503,9 @@ QList<SessionMessage> convert(const SessionFile &file, const QDateTime &now, Too
             block.tools.append(std::move(entry));
         }
         ++blockCounter;
-        block.id = QStringLiteral("session-toolblock-") + QString::number(blockCounter);
+        block.id = toolBlockIdPrefix + QString::number(blockCounter);
         if (origins) {
-            auto &entries = (*origins)[block.id];
+            auto &entries = origins->emplaceBack();
             for (const PendingCall &call : std::as_const(calls)) {
                 const auto found = results.constFind(call.extract.id);
                 entries.append({call.origin,
