@@ -211,25 +211,35 @@ QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const Q
     return out;
 }
 
+void DeliverableAnchors::addReply(const QString &content, qint64 rawIndex)
+{
+    const QString trimmed = content.trimmed();
+    if (trimmed.isEmpty() || trimmed == u"[cancelled before response]")
+        return;
+    m_reply = rawIndex;
+    m_replyText.clear();
+}
+
+void DeliverableAnchors::addToolBlock(const ToolBlockSnapshot &block)
+{
+    if (m_reply && m_replyText.isNull())
+        m_replyText = QString::number(*m_reply);
+    const QString &value = m_reply ? m_replyText : block.id;
+    for (const ToolEntrySnapshot &entry : block.tools)
+        if (entry.toolUseId)
+            m_anchors.insert(*entry.toolUseId, value);
+}
+
 QHash<QString, QString> buildDeliverableAnchors(const QList<SessionMessage> &messages)
 {
-    QHash<QString, QString> anchors;
-    std::optional<QString> current;
+    DeliverableAnchors anchors;
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
-        const SessionMessage &message = *it;
-        if (message.role == u"assistant" && !message.toolBlock && message.rawIndex) {
-            const QString trimmed = message.content.trimmed();
-            if (!trimmed.isEmpty() && trimmed != u"[cancelled before response]")
-                current = QString::number(*message.rawIndex);
-        }
-        if (message.toolBlock) {
-            const QString value = current.value_or(message.toolBlock->id);
-            for (const ToolEntrySnapshot &entry : message.toolBlock->tools)
-                if (entry.toolUseId)
-                    anchors.insert(*entry.toolUseId, value);
-        }
+        if (it->toolBlock)
+            anchors.addToolBlock(*it->toolBlock);
+        else if (it->role == u"assistant" && it->rawIndex)
+            anchors.addReply(it->content, *it->rawIndex);
     }
-    return anchors;
+    return anchors.take();
 }
 
 } // namespace vantor

@@ -71,4 +71,22 @@ QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const Q
 // the id of the call's own tool block when no reply follows it.
 QHash<QString, QString> buildDeliverableAnchors(const QList<SessionMessage> &messages);
 
+// The same map built from a transcript's messages handed over newest first:
+// assistant replies (not tool blocks) and tool blocks; other messages are
+// left out.
+class DeliverableAnchors
+{
+public:
+    void addReply(const QString &content, qint64 rawIndex);
+    void addToolBlock(const ToolBlockSnapshot &block);
+    QHash<QString, QString> take() { return std::move(m_anchors); }
+
+private:
+    QHash<QString, QString> m_anchors;
+    // The raw index of the reply the calls seen next belong to, and its text
+    // once one of them needed it.
+    std::optional<qint64> m_reply;
+    QString m_replyText;
+};
+
 } // namespace vantor

@@ -99,24 +99,9 @@ struct PendingResult
     ExtractOrigin origin;
 };
 
-// For a transcript converted from a file outline: where the details of each
-// tool entry come from (call, then result; a result origin of -1 when the
-// call has none), block by block in transcript order.
-using ToolOrigins = QList<QList<std::pair<ExtractOrigin, ExtractOrigin>>>;
-
-const QString toolBlockIdPrefix = QStringLiteral("session-toolblock-");
-
-// The origins of the block with `id`, converted from the same file.
-const QList<std::pair<ExtractOrigin, ExtractOrigin>> &originsOf(const ToolOrigins &origins,
-                                                                const QString &id)
-{
-    static const QList<std::pair<ExtractOrigin, ExtractOrigin>> none;
-    bool ok = false;
-    const qsizetype number = QStringView(id).mid(toolBlockIdPrefix.size()).toLongLong(&ok);
-    if (!ok || !id.startsWith(toolBlockIdPrefix) || number < 1 || number > origins.size())
-        return none;
-    return origins[number - 1];
-}
+// Where the details of each entry of a tool block come from: call, then
+// result (a result origin of -1 when the call has none).
+using ToolOrigins = QList<std::pair<ExtractOrigin, ExtractOrigin>>;
 
 std::optional<double> toolCallElapsed(const PendingCall &call, const PendingResult *result)
 {
@@ -128,47 +113,225 @@ std::optional<double> toolCallElapsed(const PendingCall &call, const PendingResu
     return double(ms) / 1000.0;
 }
 
-// Merged where they are: the list is compacted in place, since the messages
-// are large to move.
-QList<SessionMessage> mergeAssistantTexts(QList<SessionMessage> messages)
+// A transcript converted from a file's raw messages, in order: engine-injected
+// messages and nudges left out, tool calls grouped with their results into
+// tool blocks, consecutive assistant texts merged. The count, the window and
+// the anchors of a long session need every message, while only the window is
+// shown: messages are kept in a compact form and built on request.
+class Transcript
 {
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        SessionMessage &m = messages[i];
-        if (kept > 0) {
-            SessionMessage &last = messages[kept - 1];
-            if (last.role == m.role && m.role == u"assistant" && !last.toolBlock && !m.toolBlock) {
-                last.content = last.content + QStringLiteral("\n\n") + m.content;
-                if (m.timestamp)
-                    last.timestamp = m.timestamp;
-                if (m.rawIndex)
-                    last.rawIndexEnd = m.rawIndex;
-                if (!last.attachments)
-                    last.attachments = m.attachments;
-                last.conversationAnnotations.reset();
-                continue;
-            }
-        }
-        if (kept != i)
-            messages[kept] = std::move(m);
-        ++kept;
-    }
-    messages.resize(kept);
-    return messages;
+public:
+    // With `outline` the file is an outline: attachments are left out and
+    // where each tool entry's details sit is recorded instead.
+    Transcript(const SessionFile &file, QDateTime now, bool outline);
+
+    qsizetype size() const { return m_entries.size(); }
+    SessionMessage message(qsizetype position) const;
+    // transcriptAnchorID of the message at `position`.
+    QString anchorID(qsizetype position) const;
+    // Where the details of the message's tool entries come from (outline only).
+    const ToolOrigins &origins(qsizetype position) const;
+    QHash<QString, QString> deliverableAnchors() const;
+
+private:
+    struct Entry
+    {
+        QString content;
+        std::optional<QDateTime> timestamp;
+        // Raw indices of the first and last raw message; -1 for a tool block.
+        qint64 rawIndex = -1;
+        qint64 rawIndexEnd = -1;
+        // Position in m_blocks, for a tool block.
+        qsizetype block = -1;
+        // A user message: position of its meta, if it has one, and its attachments.
+        qsizetype meta = -1;
+        std::optional<QList<Attachment>> attachments;
+        bool user = false;
+    };
+
+    void add(qsizetype j);
+    void flush(const std::optional<QDateTime> &endCandidate);
+
+    const SessionFile &m_file;
+    const QDateTime m_now;
+    const bool m_outline;
+    QList<Entry> m_entries;
+    QList<ToolBlockSnapshot> m_blocks;
+    QList<ToolOrigins> m_origins;
+    // The tool group being gathered.
+    QList<PendingCall> m_calls;
+    QHash<QString, PendingResult> m_results;
+    std::optional<QDateTime> m_groupStart;
+};
+
+Transcript::Transcript(const SessionFile &file, QDateTime now, bool outline)
+    : m_file(file)
+    , m_now(std::move(now))
+    , m_outline(outline)
+{
+    m_entries.reserve(file.messages.size());
+    for (qsizetype j = 0; j < file.messages.size(); ++j)
+        add(j);
+    flush(std::nullopt);
 }
 
-QList<SessionMessage> convert(const SessionFile &file, const QDateTime &now, ToolOrigins *origins);
+void Transcript::flush(const std::optional<QDateTime> &endCandidate)
+{
+    if (m_calls.isEmpty())
+        return;
+    ToolBlockSnapshot block;
+    ToolOrigins origins;
+    for (qsizetype k = 0; k < m_calls.size(); ++k) {
+        const PendingCall &call = m_calls[k];
+        const auto found = m_results.constFind(call.extract.id);
+        const PendingResult *result = found == m_results.constEnd() ? nullptr : &*found;
+        ToolEntrySnapshot entry;
+        entry.id = call.extract.id + u'#' + QString::number(k);
+        entry.name = call.extract.name;
+        entry.status = !result    ? ToolRunStatus::running
+                : result->isError ? ToolRunStatus::denied
+                                  : ToolRunStatus::completed;
+        entry.elapsed = toolCallElapsed(call, result);
+        entry.isError = result && result->isError;
+        entry.args = call.extract.argsSummary;
+        entry.preview = result ? result->preview : std::nullopt;
+        entry.toolUseId = call.extract.id;
+        block.tools.append(std::move(entry));
+        if (m_outline)
+            origins.append({call.origin, result ? result->origin : ExtractOrigin()});
+    }
+    block.id = QStringLiteral("session-toolblock-") + QString::number(m_blocks.size() + 1);
+    block.startedAt = m_groupStart.value_or(m_now);
+    block.endedAt = endCandidate ? endCandidate : m_groupStart;
+    Entry &entry = m_entries.emplaceBack();
+    entry.timestamp = m_groupStart;
+    entry.block = m_blocks.size();
+    m_blocks.append(std::move(block));
+    m_origins.append(std::move(origins));
+    m_calls.clear();
+    m_results.clear();
+    m_groupStart.reset();
+}
+
+void Transcript::add(qsizetype j)
+{
+    const RawMessage &raw = m_file.messages[j];
+    const qsizetype metaCount = m_file.messageMeta ? m_file.messageMeta->size() : 0;
+    const MessageMeta *meta = j < metaCount ? &m_file.messageMeta->at(j) : nullptr;
+    const std::optional<QDateTime> ts = meta ? meta->timestamp : std::nullopt;
+    if (meta && meta->systemInjected.value_or(false))
+        return;
+    if (raw.role == u"assistant") {
+        const QList<ToolUseExtract> extracts = toolUseExtracts(raw.content);
+        const auto text = raw.content.displayText();
+        if (text && !text->isEmpty()) {
+            flush(ts);
+            Entry *last = m_entries.isEmpty() ? nullptr : &m_entries.last();
+            if (last && !last->user && last->block < 0) {
+                // Consecutive assistant texts are one message.
+                last->content = last->content + QStringLiteral("\n\n") + *text;
+                if (ts)
+                    last->timestamp = ts;
+                last->rawIndexEnd = j;
+            } else {
+                Entry &entry = m_entries.emplaceBack();
+                entry.content = *text;
+                entry.timestamp = ts;
+                entry.rawIndex = j;
+            }
+        }
+        for (qsizetype e = 0; e < extracts.size(); ++e) {
+            const ToolUseExtract &extract = extracts[e];
+            if (extract.name == u"set_work_plan")
+                continue;
+            if (!m_groupStart)
+                m_groupStart = ts;
+            m_calls.append(PendingCall {extract, ts, {j, e}});
+        }
+        return;
+    }
+    const auto text = raw.content.displayText();
+    if (raw.role == u"user" && (!meta || !meta->systemInjected) && text && isEngineNudge(*text))
+        return;
+    const QList<ToolResultExtract> resultExtracts = toolResultExtracts(raw.content);
+    for (qsizetype e = 0; e < resultExtracts.size(); ++e) {
+        const ToolResultExtract &extract = resultExtracts[e];
+        m_results.insert(extract.toolUseId,
+                         PendingResult {extract.preview, extract.isError, ts, {j, e}});
+    }
+    if (!text || text->isEmpty())
+        return;
+    flush(ts);
+    Entry &entry = m_entries.emplaceBack();
+    entry.user = true;
+    entry.content = *text;
+    entry.timestamp = ts;
+    entry.rawIndex = j;
+    entry.meta = meta ? j : -1;
+    if (!m_outline)
+        entry.attachments = raw.content.attachments();
+}
+
+SessionMessage Transcript::message(qsizetype position) const
+{
+    const Entry &entry = m_entries[position];
+    SessionMessage message;
+    message.role = entry.user ? QStringLiteral("user") : QStringLiteral("assistant");
+    message.timestamp = entry.timestamp;
+    if (entry.block >= 0) {
+        message.toolBlock = m_blocks[entry.block];
+        return message;
+    }
+    message.content = entry.content;
+    message.rawIndex = entry.rawIndex;
+    if (entry.rawIndexEnd >= 0)
+        message.rawIndexEnd = entry.rawIndexEnd;
+    message.attachments = entry.attachments;
+    if (entry.meta >= 0)
+        message.conversationAnnotations =
+                m_file.messageMeta->at(entry.meta).conversationAnnotations;
+    return message;
+}
+
+QString Transcript::anchorID(qsizetype position) const
+{
+    const Entry &entry = m_entries[position];
+    if (entry.block >= 0)
+        return m_blocks[entry.block].id;
+    return QString::number(entry.rawIndexEnd >= 0 ? entry.rawIndexEnd : entry.rawIndex);
+}
+
+const ToolOrigins &Transcript::origins(qsizetype position) const
+{
+    static const ToolOrigins none;
+    const qsizetype block = m_entries[position].block;
+    return block >= 0 && block < m_origins.size() ? m_origins[block] : none;
+}
+
+QHash<QString, QString> Transcript::deliverableAnchors() const
+{
+    DeliverableAnchors anchors;
+    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
+        if (it->block >= 0)
+            anchors.addToolBlock(m_blocks[it->block]);
+        else if (!it->user)
+            anchors.addReply(it->content, it->rawIndex);
+    }
+    return anchors.take();
+}
 
 // Fills the details that a transcript converted from the outline leaves out
-// (attachments, tool arguments and result previews) into `messages`, from the
-// fully decoded raw messages they came from.
-void fillDetails(QList<SessionMessage> &messages, const SessionFileOutline &outline,
-                 const ToolOrigins &origins)
+// (attachments, tool arguments and result previews) into `messages`, the
+// transcript's messages from `start` on, from the fully decoded raw messages
+// they came from.
+void fillDetails(QList<SessionMessage> &messages, qsizetype start,
+                 const SessionFileOutline &outline, const Transcript &transcript)
 {
     QList<qsizetype> needed;
-    for (const SessionMessage &message : std::as_const(messages)) {
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const SessionMessage &message = messages[i];
         if (message.toolBlock) {
-            for (const auto &[call, result] : originsOf(origins, message.toolBlock->id)) {
+            for (const auto &[call, result] : transcript.origins(start + i)) {
                 needed.append(call.rawIndex);
                 if (result.rawIndex >= 0)
                     needed.append(result.rawIndex);
@@ -178,9 +341,10 @@ void fillDetails(QList<SessionMessage> &messages, const SessionFileOutline &outl
         }
     }
     const QHash<qsizetype, RawMessage> raw = outline.messages(needed);
-    for (SessionMessage &message : messages) {
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        SessionMessage &message = messages[i];
         if (message.toolBlock) {
-            const auto &entries = originsOf(origins, message.toolBlock->id);
+            const ToolOrigins &entries = transcript.origins(start + i);
             for (qsizetype k = 0; k < entries.size() && k < message.toolBlock->tools.size(); ++k) {
                 const auto &[call, result] = entries[k];
                 ToolEntrySnapshot &entry = message.toolBlock->tools[k];
@@ -196,6 +360,39 @@ void fillDetails(QList<SessionMessage> &messages, const SessionFileOutline &outl
             message.attachments = raw.value(*message.rawIndex).content.attachments();
         }
     }
+}
+
+// [start, end) of `window` in a transcript of `count` messages whose anchor
+// ids `anchorAt` gives.
+template<typename AnchorAt>
+std::pair<qsizetype, qsizetype> windowOf(qsizetype count, AnchorAt &&anchorAt,
+                                         const SessionHistory::WindowArguments &window)
+{
+    const qint64 n = count;
+    qint64 start = 0;
+    qint64 end = n;
+    const auto anchorStart = [&]() -> qint64 {
+        for (qsizetype i = 0; i < count; ++i)
+            if (anchorAt(i) == *window.anchorID)
+                return std::min<qint64>(i, end);
+        return end;
+    };
+    if (!window.fromIndex) {
+        end = std::max<qint64>(0, n - std::max<qint64>(0, window.excludingNewest));
+        if (window.anchorID)
+            start = anchorStart();
+        else
+            start = window.limit >= 1 ? std::max<qint64>(0, end - window.limit) : 0;
+    } else {
+        end = n;
+        if (window.anchorID)
+            start = anchorStart();
+        else
+            start = std::min<qint64>(n, std::max<qint64>(0, *window.fromIndex));
+    }
+    if (start > end)
+        start = end;
+    return {qsizetype(start), qsizetype(end)};
 }
 
 SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFileFingerprint &first,
@@ -220,15 +417,17 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     // The whole transcript's outline gives the count, the window and the
     // anchors; only the window is completed from the file.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    ToolOrigins origins;
-    const QList<SessionMessage> transcript = convert(file, now, &origins);
+    const Transcript transcript(file, now, true);
     result.totalCount = transcript.size();
-    const auto [start, end] = transcriptWindow(transcript, window);
-    result.messages = transcript.mid(start, end - start);
-    fillDetails(result.messages, outline, origins);
+    const auto [start, end] = windowOf(
+            transcript.size(), [&](qsizetype i) { return transcript.anchorID(i); }, window);
+    result.messages.reserve(end - start);
+    for (qsizetype i = start; i < end; ++i)
+        result.messages.append(transcript.message(i));
+    fillDetails(result.messages, start, outline, transcript);
     if (window.includeDeliverables) {
         result.deliverables = reloadedDeliverables(file, now);
-        result.deliverableAnchors = buildDeliverableAnchors(transcript);
+        result.deliverableAnchors = transcript.deliverableAnchors();
     }
     return result;
 }
@@ -465,120 +664,13 @@ SessionHistory::loadDeliverables(const QString &sessionID,
 
 QList<SessionMessage> convertTranscript(const SessionFile &file, const QDateTime &now)
 {
-    return convert(file, now, nullptr);
-}
-
-namespace {
-
-// The conversion; with `origins` the file is an outline: attachments are left
-// out and where each tool entry's details sit is recorded instead.
-QList<SessionMessage> convert(const SessionFile &file, const QDateTime &now, ToolOrigins *origins)
-{
+    const Transcript transcript(file, now, false);
     QList<SessionMessage> out;
-    out.reserve(file.messages.size());
-    QList<PendingCall> calls;
-    QHash<QString, PendingResult> results;
-    std::optional<QDateTime> groupStart;
-    int blockCounter = 0;
-
-    const auto flush = [&](const std::optional<QDateTime> &endCandidate) {
-        if (calls.isEmpty())
-            return;
-        ToolBlockSnapshot block;
-        for (qsizetype k = 0; k < calls.size(); ++k) {
-            const PendingCall &call = calls[k];
-            const auto found = results.constFind(call.extract.id);
-            const PendingResult *result = found == results.constEnd() ? nullptr : &*found;
-            ToolEntrySnapshot entry;
-            entry.id = call.extract.id + u'#' + QString::number(k);
-            entry.name = call.extract.name;
-            entry.status = !result    ? ToolRunStatus::running
-                    : result->isError ? ToolRunStatus::denied
-                                      : ToolRunStatus::completed;
-            entry.elapsed = toolCallElapsed(call, result);
-            entry.isError = result && result->isError;
-            entry.args = call.extract.argsSummary;
-            entry.preview = result ? result->preview : std::nullopt;
-            entry.toolUseId = call.extract.id;
-            block.tools.append(std::move(entry));
-        }
-        ++blockCounter;
-        block.id = toolBlockIdPrefix + QString::number(blockCounter);
-        if (origins) {
-            auto &entries = origins->emplaceBack();
-            for (const PendingCall &call : std::as_const(calls)) {
-                const auto found = results.constFind(call.extract.id);
-                entries.append({call.origin,
-                                found == results.constEnd() ? ExtractOrigin() : found->origin});
-            }
-        }
-        block.startedAt = groupStart.value_or(now);
-        block.endedAt = endCandidate ? endCandidate : groupStart;
-        // Built in place: a message is large to move.
-        SessionMessage &message = out.emplaceBack();
-        message.role = QStringLiteral("assistant");
-        message.timestamp = groupStart;
-        message.toolBlock = std::move(block);
-        calls.clear();
-        results.clear();
-        groupStart.reset();
-    };
-
-    const qsizetype metaCount = file.messageMeta ? file.messageMeta->size() : 0;
-    for (qsizetype j = 0; j < file.messages.size(); ++j) {
-        const RawMessage &raw = file.messages[j];
-        const MessageMeta *meta = j < metaCount ? &file.messageMeta->at(j) : nullptr;
-        const std::optional<QDateTime> ts = meta ? meta->timestamp : std::nullopt;
-        if (meta && meta->systemInjected.value_or(false))
-            continue;
-        if (raw.role == u"assistant") {
-            const QList<ToolUseExtract> extracts = toolUseExtracts(raw.content);
-            const auto text = raw.content.displayText();
-            if (text && !text->isEmpty()) {
-                flush(ts);
-                SessionMessage &message = out.emplaceBack();
-                message.role = QStringLiteral("assistant");
-                message.content = *text;
-                message.timestamp = ts;
-                message.rawIndex = j;
-            }
-            for (qsizetype e = 0; e < extracts.size(); ++e) {
-                const ToolUseExtract &extract = extracts[e];
-                if (extract.name == u"set_work_plan")
-                    continue;
-                if (!groupStart)
-                    groupStart = ts;
-                calls.append(PendingCall {extract, ts, {j, e}});
-            }
-            continue;
-        }
-        const auto text = raw.content.displayText();
-        if (raw.role == u"user" && (!meta || !meta->systemInjected) && text && isEngineNudge(*text))
-            continue;
-        const QList<ToolResultExtract> resultExtracts = toolResultExtracts(raw.content);
-        for (qsizetype e = 0; e < resultExtracts.size(); ++e) {
-            const ToolResultExtract &extract = resultExtracts[e];
-            results.insert(extract.toolUseId,
-                           PendingResult {extract.preview, extract.isError, ts, {j, e}});
-        }
-        if (!text || text->isEmpty())
-            continue;
-        flush(ts);
-        SessionMessage &message = out.emplaceBack();
-        message.role = QStringLiteral("user");
-        message.content = *text;
-        message.timestamp = ts;
-        message.rawIndex = j;
-        if (!origins)
-            message.attachments = raw.content.attachments();
-        if (meta)
-            message.conversationAnnotations = meta->conversationAnnotations;
-    }
-    flush(std::nullopt);
-    return mergeAssistantTexts(std::move(out));
+    out.reserve(transcript.size());
+    for (qsizetype i = 0; i < transcript.size(); ++i)
+        out.append(transcript.message(i));
+    return out;
 }
-
-} // namespace
 
 QString transcriptAnchorID(const SessionMessage &message, qsizetype position)
 {
@@ -594,31 +686,9 @@ QString transcriptAnchorID(const SessionMessage &message, qsizetype position)
 std::pair<qsizetype, qsizetype> transcriptWindow(const QList<SessionMessage> &transcript,
                                                  const SessionHistory::WindowArguments &window)
 {
-    const qint64 n = transcript.size();
-    qint64 start = 0;
-    qint64 end = n;
-    const auto anchorStart = [&]() -> qint64 {
-        for (qsizetype i = 0; i < transcript.size(); ++i)
-            if (transcriptAnchorID(transcript[i], i) == *window.anchorID)
-                return std::min<qint64>(i, end);
-        return end;
-    };
-    if (!window.fromIndex) {
-        end = std::max<qint64>(0, n - std::max<qint64>(0, window.excludingNewest));
-        if (window.anchorID)
-            start = anchorStart();
-        else
-            start = window.limit >= 1 ? std::max<qint64>(0, end - window.limit) : 0;
-    } else {
-        end = n;
-        if (window.anchorID)
-            start = anchorStart();
-        else
-            start = std::min<qint64>(n, std::max<qint64>(0, *window.fromIndex));
-    }
-    if (start > end)
-        start = end;
-    return {qsizetype(start), qsizetype(end)};
+    return windowOf(
+            transcript.size(), [&](qsizetype i) { return transcriptAnchorID(transcript[i], i); },
+            window);
 }
 
 } // namespace vantor
