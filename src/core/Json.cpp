@@ -534,6 +534,17 @@ double doubleOf(const dom::element &e, const Where &path)
     }
 }
 
+// Whether `ascii` (ASCII only) and the UTF-8 `text` are the same text.
+bool equalsAscii(QStringView ascii, std::string_view text)
+{
+    if (size_t(ascii.size()) != text.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (ascii[qsizetype(i)].unicode() != static_cast<unsigned char>(text[i]))
+            return false;
+    return true;
+}
+
 QString stringOf(const dom::element &e, const Where &path)
 {
     std::string_view text;
@@ -1313,6 +1324,20 @@ std::optional<Value> Fields::optional(int k) const
 QString Fields::string(int k) const
 {
     return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked, stringOf);
+}
+
+QString Fields::string(int k, std::span<const QString> known) const
+{
+    return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked,
+                        [known](const dom::element &e, const Where &where) {
+                            std::string_view text;
+                            if (e.get_string().get(text))
+                                mismatch(e, where, "string");
+                            for (const QString &candidate : known)
+                                if (equalsAscii(candidate, text))
+                                    return candidate;
+                            return widenUtf8(text);
+                        });
 }
 
 std::optional<QString> Fields::optString(int k) const

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -394,6 +395,10 @@ public:
     Fields(const Reader &object, const Keys &keys);
 
     QString string(int k) const;
+    // As string(k), but a value equal to one of `known` (ASCII texts) is
+    // that string itself: for values from a small set, such as kinds, which
+    // many objects share.
+    QString string(int k, std::span<const QString> known) const;
     std::optional<QString> optString(int k) const;
     std::optional<bool> optBool(int k) const;
     std::optional<qint64> optInt64(int k) const;

@@ -90,6 +90,8 @@ void TestSessionHistoryFile::refusedFiles_data()
     QTest::newRow("object message_meta") << u"meta-object"_qs << u"messageMeta"_qs;
     QTest::newRow("missing title") << u"missing-title"_qs << u"title"_qs;
     QTest::newRow("missing role") << u"missing-role"_qs << u"messages[0].role"_qs;
+    // The messages come before their meta in the file, and so do their faults.
+    QTest::newRow("message and meta") << u"message-and-meta"_qs << u"messages[1].role"_qs;
     QTest::newRow("block without type")
             << u"block-without-type"_qs << u"messages[0].content[0].type"_qs;
     QTest::newRow("image source without type")
@@ -107,16 +109,22 @@ void TestSessionHistoryFile::refusedFiles()
 {
     QFETCH(QString, fixture);
     QFETCH(QString, expected);
+    QString message;
     try {
         SessionFile::decode(readFixture(u"invalid"_qs, fixture));
         QFAIL("the file was accepted");
     } catch (const json::DecodeError &error) {
-        QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+        message = error.message();
+        QVERIFY2(message.contains(expected), qPrintable(message));
     }
     // The transcript load fails the same way: no partial transcript.
     const SessionHistory history(fixtures + u"/invalid"_qs);
-    QVERIFY_THROWS_EXCEPTION(json::DecodeError,
-                             history.loadMessagesBlocking(fixture, std::nullopt, {}));
+    try {
+        history.loadMessagesBlocking(fixture, std::nullopt, {});
+        QFAIL("the transcript was loaded");
+    } catch (const json::DecodeError &error) {
+        QCOMPARE(error.message(), message);
+    }
     QVERIFY(history.loadDeliverables(fixture, std::nullopt).isEmpty());
 }
 

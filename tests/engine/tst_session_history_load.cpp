@@ -74,6 +74,8 @@ private slots:
     void pendingToolsStatusesAndEnd();
     void pendingToolsWithoutTimes();
     void earlyResultIsMatchedLater();
+    void resultsOfLargeAndSmallGroups_data();
+    void resultsOfLargeAndSmallGroups();
     void attachmentsOfKeptMessages();
     void windows_data();
     void windows();
@@ -207,6 +209,60 @@ void TestSessionHistoryLoad::earlyResultIsMatchedLater()
     const ToolEntrySnapshot &entry = result.messages[1].toolBlock->tools.first();
     QCOMPARE(entry.status, ToolRunStatus::completed);
     QCOMPARE(entry.preview, std::optional<QString>(u"late answer"_qs));
+}
+
+void TestSessionHistoryLoad::resultsOfLargeAndSmallGroups_data()
+{
+    QTest::addColumn<int>("calls");
+    QTest::newRow("small group") << 3;
+    QTest::newRow("large group") << 40;
+}
+
+// Results come in any order; for an id answered twice the later answer
+// counts; a call without an answer still runs.
+void TestSessionHistoryLoad::resultsOfLargeAndSmallGroups()
+{
+    QFETCH(int, calls);
+    QStringList uses;
+    for (int i = 0; i < calls; ++i)
+        uses.append(QStringLiteral(R"({"type":"tool_use","id":"c%1","name":"bash","input":{}})")
+                            .arg(i));
+    const auto result = [](int i, bool isError) {
+        return QStringLiteral(R"({"type":"tool_result","tool_use_id":"c%1","content":"r%1",)"
+                              R"("is_error":%2})")
+                .arg(i)
+                .arg(isError ? u"true"_qs : u"false"_qs);
+    };
+    QStringList results {result(1, true)};
+    for (int i = calls - 1; i >= 1; --i)
+        results.append(result(i, true));
+    results.append(result(1, false));
+    const QString file = QStringLiteral(R"({"id":"s","title":"t","messages":[)"
+                                        R"({"role":"user","content":"go"},)"
+                                        R"({"role":"assistant","content":[%1]},)"
+                                        R"({"role":"user","content":[%2]}]})")
+                                 .arg(uses.join(u','), results.join(u','));
+    QTemporaryDir home;
+    QVERIFY(QDir().mkpath(home.filePath(u"sessions"_qs)));
+    QFile out(home.filePath(u"sessions/group.json"_qs));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file.toUtf8());
+    out.close();
+
+    const auto loaded =
+            SessionHistory(home.path()).loadMessagesBlocking(u"group"_qs, std::nullopt, {});
+    QCOMPARE(loaded.messages.size(), 2);
+    const QList<ToolEntrySnapshot> &tools = loaded.messages[1].toolBlock->tools;
+    QCOMPARE(tools.size(), calls);
+    for (int i = 0; i < calls; ++i) {
+        QCOMPARE(tools[i].id, u"c"_qs + QString::number(i) + u'#' + QString::number(i));
+        const ToolRunStatus expected = i == 0 ? ToolRunStatus::running
+                : i == 1                      ? ToolRunStatus::completed
+                                              : ToolRunStatus::denied;
+        QCOMPARE(tools[i].status, expected);
+        QCOMPARE(tools[i].preview,
+                 i == 0 ? std::nullopt : std::optional(u"r"_qs + QString::number(i)));
+    }
 }
 
 void TestSessionHistoryLoad::attachmentsOfKeptMessages()

@@ -175,38 +175,45 @@ QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const Q
                 if (block.type == u"tool_use" && block.name == u"present_deliverable" && block.id)
                     callIDs.insert(*block.id);
     }
+    QList<ContentBlock> results;
+    if (!callIDs.isEmpty())
+        for (const RawMessage &message : file.messages)
+            if (const QList<ContentBlock> *blocks = message.content.blocks())
+                for (const ContentBlock &block : *blocks)
+                    if (block.type == u"tool_result" && block.toolUseId
+                        && callIDs.contains(*block.toolUseId))
+                        results.append(block);
+    return reloadedDeliverables(results, file, now);
+}
+
+QList<ReloadedDeliverable> reloadedDeliverables(const QList<ContentBlock> &results,
+                                                const SessionFile &file, const QDateTime &now)
+{
     QList<ReloadedDeliverable> out;
-    if (callIDs.isEmpty())
+    if (results.isEmpty())
         return out;
     const QDateTime timestamp = file.updatedAt.value_or(file.createdAt.value_or(now));
     QSet<QString> taken;
-    for (const RawMessage &message : file.messages) {
-        const QList<ContentBlock> *blocks = message.content.blocks();
-        if (!blocks)
+    for (const ContentBlock &block : results) {
+        if (!block.toolUseId || !block.resultText || block.isError.value_or(false))
             continue;
-        for (const ContentBlock &block : *blocks) {
-            if (block.type != u"tool_result" || !block.toolUseId || !block.resultText)
-                continue;
-            if (block.isError.value_or(false) || !callIDs.contains(*block.toolUseId))
-                continue;
-            const auto parsed = deliverableFromResult(*block.resultText);
-            if (!parsed || taken.contains(parsed->id))
-                continue;
-            taken.insert(parsed->id);
-            SessionResource resource;
-            resource.id = parsed->id;
-            const QString mime = parsed->mime.value_or(QString());
-            resource.kind = mime.startsWith(u"image/") ? SessionResource::Kind::image
-                                                       : SessionResource::Kind::file;
-            resource.source = SessionResource::Source::deliverable;
-            resource.url = QUrl::fromLocalFile(QFileInfo(parsed->path).absoluteFilePath())
-                                   .toString(QUrl::FullyEncoded);
-            resource.filePath = parsed->path;
-            resource.mimeType = parsed->mime;
-            resource.title = parsed->title.value_or(parsed->filename);
-            resource.timestamp = timestamp;
-            out.append(ReloadedDeliverable {std::move(resource), *block.toolUseId});
-        }
+        const auto parsed = deliverableFromResult(*block.resultText);
+        if (!parsed || taken.contains(parsed->id))
+            continue;
+        taken.insert(parsed->id);
+        SessionResource resource;
+        resource.id = parsed->id;
+        const QString mime = parsed->mime.value_or(QString());
+        resource.kind = mime.startsWith(u"image/") ? SessionResource::Kind::image
+                                                   : SessionResource::Kind::file;
+        resource.source = SessionResource::Source::deliverable;
+        resource.url = QUrl::fromLocalFile(QFileInfo(parsed->path).absoluteFilePath())
+                               .toString(QUrl::FullyEncoded);
+        resource.filePath = parsed->path;
+        resource.mimeType = parsed->mime;
+        resource.title = parsed->title.value_or(parsed->filename);
+        resource.timestamp = timestamp;
+        out.append(ReloadedDeliverable {std::move(resource), *block.toolUseId});
     }
     return out;
 }
@@ -220,14 +227,21 @@ void DeliverableAnchors::addReply(const QString &content, qint64 rawIndex)
     m_replyText.clear();
 }
 
+QString DeliverableAnchors::toolBlockAnchor(const std::function<QString()> &blockID)
+{
+    if (!m_reply)
+        return blockID();
+    if (m_replyText.isNull())
+        m_replyText = QString::number(*m_reply);
+    return m_replyText;
+}
+
 void DeliverableAnchors::addToolBlock(const ToolBlockSnapshot &block)
 {
-    if (m_reply && m_replyText.isNull())
-        m_replyText = QString::number(*m_reply);
-    const QString &value = m_reply ? m_replyText : block.id;
+    const QString anchor = toolBlockAnchor([&] { return block.id; });
     for (const ToolEntrySnapshot &entry : block.tools)
         if (entry.toolUseId)
-            m_anchors.insert(*entry.toolUseId, value);
+            addToolUse(*entry.toolUseId, anchor);
 }
 
 QHash<QString, QString> buildDeliverableAnchors(const QList<SessionMessage> &messages)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace vantor {
@@ -66,6 +67,10 @@ QString oneLineSummary(const QString &text);
 // The deliverables of a file, in the order of their results; the first result
 // that delivers an id wins. `now` stamps them when the file carries no date.
 QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const QDateTime &now);
+// The same from the results of the file's "present_deliverable" calls alone,
+// in file order; `file` gives only the dates.
+QList<ReloadedDeliverable> reloadedDeliverables(const QList<ContentBlock> &results,
+                                                const SessionFile &file, const QDateTime &now);
 
 // Tool-use id -> the raw index of the assistant reply the call belongs to, or
 // the id of the call's own tool block when no reply follows it.
@@ -79,6 +84,14 @@ class DeliverableAnchors
 public:
     void addReply(const QString &content, qint64 rawIndex);
     void addToolBlock(const ToolBlockSnapshot &block);
+    // The same by parts, for a block not built: what its calls anchor to
+    // (`blockID()` is asked only when no reply follows the block), then
+    // each call.
+    QString toolBlockAnchor(const std::function<QString()> &blockID);
+    void addToolUse(const QString &toolUseId, const QString &anchor)
+    {
+        m_anchors.insert(toolUseId, anchor);
+    }
     QHash<QString, QString> take() { return std::move(m_anchors); }
 
 private:

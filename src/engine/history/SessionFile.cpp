@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
 
 namespace vantor {
 
@@ -52,7 +53,14 @@ void checkOptString(const json::Reader &reader, QStringView key)
 
 enum class Detail { Full, Outline };
 
-ContentBlock readBlock(const json::Reader &reader, Detail detail)
+// The kinds of blocks and the roles: shared by every block and message that has them.
+const QString knownBlockTypes[] = {QStringLiteral("text"), QStringLiteral("tool_use"),
+                                   QStringLiteral("tool_result"), QStringLiteral("image"),
+                                   QStringLiteral("file_ref")};
+const QString knownRoles[] = {QStringLiteral("user"), QStringLiteral("assistant")};
+
+// Reads into `block`, a new one, where it is kept: blocks are large.
+void readBlock(const json::Reader &reader, Detail detail, ContentBlock &block)
 {
     // clang-format off
     enum Key { Type, Text, Name, Id, Input, ToolUseId, Content, IsError, Source, FilePath,
@@ -63,8 +71,7 @@ ContentBlock readBlock(const json::Reader &reader, Detail detail)
                                   u"source", u"filePath",  u"filename", u"byteSize"};
     const json::Fields fields(reader, keys);
     const bool full = detail == Detail::Full;
-    ContentBlock block;
-    block.type = fields.string(Type);
+    block.type = fields.string(Type, knownBlockTypes);
     block.text = fields.optString(Text);
     block.name = fields.optString(Name);
     block.id = fields.optString(Id);
@@ -91,7 +98,6 @@ ContentBlock readBlock(const json::Reader &reader, Detail detail)
     block.filePath = fields.optString(FilePath);
     block.filename = fields.optString(FileName);
     block.byteSize = fields.optInt64(ByteSize);
-    return block;
 }
 
 RawMessage readMessage(const json::Reader &message, Detail detail)
@@ -100,7 +106,7 @@ RawMessage readMessage(const json::Reader &message, Detail detail)
     static const json::Keys keys {u"role", u"content"};
     const json::Fields fields(message, keys);
     RawMessage raw;
-    raw.role = fields.string(Role);
+    raw.role = fields.string(Role, knownRoles);
     const json::Value content = fields.value(Content);
     if (content.isString()) {
         raw.content = RawContent {content.toString()};
@@ -109,7 +115,7 @@ RawMessage readMessage(const json::Reader &message, Detail detail)
         QList<ContentBlock> list;
         list.reserve(blocks.size());
         for (qsizetype i = 0; i < blocks.size(); ++i)
-            list.append(readBlock(blocks.object(i), detail));
+            readBlock(blocks.object(i), detail, list.emplaceBack());
         raw.content = RawContent {std::move(list)};
     }
     return raw;
@@ -230,12 +236,16 @@ json::Reader camelCaseKeys(const json::Reader &object)
 
 ContentBlock ContentBlock::read(const json::Reader &reader)
 {
-    return readBlock(reader, Detail::Full);
+    ContentBlock block;
+    readBlock(reader, Detail::Full, block);
+    return block;
 }
 
 ContentBlock ContentBlock::readOutline(const json::Reader &reader)
 {
-    return readBlock(reader, Detail::Outline);
+    ContentBlock block;
+    readBlock(reader, Detail::Outline, block);
+    return block;
 }
 
 std::optional<Attachment> ContentBlock::attachment() const
@@ -355,9 +365,12 @@ std::optional<QList<Attachment>> RawContent::attachments() const
 
 namespace {
 
-// The file's members with its messages read at `detail`; the parsed messages
-// are handed back for later reads.
-SessionFile decodeFile(QByteArray bytes, Detail detail, json::Array *messagesOut = nullptr)
+// The file's members but its messages: each message, read at `detail`, goes
+// to `each(index, count, message, meta)` in file order; the parsed messages are
+// handed back for later reads.
+template<typename Each>
+SessionFile decodeFile(QByteArray bytes, Detail detail, Each &&each,
+                       json::Array *messagesOut = nullptr)
 {
     const json::Reader reader = camelCaseKeys(json::parseObjectInPlace(bytes));
     bytes = QByteArray();
@@ -365,11 +378,24 @@ SessionFile decodeFile(QByteArray bytes, Detail detail, json::Array *messagesOut
     file.id = reader.string(u"id");
     file.title = reader.string(u"title");
     const json::Array messages = reader.array(u"messages");
-    file.messages.reserve(messages.size());
-    for (qsizetype i = 0; i < messages.size(); ++i)
-        file.messages.append(readMessage(messages.object(i), detail));
-    if (const auto meta = reader.optArray(u"messageMeta"))
-        file.messageMeta = meta->objects<MessageMeta>(&readMeta);
+    // The meta is read first, so that each message meets its own; a fault in
+    // it is still reported after one in the messages, as they come in the file.
+    std::exception_ptr metaError;
+    try {
+        if (const auto meta = reader.optArray(u"messageMeta"))
+            file.messageMeta = meta->objects<MessageMeta>(&readMeta);
+    } catch (const json::DecodeError &) {
+        metaError = std::current_exception();
+    }
+    const qsizetype metaCount = file.messageMeta ? file.messageMeta->size() : 0;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        RawMessage message = readMessage(messages.object(i), detail);
+        if (!metaError)
+            each(i, messages.size(), std::move(message),
+                 i < metaCount ? &file.messageMeta->at(i) : nullptr);
+    }
+    if (metaError)
+        std::rethrow_exception(metaError);
     file.createdAt = reader.optEngineDate(u"createdAt");
     file.updatedAt = reader.optEngineDate(u"updatedAt");
     if (messagesOut)
@@ -381,37 +407,56 @@ SessionFile decodeFile(QByteArray bytes, Detail detail, json::Array *messagesOut
 
 SessionFile SessionFile::decode(QByteArray bytes)
 {
-    return decodeFile(std::move(bytes), Detail::Full);
+    QList<RawMessage> messages;
+    SessionFile file = decodeFile(
+            std::move(bytes), Detail::Full,
+            [&](qsizetype i, qsizetype count, RawMessage &&message, const MessageMeta *) {
+                if (i == 0)
+                    messages.reserve(count);
+                messages.append(std::move(message));
+            });
+    file.messages = std::move(messages);
+    return file;
 }
 
-SessionFileOutline SessionFileOutline::decode(QByteArray bytes)
+SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSink &each)
 {
-    SessionFileOutline outline;
-    outline.m_file = decodeFile(std::move(bytes), Detail::Outline, &outline.m_messages);
     // Deliverables are read back from the results of their calls, wherever
-    // in the file they are: those results are kept whole.
+    // in the file they are: where every result sits is noted on the way.
     QSet<QString> deliverableCalls;
-    for (const RawMessage &message : std::as_const(outline.m_file.messages))
-        if (const QList<ContentBlock> *blocks = message.content.blocks())
-            for (const ContentBlock &block : *blocks)
-                if (block.type == u"tool_use" && block.name == u"present_deliverable" && block.id)
-                    deliverableCalls.insert(*block.id);
+    struct Result
+    {
+        QString toolUseId;
+        qsizetype message = 0;
+        qsizetype block = 0;
+    };
+    QList<Result> results;
+    SessionFileOutline outline;
+    outline.m_file = decodeFile(
+            std::move(bytes), Detail::Outline,
+            [&](qsizetype i, qsizetype count, RawMessage &&message, const MessageMeta *meta) {
+                if (const QList<ContentBlock> *blocks = message.content.blocks()) {
+                    for (qsizetype b = 0; b < blocks->size(); ++b) {
+                        const ContentBlock &block = blocks->at(b);
+                        if (block.type == u"tool_use" && block.name == u"present_deliverable"
+                            && block.id)
+                            deliverableCalls.insert(*block.id);
+                        else if (block.type == u"tool_result" && block.toolUseId)
+                            results.append({*block.toolUseId, i, b});
+                    }
+                }
+                if (each)
+                    each(i, count, message, meta);
+            },
+            &outline.m_messages);
     if (deliverableCalls.isEmpty())
         return outline;
-    for (qsizetype i = 0; i < outline.m_file.messages.size(); ++i) {
-        const QList<ContentBlock> *blocks = outline.m_file.messages[i].content.blocks();
-        if (!blocks)
-            continue;
-        for (qsizetype b = 0; b < blocks->size(); ++b) {
-            const ContentBlock &block = blocks->at(b);
-            if (block.type != u"tool_result" || !block.toolUseId
-                || !deliverableCalls.contains(*block.toolUseId))
-                continue;
-            const json::Reader whole = outline.m_messages.object(i).array(u"content").object(b);
-            auto &kept = std::get<QList<ContentBlock>>(outline.m_file.messages[i].content.value);
-            kept[b].resultText = readResultText(whole.optValue(u"content"));
-        }
-    }
+    for (const Result &result : std::as_const(results))
+        if (deliverableCalls.contains(result.toolUseId))
+            outline.m_deliverableResults.append(
+                    ContentBlock::read(outline.m_messages.object(result.message)
+                                               .array(u"content")
+                                               .object(result.block)));
     return outline;
 }
 

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -119,25 +120,37 @@ struct SessionFile
 };
 
 // A session file decoded for opening it: every value is checked exactly as
-// SessionFile::decode checks it, but the large values of the messages (tool
-// results, image data, tool inputs) stay in the parsed document, and are
-// decoded only for the messages asked for. So opening a long session converts
-// the whole transcript's outline and only the shown window in full.
+// SessionFile::decode checks it, but the messages are handed over one by one
+// as they are read instead of being kept, and their large values (tool
+// results, image data, tool inputs) stay in the parsed document, decoded only
+// for the messages asked for. So opening a long session converts the whole
+// transcript's outline as the file is read, and only the shown window in full.
 class SessionFileOutline
 {
 public:
-    // Throws json::DecodeError, as SessionFile::decode does.
-    static SessionFileOutline decode(QByteArray bytes);
+    // A message of the file's `count`, with its meta (null where the meta
+    // list is absent or shorter).
+    using MessageSink = std::function<void(qsizetype index, qsizetype count,
+                                           const RawMessage &message, const MessageMeta *meta)>;
 
-    // The file with those values left out (ContentBlock::readOutline), except
-    // the results of "present_deliverable" calls, which are kept whole.
+    // Every message is read with ContentBlock::readOutline and handed to
+    // `each`, in file order; once the file has failed, none is handed over.
+    // Throws json::DecodeError, as SessionFile::decode does.
+    static SessionFileOutline decode(QByteArray bytes, const MessageSink &each);
+
+    // The file's members but its messages, which are left empty.
     const SessionFile &file() const { return m_file; }
+    qsizetype messageCount() const { return m_messages.size(); }
     // The messages at `indices`, fully decoded.
     QHash<qsizetype, RawMessage> messages(QList<qsizetype> indices) const;
+    // The results of the file's "present_deliverable" calls, wherever in the
+    // file they are, read whole, in file order.
+    const QList<ContentBlock> &deliverableResults() const { return m_deliverableResults; }
 
 private:
     SessionFile m_file;
     json::Array m_messages;
+    QList<ContentBlock> m_deliverableResults;
 };
 
 // The same key matching for any object read under the session-file rules:

@@ -17,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <sys/stat.h>
 
 namespace vantor {
@@ -93,15 +94,12 @@ struct PendingCall
 
 struct PendingResult
 {
+    QString toolUseId;
     std::optional<QString> preview;
     bool isError = false;
     std::optional<QDateTime> timestamp;
     ExtractOrigin origin;
 };
-
-// Where the details of each entry of a tool block come from: call, then
-// result (a result origin of -1 when the call has none).
-using ToolOrigins = QList<std::pair<ExtractOrigin, ExtractOrigin>>;
 
 std::optional<double> toolCallElapsed(const PendingCall &call, const PendingResult *result)
 {
@@ -113,24 +111,44 @@ std::optional<double> toolCallElapsed(const PendingCall &call, const PendingResu
     return double(ms) / 1000.0;
 }
 
-// A transcript converted from a file's raw messages, in order: engine-injected
-// messages and nudges left out, tool calls grouped with their results into
-// tool blocks, consecutive assistant texts merged. The count, the window and
-// the anchors of a long session need every message, while only the window is
-// shown: messages are kept in a compact form and built on request.
+// One call of a converted tool block, with what its result said and where
+// both sit in the file (the latter for an outline only; a result origin of
+// -1 when the call has none).
+struct ToolCall
+{
+    ToolUseExtract extract;
+    std::optional<QString> preview;
+    std::optional<double> elapsed;
+    ToolRunStatus status = ToolRunStatus::running;
+    bool isError = false;
+    ExtractOrigin callAt;
+    ExtractOrigin resultAt;
+};
+
+// A transcript converted from a file's raw messages, added in order:
+// engine-injected messages and nudges left out, tool calls grouped with their
+// results into tool blocks, consecutive assistant texts merged. The count, the
+// window and the anchors of a long session need every message, while only the
+// window is shown: messages are kept in a compact form and built on request.
 class Transcript
 {
 public:
-    // With `outline` the file is an outline: attachments are left out and
+    // With `outline` the messages are outlines: attachments are left out and
     // where each tool entry's details sit is recorded instead.
-    Transcript(const SessionFile &file, QDateTime now, bool outline);
+    Transcript(QDateTime now, bool outline);
+
+    void reserve(qsizetype rawCount) { m_entries.reserve(rawCount); }
+    // The raw message at index `j`, with its meta if it has one.
+    void add(qsizetype j, const RawMessage &raw, const MessageMeta *meta);
+    // Ends the last tool group; call once every message is added.
+    void finish() { flush(std::nullopt); }
 
     qsizetype size() const { return m_entries.size(); }
     SessionMessage message(qsizetype position) const;
     // transcriptAnchorID of the message at `position`.
     QString anchorID(qsizetype position) const;
-    // Where the details of the message's tool entries come from (outline only).
-    const ToolOrigins &origins(qsizetype position) const;
+    // The calls of the message's tool block; none for another message.
+    std::span<const ToolCall> toolCalls(qsizetype position) const;
     QHash<QString, QString> deliverableAnchors() const;
 
 private:
@@ -143,86 +161,103 @@ private:
         qint64 rawIndexEnd = -1;
         // Position in m_blocks, for a tool block.
         qsizetype block = -1;
-        // A user message: position of its meta, if it has one, and its attachments.
-        qsizetype meta = -1;
+        // A user message: its meta's annotations and its attachments.
+        std::optional<QList<ConversationAnnotation>> annotations;
         std::optional<QList<Attachment>> attachments;
         bool user = false;
     };
+    // A tool block: its calls are m_calls[first, first + count).
+    struct Block
+    {
+        qsizetype first = 0;
+        qsizetype count = 0;
+        QDateTime startedAt;
+        std::optional<QDateTime> endedAt;
+    };
 
-    void add(qsizetype j);
     void flush(const std::optional<QDateTime> &endCandidate);
+    const PendingResult *pendingResult(const QString &toolUseId);
+    static QString blockID(qsizetype block);
+    ToolBlockSnapshot toolBlock(qsizetype block) const;
 
-    const SessionFile &m_file;
     const QDateTime m_now;
     const bool m_outline;
     QList<Entry> m_entries;
-    QList<ToolBlockSnapshot> m_blocks;
-    QList<ToolOrigins> m_origins;
-    // The tool group being gathered.
-    QList<PendingCall> m_calls;
-    QHash<QString, PendingResult> m_results;
+    QList<Block> m_blocks;
+    QList<ToolCall> m_calls;
+    // The tool group being gathered: its calls, and the results seen so far
+    // (the latest result for an id wins), indexed once there are many.
+    QList<PendingCall> m_pendingCalls;
+    QList<PendingResult> m_pendingResults;
+    QHash<QString, qsizetype> m_resultIndex;
     std::optional<QDateTime> m_groupStart;
 };
 
-Transcript::Transcript(const SessionFile &file, QDateTime now, bool outline)
-    : m_file(file)
-    , m_now(std::move(now))
+Transcript::Transcript(QDateTime now, bool outline)
+    : m_now(std::move(now))
     , m_outline(outline)
 {
-    m_entries.reserve(file.messages.size());
-    for (qsizetype j = 0; j < file.messages.size(); ++j)
-        add(j);
-    flush(std::nullopt);
+}
+
+const PendingResult *Transcript::pendingResult(const QString &toolUseId)
+{
+    // Groups are small: a search from the newest result is cheaper than a
+    // table, which large groups still get.
+    constexpr qsizetype kSearched = 16;
+    if (m_pendingResults.size() <= kSearched) {
+        for (auto it = m_pendingResults.crbegin(); it != m_pendingResults.crend(); ++it)
+            if (it->toolUseId == toolUseId)
+                return &*it;
+        return nullptr;
+    }
+    if (m_resultIndex.isEmpty())
+        for (qsizetype i = 0; i < m_pendingResults.size(); ++i)
+            m_resultIndex.insert(m_pendingResults[i].toolUseId, i);
+    const auto found = m_resultIndex.constFind(toolUseId);
+    return found == m_resultIndex.constEnd() ? nullptr : &m_pendingResults[*found];
 }
 
 void Transcript::flush(const std::optional<QDateTime> &endCandidate)
 {
-    if (m_calls.isEmpty())
+    if (m_pendingCalls.isEmpty())
         return;
-    ToolBlockSnapshot block;
-    ToolOrigins origins;
-    for (qsizetype k = 0; k < m_calls.size(); ++k) {
-        const PendingCall &call = m_calls[k];
-        const auto found = m_results.constFind(call.extract.id);
-        const PendingResult *result = found == m_results.constEnd() ? nullptr : &*found;
-        ToolEntrySnapshot entry;
-        entry.id = call.extract.id + u'#' + QString::number(k);
-        entry.name = call.extract.name;
-        entry.status = !result    ? ToolRunStatus::running
+    Block block;
+    block.first = m_calls.size();
+    block.count = m_pendingCalls.size();
+    for (PendingCall &call : m_pendingCalls) {
+        const PendingResult *result = pendingResult(call.extract.id);
+        ToolCall &done = m_calls.emplaceBack();
+        done.status = !result     ? ToolRunStatus::running
                 : result->isError ? ToolRunStatus::denied
                                   : ToolRunStatus::completed;
-        entry.elapsed = toolCallElapsed(call, result);
-        entry.isError = result && result->isError;
-        entry.args = call.extract.argsSummary;
-        entry.preview = result ? result->preview : std::nullopt;
-        entry.toolUseId = call.extract.id;
-        block.tools.append(std::move(entry));
-        if (m_outline)
-            origins.append({call.origin, result ? result->origin : ExtractOrigin()});
+        done.elapsed = toolCallElapsed(call, result);
+        done.isError = result && result->isError;
+        done.extract = std::move(call.extract);
+        if (result) {
+            done.preview = result->preview;
+            done.resultAt = result->origin;
+        }
+        done.callAt = call.origin;
     }
-    block.id = QStringLiteral("session-toolblock-") + QString::number(m_blocks.size() + 1);
     block.startedAt = m_groupStart.value_or(m_now);
     block.endedAt = endCandidate ? endCandidate : m_groupStart;
     Entry &entry = m_entries.emplaceBack();
     entry.timestamp = m_groupStart;
     entry.block = m_blocks.size();
     m_blocks.append(std::move(block));
-    m_origins.append(std::move(origins));
-    m_calls.clear();
-    m_results.clear();
+    m_pendingCalls.clear();
+    m_pendingResults.clear();
+    m_resultIndex.clear();
     m_groupStart.reset();
 }
 
-void Transcript::add(qsizetype j)
+void Transcript::add(qsizetype j, const RawMessage &raw, const MessageMeta *meta)
 {
-    const RawMessage &raw = m_file.messages[j];
-    const qsizetype metaCount = m_file.messageMeta ? m_file.messageMeta->size() : 0;
-    const MessageMeta *meta = j < metaCount ? &m_file.messageMeta->at(j) : nullptr;
     const std::optional<QDateTime> ts = meta ? meta->timestamp : std::nullopt;
     if (meta && meta->systemInjected.value_or(false))
         return;
     if (raw.role == u"assistant") {
-        const QList<ToolUseExtract> extracts = toolUseExtracts(raw.content);
+        QList<ToolUseExtract> extracts = toolUseExtracts(raw.content);
         const auto text = raw.content.displayText();
         if (text && !text->isEmpty()) {
             flush(ts);
@@ -241,24 +276,28 @@ void Transcript::add(qsizetype j)
             }
         }
         for (qsizetype e = 0; e < extracts.size(); ++e) {
-            const ToolUseExtract &extract = extracts[e];
+            ToolUseExtract &extract = extracts[e];
             if (extract.name == u"set_work_plan")
                 continue;
             if (!m_groupStart)
                 m_groupStart = ts;
-            m_calls.append(PendingCall {extract, ts, {j, e}});
+            m_pendingCalls.append(PendingCall {std::move(extract), ts, {j, e}});
         }
         return;
     }
     const auto text = raw.content.displayText();
     if (raw.role == u"user" && (!meta || !meta->systemInjected) && text && isEngineNudge(*text))
         return;
-    const QList<ToolResultExtract> resultExtracts = toolResultExtracts(raw.content);
+    QList<ToolResultExtract> resultExtracts = toolResultExtracts(raw.content);
     for (qsizetype e = 0; e < resultExtracts.size(); ++e) {
-        const ToolResultExtract &extract = resultExtracts[e];
-        m_results.insert(extract.toolUseId,
-                         PendingResult {extract.preview, extract.isError, ts, {j, e}});
+        ToolResultExtract &extract = resultExtracts[e];
+        m_pendingResults.append(PendingResult {std::move(extract.toolUseId),
+                                               std::move(extract.preview),
+                                               extract.isError,
+                                               ts,
+                                               {j, e}});
     }
+    m_resultIndex.clear();
     if (!text || text->isEmpty())
         return;
     flush(ts);
@@ -267,9 +306,38 @@ void Transcript::add(qsizetype j)
     entry.content = *text;
     entry.timestamp = ts;
     entry.rawIndex = j;
-    entry.meta = meta ? j : -1;
+    if (meta)
+        entry.annotations = meta->conversationAnnotations;
     if (!m_outline)
         entry.attachments = raw.content.attachments();
+}
+
+QString Transcript::blockID(qsizetype block)
+{
+    return QStringLiteral("session-toolblock-") + QString::number(block + 1);
+}
+
+ToolBlockSnapshot Transcript::toolBlock(qsizetype b) const
+{
+    const Block &block = m_blocks[b];
+    ToolBlockSnapshot snapshot;
+    snapshot.id = blockID(b);
+    snapshot.tools.reserve(block.count);
+    for (qsizetype k = 0; k < block.count; ++k) {
+        const ToolCall &call = m_calls[block.first + k];
+        ToolEntrySnapshot &entry = snapshot.tools.emplaceBack();
+        entry.id = call.extract.id + u'#' + QString::number(k);
+        entry.name = call.extract.name;
+        entry.status = call.status;
+        entry.elapsed = call.elapsed;
+        entry.isError = call.isError;
+        entry.args = call.extract.argsSummary;
+        entry.preview = call.preview;
+        entry.toolUseId = call.extract.id;
+    }
+    snapshot.startedAt = block.startedAt;
+    snapshot.endedAt = block.endedAt;
+    return snapshot;
 }
 
 SessionMessage Transcript::message(qsizetype position) const
@@ -279,7 +347,7 @@ SessionMessage Transcript::message(qsizetype position) const
     message.role = entry.user ? QStringLiteral("user") : QStringLiteral("assistant");
     message.timestamp = entry.timestamp;
     if (entry.block >= 0) {
-        message.toolBlock = m_blocks[entry.block];
+        message.toolBlock = toolBlock(entry.block);
         return message;
     }
     message.content = entry.content;
@@ -287,9 +355,7 @@ SessionMessage Transcript::message(qsizetype position) const
     if (entry.rawIndexEnd >= 0)
         message.rawIndexEnd = entry.rawIndexEnd;
     message.attachments = entry.attachments;
-    if (entry.meta >= 0)
-        message.conversationAnnotations =
-                m_file.messageMeta->at(entry.meta).conversationAnnotations;
+    message.conversationAnnotations = entry.annotations;
     return message;
 }
 
@@ -297,25 +363,30 @@ QString Transcript::anchorID(qsizetype position) const
 {
     const Entry &entry = m_entries[position];
     if (entry.block >= 0)
-        return m_blocks[entry.block].id;
+        return blockID(entry.block);
     return QString::number(entry.rawIndexEnd >= 0 ? entry.rawIndexEnd : entry.rawIndex);
 }
 
-const ToolOrigins &Transcript::origins(qsizetype position) const
+std::span<const ToolCall> Transcript::toolCalls(qsizetype position) const
 {
-    static const ToolOrigins none;
-    const qsizetype block = m_entries[position].block;
-    return block >= 0 && block < m_origins.size() ? m_origins[block] : none;
+    const qsizetype b = m_entries[position].block;
+    if (b < 0)
+        return {};
+    const Block &block = m_blocks[b];
+    return std::span<const ToolCall>(m_calls.constData() + block.first, size_t(block.count));
 }
 
 QHash<QString, QString> Transcript::deliverableAnchors() const
 {
     DeliverableAnchors anchors;
     for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
-        if (it->block >= 0)
-            anchors.addToolBlock(m_blocks[it->block]);
-        else if (!it->user)
+        if (it->block >= 0) {
+            const QString anchor = anchors.toolBlockAnchor([&] { return blockID(it->block); });
+            for (const ToolCall &call : toolCalls(m_entries.crend() - it - 1))
+                anchors.addToolUse(call.extract.id, anchor);
+        } else if (!it->user) {
             anchors.addReply(it->content, it->rawIndex);
+        }
     }
     return anchors.take();
 }
@@ -331,10 +402,10 @@ void fillDetails(QList<SessionMessage> &messages, qsizetype start,
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const SessionMessage &message = messages[i];
         if (message.toolBlock) {
-            for (const auto &[call, result] : transcript.origins(start + i)) {
-                needed.append(call.rawIndex);
-                if (result.rawIndex >= 0)
-                    needed.append(result.rawIndex);
+            for (const ToolCall &call : transcript.toolCalls(start + i)) {
+                needed.append(call.callAt.rawIndex);
+                if (call.resultAt.rawIndex >= 0)
+                    needed.append(call.resultAt.rawIndex);
             }
         } else if (message.role == u"user" && message.rawIndex) {
             needed.append(*message.rawIndex);
@@ -344,16 +415,17 @@ void fillDetails(QList<SessionMessage> &messages, qsizetype start,
     for (qsizetype i = 0; i < messages.size(); ++i) {
         SessionMessage &message = messages[i];
         if (message.toolBlock) {
-            const ToolOrigins &entries = transcript.origins(start + i);
-            for (qsizetype k = 0; k < entries.size() && k < message.toolBlock->tools.size(); ++k) {
-                const auto &[call, result] = entries[k];
+            const std::span<const ToolCall> calls = transcript.toolCalls(start + i);
+            for (qsizetype k = 0;
+                 k < qsizetype(calls.size()) && k < message.toolBlock->tools.size(); ++k) {
+                const ToolCall &call = calls[size_t(k)];
                 ToolEntrySnapshot &entry = message.toolBlock->tools[k];
-                entry.args = toolUseExtracts(raw.value(call.rawIndex).content)
-                                     .value(call.extract)
+                entry.args = toolUseExtracts(raw.value(call.callAt.rawIndex).content)
+                                     .value(call.callAt.extract)
                                      .argsSummary;
-                if (result.rawIndex >= 0)
-                    entry.preview = toolResultExtracts(raw.value(result.rawIndex).content)
-                                            .value(result.extract)
+                if (call.resultAt.rawIndex >= 0)
+                    entry.preview = toolResultExtracts(raw.value(call.resultAt.rawIndex).content)
+                                            .value(call.resultAt.extract)
                                             .preview;
             }
         } else if (message.role == u"user" && message.rawIndex) {
@@ -402,7 +474,19 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     QByteArray bytes = readWholeFile(path);
     if (observer)
         observer(path);
-    const SessionFileOutline outline = SessionFileOutline::decode(std::move(bytes));
+    // The whole transcript's outline, converted as the file is read, gives the
+    // count, the window and the anchors; only the window is completed from
+    // the file.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    Transcript transcript(now, true);
+    const SessionFileOutline outline = SessionFileOutline::decode(
+            std::move(bytes),
+            [&](qsizetype j, qsizetype count, const RawMessage &raw, const MessageMeta *meta) {
+                if (j == 0)
+                    transcript.reserve(count);
+                transcript.add(j, raw, meta);
+            });
+    transcript.finish();
     const SessionFile &file = outline.file();
     const SessionFileFingerprint second = SessionHistory::fileFingerprint(path);
 
@@ -411,13 +495,9 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     result.updatedAt = file.updatedAt;
     if (first == second)
         result.fingerprint = first;
-    if (file.messages.isEmpty())
+    if (outline.messageCount() == 0)
         return result;
 
-    // The whole transcript's outline gives the count, the window and the
-    // anchors; only the window is completed from the file.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const Transcript transcript(file, now, true);
     result.totalCount = transcript.size();
     const auto [start, end] = windowOf(
             transcript.size(), [&](qsizetype i) { return transcript.anchorID(i); }, window);
@@ -426,7 +506,7 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
         result.messages.append(transcript.message(i));
     fillDetails(result.messages, start, outline, transcript);
     if (window.includeDeliverables) {
-        result.deliverables = reloadedDeliverables(file, now);
+        result.deliverables = reloadedDeliverables(outline.deliverableResults(), file, now);
         result.deliverableAnchors = transcript.deliverableAnchors();
     }
     return result;
@@ -664,7 +744,12 @@ SessionHistory::loadDeliverables(const QString &sessionID,
 
 QList<SessionMessage> convertTranscript(const SessionFile &file, const QDateTime &now)
 {
-    const Transcript transcript(file, now, false);
+    Transcript transcript(now, false);
+    transcript.reserve(file.messages.size());
+    const qsizetype metaCount = file.messageMeta ? file.messageMeta->size() : 0;
+    for (qsizetype j = 0; j < file.messages.size(); ++j)
+        transcript.add(j, file.messages[j], j < metaCount ? &file.messageMeta->at(j) : nullptr);
+    transcript.finish();
     QList<SessionMessage> out;
     out.reserve(transcript.size());
     for (qsizetype i = 0; i < transcript.size(); ++i)
