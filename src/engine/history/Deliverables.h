@@ -92,6 +92,8 @@ public:
     {
         m_anchors.insert(toolUseId, anchor);
     }
+    // Room for `calls` tool calls.
+    void reserve(qsizetype calls) { m_anchors.reserve(calls); }
     QHash<QString, QString> take() { return std::move(m_anchors); }
 
 private:

@@ -379,6 +379,7 @@ std::span<const ToolCall> Transcript::toolCalls(qsizetype position) const
 QHash<QString, QString> Transcript::deliverableAnchors() const
 {
     DeliverableAnchors anchors;
+    anchors.reserve(m_calls.size());
     for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
         if (it->block >= 0) {
             const QString anchor = anchors.toolBlockAnchor([&] { return blockID(it->block); });
