@@ -18,14 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // A file that does not read fails as a whole; that is the contract.
     }
     std::optional<vantor::SessionFileOutline> outline;
+    qsizetype handed = 0;
+    bool inOrder = true;
     try {
-        outline = vantor::SessionFileOutline::decode(bytes);
+        outline = vantor::SessionFileOutline::decode(
+                bytes,
+                [&](qsizetype index, qsizetype, const vantor::RawMessage &,
+                    const vantor::MessageMeta *) { inOrder = inOrder && index == handed++; });
     } catch (const std::exception &) {
     }
     if (file.has_value() != outline.has_value())
         __builtin_trap();
     if (!file)
         return 0;
+    if (!inOrder || handed != file->messages.size()
+        || outline->messageCount() != file->messages.size())
+        __builtin_trap();
     QList<qsizetype> all;
     for (qsizetype i = 0; i < file->messages.size(); ++i)
         all.append(i);
@@ -33,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype i = 0; i < file->messages.size(); ++i)
         if (full.value(i) != file->messages[i])
             __builtin_trap();
-    if (outline->file().messageMeta != file->messageMeta
-        || outline->file().messages.size() != file->messages.size())
+    if (outline->file().messageMeta != file->messageMeta)
         __builtin_trap();
     return 0;
 }

@@ -115,54 +115,60 @@ QString oneLineSummary(const QString &text)
     return line;
 }
 
+std::optional<ToolUseExtract> toolUseExtract(const ContentBlock &block)
+{
+    if (block.type != u"tool_use" || !block.name || !block.id)
+        return std::nullopt;
+    ToolUseExtract extract {*block.id, *block.name, std::nullopt};
+    if (block.inputArgs && !block.inputArgs->isEmpty()) {
+        std::optional<QString> source;
+        if (const auto key = summaryArgumentKey(*block.name)) {
+            const QString value = block.inputArgs->value(*key);
+            if (!value.isEmpty())
+                source = value;
+        }
+        if (!source) {
+            // Members come in name order: a fixed choice where no member is preferred.
+            for (const QString &value : *block.inputArgs) {
+                if (!value.isEmpty()) {
+                    source = value;
+                    break;
+                }
+            }
+        }
+        if (source)
+            extract.argsSummary = oneLineSummary(*source);
+    }
+    return extract;
+}
+
+std::optional<ToolResultExtract> toolResultExtract(const ContentBlock &block)
+{
+    if (block.type != u"tool_result" || !block.toolUseId)
+        return std::nullopt;
+    ToolResultExtract extract {*block.toolUseId, std::nullopt, block.isError.value_or(false)};
+    if (block.resultText && !block.resultText->isEmpty())
+        extract.preview = oneLineSummary(*block.resultText);
+    return extract;
+}
+
 QList<ToolUseExtract> toolUseExtracts(const RawContent &content)
 {
     QList<ToolUseExtract> out;
-    const QList<ContentBlock> *blocks = content.blocks();
-    if (!blocks)
-        return out;
-    for (const ContentBlock &block : *blocks) {
-        if (block.type != u"tool_use" || !block.name || !block.id)
-            continue;
-        ToolUseExtract extract {*block.id, *block.name, std::nullopt};
-        if (block.inputArgs && !block.inputArgs->isEmpty()) {
-            std::optional<QString> source;
-            if (const auto key = summaryArgumentKey(*block.name)) {
-                const QString value = block.inputArgs->value(*key);
-                if (!value.isEmpty())
-                    source = value;
-            }
-            if (!source) {
-                // Members come in name order: a fixed choice where no member is preferred.
-                for (const QString &value : *block.inputArgs) {
-                    if (!value.isEmpty()) {
-                        source = value;
-                        break;
-                    }
-                }
-            }
-            if (source)
-                extract.argsSummary = oneLineSummary(*source);
-        }
-        out.append(std::move(extract));
-    }
+    if (const QList<ContentBlock> *blocks = content.blocks())
+        for (const ContentBlock &block : *blocks)
+            if (auto extract = toolUseExtract(block))
+                out.append(std::move(*extract));
     return out;
 }
 
 QList<ToolResultExtract> toolResultExtracts(const RawContent &content)
 {
     QList<ToolResultExtract> out;
-    const QList<ContentBlock> *blocks = content.blocks();
-    if (!blocks)
-        return out;
-    for (const ContentBlock &block : *blocks) {
-        if (block.type != u"tool_result" || !block.toolUseId)
-            continue;
-        ToolResultExtract extract {*block.toolUseId, std::nullopt, block.isError.value_or(false)};
-        if (block.resultText && !block.resultText->isEmpty())
-            extract.preview = oneLineSummary(*block.resultText);
-        out.append(std::move(extract));
-    }
+    if (const QList<ContentBlock> *blocks = content.blocks())
+        for (const ContentBlock &block : *blocks)
+            if (auto extract = toolResultExtract(block))
+                out.append(std::move(*extract));
     return out;
 }
 

@@ -59,6 +59,9 @@ std::optional<QString> summaryArgumentKey(const QString &toolName);
 // Tool calls and results of one message; none for plain-text content.
 QList<ToolUseExtract> toolUseExtracts(const RawContent &content);
 QList<ToolResultExtract> toolResultExtracts(const RawContent &content);
+// The same for one block: none when the block is not one.
+std::optional<ToolUseExtract> toolUseExtract(const ContentBlock &block);
+std::optional<ToolResultExtract> toolResultExtract(const ContentBlock &block);
 
 // Line feeds become spaces, surrounding blanks go, and more than 200
 // characters are cut to 200 followed by "…".

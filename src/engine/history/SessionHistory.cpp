@@ -256,8 +256,9 @@ void Transcript::add(qsizetype j, const RawMessage &raw, const MessageMeta *meta
     const std::optional<QDateTime> ts = meta ? meta->timestamp : std::nullopt;
     if (meta && meta->systemInjected.value_or(false))
         return;
+    static const QList<ContentBlock> noBlocks;
+    const QList<ContentBlock> &blocks = raw.content.blocks() ? *raw.content.blocks() : noBlocks;
     if (raw.role == u"assistant") {
-        QList<ToolUseExtract> extracts = toolUseExtracts(raw.content);
         const auto text = raw.content.displayText();
         if (text && !text->isEmpty()) {
             flush(ts);
@@ -275,27 +276,34 @@ void Transcript::add(qsizetype j, const RawMessage &raw, const MessageMeta *meta
                 entry.rawIndex = j;
             }
         }
-        for (qsizetype e = 0; e < extracts.size(); ++e) {
-            ToolUseExtract &extract = extracts[e];
-            if (extract.name == u"set_work_plan")
+        // `e` counts the message's calls as toolUseExtracts lists them.
+        qsizetype e = 0;
+        for (const ContentBlock &block : blocks) {
+            std::optional<ToolUseExtract> extract = toolUseExtract(block);
+            if (!extract)
                 continue;
-            if (!m_groupStart)
-                m_groupStart = ts;
-            m_pendingCalls.append(PendingCall {std::move(extract), ts, {j, e}});
+            if (extract->name != u"set_work_plan") {
+                if (!m_groupStart)
+                    m_groupStart = ts;
+                m_pendingCalls.append(PendingCall {std::move(*extract), ts, {j, e}});
+            }
+            ++e;
         }
         return;
     }
     const auto text = raw.content.displayText();
     if (raw.role == u"user" && (!meta || !meta->systemInjected) && text && isEngineNudge(*text))
         return;
-    QList<ToolResultExtract> resultExtracts = toolResultExtracts(raw.content);
-    for (qsizetype e = 0; e < resultExtracts.size(); ++e) {
-        ToolResultExtract &extract = resultExtracts[e];
-        m_pendingResults.append(PendingResult {std::move(extract.toolUseId),
-                                               std::move(extract.preview),
-                                               extract.isError,
-                                               ts,
-                                               {j, e}});
+    qsizetype e = 0;
+    for (const ContentBlock &block : blocks) {
+        if (std::optional<ToolResultExtract> extract = toolResultExtract(block)) {
+            m_pendingResults.append(PendingResult {std::move(extract->toolUseId),
+                                                   std::move(extract->preview),
+                                                   extract->isError,
+                                                   ts,
+                                                   {j, e}});
+            ++e;
+        }
     }
     m_resultIndex.clear();
     if (!text || text->isEmpty())
