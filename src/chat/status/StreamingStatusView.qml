@@ -190,8 +190,8 @@ Item {
             }
 
             // 5. The research plan.
-            Preformatted {
-                objectName: "Preformatted"
+            PlanProposal {
+                objectName: "planProposal"
                 visible: root.current.showsPlanCard === true
                 width: rows.width
                 plan: root.current.plan ?? ({})

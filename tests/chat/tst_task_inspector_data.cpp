@@ -1,7 +1,7 @@
-// The task inspector's records: open decisions, unique sources and the
-// task's context.
+// What the task inspector shows: the open decisions, the unique sources and
+// the task's context.
 #include "chat/ChatModelFixture.h"
-#include "chat/inspector/Facts.h"
+#include "chat/inspector/TaskInspectorData.h"
 
 #include <QTest>
 
@@ -36,7 +36,7 @@ QStringList decisionIDs(const QList<TaskInspectorDecision> &decisions)
 
 } // namespace
 
-class TestFacts : public QObject
+class TestTaskInspectorData : public QObject
 {
     Q_OBJECT
 
@@ -126,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFacts)
-#include "tst_facts.moc"
+QTEST_GUILESS_MAIN(TestTaskInspectorData)
+#include "tst_task_inspector_data.moc"

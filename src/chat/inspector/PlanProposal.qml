@@ -7,7 +7,7 @@ import Vantor.Design
 // card's header and its approval line are not drawn yet.
 Rectangle {
     id: root
-    objectName: "Preformatted"
+    objectName: "planProposal"
 
     property var plan: ({})
     readonly property string content: plan && plan.content ? plan.content : ""
