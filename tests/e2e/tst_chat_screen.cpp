@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -64,6 +65,10 @@ class TestChatScreen : public QObject
     void click(QQuickItem *item)
     {
         QVERIFY(item);
+        // An item that has just appeared may not be laid out yet: its layout
+        // places it when it polishes, before the next frame.
+        for (const QQuickItem *at = item; at; at = at->parentItem())
+            QVERIFY(QQuickTest::qWaitForItemPolished(at));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseMove(m_window, centre.toPoint());
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
