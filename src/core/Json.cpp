@@ -147,9 +147,9 @@ dom::array arrayOf(const dom::element &e)
     return array;
 }
 
-// Short ASCII widened in one pass into a string of its exact size (see
-// json::fromUtf8).
-QString widenUtf8(std::string_view text)
+} // namespace
+
+QString fromUtf8(std::string_view text)
 {
     constexpr size_t kShort = 64;
     const size_t n = text.size();
@@ -166,6 +166,8 @@ QString widenUtf8(std::string_view text)
         to[i] = char16_t(static_cast<unsigned char>(text[i]));
     return out;
 }
+
+namespace {
 
 QString kindText(Kind kind)
 {
@@ -447,7 +449,7 @@ QJsonValue qjsonOf(const dom::element &e)
     case dom::element_type::DOUBLE:
         return e.get_double().value_unsafe();
     case dom::element_type::STRING:
-        return widenUtf8(e.get_string().value_unsafe());
+        return fromUtf8(e.get_string().value_unsafe());
     case dom::element_type::ARRAY: {
         QJsonArray array;
         for (dom::element child : arrayOf(e))
@@ -457,7 +459,7 @@ QJsonValue qjsonOf(const dom::element &e)
     case dom::element_type::OBJECT: {
         QJsonObject object;
         for (dom::key_value_pair member : objectOf(e))
-            object.insert(widenUtf8(member.key), qjsonOf(member.value));
+            object.insert(fromUtf8(member.key), qjsonOf(member.value));
         return object;
     }
     }
@@ -534,23 +536,18 @@ double doubleOf(const dom::element &e, const Where &path)
     }
 }
 
-// Whether `ascii` (ASCII only) and the UTF-8 `text` are the same text.
-bool equalsAscii(QStringView ascii, std::string_view text)
-{
-    if (size_t(ascii.size()) != text.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (ascii[qsizetype(i)].unicode() != static_cast<unsigned char>(text[i]))
-            return false;
-    return true;
-}
-
-QString stringOf(const dom::element &e, const Where &path)
+// The UTF-8 text of a string value.
+std::string_view textOf(const dom::element &e, const Where &path)
 {
     std::string_view text;
     if (e.get_string().get(text))
         mismatch(e, path, "string");
-    return widenUtf8(text);
+    return text;
+}
+
+QString stringOf(const dom::element &e, const Where &path)
+{
+    return fromUtf8(textOf(e, path));
 }
 
 bool boolOf(const dom::element &e, const Where &path)
@@ -659,7 +656,7 @@ QDateTime dateOf(const dom::element &e, const Where &path, DateForm form)
         if (auto parsed = parseInternetDate(text, true))
             return *parsed;
         throw DecodeError(Kind::DataCorrupted, path.text(),
-                          QStringLiteral("Cannot parse date: ") + widenUtf8(text));
+                          QStringLiteral("Cannot parse date: ") + fromUtf8(text));
     }
     const double seconds = doubleOf(e, path);
     // Bounded well inside what QDateTime holds, so a hostile number cannot
@@ -720,7 +717,7 @@ QString Path::text() const
         }
         if (!out.isEmpty())
             out += u'.';
-        const QString key = widenUtf8(std::string_view(s.key, size_t(s.sizeOrIndex)));
+        const QString key = fromUtf8(std::string_view(s.key, size_t(s.sizeOrIndex)));
         // A key matched by its field name is named as it was asked for.
         if (s.step == Step::KeyAsFieldName)
             out += fromSnakeCase(key);
@@ -1126,7 +1123,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
         std::optional<dom::key_value_pair> match;
         for (dom::key_value_pair member : object) {
             const bool snake = member.key.find('_') != std::string_view::npos;
-            const QString wire = widenUtf8(member.key);
+            const QString wire = fromUtf8(member.key);
             if ((snake ? fromSnakeCase(wire) : wire) != wanted)
                 continue;
             match = member;
@@ -1186,15 +1183,22 @@ namespace {
 // Typed reads of one member: the value is converted straight from the
 // document, and a path is built only when the read fails. Present and not
 // null, else KeyNotFound / ValueNotFound.
+// A required member that is missing (KeyNotFound) or null (ValueNotFound).
+[[noreturn]] void missingMember(Kind kind, const Path &path, QStringView key)
+{
+    throw DecodeError(kind, path.textWithKey(key),
+                      (kind == Kind::KeyNotFound ? QStringLiteral("no value for key \"%1\"")
+                                                 : QStringLiteral("null for key \"%1\""))
+                              .arg(key));
+}
+
 template<typename Read>
 auto readRequired(const std::optional<Found> &found, const Path &path, QStringView key, Read &&read)
 {
     if (!found)
-        throw DecodeError(Kind::KeyNotFound, path.textWithKey(key),
-                          QStringLiteral("no value for key \"%1\"").arg(key));
+        missingMember(Kind::KeyNotFound, path, key);
     if (found->value.is_null())
-        throw DecodeError(Kind::ValueNotFound, path.textWithKey(key),
-                          QStringLiteral("null for key \"%1\"").arg(key));
+        missingMember(Kind::ValueNotFound, path, key);
     return read(found->value, Where(path, found->key, found->size, found->step));
 }
 
@@ -1330,13 +1334,11 @@ QString Fields::string(int k, std::span<const QString> known) const
 {
     return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked,
                         [known](const dom::element &e, const Where &where) {
-                            std::string_view text;
-                            if (e.get_string().get(text))
-                                mismatch(e, where, "string");
+                            const std::string_view text = textOf(e, where);
                             for (const QString &candidate : known)
-                                if (equalsAscii(candidate, text))
+                                if (sameKey(text, candidate, QByteArray()))
                                     return candidate;
-                            return widenUtf8(text);
+                            return fromUtf8(text);
                         });
 }
 
@@ -1365,16 +1367,8 @@ std::optional<QDateTime> Fields::optEngineDate(int k) const
 
 Value Fields::value(int k) const
 {
-    const QStringView key = m_keys.m_keys[k].asked;
-    const Member *found = member(k);
-    if (!found)
-        throw DecodeError(Kind::KeyNotFound, m_object.pathOf(key),
-                          QStringLiteral("no value for key \"%1\"").arg(key));
-    std::optional<Value> v = optional(k);
-    if (!v)
-        throw DecodeError(Kind::ValueNotFound, m_object.pathOf(key),
-                          QStringLiteral("null for key \"%1\"").arg(key));
-    return std::move(*v);
+    return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked,
+                        [&](const dom::element &, const Where &) { return *optional(k); });
 }
 
 std::optional<Value> Fields::optValue(int k) const
@@ -1398,11 +1392,9 @@ Value Reader::required(QStringView key) const
 {
     std::optional<Value> v = find(key);
     if (!v)
-        throw DecodeError(Kind::KeyNotFound, pathOf(key),
-                          QStringLiteral("no value for key \"%1\"").arg(key));
+        missingMember(Kind::KeyNotFound, m_path, key);
     if (v->isNull())
-        throw DecodeError(Kind::ValueNotFound, pathOf(key),
-                          QStringLiteral("null for key \"%1\"").arg(key));
+        missingMember(Kind::ValueNotFound, m_path, key);
     return std::move(*v);
 }
 
@@ -1555,7 +1547,7 @@ QList<std::pair<QString, Value>> Reader::members() const
 {
     QList<std::pair<QString, Value>> out;
     for (dom::key_value_pair member : objectOf(elementOf(m_element)))
-        out.append({widenUtf8(member.key),
+        out.append({fromUtf8(member.key),
                     Value(m_document, &member.value,
                           m_path.withKey(member.key.data(), std::uint32_t(member.key.size()),
                                          Path::Step::Key),
@@ -1703,11 +1695,6 @@ QString toSnakeCase(QStringView key)
         out += words[i].toString().toLower();
     }
     return out;
-}
-
-QString fromUtf8(std::string_view text)
-{
-    return widenUtf8(text);
 }
 
 QString fromSnakeCase(QStringView key)

@@ -144,7 +144,7 @@ std::optional<ToolUseExtract> toolUseExtract(const ContentBlock &block)
 
 std::optional<ToolResultExtract> toolResultExtract(const ContentBlock &block)
 {
-    if (block.type != u"tool_result" || !block.toolUseId)
+    if (!isToolResult(block))
         return std::nullopt;
     ToolResultExtract extract {*block.toolUseId, std::nullopt, block.isError.value_or(false)};
     if (block.resultText && !block.resultText->isEmpty())
@@ -152,24 +152,31 @@ std::optional<ToolResultExtract> toolResultExtract(const ContentBlock &block)
     return extract;
 }
 
-QList<ToolUseExtract> toolUseExtracts(const RawContent &content)
+namespace {
+
+// The extracts `extract` gives of a message's blocks, in block order.
+template<typename Extract>
+QList<Extract> extractsOf(const RawContent &content,
+                          std::optional<Extract> (*extract)(const ContentBlock &))
 {
-    QList<ToolUseExtract> out;
+    QList<Extract> out;
     if (const QList<ContentBlock> *blocks = content.blocks())
         for (const ContentBlock &block : *blocks)
-            if (auto extract = toolUseExtract(block))
-                out.append(std::move(*extract));
+            if (std::optional<Extract> one = extract(block))
+                out.append(std::move(*one));
     return out;
+}
+
+} // namespace
+
+QList<ToolUseExtract> toolUseExtracts(const RawContent &content)
+{
+    return extractsOf(content, &toolUseExtract);
 }
 
 QList<ToolResultExtract> toolResultExtracts(const RawContent &content)
 {
-    QList<ToolResultExtract> out;
-    if (const QList<ContentBlock> *blocks = content.blocks())
-        for (const ContentBlock &block : *blocks)
-            if (auto extract = toolResultExtract(block))
-                out.append(std::move(*extract));
-    return out;
+    return extractsOf(content, &toolResultExtract);
 }
 
 QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const QDateTime &now)
@@ -178,7 +185,7 @@ QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const Q
     for (const RawMessage &message : file.messages) {
         if (const QList<ContentBlock> *blocks = message.content.blocks())
             for (const ContentBlock &block : *blocks)
-                if (block.type == u"tool_use" && block.name == u"present_deliverable" && block.id)
+                if (isDeliverableCall(block))
                     callIDs.insert(*block.id);
     }
     QList<ContentBlock> results;
@@ -186,8 +193,7 @@ QList<ReloadedDeliverable> reloadedDeliverables(const SessionFile &file, const Q
         for (const RawMessage &message : file.messages)
             if (const QList<ContentBlock> *blocks = message.content.blocks())
                 for (const ContentBlock &block : *blocks)
-                    if (block.type == u"tool_result" && block.toolUseId
-                        && callIDs.contains(*block.toolUseId))
+                    if (isToolResult(block) && callIDs.contains(*block.toolUseId))
                         results.append(block);
     return reloadedDeliverables(results, file, now);
 }

@@ -313,6 +313,16 @@ std::optional<Attachment> ContentBlock::attachment() const
     return std::nullopt;
 }
 
+bool isDeliverableCall(const ContentBlock &block)
+{
+    return block.type == u"tool_use" && block.name == u"present_deliverable" && block.id;
+}
+
+bool isToolResult(const ContentBlock &block)
+{
+    return block.type == u"tool_result" && block.toolUseId;
+}
+
 std::optional<QString> RawContent::displayText() const
 {
     if (const QList<ContentBlock> *list = blocks()) {
@@ -438,10 +448,9 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
                 if (const QList<ContentBlock> *blocks = message.content.blocks()) {
                     for (qsizetype b = 0; b < blocks->size(); ++b) {
                         const ContentBlock &block = blocks->at(b);
-                        if (block.type == u"tool_use" && block.name == u"present_deliverable"
-                            && block.id)
+                        if (isDeliverableCall(block))
                             deliverableCalls.insert(*block.id);
-                        else if (block.type == u"tool_result" && block.toolUseId)
+                        else if (isToolResult(block))
                             results.append({*block.toolUseId, i, b});
                     }
                 }

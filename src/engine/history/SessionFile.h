@@ -70,6 +70,11 @@ struct ContentBlock
     bool operator==(const ContentBlock &) const = default;
 };
 
+// A "present_deliverable" call with an id: its result describes a file.
+bool isDeliverableCall(const ContentBlock &block);
+// A tool result that names its call.
+bool isToolResult(const ContentBlock &block);
+
 // A message's "content": a string or an array of blocks.
 struct RawContent
 {
