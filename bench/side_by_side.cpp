@@ -416,32 +416,49 @@ void openFloor(const QString &home)
         qFatal("floor: not 200 messages");
 }
 
-// `--peak ours|floor HOME`: run in a fresh process, so that no memory freed
-// earlier (and still resident) serves the allocations of the open: prints the
-// peak resident memory the open added to the process, in bytes.
-int peakMain(const QString &variant, const QString &home)
+// `--first ours|floor HOME`: one open in a fresh process, so that no memory
+// freed earlier (and still resident) or buffer kept from an earlier open
+// serves it: prints the peak resident memory the open added to the process,
+// in bytes, and the time it took, in nanoseconds.
+int firstOpenMain(const QString &variant, const QString &home)
 {
     const double before = residentBytes().first;
     {
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
     }
-    if (variant == u"ours")
-        openOurs(home);
-    else
-        openFloor(home);
-    std::printf("%.0f\n", residentBytes().second - before);
+    const double ns = bestOf(1, [&] {
+        if (variant == u"ours")
+            openOurs(home);
+        else
+            openFloor(home);
+    });
+    std::printf("%.0f %.0f\n", residentBytes().second - before, ns);
     return 0;
 }
 
-// The peak memory of one open, measured by a fresh run of this program.
-double peakBytes(const char *variant, const QString &home)
+// The first open of a session in a process: the larger peak memory and the
+// shorter time of `runs` fresh runs of this program.
+struct FirstOpen
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {u"--peak"_qs, QString::fromLatin1(variant), home});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        qFatal("peak: the measuring run failed");
-    return child.readAllStandardOutput().trimmed().toDouble();
+    double peakBytes = 0;
+    double ns = 1e300;
+};
+FirstOpen firstOpen(const char *variant, const QString &home, int runs)
+{
+    FirstOpen first;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--first"_qs, QString::fromLatin1(variant), home});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            qFatal("first open: the measuring run failed");
+        const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+        if (fields.size() != 2)
+            qFatal("first open: unexpected output");
+        first.peakBytes = std::max(first.peakBytes, fields[0].toDouble());
+        first.ns = std::min(first.ns, fields[1].toDouble());
+    }
+    return first;
 }
 
 void sessions(const QString &filter)
@@ -460,10 +477,12 @@ void sessions(const QString &filter)
         }
         const auto ours = [&] { openOurs(home.path()); };
         const auto floor = [&] { openFloor(home.path()); };
-        report(workload + u"/memory", "ours",
-               peakBytes("ours", home.path()) / double(fileBytes) * 1000.0);
-        report(workload + u"/memory", "floor",
-               peakBytes("floor", home.path()) / double(fileBytes) * 1000.0);
+        const FirstOpen oursFirst = firstOpen("ours", home.path(), 3);
+        const FirstOpen floorFirst = firstOpen("floor", home.path(), 3);
+        report(workload + u"/memory", "ours", oursFirst.peakBytes / double(fileBytes) * 1000.0);
+        report(workload + u"/memory", "floor", floorFirst.peakBytes / double(fileBytes) * 1000.0);
+        report(workload + u"/first", "ours", oursFirst.ns);
+        report(workload + u"/first", "floor", floorFirst.ns);
         report(workload, "ours", bestOf(5, ours));
         report(workload, "floor", bestOf(5, floor));
     }
@@ -553,8 +572,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args.first() == u"--peak")
-        return peakMain(args.at(1), args.at(2));
+    if (args.size() == 3 && args.first() == u"--first")
+        return firstOpenMain(args.at(1), args.at(2));
     if (args.size() == 2 && args.first() == u"--write-inputs") {
         writeInputs(args.at(1));
         return 0;

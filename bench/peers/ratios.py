@@ -16,11 +16,16 @@ RULES = [
 
 
 def main(path):
+    # A workload measured in several rounds keeps its best figure: the
+    # shortest time, and the largest peak memory.
     results = {}
     for line in open(path):
         parts = line.split()
         if len(parts) == 4 and parts[0] == "RESULT":
-            results.setdefault(parts[1], {})[parts[2]] = float(parts[3])
+            got = results.setdefault(parts[1], {})
+            value = float(parts[3])
+            best = max if parts[1].endswith("/memory") else min
+            got[parts[2]] = best(got[parts[2]], value) if parts[2] in got else value
     rows = []
     for workload in results:
         got = results[workload]
@@ -35,8 +40,11 @@ def main(path):
                 continue
             if "ours" in got and "floor" in got:
                 ratio = got["ours"] / got["floor"]
+                sense = "x simdjson floor (time)"
+                if workload.endswith("/first"):
+                    sense = "x simdjson floor, first open in a process"
                 rows.append((workload, ms(got["ours"]), ms(got["floor"]), f"{ratio:.2f}",
-                             "x simdjson floor (time)", "<= 2", ratio <= 2.0))
+                             sense, "<= 2", ratio <= 2.0))
             continue
         for prefix, peer, sense, target, higher in RULES:
             if workload.startswith(prefix) and "ours" in got and peer in got:

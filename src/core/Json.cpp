@@ -1,7 +1,9 @@
 #include "core/Json.h"
 #include "core/JsonInPlace.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QTimer>
 
 #include <simdjson.h>
 
@@ -9,9 +11,11 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 namespace vantor::json {
@@ -46,11 +50,95 @@ static_assert(sizeof(dom::array::iterator) == 16
 // Buffers larger than this go back to the system rather than to the pool.
 constexpr size_t kPooledCapacity = 1 << 20;
 constexpr size_t kPoolSize = 4;
+// Larger buffers, up to this, are kept in the one shared large slot.
+constexpr size_t kLargeCapacity = size_t(32) << 20;
+// How long the large slot keeps its buffers after they were last handed back.
+constexpr std::chrono::seconds kLargeIdle {30};
+
+// One parser and one document for large texts (long session files), shared by
+// every thread. A session that is open is read again each time the engine
+// appends to it; reusing the buffers writes into memory that is already
+// mapped instead of faulting in fresh pages for every read, which costs about
+// as much as the parse itself. The buffers are let go once no large text has
+// been parsed for a while (when an application runs the event loop that
+// times it).
+class LargeSlot
+{
+public:
+    static LargeSlot &instance()
+    {
+        static LargeSlot *slot = new LargeSlot; // outlives every thread's documents
+        return *slot;
+    }
+
+    template<typename Buffer>
+    std::unique_ptr<Buffer> take()
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::move(slot<Buffer>());
+    }
+
+    // Keeps `buffer` unless it is larger than kLargeCapacity or the slot
+    // is taken (then it goes back to the system).
+    template<typename Buffer>
+    void give(std::unique_ptr<Buffer> buffer)
+    {
+        if (buffer->capacity() > kLargeCapacity)
+            return;
+        std::uint64_t generation = 0;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (slot<Buffer>())
+                return;
+            slot<Buffer>() = std::move(buffer);
+            generation = ++m_generation;
+        }
+        scheduleRelease(generation);
+    }
+
+private:
+    template<typename Buffer>
+    std::unique_ptr<Buffer> &slot()
+    {
+        if constexpr (std::is_same_v<Buffer, dom::parser>)
+            return m_parser;
+        else
+            return m_document;
+    }
+
+    void scheduleRelease(std::uint64_t generation)
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        // The timer lives on the application's thread, whichever thread gave
+        // the buffer back.
+        QMetaObject::invokeMethod(
+                app,
+                [this, generation, app] {
+                    QTimer::singleShot(kLargeIdle, app, [this, generation] {
+                        std::unique_ptr<dom::parser> parser;
+                        std::unique_ptr<dom::document> document;
+                        const std::lock_guard lock(m_mutex);
+                        if (generation != m_generation)
+                            return; // used again since
+                        parser = std::move(m_parser);
+                        document = std::move(m_document);
+                    });
+                },
+                Qt::QueuedConnection);
+    }
+
+    std::mutex m_mutex;
+    std::unique_ptr<dom::parser> m_parser;
+    std::unique_ptr<dom::document> m_document;
+    std::uint64_t m_generation = 0;
+};
 
 // Per thread, so that taking and giving back needs no lock: a parser is held
 // only while it parses, and a document goes back to the pool of the thread
 // that frees it. At most kPoolSize documents of up to kPooledCapacity each
-// wait per thread.
+// wait per thread; larger ones go to the large slot.
 struct Pool
 {
     std::unique_ptr<dom::parser> spareParser;
@@ -60,15 +148,23 @@ struct Pool
     // thread's other objects are destroyed goes back to the system).
     static Pool *instance();
 
-    std::unique_ptr<dom::parser> parser()
+    // A parser and a document for a text of `size` bytes.
+    std::unique_ptr<dom::parser> parser(size_t size)
     {
-        if (spareParser)
+        if (size > kPooledCapacity) {
+            if (auto large = LargeSlot::instance().take<dom::parser>())
+                return large;
+        } else if (spareParser) {
             return std::move(spareParser);
+        }
         return std::make_unique<dom::parser>();
     }
-    std::unique_ptr<dom::document> document()
+    std::unique_ptr<dom::document> document(size_t size)
     {
-        if (!documents.empty()) {
+        if (size > kPooledCapacity) {
+            if (auto large = LargeSlot::instance().take<dom::document>())
+                return large;
+        } else if (!documents.empty()) {
             auto d = std::move(documents.back());
             documents.pop_back();
             return d;
@@ -77,12 +173,16 @@ struct Pool
     }
     void give(std::unique_ptr<dom::parser> p)
     {
-        if (p->capacity() <= kPooledCapacity)
+        if (p->capacity() > kPooledCapacity)
+            LargeSlot::instance().give(std::move(p));
+        else
             spareParser = std::move(p);
     }
     void give(std::unique_ptr<dom::document> d)
     {
-        if (d->capacity() <= kPooledCapacity && documents.size() < kPoolSize)
+        if (d->capacity() > kPooledCapacity)
+            LargeSlot::instance().give(std::move(d));
+        else if (documents.size() < kPoolSize)
             documents.push_back(std::move(d));
     }
 };
@@ -832,8 +932,10 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
     thread_local const std::uint64_t thread = ++threads << 40;
     thread_local std::uint64_t count = 0;
     document->serial = thread | (++count & ((std::uint64_t(1) << 40) - 1));
-    document->dom = pool ? pool->document() : std::make_unique<dom::document>();
-    std::unique_ptr<dom::parser> parser = pool ? pool->parser() : std::make_unique<dom::parser>();
+    const size_t size = size_t(bytes.size());
+    document->dom = pool ? pool->document(size) : std::make_unique<dom::document>();
+    std::unique_ptr<dom::parser> parser =
+            pool ? pool->parser(size) : std::make_unique<dom::parser>();
     // An empty view may have no data at all; the parser is handed a padded
     // empty text instead of a null pointer.
     static const char empty[simdjson::SIMDJSON_PADDING + 1] = {};

@@ -2,6 +2,11 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
 using namespace vantor::json;
 
 class TestJson : public QObject
@@ -459,6 +464,63 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // Large texts share one kept parser and document; each value must still
+    // read its own text, while another is alive, after it was freed, and
+    // with several threads parsing at once.
+    void largeTextsKeepTheirOwnValues()
+    {
+        const auto text = [](const QString &name, int items) -> QByteArray {
+            const QByteArray quotedName = '"' + name.toUtf8();
+            QByteArray bytes = "{\"name\":" + quotedName + "\",\"items\":[";
+            for (int i = 0; i < items; ++i) {
+                if (i)
+                    bytes += ',';
+                bytes += quotedName + QByteArray::number(i) + '"';
+            }
+            return bytes + "]}";
+        };
+        // The name and a few items, so that a mix-up of two documents shows.
+        const auto check = [](const Reader &reader, const QString &name, int items) {
+            if (reader.string(u"name") != name)
+                return false;
+            const Array array = reader.array(u"items");
+            if (array.size() != items)
+                return false;
+            for (const int i : {0, items / 2, items - 1})
+                if (array.at(i).toString() != name + QString::number(i))
+                    return false;
+            return true;
+        };
+        const QByteArray a = text(u"alpha"_qs, 150000);
+        QVERIFY(a.size() > (1 << 20));
+        const QByteArray b = text(u"beta"_qs, 200000);
+        const QByteArray c = text(u"gamma"_qs, 120000);
+        std::optional<Reader> first = parseObject(a);
+        const Reader second = parseObject(b);
+        QVERIFY(check(*first, u"alpha"_qs, 150000));
+        QVERIFY(check(second, u"beta"_qs, 200000));
+        first.reset(); // its document is kept for the next large text
+        const Reader third = parseObject(c);
+        QVERIFY(check(third, u"gamma"_qs, 120000));
+        QVERIFY(check(second, u"beta"_qs, 200000));
+
+        std::atomic<int> wrong {0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                const QString name = u"thread"_qs + QString::number(t);
+                const int items = 110000 + 10000 * t;
+                const QByteArray own = text(name, items);
+                for (int round = 0; round < 8; ++round)
+                    if (!check(parseObject(own), name, items))
+                        ++wrong;
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(wrong.load(), 0);
     }
 
     void optionalsAreLeftOutWhenAbsent()
