@@ -68,7 +68,7 @@ class TestChatScreen : public QObject
         // An item that has just appeared may not be laid out yet: its layout
         // places it when it polishes, before the next frame.
         for (const QQuickItem *at = item; at; at = at->parentItem())
-            QVERIFY(QQuickTest::qWaitForItemPolished(at));
+            QVERIFY(QQuickTest::qWaitForPolish(at));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseMove(m_window, centre.toPoint());
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
