@@ -498,6 +498,10 @@ struct MemberTable
     {
         const char *key;
         std::uint32_t size;
+        // The key's first byte as it is and folded to lower case: most
+        // lookups tell keys apart by these alone, without reading the key.
+        std::uint8_t first;
+        std::uint8_t foldedFirst;
         dom::element value;
     };
 
@@ -526,9 +530,11 @@ struct MemberTable
         table.serial = serial;
         std::memcpy(table.object, object, 16);
         table.entries.clear();
-        for (dom::key_value_pair member : objectOf(elementOf(object)))
-            table.entries.push_back(
-                    {member.key.data(), std::uint32_t(member.key.size()), member.value});
+        for (dom::key_value_pair member : objectOf(elementOf(object))) {
+            const std::uint8_t first = member.key.empty() ? 0 : std::uint8_t(member.key.front());
+            table.entries.push_back({member.key.data(), std::uint32_t(member.key.size()), first,
+                                     std::uint8_t(foldedFirst(first)), member.value});
+        }
         return table;
     }
 };
@@ -1198,7 +1204,7 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
         const char16_t first = key.isEmpty() ? char16_t(0) : key.front().unicode();
         const std::uint32_t size = std::uint32_t(key.size());
         for (const MemberTable::Entry &entry : table.entries) {
-            if (entry.size != size || std::uint8_t(*entry.key) != first)
+            if (entry.size != size || entry.first != first)
                 continue;
             if (sameAsciiKey(entry.key, key.utf16(), size))
                 return makeMember(entry.value, std::string_view(entry.key, size), Path::Step::Key);
@@ -1256,8 +1262,12 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     const char16_t first = wanted.isEmpty() ? char16_t(0) : foldedFirst(wanted.front().unicode());
     const MemberTable::Entry *match = nullptr;
     for (const MemberTable::Entry &entry : table.entries) {
+        // answersFieldName, with its first tests on the table's copy.
+        if (entry.foldedFirst != first || entry.size < std::uint32_t(wanted.size()))
+            continue;
         const std::string_view wire(entry.key, entry.size);
-        if (!answersFieldName(wire, wanted, first))
+        if (!(wire.size() == size_t(wanted.size()) ? sameKey(wire, wanted, QByteArray())
+                                                   : sameFieldName(wire, wanted)))
             continue;
         match = &entry;
         if (wire.find('_') != std::string_view::npos)
