@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(findAll(view.get(), u"cloudAgentRow"_qs).size(), 1);
         QVERIFY(find(view.get(), u"CloudAgentElapsed"_qs));
         QVERIFY(shown(find(view.get(), u"taskProgress"_qs)));
-        QVERIFY(shown(find(view.get(), u"planProposal"_qs)));
+        QVERIFY(shown(find(view.get(), u"blueprint"_qs)));
         // No browser use, and no model for the pill anyway.
         QVERIFY(!shown(find(view.get(), u"BrowserVisibilityPill"_qs)));
         QVERIFY(shown(find(view.get(), u"activitySection"_qs)));
@@ -131,7 +131,7 @@ private Q_SLOTS:
         // Rows are in their order from top to bottom, once laid out.
         QTest::qWait(100);
         const QStringList order {u"toolList"_qs, u"cloudAgentRow"_qs, u"taskProgress"_qs,
-                                 u"planProposal"_qs, u"activitySection"_qs};
+                                 u"blueprint"_qs, u"activitySection"_qs};
         double last = -1;
         for (const QString &name : order) {
             QQuickItem *item = find(view.get(), name);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(!shown(find(view.get(), u"toolList"_qs)));
         QVERIFY(findAll(view.get(), u"cloudAgentRow"_qs).isEmpty());
         QVERIFY(!shown(find(view.get(), u"taskProgress"_qs)));
-        QVERIFY(!shown(find(view.get(), u"planProposal"_qs)));
+        QVERIFY(!shown(find(view.get(), u"blueprint"_qs)));
         QVERIFY(!shown(find(view.get(), u"activityDivider"_qs)));
         QCOMPARE(text(find(view.get(), u"activityLine"_qs)), u"Reading the sources"_qs);
         QVERIFY(shown(find(view.get(), u"activityLine"_qs)));
@@ -242,7 +242,7 @@ private Q_SLOTS:
     void planCardShowsItsTextOnly()
     {
         std::unique_ptr<QQuickItem> card(create(
-                u"PlanProposal { width: 400; plan: ({ type: \"approved\", content: \"\" }) }"_qs));
+                u"Blueprint { width: 400; plan: ({ type: \"approved\", content: \"\" }) }"_qs));
         QVERIFY(card);
         QVERIFY(!shown(find(card.get(), u"planContent"_qs)));
         card->setProperty(

@@ -171,7 +171,7 @@ Rectangle {
                 Heading {
                     text: "Research plan card"
                 }
-                PlanProposal {
+                Blueprint {
                     width: parent.width
                     plan: ({ "type": "research_plan", "content": "1. Collect sources\n2. Compare\n3. Summarise" })
                 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/inspector/TaskInspectorData.h"
+#include "chat/inspector/TaskBriefing.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/JumpToMessage.h"

@@ -190,8 +190,8 @@ Item {
             }
 
             // 5. The research plan.
-            PlanProposal {
-                objectName: "planProposal"
+            Blueprint {
+                objectName: "blueprint"
                 visible: root.current.showsPlanCard === true
                 width: rows.width
                 plan: root.current.plan ?? ({})

@@ -1,7 +1,7 @@
 // What the task inspector shows: the open decisions, the unique sources and
 // the task's context.
 #include "chat/ChatModelFixture.h"
-#include "chat/inspector/TaskInspectorData.h"
+#include "chat/inspector/TaskBriefing.h"
 
 #include <QTest>
 
@@ -36,7 +36,7 @@ QStringList decisionIDs(const QList<TaskInspectorDecision> &decisions)
 
 } // namespace
 
-class TestTaskInspectorData : public QObject
+class TestTaskBriefing : public QObject
 {
     Q_OBJECT
 
@@ -126,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaskInspectorData)
-#include "tst_task_inspector_data.moc"
+QTEST_GUILESS_MAIN(TestTaskBriefing)
+#include "tst_task_briefing.moc"

@@ -1,4 +1,4 @@
-#include "chat/inspector/TaskInspectorData.h"
+#include "chat/inspector/TaskBriefing.h"
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/streaming/EventTextHelpers.h"

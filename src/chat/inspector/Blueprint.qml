@@ -7,7 +7,7 @@ import Vantor.Design
 // card's header and its approval line are not drawn yet.
 Rectangle {
     id: root
-    objectName: "planProposal"
+    objectName: "blueprint"
 
     property var plan: ({})
     readonly property string content: plan && plan.content ? plan.content : ""
