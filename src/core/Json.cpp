@@ -462,12 +462,13 @@ char16_t foldedFirst(char16_t c)
 }
 
 // Whether the document's key `wire` answers the field name `wanted` (whose
-// first character, folded, is `first`) under KeyRule::FieldNames.
-bool answersFieldName(std::string_view wire, QStringView wanted, char16_t first)
+// first character, folded, is `first`) under KeyRule::FieldNames;
+// `wireFirst` is the key's first byte folded the same way.
+[[gnu::always_inline]] inline bool answersFieldName(std::string_view wire, char16_t wireFirst,
+                                                    QStringView wanted, char16_t first)
 {
     // The first character of a field name is the key's own or its lower
     // case: most keys are told apart by it alone.
-    const char16_t wireFirst = wire.empty() ? char16_t(0) : foldedFirst(std::uint8_t(wire[0]));
     if (wireFirst != first)
         return false;
     // A field name is its key less the inner underscores: a key as long as
@@ -476,6 +477,12 @@ bool answersFieldName(std::string_view wire, QStringView wanted, char16_t first)
         return false;
     return wire.size() == size_t(wanted.size()) ? sameKey(wire, wanted, QByteArray())
                                                 : sameFieldName(wire, wanted);
+}
+
+inline bool answersFieldName(std::string_view wire, QStringView wanted, char16_t first)
+{
+    const char16_t wireFirst = wire.empty() ? char16_t(0) : foldedFirst(std::uint8_t(wire[0]));
+    return answersFieldName(wire, wireFirst, wanted, first);
 }
 
 // How the path step of a key found by its field name reads.
@@ -1262,12 +1269,8 @@ std::optional<Found> findIn(const unsigned char *element, KeyRule rule, const Do
     const char16_t first = wanted.isEmpty() ? char16_t(0) : foldedFirst(wanted.front().unicode());
     const MemberTable::Entry *match = nullptr;
     for (const MemberTable::Entry &entry : table.entries) {
-        // answersFieldName, with its first tests on the table's copy.
-        if (entry.foldedFirst != first || entry.size < std::uint32_t(wanted.size()))
-            continue;
         const std::string_view wire(entry.key, entry.size);
-        if (!(wire.size() == size_t(wanted.size()) ? sameKey(wire, wanted, QByteArray())
-                                                   : sameFieldName(wire, wanted)))
+        if (!answersFieldName(wire, entry.foldedFirst, wanted, first))
             continue;
         match = &entry;
         if (wire.find('_') != std::string_view::npos)
@@ -1292,9 +1295,6 @@ std::optional<Value> Reader::find(QStringView key) const
 
 namespace {
 
-// Typed reads of one member: the value is converted straight from the
-// document, and a path is built only when the read fails. Present and not
-// null, else KeyNotFound / ValueNotFound.
 // A required member that is missing (KeyNotFound) or null (ValueNotFound).
 [[noreturn]] void missingMember(Kind kind, const Path &path, QStringView key)
 {
@@ -1303,6 +1303,10 @@ namespace {
                                                  : QStringLiteral("null for key \"%1\""))
                               .arg(key));
 }
+
+// Typed reads of one member: the value is converted straight from the
+// document, and a path is built only when the read fails. Present and not
+// null, else KeyNotFound / ValueNotFound.
 
 template<typename Read>
 auto readRequired(const std::optional<Found> &found, const Path &path, QStringView key, Read &&read)
