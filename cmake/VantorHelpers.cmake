@@ -4,21 +4,47 @@
 
 set(VANTOR_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
 
-# Precompiled Qt headers; each target gets its own copy so that targets with
-# different flags never share an incompatible header image. A header image
-# holds its build folder's paths, so build folders of several work trees share
-# no compiler-cache entries while it is on: VANTOR_PCH=OFF turns it off there.
-option(VANTOR_PCH "Precompiled Qt headers for the modules" ON)
-function(vantor_use_pch target)
-    if(NOT VANTOR_PCH)
-        return()
+# Precompiled Qt headers; each module gets its own copy so that modules with
+# different flags never share an incompatible header image. The compiler
+# cache serves a header image to another clone byte for byte (its hash does
+# not name the build folder: scripts/build sets CCACHE_BASEDIR), and with it
+# every object compiled against it.
+option(VANTOR_PCH "Precompiled Qt headers for the modules and the tests" ON)
+# A module's sources compile in batches (one translation unit includes several
+# of them): each batch parses the Qt, QCoro and module headers once instead of
+# once a file, which more than halves the module libraries' compile time. A
+# source that cannot share a batch says so with SKIP_UNITY_BUILD_INCLUSION.
+option(VANTOR_UNITY "Compile each module's sources in batches" ON)
+set(VANTOR_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a module's unity build")
+
+set(VANTOR_PCH_HEADERS
+    <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
+    <QtCore/QHash> <QtCore/QList> <QtCore/QJsonObject> <QtCore/QJsonArray>
+    <QtCore/QJsonValue> <QtCore/QJsonDocument> <QtCore/QDateTime> <QtCore/QUrl>
+    <QtCore/QTimer> <QtCore/QLoggingCategory> <optional> <variant> <memory>
+    <functional>)
+
+# vantor_compile_in_batches(<target>): the unity build of a target's sources.
+function(vantor_compile_in_batches target)
+    if(VANTOR_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${VANTOR_UNITY_BATCH})
     endif()
-    target_precompile_headers(${target} PRIVATE
-        <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
-        <QtCore/QHash> <QtCore/QList> <QtCore/QJsonObject> <QtCore/QJsonArray>
-        <QtCore/QJsonValue> <QtCore/QJsonDocument> <QtCore/QDateTime> <QtCore/QUrl>
-        <QtCore/QTimer> <QtCore/QLoggingCategory> <optional> <variant> <memory>
-        <functional>)
+endfunction()
+
+# vantor_compile_alone(<source>...): sources of the current folder that keep
+# out of the batches, since names of their own file-local helpers would meet
+# another source's in one translation unit.
+function(vantor_compile_alone)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# vantor_compile_module(<target>): how a module library's own sources compile.
+function(vantor_compile_module target)
+    if(VANTOR_PCH)
+        target_precompile_headers(${target} PRIVATE ${VANTOR_PCH_HEADERS})
+    endif()
+    vantor_compile_in_batches(${target})
 endfunction()
 
 # vantor_add_module(<module> SOURCES ... [DEPENDS ...])
@@ -38,7 +64,7 @@ function(vantor_add_module module)
     endif()
     target_include_directories(${target} PUBLIC "${VANTOR_SOURCE_ROOT}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
-    vantor_use_pch(${target})
+    vantor_compile_module(${target})
 endfunction()
 
 # vantor_add_test(<name> SOURCES ... LIBS ... [XVFB] [DBUS | DBUS_BARE]
@@ -53,8 +79,20 @@ function(vantor_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    # No precompiled header here: a test is one source file (plus its moc
-    # unit), so a header image of its own would cost as much as it saves.
+    # A test is one source file, so a header image of its own would cost as
+    # much as it saves: every test reuses one of two built once
+    # (tests/CMakeLists.txt), the one with QtWidgets' test helpers where the
+    # test links them (their headers test QT_WIDGETS_LIB, so one image cannot
+    # serve both).
+    if(VANTOR_PCH)
+        set(widgets ${ARG_LIBS})
+        list(FILTER widgets INCLUDE REGEX "^(vantor_app|Qt6::Widgets)")
+        if(widgets)
+            target_precompile_headers(${name} REUSE_FROM vantor_testpch_widgets)
+        else()
+            target_precompile_headers(${name} REUSE_FROM vantor_testpch)
+        endif()
+    endif()
     set(flags)
     if(ARG_XVFB)
         list(APPEND flags --xvfb)

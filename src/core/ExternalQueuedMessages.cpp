@@ -9,7 +9,6 @@ namespace vantor {
 namespace {
 
 const QString kPrefix = QStringLiteral("[New message from user]\n");
-const QString kLocalAuthor = QStringLiteral("local");
 
 // The form texts are compared in: the same text however its accents or
 // compositions were encoded.
@@ -113,7 +112,7 @@ void ExternalQueuedMessageStore::reconcile(const std::optional<QString> &session
 
     QStringList committed;
     for (const Message &message : messages) {
-        if (message.author.id != kLocalAuthor)
+        if (message.author.id != u"local")
             continue;
         const QString text = normalizedText(message.content);
         if (!text.isEmpty())

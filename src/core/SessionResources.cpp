@@ -11,8 +11,6 @@ namespace vantor {
 
 namespace {
 
-const QString kLocalAuthor = QStringLiteral("local");
-
 template<typename Enum>
 struct Names
 {
@@ -238,7 +236,7 @@ QList<SessionResource> extract(const QList<Message> &messages)
     QList<SessionResource> resources;
     for (const Message &message : messages) {
         appendAttachmentResources(message, resources);
-        if (message.author.id != kLocalAuthor)
+        if (message.author.id != u"local")
             appendTextResources(message, resources);
     }
     return resources;

@@ -52,6 +52,10 @@
 
 namespace vantor {
 
+// The start of a stream or in-flight key whose conversation has no session id
+// yet: "pending-local:" and the local id the model gave it.
+inline constexpr QLatin1StringView kPendingLocalPrefix("pending-local:");
+
 class AgentConfigCoordinator;
 class DaemonClient;
 class DraftStorage;

@@ -18,8 +18,6 @@ namespace vantor {
 
 namespace {
 
-const QString kPendingLocalPrefix = QStringLiteral("pending-local:");
-
 // Resumes the coroutine from the event loop, after the work queued before it.
 struct MainThreadYield
 {

@@ -8,12 +8,10 @@
 #include "core/DraftStorage.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
-
 namespace vantor {
 
 namespace {
 
-const QString kPendingLocalPrefix = QStringLiteral("pending-local:");
 const QString kQuestionPrefix = QStringLiteral("question-");
 const QString kNewSessionTitle = QStringLiteral("New Session");
 

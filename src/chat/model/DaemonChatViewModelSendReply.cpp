@@ -14,8 +14,6 @@ namespace vantor {
 
 namespace {
 
-const QString kPendingLocalPrefix = QStringLiteral("pending-local:");
-
 } // namespace
 
 void DaemonChatViewModel::moveTurnToKey(TurnContext &turn, const QString &newKey,

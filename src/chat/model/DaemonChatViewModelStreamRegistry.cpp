@@ -14,7 +14,6 @@ namespace vantor {
 namespace {
 
 const QString kSessionPrefix = QStringLiteral("session:");
-const QString kPendingLocalPrefix = QStringLiteral("pending-local:");
 
 // The first pending session with the local id, or null.
 const DaemonChatViewModel::PendingSession *
