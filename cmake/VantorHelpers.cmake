@@ -29,6 +29,10 @@ function(vantor_compile_in_batches target)
     if(VANTOR_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
             UNITY_BUILD_BATCH_SIZE ${VANTOR_UNITY_BATCH})
+        # Included into a batch, a source counts as a header to GCC, which then
+        # warns about every coroutine frame that holds a file-local type.
+        target_compile_options(${target} PRIVATE
+            $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
 endfunction()
 
