@@ -265,14 +265,13 @@ bool Defaults::sync()
 {
     lastWriteFailure.clear();
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError) {
-        // QSettings keeps its first error for good. A new object on the same
-        // file shares the unsaved changes, writes them once more as it opens,
-        // and reports only that attempt.
-        auto fresh = std::make_unique<QSettings>(m_settings->fileName(), settingsFormat());
-        m_settings = std::move(fresh);
-    }
     if (m_settings->status() == QSettings::NoError)
+        return true;
+    // QSettings keeps its first error for good, so after one failure it
+    // cannot tell this write's outcome. Another object on the same file
+    // shares the unsaved changes, writes them once more as it opens, and
+    // reports only that attempt.
+    if (QSettings(m_settings->fileName(), settingsFormat()).status() == QSettings::NoError)
         return true;
     qCWarning(lcDefaults).noquote()
             << LogLine(QStringLiteral("defaults"), QStringLiteral("cannot write settings"))
