@@ -12,8 +12,8 @@ namespace vantor::platform {
 
 namespace {
 
-// The two forms of a value that QSettings stores through QDataStream, with
-// the stream version each was written in.
+// How QSettings writes values that are not plain text. @Variant and
+// @DateTime hold QDataStream bytes (stream versions 4.0 and 5.6).
 constexpr QLatin1StringView variantPrefix("@Variant(");
 constexpr QLatin1StringView dateTimePrefix("@DateTime(");
 constexpr QLatin1StringView byteArrayPrefix("@ByteArray(");
