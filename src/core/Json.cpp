@@ -579,6 +579,16 @@ QJsonValue qjsonOf(const dom::element &e)
     return {};
 }
 
+// Whether a number the parser read as a double stands for the integer it
+// holds. Only below 2^53 is every integer a double of its own: above, the
+// double is the nearest of several texts ("9007199254740993.0" reads as
+// ...992), and integers beyond 64 bits reach the reader as doubles too.
+bool isExactIntegerDouble(double d)
+{
+    constexpr double exactLimit = 9007199254740992.0; // 2^53
+    return std::trunc(d) == d && d > -exactLimit && d < exactLimit;
+}
+
 qint64 int64Of(const dom::element &e, const Where &path)
 {
     switch (e.type()) {
@@ -590,8 +600,7 @@ qint64 int64Of(const dom::element &e, const Where &path)
     case dom::element_type::DOUBLE: {
         // An integral number written with a fraction or an exponent ("3.0", "1e3").
         const double d = e.get_double().value_unsafe();
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0
-            && d < 9223372036854775808.0)
+        if (isExactIntegerDouble(d))
             return qint64(d);
         throw DecodeError(Kind::DataCorrupted, path.text(),
                           QStringLiteral("number %1 is not a 64-bit integer").arg(numberText(e)));
@@ -615,7 +624,7 @@ quint64 uint64Of(const dom::element &e, const Where &path)
         return e.get_uint64().value_unsafe();
     case dom::element_type::DOUBLE: {
         const double d = e.get_double().value_unsafe();
-        if (std::isfinite(d) && std::trunc(d) == d && d >= 0 && d < 18446744073709551616.0)
+        if (d >= 0 && isExactIntegerDouble(d))
             return quint64(d);
         throw DecodeError(
                 Kind::DataCorrupted, path.text(),

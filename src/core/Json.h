@@ -178,7 +178,10 @@ public:
     QString toString() const;
     bool toBool() const;
     // Exact: 2^53 + 1 stays 2^53 + 1; a fraction or an out-of-range number is
-    // an error rather than a silently rounded value.
+    // an error rather than a silently rounded value. An integer written with a
+    // fraction or an exponent ("3.0", "1e3") reads only below 2^53 in size,
+    // where its double cannot stand for another integer ("9007199254740993.0"
+    // is an error, not ...992).
     qint64 toInt64() const;
     quint64 toUInt64() const;
     int toInt() const;

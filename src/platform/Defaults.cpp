@@ -1,15 +1,96 @@
 #include "platform/Defaults.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/SettingsIni.h"
 
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace vantor::platform {
+
+VANTOR_DEFINE_LOG(lcDefaults, "defaults")
 
 namespace {
 
 Defaults *standardInstance = nullptr;
+
+// Why the last settings write on this thread failed, for the log line.
+thread_local QString lastWriteFailure;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString fileNameOf(const QIODevice &device)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    return file ? file->fileName() : QString();
+}
+
+bool readSettings(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const ParsedSettings parsed = parseSettingsIni(device.readAll());
+    map = parsed.values;
+    if (parsed.skippedLines > 0) {
+        qCWarning(lcDefaults).noquote()
+                << LogLine(QStringLiteral("defaults"), QStringLiteral("skipped unreadable lines"))
+                           .kv(u"path", fileNameOf(device))
+                           .kv(u"count", parsed.skippedLines)
+                           .text();
+    }
+    // Always true: QSettings drops every key of a read that reports failure,
+    // and the next write would then lose them for good.
+    return true;
+}
+
+// QSettings hands over its own save file, opened buffered; with Qt 6.4 the
+// error of the flush in its commit() is lost and a short or empty file is
+// moved into place. So the bytes go straight to the file's descriptor here,
+// past Qt's buffer, and are synced: a full disk fails the write with its
+// reason, and QSettings then keeps the old file (and the changes).
+bool writeSettings(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    const QByteArray bytes = serializeSettingsIni(map);
+    const auto failed = [](const QString &reason) {
+        lastWriteFailure = reason;
+        return false;
+    };
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file || file->handle() < 0) {
+        if (device.write(bytes) != bytes.size())
+            return failed(device.errorString());
+        return true;
+    }
+    if (SimulatedFullDisk::covers(file->fileName()))
+        return failed(systemError(ENOSPC));
+    const int fd = file->handle();
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return failed(systemError(written < 0 ? errno : ENOSPC));
+        done += written;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return failed(systemError(errno));
+    return true;
+}
+
+QSettings::Format settingsFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(
+            QStringLiteral("ini"), readSettings, writeSettings, Qt::CaseSensitive);
+    return format;
+}
 
 // The shared store lives until the process ends and is never destroyed, so
 // QSettings' own deferred write may never run: a value set just before the
@@ -34,11 +115,22 @@ Defaults &Defaults::standard()
 
 Defaults::Defaults(const QString &filePath, QObject *parent)
     : QObject(parent)
-    , m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    , m_settings(std::make_unique<QSettings>(filePath, settingsFormat()))
 {
+    if (m_settings->status() != QSettings::NoError) {
+        qCWarning(lcDefaults).noquote()
+                << LogLine(QStringLiteral("defaults"), QStringLiteral("cannot read settings"))
+                           .kv(u"path", filePath)
+                           .text();
+    }
 }
 
-Defaults::~Defaults() = default;
+Defaults::~Defaults()
+{
+    // QSettings would write pending changes here too, but without a word
+    // when that fails.
+    sync();
+}
 
 QString Defaults::filePath() const
 {
@@ -169,9 +261,27 @@ QStringList Defaults::keys() const
     return out;
 }
 
-void Defaults::sync()
+bool Defaults::sync()
 {
+    lastWriteFailure.clear();
     m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    // QSettings keeps its first error for good, so after one failure it
+    // cannot tell this write's outcome. Another object on the same file
+    // shares the unsaved changes, writes them once more as it opens, and
+    // reports only that attempt.
+    if (QSettings(m_settings->fileName(), settingsFormat()).status() == QSettings::NoError)
+        return true;
+    qCWarning(lcDefaults).noquote()
+            << LogLine(QStringLiteral("defaults"), QStringLiteral("cannot write settings"))
+                       .kv(u"path", m_settings->fileName())
+                       .kv(u"reason",
+                           lastWriteFailure.isEmpty()
+                                   ? QStringLiteral("cannot lock, read or create the file")
+                                   : lastWriteFailure)
+                       .text();
+    return false;
 }
 
 } // namespace vantor::platform

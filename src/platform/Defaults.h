@@ -11,11 +11,13 @@ class QSettings;
 
 namespace vantor::platform {
 
-// The application's "user defaults": a flat key-value store over QSettings.
-// Keys are stored verbatim. "/" and "\" would make QSettings create groups or
-// mangle the key, and keys may carry user text (an e-mail address, a folder),
-// so both are escaped ("%" too, to keep the escape reversible); no key ever
-// creates a group.
+// The application's "user defaults": a flat key-value store over QSettings,
+// in an INI file that QSettings' IniFormat reads too. The file is written by
+// our own writer, which checks that the bytes reached the disk: on a full
+// disk the write fails and the old file stays, and the changes stay pending
+// until a later write succeeds. Keys are stored verbatim. "/" and "\" would make QSettings create
+// groups or mangle the key, and keys may carry user text (an e-mail address, a folder), so both are
+// escaped ("%" too, to keep the escape reversible); no key ever creates a group.
 class Defaults : public QObject
 {
     Q_OBJECT
@@ -41,8 +43,10 @@ public:
     void remove(const QString &key);
     // Every stored key, unescaped.
     QStringList keys() const;
-    // Writes pending changes to disk.
-    void sync();
+    // Writes pending changes to disk. False (and a log line) when they could
+    // not be written, the disk being full for one: the file keeps its old
+    // contents and the changes stay pending for the next write.
+    bool sync();
 
     static QString escapeKey(const QString &key);
     static QString unescapeKey(const QString &stored);

@@ -2,9 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace vantor::platform {
@@ -55,6 +63,80 @@ bool takesLoopbackConnections(const QHostAddress &address)
             || address == mappedAny;
 }
 
+constexpr uint kTcpListen = 10; // the kernel's TCP_LISTEN state
+
+// The listening TCP sockets of one address family, from the kernel's socket
+// diagnostics. Nothing when the kernel does not offer them (no netlink, the
+// module missing, a sandbox that refuses).
+std::optional<QList<TcpListener>> diagnosedListeners(quint8 family)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer {fd};
+    // The kernel answers a dump at once; the bound only guards against a
+    // reply that never comes.
+    const timeval bound {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof(bound));
+
+    struct
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message {};
+    message.header.nlmsg_len = sizeof(message);
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.header.nlmsg_seq = 1;
+    message.request.sdiag_family = family;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    // Listening sockets only: the kernel then never walks the connections.
+    message.request.idiag_states = 1u << kTcpListen;
+    sockaddr_nl kernel {};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &message, sizeof(message), 0, reinterpret_cast<const sockaddr *>(&kernel),
+                 sizeof(kernel))
+        != ssize_t(sizeof(message)))
+        return std::nullopt;
+
+    QList<TcpListener> found;
+    alignas(nlmsghdr) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t received = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received <= 0)
+            return std::nullopt;
+        int left = int(received);
+        for (auto *header = reinterpret_cast<const nlmsghdr *>(buffer); NLMSG_OK(header, left);
+             header = NLMSG_NEXT(header, left)) {
+            if (header->nlmsg_type == NLMSG_DONE)
+                return found;
+            if (header->nlmsg_type == NLMSG_ERROR)
+                return std::nullopt;
+            if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY
+                || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                continue;
+            const auto *socket = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
+            if (socket->idiag_state != kTcpListen)
+                continue;
+            QHostAddress address;
+            if (socket->idiag_family == AF_INET)
+                address = QHostAddress(qFromBigEndian<quint32>(socket->id.idiag_src[0]));
+            else if (socket->idiag_family == AF_INET6)
+                address = QHostAddress(reinterpret_cast<const quint8 *>(socket->id.idiag_src));
+            else
+                continue;
+            found.append({address, qFromBigEndian<quint16>(socket->id.idiag_sport),
+                          socket->idiag_uid, socket->idiag_inode});
+        }
+    }
+}
+
 } // namespace
 
 QList<TcpListener> parseProcNetTcp(QByteArrayView text)
@@ -82,8 +164,27 @@ QList<TcpListener> parseProcNetTcp(QByteArrayView text)
     return found;
 }
 
+std::optional<QList<TcpListener>> kernelLoopbackListeners(quint16 port)
+{
+    QList<TcpListener> found;
+    for (const quint8 family : {quint8(AF_INET), quint8(AF_INET6)}) {
+        const std::optional<QList<TcpListener>> listeners = diagnosedListeners(family);
+        if (!listeners)
+            return std::nullopt;
+        for (const TcpListener &listener : *listeners) {
+            if (listener.port == port && takesLoopbackConnections(listener.address))
+                found.append(listener);
+        }
+    }
+    return found;
+}
+
 QList<TcpListener> loopbackListeners(quint16 port, const QString &procNet)
 {
+    if (procNet == kSystemProcNet) {
+        if (std::optional<QList<TcpListener>> listeners = kernelLoopbackListeners(port))
+            return *listeners;
+    }
     QList<TcpListener> found;
     for (const char *name : {"/tcp", "/tcp6"}) {
         for (const TcpListener &listener :

@@ -29,12 +29,23 @@ struct TcpListener
 // text, as the kernel writes them.
 QList<TcpListener> parseProcNetTcp(QByteArrayView text);
 
+// The running system's tables.
+inline constexpr QStringView kSystemProcNet = u"/proc/net";
+
 // The listeners that take connections to 127.0.0.1:`port` or [::1]:`port`:
 // those bound to a loopback address or to a wildcard address (IPv4 or IPv6),
 // read from `procNet`/tcp and `procNet`/tcp6 (tests point `procNet` at
-// fixtures). A file that cannot be read lists nothing.
+// fixtures). A file that cannot be read lists nothing. The system's own
+// tables are asked of the kernel's socket diagnostics instead
+// (kernelLoopbackListeners) while it offers them: reading /proc/net/tcp walks
+// every connection of the machine and takes milliseconds, too slow for a
+// check before each request.
 QList<TcpListener> loopbackListeners(quint16 port,
                                      const QString &procNet = QStringLiteral("/proc/net"));
+
+// The same listeners, from the kernel's socket diagnostics (netlink), which
+// list listening sockets alone; nothing when the kernel does not offer them.
+std::optional<QList<TcpListener>> kernelLoopbackListeners(quint16 port);
 
 // The current user's process that holds the socket `inode`, found through
 // the descriptors of /proc/<pid>/fd (only the user's own are readable).

@@ -1,3 +1,4 @@
+#include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 
 #include <QDir>
@@ -73,23 +74,44 @@ private Q_SLOTS:
     }
 
     // The running application itself: a second start with a link exits at
-    // once and the first one opens the link.
+    // once and the first one opens the link. The first removes what writes
+    // killed in an earlier run left beside the settings and the drafts; the
+    // second leaves the running one's files alone.
     void applicationHandsOverBetweenTwoProcesses()
     {
         const QString app = qEnvironmentVariable("VANTOR_APP_BIN");
         QVERIFY(!app.isEmpty());
+        using vantor::platform::Paths;
+        const QStringList leftovers {Paths::appConfigDir() + u"/defaults.ini.qWeRtY"_qs,
+                                     Paths::appDataDir() + u"/drafts.json.AsDfGh"_qs};
+        const auto place = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("partial") == 7;
+        };
+        for (const QString &path : leftovers)
+            QVERIFY(place(path));
+        const QString unrelated = Paths::appDataDir() + u"/other.json.ZxCvBn"_qs;
+        QVERIFY(place(unrelated));
+
         QProcess first;
         first.setProcessChannelMode(QProcess::SeparateChannels);
         first.start(app, QStringList {});
         QVERIFY(first.waitForStarted());
         const QString socket = SingleInstance::runtimeFolder() + u"/instance.sock"_qs;
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), childBound);
+        for (const QString &path : leftovers)
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(path), childBound);
+        QVERIFY(QFile::exists(unrelated));
 
+        for (const QString &path : leftovers)
+            QVERIFY(place(path));
         QProcess second;
         second.start(app, QStringList {u"quillmar://dashboard"_qs});
         QVERIFY(second.waitForFinished(childBound));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        for (const QString &path : leftovers)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
 
         QByteArray log;
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -297,6 +297,84 @@ private Q_SLOTS:
                                  parseObject(R"({"n":9223372036854775808})").int64(u"n"));
     }
 
+    // A number read as an integer is the integer written or an error: never
+    // a neighbour the double rounded it to, never clamped to the type.
+    void integerReadsAreExactOrErrors_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("as");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("below int64")
+                << QByteArray("-9223372036854775809") << u"int64"_qs << false << qint64(0);
+        QTest::newRow("far below int64")
+                << QByteArray("-92233720368547758090") << u"int64"_qs << false << qint64(0);
+        QTest::newRow("int64 minimum, written with a fraction")
+                << QByteArray("-9223372036854775808.0") << u"int64"_qs << false << qint64(0);
+        QTest::newRow("2^53 + 1 with a fraction")
+                << QByteArray("9007199254740993.0") << u"int64"_qs << false << qint64(0);
+        QTest::newRow("2^53 with a fraction")
+                << QByteArray("9007199254740992.0") << u"int64"_qs << false << qint64(0);
+        QTest::newRow("2^53 + 1 with an exponent")
+                << QByteArray("9.007199254740993e15") << u"int64"_qs << false << qint64(0);
+        QTest::newRow("-(2^53 + 1) with a fraction")
+                << QByteArray("-9007199254740993.0") << u"int64"_qs << false << qint64(0);
+        QTest::newRow("2^53 - 1 with a fraction") << QByteArray("9007199254740991.0") << u"int64"_qs
+                                                  << true << qint64(9007199254740991);
+        QTest::newRow("-(2^53 - 1) with an exponent")
+                << QByteArray("-9.007199254740991e15") << u"int64"_qs << true
+                << qint64(-9007199254740991);
+        QTest::newRow("exponent") << QByteArray("1e3") << u"int64"_qs << true << qint64(1000);
+        QTest::newRow("negative zero") << QByteArray("-0.0") << u"int64"_qs << true << qint64(0);
+        QTest::newRow("2^53 + 1 as written") << QByteArray("9007199254740993") << u"int64"_qs
+                                             << true << qint64(9007199254740993);
+        QTest::newRow("unsigned, 2^53 + 1 with a fraction")
+                << QByteArray("9007199254740993.0") << u"uint64"_qs << false << qint64(0);
+        QTest::newRow("unsigned, 2^64 - 1 with a fraction")
+                << QByteArray("18446744073709551615.0") << u"uint64"_qs << false << qint64(0);
+        QTest::newRow("unsigned, past 2^64")
+                << QByteArray("18446744073709551617") << u"uint64"_qs << false << qint64(0);
+        QTest::newRow("unsigned, exponent")
+                << QByteArray("4.5e2") << u"uint64"_qs << true << qint64(450);
+        QTest::newRow("int, 2^53 + 1 with a fraction")
+                << QByteArray("9007199254740993.0") << u"int"_qs << false << qint64(0);
+        QTest::newRow("int, below int64")
+                << QByteArray("-9223372036854775809") << u"int"_qs << false << qint64(0);
+    }
+    void integerReadsAreExactOrErrors()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(QString, as);
+        QFETCH(bool, valid);
+        QFETCH(qint64, expected);
+        const Reader r = parseObject(QByteArray("{\"v\":" + number + "}"));
+        const Value v = r.value(u"v");
+        const auto read = [&](const auto &fromReader, const auto &fromValue) {
+            // The reader's field and the value itself agree.
+            try {
+                const qint64 viaReader = qint64(fromReader());
+                QVERIFY2(valid, qPrintable(u"read as "_qs + QString::number(viaReader)));
+                QCOMPARE(viaReader, expected);
+            } catch (const DecodeError &e) {
+                QVERIFY2(!valid, qPrintable(e.message()));
+                QCOMPARE(e.kind(), DecodeError::Kind::DataCorrupted);
+                QCOMPARE(e.path(), u"v"_qs);
+            }
+            try {
+                QCOMPARE(qint64(fromValue()), expected);
+                QVERIFY(valid);
+            } catch (const DecodeError &) {
+                QVERIFY(!valid);
+            }
+        };
+        if (as == u"int64")
+            read([&] { return r.int64(u"v"); }, [&] { return v.toInt64(); });
+        else if (as == u"uint64")
+            read([&] { return r.uint64(u"v"); }, [&] { return v.toUInt64(); });
+        else
+            read([&] { return r.integer(u"v"); }, [&] { return v.toInt(); });
+    }
+
     void pathsOfArraysAndEngineKeys()
     {
         const Reader r = parseObject(R"({"events":[{"session_id":"a"},{"sessionId":"b"},)"

@@ -261,6 +261,28 @@ private Q_SLOTS:
                                 << u"device"_qs << QStringList();
         QTest::newRow("fifo") << with({QStringLiteral("qzt/pipe"), TarEntry::fifo}) << u"FIFO"_qs
                               << QStringList();
+        // Depth and path length: a tree the cleanup could not remove again.
+        QStringList deepFolders;
+        QString deep = u"qzt"_qs;
+        for (int depth = 2; depth <= 64; ++depth) {
+            deepFolders << deep;
+            deep += u"/d"_qs;
+        }
+        QTest::newRow("64 names deep") << with({deep, TarEntry::file, "x"}) << QString()
+                                       << (deepFolders + QStringList {deep, u"qzt/qzt"_qs});
+        QTest::newRow("65 names deep") << with({deep + u"/d"_qs, TarEntry::file, "x"})
+                                       << u"nested deeper than 64"_qs << QStringList();
+        QTest::newRow("3,000 folders deep")
+                << with({u"qzt/"_qs + u"d/"_qs.repeated(3000) + u"x"_qs, TarEntry::file, "x"})
+                << u"nested deeper than 64"_qs << QStringList();
+        QTest::newRow("a folder 3,000 deep")
+                << QList<TarEntry> {{u"qzt/"_qs + u"d/"_qs.repeated(3000), TarEntry::folder}}
+                << u"nested deeper than 64"_qs << QStringList();
+        const QString longName(250, u'n');
+        QTest::newRow("path past the system's bound") << with(
+                {u"qzt/"_qs + QString(longName + u'/').repeated(17) + u"x"_qs, TarEntry::file, "x"})
+                                                      << u"path longer than 4095 bytes"_qs
+                                                      << QStringList();
     }
 
     void unpackEntries()

@@ -227,13 +227,25 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QByteArray>("unit");
         QTest::addColumn<qsizetype>("units");
-        QTest::newRow("one 9 MB line")
-                << QByteArray("event: a\ndata: ") << QByteArray("x") << qsizetype(9000000);
+        QTest::addColumn<qsizetype>("chunk"); // 0: the whole body in one feed()
+        QTest::newRow("one 9 MB line") << QByteArray("event: a\ndata: ") << QByteArray("x")
+                                       << qsizetype(9000000) << qsizetype(1024);
         QTest::newRow("an event of many data lines")
-                << QByteArray("event: a\n") << QByteArray("data: 0123456789\n")
-                << qsizetype(800000);
+                << QByteArray("event: a\n") << QByteArray("data: 0123456789\n") << qsizetype(800000)
+                << qsizetype(1024);
         QTest::newRow("a long comment line")
-                << QByteArray(":") << QByteArray("c") << qsizetype(9000000);
+                << QByteArray(":") << QByteArray("c") << qsizetype(9000000) << qsizetype(1024);
+        // Lines of 8,000,017 bytes, just past the bound, whose values are
+        // kept whole rather than gathered with a bound of their own.
+        for (const qsizetype chunk : {qsizetype(0), qsizetype(4096)}) {
+            const QByteArray how = chunk ? "in 4 KiB chunks" : "in one feed";
+            QTest::newRow(QByteArray("an event line " + how).constData())
+                    << QByteArray("event: ") << QByteArray("e") << qsizetype(8000010) << chunk;
+            QTest::newRow(QByteArray("an id line " + how).constData())
+                    << QByteArray("id: ") << QByteArray("7") << qsizetype(8000013) << chunk;
+            QTest::newRow(QByteArray("a comment line " + how).constData())
+                    << QByteArray(":") << QByteArray("c") << qsizetype(8000016) << chunk;
+        }
     }
 
     void oversizedLinesAndEventsEndTheStream()
@@ -241,16 +253,19 @@ private Q_SLOTS:
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, unit);
         QFETCH(qsizetype, units);
+        QFETCH(qsizetype, chunk);
         QByteArray body = "event: a\ndata: before\n\n" + head;
         body += unit.repeated(units);
         body += "\n\nevent: a\ndata: after\n\n";
+        if (chunk == 0)
+            chunk = body.size();
         Stream stream;
         QList<Event> got;
         bool failed = false;
-        for (qsizetype i = 0; i < body.size() && !failed; i += 1024) {
+        for (qsizetype i = 0; i < body.size() && !failed; i += chunk) {
             try {
                 stream.feed(
-                        QByteArrayView(body).sliced(i, std::min<qsizetype>(1024, body.size() - i)),
+                        QByteArrayView(body).sliced(i, std::min<qsizetype>(chunk, body.size() - i)),
                         got);
             } catch (const vantor::SSEParser::EventTooLargeError &error) {
                 QCOMPARE(error.message(), u"event too large"_qs);
@@ -267,6 +282,21 @@ private Q_SLOTS:
         QVERIFY(stream.finish().isEmpty());
         QCOMPARE(stream.feed("event: b\ndata: next\n\n"),
                  (QList<Event> {ev({}, u"b"_qs, u"next"_qs)}));
+    }
+
+    // A line of exactly the bound is read, however its bytes arrive.
+    void linesAtTheBoundAreRead()
+    {
+        const QByteArray id(vantor::SSEParser::kMaxEventBytes - 4, '7');
+        const QByteArray body = "event: a\nid: " + id + "\ndata: x\n\n";
+        for (const qsizetype chunk : {body.size(), qsizetype(4096)}) {
+            Stream stream;
+            QList<Event> got;
+            for (qsizetype i = 0; i < body.size(); i += chunk)
+                stream.feed(QByteArrayView(body).sliced(i, std::min(chunk, body.size() - i)), got);
+            QCOMPARE(got.size(), 1);
+            QCOMPARE(got.first().id->size(), id.size());
+        }
     }
 
     void byteOrderMarkOnlyAtTheStartOfTheBody_data()

@@ -1,11 +1,17 @@
 #include "MeetingTestSupport.h"
 #include "meeting/recording/CAFTrackWriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
+
+#include <cstdio>
 
 using namespace vantor::meeting;
 using namespace vantor::meeting::test;
@@ -23,6 +29,74 @@ mode_t modeOf(const QString &path)
     {
     };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// A sample that tells which frame it is, exactly (a ramp of 2^16 steps).
+float rampSample(qint64 frame)
+{
+    return float(int(frame % 65536) - 32768) / 32768.0f;
+}
+
+constexpr quint32 rampBufferFrames = 480;
+
+// The child side of the kill test: writes the ramp in buffers, saying after
+// each how many frames it has written, until it is killed.
+int writeRampForever(const QString &path)
+{
+    CAFTrackWriter writer(QUrl::fromLocalFile(path), mono48k());
+    for (qint64 frames = 0;;) {
+        const PCMBuffer buffer =
+                signalBuffer(mono48k(), rampBufferFrames, frames, [](double seconds) {
+                    return rampSample(std::llround(seconds * 48000));
+                });
+        writer.write(buffer, rampBufferFrames);
+        frames += rampBufferFrames;
+        std::printf("%lld\n", static_cast<long long>(frames));
+        std::fflush(stdout);
+        QThread::usleep(50);
+    }
+}
+
+// Runs writeRampForever in a child, kills it (SIGKILL) after a random
+// moment, and returns the frames it last said it had written.
+qint64 killedRamp(const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {u"--write-ramp"_qs, path});
+    if (!child.waitForStarted() || !child.waitForReadyRead(10000))
+        return -1;
+    QThread::usleep(QRandomGenerator::global()->bounded(20000));
+    child.kill();
+    if (!child.waitForFinished())
+        return -1;
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    return lines.isEmpty() ? -1 : lines.last().toLongLong();
+}
+
+// The frames an AudioFileReader gives, all of them.
+std::vector<float> readAllFrames(AudioFileReader &reader)
+{
+    std::vector<float> samples(size_t(reader.frameCount()) * size_t(reader.channelCount()));
+    qint64 done = 0;
+    while (done < reader.frameCount()) {
+        const qint64 got = reader.read(samples.data() + done * reader.channelCount(),
+                                       reader.frameCount() - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    samples.resize(size_t(done) * size_t(reader.channelCount()));
+    return samples;
+}
+
+// The first frame that is not the ramp, or -1.
+qint64 firstRampMismatch(const std::vector<float> &samples)
+{
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] != rampSample(qint64(i)))
+            return qint64(i);
+    }
+    return -1;
 }
 
 } // namespace
@@ -214,6 +288,83 @@ private slots:
         QVERIFY(rms(file.samples, 10480, 480) > 0.3);
     }
 
+    // A writer killed mid-track never completes the file's header, whose
+    // data size still says "no frames"; every sample it wrote reads back.
+    void killedWriterLeavesReadableTrack()
+    {
+        for (int round = 0; round < 20; ++round) {
+            const QString path = m_dir.filePath(u"killed.caf"_qs);
+            const qint64 reported = killedRamp(path);
+            QVERIFY2(reported >= rampBufferFrames, qPrintable(QString::number(round)));
+            AudioFileReader reader(path);
+            QCOMPARE(reader.channelCount(), 1);
+            QCOMPARE(reader.sampleRate(), 48000);
+            // What it said it wrote, and at most the buffer it was writing.
+            QVERIFY2(reader.frameCount() >= reported
+                             && reader.frameCount() <= reported + rampBufferFrames,
+                     qPrintable(u"round %1: %2 frames, %3 reported"_qs.arg(round)
+                                        .arg(reader.frameCount())
+                                        .arg(reported)));
+            const std::vector<float> samples = readAllFrames(reader);
+            QCOMPARE(qint64(samples.size()), reader.frameCount());
+            QCOMPARE(firstRampMismatch(samples), qint64(-1));
+        }
+    }
+
+    // How a killed track's end and its data size are read: only whole
+    // frames, whether the size is the writer's "no frames yet" or the
+    // format's "unknown"; a completed file keeps the size it states.
+    void unsetDataSizeReadsWholeFrames_data()
+    {
+        QTest::addColumn<int>("trailingBytes");
+        QTest::addColumn<bool>("unknownSize");
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("as killed") << 0 << false << false;
+        QTest::newRow("one byte of a frame") << 1 << false << false;
+        QTest::newRow("three bytes of a frame") << 3 << false << false;
+        QTest::newRow("unknown size") << 0 << true << false;
+        QTest::newRow("unknown size, two bytes of a frame") << 2 << true << false;
+        QTest::newRow("closed, then bytes appended") << 8 << false << true;
+    }
+    void unsetDataSizeReadsWholeFrames()
+    {
+        QFETCH(int, trailingBytes);
+        QFETCH(bool, unknownSize);
+        QFETCH(bool, closeFirst);
+        const QString path = m_dir.filePath(u"cut.caf"_qs);
+        qint64 frames = 0;
+        if (closeFirst) {
+            frames = 4800;
+            CAFTrackWriter writer(QUrl::fromLocalFile(path), mono48k());
+            writer.write(signalBuffer(mono48k(), quint32(frames), 0,
+                                      [](double seconds) {
+                                          return rampSample(std::llround(seconds * 48000));
+                                      }),
+                         frames);
+            writer.close();
+        } else {
+            QVERIFY(killedRamp(path) > 0);
+            frames = AudioFileReader(path).frameCount();
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (unknownSize) {
+            const qint64 marker = file.peek(8192).indexOf("data");
+            QVERIFY(marker > 0);
+            QVERIFY(file.seek(marker + 4));
+            QCOMPARE(file.write(QByteArray(8, '\xff')), 8);
+        }
+        QVERIFY(file.seek(file.size()));
+        QCOMPARE(file.write(QByteArray(trailingBytes, '\x7f')), trailingBytes);
+        file.close();
+
+        AudioFileReader reader(path);
+        QCOMPARE(reader.frameCount(), frames);
+        const std::vector<float> samples = readAllFrames(reader);
+        QCOMPARE(qint64(samples.size()), frames);
+        QCOMPARE(firstRampMismatch(samples), qint64(-1));
+    }
+
     void closedWriterRefuses()
     {
         const QUrl url = fileIn(m_dir, "closed.caf");
@@ -236,5 +387,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCAFTrackWriter)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--write-ramp") == 0)
+        return writeRampForever(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestCAFTrackWriter test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_caf_track_writer.moc"

@@ -123,6 +123,13 @@ private Q_SLOTS:
             QSKIP("this address cannot be listened on here");
         const QList<TcpListener> found = loopbackListeners(server.serverPort());
         QCOMPARE(found.size(), 1);
+        // The kernel's socket diagnostics list what its tables list (read
+        // through /proc/self/net, which is not taken for the system's).
+        const std::optional<QList<TcpListener>> diagnosed =
+                kernelLoopbackListeners(server.serverPort());
+        if (diagnosed)
+            QCOMPARE(*diagnosed, found);
+        QCOMPARE(loopbackListeners(server.serverPort(), u"/proc/self/net"_qs), found);
         QCOMPARE(found.first().uid, currentUid());
         QCOMPARE(currentUid(), uint(::getuid()));
         const std::optional<SocketHolder> holder = socketHolder(found.first().inode);

@@ -27,6 +27,7 @@
 #include "engine/supervisor/DaemonManager.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
+#include "platform/LeftoverFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
@@ -92,6 +93,16 @@ int main(int argc, char *argv[])
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantor Dadeziz"));
     app::applyWindowClosePolicy(QSystemTrayIcon::isSystemTrayAvailable());
+
+    // Temporary files of writes killed mid-way in an earlier run, beside the
+    // settings and the drafts. Only the one running instance removes them,
+    // and before either store writes: a write under way would lose its file.
+    if (!gallery) {
+        platform::removeLeftoverTemporaryFiles(platform::Defaults::standard().filePath());
+        const QUrl drafts = DraftStorage::Configuration::standard().fileURL;
+        if (drafts.isLocalFile())
+            platform::removeLeftoverTemporaryFiles(drafts.toLocalFile());
+    }
 
     platform::Defaults &defaults = platform::Defaults::standard();
     app::applyLanguageOverride(defaults);

@@ -9,9 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QNetworkReply>
-#include <QSet>
 
 #include <memory>
 
@@ -134,32 +132,26 @@ DaemonClient::EngineRequest DaemonClient::writeRequest(const QByteArray &verb, c
 
 namespace {
 constexpr char bodyTooLargeProperty[] = "vantorBodyTooLarge";
-// Listening sockets that answered /health as the engine does: the token goes
-// to them without asking again. A new engine has a new socket.
-QSet<quint64> &knownEngineSockets()
-{
-    static QSet<quint64> sockets;
-    return sockets;
-}
-QMutex knownEngineSocketsLock;
-
 } // namespace
+
+void DaemonClient::refuseOtherUser(const QUrl &url)
+{
+    engine::EnginePortGuard::shared().refuseOtherUser(url.port());
+}
 
 QCoro::Task<> DaemonClient::checkTokenListener(QUrl url)
 {
     const int port = url.port();
-    const engine::PortOwner owner = engine::portOwner(port);
+    engine::EnginePortGuard &guard = engine::EnginePortGuard::shared();
+    const engine::PortOwner owner = guard.owner(port);
     if (owner.kind == engine::PortOwner::Kind::otherUser)
         throw engine::EnginePortError::otherUser(port);
     if (owner.kind == engine::PortOwner::Kind::nobody)
         co_return; // the request fails to connect on its own
-    {
-        QMutexLocker lock(&knownEngineSocketsLock);
-        for (const quint64 inode : owner.inodes) {
-            if (knownEngineSockets().contains(inode))
-                co_return;
-        }
-    }
+    // Listening sockets that answered /health as the engine does get the
+    // token without asking again; a new engine has a new socket.
+    if (guard.isKnownEngine(port, owner))
+        co_return;
     QUrl health = url;
     health.setPath(QStringLiteral("/health"));
     health.setQuery(QString());
@@ -179,9 +171,7 @@ QCoro::Task<> DaemonClient::checkTokenListener(QUrl url)
         const std::optional<platform::SocketHolder> holder = engine::portHolder(owner);
         throw engine::EnginePortError::otherProgram(port, holder ? holder->name : QString());
     }
-    QMutexLocker lock(&knownEngineSocketsLock);
-    for (const quint64 inode : owner.inodes)
-        knownEngineSockets().insert(inode);
+    guard.noteEngine(port, owner);
 }
 
 void DaemonClient::limitBody(QNetworkReply *reply, qint64 limit)
@@ -227,6 +217,8 @@ EngineResponse responseHead(const QNetworkReply &reply, const QVariant &status)
 
 QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 {
+    // Nothing at all goes to another user's program on the engine's port.
+    refuseOtherUser(wanted.url);
     QNetworkRequest request(wanted.url);
     if (wanted.jsonContentType)
         request.setRawHeader("Content-Type", jsonContentType);
@@ -406,6 +398,8 @@ QCoro::Task<bool> DaemonClient::health() const
         co_return answer.response.isHttp &&answer.response.statusCode == 200;
     } catch (const DaemonTransportError &) {
         co_return false;
+    } catch (const engine::EnginePortError &) {
+        co_return false;
     }
 }
 
@@ -417,6 +411,8 @@ QCoro::Task<bool> DaemonClient::answersLikeEngine() const
         co_return answer.response.isHttp &&isEngineHealthAnswer(answer.response.statusCode,
                                                                 answer.body);
     } catch (const DaemonTransportError &) {
+        co_return false;
+    } catch (const engine::EnginePortError &) {
         co_return false;
     }
 }

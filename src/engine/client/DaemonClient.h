@@ -623,8 +623,13 @@ public:
         std::optional<qint64> bodyLimit;
     };
     // Sends and waits for the whole answer. Throws DaemonTransportError when
-    // no answer arrived; never looks at the status.
+    // no answer arrived, engine::EnginePortError (nothing sent) when another
+    // user's program listens on the port; never looks at the status.
     static QCoro::Task<EngineAnswer> exchange(EngineRequest request);
+    // Before anything goes to `url`'s port, requests and streams alike:
+    // throws engine::EnginePortError when another user's program listens
+    // there.
+    static void refuseOtherUser(const QUrl &url);
     // Before the local-presence token goes to `url`'s port: throws
     // engine::EnginePortError when another user's program holds it, or a
     // program of this user that does not answer /health as the engine does.

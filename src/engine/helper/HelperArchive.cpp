@@ -129,6 +129,9 @@ void unpackHelperArchive(const QString &archivePath, const QString &destination,
 
         const QString name = checkedName(entry);
         checkType(entry, name);
+        if (name.count(u'/') >= limits.maxDepth)
+            throw UnsafeArchiveError(name,
+                                     QStringLiteral("nested deeper than %1").arg(limits.maxDepth));
         if (++entries > limits.maxEntries)
             throw UnsafeArchiveError(name,
                                      QStringLiteral("more than %1 entries").arg(limits.maxEntries));
@@ -144,6 +147,9 @@ void unpackHelperArchive(const QString &archivePath, const QString &destination,
         // A fresh entry with only what is wanted of the original.
         std::unique_ptr<archive_entry, EntryFree> target(archive_entry_new());
         const QByteArray path = QFile::encodeName(root + u'/' + name);
+        if (path.size() > limits.maxPathBytes)
+            throw UnsafeArchiveError(
+                    name, QStringLiteral("path longer than %1 bytes").arg(limits.maxPathBytes));
         archive_entry_set_pathname(target.get(), path.constData());
         const bool folder = archive_entry_filetype(entry) == AE_IFDIR;
         archive_entry_set_filetype(target.get(), folder ? AE_IFDIR : AE_IFREG);

@@ -7,7 +7,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,9 +81,7 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
 
     // The body goes to a temporary file beside the destination; the
     // destination changes only when the whole body has arrived.
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::FileWriteError(destination, file.errorString());
+    platform::AtomicFileWriter file(destination);
 
     const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
     QNetworkRequest request(source);
@@ -103,8 +100,10 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
         // The body of a rejected answer is dropped unread.
         if (!isSuccess(httpStatus(r)) || !writeError.isEmpty())
             return;
-        if (file.write(chunk) != chunk.size()) {
-            writeError = file.errorString();
+        try {
+            file.write(chunk);
+        } catch (const platform::FileWriteError &error) {
+            writeError = error.reason();
             abortLater(r);
         }
     });
@@ -149,37 +148,31 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
 
     const std::optional<int> status = httpStatus(r);
     if (cancelled) {
-        file.cancelWriting();
+        file.cancel();
         throw OperationCancelledError();
     }
     if (timedOut) {
-        file.cancelWriting();
+        file.cancel();
         throw DownloadTransportError(QStringLiteral("The download took too long."));
     }
     if (!writeError.isEmpty()) {
-        file.cancelWriting();
+        file.cancel();
         throw platform::FileWriteError(destination, writeError);
     }
     if (!isSuccess(status)) {
-        file.cancelWriting();
+        file.cancel();
         throw DMGDownloadError(status);
     }
     if (r->error() != QNetworkReply::NoError) {
-        file.cancelWriting();
+        file.cancel();
         // The idle timeout aborts the request, which Qt reports as cancelled.
         if (r->error() == QNetworkReply::OperationCanceledError)
             throw DownloadTransportError(QStringLiteral("The download stalled."));
         throw DownloadTransportError(
                 QStringLiteral("The download failed: %1").arg(r->errorString()));
     }
-    const QByteArray rest = r->readAll();
-    if (!rest.isEmpty() && file.write(rest) != rest.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw platform::FileWriteError(destination, reason);
-    }
-    if (!file.commit())
-        throw platform::FileWriteError(destination, file.errorString());
+    file.write(r->readAll());
+    file.commit();
     if (progress)
         progress(1.0);
 }

@@ -243,8 +243,10 @@ void EventStreamClient::connectOnce()
     // Between the supervisor's checks another user may take the engine's
     // port; the stream must not hand such a listener our device id. It is
     // a failed attempt like any other, so the loop waits and tries again.
-    if (url.port() > 0
-        && engine::portOwner(url.port(), m_procNet).kind == engine::PortOwner::Kind::otherUser) {
+    engine::EnginePortGuard &guard = engine::EnginePortGuard::shared();
+    const engine::PortOwner owner =
+            m_procNet ? guard.owner(url.port(), *m_procNet) : guard.owner(url.port());
+    if (owner.kind == engine::PortOwner::Kind::otherUser) {
         qCWarning(lcEventStream).noquote()
                 << platform::LogLine(u"events"_qs, u"not connecting"_qs)
                            .kv(u"reason", engine::EnginePortError::otherUser(url.port()).message())

@@ -123,7 +123,8 @@ public:
 
     // Tests pin the jitter of the reconnect waits (milliseconds, 0..500).
     void setJitterSource(std::function<qint64()> jitter) { m_jitter = std::move(jitter); }
-    // Tests read the listening sockets from a folder of their own.
+    // Tests read the listening sockets from a folder of their own (else the
+    // engine port guard's tables).
     void setProcNet(QString procNet) { m_procNet = std::move(procNet); }
 
     static constexpr qint64 kInitialBackoffMs = 1000;
@@ -191,7 +192,7 @@ private:
     qint64 m_backoffMs = kInitialBackoffMs;
     int m_shortCleanEnds = 0;
     std::function<qint64()> m_jitter;
-    QString m_procNet = QStringLiteral("/proc/net");
+    std::optional<QString> m_procNet;
 };
 
 } // namespace vantor

@@ -304,6 +304,11 @@ void Stream::feed(QByteArrayView bytes, const EventSink &onEvent)
         QByteArrayView line;
         bool knownAscii = asciiChunk;
         if (m_pending.isEmpty()) {
+            // The same bound as a line gathered over several chunks, so that
+            // how the bytes arrive never decides whether a line is refused
+            // (an "event" or "id" line has no other bound).
+            if (length > kMaxEventBytes)
+                fail();
             line = QByteArrayView(data, length);
         } else {
             if (m_pending.size() + length > kMaxEventBytes)

@@ -446,6 +446,9 @@ DaemonClient::openEventStream(QNetworkRequest request, QByteArray body, QString 
                               std::shared_ptr<DataTaskCapturingDelegate> delegate,
                               EventStreamOptions options) const
 {
+    // The message, its device id and capabilities never reach another
+    // user's program on the engine's port.
+    refuseOtherUser(request.url());
     QNetworkReply *reply = nullptr;
     if (engine::LoopbackHttpReply::servesUrl(request.url())) {
         // The engine's framing is checked by our own reader, so a turn the

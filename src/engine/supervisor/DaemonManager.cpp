@@ -227,6 +227,17 @@ DaemonManager::DaemonManager(Options options, QObject *parent)
     DaemonLocalPresence::token();
     m_eventStream = new EventStreamClient(engine::engineBaseUrl(m_options.port),
                                           SkillRecommendationProtocol::deviceID(), clock(), this);
+    if (m_options.procNet)
+        m_eventStream->setProcNet(*m_options.procNet);
+    // Any request of any part of the application may be the first to find
+    // another user's program on the port.
+    connect(
+            &engine::EnginePortGuard::shared(), &engine::EnginePortGuard::otherUserListening, this,
+            [this](int port) {
+                if (port == m_options.port)
+                    refusePortOfOtherUser();
+            },
+            Qt::QueuedConnection);
     s_current = this;
 }
 
@@ -439,10 +450,16 @@ QCoro::Task<T> DaemonManager::guarded(QCoro::Task<T> inner)
     co_return value;
 }
 
+engine::PortOwner DaemonManager::portOwner() const
+{
+    engine::EnginePortGuard &guard = engine::EnginePortGuard::shared();
+    return m_options.procNet ? guard.owner(m_options.port, *m_options.procNet)
+                             : guard.owner(m_options.port);
+}
+
 bool DaemonManager::mayContactPort()
 {
-    if (engine::portOwner(m_options.port, m_options.procNet).kind
-        != engine::PortOwner::Kind::otherUser)
+    if (portOwner().kind != engine::PortOwner::Kind::otherUser)
         return true;
     // Nothing goes to another user's program, the event stream included.
     QPointer<EventStreamClient> stream(m_eventStream);
@@ -451,6 +468,22 @@ bool DaemonManager::mayContactPort()
             stream->stop();
     });
     return false;
+}
+
+void DaemonManager::refusePortOfOtherUser()
+{
+    QPointer<EventStreamClient> stream(m_eventStream);
+    QTimer::singleShot(0, this, [stream] {
+        if (stream)
+            stream->stop();
+    });
+    if (m_state.kind == StateKind::failed
+        && m_startFailure.kind == EngineStartFailure::Kind::portHeldByOtherUser)
+        return;
+    EngineStartFailure failure;
+    failure.kind = EngineStartFailure::Kind::portHeldByOtherUser;
+    failure.port = m_options.port;
+    reportFailure(failure, engine::EnginePortError::otherUser(m_options.port).message());
 }
 
 QCoro::Task<bool> DaemonManager::askHealth()
@@ -485,8 +518,7 @@ QCoro::Task<> DaemonManager::askShutdown()
 {
     // Only a listener of this user that answers as the engine is told to
     // shut down: nothing else on the port is the engine's to stop.
-    if (engine::portOwner(m_options.port, m_options.procNet).kind
-        != engine::PortOwner::Kind::currentUser)
+    if (portOwner().kind != engine::PortOwner::Kind::currentUser)
         co_return;
     auto send = [](DaemonClient client) -> QCoro::Task<bool> {
         try {
@@ -518,7 +550,7 @@ QCoro::Task<> DaemonManager::pause(qint64 ms, Token token)
 
 QCoro::Task<DaemonManager::PortCheck> DaemonManager::checkPortBeforeLaunch()
 {
-    const engine::PortOwner owner = engine::portOwner(m_options.port, m_options.procNet);
+    const engine::PortOwner owner = portOwner();
     switch (owner.kind) {
     case engine::PortOwner::Kind::nobody:
         co_return PortCheck::free;
@@ -569,8 +601,7 @@ void DaemonManager::stopAdoptedEngine()
         return;
     // Only while that process still holds the engine's port: a pid may
     // have been reused since.
-    const engine::PortOwner owner = engine::portOwner(m_options.port, m_options.procNet);
-    const std::optional<platform::SocketHolder> holder = engine::portHolder(owner);
+    const std::optional<platform::SocketHolder> holder = engine::portHolder(portOwner());
     if (!holder || holder->pid != pid)
         return;
     qCInfo(lcSupervisor).noquote()
@@ -982,7 +1013,7 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
         co_await refreshEngineStatus();
         co_return;
     }
-    if (processIsRunning()) {
+    if (processIsRunning() && portOwner().kind != engine::PortOwner::Kind::otherUser) {
         // Alive but silent (it answered when it started, a start that never
         // answered has ended its engine): never restarted by the loop.
         setLocalEndpoint(LocalEndpointHealth::reconnecting);
@@ -1057,7 +1088,8 @@ QCoro::Task<> DaemonManager::refreshEngineStatus()
     updateLocalEndpoint(healthy);
     // A launch that gave up stays visible (with its Retry) while nothing runs
     // and nothing answers; only a sign of life turns it into "running".
-    const bool keepFailure = m_state.kind == StateKind::failed && !healthy && !processIsRunning();
+    const bool keepFailure = m_state.kind == StateKind::failed && !healthy
+            && (!processIsRunning() || portOwner().kind == engine::PortOwner::Kind::otherUser);
     if (!keepFailure)
         setState(State::running(false));
     setActiveAgent(std::nullopt);

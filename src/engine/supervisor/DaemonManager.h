@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/client/DaemonClient.h"
+#include "engine/client/EngineListener.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/streams/EventStreamClient.h"
 #include "engine/supervisor/EngineStartFailure.h"
@@ -112,8 +113,9 @@ public:
         QString pidfilePath;
         QString workingDirectory;
         // Where the listening sockets are read from (tests point it at
-        // fixtures of another user's listener).
-        QString procNet = QStringLiteral("/proc/net");
+        // fixtures of another user's listener); unset, the engine port
+        // guard's tables.
+        std::optional<QString> procNet;
         std::function<QCoro::Task<std::optional<QString>>()> findBinary;
         // The places findBinary looks at, as the window lists them when
         // nothing was found.
@@ -273,8 +275,13 @@ private:
 
     template<typename T>
     QCoro::Task<T> guarded(QCoro::Task<T> inner);
+    // Who listens on the engine's port, through the engine port guard.
+    engine::PortOwner portOwner() const;
     // False (and nothing sent) while another user's program holds the port.
     bool mayContactPort();
+    // Another user's program holds the port: the event stream ends and the
+    // window says so, instead of anything being sent.
+    void refusePortOfOtherUser();
     QCoro::Task<PortCheck> checkPortBeforeLaunch();
     void reportFailure(EngineStartFailure failure, const QString &message);
     void reportNotFound();

@@ -4,11 +4,151 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <optional>
+
 namespace vantor::meeting {
+
+// The file as the audio library reads it: its first `length` bytes, with
+// `patch` laid over the bytes from `patchAt` when that is set.
+struct AudioFileView
+{
+    QFile file;
+    qint64 length = 0;
+    qint64 position = 0;
+    qint64 patchAt = -1;
+    std::array<char, 8> patch {};
+};
 
 namespace {
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+quint64 bigEndian(const char *bytes, int size)
+{
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes[i]);
+    return value;
+}
+
+bool readAt(QFile &file, qint64 offset, char *into, qint64 size)
+{
+    return file.seek(offset) && file.read(into, size) == size;
+}
+
+// The data size to read a CAF file with when the file's own is unset: -1
+// (the format's "unknown"), or the 4 bytes of the edit count alone that the
+// writer puts there until it closes the file, while more bytes follow.
+// Only whole frames count. Nothing for any other file.
+struct DataSizeFix
+{
+    qint64 sizeAt = 0;  // where the data chunk's 8-byte size is
+    qint64 size = 0;    // the size to read in its place
+    qint64 fileEnd = 0; // where the last whole frame ends
+};
+
+std::optional<DataSizeFix> unsetCAFDataSize(QFile &file, qint64 length)
+{
+    char header[12];
+    if (!readAt(file, 0, header, 8) || std::memcmp(header, "caff", 4) != 0)
+        return std::nullopt;
+    // Our own tracks hold four chunks; a file with very many is left to
+    // the library as it is.
+    constexpr int maxChunks = 64;
+    constexpr qint64 editCountSize = 4;
+    qint64 bytesPerFrame = 0;
+    qint64 offset = 8;
+    for (int chunk = 0; chunk < maxChunks && offset <= length - 12; ++chunk) {
+        if (!readAt(file, offset, header, 12))
+            return std::nullopt;
+        const qint64 size = qint64(bigEndian(header + 4, 8));
+        const qint64 payload = offset + 12;
+        if (std::memcmp(header, "desc", 4) == 0) {
+            // Sample rate (8), format (4), flags (4), bytes per packet (4),
+            // frames per packet (4), channels (4), bits (4).
+            char desc[32];
+            if (size < 32 || !readAt(file, payload, desc, 32))
+                return std::nullopt;
+            if (std::memcmp(desc + 8, "lpcm", 4) != 0 || bigEndian(desc + 20, 4) != 1)
+                return std::nullopt;
+            bytesPerFrame = qint64(bigEndian(desc + 16, 4));
+        } else if (std::memcmp(header, "data", 4) == 0) {
+            const qint64 available = length - payload;
+            if (bytesPerFrame <= 0 || available < editCountSize)
+                return std::nullopt;
+            if (size != -1 && !(size == editCountSize && available > editCountSize))
+                return std::nullopt;
+            const qint64 frames = (available - editCountSize) / bytesPerFrame;
+            const qint64 dataSize = editCountSize + frames * bytesPerFrame;
+            return DataSizeFix {offset + 4, dataSize, payload + dataSize};
+        }
+        if (size < 0 || size > length - payload)
+            return std::nullopt;
+        offset = payload + size;
+    }
+    return std::nullopt;
+}
+
+sf_count_t viewLength(void *view)
+{
+    return static_cast<AudioFileView *>(view)->length;
+}
+
+sf_count_t viewSeek(sf_count_t offset, int whence, void *data)
+{
+    auto *view = static_cast<AudioFileView *>(data);
+    qint64 base = 0;
+    if (whence == SEEK_CUR)
+        base = view->position;
+    else if (whence == SEEK_END)
+        base = view->length;
+    else if (whence != SEEK_SET)
+        return -1;
+    if (offset < -base || offset > std::numeric_limits<qint64>::max() - base)
+        return -1;
+    view->position = base + offset;
+    return view->position;
+}
+
+sf_count_t viewRead(void *into, sf_count_t count, void *data)
+{
+    auto *view = static_cast<AudioFileView *>(data);
+    const qint64 wanted =
+            std::min<qint64>(count, std::max<qint64>(0, view->length - view->position));
+    if (wanted <= 0)
+        return 0;
+    char *bytes = static_cast<char *>(into);
+    if (!view->file.seek(view->position))
+        return 0;
+    const qint64 got = view->file.read(bytes, wanted);
+    if (got <= 0)
+        return 0;
+    if (view->patchAt >= 0) {
+        const qint64 from = std::max(view->position, view->patchAt);
+        const qint64 to =
+                std::min<qint64>(view->position + got, view->patchAt + qint64(view->patch.size()));
+        for (qint64 at = from; at < to; ++at)
+            bytes[at - view->position] = view->patch[size_t(at - view->patchAt)];
+    }
+    view->position += got;
+    return got;
+}
+
+sf_count_t viewWrite(const void *, sf_count_t, void *)
+{
+    return 0;
+}
+
+sf_count_t viewTell(void *view)
+{
+    return static_cast<AudioFileView *>(view)->position;
+}
+
+SF_VIRTUAL_IO viewIO {viewLength, viewSeek, viewRead, viewWrite, viewTell};
 
 } // namespace
 
@@ -88,9 +228,21 @@ void AudioFileWriter::close()
 
 AudioFileReader::AudioFileReader(const QString &path)
     : m_path(path)
+    , m_view(std::make_unique<AudioFileView>())
 {
+    QFile &file = m_view->file;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw AudioFileError(QStringLiteral("open"), path, file.errorString());
+    m_view->length = file.size();
+    if (const auto fix = unsetCAFDataSize(file, m_view->length)) {
+        m_view->length = fix->fileEnd;
+        m_view->patchAt = fix->sizeAt;
+        for (size_t i = 0; i < m_view->patch.size(); ++i)
+            m_view->patch[i] = char(quint64(fix->size) >> (8 * (7 - i)));
+    }
     SF_INFO info {};
-    m_sndfile = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    m_sndfile = sf_open_virtual(&viewIO, SFM_READ, &info, m_view.get());
     if (!m_sndfile)
         throw AudioFileError(QStringLiteral("open"), path, QString::fromUtf8(sf_strerror(nullptr)));
     m_channelCount = info.channels;

@@ -12,6 +12,8 @@ struct sf_private_tag;
 
 namespace vantor::meeting {
 
+struct AudioFileView;
+
 // The file system or the audio file library failed; the message is theirs.
 class AudioFileError : public vantor::Error
 {
@@ -53,6 +55,10 @@ private:
 
 // Reads an audio file as 32-bit float frames, interleaved, whatever its own
 // sample format.
+//
+// A CAF file whose data size was never written (the writer was killed before
+// close(), so the size still says "no frames", or it says "unknown") is read
+// to its end: its frames are the whole frames the file holds.
 class AudioFileReader
 {
 public:
@@ -80,6 +86,7 @@ public:
 
 private:
     QString m_path;
+    std::unique_ptr<AudioFileView> m_view;
     sf_private_tag *m_sndfile = nullptr;
     int m_channelCount = 0;
     int m_sampleRate = 0;
