@@ -96,6 +96,11 @@ function(vantor_add_test name)
         else()
             target_precompile_headers(${name} REUSE_FROM vantor_testpch)
         endif()
+        # The moc unit is empty where the test includes its own .moc file, and
+        # loading the header image alone costs seconds.
+        set_source_files_properties(
+            "${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     set(flags)
     if(ARG_XVFB)

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/SystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +16,6 @@
 namespace vantor::platform {
 
 namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 struct SimulatedFolders
 {
@@ -63,7 +60,7 @@ void AtomicFileWriter::write(QByteArrayView data)
     if (data.isEmpty())
         return;
     if (SimulatedFullDisk::covers(m_path))
-        fail(systemError(ENOSPC));
+        fail(systemErrorText(ENOSPC));
     qsizetype done = 0;
     while (done < data.size()) {
         // A short count means the disk filled up part way; writing the rest
@@ -83,7 +80,7 @@ void AtomicFileWriter::commit()
     // (network and copy-on-write ones); QSaveFile flushes too but ignores the
     // outcome. A file system that cannot flush at all says EINVAL or EROFS.
     if (::fsync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS)
-        fail(systemError(errno));
+        fail(systemErrorText(errno));
     if (!m_file->commit())
         fail(m_file->errorString());
     m_file.reset();

@@ -1,5 +1,7 @@
 #include "platform/Defaults.h"
 
+#include "platform/SystemError.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -23,11 +25,6 @@ Defaults *standardInstance = nullptr;
 
 // Why the last settings write on this thread failed, for the log line.
 thread_local QString lastWriteFailure;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString fileNameOf(const QIODevice &device)
 {
@@ -70,18 +67,18 @@ bool writeSettings(QIODevice &device, const QSettings::SettingsMap &map)
         return true;
     }
     if (SimulatedFullDisk::covers(file->fileName()))
-        return failed(systemError(ENOSPC));
+        return failed(systemErrorText(ENOSPC));
     const int fd = file->handle();
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return failed(systemError(written < 0 ? errno : ENOSPC));
+            return failed(systemErrorText(written < 0 ? errno : ENOSPC));
         done += written;
     }
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        return failed(systemError(errno));
+        return failed(systemErrorText(errno));
     return true;
 }
 

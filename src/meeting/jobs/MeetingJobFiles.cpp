@@ -1,5 +1,7 @@
 #include "meeting/jobs/MeetingJobFiles.h"
 
+#include "platform/SystemError.h"
+
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -18,11 +20,6 @@ namespace {
 
 constexpr QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
         | QFileDevice::ReadUser | QFileDevice::WriteUser;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 } // namespace
 
@@ -51,13 +48,14 @@ void MeetingJobFileOperations::makePrivateDirectoryPath(const QString &path)
         throw MeetingFileError(QStringLiteral("create folder"), path,
                                QStringLiteral("cannot create the folder or a parent"));
     if (::chmod(QFile::encodeName(path).constData(), S_IRWXU) != 0)
-        throw MeetingFileError(QStringLiteral("restrict"), path, systemError(errno));
+        throw MeetingFileError(QStringLiteral("restrict"), path, platform::systemErrorText(errno));
 }
 
 void MeetingJobFileOperations::makePrivateDirectory(const QString &path)
 {
     if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0)
-        throw MeetingFileError(QStringLiteral("create folder"), path, systemError(errno));
+        throw MeetingFileError(QStringLiteral("create folder"), path,
+                               platform::systemErrorText(errno));
 }
 
 void MeetingJobFileOperations::removeTree(const QString &path)
@@ -77,14 +75,14 @@ void MeetingJobFileOperations::removeTree(const QString &path)
 void MeetingJobFileOperations::removeFile(const QString &path)
 {
     if (::unlink(QFile::encodeName(path).constData()) != 0)
-        throw MeetingFileError(QStringLiteral("remove"), path, systemError(errno));
+        throw MeetingFileError(QStringLiteral("remove"), path, platform::systemErrorText(errno));
 }
 
 QStringList MeetingJobFileOperations::listDirectory(const QString &path) const
 {
     DIR *dir = ::opendir(QFile::encodeName(path).constData());
     if (!dir)
-        throw MeetingFileError(QStringLiteral("list"), path, systemError(errno));
+        throw MeetingFileError(QStringLiteral("list"), path, platform::systemErrorText(errno));
     QStringList names;
     errno = 0;
     while (const dirent *entry = ::readdir(dir)) {
@@ -96,7 +94,7 @@ QStringList MeetingJobFileOperations::listDirectory(const QString &path) const
     const int error = errno;
     ::closedir(dir);
     if (error != 0)
-        throw MeetingFileError(QStringLiteral("list"), path, systemError(error));
+        throw MeetingFileError(QStringLiteral("list"), path, platform::systemErrorText(error));
     return names;
 }
 

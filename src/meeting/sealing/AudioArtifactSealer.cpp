@@ -1,5 +1,7 @@
 #include "meeting/sealing/AudioArtifactSealer.h"
 
+#include "platform/SystemError.h"
+
 #include "core/Json.h"
 #include "meeting/recording/AudioFile.h"
 #include "meeting/recording/CaptureAccounting.h"
@@ -46,11 +48,6 @@ QString libraryError(int code)
     std::array<char, AV_ERROR_MAX_STRING_SIZE> text {};
     av_strerror(code, text.data(), text.size());
     return QString::fromUtf8(text.data());
-}
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // Owners of the encoder's library objects.
@@ -316,13 +313,14 @@ bool MeetingFileOperations::exists(const QString &path) const
 void MeetingFileOperations::restrictToOwner(const QString &path)
 {
     if (::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) != 0)
-        throw MeetingFileError(QStringLiteral("restrict"), path, systemError(errno));
+        throw MeetingFileError(QStringLiteral("restrict"), path, platform::systemErrorText(errno));
 }
 
 void MeetingFileOperations::move(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw MeetingFileError(QStringLiteral("move %1 to").arg(from), to, systemError(errno));
+        throw MeetingFileError(QStringLiteral("move %1 to").arg(from), to,
+                               platform::systemErrorText(errno));
 }
 
 bool MeetingFileOperations::remove(const QString &path)
