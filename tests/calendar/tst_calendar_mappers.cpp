@@ -39,6 +39,32 @@ private Q_SLOTS:
         QVERIFY(!CalendarMappers::parseDate(u"2025-03-01"));
     }
 
+    // What is read is written back in UTC: an offset that moves the instant
+    // out of four-digit years would make a text no reader takes, so the
+    // instant is refused, and a rule's end falls back to its count.
+    void refusesDatesItCannotWriteBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("last second") << u"9999-12-31T23:59:59.999Z"_qs << true;
+        QTest::newRow("last hour, west") << u"9999-12-31T23:30:00-01:00"_qs << false;
+        QTest::newRow("first second") << u"0001-01-01T00:00:00Z"_qs << true;
+        QTest::newRow("first hour, east") << u"0001-01-01T00:30:00+01:00"_qs << false;
+    }
+    void refusesDatesItCannotWriteBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        const std::optional<QDateTime> instant = CalendarMappers::parseDate(text);
+        QCOMPARE(instant.has_value(), read);
+        if (instant)
+            QCOMPARE(CalendarMappers::parseDate(CalendarMappers::formatDate(*instant)), instant);
+        const StoreRecurrenceRule rule = StoreWrites::applyRecurrenceRule(
+                {u"yearly"_qs, 1, std::nullopt, text, 7, QString()});
+        QCOMPARE(rule.end->endDate.has_value(), read);
+        QCOMPARE(StoreWrites::applyRecurrenceRule(CalendarMappers::recurrenceRule(rule)), rule);
+    }
+
     void namesAccountTypes_data()
     {
         QTest::addColumn<QString>("title");

@@ -198,6 +198,71 @@ private Q_SLOTS:
                 == 2);
     }
 
+    // Files merged from several exports can repeat a UID. The store lists
+    // the first event under it that it can read, so a change must reach that
+    // one and leave the others (here one without a start, which the store
+    // skips) as they were.
+    void changesTheEventItListsUnderARepeatedUid()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"merged.ics"_qs);
+        writeFile(path,
+                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                  "BEGIN:VEVENT\r\nUID:dup\r\nSUMMARY:Unread\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:dup\r\nDTSTART:20260105T090000Z\r\n"
+                  "DTEND:20260105T100000Z\r\nSUMMARY:First\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:dup\r\nDTSTART:20260106T090000Z\r\n"
+                  "DTEND:20260106T100000Z\r\nSUMMARY:Second\r\nEND:VEVENT\r\n"
+                  "END:VCALENDAR\r\n");
+        CalendarStore store(dir.path());
+        StoreEvent first = *store.event(u"dup"_qs);
+        QCOMPARE(first.title, u"First"_qs);
+        first.title = u"First, renamed"_qs;
+        store.save(first, StoreSpan::wholeSeries);
+
+        const std::optional<StoreEvent> saved = store.event(u"dup"_qs);
+        QCOMPARE(saved->title, u"First, renamed"_qs);
+        QCOMPARE(saved->startDate, utc("2026-01-05T09:00:00Z"));
+        QStringList titles;
+        for (const StoreEvent &event :
+             store.events(utc("2026-01-01T00:00:00Z"), utc("2026-02-01T00:00:00Z"), std::nullopt))
+            titles << *event.title;
+        QCOMPARE(titles, (QStringList {u"First, renamed"_qs, u"Second"_qs}));
+        QVERIFY(readFile(path).contains("SUMMARY:Unread"));
+    }
+
+    // A save rewrites the whole file, in libical's own form (no carriage
+    // returns inside values). An event whose file text differs from that
+    // form must keep the identifier and title the store listed, through a
+    // save of its own and of a neighbour.
+    void keepsIdentifiersAndTextsAcrossRewrites()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"odd.ics"_qs),
+                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                  "BEGIN:VEVENT\r\nUID:odd\rid\r\nDTSTART:20260105T090000Z\r\n"
+                  "SUMMARY:Carriage\rreturn\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:plain\r\nDTSTART:20260106T090000Z\r\n"
+                  "SUMMARY:Plain\r\nEND:VEVENT\r\n"
+                  "END:VCALENDAR\r\n");
+        CalendarStore store(dir.path());
+        const QList<StoreEvent> listed = store.events(utc("2026-01-05T00:00:00Z"),
+                                                      utc("2026-01-06T00:00:00Z"), std::nullopt);
+        QCOMPARE(listed.size(), 1);
+        const QString id = *listed.first().eventIdentifier;
+        const std::optional<QString> title = listed.first().title;
+
+        StoreEvent neighbour = *store.event(u"plain"_qs);
+        neighbour.title = u"Plain, renamed"_qs;
+        store.save(neighbour, StoreSpan::wholeSeries);
+        QVERIFY(store.event(id));
+        QCOMPARE(store.event(id)->title, title);
+
+        store.save(*store.event(id), StoreSpan::wholeSeries);
+        QVERIFY(store.event(id));
+        QCOMPARE(store.event(id)->title, title);
+    }
+
     void movesAnEventToAnotherCalendar()
     {
         QTemporaryDir dir;

@@ -122,6 +122,7 @@ private Q_SLOTS:
         QTest::newRow("past 32 bits") << QByteArray("2147483648") << std::optional<qint32>();
         QTest::newRow("huge") << QByteArray("99999999999999999999") << std::optional<qint32>();
         QTest::newRow("not UTF-8") << QByteArray("42\xff") << std::optional<qint32>();
+        QTest::newRow("UTF-8 cut off") << QByteArray(" +1\xe3") << std::optional<qint32>();
     }
     void readsPidfiles()
     {

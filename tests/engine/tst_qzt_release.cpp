@@ -138,6 +138,18 @@ private Q_SLOTS:
             QCOMPARE(error,
                      QZTPin::ParseError::missingField(QStringLiteral("QZT_VERSION resource")));
         }
+
+        // A pin that is not UTF-8 text, also when only its end is cut off
+        // inside a character, is refused as a whole.
+        QTemporaryDir dir;
+        const QByteArray pinText = "VERSION=v1.0.0\nSHA256=" + QByteArray(64, 'a') + '\n';
+        for (const QByteArray &tail : {QByteArray("\xff\n"), QByteArray("#\xe3")}) {
+            const QString path = dir.filePath(QStringLiteral("QZT_VERSION"));
+            platform::writeFileAtomically(path, pinText + tail);
+            QVERIFY_THROWS_EXCEPTION(Error, QZTPin::load(path));
+            platform::writeFileAtomically(path, pinText);
+            QCOMPARE(QZTPin::load(path).version, u"v1.0.0"_qs);
+        }
     }
 
     void downloadURL_data()

@@ -40,7 +40,16 @@ QString formatDate(const QDateTime &instant)
 
 std::optional<QDateTime> parseDate(QStringView text)
 {
-    return json::tryParseEngineDate(text);
+    std::optional<QDateTime> instant = json::tryParseEngineDate(text);
+    // Written back in UTC, an instant that an offset moves past a four-digit
+    // year ("9999-12-31T23:30:00-01:00") would go out as a text no reader
+    // takes: it is refused as it comes in.
+    if (instant) {
+        const int year = instant->toUTC().date().year();
+        if (year < 1 || year > 9999)
+            return std::nullopt;
+    }
+    return instant;
 }
 
 QString accountType(const StoreCalendar &calendar)

@@ -23,7 +23,8 @@ namespace CalendarMappers {
 // UTC with three fractional digits and Z: 2025-03-04T08:30:00.000Z.
 QString formatDate(const QDateTime &instant);
 // An internet date-time with a zone (Z or an offset), with or without a
-// fraction; none for anything else.
+// fraction, whose UTC year is 1 to 9999 (what formatDate can write); none
+// for anything else.
 std::optional<QDateTime> parseDate(QStringView text);
 
 QString accountType(const StoreCalendar &calendar);

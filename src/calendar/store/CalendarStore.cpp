@@ -292,6 +292,8 @@ struct CalendarStore::Series
     QList<QDateTime> exceptions;
     QList<StoreEvent> overrides;
     QList<QDateTime> overrideStarts;
+    // Which VEVENT of the file the master was read from.
+    qsizetype position = -1;
 };
 
 struct CalendarStore::CalendarFile
@@ -460,27 +462,38 @@ void applyChanges(icalcomponent *component, const std::optional<StoreEvent> &old
     touch(component);
 }
 
-// The VEVENT components of `uid` in `root`: the master first (if any), then
-// its overrides.
-QList<icalcomponent *> componentsOf(icalcomponent *root, const QByteArray &uid)
-{
-    QList<icalcomponent *> result;
-    for (icalcomponent *event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
-         event; event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
-        const char *id = icalcomponent_get_uid(event);
-        if (!id || uid != id)
-            continue;
-        if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
-            result.append(event);
-        else
-            result.prepend(event);
-    }
-    return result;
-}
-
 bool isMaster(icalcomponent *event)
 {
     return event && !icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+}
+
+// The VEVENT components of one stored event in `root`: the master it was
+// read from (the `position`th VEVENT) first, then any other master with its
+// UID (a file should hold one, but files merged from several exports repeat
+// UIDs, and the store skips masters it cannot read), then its overrides.
+// Changes go to the first; a removal of the whole series takes them all.
+// Empty when that component is not a master with a UID.
+QList<icalcomponent *> componentsOf(icalcomponent *root, qsizetype position)
+{
+    icalcomponent *master = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+    for (qsizetype i = 0; master && i < position; ++i)
+        master = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT);
+    if (!isMaster(master) || !icalcomponent_get_uid(master))
+        return {};
+    const QByteArray uid(icalcomponent_get_uid(master));
+    QList<icalcomponent *> masters {master};
+    QList<icalcomponent *> overrides;
+    for (icalcomponent *event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+         event; event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        const char *id = icalcomponent_get_uid(event);
+        if (event == master || !id || uid != id)
+            continue;
+        if (isMaster(event))
+            masters.append(event);
+        else
+            overrides.append(event);
+    }
+    return masters + overrides;
 }
 
 QByteArray serialize(icalcomponent *root)
@@ -489,6 +502,25 @@ QByteArray serialize(icalcomponent *root)
     const QByteArray bytes(raw);
     icalmemory_free_buffer(raw);
     return bytes;
+}
+
+// The calendar of an iCalendar text (the first one, when a file holds
+// several); none when the text holds none.
+Component parseCalendar(const QByteArray &text)
+{
+    icalcomponent *parsed = icalparser_parse_string(text.constData());
+    if (parsed && icalcomponent_isa(parsed) == ICAL_XROOT_COMPONENT) {
+        icalcomponent *first = icalcomponent_get_first_component(parsed, ICAL_VCALENDAR_COMPONENT);
+        if (first)
+            icalcomponent_remove_component(parsed, first);
+        icalcomponent_free(parsed);
+        parsed = first;
+    }
+    if (parsed && icalcomponent_isa(parsed) != ICAL_VCALENDAR_COMPONENT) {
+        icalcomponent_free(parsed);
+        parsed = nullptr;
+    }
+    return Component(parsed);
 }
 
 Component newCalendar(const QString &title, bool readOnly, const QString &colorHex)
@@ -605,23 +637,15 @@ void CalendarStore::refresh()
                 bytes = in.readAll();
         }
         if (why.isEmpty()) {
-            icalcomponent *parsed = icalparser_parse_string(bytes.constData());
-            if (parsed && icalcomponent_isa(parsed) == ICAL_XROOT_COMPONENT) {
-                // Several calendars in one file: the first one counts.
-                icalcomponent *first =
-                        icalcomponent_get_first_component(parsed, ICAL_VCALENDAR_COMPONENT);
-                if (first)
-                    icalcomponent_remove_component(parsed, first);
-                icalcomponent_free(parsed);
-                parsed = first;
-            }
-            if (!parsed || icalcomponent_isa(parsed) != ICAL_VCALENDAR_COMPONENT) {
-                if (parsed)
-                    icalcomponent_free(parsed);
+            // Read in the form the store writes: libical writes a value
+            // without the blanks around it or the carriage returns inside
+            // it, and any save rewrites the whole file. Read as written from
+            // the start, an event keeps its identifier and texts across
+            // saves, its own and its neighbours'.
+            if (const Component parsed = parseCalendar(bytes))
+                file->root = parseCalendar(serialize(parsed.get()));
+            if (!file->root)
                 why = QStringLiteral("not an iCalendar file");
-            } else {
-                file->root.reset(parsed);
-            }
         }
         if (!why.isEmpty()) {
             qCWarning(lcCalendarStore).noquote()
@@ -645,8 +669,10 @@ void CalendarStore::refresh()
                 : StoreSource {QStringLiteral("Subscriptions"), SourceType::subscribed};
         QHash<QString, qsizetype> masters;
         QList<std::pair<QString, icalcomponent *>> overrides;
+        qsizetype position = -1;
         for (icalcomponent *event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
              event; event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+            ++position;
             const std::optional<StoreEvent> read = readEvent(event, id);
             if (!read || !read->eventIdentifier) {
                 qCWarning(lcCalendarStore).noquote()
@@ -661,6 +687,7 @@ void CalendarStore::refresh()
             }
             Series series;
             series.master = *read;
+            series.position = position;
             icalproperty *start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
             series.dtstart = icalproperty_get_dtstart(start);
             series.tzid = tzidOf(start);
@@ -672,7 +699,10 @@ void CalendarStore::refresh()
                          icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
                  exdate; exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
                 series.exceptions << toDateTime(icalproperty_get_exdate(exdate), tzidOf(exdate));
-            masters.insert(*read->eventIdentifier, qsizetype(file->series.size()));
+            // A repeated UID: its overrides belong to the first master, the
+            // one found under that identifier.
+            if (!masters.contains(*read->eventIdentifier))
+                masters.insert(*read->eventIdentifier, qsizetype(file->series.size()));
             file->series.append(series);
         }
         for (const auto &[uid, event] : overrides) {
@@ -857,8 +887,8 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
     const StoreEvent old = series->master;
     const bool recurring = !old.recurrenceRules.isEmpty();
     Component sourceRoot(icalcomponent_new_clone(source->root.get()));
-    QList<icalcomponent *> components = componentsOf(sourceRoot.get(), uid.toUtf8());
-    if (components.isEmpty() || !isMaster(components.first()))
+    QList<icalcomponent *> components = componentsOf(sourceRoot.get(), series->position);
+    if (components.isEmpty())
         throw CalendarStoreError(QStringLiteral("The event %1 does not exist.").arg(uid));
 
     if (recurring && span == StoreSpan::thisEvent && source == target) {
@@ -870,7 +900,7 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
         for (icalcomponent *candidate : components.mid(1)) {
             icalproperty *id =
                     icalcomponent_get_first_property(candidate, ICAL_RECURRENCEID_PROPERTY);
-            if (toDateTime(icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart)
+            if (id && toDateTime(icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart)
                 detached = candidate;
         }
         if (!detached) {
@@ -917,8 +947,8 @@ void CalendarStore::remove(const QString &identifier, StoreSpan span)
         throw CalendarStoreError(
                 QStringLiteral("The calendar %1 is read-only.").arg(file->calendar.identifier));
     Component root(icalcomponent_new_clone(file->root.get()));
-    const QList<icalcomponent *> components = componentsOf(root.get(), identifier.toUtf8());
-    if (components.isEmpty() || !isMaster(components.first()))
+    const QList<icalcomponent *> components = componentsOf(root.get(), series->position);
+    if (components.isEmpty())
         throw CalendarStoreError(QStringLiteral("The event %1 does not exist.").arg(identifier));
     if (series->rule && span == StoreSpan::thisEvent) {
         // The first occurrence goes: an exception date, and its override.
@@ -932,7 +962,7 @@ void CalendarStore::remove(const QString &identifier, StoreSpan span)
         for (icalcomponent *candidate : components.mid(1)) {
             icalproperty *id =
                     icalcomponent_get_first_property(candidate, ICAL_RECURRENCEID_PROPERTY);
-            if (toDateTime(icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart) {
+            if (id && toDateTime(icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart) {
                 icalcomponent_remove_component(root.get(), candidate);
                 icalcomponent_free(candidate);
             }

@@ -107,7 +107,8 @@ QZTPin QZTPin::load(const QString &resourcePath)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(
                 QStringLiteral("Cannot read the helper version pin: %1").arg(file.errorString()));
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(file.readAll());
     if (decoder.hasError())
         throw Error(QStringLiteral("The helper version pin is not UTF-8 text"));

@@ -19,7 +19,9 @@ std::optional<qint32> read(const QString &path)
     const std::optional<QByteArray> bytes = platform::readFileUpTo(path, maxPidfileBytes);
     if (!bytes)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end of the file is an error, not
+    // the start of more text to come.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         return std::nullopt;
