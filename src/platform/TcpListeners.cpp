@@ -65,24 +65,10 @@ bool takesLoopbackConnections(const QHostAddress &address)
 
 constexpr uint kTcpListen = 10; // the kernel's TCP_LISTEN state
 
-// The listening TCP sockets of one address family, from the kernel's socket
-// diagnostics. Nothing when the kernel does not offer them (no netlink, the
-// module missing, a sandbox that refuses).
-std::optional<QList<TcpListener>> diagnosedListeners(quint8 family)
+// The listening TCP sockets of one address family, asked on the netlink
+// socket `fd`. Nothing when the kernel does not answer.
+std::optional<QList<TcpListener>> diagnosedListeners(int fd, quint8 family)
 {
-    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-    if (fd < 0)
-        return std::nullopt;
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer {fd};
-    // The kernel answers a dump at once; the bound only guards against a
-    // reply that never comes.
-    const timeval bound {1, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof(bound));
-
     struct
     {
         nlmsghdr header;
@@ -91,7 +77,7 @@ std::optional<QList<TcpListener>> diagnosedListeners(quint8 family)
     message.header.nlmsg_len = sizeof(message);
     message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
     message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    message.header.nlmsg_seq = 1;
+    message.header.nlmsg_seq = family;
     message.request.sdiag_family = family;
     message.request.sdiag_protocol = IPPROTO_TCP;
     // Listening sockets only: the kernel then never walks the connections.
@@ -114,6 +100,8 @@ std::optional<QList<TcpListener>> diagnosedListeners(quint8 family)
         int left = int(received);
         for (auto *header = reinterpret_cast<const nlmsghdr *>(buffer); NLMSG_OK(header, left);
              header = NLMSG_NEXT(header, left)) {
+            if (header->nlmsg_seq != message.header.nlmsg_seq)
+                continue;
             if (header->nlmsg_type == NLMSG_DONE)
                 return found;
             if (header->nlmsg_type == NLMSG_ERROR)
@@ -166,9 +154,24 @@ QList<TcpListener> parseProcNetTcp(QByteArrayView text)
 
 std::optional<QList<TcpListener>> kernelLoopbackListeners(quint16 port)
 {
+    // Nothing when the kernel does not offer socket diagnostics (no netlink,
+    // the module missing, a sandbox that refuses).
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer {fd};
+    // The kernel answers a dump at once; the bound only guards against a
+    // reply that never comes.
+    const timeval bound {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof(bound));
+
     QList<TcpListener> found;
     for (const quint8 family : {quint8(AF_INET), quint8(AF_INET6)}) {
-        const std::optional<QList<TcpListener>> listeners = diagnosedListeners(family);
+        const std::optional<QList<TcpListener>> listeners = diagnosedListeners(fd, family);
         if (!listeners)
             return std::nullopt;
         for (const TcpListener &listener : *listeners) {

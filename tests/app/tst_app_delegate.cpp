@@ -8,6 +8,7 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/WindowCoordination.h"
+#include "engine/client/EngineListener.h"
 #include "island/panel/IslandController.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingLifecycle.h"
@@ -17,13 +18,17 @@
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopProcessManager.h"
 
+#include "../support/ProcNet.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantor;
@@ -141,6 +146,23 @@ private Q_SLOTS:
         QTcpSocket *socket = server.nextPendingConnection();
         QTRY_VERIFY(socket->bytesAvailable() > 0);
         QVERIFY(socket->readAll().startsWith("POST /shutdown HTTP/1.1\r\n"));
+    }
+
+    // Another user's program on the engine's port is not told to shut down:
+    // no connection, no byte.
+    void shutdownRequestSkipsAnotherUsersListener()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTemporaryDir tables;
+        QVERIFY(test::writeOtherUserListener(tables.path(), server.serverPort()));
+        engine::EnginePortGuard &guard = engine::EnginePortGuard::shared();
+        const QString system = guard.procNet();
+        guard.setProcNet(tables.path());
+        const auto restore = qScopeGuard([&] { guard.setProcNet(system); });
+        AppDelegate::sendShutdownRequest(server.serverPort(), 300);
+        QTest::qWait(200);
+        QVERIFY(!server.hasPendingConnections());
     }
 
     void newSessionBridge_data()

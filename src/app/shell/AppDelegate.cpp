@@ -9,6 +9,7 @@
 #include "app/shell/WindowCoordination.h"
 #include "core/AutomatedRun.h"
 #include "engine/client/EngineEndpoint.h"
+#include "engine/client/EngineListener.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "island/panel/IslandController.h"
 #include "meeting/control/MeetingController.h"
@@ -249,6 +250,10 @@ void AppDelegate::sendShutdownRequest(int port, int waitMs)
     // Blocking on the GUI thread on purpose: the process is about to exit
     // and nothing else runs. Every wait shares one deadline.
     const QDeadlineTimer deadline(waitMs);
+    // Only an engine of this user is asked to stop: another user's program
+    // on the port is sent nothing, not even a connection.
+    if (engine::EnginePortGuard::shared().owner(port).kind != engine::PortOwner::Kind::currentUser)
+        return;
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     if (!socket.waitForConnected(int(qMax<qint64>(0, deadline.remainingTime()))))

@@ -91,7 +91,8 @@ public:
     const QStringList &steps() const { return m_steps; }
 
     // POST /shutdown to 127.0.0.1:`port`, waiting at most `waitMs` for the
-    // answer, which is ignored.
+    // answer, which is ignored; nothing when the port's listener is not this
+    // user's (the engine port guard).
     static void sendShutdownRequest(int port, int waitMs);
 
 private:
