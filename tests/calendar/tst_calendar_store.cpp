@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace vantor;
 using namespace vantor::calendar;
 
@@ -261,6 +263,31 @@ private Q_SLOTS:
         store.save(*store.event(id), StoreSpan::wholeSeries);
         QVERIFY(store.event(id));
         QCOMPARE(store.event(id)->title, title);
+    }
+
+    // Series that each last a millennium and recur weekly from the year
+    // 1000 overlap any range with tens of thousands of occurrences apiece.
+    // A listing stops expanding series at its budget, and still lists the
+    // single events.
+    void boundsTheOccurrencesOfOneListing()
+    {
+        QTemporaryDir dir;
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+        for (int i = 0; i < 8; ++i)
+            text += "BEGIN:VEVENT\r\nUID:ages-" + QByteArray::number(i)
+                    + "\r\nDTSTART:10000101T000000Z\r\nDTEND:21000101T000000Z\r\n"
+                      "RRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n";
+        text += "BEGIN:VEVENT\r\nUID:single\r\nDTSTART:20260105T090000Z\r\n"
+                "DTEND:20260105T100000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        writeFile(dir.filePath(u"ages.ics"_qs), text);
+        CalendarStore store(dir.path());
+        const QList<StoreEvent> events = store.events(utc("2026-01-05T00:00:00Z"),
+                                                      utc("2026-01-06T00:00:00Z"), std::nullopt);
+        QVERIFY(events.size() > 1);
+        QVERIFY(events.size() <= CalendarStore::maxOccurrencesPerListing + 1);
+        QVERIFY(std::any_of(events.begin(), events.end(), [](const StoreEvent &event) {
+            return event.eventIdentifier == u"single"_qs;
+        }));
     }
 
     void movesAnEventToAnotherCalendar()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -289,9 +290,10 @@ struct CalendarStore::Series
     QByteArray tzid;
     qint64 durationSeconds = 0;
     qint64 durationDays = 0;
-    QList<QDateTime> exceptions;
+    // Sets: every occurrence of a series is looked up in both.
+    QSet<QDateTime> exceptions;
     QList<StoreEvent> overrides;
-    QList<QDateTime> overrideStarts;
+    QSet<QDateTime> overrideStarts;
     // Which VEVENT of the file the master was read from.
     qsizetype position = -1;
 };
@@ -787,6 +789,9 @@ QList<StoreEvent> CalendarStore::events(const QDateTime &start, const QDateTime 
     auto overlaps = [&](const QDateTime &from, const QDateTime &to) {
         return from < end && (to > start || from >= start);
     };
+    // Once the budget is spent, series are no longer expanded; single
+    // events and moved occurrences are still listed.
+    int budget = maxOccurrencesPerListing;
     for (const auto &file : m_files) {
         if (calendarIDs && !calendarIDs->contains(file->calendar.identifier))
             continue;
@@ -800,13 +805,23 @@ QList<StoreEvent> CalendarStore::events(const QDateTime &start, const QDateTime 
                     result << series.master;
                 continue;
             }
+            if (budget <= 0)
+                continue;
             icalrecur_iterator *it = icalrecur_iterator_new(*series.rule, series.dtstart);
             if (!it)
                 continue;
             const QDateTime skipTo = start.addSecs(-series.durationSeconds).addDays(-1);
             if (series.rule->count == 0 && skipTo > series.master.startDate)
                 icalrecur_iterator_set_start(it, fieldsLike(skipTo, series.dtstart, series.tzid));
-            for (int n = 0; n < maxOccurrencesPerSeries; ++n) {
+            for (;;) {
+                if (budget-- == 0) {
+                    qCWarning(lcCalendarStore).noquote()
+                            << logLine(QStringLiteral("listing cut short: too many occurrences"))
+                                       .kv(u"path", file->path)
+                                       .kv(u"limit", qint64(maxOccurrencesPerListing))
+                                       .text();
+                    break;
+                }
                 const icaltimetype next = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(next))
                     break;

@@ -53,8 +53,12 @@ public:
     static constexpr QStringView defaultCalendarID = u"default";
     // Files larger than this are skipped as unreadable.
     static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
-    // Occurrences one series yields for one range at most.
-    static constexpr int maxOccurrencesPerSeries = 100000;
+    // Occurrences one listing works through at most, over all its series
+    // (those outside the range included): a file of many series that recur
+    // often from far back, or that each last for centuries, would otherwise
+    // cost minutes and gigabytes. A listing that reaches it is cut short
+    // and says so in the log.
+    static constexpr int maxOccurrencesPerListing = 100000;
 
     const QString &folder() const { return m_folder; }
 
@@ -63,8 +67,9 @@ public:
     std::optional<StoreCalendar> calendar(const QString &identifier);
     std::optional<StoreCalendar> defaultCalendarForNewEvents();
 
-    // Every event and occurrence that overlaps [start, end), by start time;
-    // `calendarIDs` limits the search (none: all calendars).
+    // Every event and occurrence that overlaps [start, end), by start time
+    // (up to maxOccurrencesPerListing); `calendarIDs` limits the search
+    // (none: all calendars).
     QList<StoreEvent> events(const QDateTime &start, const QDateTime &end,
                              const std::optional<QStringList> &calendarIDs);
     // The event (for a series, its master) with this identifier.
