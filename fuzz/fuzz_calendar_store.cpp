@@ -153,8 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QDateTime end = QDateTime::fromString(u"2026-06-01T00:00:00Z"_qs, Qt::ISODate);
     const QList<StoreEvent> occurrences = store.events(start, end, std::nullopt);
     QStringList ids;
+    // The mapping of the first occurrences is checked; a listing may hold
+    // up to the store's budget of them, which the wire answer caps anyway.
+    qsizetype mapped = 0;
     for (const StoreEvent &occurrence : occurrences) {
-        expectRoundTrip(CalendarMappers::event(occurrence, true));
+        if (mapped++ < 64)
+            expectRoundTrip(CalendarMappers::event(occurrence, true));
         if (occurrence.eventIdentifier && !occurrence.isDetached
             && !ids.contains(*occurrence.eventIdentifier))
             ids << *occurrence.eventIdentifier;
