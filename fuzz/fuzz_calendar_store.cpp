@@ -129,7 +129,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // on a memory file system that costs nothing.
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
                                                                    : QDir::tempPath();
-    folder = new QTemporaryDir(base + QStringLiteral("/vantor-fuzz-calendar-XXXXXX"));
+    // A static, so that the folder goes when the run ends.
+    static QTemporaryDir dir(base + QStringLiteral("/vantor-fuzz-calendar-XXXXXX"));
+    folder = &dir;
     return folder->isValid() ? 0 : 1;
 }
 

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
                                                                    : QDir::tempPath();
-    folder = new QTemporaryDir(base + QStringLiteral("/vantor-fuzz-pidfile-XXXXXX"));
+    // A static, so that the folder goes when the run ends.
+    static QTemporaryDir dir(base + QStringLiteral("/vantor-fuzz-pidfile-XXXXXX"));
+    folder = &dir;
     return folder->isValid() ? 0 : 1;
 }
 
