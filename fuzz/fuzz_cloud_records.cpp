@@ -170,15 +170,6 @@ void answer(uint8_t choice, const QByteArray &body)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    if (data[0] >= 0xC0) {
-        // A refusal: the status from the next two bytes, 0 to 1023.
-        if (size < 3)
-            return 0;
-        checkRefusal(((data[1] << 8) | data[2]) % 1024, vantor::fuzz::bytes(data + 3, size - 3));
-        return 0;
-    }
-    answer(data[0], vantor::fuzz::bytes(data + 1, size - 1));
+    vantor::fuzz::answerOrRefusal(data, size, answer, checkRefusal);
     return 0;
 }

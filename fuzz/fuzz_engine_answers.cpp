@@ -161,18 +161,14 @@ constexpr int kAnswerCount = int(std::size(kAnswers));
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    if (data[0] >= 0xC0) {
-        if (size < 3)
-            return 0;
-        refusal(((data[1] << 8) | data[2]) % 1024, vantor::fuzz::bytes(data + 3, size - 3));
-        return 0;
-    }
-    const QByteArray body = vantor::fuzz::bytes(data + 1, size - 1);
-    if (data[0] < kAnswerCount)
-        kAnswers[data[0]](body);
-    else
-        computerUse(data[0] - kAnswerCount, body);
+    vantor::fuzz::answerOrRefusal(
+            data, size,
+            [](uint8_t choice, const QByteArray &body) {
+                if (choice < kAnswerCount)
+                    kAnswers[choice](body);
+                else
+                    computerUse(choice - kAnswerCount, body);
+            },
+            refusal);
     return 0;
 }
