@@ -904,7 +904,8 @@ public:
     bool hasUnresolvedApproval(const QList<Message> &messages) const;
     bool hasUnresolvedQuestion(const QList<Message> &messages) const;
     // The saved transcript laid over the stored one; a matched message keeps
-    // the saved content and action and takes the stored time.
+    // the saved content and action, takes the stored time, and keeps the
+    // tool block, usage, attachments and annotations either copy holds.
     static QList<Message> mergeInFlightTranscript(const QList<Message> &disk,
                                                   const QList<Message> &saved);
     // Saves the conversation on screen under `key` when it has live state
