@@ -952,7 +952,8 @@ public:
     // The conversation is not what the user is looking at.
     bool isSessionInBackground(const OptionalString &sessionID) const;
     OptionalString agentDisplayName(const QString &name) const;
-    // The agent of the conversation on screen, else the selected one.
+    // The agent of the conversation on screen, else the selected agent's
+    // name when it has an id (never the default agent's).
     OptionalString activeAgentName() const;
     void clearSidebarSessionInProgress(const QString &sessionID);
     // Ties the turn's files to the reply message that ends it.
