@@ -923,7 +923,9 @@ private Q_SLOTS:
         verifyNothingHeld(f);
     }
 
-    // The retry sends only into the conversation it was made in.
+    // The retry sends only into the conversation it was made in. When the
+    // user has moved on, the message waits in that conversation's queue,
+    // with its attachment, and goes out once the conversation is shown again.
     void creditsRetryAfterSwitch()
     {
         SendFixture f(m_engineHome.path());
@@ -931,14 +933,35 @@ private Q_SLOTS:
         f.openStoredConversations(u"credits-b"_qs, u"credits-a"_qs);
         m_stub->clearRequests();
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(true, 2));
-        test::wait(m.sendMessage(u"pay me"_qs));
+        Attachment notes;
+        notes.id = u"n1"_qs;
+        notes.filename = u"notes.pdf"_qs;
+        notes.mimeType = u"application/pdf"_qs;
+        notes.byteSize = 3;
+        notes.filePath = u"/docs/notes.pdf"_qs;
+        const QList<ContentBlockPayload> blocks {ContentBlockPayload::text(u"pay me"_qs)};
+        test::wait(m.sendMessage(u"pay me"_qs, {notes}, blocks));
         test::wait(m.resumeSession(u"credits-b"_qs, SessionScope::named(u"writer"_qs)));
         f.clock.advance(2000);
         QTRY_VERIFY(!m.isRetryingAfterRefill());
         QCOMPARE(turnBodies().size(), 1);
         QVERIFY(!m.creditsError());
+        QVERIFY(!contents(m.messages()).contains(u"pay me"_qs));
+        const QList<Model::QueuedDraftMessage> queued =
+                m.queuedDraftMessageStore().items(u"session:credits-a"_qs);
+        QCOMPARE(queued.size(), 1);
+        QCOMPARE(queued.first().text, u"pay me"_qs);
+        QCOMPARE(queued.first().attachments, QList {notes});
+        QCOMPARE(queued.first().contentBlocks, std::optional(blocks));
+
         test::wait(m.resumeSession(u"credits-a"_qs, SessionScope::named(u"writer"_qs)));
-        QVERIFY(m.creditsError());
+        QTRY_COMPARE(turnBodies().size(), 2);
+        QCOMPARE(turnBodies().last().value(u"text").toString(), u"pay me"_qs);
+        QCOMPARE(turnBodies().last().value(u"session_id").toString(), u"credits-a"_qs);
+        QTRY_VERIFY(!m.isSending());
+        QVERIFY(contents(m.messages()).contains(u"pay me"_qs));
+        QVERIFY(m.queuedDraftMessageStore().items(u"session:credits-a"_qs).isEmpty());
+        QVERIFY(!m.creditsError());
         verifyNothingHeld(f);
     }
 

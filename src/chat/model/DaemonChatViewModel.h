@@ -1283,8 +1283,8 @@ public:
     // The sidebar row of the turn's session, when listed.
     OptionalString listedSessionTitle(const QString &sessionID) const;
     // The retry a credits failure schedules: the same message again, but only
-    // into the conversation it was sent from, while that is still on screen;
-    // otherwise the credits error stays with it.
+    // into the conversation it was sent from: at once while that is still on
+    // screen, otherwise once it is shown again.
     static QCoro::Task<> resendMessageTask(QPointer<DaemonChatViewModel> model, TurnContext turn);
     // The conversation a credits retry belongs to.
     struct RetryTarget
@@ -1297,6 +1297,9 @@ public:
     };
     static QCoro::Task<> retryIntoConversation(QPointer<DaemonChatViewModel> model,
                                                TurnContext turn, RetryTarget target);
+    // A retried message whose conversation is no longer on screen waits in
+    // that conversation's queue until it is shown again.
+    void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
     // The session's cached window already ends with these records.
     bool cachedWindowEndsWith(const QString &sessionID, const OptionalString &agentName,
                               const QList<SessionMessage> &records) const;
