@@ -345,6 +345,33 @@ private Q_SLOTS:
         QCOMPARE(rig.sends.size(), 1);
     }
 
+    // While an agent runs, the message being prepared keeps the send button
+    // (held, not clickable): a second click must not stop the agent. Once
+    // the message has left, the empty composer offers Stop again.
+    void preparingIsNoStop()
+    {
+        Rig rig;
+        rig.model.setShowsStopButton(true);
+        rig.model.setHandlesStop(true);
+        rig.model.setText(u"see"_qs);
+        rig.pend({png});
+        QVERIFY(!rig.model.showsStop());
+        QSignalSpy state(&rig.model, &ComposerModel::stateChanged);
+        rig.model.submit();
+        QVERIFY(rig.model.isPreparingSend());
+        QVERIFY(rig.model.isSendBlocked());
+        QVERIFY(!rig.model.showsStop());
+        rig.model.requestStop();
+        QCOMPARE(rig.stops, 0);
+
+        QTRY_COMPARE(rig.sends.size(), 1);
+        QVERIFY(!rig.model.isPreparingSend());
+        QVERIFY(rig.model.showsStop());
+        QVERIFY(state.size() > 0);
+        rig.model.requestStop();
+        QCOMPARE(rig.stops, 1);
+    }
+
     void returnKey_data()
     {
         QTest::addColumn<int>("modifiers");

@@ -146,6 +146,50 @@ private Q_SLOTS:
         QVERIFY(!m.didWebContentLoadFail());
     }
 
+    // The agent a conversation's requests name: the session's own agent,
+    // else the selected agent's name, but only for an agent with an id (the
+    // default agent has none, whatever its name).
+    void activeAgentName_data()
+    {
+        using Opt = std::optional<QString>;
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Opt>("sessionAgent");
+        QTest::addColumn<Opt>("expected");
+        QTest::newRow("named agent")
+                << true << u"w"_qs << u"writer"_qs << Opt() << Opt(u"writer"_qs);
+        QTest::newRow("default agent with a name")
+                << true << QString() << u"main"_qs << Opt() << Opt();
+        QTest::newRow("agent with an id and no name")
+                << true << u"w"_qs << QString() << Opt() << Opt(QString());
+        QTest::newRow("no agent") << false << QString() << QString() << Opt() << Opt();
+        QTest::newRow("the session's agent first")
+                << true << QString() << u"main"_qs << Opt(u"other"_qs) << Opt(u"other"_qs);
+        QTest::newRow("the session's empty agent")
+                << true << u"w"_qs << u"writer"_qs << Opt(QString()) << Opt(QString());
+    }
+    void activeAgentName()
+    {
+        using Opt = std::optional<QString>;
+        QFETCH(bool, selected);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(Opt, sessionAgent);
+        QFETCH(Opt, expected);
+        Fixture f;
+        Model &m = f.model;
+        if (selected) {
+            Model::AgentItem item;
+            item.id = id;
+            item.name = name;
+            m.setSelectedAgent(item);
+        }
+        if (sessionAgent)
+            m.setCurrentSessionAgent(*sessionAgent);
+        QCOMPARE(m.activeAgentName(), expected);
+    }
+
     void conversationUtilities_data()
     {
         QTest::addColumn<QString>("existing");

@@ -364,6 +364,81 @@ private Q_SLOTS:
         QCOMPARE(Model::resolvedSessionTitle(listed, pending, sent), title);
     }
 
+    // The turn as history records: the user's text without its replies
+    // block, the remarks parsed from that block, never attachments (the
+    // session file's own record has them); the reply as it came, when there
+    // is one.
+    void turnHistoryRecords_data()
+    {
+        using Notes = std::optional<QList<ConversationAnnotation>>;
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("userContent");
+        QTest::addColumn<Notes>("notes");
+        const QList<ConversationAnnotation> two {{u"first passage"_qs, u"why?"_qs},
+                                                 {u"second"_qs, QString()}};
+        QTest::newRow("plain text and a reply")
+                << u" hello "_qs << u" Hi there\n"_qs << u" hello "_qs << Notes();
+        QTest::newRow("no reply") << u"hello"_qs << QString() << u"hello"_qs << Notes();
+        QTest::newRow("with a replies block")
+                << ConversationReplyPrompt::compose(u"and this?"_qs, two) << u"Yes."_qs
+                << u"and this?"_qs << Notes(two);
+    }
+    void turnHistoryRecords()
+    {
+        using Notes = std::optional<QList<ConversationAnnotation>>;
+        QFETCH(QString, sent);
+        QFETCH(QString, reply);
+        QFETCH(QString, userContent);
+        QFETCH(Notes, notes);
+        const QDateTime asked = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        const QDateTime answered = asked.addSecs(5);
+        const QList<SessionMessage> records =
+                Model::sessionMessagesForTurn(sent, asked, reply, answered);
+        SessionMessage user;
+        user.role = u"user"_qs;
+        user.content = userContent;
+        user.timestamp = asked;
+        user.conversationAnnotations = notes;
+        QList<SessionMessage> expected {user};
+        if (!reply.isEmpty()) {
+            SessionMessage assistant;
+            assistant.role = u"assistant"_qs;
+            assistant.content = reply;
+            assistant.timestamp = answered;
+            expected.append(assistant);
+        }
+        QCOMPARE(records, expected);
+    }
+
+    // A turn that sent a file: the cached window's user record has no
+    // attachments, and the reply follows it.
+    void turnHistoryRecordsCarryNoAttachments()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.openStoredConversations(u"rec-b"_qs, u"rec-a"_qs);
+        // The conversation's window is cached once it has been read.
+        test::wait(m.resumeSession(u"rec-a"_qs, SessionScope::named(u"writer"_qs)));
+        const QString windowKey = u"writer::rec-a"_qs;
+        QVERIFY(m.cachedSessionWindows().contains(windowKey));
+        const qsizetype before = m.cachedSessionWindows().value(windowKey).messages.size();
+        Attachment notes;
+        notes.id = u"n1"_qs;
+        notes.filename = u"notes.pdf"_qs;
+        notes.mimeType = u"application/pdf"_qs;
+        notes.byteSize = 3;
+        notes.filePath = u"/docs/notes.pdf"_qs;
+        test::wait(m.sendMessage(u"read this"_qs, {notes},
+                                 QList {ContentBlockPayload::text(u"read this"_qs)}));
+        const QList<SessionMessage> window = m.cachedSessionWindows().value(windowKey).messages;
+        QCOMPARE(window.size(), before + 2);
+        QCOMPARE(window.at(before).role, u"user"_qs);
+        QCOMPARE(window.at(before).content, u"read this"_qs);
+        QVERIFY(!window.at(before).attachments);
+        QCOMPARE(window.at(before + 1).role, u"assistant"_qs);
+    }
+
     // Deltas of a turn on screen while a cloud sub-agent runs: the split,
     // the throttled status line and island row, the pre-parse every 0.5 s,
     // and a conversation not on screen getting only its saved state.
@@ -923,7 +998,9 @@ private Q_SLOTS:
         verifyNothingHeld(f);
     }
 
-    // The retry sends only into the conversation it was made in.
+    // The retry sends only into the conversation it was made in. When the
+    // user has moved on, the message waits in that conversation's queue,
+    // with its attachment, and goes out once the conversation is shown again.
     void creditsRetryAfterSwitch()
     {
         SendFixture f(m_engineHome.path());
@@ -931,14 +1008,35 @@ private Q_SLOTS:
         f.openStoredConversations(u"credits-b"_qs, u"credits-a"_qs);
         m_stub->clearRequests();
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(true, 2));
-        test::wait(m.sendMessage(u"pay me"_qs));
+        Attachment notes;
+        notes.id = u"n1"_qs;
+        notes.filename = u"notes.pdf"_qs;
+        notes.mimeType = u"application/pdf"_qs;
+        notes.byteSize = 3;
+        notes.filePath = u"/docs/notes.pdf"_qs;
+        const QList<ContentBlockPayload> blocks {ContentBlockPayload::text(u"pay me"_qs)};
+        test::wait(m.sendMessage(u"pay me"_qs, {notes}, blocks));
         test::wait(m.resumeSession(u"credits-b"_qs, SessionScope::named(u"writer"_qs)));
         f.clock.advance(2000);
         QTRY_VERIFY(!m.isRetryingAfterRefill());
         QCOMPARE(turnBodies().size(), 1);
         QVERIFY(!m.creditsError());
+        QVERIFY(!contents(m.messages()).contains(u"pay me"_qs));
+        const QList<Model::QueuedDraftMessage> queued =
+                m.queuedDraftMessageStore().items(u"session:credits-a"_qs);
+        QCOMPARE(queued.size(), 1);
+        QCOMPARE(queued.first().text, u"pay me"_qs);
+        QCOMPARE(queued.first().attachments, QList {notes});
+        QCOMPARE(queued.first().contentBlocks, std::optional(blocks));
+
         test::wait(m.resumeSession(u"credits-a"_qs, SessionScope::named(u"writer"_qs)));
-        QVERIFY(m.creditsError());
+        QTRY_COMPARE(turnBodies().size(), 2);
+        QCOMPARE(turnBodies().last().value(u"text").toString(), u"pay me"_qs);
+        QCOMPARE(turnBodies().last().value(u"session_id").toString(), u"credits-a"_qs);
+        QTRY_VERIFY(!m.isSending());
+        QVERIFY(contents(m.messages()).contains(u"pay me"_qs));
+        QVERIFY(m.queuedDraftMessageStore().items(u"session:credits-a"_qs).isEmpty());
+        QVERIFY(!m.creditsError());
         verifyNothingHeld(f);
     }
 

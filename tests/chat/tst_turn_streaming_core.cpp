@@ -531,35 +531,82 @@ private Q_SLOTS:
         QCOMPARE(state.messages.size(), 1);
     }
 
+    // A matched pair keeps what either copy holds: the saved copy's fields
+    // first (its text, action and tool block are what was on screen), the
+    // stored copy's where the saved one has none. The result keeps the
+    // order of the transcript.
     void mergingASavedTranscript()
     {
         const QDateTime stored = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-        Message live = message(u"live-1"_qs, u"answer"_qs);
-        live.usage = UsageInfo {};
-        live.attachments = QList<Attachment> {};
-        Message disk = message(u"S-4"_qs, u"answer"_qs);
-        disk.timestamp = stored;
+        Attachment picture;
+        picture.id = u"pic"_qs;
+        picture.kind = Attachment::Kind::image;
+        picture.filename = u"cat.png"_qs;
+        Attachment storedPicture = picture;
+        storedPicture.filePath = u"/stored/cat.png"_qs;
+        UsageInfo liveUsage;
+        liveUsage.totalTokens = 7;
+        UsageInfo diskUsage;
+        diskUsage.totalTokens = 9;
+        const QList<ConversationAnnotation> notes {{u"passage"_qs, u"why?"_qs}};
         ToolBlockSnapshot block;
         block.id = u"tb"_qs;
+
+        // The local echo of a picture sent with a remark on a passage; its
+        // stored copy carries what the engine recorded.
+        Message echo = message(u"echo-1"_qs, u"see this"_qs);
+        echo.author.id = u"local"_qs;
+        echo.attachments = QList {picture};
+        Message echoStored = message(u"S-1"_qs, u"see this"_qs);
+        echoStored.author.id = u"local"_qs;
+        echoStored.timestamp = stored;
+        echoStored.attachments = QList {storedPicture};
+        echoStored.conversationAnnotations = notes;
+        // The reply: its usage and tool block only on disk.
+        Message live = message(u"live-2"_qs, u"answer"_qs);
+        live.attachments = QList<Attachment> {};
+        Message disk = message(u"S-2"_qs, u"answer"_qs);
+        disk.timestamp = stored;
         disk.toolBlock = block;
+        disk.usage = diskUsage;
         disk.conversationAnnotations = QList<ConversationAnnotation> {};
+        disk.attachments = QList {storedPicture};
+        // A later reply whose saved copy has its own usage: that one stays.
+        Message lateLive = message(u"live-3"_qs, u"more"_qs);
+        lateLive.usage = liveUsage;
+        Message lateDisk = message(u"S-3"_qs, u"more"_qs);
+        lateDisk.usage = diskUsage;
         const Message extra = message(u"S-5"_qs, u"later"_qs);
 
-        QCOMPARE(Model::mergeInFlightTranscript({}, {live}).constFirst().id, u"live-1"_qs);
-        QCOMPARE(Model::mergeInFlightTranscript({disk}, {}).constFirst().id, u"S-4"_qs);
+        QCOMPARE(Model::mergeInFlightTranscript({}, {live}).constFirst().id, u"live-2"_qs);
+        QCOMPARE(Model::mergeInFlightTranscript({disk}, {}).constFirst().id, u"S-2"_qs);
 
-        const QList<Message> merged =
-                Model::mergeInFlightTranscript({disk, extra}, {live, approvalCard(u"a"_qs)});
-        QCOMPARE(merged.size(), 3);
-        const Message &matched = merged.at(0);
-        QCOMPARE(matched.id, u"live-1"_qs);
-        QCOMPARE(matched.timestamp, stored);
-        QCOMPARE(matched.toolBlock->id, u"tb"_qs);
-        QVERIFY(!matched.usage && !matched.attachments && !matched.conversationAnnotations);
+        const QList<Message> merged = Model::mergeInFlightTranscript(
+                {echoStored, disk, extra, lateDisk}, {echo, live, approvalCard(u"a"_qs), lateLive});
         QStringList ids;
         for (const Message &message : merged)
             ids.append(message.id);
-        QVERIFY(ids.contains(u"S-5"_qs) && ids.contains(u"approval-a"_qs));
+        QCOMPARE(ids,
+                 (QStringList {u"echo-1"_qs, u"live-2"_qs, u"approval-a"_qs, u"S-5"_qs,
+                               u"live-3"_qs}));
+
+        const Message &user = merged.at(0);
+        QCOMPARE(user.author.id, u"local"_qs);
+        QCOMPARE(user.content, u"see this"_qs);
+        QCOMPARE(user.timestamp, stored);
+        QCOMPARE(user.attachments, std::optional(QList {picture}));
+        QCOMPARE(user.conversationAnnotations, std::optional(notes));
+        QVERIFY(!user.usage);
+
+        const Message &reply = merged.at(1);
+        QCOMPARE(reply.timestamp, stored);
+        QCOMPARE(reply.toolBlock->id, u"tb"_qs);
+        QCOMPARE(reply.usage->totalTokens, 9);
+        // An empty list holds nothing: the stored copy's attachments stay.
+        QCOMPARE(reply.attachments, std::optional(QList {storedPicture}));
+        QVERIFY(!reply.conversationAnnotations);
+
+        QCOMPARE(merged.at(4).usage->totalTokens, 7);
     }
 
     // ---- Request rows.

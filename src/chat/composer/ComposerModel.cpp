@@ -326,7 +326,10 @@ bool ComposerModel::isSendBlocked() const
 
 bool ComposerModel::showsStop() const
 {
-    return isSendBlocked() && m_showsStopButton && m_handlesStop;
+    // A message being prepared is not nothing to send: the control stays
+    // the (held) send button, so a second click cannot stop the agent.
+    const bool nothingToSend = (isContentEmpty() && !m_allowsEmptySubmit) || m_disabled;
+    return nothingToSend && !m_preparingSend && m_showsStopButton && m_handlesStop;
 }
 
 void ComposerModel::refreshState()

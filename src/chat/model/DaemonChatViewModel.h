@@ -904,7 +904,8 @@ public:
     bool hasUnresolvedApproval(const QList<Message> &messages) const;
     bool hasUnresolvedQuestion(const QList<Message> &messages) const;
     // The saved transcript laid over the stored one; a matched message keeps
-    // the saved content and action and takes the stored time.
+    // the saved content and action, takes the stored time, and keeps the
+    // tool block, usage, attachments and annotations either copy holds.
     static QList<Message> mergeInFlightTranscript(const QList<Message> &disk,
                                                   const QList<Message> &saved);
     // Saves the conversation on screen under `key` when it has live state
@@ -951,7 +952,8 @@ public:
     // The conversation is not what the user is looking at.
     bool isSessionInBackground(const OptionalString &sessionID) const;
     OptionalString agentDisplayName(const QString &name) const;
-    // The agent of the conversation on screen, else the selected one.
+    // The agent of the conversation on screen, else the selected agent's
+    // name when it has an id (never the default agent's).
     OptionalString activeAgentName() const;
     void clearSidebarSessionInProgress(const QString &sessionID);
     // Ties the turn's files to the reply message that ends it.
@@ -1281,8 +1283,8 @@ public:
     // The sidebar row of the turn's session, when listed.
     OptionalString listedSessionTitle(const QString &sessionID) const;
     // The retry a credits failure schedules: the same message again, but only
-    // into the conversation it was sent from, while that is still on screen;
-    // otherwise the credits error stays with it.
+    // into the conversation it was sent from: at once while that is still on
+    // screen, otherwise once it is shown again.
     static QCoro::Task<> resendMessageTask(QPointer<DaemonChatViewModel> model, TurnContext turn);
     // The conversation a credits retry belongs to.
     struct RetryTarget
@@ -1295,6 +1297,9 @@ public:
     };
     static QCoro::Task<> retryIntoConversation(QPointer<DaemonChatViewModel> model,
                                                TurnContext turn, RetryTarget target);
+    // A retried message whose conversation is no longer on screen waits in
+    // that conversation's queue until it is shown again.
+    void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
     // The session's cached window already ends with these records.
     bool cachedWindowEndsWith(const QString &sessionID, const OptionalString &agentName,
                               const QList<SessionMessage> &records) const;

@@ -168,7 +168,8 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::activeAgentName() const
 {
     if (m_currentSessionAgent)
         return m_currentSessionAgent;
-    if (m_selectedAgent && !m_selectedAgent->name.isEmpty())
+    // The default agent has no id; its requests name no agent.
+    if (m_selectedAgent && !m_selectedAgent->id.isEmpty())
         return m_selectedAgent->name;
     return std::nullopt;
 }

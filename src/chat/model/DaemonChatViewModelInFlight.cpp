@@ -22,6 +22,18 @@ bool isQuestionCard(const Message &message)
             && message.agentAction->question;
 }
 
+// The first list that holds something; absent when neither does.
+template<typename T>
+std::optional<QList<T>> nonEmptyOf(const std::optional<QList<T>> &first,
+                                   const std::optional<QList<T>> &second)
+{
+    if (first && !first->isEmpty())
+        return first;
+    if (second && !second->isEmpty())
+        return second;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool DaemonChatViewModel::hasLiveStateToSave(const QString &key) const
@@ -108,7 +120,14 @@ QList<Message> DaemonChatViewModel::mergeInFlightTranscript(const QList<Message>
             message.threadReplies = live.threadReplies;
             message.agentAction = live.agentAction;
             message.timestamp = stored.timestamp;
+            // Neither copy need hold everything: the echo has the pictures
+            // the user sent, the stored copy the usage and the remarks the
+            // engine recorded. Whatever either holds is kept.
             message.toolBlock = live.toolBlock ? live.toolBlock : stored.toolBlock;
+            message.usage = live.usage ? live.usage : stored.usage;
+            message.attachments = nonEmptyOf(live.attachments, stored.attachments);
+            message.conversationAnnotations =
+                    nonEmptyOf(live.conversationAnnotations, stored.conversationAnnotations);
             merged.append(std::move(message));
             break;
         }

@@ -251,15 +251,29 @@ QCoro::Task<> DaemonChatViewModel::retryIntoConversation(QPointer<DaemonChatView
             && model->m_currentPendingSessionLocalID == target.pendingLocalID
             && model->m_selectedAgent && model->m_selectedAgent->id == target.agentID;
     if (!stillCurrent) {
-        // The user moved on: the message is not sent into another
-        // conversation; its own keeps the credits error.
-        InFlightSessionState state = model->m_inFlightSessionStates.value(target.key);
-        state.creditsError = target.credits;
-        model->storeInFlightSessionState(target.key, std::move(state));
+        // The user moved on. Sending now would put the message into the
+        // conversation on screen, and dropping it would lose what the user
+        // wrote (the transcript was rolled back): it waits in its own
+        // conversation's queue, with its attachments, and goes out when that
+        // conversation is shown again.
+        model->queueForItsConversation(turn, target);
         co_return;
     }
     auto resending = resendMessageTask(model, std::move(turn));
     co_await std::move(resending);
+}
+
+void DaemonChatViewModel::queueForItsConversation(const TurnContext &turn,
+                                                  const RetryTarget &target)
+{
+    QueuedDraftMessage draft = QueuedDraftMessage::create(
+            turn.sentText, turn.attachments, turn.contentBlocks, clock().now(), target.sessionID);
+    updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+        QList<QueuedDraftMessage> items = store.items(target.key);
+        items.append(std::move(draft));
+        store.setItems(items, target.key);
+    });
+    m_queuedDraftDrainCoordinator.readySessionKeys.insert(target.key);
 }
 
 } // namespace vantor
