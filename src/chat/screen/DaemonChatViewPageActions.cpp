@@ -384,6 +384,17 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
     model.questionResolvedProvider = [chat](const QString &requestID) {
         return chat && questionSettled(*chat, requestID);
     };
+    model.approvalDecisionProvider = [chat](const QString &requestID) -> std::optional<QString> {
+        if (!chat || !chat->approvalDecisions().contains(requestID))
+            return std::nullopt;
+        return chat->approvalDecisions().value(requestID);
+    };
+    model.questionAnswersProvider = [chat](const QString &requestID)
+            -> std::optional<QList<std::pair<QString, QStringList>>> {
+        if (!chat || !chat->questionAnswers().contains(requestID))
+            return std::nullopt;
+        return chat->questionAnswers().value(requestID);
+    };
 }
 
 // The actions of the side chat's page: its theme and the quote of a side
