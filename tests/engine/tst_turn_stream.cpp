@@ -167,7 +167,7 @@ private Q_SLOTS:
                                u"tool|file_read|running|-|ok|{\"path\":\"notes.md\"}|-|tu-1"_qs,
                                u"tool|file_read|completed|0.1|ok|-|# Notes|tu-1"_qs,
                                u"delta|Hello"_qs, u"delta|, "_qs, u"delta|wor"_qs, u"delta|ld"_qs,
-                               u"done|Hello, world|"_qs + session + u"|main|12/4"_qs, u"end"_qs}));
+                               u"done|Hello, world|"_qs + session + u"|-|12/4"_qs, u"end"_qs}));
 
         const QJsonObject request = m_stub.lastRequest(u"/message"_qs);
         QCOMPARE(request.value(u"method").toString(), u"POST"_qs);
