@@ -266,8 +266,9 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         if (!transcript || !transcript->isAttached())
             return;
         transcript->callJS(TranscriptScripts::streamingState(chat->isSending()));
-        transcript->callJS(
-                TranscriptScripts::processingIndicator(chat->streamingStatus().has_value()));
+        // A turn waiting for the user's answer is not thinking.
+        transcript->callJS(TranscriptScripts::processingIndicator(
+                chat->streamingStatus().has_value() && !chat->isAwaitingUserAnswer()));
     };
     model.rebuildTheme = [view, page] { rebuildPageTheme(view, page); };
     model.onPreviewResource = [view](const QString &resourceID) {
