@@ -333,15 +333,15 @@ private Q_SLOTS:
     }
 
     // The engine's global copy of the request placed the card first, named
-    // by its fallback: the turn's own event keeps the card where it is and
-    // gives it the turn's speaker.
-    void globalCardTakesTheTurnsSpeaker()
+    // by its fallback and above the turn's rows that were still on their way:
+    // the turn's own event moves it after them, under the turn's speaker.
+    void globalCardTakesTheTurnsPlaceAndSpeaker()
     {
         TurnFixture f;
         Model &m = f.model;
         Message early = questionCard(u"q-2"_qs);
         early.author = User {u"agent-Agent"_qs, u"Agent"_qs, std::nullopt, true};
-        m.setMessages({message(u"text"_qs, u"Let me check that."_qs), early});
+        m.setMessages({early, message(u"text"_qs, u"Let me check that."_qs)});
         f.question(u"q-2"_qs, u"Colour"_qs, u"Which one?"_qs);
         QCOMPARE(messageIDs(m.messages()), (QStringList {u"text"_qs, u"question-q-2"_qs}));
         QCOMPARE(m.messages().last().author.name, u"Writer"_qs);

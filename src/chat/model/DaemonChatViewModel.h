@@ -1430,7 +1430,8 @@ public:
     User turnCardAuthor(const TurnContext &turn) const;
     // The card goes into the shown transcript (once) and the saved state.
     void showTurnRequestCard(TurnContext &turn, const Message &card);
-    // Appends a request card, or gives one already there the turn's speaker.
+    // Puts a request card at the end of the turn's rows, in place of a copy
+    // the engine's global stream placed first.
     static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now);
     static void closeFinishedTrailingToolBlock(MessageList &messages, const QDateTime &now);
     // An answered card stays where it is, showing what was decided.

@@ -242,17 +242,11 @@ bool DaemonChatViewModel::isTurnOutOfSight(const TurnContext &turn) const
 void DaemonChatViewModel::placeRequestCard(MessageList &messages, const Message &card,
                                            const QDateTime &now)
 {
-    for (Message &shown : messages) {
-        if (shown.id != card.id)
-            continue;
-        // The engine's global copy of the request came first: the card keeps
-        // its place and takes the turn's speaker.
-        shown.author = card.author;
-        shown.channelID = card.channelID;
-        if (shown.agentAction && card.agentAction)
-            shown.agentAction->label = card.agentAction->label;
-        return;
-    }
+    // The engine's global copy of the request may have placed the card
+    // before this turn's earlier rows arrived: the turn's own event says
+    // where it belongs (after what the turn streamed before it), and under
+    // which speaker.
+    messages.removeIf([&](const Message &shown) { return shown.id == card.id; });
     closeFinishedTrailingToolBlock(messages, now);
     messages.append(card);
 }
