@@ -75,6 +75,34 @@
         <source>Copied</source>
         <translation>Copied</translation>
     </message>
+    <message id="Stopped">
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message id="Interrupted">
+        <source>Interrupted</source>
+        <translation>Interrupted</translation>
+    </message>
+    <message id="Allowed once">
+        <source>Allowed once</source>
+        <translation>Allowed once</translation>
+    </message>
+    <message id="Always allowed">
+        <source>Always allowed</source>
+        <translation>Always allowed</translation>
+    </message>
+    <message id="Denied">
+        <source>Denied</source>
+        <translation>Denied</translation>
+    </message>
+    <message id="1 step">
+        <source>1 step</source>
+        <translation>1 step</translation>
+    </message>
+    <message id="%d steps">
+        <source>%d steps</source>
+        <translation>%d steps</translation>
+    </message>
     <message id="1 Source">
         <source>1 Source</source>
         <translation>1 Source</translation>

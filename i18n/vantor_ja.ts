@@ -75,6 +75,34 @@
         <source>Copied</source>
         <translation>コピーしました</translation>
     </message>
+    <message id="Stopped">
+        <source>Stopped</source>
+        <translation>停止しました</translation>
+    </message>
+    <message id="Interrupted">
+        <source>Interrupted</source>
+        <translation>中断されました</translation>
+    </message>
+    <message id="Allowed once">
+        <source>Allowed once</source>
+        <translation>今回のみ許可しました</translation>
+    </message>
+    <message id="Always allowed">
+        <source>Always allowed</source>
+        <translation>常に許可しました</translation>
+    </message>
+    <message id="Denied">
+        <source>Denied</source>
+        <translation>拒否しました</translation>
+    </message>
+    <message id="1 step">
+        <source>1 step</source>
+        <translation>1 ステップ</translation>
+    </message>
+    <message id="%d steps">
+        <source>%d steps</source>
+        <translation>%d ステップ</translation>
+    </message>
     <message id="1 Source">
         <source>1 Source</source>
         <translation>1 件のソース</translation>

@@ -75,6 +75,34 @@
         <source>Copied</source>
         <translation>已复制</translation>
     </message>
+    <message id="Stopped">
+        <source>Stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message id="Interrupted">
+        <source>Interrupted</source>
+        <translation>已中断</translation>
+    </message>
+    <message id="Allowed once">
+        <source>Allowed once</source>
+        <translation>已允许一次</translation>
+    </message>
+    <message id="Always allowed">
+        <source>Always allowed</source>
+        <translation>已始终允许</translation>
+    </message>
+    <message id="Denied">
+        <source>Denied</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message id="1 step">
+        <source>1 step</source>
+        <translation>1 个步骤</translation>
+    </message>
+    <message id="%d steps">
+        <source>%d steps</source>
+        <translation>%d 个步骤</translation>
+    </message>
     <message id="1 Source">
         <source>1 Source</source>
         <translation>1 个来源</translation>

@@ -150,14 +150,39 @@
         return box;
     }
 
+    // The one argument that says what a call works on ("notes.md" of
+    // {"path":"notes.md"}); the text itself when it is not a JSON object.
+    var argumentKeys = ['command', 'cmd', 'path', 'file_path', 'filePath', 'file', 'url', 'query',
+        'pattern', 'description', 'name', 'text', 'prompt'];
+    function argumentSummary(args) {
+        if (typeof args !== 'string' || !args.trim()) return '';
+        var value;
+        try { value = JSON.parse(args); } catch (e) { return args.trim(); }
+        if (!value || typeof value !== 'object' || Array.isArray(value)) return args.trim();
+        for (var i = 0; i < argumentKeys.length; i++) {
+            var v = value[argumentKeys[i]];
+            if (typeof v === 'string' && v.trim()) return v.trim();
+        }
+        var keys = Object.keys(value);
+        for (var k = 0; k < keys.length; k++) {
+            if (typeof value[keys[k]] === 'string' && value[keys[k]].trim()) return value[keys[k]].trim();
+        }
+        return '';
+    }
+
     function renderToolBlock(block) {
         var box = el('details', 'tools');
         var summary = el('summary');
-        var running = !!block.isRunning;
-        summary.appendChild(el('span', 'state' + (running ? ' running' : '')));
-        var names = block.tools.map(function (tool) { return tool.friendlyName || tool.name; });
-        var last = block.tools.length ? block.tools[block.tools.length - 1] : null;
-        var label = running && last ? (last.friendlyName || last.name) : (names.length + ' ' + (names.length === 1 ? 'step' : 'steps'));
+        // The group turns while one of its calls runs, not while the block
+        // merely stays open for calls that may join it.
+        var active = block.tools.filter(function (tool) { return tool.status === 'running'; });
+        var running = !!block.isRunning && active.length > 0;
+        var failed = block.tools.some(function (tool) { return tool.isError || tool.status === 'denied'; });
+        summary.appendChild(el('span', 'state' + (running ? ' running' : (failed ? ' error' : ''))));
+        var count = block.tools.length;
+        var current = running ? active[active.length - 1] : null;
+        var label = current ? (current.friendlyName || current.name)
+            : (count === 1 ? t('oneStep', '1 step') : t('steps', '%d steps').replace('%d', String(count)));
         summary.appendChild(el('span', 'label', label));
         summary.appendChild(el('span', 'elapsed', formatElapsed(block.totalElapsed)));
         box.appendChild(summary);
@@ -167,7 +192,12 @@
             var status = tool.isError ? 'error' : tool.status;
             item.appendChild(el('span', 'state ' + status));
             item.appendChild(el('span', 'name', tool.friendlyName || tool.name));
-            if (tool.args) item.appendChild(el('span', 'arg', tool.args));
+            var detail = argumentSummary(tool.args);
+            if (detail) {
+                var arg = el('span', 'arg', detail);
+                if (tool.args) arg.title = tool.args;
+                item.appendChild(arg);
+            }
             item.appendChild(el('span', 'time', formatElapsed(tool.elapsed)));
             entries.appendChild(item);
         });
@@ -176,15 +206,29 @@
         return box;
     }
 
+    function prettyArgs(args) {
+        try { return JSON.stringify(JSON.parse(args), null, 2); } catch (e) { return args; }
+    }
+
     function renderApproval(message, approval) {
-        var card = el('div', 'card approval');
+        var card = el('div', 'card approval' + (message.approvalResolved ? ' resolved' : ''));
         var title = el('div', 'title');
         title.appendChild(el('span', null, approval.labelWantsToRun));
         card.appendChild(title);
         if (approval.labelDetail) card.appendChild(el('div', 'detail', approval.labelDetail));
-        if (approval.args) card.appendChild(el('pre', 'args', approval.args));
+        // Which tool asks, and what it works on; the full arguments behind
+        // a disclosure.
+        card.appendChild(el('div', 'tool-name', approval.tool));
+        var summary = argumentSummary(approval.args);
+        if (summary) card.appendChild(el('div', 'display-label', summary));
+        if (approval.args && approval.args.trim() && prettyArgs(approval.args).trim() !== summary) {
+            var more = el('details', 'raw');
+            more.appendChild(el('summary', null, approval.labelViewCommand));
+            more.appendChild(el('pre', 'args', prettyArgs(approval.args)));
+            card.appendChild(more);
+        }
         if (message.approvalResolved) {
-            card.appendChild(el('div', 'sent', approval.labelResponseSent));
+            card.appendChild(el('div', 'sent', approval.labelDecision || approval.labelResponseSent));
             return card;
         }
         var buttons = el('div', 'buttons');
@@ -210,9 +254,23 @@
     }
 
     function renderQuestion(message, question) {
-        var card = el('div', 'card question-card');
+        var card = el('div', 'card question-card' + (message.questionResolved ? ' resolved' : ''));
         if (message.questionResolved) {
-            question.questions.forEach(function (q) { card.appendChild(el('div', 'question text', q.question)); });
+            // What was asked and what was chosen stay in the conversation.
+            question.questions.forEach(function (q) {
+                var box = el('div', 'question');
+                if (q.header) box.appendChild(el('div', 'header', q.header));
+                if (q.question) box.appendChild(el('div', 'text', q.question));
+                card.appendChild(box);
+            });
+            if (question.labelAnswer) {
+                question.labelAnswer.split('\n').forEach(function (line) {
+                    var answer = el('div', 'answer');
+                    answer.appendChild(el('span', 'prefix', question.labelSelectedPrefix));
+                    answer.appendChild(el('span', null, line));
+                    card.appendChild(answer);
+                });
+            }
             card.appendChild(el('div', 'sent', question.labelResponseSent));
             return card;
         }
@@ -385,6 +443,7 @@
         node.setAttribute('data-id', message.id);
         var body = el('div', 'body');
         if (role === 'assistant') {
+            node.setAttribute('data-speaker', (message.authorName || '') + '\u0000' + (message.authorAvatarURL || ''));
             var avatar = el('img', 'avatar');
             avatar.alt = '';
             var src = message.authorAvatarURL || state.defaultAvatar;
@@ -419,9 +478,24 @@
         return node;
     }
 
+    // Consecutive messages of one speaker share the first one's header.
+    function speakerOf(node) {
+        if (!node || !node.classList.contains('assistant')) return null;
+        return node.getAttribute('data-speaker');
+    }
+    function groupSpeakers() {
+        var previous = null;
+        for (var node = list.firstElementChild; node; node = node.nextElementSibling) {
+            var speaker = speakerOf(node);
+            node.classList.toggle('continued', speaker !== null && speaker === previous);
+            previous = speaker;
+        }
+    }
+
     function markLast() {
         list.querySelectorAll('.msg.last').forEach(function (n) { n.classList.remove('last'); });
         if (list.lastElementChild) list.lastElementChild.classList.add('last');
+        groupSpeakers();
     }
 
     function put(message, before) {

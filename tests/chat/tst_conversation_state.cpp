@@ -567,8 +567,13 @@ private Q_SLOTS:
         QCOMPARE(
                 lastBody(u"/approval"_qs),
                 (QJsonObject {{u"request_id"_qs, u"r1"_qs}, {u"decision"_qs, u"always_allow"_qs}}));
-        QCOMPARE(ids(m.messages()), QStringList {u"m"_qs});
-        QVERIFY(m.inFlightSessionStates().value(u"session:other"_qs).messages.isEmpty());
+        // The answered card stays, with its decision, here and in the saved
+        // conversation.
+        QCOMPARE(ids(m.messages()), (QStringList {u"approval-r1"_qs, u"m"_qs}));
+        QCOMPARE(ids(m.inFlightSessionStates().value(u"session:other"_qs).messages),
+                 QStringList {u"approval-r1"_qs});
+        QCOMPARE(m.approvalDecisions().value(u"r1"_qs), u"always_allow"_qs);
+        QVERIFY(!m.isAwaitingUserAnswer());
         QCOMPARE(m.resolvedRequestIDOrder().last(), u"r1"_qs);
         QCOMPARE(permission.size(), 1);
         QCOMPARE(permission.first().first().toBool(), true);
@@ -593,7 +598,9 @@ private Q_SLOTS:
         QVERIFY(test::wait(m.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
         QCOMPARE(lastBody(u"/question"_qs),
                  (QJsonObject {{u"request_id"_qs, u"q1"_qs}, {u"action"_qs, u"decline"_qs}}));
-        QVERIFY(m.messages().isEmpty());
+        // Declined: the card stays answered, with no chosen values.
+        QCOMPARE(ids(m.messages()), QStringList {u"question-q1"_qs});
+        QCOMPARE(m.questionAnswers().value(u"q1"_qs), Model::QuestionAnswers {});
         QVERIFY(m.resolvedQuestionRequestIDs().contains(u"q1"_qs));
         QCOMPARE(island.resolved, QStringList {u"q1"_qs});
         QVERIFY(m.activeQuestionRequestIDs().isEmpty());

@@ -401,8 +401,10 @@ private Q_SLOTS:
         test::wait(m.stopCurrentTurn(true, true, false));
         test::wait(std::move(editing));
         QVERIFY(!m.error());
-        QCOMPARE(m.messages().size(), 4);
+        // What the edit streamed, then the line that says it was stopped.
+        QCOMPARE(m.messages().size(), 5);
         QVERIFY(m.messages()[3].id.startsWith(u"preamble-"));
+        QCOMPARE(m.messages()[4].author.id, u"system"_qs);
         verifyReleased(m, u"session:chat-1"_qs);
     }
 
@@ -437,7 +439,11 @@ private Q_SLOTS:
                         .succeeded());
         test::wait(std::move(sending));
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
-        QVERIFY(!cardWithPrefix(u"approval-"_qs));
+        // Both cards stay answered in the transcript.
+        QVERIFY(cardWithPrefix(u"approval-"_qs));
+        QCOMPARE(m.approvalDecisions().value(approvalID), u"allow"_qs);
+        QCOMPARE(m.questionAnswers().value(questionID),
+                 (Model::QuestionAnswers {{u"q1"_qs, {u"Red"_qs}}}));
         QVERIFY(!m.isSending());
     }
 

@@ -521,13 +521,18 @@ private Q_SLOTS:
         QVERIFY(f.model.backgroundStreamingStatuses().contains(u"s2"_qs));
         f.dispatch(E::ApprovalResolved {u"r2"_qs, u"allow"_qs, u"dadeziz"_qs});
         QVERIFY(!f.model.backgroundStreamingStatuses().contains(u"s2"_qs));
-        QVERIFY(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages.isEmpty());
+        // Answered elsewhere: the cards stay, answered, with the decision the
+        // engine reports.
+        QCOMPARE(messageIDs(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages),
+                 (QStringList {u"question-q2"_qs, u"approval-r2"_qs}));
+        QCOMPARE(f.model.approvalDecisions().value(u"r2"_qs), u"allow"_qs);
+        QVERIFY(f.model.resolvedRequestIDs().contains(u"r2"_qs));
         QVERIFY(!f.model.awaitingApprovalRowIDs().contains(u"s2"_qs));
         QCOMPARE(f.island.resolvedRequests, (QStringList {u"q2"_qs, u"r2"_qs}));
         // Resolved requests are never shown again.
         f.dispatch(question(u"q2"_qs, u"s2"_qs));
         f.dispatch(approval(u"r2"_qs, u"s2"_qs));
-        QVERIFY(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages.isEmpty());
+        QCOMPARE(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages.size(), 2);
     }
 
     void approvalNoticesArePlainText_data()
@@ -1158,7 +1163,8 @@ private Q_SLOTS:
                 test::wait(engine.streamMessage(u"hi"_qs, std::nullopt, std::nullopt, u"e2e-2"_qs));
         QTRY_VERIFY(f.model.containsMessage(u"approval-ta1"_qs));
         test::wait(engine.resolveApproval(u"ta1"_qs, u"allow"_qs));
-        QTRY_VERIFY(!f.model.containsMessage(u"approval-ta1"_qs));
+        QTRY_VERIFY(f.model.resolvedRequestIDs().contains(u"ta1"_qs));
+        QVERIFY(f.model.containsMessage(u"approval-ta1"_qs));
         handle.cancel();
 
         // Anything else comes through the test-control port.

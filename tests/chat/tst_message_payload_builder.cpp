@@ -54,6 +54,8 @@ private slots:
     void resolvedFlags_data();
     void resolvedFlags();
     void cardLabels();
+    void answeredCards_data();
+    void answeredCards();
     void toolBlock();
     void fullImageURLs_data();
     void fullImageURLs();
@@ -220,6 +222,82 @@ void TestMessagePayloadBuilder::resolvedFlags()
     QCOMPARE(p.agentAction->toolIcons, QStringList {u"terminal"_qs});
     QCOMPARE(p.agentAction->approval.has_value(), hasApproval);
     QCOMPARE(p.agentAction->question.has_value(), hasQuestion);
+}
+
+using Answers = QList<std::pair<QString, QStringList>>;
+
+// An answered card keeps what was decided or chosen: a line the page shows
+// in place of the buttons, only once the card is resolved.
+void TestMessagePayloadBuilder::answeredCards_data()
+{
+    QTest::addColumn<bool>("resolved");
+    QTest::addColumn<std::optional<QString>>("decision");
+    QTest::addColumn<std::optional<Answers>>("answers");
+    QTest::addColumn<QList<Question>>("questions");
+    QTest::addColumn<std::optional<QString>>("decisionLine");
+    QTest::addColumn<std::optional<QString>>("answerLine");
+    const Question colour {"q1", "Colour", "Which colour?", false, false, {}};
+    const Question size {"q2", "", "Which size?", true, true, {}};
+    const std::optional<QString> none;
+    QTest::newRow("allowed once") << true << std::optional<QString>(u"allow"_qs)
+                                  << std::optional<Answers>() << QList<Question> {colour}
+                                  << std::optional<QString>(u"Allowed once"_qs) << none;
+    QTest::newRow("always allowed")
+            << true << std::optional<QString>(u"always_allow"_qs) << std::optional<Answers>()
+            << QList<Question> {colour} << std::optional<QString>(u"Always allowed"_qs) << none;
+    QTest::newRow("denied") << true << std::optional<QString>(u"deny"_qs)
+                            << std::optional<Answers>() << QList<Question> {colour}
+                            << std::optional<QString>(u"Denied"_qs) << none;
+    QTest::newRow("unknown decision word")
+            << true << std::optional<QString>(u"later"_qs) << std::optional<Answers>()
+            << QList<Question> {colour} << none << none;
+    QTest::newRow("one question, its values")
+            << true << none << std::optional<Answers>(Answers {{u"q1"_qs, {u"Blue"_qs}}})
+            << QList<Question> {colour} << none << std::optional<QString>(u"Blue"_qs);
+    QTest::newRow("two questions, headed by header or question")
+            << true << none
+            << std::optional<Answers>(
+                       Answers {{u"q1"_qs, {u"Blue"_qs}}, {u"q2"_qs, {u"S"_qs, u"my own"_qs}}})
+            << QList<Question> {colour, size} << none
+            << std::optional<QString>(u"Colour: Blue\nWhich size?: S, my own"_qs);
+    QTest::newRow("declined: nothing chosen") << true << none << std::optional<Answers>(Answers {})
+                                              << QList<Question> {colour} << none << none;
+    QTest::newRow("open card shows nothing yet")
+            << false << std::optional<QString>(u"allow"_qs)
+            << std::optional<Answers>(Answers {{u"q1"_qs, {u"Blue"_qs}}})
+            << QList<Question> {colour} << none << none;
+}
+
+void TestMessagePayloadBuilder::answeredCards()
+{
+    QFETCH(bool, resolved);
+    QFETCH(std::optional<QString>, decision);
+    QFETCH(std::optional<Answers>, answers);
+    QFETCH(QList<Question>, questions);
+    QFETCH(std::optional<QString>, decisionLine);
+    QFETCH(std::optional<QString>, answerLine);
+
+    MessagePayloadBuilder builder;
+    builder.approvalResolvedProvider = [&](const QString &) { return resolved; };
+    builder.questionResolvedProvider = [&](const QString &) { return resolved; };
+    builder.approvalDecisionProvider = [&](const QString &id) {
+        return id == u"ap-1" ? decision : std::nullopt;
+    };
+    builder.questionAnswersProvider = [&](const QString &id) {
+        return id == u"qu-1" ? answers : std::nullopt;
+    };
+    Message approval = agentMessage();
+    approval.agentAction = action(AgentAction::ActionType::approval, true, false);
+    QCOMPARE(builder.messagePayload(approval).agentAction->approval->labelDecision, decisionLine);
+
+    Message question = agentMessage();
+    question.agentAction = action(AgentAction::ActionType::question, false, true);
+    question.agentAction->question->questions = questions;
+    const WebMessagePayload payload = builder.messagePayload(question);
+    QCOMPARE(payload.agentAction->question->labelAnswer, answerLine);
+    // The page reads the line under its own key, absent while there is none.
+    const QString json = webPayloadJSON(payload);
+    QCOMPARE(json.contains(u"\"labelAnswer\""), answerLine.has_value());
 }
 
 void TestMessagePayloadBuilder::cardLabels()

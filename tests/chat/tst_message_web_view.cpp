@@ -307,6 +307,80 @@ private Q_SLOTS:
                  u"undefined"_qs);
     }
 
+    // One turn as the page draws it: one header for the speaker's run of
+    // messages, tool rows by label and main argument, a finished group that
+    // no longer turns, the answered approval with its decision and the
+    // marker line of a stopped turn.
+    void aTurnOnThePage()
+    {
+        PageHarness page;
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        const User speaker {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true};
+        const auto from = [&](const QString &id, const User &author) {
+            Message m;
+            m.id = id;
+            m.author = author;
+            m.timestamp = at;
+            return m;
+        };
+        Message user = from(u"u1"_qs, User {u"local"_qs, u"You"_qs, std::nullopt, true});
+        user.content = u"Tidy the notes"_qs;
+        Message text = from(u"t1"_qs, speaker);
+        text.content = u"Let me check that."_qs;
+        Message tools = from(u"b1"_qs, speaker);
+        ToolBlockSnapshot block;
+        block.id = u"b1"_qs;
+        block.startedAt = at;
+        block.tools = {ToolEntrySnapshot {u"file_read#0"_qs, u"file_read"_qs,
+                                          ToolRunStatus::completed, 0.1, false,
+                                          u"{\"path\":\"notes.md\"}"_qs, std::nullopt, u"tu-1"_qs}};
+        tools.toolBlock = block; // open, its call done
+        Message card = from(u"approval-ap-1"_qs, speaker);
+        AgentAction action;
+        action.type = AgentAction::ActionType::approval;
+        action.approval = ApprovalInfo {u"ap-1"_qs, u"bash"_qs, u"{\"command\":\"ls\"}"_qs, {}};
+        card.agentAction = action;
+        Message other = from(u"t2"_qs, User {u"agent-main"_qs, u"Main"_qs, std::nullopt, true});
+        other.content = u"Another speaker."_qs;
+        Message marker =
+                from(u"turn-end-1"_qs, User {u"system"_qs, u"system"_qs, std::nullopt, true});
+        marker.content = u"Stopped"_qs;
+        page.model.messages = {user, text, tools, card, other, marker};
+        page.model.approvalResolvedProvider = [](const QString &id) { return id == u"ap-1"; };
+        page.model.approvalDecisionProvider = [](const QString &) -> std::optional<QString> {
+            return u"allow"_qs;
+        };
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+
+        const auto text_ = [&](const QString &selector) {
+            return page
+                    .eval(u"(document.querySelector(\""_qs + selector
+                          + u"\") || {textContent: null}).textContent"_qs)
+                    .toString();
+        };
+        // The speaker's header once, over text, tools and card; the next
+        // speaker has their own.
+        QCOMPARE(
+                page.eval(u"Array.from(document.querySelectorAll('.msg.assistant'))"
+                          ".map(function (n) { return n.classList.contains('continued') ? 1 : 0; })"
+                          ".join('')"_qs)
+                        .toString(),
+                u"0110"_qs);
+        QCOMPARE(text_(u".tools li .name"_qs), u"Reading file"_qs);
+        QCOMPARE(text_(u".tools li .arg"_qs), u"notes.md"_qs);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.tools .state.running').length"_qs).toInt(),
+                 0);
+        QCOMPARE(text_(u".tools > summary .label"_qs), u"1 step"_qs);
+        QCOMPARE(text_(u".card.approval .tool-name"_qs), u"bash"_qs);
+        QCOMPARE(text_(u".card.approval .display-label"_qs), u"ls"_qs);
+        QCOMPARE(text_(u".card.approval .sent"_qs), u"Allowed once"_qs);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.card.approval button').length"_qs).toInt(),
+                 0);
+        QCOMPARE(text_(u".msg.system .content"_qs).trimmed(), u"Stopped"_qs);
+    }
+
     void updatesAreThrottledPerMessage()
     {
         PageHarness page;

@@ -84,6 +84,14 @@ struct TurnFixture : chattest::Fixture
     }
 };
 
+QStringList messageIDs(const QList<Message> &messages)
+{
+    QStringList ids;
+    for (const Message &m : messages)
+        ids.append(m.id);
+    return ids;
+}
+
 const ToolBlockSnapshot &lastBlock(const QList<Message> &messages)
 {
     return *messages.last().toolBlock;
@@ -322,6 +330,106 @@ private Q_SLOTS:
         f.question(u"q-1"_qs, u"Colour"_qs, u"Which one?"_qs);
         QCOMPARE(m.messages().size(), 1);
         QCOMPARE(f.notifier.posted.size(), 1);
+    }
+
+    // The engine's global copy of the request placed the card first, named
+    // by its fallback and above the turn's rows that were still on their way:
+    // the turn's own event moves it after them, under the turn's speaker.
+    void globalCardTakesTheTurnsPlaceAndSpeaker()
+    {
+        TurnFixture f;
+        Model &m = f.model;
+        Message early = questionCard(u"q-2"_qs);
+        early.author = User {u"agent-Agent"_qs, u"Agent"_qs, std::nullopt, true};
+        m.setMessages({early, message(u"text"_qs, u"Let me check that."_qs)});
+        f.question(u"q-2"_qs, u"Colour"_qs, u"Which one?"_qs);
+        QCOMPARE(messageIDs(m.messages()), (QStringList {u"text"_qs, u"question-q-2"_qs}));
+        QCOMPARE(m.messages().last().author.name, u"Writer"_qs);
+        QCOMPARE(m.messages().last().agentAction->label, u"Writer"_qs);
+    }
+
+    // A card ends the tool group above it once its calls are done; one whose
+    // call still runs stays open for that call's result.
+    void cardEndsAFinishedToolGroup_data()
+    {
+        QTest::addColumn<QString>("lastStatus");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("call done") << u"completed"_qs << true;
+        QTest::newRow("call denied") << u"denied"_qs << true;
+        QTest::newRow("call running") << u"running"_qs << false;
+    }
+    void cardEndsAFinishedToolGroup()
+    {
+        QFETCH(QString, lastStatus);
+        QFETCH(bool, closed);
+        TurnFixture f;
+        Model &m = f.model;
+        f.tool(u"file_read"_qs, u"running"_qs);
+        if (lastStatus != u"running")
+            f.tool(u"file_read"_qs, lastStatus);
+        f.approval(u"r9"_qs);
+        QCOMPARE(m.messages().size(), 2);
+        QCOMPARE(m.messages().first().toolBlock->endedAt.has_value(), closed);
+        QCOMPARE(f.state().messages.first().toolBlock->endedAt.has_value(), closed);
+        // The result of the running call still finds its group and ends it.
+        if (!closed) {
+            f.tool(u"file_read"_qs, u"completed"_qs);
+            QVERIFY(m.messages().first().toolBlock->endedAt);
+            QCOMPARE(m.messages().first().toolBlock->tools.size(), 1);
+        }
+    }
+
+    // The turn waits for the user while an unanswered card of it shows.
+    void awaitingTheUser()
+    {
+        TurnFixture f;
+        Model &m = f.model;
+        QVERIFY(!m.isAwaitingUserAnswer());
+        f.approval(u"r1"_qs);
+        QVERIFY(m.isAwaitingUserAnswer());
+        m.noteResolvedRequestID(u"r1"_qs);
+        QVERIFY(!m.isAwaitingUserAnswer());
+        f.question(u"q1"_qs, u"Colour"_qs, u"Which one?"_qs);
+        QVERIFY(m.isAwaitingUserAnswer());
+        m.noteResolvedQuestionRequestID(u"q1"_qs);
+        QVERIFY(!m.isAwaitingUserAnswer());
+        // A card left before the user's last message does not hold the turn.
+        Message user = message(u"u"_qs, u"next"_qs);
+        user.author.id = u"local"_qs;
+        m.setMessages({approvalCard(u"old"_qs), user});
+        QVERIFY(!m.isAwaitingUserAnswer());
+    }
+
+    // What a stopped or cut-off turn leaves: its streamed text as the
+    // speaker's message, then the marker line.
+    void turnEndMarker_data()
+    {
+        QTest::addColumn<QString>("streamed");
+        QTest::addColumn<QStringList>("authors");
+        QTest::newRow("nothing streamed") << QString() << QStringList {u"system"_qs};
+        QTest::newRow("blank streamed") << u"  \n"_qs << QStringList {u"system"_qs};
+        QTest::newRow("half an answer")
+                << u"Half an ans"_qs << QStringList {u"agent-writer"_qs, u"system"_qs};
+    }
+    void turnEndMarker()
+    {
+        QFETCH(QString, streamed);
+        QFETCH(QStringList, authors);
+        QList<Message> messages {message(u"m"_qs, u"before"_qs)};
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        Model::appendTurnEndMarker(messages, streamed, {u"writer"_qs, u"Writer"_qs, std::nullopt},
+                                   u"Stopped"_qs, now);
+        QCOMPARE(messages.size(), 1 + authors.size());
+        QStringList seen;
+        for (qsizetype i = 1; i < messages.size(); ++i)
+            seen.append(messages.at(i).author.id);
+        QCOMPARE(seen, authors);
+        QCOMPARE(messages.last().content, u"Stopped"_qs);
+        QCOMPARE(messages.last().timestamp, now);
+        if (authors.size() == 2) {
+            QCOMPARE(messages.at(1).content, streamed);
+            QCOMPARE(messages.at(1).author.name, u"Writer"_qs);
+        }
     }
 };
 

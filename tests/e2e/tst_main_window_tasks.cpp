@@ -200,8 +200,8 @@ private Q_SLOTS:
         waitForPage();
 
         // The tool rows: the stand-in's step, on the page.
-        QTRY_VERIFY_WITH_TIMEOUT(hasToolStep(u"read_file"_qs), kTurnTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(u"read_file"_qs), kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(hasToolStep(u"file_read"_qs), kTurnTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(u"Reading file"_qs), kPageTimeoutMs);
 
         // The approval card: its "Allow" button.
         QTRY_VERIFY_WITH_TIMEOUT(card(AgentAction::ActionType::approval), kTurnTimeoutMs);

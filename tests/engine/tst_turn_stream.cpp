@@ -164,10 +164,10 @@ private Q_SLOTS:
         QCOMPARE(events,
                  (QStringList {u"session_started|"_qs + session,
                                u"assistant_text|Let me check that."_qs,
-                               u"tool|read_file|running|-|ok|{\"path\":\"notes.md\"}|-|tu-1"_qs,
-                               u"tool|read_file|completed|0.1|ok|-|# Notes|tu-1"_qs,
+                               u"tool|file_read|running|-|ok|{\"path\":\"notes.md\"}|-|tu-1"_qs,
+                               u"tool|file_read|completed|0.1|ok|-|# Notes|tu-1"_qs,
                                u"delta|Hello"_qs, u"delta|, "_qs, u"delta|wor"_qs, u"delta|ld"_qs,
-                               u"done|Hello, world|"_qs + session + u"|main|12/4"_qs, u"end"_qs}));
+                               u"done|Hello, world|"_qs + session + u"|-|12/4"_qs, u"end"_qs}));
 
         const QJsonObject request = m_stub.lastRequest(u"/message"_qs);
         QCOMPARE(request.value(u"method").toString(), u"POST"_qs);
@@ -627,8 +627,8 @@ private Q_SLOTS:
         // The default edit regenerates a turn shaped like a real one.
         QCOMPARE(readAll(*stream),
                  (QStringList {u"session_started|s 1"_qs, u"assistant_text|Let me check that."_qs,
-                               u"tool|read_file|running|-|ok|{\"path\":\"notes.md\"}|-|tu-1"_qs,
-                               u"tool|read_file|completed|0.1|ok|-|# Notes|tu-1"_qs,
+                               u"tool|file_read|running|-|ok|{\"path\":\"notes.md\"}|-|tu-1"_qs,
+                               u"tool|file_read|completed|0.1|ok|-|# Notes|tu-1"_qs,
                                u"delta|Hello"_qs, u"delta|, "_qs, u"delta|wor"_qs, u"delta|ld"_qs,
                                u"done|Hello, world|s 1|main|12/4"_qs, u"end"_qs}));
 

@@ -54,13 +54,13 @@ json turnSteps(const TurnShape &turn)
     if (turn.withTool) {
         steps.push_back({{"event", "tool"},
                          {"data",
-                          {{"tool", "read_file"},
+                          {{"tool", "file_read"},
                            {"status", "running"},
                            {"tool_use_id", "tu-1"},
                            {"args", "{\"path\":\"notes.md\"}"}}}});
         steps.push_back({{"event", "tool"},
                          {"data",
-                          {{"tool", "read_file"},
+                          {{"tool", "file_read"},
                            {"status", "completed"},
                            {"tool_use_id", "tu-1"},
                            {"elapsed", 0.1},
@@ -79,12 +79,15 @@ json turnSteps(const TurnShape &turn)
         return steps;
     json done = {{"reply", turn.reply},
                  {"session_id", turn.session},
-                 {"agent", turn.agent.empty() ? std::string("main") : turn.agent},
                  {"usage",
                   {{"input_tokens", 12},
                    {"output_tokens", 4},
                    {"total_tokens", 16},
                    {"cost_usd", 0.002}}}};
+    // The agent the request named; a turn of the default agent names none
+    // (the engine's "main" is an agent of its own in the agent list).
+    if (!turn.agent.empty())
+        done["agent"] = turn.agent;
     if (turn.partial) {
         done["partial"] = true;
         done["failure_code"] = "iteration_limit";

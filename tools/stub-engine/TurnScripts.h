@@ -17,7 +17,7 @@ namespace stub {
 //   session_started  {"session_id"}      the body's "session_id" when it has
 //                                        one, else a new "stub-session-<n>"
 //   assistant_text   {"text"}            interim text
-//   tool             running, completed  one call of "read_file" ("tu-1")
+//   tool             running, completed  one call of "file_read" ("tu-1")
 //   delta ...                            the reply in pieces
 //   done             {"reply","session_id","agent","usage"}
 //

@@ -1163,6 +1163,15 @@ public:
     QCoro::Task<AnswerOutcome> respondToApproval(QString requestID, QString decision);
     QCoro::Task<AnswerOutcome> answerQuestion(QString requestID, QString action,
                                               QList<std::pair<QString, QStringList>> answers);
+    // The decision or answers the user gave to a request whose card stays in
+    // the transcript, answered ("allow", "always_allow", "deny"; the answers
+    // of each question, empty for a declined one).
+    using QuestionAnswers = QList<std::pair<QString, QStringList>>;
+    const QHash<QString, QString> &approvalDecisions() const { return m_approvalDecisions; }
+    const QHash<QString, QuestionAnswers> &questionAnswers() const { return m_questionAnswers; }
+    // The conversation on screen waits for the user: its turn shows an
+    // approval or question card that is not answered, nor being answered.
+    bool isAwaitingUserAnswer() const;
     void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
     void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
     void releaseQuestionRequestRow(const QString &requestID);
@@ -1426,6 +1435,20 @@ public:
     User turnCardAuthor(const TurnContext &turn) const;
     // The card goes into the shown transcript (once) and the saved state.
     void showTurnRequestCard(TurnContext &turn, const Message &card);
+    // Puts a request card at the end of the turn's rows, in place of a copy
+    // the engine's global stream placed first.
+    static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now);
+    static void closeFinishedTrailingToolBlock(MessageList &messages, const QDateTime &now);
+    // An answered card stays where it is, showing what was decided.
+    void keepAnsweredApprovalCard(const QString &requestID, const OptionalString &decision);
+    void keepAnsweredQuestionCard(const QString &requestID,
+                                  const std::optional<QuestionAnswers> &answers);
+    void republishIfShown(const QString &cardID);
+    // The line a stopped or cut-off turn ends with, after the text it had
+    // streamed so far.
+    static void appendTurnEndMarker(MessageList &messages, const QString &streamedText,
+                                    const TurnRowAuthor &speaker, const QString &marker,
+                                    const QDateTime &now);
     // The user cannot see the turn's conversation: another one is on screen,
     // or the transcript is not shown at all.
     bool isTurnOutOfSight(const TurnContext &turn) const;
@@ -1872,6 +1895,8 @@ private:
     StringMap m_approvalRequestRowIDs;
     StringSet m_activeQuestionRequestIDs;
     QStringList m_resolvedQuestionRequestIDOrder;
+    QHash<QString, QString> m_approvalDecisions;
+    QHash<QString, QuestionAnswers> m_questionAnswers;
     StringSet m_resolvedQuestionRequestIDs;
     StringSet m_pendingQuestionRequestIDs;
     StringMap m_questionRequestRowIDs;

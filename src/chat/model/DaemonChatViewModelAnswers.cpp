@@ -53,7 +53,7 @@ DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
         co_return outcome;
     if (outcome.succeeded()) {
         releaseApprovalRequestRow(requestID);
-        removeApprovalCard(requestID);
+        keepAnsweredApprovalCard(requestID, decision);
         if (ApprovalPresentation::isComputerUseAlwaysAllow(tool, decision))
             Q_EMIT platform::AppNotifications::shared().vdComputerUsePermissionChanged(true);
     }
@@ -84,10 +84,72 @@ DaemonChatViewModel::answerQuestion(QString requestID, QString action,
         m_activeQuestionRequestIDs.remove(requestID);
         releaseQuestionRequestRow(requestID);
         noteResolvedQuestionRequestID(requestID);
-        removeQuestionCard(requestID);
+        keepAnsweredQuestionCard(requestID,
+                                 action == u"decline" ? QuestionAnswers {} : std::move(answers));
     }
     m_pendingQuestionRequestIDs.remove(requestID);
     co_return outcome;
+}
+
+// The card of an answered request stays in the transcript in its answered
+// state, with what was decided, so the conversation keeps what was asked and
+// chosen. Its request is recorded as resolved, which ends its buttons.
+void DaemonChatViewModel::keepAnsweredApprovalCard(const QString &requestID,
+                                                   const OptionalString &decision)
+{
+    noteResolvedRequestID(requestID);
+    if (decision && !decision->isEmpty() && !m_approvalDecisions.contains(requestID))
+        m_approvalDecisions.insert(requestID, *decision);
+    // Decisions live as long as the request is remembered as resolved.
+    if (m_approvalDecisions.size() > m_resolvedRequestIDs.size())
+        m_approvalDecisions.removeIf(
+                [&](const auto &entry) { return !m_resolvedRequestIDs.contains(entry.key()); });
+    republishIfShown(u"approval-" + requestID);
+}
+
+void DaemonChatViewModel::keepAnsweredQuestionCard(const QString &requestID,
+                                                   const std::optional<QuestionAnswers> &answers)
+{
+    noteResolvedQuestionRequestID(requestID);
+    if (answers && !m_questionAnswers.contains(requestID))
+        m_questionAnswers.insert(requestID, *answers);
+    if (m_questionAnswers.size() > m_resolvedQuestionRequestIDs.size())
+        m_questionAnswers.removeIf([&](const auto &entry) {
+            return !m_resolvedQuestionRequestIDs.contains(entry.key());
+        });
+    republishIfShown(u"question-" + requestID);
+}
+
+void DaemonChatViewModel::republishIfShown(const QString &cardID)
+{
+    // The card's text does not change, only its answered state: the page
+    // draws the transcript again to show it.
+    if (containsMessage(cardID))
+        setTranscriptPublishRevision(m_transcriptPublishRevision + 1);
+}
+
+bool DaemonChatViewModel::isAwaitingUserAnswer() const
+{
+    for (qsizetype i = m_messages.size() - 1; i >= 0; --i) {
+        const Message &message = m_messages.at(i);
+        if (message.author.id == u"local")
+            return false;
+        const std::optional<AgentAction> &action = message.agentAction;
+        if (!action)
+            continue;
+        if (action->approval) {
+            const QString &id = action->approval->requestID;
+            if (!m_resolvedRequestIDs.contains(id) && !m_pendingApprovalRequestIDs.contains(id))
+                return true;
+        }
+        if (action->question) {
+            const QString &id = action->question->requestID;
+            if (!m_resolvedQuestionRequestIDs.contains(id)
+                && !m_pendingQuestionRequestIDs.contains(id))
+                return true;
+        }
+    }
+    return false;
 }
 
 void DaemonChatViewModel::releaseQuestionRequestRow(const QString &requestID)

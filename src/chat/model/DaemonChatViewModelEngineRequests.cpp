@@ -123,13 +123,14 @@ void DaemonChatViewModel::handleApprovalRequest(const DaemonEvent::ApprovalReque
     action.type = AgentAction::ActionType::approval;
     action.label = agentName + u" wants to run " + event.tool;
     action.approval = ApprovalInfo {requestID, event.tool, event.args, event.flags};
-    const Message card = requestCard(u"approval-" + requestID, agentName,
-                                     agentAvatarURL(event.agent, agentName, std::nullopt), action,
-                                     clock().now());
+    const QDateTime now = clock().now();
+    const Message card =
+            requestCard(u"approval-" + requestID, agentName,
+                        agentAvatarURL(event.agent, agentName, std::nullopt), action, now);
 
     const auto showOnScreen = [&] {
         m_activeRequestIDs.insert(requestID);
-        updateMessages([&](MessageList &messages) { messages.append(card); });
+        updateMessages([&](MessageList &messages) { placeRequestCard(messages, card, now); });
         requestScroll(QString::fromLatin1(scrollToBottomAnchor));
     };
     if (hasSession) {
@@ -207,7 +208,8 @@ void DaemonChatViewModel::handleQuestionRequest(const DaemonEvent::QuestionReque
         if (containsMessage(card.id))
             return;
         m_activeQuestionRequestIDs.insert(requestID);
-        updateMessages([&](MessageList &messages) { messages.append(card); });
+        updateMessages(
+                [&](MessageList &messages) { placeRequestCard(messages, card, clock().now()); });
         requestScroll(QString::fromLatin1(scrollToBottomAnchor));
     }
 
@@ -250,7 +252,7 @@ void DaemonChatViewModel::handleApprovalResolved(const DaemonEvent::ApprovalReso
 {
     const OptionalString row =
             forgetResolvedRequest(m_approvalRequestRowIDs, m_activeRequestIDs, event.requestID);
-    dropApprovalCard(event.requestID);
+    keepAnsweredApprovalCard(event.requestID, event.decision);
     cleanUpResolvedRow(row);
 }
 
@@ -258,8 +260,7 @@ void DaemonChatViewModel::handleQuestionResolved(const DaemonEvent::QuestionReso
 {
     const OptionalString row = forgetResolvedRequest(m_questionRequestRowIDs,
                                                      m_activeQuestionRequestIDs, event.requestID);
-    noteResolvedQuestionRequestID(event.requestID);
-    dropQuestionCard(event.requestID);
+    keepAnsweredQuestionCard(event.requestID, std::nullopt);
     cleanUpResolvedRow(row);
 }
 

@@ -116,7 +116,12 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
     applyFirstPromptToPendingSession(turn.displayText);
     syncPendingSessionFolder();
 
-    turn.agentAvatarURL = agentAvatarRemoteURL(turn.agentAtSend.avatar);
+    // One speaker for the whole turn: the name and avatar the stored
+    // conversation is shown under when it is opened again.
+    turn.speakerName = assistantDisplayName(std::nullopt, turn.agentAtSend);
+    turn.agentAvatarURL = turn.agentAtSend.id.isEmpty()
+            ? agentAvatarRemoteURL(turn.agentAtSend.avatar)
+            : agentAvatarURL(turn.agentAtSend.id, turn.speakerName, turn.agentAtSend);
     turn.token = QUuid::createUuid();
     turn.candidateKeys = {turn.streamKey};
     turn.snapshotMessages = m_messages;
@@ -325,7 +330,18 @@ QCoro::Task<> DaemonChatViewModel::stopCurrentTurn(bool awaitEngineCancel, bool 
     const QDateTime now = clock().now();
     if (key) {
         if (currentSessionScopeKey() == key) {
-            updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
+            const AgentItem speaker = agent.value_or(AgentItem::defaultAgent());
+            const QString streamed = m_deltaBuffer;
+            updateMessages([&](MessageList &messages) {
+                endTrailingToolBlock(messages, now);
+                // The stopped turn says so where it ended.
+                if (token)
+                    appendTurnEndMarker(messages, streamed,
+                                        turnRowAuthor(assistantDisplayName(std::nullopt, speaker),
+                                                      speaker,
+                                                      agentAvatarRemoteURL(speaker.avatar)),
+                                        qtTrId("Stopped"), now);
+            });
             setStreamingStatus(std::nullopt);
             m_isStreamActive = false;
             if (m_isSending)
@@ -383,7 +399,9 @@ QString DaemonChatViewModel::replyAgentName(const QString &replyAgent,
                                             const OptionalAgent &agentAtSend) const
 {
     const OptionalAgent agent = agentAtSend ? agentAtSend : m_selectedAgent;
-    if (!replyAgent.isEmpty()) {
+    // "default" is the engine's word for the default agent: the turn's own
+    // speaker, as when the reply names no agent.
+    if (!replyAgent.isEmpty() && !(replyAgent == u"default" && agent && agent->id.isEmpty())) {
         const auto answered = [&](const AgentItem &item) {
             return !item.displayName.isEmpty()
                     && (item.id == replyAgent || item.name == replyAgent);

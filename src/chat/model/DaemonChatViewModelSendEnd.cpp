@@ -161,8 +161,21 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     // working).
     if (currentToken)
         markTurnIslandFailed(turn.loopKey);
+    // A turn cut off (the stream broke, the engine went away) ends with a
+    // marker after what it had streamed; a refused turn shows its banner.
+    const bool refused = clientError
+            && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
+                || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
     if (shown) {
-        updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
+        const QString streamed = m_deltaBuffer;
+        updateMessages([&](MessageList &messages) {
+            endTrailingToolBlock(messages, now);
+            if (!cancelled && !refused)
+                appendTurnEndMarker(messages, streamed,
+                                    turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend,
+                                                  turn.agentAvatarURL),
+                                    qtTrId("Interrupted"), now);
+        });
         setIsSending(false);
         m_isStreamActive = false;
         setStreamingStatus(std::nullopt);

@@ -239,17 +239,48 @@ bool DaemonChatViewModel::isTurnOutOfSight(const TurnContext &turn) const
     return !turn.visible || !m_isMessagesViewVisible;
 }
 
+void DaemonChatViewModel::placeRequestCard(MessageList &messages, const Message &card,
+                                           const QDateTime &now)
+{
+    // The engine's global copy of the request may have placed the card
+    // before this turn's earlier rows arrived: the turn's own event says
+    // where it belongs (after what the turn streamed before it), and under
+    // which speaker.
+    messages.removeIf([&](const Message &shown) { return shown.id == card.id; });
+    closeFinishedTrailingToolBlock(messages, now);
+    messages.append(card);
+}
+
+void DaemonChatViewModel::closeFinishedTrailingToolBlock(MessageList &messages,
+                                                         const QDateTime &now)
+{
+    // A card ends the tool group above it: no call joins a group that is no
+    // longer last. One whose call still runs is closed by that call's result.
+    const std::optional<qsizetype> index = lastOpenToolBlockIndex(messages);
+    if (!index)
+        return;
+    const QList<ToolEntrySnapshot> &tools = messages.at(*index).toolBlock->tools;
+    const bool running = std::any_of(tools.cbegin(), tools.cend(), [](const auto &tool) {
+        return tool.status == ::vantor::ToolRunStatus::running;
+    });
+    if (!running)
+        endTrailingToolBlock(messages, now);
+}
+
 void DaemonChatViewModel::showTurnRequestCard(TurnContext &turn, const Message &card)
 {
+    const QDateTime now = clock().now();
     if (turn.visible) {
-        if (!containsMessage(card.id))
-            updateMessages([&](MessageList &messages) { messages.append(card); });
+        updateMessages([&](MessageList &messages) { placeRequestCard(messages, card, now); });
         requestScroll(scrollToBottom());
         saveInFlightState(turn.loopKey, true);
     }
     const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_inFlightSessionStates.end())
-        state->appendSentMessage(card);
+    if (state != m_inFlightSessionStates.end()) {
+        placeRequestCard(state->messages, card, now);
+        state->isSending = true;
+        state->isStreamActive = true;
+    }
 }
 
 void DaemonChatViewModel::handleTurnApprovalEvent(TurnContext &turn,

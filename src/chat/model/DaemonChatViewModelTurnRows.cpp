@@ -5,6 +5,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/transcript/ConversationReplyPrompt.h"
+#include "core/Json.h"
 
 namespace vantor {
 
@@ -30,6 +31,24 @@ TurnRowAuthor DaemonChatViewModel::turnRowAuthor(const QString &agentDisplayName
                                                  const std::optional<QUrl> &avatarURL) const
 {
     return TurnRowAuthor {agent.name, agentDisplayName, avatarURL};
+}
+
+void DaemonChatViewModel::appendTurnEndMarker(MessageList &messages, const QString &streamedText,
+                                              const TurnRowAuthor &speaker, const QString &marker,
+                                              const QDateTime &now)
+{
+    // The text the turn had streamed stays as the agent's message.
+    if (!streamedText.trimmed().isEmpty()) {
+        Message partial =
+                agentMessage(u"partial-" + json::newUuidString(), speaker, streamedText, now);
+        messages.append(std::move(partial));
+    }
+    Message line;
+    line.id = u"turn-end-" + json::newUuidString();
+    line.author = User {QStringLiteral("system"), QStringLiteral("system"), std::nullopt, true};
+    line.content = marker;
+    line.timestamp = now;
+    messages.append(std::move(line));
 }
 
 void DaemonChatViewModel::ensureStreamingStatus(InFlightSessionState &state)

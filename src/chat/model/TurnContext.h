@@ -32,7 +32,10 @@ struct TurnContext
     std::optional<QList<ContentBlockPayload>> contentBlocks;
     // A copy of the agent selected when the user sent.
     DaemonChatViewModelTypes::AgentItem agentAtSend;
-    // The avatar of the turn's tool and cloud rows.
+    // The name and avatar every message of the turn is shown under (rows,
+    // cards and the reply): the agent's display name, "Vantor" for the
+    // default agent.
+    QString speakerName;
     std::optional<QUrl> agentAvatarURL;
     // The agent named in the request: the selected agent's name unless it is
     // the default agent (empty id).
@@ -72,8 +75,11 @@ struct TurnContext
 
     // The agent name as the island takes it (empty when none).
     QString islandAgentName() const { return agentName.value_or(QString()); }
-    // The display name of the agent at send, for rows and cards.
-    const QString &agentDisplayName() const { return agentAtSend.displayName; }
+    // The name the turn speaks under, for rows, cards and notifications.
+    const QString &agentDisplayName() const
+    {
+        return speakerName.isEmpty() ? agentAtSend.displayName : speakerName;
+    }
     void addCandidateKey(const QString &key)
     {
         if (!candidateKeys.contains(key))

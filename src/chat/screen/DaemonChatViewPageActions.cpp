@@ -266,8 +266,9 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         if (!transcript || !transcript->isAttached())
             return;
         transcript->callJS(TranscriptScripts::streamingState(chat->isSending()));
-        transcript->callJS(
-                TranscriptScripts::processingIndicator(chat->streamingStatus().has_value()));
+        // A turn waiting for the user's answer is not thinking.
+        transcript->callJS(TranscriptScripts::processingIndicator(
+                chat->streamingStatus().has_value() && !chat->isAwaitingUserAnswer()));
     };
     model.rebuildTheme = [view, page] { rebuildPageTheme(view, page); };
     model.onPreviewResource = [view](const QString &resourceID) {
@@ -383,6 +384,17 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
     };
     model.questionResolvedProvider = [chat](const QString &requestID) {
         return chat && questionSettled(*chat, requestID);
+    };
+    model.approvalDecisionProvider = [chat](const QString &requestID) -> std::optional<QString> {
+        if (!chat || !chat->approvalDecisions().contains(requestID))
+            return std::nullopt;
+        return chat->approvalDecisions().value(requestID);
+    };
+    model.questionAnswersProvider = [chat](const QString &requestID)
+            -> std::optional<QList<std::pair<QString, QStringList>>> {
+        if (!chat || !chat->questionAnswers().contains(requestID))
+            return std::nullopt;
+        return chat->questionAnswers().value(requestID);
     };
 }
 

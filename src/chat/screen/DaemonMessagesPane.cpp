@@ -401,7 +401,9 @@ bool DaemonMessagesPane::isFailureShown() const
 
 bool DaemonMessagesPane::isProcessing() const
 {
-    return m_model && m_model->visibleStreamingStatus().has_value();
+    // While the turn waits for the user's answer it is not thinking.
+    return m_model && m_model->visibleStreamingStatus().has_value()
+            && !m_model->isAwaitingUserAnswer();
 }
 
 bool DaemonMessagesPane::shouldShowWorkPlanCard() const

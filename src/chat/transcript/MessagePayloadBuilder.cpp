@@ -133,6 +133,13 @@ WebMessagePayload MessagePayloadBuilder::messagePayload(const Message &message) 
     }
     p.approvalResolved = isApprovalResolved(message);
     p.questionResolved = isQuestionResolved(message);
+    if (p.agentAction && p.agentAction->approval && p.approvalResolved && approvalDecisionProvider)
+        if (const auto decision = approvalDecisionProvider(p.agentAction->approval->requestID))
+            p.agentAction->approval->labelDecision = decisionLabel(*decision);
+    if (p.agentAction && p.agentAction->question && p.questionResolved && questionAnswersProvider)
+        if (const auto answers = questionAnswersProvider(p.agentAction->question->requestID))
+            p.agentAction->question->labelAnswer =
+                    answerLabel(message.agentAction->question->questions, *answers);
     if (message.attachments) {
         p.attachments.reserve(message.attachments->size());
         for (const Attachment &a : *message.attachments) {
@@ -188,6 +195,39 @@ WebApprovalPayload MessagePayloadBuilder::approvalPayload(const ApprovalInfo &ap
     out.labelViewCommand = qtTrId("View command");
     out.labelViewDetails = qtTrId("View details");
     return out;
+}
+
+std::optional<QString> MessagePayloadBuilder::decisionLabel(const QString &decision)
+{
+    if (decision == u"allow")
+        return qtTrId("Allowed once");
+    if (decision == u"always_allow")
+        return qtTrId("Always allowed");
+    if (decision == u"deny")
+        return qtTrId("Denied");
+    return std::nullopt;
+}
+
+std::optional<QString>
+MessagePayloadBuilder::answerLabel(const QList<Question> &questions,
+                                   const QList<std::pair<QString, QStringList>> &answers)
+{
+    QStringList lines;
+    for (const auto &[id, values] : answers) {
+        if (values.isEmpty())
+            continue;
+        const auto asked = std::find_if(questions.cbegin(), questions.cend(),
+                                        [&](const Question &q) { return q.id == id; });
+        // A card of one question needs no heading for its answer.
+        QString title;
+        if (asked != questions.cend() && questions.size() > 1)
+            title = asked->header.isEmpty() ? asked->question : asked->header;
+        const QString chosen = values.join(u", ");
+        lines.append(title.isEmpty() ? chosen : title + u": " + chosen);
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.join(u'\n');
 }
 
 WebQuestionPayload MessagePayloadBuilder::questionPayload(const QuestionInfo &question)

@@ -50,6 +50,10 @@ public:
     std::function<QList<ParsedCitation>(const QString &messageID)> citationsProvider;
     std::function<bool(const QString &requestID)> approvalResolvedProvider;
     std::function<bool(const QString &requestID)> questionResolvedProvider;
+    // What the user decided or answered, for a card that stays answered.
+    std::function<std::optional<QString>(const QString &requestID)> approvalDecisionProvider;
+    std::function<std::optional<QList<std::pair<QString, QStringList>>>(const QString &requestID)>
+            questionAnswersProvider;
     // Serves local image attachments; without one no attachment gets a
     // full-size image URL.
     QPointer<VantorImageSchemeHandler> imageSchemeHandler;
@@ -61,6 +65,11 @@ public:
     static WebApprovalPayload approvalPayload(const ApprovalInfo &approval,
                                               const QString &authorName);
     static WebQuestionPayload questionPayload(const QuestionInfo &question);
+    // The answered card's line: the decision's words, or the chosen values.
+    static std::optional<QString> decisionLabel(const QString &decision);
+    static std::optional<QString>
+    answerLabel(const QList<Question> &questions,
+                const QList<std::pair<QString, QStringList>> &answers);
     static WebToolBlockPayload toolBlockPayload(const ToolBlockSnapshot &block);
     static WebCloudProgressPayload cloudProgressPayload(const CloudProgressSnapshot &progress);
     bool isQuestionResolved(const Message &message) const;

@@ -270,6 +270,9 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
             {QStringLiteral("branch"), qtTrId("Conversation.Branch")},
             {QStringLiteral("branchOther"), qtTrId("Conversation.Branch.Other")},
             {QStringLiteral("counter"), QStringLiteral("%1$d / %2$d")},
+            // The heading of a finished tool group: its number of calls.
+            {QStringLiteral("oneStep"), qtTrId("1 step")},
+            {QStringLiteral("steps"), qtTrId("%d steps")},
     };
 }
 

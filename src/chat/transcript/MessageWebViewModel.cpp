@@ -212,6 +212,8 @@ MessagePayloadBuilder payloadBuilder(const MessageWebViewModel &model)
     builder.citationsProvider = model.citationsProvider;
     builder.approvalResolvedProvider = model.approvalResolvedProvider;
     builder.questionResolvedProvider = model.questionResolvedProvider;
+    builder.approvalDecisionProvider = model.approvalDecisionProvider;
+    builder.questionAnswersProvider = model.questionAnswersProvider;
     builder.imageSchemeHandler = model.imageSchemeHandler();
     return builder;
 }

@@ -117,6 +117,9 @@ public:
     std::function<QList<ParsedCitation>(const QString &messageID)> citationsProvider;
     std::function<bool(const QString &requestID)> approvalResolvedProvider;
     std::function<bool(const QString &requestID)> questionResolvedProvider;
+    std::function<std::optional<QString>(const QString &requestID)> approvalDecisionProvider;
+    std::function<std::optional<QList<std::pair<QString, QStringList>>>(const QString &requestID)>
+            questionAnswersProvider;
 
     TranscriptDesktop desktop = TranscriptDesktop::standard();
     // The document loaded into the view; tests point it elsewhere.

@@ -129,7 +129,7 @@ Fixture fixture(const QString &imageFolder)
     block.id = QStringLiteral("block-1");
     block.startedAt = kStart.addSecs(50);
     block.tools = {
-            ToolEntrySnapshot {QStringLiteral("t1"), QStringLiteral("read_file"),
+            ToolEntrySnapshot {QStringLiteral("t1"), QStringLiteral("file_read"),
                                ToolRunStatus::completed, 0.4, false,
                                QStringLiteral("migrations/0042_billing.sql"), std::nullopt,
                                std::nullopt},

@@ -42,7 +42,8 @@ void appendQuestion(QString &out, const WebQuestionPayload &q)
             .string(u"labelResponseSent", q.labelResponseSent)
             .string(u"labelRecommended", q.labelRecommended)
             .string(u"labelSelectedPrefix", q.labelSelectedPrefix)
-            .string(u"labelViewPreview", q.labelViewPreview);
+            .string(u"labelViewPreview", q.labelViewPreview)
+            .optString(u"labelAnswer", q.labelAnswer);
 }
 
 void appendApproval(QString &out, const WebApprovalPayload &a)
@@ -60,7 +61,8 @@ void appendApproval(QString &out, const WebApprovalPayload &a)
             .string(u"labelAlwaysAllowDisabledTooltip", a.labelAlwaysAllowDisabledTooltip)
             .string(u"labelResponseSent", a.labelResponseSent)
             .string(u"labelViewCommand", a.labelViewCommand)
-            .string(u"labelViewDetails", a.labelViewDetails);
+            .string(u"labelViewDetails", a.labelViewDetails)
+            .optString(u"labelDecision", a.labelDecision);
 }
 
 void appendAgentAction(QString &out, const WebAgentActionPayload &a)

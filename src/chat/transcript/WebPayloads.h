@@ -53,6 +53,9 @@ struct WebQuestionPayload
     QString labelRecommended;
     QString labelSelectedPrefix;
     QString labelViewPreview;
+    // Once answered: what was chosen, one line per answered question
+    // ("Colour: Blue"); absent while open or when nothing is known.
+    std::optional<QString> labelAnswer;
 
     bool operator==(const WebQuestionPayload &) const = default;
 };
@@ -73,6 +76,9 @@ struct WebApprovalPayload
     QString labelResponseSent;
     QString labelViewCommand;
     QString labelViewDetails;
+    // Once decided: the decision ("Allowed once", "Always allowed",
+    // "Denied"); absent while open or when the decision is unknown.
+    std::optional<QString> labelDecision;
 
     bool operator==(const WebApprovalPayload &) const = default;
 };

@@ -1,0 +1,232 @@
+// What one turn leaves in the transcript, against the stand-in engine with its
+// global event stream attached as in the application: who speaks, where the
+// approval and question cards sit, what an answered card keeps and the marker
+// of a stopped or cut-off turn.
+
+#include "chat/ChatModelFixture.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "engine/history/SessionHistory.h"
+#include "engine/streams/EventStreamClient.h"
+#include "platform/Defaults.h"
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantor;
+using Model = DaemonChatViewModel;
+
+namespace {
+
+// A model reading the stand-in's session files, subscribed to its events.
+struct TurnFixture
+{
+    QTemporaryDir dir;
+    platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
+    platform::ManualClock clock;
+    SessionHistory history;
+    Model model;
+    EventStreamClient events;
+
+    TurnFixture(const QString &engineHome, const QUrl &baseUrl)
+        : history(engineHome)
+        , model(nullptr, &history, nullptr, nullptr,
+                Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
+        , events(baseUrl, QStringLiteral("device"), platform::Clock::system())
+    {
+        model.setIsMessagesViewVisible(true);
+        model.setAgents({Model::AgentItem::defaultAgent(), chattest::agent(u"main"_qs, u"Main"_qs),
+                         chattest::agent(u"writer"_qs, u"Writer"_qs)});
+        model.subscribeToEngineEvents(&events);
+        events.start();
+    }
+    ~TurnFixture() { events.shutdown(); }
+
+    // The kinds of the transcript's messages in order: "you", "text", "tools",
+    // "approval", "question", "marker".
+    QStringList shape() const
+    {
+        QStringList out;
+        for (const Message &m : model.messages())
+            out.append(kindOf(m));
+        return out;
+    }
+    static QString kindOf(const Message &m)
+    {
+        if (m.author.id == u"local")
+            return QStringLiteral("you");
+        if (m.author.id == u"system")
+            return QStringLiteral("marker");
+        if (m.toolBlock)
+            return QStringLiteral("tools");
+        if (m.agentAction && m.agentAction->approval)
+            return QStringLiteral("approval");
+        if (m.agentAction && m.agentAction->question)
+            return QStringLiteral("question");
+        return QStringLiteral("text");
+    }
+    // The names heading the agent's messages.
+    QStringList speakers() const
+    {
+        QStringList out;
+        for (const Message &m : model.messages()) {
+            if (m.author.id != u"local" && m.author.id != u"system" && !out.contains(m.author.name))
+                out.append(m.author.name);
+        }
+        return out;
+    }
+    std::optional<Message> card(const QString &kind) const
+    {
+        for (const Message &m : model.messages()) {
+            if (kindOf(m) == kind)
+                return m;
+        }
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+class TestTurnTranscript : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_engineHome;
+    std::unique_ptr<test::StubEngineProcess> m_stub;
+
+    void waitForEvents()
+    {
+        QTRY_VERIFY(m_stub->controlCall("GET", u"/control/events/state"_qs).contains("\"open\":1"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
+        m_stub = std::make_unique<test::StubEngineProcess>();
+        QVERIFY(m_stub->start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+    }
+    void init() { m_stub->reset(); }
+    void cleanupTestCase()
+    {
+        m_stub.reset();
+        qunsetenv("VANTOR_ENGINE_PORT");
+        qunsetenv("ORLO_STUB_ENGINE_HOME");
+    }
+
+    // A new task of each agent asks a question: every message of the turn is
+    // the agent's, the card follows the text and the tool row before it, and
+    // the answered card stays with what was chosen.
+    void questionTurn_data()
+    {
+        QTest::addColumn<bool>("defaultAgent");
+        QTest::addColumn<QString>("speaker");
+        QTest::newRow("default agent") << true << u"Vantor"_qs;
+        QTest::newRow("named agent") << false << u"Writer"_qs;
+    }
+    void questionTurn()
+    {
+        QFETCH(bool, defaultAgent);
+        QFETCH(QString, speaker);
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        waitForEvents();
+        if (defaultAgent)
+            test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
+        else
+            test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
+        auto sending = m.sendMessage(u"[question] Draw a chart"_qs);
+        QTRY_VERIFY(f.card(u"question"_qs));
+        // The global copy of the request has had its chance to arrive too.
+        QTest::qWait(300);
+        QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"question"_qs}));
+        QCOMPARE(f.speakers(), QStringList {speaker});
+        QVERIFY(m.isAwaitingUserAnswer());
+        // The tool group before the card has ended: its step is done.
+        QVERIFY(m.messages().at(2).toolBlock->endedAt);
+
+        const QuestionInfo question = *f.card(u"question"_qs)->agentAction->question;
+        const auto answered = test::wait(m.answerQuestion(question.requestID, u"answer"_qs,
+                                                          {{u"q1"_qs, QStringList {u"Blue"_qs}}}));
+        QVERIFY(answered.succeeded());
+        QVERIFY(!m.isAwaitingUserAnswer());
+        test::wait(std::move(sending));
+        QTest::qWait(200);
+
+        QCOMPARE(f.shape(),
+                 (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"question"_qs, u"text"_qs}));
+        QCOMPARE(f.speakers(), QStringList {speaker});
+        QVERIFY(m.resolvedQuestionRequestIDs().contains(question.requestID));
+        QCOMPARE(m.questionAnswers().value(question.requestID),
+                 (QList<std::pair<QString, QStringList>> {{u"q1"_qs, {u"Blue"_qs}}}));
+    }
+
+    // An approval: the card names the agent of the turn, stays after the
+    // decision with the decision, and the tool rows after it are the turn's.
+    void approvalTurn()
+    {
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        waitForEvents();
+        test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
+        auto sending = m.sendMessage(u"[approval] List the folder"_qs);
+        QTRY_VERIFY(f.card(u"approval"_qs));
+        QTest::qWait(300);
+        QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"approval"_qs}));
+        const ApprovalInfo approval = *f.card(u"approval"_qs)->agentAction->approval;
+        QCOMPARE(approval.tool, u"bash"_qs);
+        QVERIFY(m.isAwaitingUserAnswer());
+
+        const auto decided = test::wait(m.respondToApproval(approval.requestID, u"allow"_qs));
+        QVERIFY(decided.succeeded());
+        test::wait(std::move(sending));
+        QTest::qWait(200);
+        QCOMPARE(f.shape(),
+                 (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"approval"_qs, u"tools"_qs,
+                               u"text"_qs}));
+        QCOMPARE(f.speakers(), QStringList {u"Vantor"_qs});
+        QVERIFY(m.resolvedRequestIDs().contains(approval.requestID));
+        QCOMPARE(m.approvalDecisions().value(approval.requestID), u"allow"_qs);
+        for (const Message &message : m.messages())
+            QVERIFY(!message.toolBlock || message.toolBlock->endedAt);
+    }
+
+    // A stopped turn and a turn the engine cut off each end with a marker
+    // after what the turn had shown.
+    void turnEndMarkers()
+    {
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        waitForEvents();
+        test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
+        m.setCurrentSessionID(u"marker-stop"_qs);
+        auto sending = m.sendMessage(u"[hold] stop me"_qs);
+        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        QTRY_VERIFY(m.messages().size() >= 3);
+        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(std::move(sending));
+        QCOMPARE(f.shape().last(), u"marker"_qs);
+        QCOMPARE(m.messages().last().content, u"Stopped"_qs);
+        QVERIFY(!m.error());
+
+        // The engine goes away in the middle of the next turn.
+        m_stub->scriptTurns(QJsonArray {
+                QJsonObject {{u"event"_qs, u"delta"_qs},
+                             {u"data"_qs, QJsonObject {{u"text"_qs, u"Half an ans"_qs}}}},
+                QJsonObject {{u"delay_ms"_qs, 100}}, QJsonObject {{u"close"_qs, true}}});
+        test::wait(m.sendMessage(u"again"_qs));
+        QCOMPARE(f.shape().last(), u"marker"_qs);
+        QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
+        // What had streamed is kept above the marker.
+        QCOMPARE(m.messages().at(m.messages().size() - 2).content, u"Half an ans"_qs);
+        QVERIFY(m.error());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTurnTranscript)
+#include "tst_turn_transcript.moc"
