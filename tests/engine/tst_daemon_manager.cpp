@@ -184,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(manager.localEndpoint(), Health::ready);
         QCOMPARE(manager.restartCount(), 0);
         QCOMPARE(manager.activeAgent(), std::optional<QString>(QStringLiteral("main")));
-        QCOMPARE(manager.installedVersion(), std::optional<QString>(QStringLiteral("0.0.0-stub")));
+        QCOMPARE(manager.installedVersion(), std::optional<QString>(QString::fromLatin1(VANTOR_VERSION "-stub")));
         QVERIFY(manager.capabilityState().hasObservedSuccessfulStatus);
         QVERIFY(manager.capabilityState().tokens.contains(QStringLiteral("project_entity_v1")));
         QTRY_COMPARE(m_record.rpcStarts, 1);
