@@ -311,6 +311,14 @@ private Q_SLOTS:
         // It opens in the home folder until something was chosen.
         QCOMPARE(attach->startFolder(), QUrl::fromLocalFile(QDir::homePath()));
         attach->setStartFolder(QUrl::fromLocalFile(m_files.path()));
+        // Cancelled: nothing pending, and the paperclip opens it again.
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(dialogItem(u"fileDialogListView"_qs), 10000);
+        QVERIFY(attach->busy());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!attach->busy(), 10000);
+        QTRY_VERIFY(!dialogItem(u"fileDialogListView"_qs));
+        QVERIFY(pendingNames().isEmpty());
         click(visibleItem(m_window, u"composerAttachButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QObject *>(u"attachFileDialog"_qs), 10000);
         pickInDialog(u"fileDialogListView"_qs, u"notes.md"_qs, u"Open"_qs);
