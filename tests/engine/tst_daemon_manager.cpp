@@ -283,7 +283,7 @@ private Q_SLOTS:
         DaemonManager manager(options(false));
         m_record.attach(manager);
         // What the window could read at each change: the failure and its
-        // cause as soon as the first attempt has ended, through every restart.
+        // cause as soon as the first launch has failed, through every restart.
         int launchesAtFirstFailure = -1;
         QList<EngineStartFailure> failuresWhileRestarting;
         connect(&manager, &DaemonManager::stateChanged, this, [&] {
@@ -304,9 +304,9 @@ private Q_SLOTS:
         QCOMPARE(m_record.launches.size(), 10);
         QCOMPARE(manager.restartCount(), 5);
         QCOMPARE(manager.localEndpoint(), Health::down);
-        // Failed after the first attempt, and never "starting" again while the
-        // restart policy went on.
-        QCOMPARE(launchesAtFirstFailure, 1);
+        // Failed once the first launch (its two attempts) had failed, and
+        // never "starting" again while the restart policy went on.
+        QCOMPARE(launchesAtFirstFailure, 2);
         QCOMPARE(m_record.states,
                  QStringList({u"starting"_qs, u"failed(Engine not responding)"_qs,
                               u"failed(Engine crashed 5 times, stopped restarting)"_qs}));

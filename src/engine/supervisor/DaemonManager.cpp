@@ -833,12 +833,6 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
             succeeded = attempt;
             break;
         }
-        // An engine that ended at once says why right away, while the
-        // other attempts and the restarts go on: the window shows it
-        // instead of "starting" for the whole restart policy.
-        if (m_lastSpawn.exited && attempt + 1 < attempts.size()
-            && m_startFailure.kind != EngineStartFailure::Kind::failedToStart)
-            showExitAtStart();
     }
 
     if ((succeeded == 0 || succeeded == 1) && m_options.rpcEnabled())
@@ -874,15 +868,6 @@ EngineStartFailure DaemonManager::exitAtStart() const
     failure.exitStatus = m_lastSpawn.exitStatus;
     failure.errorLines = m_lastSpawn.errorLines;
     return failure;
-}
-
-void DaemonManager::showExitAtStart()
-{
-    // The launch's own failure follows when its last attempt has failed
-    // too, with the failure row of the island; this one only shows it.
-    setLocalEndpoint(LocalEndpointHealth::down);
-    setStartFailure(exitAtStart());
-    setState(State::failed(QStringLiteral("Engine not responding")));
 }
 
 QCoro::Task<> DaemonManager::retireProcess(Token token)

@@ -284,10 +284,8 @@ private:
     void refusePortOfOtherUser();
     QCoro::Task<PortCheck> checkPortBeforeLaunch();
     void reportFailure(EngineStartFailure failure, const QString &message);
-    // The last spawn ended at once: the failure that says so, and showing it
-    // while the launch goes on with its other attempts.
+    // The last spawn ended at once: the failure that says so.
     EngineStartFailure exitAtStart() const;
-    void showExitAtStart();
     void reportNotFound();
     void setStartFailure(EngineStartFailure failure);
     void stopAdoptedEngine();
