@@ -123,7 +123,7 @@ QCoro::Task<uint> PortalFileChooser::version()
             QString::fromLatin1(service), QString::fromLatin1(path),
             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QString::fromLatin1(interface) << QStringLiteral("version");
-    const QDBusMessage reply = co_await finished(m_bus.asyncCall(get, callTimeoutMs));
+    const QDBusMessage reply = co_await finished(m_bus.asyncCall(get, probeTimeoutMs));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         co_return 0u;
     co_return reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();

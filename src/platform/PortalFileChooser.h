@@ -51,8 +51,10 @@ public:
     static constexpr const char *service = "org.freedesktop.portal.Desktop";
     static constexpr const char *path = "/org/freedesktop/portal/desktop";
     static constexpr const char *interface = "org.freedesktop.portal.FileChooser";
-    // How long the portal may take to take a request (the person's choice
-    // itself may take as long as it takes).
+    // How long the portal may take to say which version it is (it may be
+    // started for the question) and to take a request; the person's choice
+    // itself may take as long as it takes.
+    static constexpr int probeTimeoutMs = 5000;
     static constexpr int callTimeoutMs = 10000;
 
     explicit PortalFileChooser(const QDBusConnection &bus, QObject *parent = nullptr);

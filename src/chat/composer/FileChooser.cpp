@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -150,7 +151,8 @@ QCoro::Task<> FileChooser::run()
         request.multiple = m_multiple && !m_selectFolder;
         request.title = m_title;
         request.acceptLabel = m_acceptLabel;
-        if (m_window)
+        // The portal places its chooser over an X11 window it is named.
+        if (m_window && QGuiApplication::platformName() == u"xcb")
             request.parentWindow = platform::PortalFileChooser::x11WindowName(m_window->winId());
         platform::FileChoice choice;
         try {

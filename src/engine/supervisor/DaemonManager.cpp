@@ -795,7 +795,11 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
     // A crash restart after a failed start keeps that failure, and what
     // caused it, in view while it runs: only a start of its own (the
     // window's Retry) begins again from "starting".
-    const bool keepFailure = m_state.kind == StateKind::failed && !m_startRequested;
+    using FailureKind = EngineStartFailure::Kind;
+    const FailureKind failed = m_startFailure.kind;
+    const bool keepFailure = m_state.kind == StateKind::failed && !m_startRequested
+            && (failed == FailureKind::exitedAtStart || failed == FailureKind::notResponding
+                || failed == FailureKind::failedToStart);
     m_startRequested = false;
     if (keepFailure) {
         setLocalEndpoint(LocalEndpointHealth::unknown);
