@@ -303,6 +303,18 @@
         <source>Attach file</source>
         <translation>Attach file</translation>
     </message>
+    <message id="Composer.FileChooser.FileUnavailable">
+        <source>The file chooser could not open</source>
+        <translation>The file chooser could not open</translation>
+    </message>
+    <message id="Composer.FileChooser.FolderUnavailable">
+        <source>The folder chooser could not open</source>
+        <translation>The folder chooser could not open</translation>
+    </message>
+    <message id="Composer.FileChooser.UnavailableDetail">
+        <source>Drag files or a folder onto the composer instead.</source>
+        <translation>Drag files or a folder onto the composer instead.</translation>
+    </message>
     <message id="Stop agent">
         <source>Stop agent</source>
         <translation>Stop agent</translation>
@@ -374,6 +386,14 @@
     <message id="App.EngineStatus.Details">
         <source>Details</source>
         <translation>Details</translation>
+    </message>
+    <message id="App.EngineStatus.Restarting">
+        <source>Trying again (%1 of %2)…</source>
+        <translation>Trying again (%1 of %2)…</translation>
+    </message>
+    <message id="App.EngineStatus.WillRestart">
+        <source>Trying again shortly (%1 of %2 tries made).</source>
+        <translation>Trying again shortly (%1 of %2 tries made).</translation>
     </message>
     <message id="MenuBar.OpenApp">
         <source>Open Vantor Dadeziz</source>

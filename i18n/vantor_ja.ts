@@ -303,6 +303,18 @@
         <source>Attach file</source>
         <translation>ファイルを添付</translation>
     </message>
+    <message id="Composer.FileChooser.FileUnavailable">
+        <source>The file chooser could not open</source>
+        <translation>ファイル選択ダイアログを開けませんでした</translation>
+    </message>
+    <message id="Composer.FileChooser.FolderUnavailable">
+        <source>The folder chooser could not open</source>
+        <translation>フォルダ選択ダイアログを開けませんでした</translation>
+    </message>
+    <message id="Composer.FileChooser.UnavailableDetail">
+        <source>Drag files or a folder onto the composer instead.</source>
+        <translation>代わりにファイルやフォルダを入力欄にドラッグしてください。</translation>
+    </message>
     <message id="Stop agent">
         <source>Stop agent</source>
         <translation>エージェントを停止</translation>
@@ -374,6 +386,14 @@
     <message id="App.EngineStatus.Details">
         <source>Details</source>
         <translation>詳細</translation>
+    </message>
+    <message id="App.EngineStatus.Restarting">
+        <source>Trying again (%1 of %2)…</source>
+        <translation>再試行しています（%1 / %2）…</translation>
+    </message>
+    <message id="App.EngineStatus.WillRestart">
+        <source>Trying again shortly (%1 of %2 tries made).</source>
+        <translation>まもなく再試行します（%2 回中 %1 回試行済み）。</translation>
     </message>
     <message id="MenuBar.OpenApp">
         <source>Open Vantor Dadeziz</source>

@@ -303,6 +303,18 @@
         <source>Attach file</source>
         <translation>附加文件</translation>
     </message>
+    <message id="Composer.FileChooser.FileUnavailable">
+        <source>The file chooser could not open</source>
+        <translation>无法打开文件选择器</translation>
+    </message>
+    <message id="Composer.FileChooser.FolderUnavailable">
+        <source>The folder chooser could not open</source>
+        <translation>无法打开文件夹选择器</translation>
+    </message>
+    <message id="Composer.FileChooser.UnavailableDetail">
+        <source>Drag files or a folder onto the composer instead.</source>
+        <translation>请改为将文件或文件夹拖到输入框中。</translation>
+    </message>
     <message id="Stop agent">
         <source>Stop agent</source>
         <translation>停止智能体</translation>
@@ -374,6 +386,14 @@
     <message id="App.EngineStatus.Details">
         <source>Details</source>
         <translation>详细信息</translation>
+    </message>
+    <message id="App.EngineStatus.Restarting">
+        <source>Trying again (%1 of %2)…</source>
+        <translation>正在重试（%1 / %2）…</translation>
+    </message>
+    <message id="App.EngineStatus.WillRestart">
+        <source>Trying again shortly (%1 of %2 tries made).</source>
+        <translation>即将重试（已尝试 %1 / %2 次）。</translation>
     </message>
     <message id="MenuBar.OpenApp">
         <source>Open Vantor Dadeziz</source>

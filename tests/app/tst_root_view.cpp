@@ -3,6 +3,7 @@
 // sign-in and sign-out flows with their sign-in generation, the cloud
 // client's endpoint rule, the setup check and the onboarding gate.
 #include "app/root/RootView.h"
+#include "app/shell/AppSetup.h"
 #include "app/signin/CloudCredentials.h"
 #include "app/updates/WhatsNewController.h"
 #include "cloud/client/MorvaneClient.h"
@@ -13,6 +14,7 @@
 #include "platform/NetworkMonitor.h"
 #include "support/WaitTask.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,8 +36,16 @@ public:
     QStringList calls;
     bool restartSucceeds = true;
 
+    EngineStartFailure m_failure;
+    int m_restarts = 0;
+    bool m_launching = false;
+
     DaemonManager::State state() const override { return m_state; }
     EndpointHealth localEndpoint() const override { return m_endpoint; }
+    EngineStartFailure startFailure() const override { return m_failure; }
+    int restartCount() const override { return m_restarts; }
+    bool isLaunching() const override { return m_launching; }
+    int port() const override { return 7533; }
     EventStreamClient *eventStream() const override { return nullptr; }
     QCoro::Task<> start() override
     {
@@ -246,6 +256,58 @@ private Q_SLOTS:
         QCOMPARE(view.engineScreen(), screen);
         QCOMPARE(view.failureMessage(),
                  state.kind == DaemonManager::StateKind::failed ? state.message : QString());
+    }
+
+    // The failed and not-found screens say why, what the engine wrote, where
+    // it was looked for and what the restart policy does, and follow it.
+    void statusScreensSayWhy()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {QStringLiteral("en")});
+        Fixture f;
+        RootView &view = f.make();
+        QSignalSpy changes(&view, &RootView::changed);
+        EngineStartFailure exited;
+        exited.kind = EngineStartFailure::Kind::exitedAtStart;
+        exited.exited = true;
+        exited.exitStatus = 1;
+        exited.errorLines = {QStringLiteral("orlo: no config")};
+        f.engine.m_failure = exited;
+        f.engine.m_restarts = 1;
+        f.engine.set(State::failed(QStringLiteral("Engine not responding")));
+        QCOMPARE(view.engineScreen(), Screen::Failed);
+        QCOMPARE(view.failureMessage(), QStringLiteral("Engine not responding"));
+        QCOMPARE(view.statusTitle(), QStringLiteral("The engine stopped right after it started"));
+        QCOMPARE(view.statusDetail(), QStringLiteral("It exited with status 1."));
+        QCOMPARE(view.statusDetails(), QStringList {QStringLiteral("orlo: no config")});
+        QCOMPARE(view.statusProgress(),
+                 QStringLiteral("Trying again shortly (1 of 5 tries made)."));
+        QVERIFY(!view.statusRetrying());
+
+        // A restart runs: the screen says so without leaving the failure.
+        const qsizetype before = changes.count();
+        f.engine.m_launching = true;
+        f.engine.m_restarts = 2;
+        Q_EMIT f.engine.startProgressChanged();
+        QVERIFY(changes.count() > before);
+        QCOMPARE(view.engineScreen(), Screen::Failed);
+        QVERIFY(view.statusRetrying());
+        QCOMPARE(view.statusProgress(), QStringLiteral("Trying again (2 of 5)…"));
+        QCOMPARE(view.statusTitle(), QStringLiteral("The engine stopped right after it started"));
+
+        // Not found: where it looked.
+        EngineStartFailure missing;
+        missing.kind = EngineStartFailure::Kind::notFound;
+        missing.searched = {QStringLiteral("/usr/local/bin/orlo")};
+        f.engine.m_failure = missing;
+        f.engine.m_launching = false;
+        f.engine.set(State::notInstalled());
+        QCOMPARE(view.engineScreen(), Screen::NotInstalled);
+        QCOMPARE(view.statusTitle(), QStringLiteral("Engine not found"));
+        QCOMPARE(view.statusNotesTitle(), QStringLiteral("Looked for the engine in:"));
+        QCOMPARE(view.statusNotes(), missing.searched);
+        QVERIFY(view.statusProgress().isEmpty());
+        view.retryStart();
+        QCOMPARE(f.engine.calls.count(QStringLiteral("start")), 1);
     }
 
     // The start-up, the engine running, sign-in, onboarding and the chat.

@@ -170,7 +170,6 @@ private Q_SLOTS:
     {
         test::StubEngineProcess stub;
         QVERIFY(stub.start());
-        stub.controlCall("POST", u"/control/status"_qs, "{\"version\":\"1.4.0-beta.2\"}");
         platform::ManualClock clock;
         QQmlEngine engine;
         engine.addImportPath(u"qrc:/"_qs);
@@ -183,7 +182,18 @@ private Q_SLOTS:
             QObject *object = panel->findChild<QObject *>(name);
             return object ? object->property("text").toString() : QString();
         };
+        // The stand-in engine is built with the application and reports the
+        // project's version.
         QTRY_COMPARE(text(u"engineStatusText"_qs), u"Vantor Engine is running"_qs);
+        QCOMPARE(text(u"engineVersion"_qs), QString::fromLatin1("v" VANTOR_VERSION));
+
+        item.toggleMenuPanel();
+        stub.controlCall("POST", u"/control/status"_qs, "{\"version\":\"1.4.0-beta.2\"}");
+        item.toggleMenuPanel();
+        panel = item.menuPanel();
+        QVERIFY(panel);
+        QTRY_COMPARE(text(u"engineVersion"_qs), u"v1.4.0"_qs);
+        QCOMPARE(text(u"engineStatusText"_qs), u"Vantor Engine is running"_qs);
         QCOMPARE(text(u"engineVersion"_qs), u"v1.4.0"_qs);
         QVERIFY(panel->findChild<QObject *>(u"menuQuit"_qs));
         // The card takes its fitting height.

@@ -16,6 +16,7 @@
 #include "support/VisibleItem.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -81,6 +82,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"notInstalledScreen"_qs), 20000);
         QCOMPARE(rootView().content(), app::RootView::Content::EngineStatus);
         QVERIFY(!visibleItem(m_window, u"chatScreen"_qs));
+        // Where it looked, first the override, and a Retry that starts again.
+        QVERIFY(visibleItem(m_window, u"statusNotes"_qs));
+        QVERIFY(!rootView().statusNotes().isEmpty());
+        QVERIFY(rootView().statusNotes().constFirst().contains(u"no-such-engine"));
+        QQuickItem *retry = visibleItem(m_window, u"retryButton"_qs);
+        QVERIFY(retry);
+        QSignalSpy states(m_supervisor, &DaemonManager::stateChanged);
+        QMetaObject::invokeMethod(retry, "clicked");
+        QTRY_VERIFY(states.count() >= 2); // starting, then not installed again
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"notInstalledScreen"_qs), 20000);
     }
 
     // Every start of a stand-in that never answers its health route fails
@@ -134,6 +145,49 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rootView().failureMessage(), u"Engine not responding"_qs, 30000);
         QVERIFY(visibleItem(m_window, u"failedScreen"_qs));
         QVERIFY(!leftTheStatusScreens);
+    }
+
+    // An engine that ends at once: the failed screen says so with its exit
+    // status and last lines as soon as its first start has failed, and keeps
+    // saying it, with what the restart policy does, until the limit.
+    void engineEndingAtOnceShowsItsCause()
+    {
+        const QString engine = m_home.filePath(u"ends-at-once.sh"_qs);
+        QFile script(engine);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho 'orlo: config.yaml line 3: unknown key' >&2\nexit 3\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        qputenv("ORLO_BIN", engine.toUtf8());
+        openWindow(quickOptions());
+        QSignalSpy launches(m_supervisor, &DaemonManager::launchAttempted);
+        QList<app::RootView::EngineScreen> screens;
+        QObject watcher; // ends the connection before the locals it writes
+        connect(&rootView(), &app::RootView::changed, &watcher, [&] {
+            if (screens.isEmpty() || screens.constLast() != rootView().engineScreen())
+                screens.append(rootView().engineScreen());
+        });
+
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"failedScreen"_qs), 10000);
+        // The first start has failed; the next has not begun.
+        QVERIFY(launches.count() <= 2);
+        QCOMPARE(rootView().statusTitle(), u"The engine stopped right after it started"_qs);
+        QCOMPARE(rootView().statusDetail(), u"It exited with status 3."_qs);
+        QCOMPARE(rootView().statusDetails(),
+                 QStringList {u"orlo: config.yaml line 3: unknown key"_qs});
+        QVERIFY(visibleItem(m_window, u"statusDetails"_qs));
+        QVERIFY(visibleItem(m_window, u"retryButton"_qs));
+
+        const QString limit = u"Engine crashed 5 times, stopped restarting"_qs;
+        QTRY_COMPARE_WITH_TIMEOUT(rootView().failureMessage(), limit, 60000);
+        // Once failed, the screen never went back to "Starting engine…".
+        const qsizetype failedAt = screens.indexOf(app::RootView::EngineScreen::Failed);
+        QVERIFY(failedAt >= 0);
+        QCOMPARE(screens.size(), failedAt + 1);
+        QCOMPARE(rootView().statusDetail(), u"It exited with status 3. Retry starts it again."_qs);
+        QCOMPARE(rootView().statusDetails(),
+                 QStringList {u"orlo: config.yaml line 3: unknown key"_qs});
+        QVERIFY(rootView().statusProgress().isEmpty());
     }
 
     void startsTheEngineHoldsAConversationAndShutsItDown()

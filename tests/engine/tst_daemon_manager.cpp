@@ -184,7 +184,8 @@ private Q_SLOTS:
         QCOMPARE(manager.localEndpoint(), Health::ready);
         QCOMPARE(manager.restartCount(), 0);
         QCOMPARE(manager.activeAgent(), std::optional<QString>(QStringLiteral("main")));
-        QCOMPARE(manager.installedVersion(), std::optional<QString>(QStringLiteral("0.0.0-stub")));
+        QCOMPARE(manager.installedVersion(),
+                 std::optional<QString>(QString::fromLatin1(VANTOR_VERSION "-stub")));
         QVERIFY(manager.capabilityState().hasObservedSuccessfulStatus);
         QVERIFY(manager.capabilityState().tokens.contains(QStringLiteral("project_entity_v1")));
         QTRY_COMPARE(m_record.rpcStarts, 1);
@@ -281,6 +282,18 @@ private Q_SLOTS:
         qputenv("ORLO_STUB_CRASH_AFTER", "0");
         DaemonManager manager(options(false));
         m_record.attach(manager);
+        // What the window could read at each change: the failure and its
+        // cause as soon as the first launch has failed, through every restart.
+        int launchesAtFirstFailure = -1;
+        QList<EngineStartFailure> failuresWhileRestarting;
+        connect(&manager, &DaemonManager::stateChanged, this, [&] {
+            if (manager.state().kind == Kind::failed && launchesAtFirstFailure < 0)
+                launchesAtFirstFailure = int(m_record.launches.size());
+        });
+        connect(&manager, &DaemonManager::isBootstrappingChanged, this, [&] {
+            if (manager.isBootstrapping() && manager.state().kind == Kind::failed)
+                failuresWhileRestarting << manager.startFailure();
+        });
         auto running = manager.start();
 
         const DaemonManager::State limit = DaemonManager::State::failed(
@@ -291,13 +304,37 @@ private Q_SLOTS:
         QCOMPARE(m_record.launches.size(), 10);
         QCOMPARE(manager.restartCount(), 5);
         QCOMPARE(manager.localEndpoint(), Health::down);
+        // Failed once the first launch (its two attempts) had failed, and
+        // never "starting" again while the restart policy went on.
+        QCOMPARE(launchesAtFirstFailure, 2);
+        QCOMPARE(m_record.states,
+                 QStringList({u"starting"_qs, u"failed(Engine not responding)"_qs,
+                              u"failed(Engine crashed 5 times, stopped restarting)"_qs}));
+        QCOMPARE(failuresWhileRestarting.size(), 4);
+        for (const EngineStartFailure &failure : std::as_const(failuresWhileRestarting)) {
+            QCOMPARE(failure.kind, EngineStartFailure::Kind::exitedAtStart);
+            QCOMPARE(failure.exitStatus, 70);
+            QCOMPARE(failure.errorLines, QStringList {u"orlo-stub: crashing at once"_qs});
+        }
         QTest::qWait(1500);
         QCOMPARE(manager.state(), limit);
         QCOMPARE(m_record.launches.size(), 10);
         QVERIFY(m_record.failureRows >= 6); // five launches, then the limit on every pass
         QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::restartLimit);
+        QVERIFY(manager.startFailure().exited);
+        QCOMPARE(manager.startFailure().exitStatus, 70);
         QCOMPARE(manager.startFailure().errorLines,
                  QStringList {u"orlo-stub: crashing at once"_qs});
+
+        // A start while supervised (the window's Retry) shows "starting" at
+        // once and makes new launches, which fail the same way.
+        auto again = manager.start();
+        QCOMPARE(manager.state(), DaemonManager::State::starting());
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::none);
+        QTRY_VERIFY_WITH_TIMEOUT(m_record.launches.size() > 10, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.startFailure().kind,
+                                  EngineStartFailure::Kind::exitedAtStart, 15000);
+        wait(std::move(again));
 
         // A retry (stop, start) grants five new launches and registers again.
         manager.stop();

@@ -130,7 +130,7 @@ public:
                     {"is_connected", true},
                     {"active_agent", "main"},
                     {"uptime", uptime},
-                    {"version", "0.0.0-stub"},
+                    {"version", ORLO_STUB_VERSION},
                     {"memory", {{"provider", "builtin"}}},
                     {"capabilities",
                      {"agent_default_cwd_v1", "project_entity_v1", "schedule_session_filter_v1"}}};

@@ -1,5 +1,7 @@
 #include "app/root/RootEngine.h"
 
+#include "engine/client/EngineEndpoint.h"
+
 namespace vantor::app {
 
 SupervisorRootEngine::SupervisorRootEngine(DaemonManager *supervisor, QObject *parent)
@@ -9,6 +11,37 @@ SupervisorRootEngine::SupervisorRootEngine(DaemonManager *supervisor, QObject *p
     connect(supervisor, &DaemonManager::stateChanged, this, &RootEngine::stateChanged);
     connect(supervisor, &DaemonManager::localEndpointChanged, this,
             &RootEngine::localEndpointChanged);
+    connect(supervisor, &DaemonManager::startFailureChanged, this,
+            &RootEngine::startProgressChanged);
+    connect(supervisor, &DaemonManager::restartCountChanged, this,
+            &RootEngine::startProgressChanged);
+    connect(supervisor, &DaemonManager::isBootstrappingChanged, this,
+            &RootEngine::startProgressChanged);
+}
+
+int RootEngine::port() const
+{
+    return engine::enginePort();
+}
+
+EngineStartFailure SupervisorRootEngine::startFailure() const
+{
+    return m_supervisor ? m_supervisor->startFailure() : EngineStartFailure();
+}
+
+int SupervisorRootEngine::restartCount() const
+{
+    return m_supervisor ? m_supervisor->restartCount() : 0;
+}
+
+bool SupervisorRootEngine::isLaunching() const
+{
+    return m_supervisor && m_supervisor->isBootstrapping();
+}
+
+int SupervisorRootEngine::port() const
+{
+    return m_supervisor ? m_supervisor->options().port : RootEngine::port();
 }
 
 DaemonManager::State SupervisorRootEngine::state() const

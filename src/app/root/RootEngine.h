@@ -29,10 +29,19 @@ public:
     virtual void stop() = 0;
     virtual QCoro::Task<bool> restartAfterConfigChange(int stopLimitSeconds,
                                                        int readyLimitSeconds) = 0;
+    // Why the engine does not run, while it is failed or not installed.
+    virtual EngineStartFailure startFailure() const { return {}; }
+    // Starts made since the last one that answered, and whether one runs.
+    virtual int restartCount() const { return 0; }
+    virtual bool isLaunching() const { return false; }
+    // The engine's port, as the status screens name it.
+    virtual int port() const;
 
 Q_SIGNALS:
     void stateChanged();
     void localEndpointChanged();
+    // The failure, the restart count or the launch flag changed.
+    void startProgressChanged();
 };
 
 // The application's supervisor behind that interface.
@@ -50,6 +59,10 @@ public:
     void stop() override;
     QCoro::Task<bool> restartAfterConfigChange(int stopLimitSeconds,
                                                int readyLimitSeconds) override;
+    EngineStartFailure startFailure() const override;
+    int restartCount() const override;
+    bool isLaunching() const override;
+    int port() const override;
 
 private:
     QPointer<DaemonManager> m_supervisor;

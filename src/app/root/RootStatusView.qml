@@ -4,8 +4,8 @@ import Vantor.Design
 import Vantor.App
 
 // What the main window shows while the engine is not ready: starting, not
-// found, failed with Retry, connecting to the server, or unable to connect
-// with Reconfig and Retry.
+// found or failed (with the cause and Retry), connecting to the server, or
+// unable to connect with Reconfig and Retry.
 Item {
     id: root
 
@@ -70,37 +70,140 @@ Item {
         }
     }
 
-    ColumnLayout {
-        objectName: "notInstalledScreen"
+    // Not found and failed: what happened and why, where the engine was
+    // looked for, the last lines it wrote, what the restart policy does,
+    // and Retry.
+    component Problem: ColumnLayout {
+        id: problem
+        property string titleName: ""
+        // The error output starts open: it is usually the cause.
+        property bool detailsShown: true
+        readonly property var rootView: root.rootView
         anchors.centerIn: parent
+        width: Math.min(root.width - 48, 520)
         spacing: 8
-        visible: root.screen === RootView.NotInstalled
-
-        Warning {}
-        Line { text: qsTrId("Engine not found") }
-        Secondary { text: qsTrId("Update Vantor Dadeziz to reinstall the engine") }
-    }
-
-    ColumnLayout {
-        objectName: "failedScreen"
-        anchors.centerIn: parent
-        spacing: 8
-        visible: root.screen === RootView.Failed
 
         Warning {}
         Line {
-            objectName: "failureMessage"
-            Layout.maximumWidth: 480
+            objectName: problem.titleName
+            Layout.fillWidth: true
             wrapMode: Text.WordWrap
-            text: root.rootView ? root.rootView.failureMessage : ""
+            text: problem.rootView ? problem.rootView.statusTitle : ""
+        }
+        Secondary {
+            objectName: "statusDetail"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: problem.rootView ? problem.rootView.statusDetail : ""
+        }
+        ColumnLayout {
+            objectName: "statusNotes"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            spacing: 2
+            visible: problem.rootView !== null && problem.rootView.statusNotes.length > 0
+            Text {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: problem.rootView ? problem.rootView.statusNotesTitle : ""
+                font: VdFont.vdLabel
+                color: Theme.vdTextSecondary
+            }
+            Repeater {
+                model: problem.rootView ? problem.rootView.statusNotes : []
+                Text {
+                    required property string modelData
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideMiddle
+                    text: modelData
+                    font: VdFont.vdTimestamp
+                    color: Theme.faded(Theme.vdTextSecondary, 0.8)
+                }
+            }
+        }
+        // The engine's last words, selectable and copyable.
+        Rectangle {
+            objectName: "statusDetails"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            Layout.preferredHeight: Math.min(detailsText.contentHeight + 24, 200)
+            visible: problem.detailsShown && problem.rootView !== null
+                     && problem.rootView.statusDetails.length > 0
+            radius: Theme.cornerRadius
+            color: Theme.vdSurfaceSecondary
+            border.width: 0.5
+            border.color: Theme.vdBorderColor
+            clip: true
+            Flickable {
+                anchors.fill: parent
+                anchors.margins: 12
+                contentWidth: width
+                contentHeight: detailsText.contentHeight
+                boundsBehavior: Flickable.StopAtBounds
+                TextEdit {
+                    id: detailsText
+                    width: parent.width
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.WrapAnywhere
+                    text: problem.rootView ? problem.rootView.statusDetails.join("\n") : ""
+                    font.family: "DejaVu Sans Mono"
+                    font.pixelSize: 12
+                    color: Theme.vdTextPrimary
+                    selectionColor: Theme.faded(Theme.vdAccent, 0.3)
+                    selectedTextColor: Theme.vdTextPrimary
+                }
+            }
+        }
+        RowLayout {
+            objectName: "statusProgress"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 2
+            spacing: 6
+            visible: progressText.text !== ""
+            // A quiet pulse while a new start runs.
+            Rectangle {
+                visible: problem.rootView !== null && problem.rootView.statusRetrying
+                width: 6
+                height: 6
+                radius: 3
+                color: Theme.vdAccent
+                SequentialAnimation on opacity {
+                    running: parent.visible
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 1; to: 0.25; duration: 600 }
+                    NumberAnimation { from: 0.25; to: 1; duration: 600 }
+                }
+            }
+            Text {
+                id: progressText
+                text: problem.rootView ? problem.rootView.statusProgress : ""
+                font.family: "Poppins"
+                font.pixelSize: 12
+                color: Theme.vdTextSecondary
+            }
         }
         VdButton {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
-            variant: VdButton.Tinted
+            Layout.topMargin: 8
+            variant: VdButton.Primary
             text: qsTrId("Retry")
-            onClicked: root.rootView.retryStart()
+            onClicked: problem.rootView.retryStart()
         }
+    }
+
+    Problem {
+        objectName: "notInstalledScreen"
+        titleName: "notInstalledTitle"
+        visible: root.screen === RootView.NotInstalled
+    }
+
+    Problem {
+        objectName: "failedScreen"
+        titleName: "failureMessage"
+        visible: root.screen === RootView.Failed
     }
 
     ColumnLayout {

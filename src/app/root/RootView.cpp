@@ -100,6 +100,7 @@ RootView::RootView(Environment environment, QObject *parent)
     RootEngine *engine = m_env.engine;
     connect(engine, &RootEngine::stateChanged, this, &RootView::evaluateDerivedChanges);
     connect(engine, &RootEngine::localEndpointChanged, this, &RootView::evaluateDerivedChanges);
+    connect(engine, &RootEngine::startProgressChanged, this, &RootView::evaluateDerivedChanges);
     connect(m_env.networkMonitor, &platform::NetworkMonitor::isConnectedChanged, this,
             &RootView::evaluateDerivedChanges);
     connect(m_env.whatsNew, &WhatsNewController::isPresentedChanged, this, &RootView::changed);
@@ -222,6 +223,14 @@ QString RootView::failureMessage() const
 {
     const DaemonManager::State state = m_env.engine->state();
     return state.kind == StateKind::failed ? state.message : QString();
+}
+
+EngineStatus::Text RootView::engineStatusText() const
+{
+    const RootEngine &engine = *m_env.engine;
+    return EngineStatus::describe(
+            engine.state(), engine.startFailure(), engine.port(),
+            {engine.restartCount(), DaemonManager::maxRestarts, engine.isLaunching()});
 }
 
 void RootView::evaluateDerivedChanges()

@@ -2,6 +2,7 @@
 
 #include "app/onboarding/OnboardingSetupProfile.h"
 #include "app/root/RootEngine.h"
+#include "app/shell/EngineStatus.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "app/signin/DaemonAuthSession.h"
 #include "design/feedback/SystemHealth.h"
@@ -61,6 +62,16 @@ class RootView : public QObject
     Q_PROPERTY(Content content READ content NOTIFY changed)
     Q_PROPERTY(EngineScreen engineScreen READ engineScreen NOTIFY changed)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
+    // The failed and not-found screens in the user's words: what happened,
+    // why, where the engine was looked for, what it wrote before it ended,
+    // and what the restart policy does about it.
+    Q_PROPERTY(QString statusTitle READ statusTitle NOTIFY changed)
+    Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY changed)
+    Q_PROPERTY(QString statusNotesTitle READ statusNotesTitle NOTIFY changed)
+    Q_PROPERTY(QStringList statusNotes READ statusNotes NOTIFY changed)
+    Q_PROPERTY(QStringList statusDetails READ statusDetails NOTIFY changed)
+    Q_PROPERTY(QString statusProgress READ statusProgress NOTIFY changed)
+    Q_PROPERTY(bool statusRetrying READ statusRetrying NOTIFY changed)
     Q_PROPERTY(int systemHealth READ systemHealthValue NOTIFY changed)
     Q_PROPERTY(bool needsLogin READ needsLogin NOTIFY changed)
     Q_PROPERTY(bool needsOnboarding READ needsOnboarding NOTIFY changed)
@@ -132,6 +143,14 @@ public:
     Content content() const;
     EngineScreen engineScreen() const;
     QString failureMessage() const;
+    EngineStatus::Text engineStatusText() const;
+    QString statusTitle() const { return engineStatusText().title; }
+    QString statusDetail() const { return engineStatusText().detail; }
+    QString statusNotesTitle() const { return engineStatusText().notesTitle; }
+    QStringList statusNotes() const { return engineStatusText().notes; }
+    QStringList statusDetails() const { return engineStatusText().details; }
+    QString statusProgress() const { return engineStatusText().progress; }
+    bool statusRetrying() const { return engineStatusText().retrying; }
     design::SystemHealthState systemHealth() const;
     int systemHealthValue() const { return int(systemHealth()); }
     bool isSetupFlowIdle() const;

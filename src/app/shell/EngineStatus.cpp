@@ -33,6 +33,8 @@ void EngineStatus::setSupervisor(DaemonManager *supervisor)
     if (supervisor) {
         connect(supervisor, &DaemonManager::stateChanged, this, &EngineStatus::refresh);
         connect(supervisor, &DaemonManager::startFailureChanged, this, &EngineStatus::refresh);
+        connect(supervisor, &DaemonManager::restartCountChanged, this, &EngineStatus::refresh);
+        connect(supervisor, &DaemonManager::isBootstrappingChanged, this, &EngineStatus::refresh);
         connect(supervisor, &QObject::destroyed, this, &EngineStatus::refresh);
     }
     refresh();
@@ -41,7 +43,9 @@ void EngineStatus::setSupervisor(DaemonManager *supervisor)
 void EngineStatus::refresh()
 {
     Text next = m_supervisor ? describe(m_supervisor->state(), m_supervisor->startFailure(),
-                                        m_supervisor->options().port)
+                                        m_supervisor->options().port,
+                                        {m_supervisor->restartCount(), DaemonManager::maxRestarts,
+                                         m_supervisor->isBootstrapping()})
                              : describe(DaemonManager::State::unknown(), {}, engine::enginePort());
     if (next == m_text)
         return;
@@ -61,7 +65,8 @@ void EngineStatus::retry()
 }
 
 EngineStatus::Text EngineStatus::describe(const DaemonManager::State &state,
-                                          const EngineStartFailure &failure, int port)
+                                          const EngineStartFailure &failure, int port,
+                                          Restarts restarts)
 {
     using Kind = EngineStartFailure::Kind;
     Text text;
@@ -107,16 +112,17 @@ EngineStatus::Text EngineStatus::describe(const DaemonManager::State &state,
         break;
     case Kind::exitedAtStart:
         text.title = qtTrId("App.EngineStatus.ExitedAtStart");
-        text.detail = failure.exitStatus >= 0
-                ? qtTrId("App.EngineStatus.ExitStatus").arg(failure.exitStatus)
-                : qtTrId("App.EngineStatus.Crashed");
+        text.detail = exitText(failure.exitStatus);
         text.details = failure.errorLines;
         break;
     case Kind::notResponding:
         text.detail = qtTrId("App.EngineStatus.NotResponding");
         break;
     case Kind::restartLimit:
-        text.detail = qtTrId("App.EngineStatus.RestartLimit");
+        // How the last one ended, then what the user can do.
+        text.detail = failure.exited
+                ? exitText(failure.exitStatus) + u' ' + qtTrId("App.EngineStatus.RestartLimit")
+                : qtTrId("App.EngineStatus.RestartLimit");
         text.details = failure.errorLines;
         break;
     case Kind::none:
@@ -125,7 +131,28 @@ EngineStatus::Text EngineStatus::describe(const DaemonManager::State &state,
     case Kind::configRestart:
         break;
     }
+
+    // A failed start that the restart policy tries again by itself: say so,
+    // so the window does not look stuck (nor as if it had given up).
+    const bool restarted = failure.kind == Kind::exitedAtStart
+            || failure.kind == Kind::notResponding || failure.kind == Kind::failedToStart;
+    if (restarted && restarts.limit > 0) {
+        if (restarts.launching) {
+            text.retrying = true;
+            text.progress =
+                    qtTrId("App.EngineStatus.Restarting").arg(restarts.made).arg(restarts.limit);
+        } else if (restarts.made < restarts.limit) {
+            text.progress =
+                    qtTrId("App.EngineStatus.WillRestart").arg(restarts.made).arg(restarts.limit);
+        }
+    }
     return text;
+}
+
+QString EngineStatus::exitText(int exitStatus)
+{
+    return exitStatus >= 0 ? qtTrId("App.EngineStatus.ExitStatus").arg(exitStatus)
+                           : qtTrId("App.EngineStatus.Crashed");
 }
 
 } // namespace vantor::app

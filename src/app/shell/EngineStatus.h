@@ -12,6 +12,15 @@ class QQmlEngine;
 
 namespace vantor::app {
 
+// Where the restart policy stands: starts made since the last one that
+// answered, how many it allows, and whether one runs now.
+struct EngineRestarts
+{
+    int made = 0;
+    int limit = 0;
+    bool launching = false;
+};
+
 // What the main window says about the engine until the root view takes
 // over: starting, running, or why it does not run in the user's words,
 // with what to look at and a Retry. Follows the application's supervisor.
@@ -28,6 +37,8 @@ class EngineStatus : public QObject
     Q_PROPERTY(QStringList notes READ notes NOTIFY changed)
     Q_PROPERTY(QStringList details READ details NOTIFY changed)
     Q_PROPERTY(bool canRetry READ canRetry NOTIFY changed)
+    Q_PROPERTY(QString progress READ progress NOTIFY changed)
+    Q_PROPERTY(bool retrying READ retrying NOTIFY changed)
 
 public:
     // One screenful of status, in the current language.
@@ -42,6 +53,10 @@ public:
         // Shown in the "Details" disclosure.
         QStringList details;
         bool canRetry = false;
+        // What the restart policy is doing about a failure: starting again,
+        // or about to.
+        QString progress;
+        bool retrying = false;
 
         bool operator==(const Text &) const = default;
     };
@@ -52,9 +67,11 @@ public:
     // The supervisor to follow (the application's; none shows "starting").
     void setSupervisor(DaemonManager *supervisor);
 
+    using Restarts = EngineRestarts;
+
     // The words for a supervisor state and its failure.
     static Text describe(const DaemonManager::State &state, const EngineStartFailure &failure,
-                         int port);
+                         int port, Restarts restarts = {});
 
     bool busy() const { return m_text.busy; }
     bool failed() const { return m_text.failed; }
@@ -64,6 +81,8 @@ public:
     QStringList notes() const { return m_text.notes; }
     QStringList details() const { return m_text.details; }
     bool canRetry() const { return m_text.canRetry; }
+    QString progress() const { return m_text.progress; }
+    bool retrying() const { return m_text.retrying; }
 
     // Starts the supervisor again: the restart limit begins anew.
     Q_INVOKABLE void retry();
@@ -72,6 +91,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // "It exited with status N." or, for -1, that a signal ended it.
+    static QString exitText(int exitStatus);
+
     // One per process (shared()); QML gets that one through create(), never
     // a default-constructed copy of its own.
     explicit EngineStatus(QObject *parent);

@@ -19,6 +19,21 @@ ApplicationWindow {
     minimumHeight: 500
     visible: true
     palette.highlight: Theme.vdAccent
+    // The controls the window draws in the plain style (the menu bar, the
+    // built-in file and folder dialogs) follow the theme, light or dark.
+    palette.window: Theme.vdSurface
+    palette.windowText: Theme.vdTextPrimary
+    palette.base: Theme.vdSurface
+    palette.alternateBase: Theme.vdSurfaceSecondary
+    palette.text: Theme.vdTextPrimary
+    palette.button: Theme.vdBorderColor
+    palette.buttonText: Theme.vdTextPrimary
+    palette.light: Theme.vdSurfaceSecondary
+    palette.midlight: Theme.vdSurfaceSecondary
+    palette.mid: Theme.faded(Theme.vdTextSecondary, 0.4)
+    palette.dark: Theme.vdBorderColor
+    palette.highlightedText: "white"
+    palette.placeholderText: Theme.vdTextSecondary
 
     menuBar: MenuBar {
         Menu {

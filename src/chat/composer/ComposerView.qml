@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import QtQuick.Window
 import Vantor.Design
 import Vantor.Chat
 
@@ -363,7 +364,7 @@ Item {
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
                         ToolTip.text: qsTrId("Attach file")
-                        onClicked: attachDialog.open()
+                        onClicked: attachChooser.open()
                     }
 
                     Loader {
@@ -426,11 +427,31 @@ Item {
                 drop.accepted = false
         }
     }
-    // Files only; every choice is attached, in order.
-    FileDialog {
-        id: attachDialog
+    // Files only; every choice is attached, in order. The desktop's own
+    // chooser where it has one, else the Qt Quick dialog below.
+    FileChooser {
+        id: attachChooser
+        objectName: "attachChooser"
         title: qsTrId("Attach file")
-        fileMode: FileDialog.OpenFiles
-        onAccepted: composer.attachFiles(selectedFiles)
+        multiple: true
+        window: root.Window.window
+        toast: root.toast
+        onChosen: (urls) => composer.attachFiles(urls)
+        onFallbackRequested: {
+            attachDialogLoader.active = true
+            attachDialogLoader.item.open()
+        }
+    }
+    Loader {
+        id: attachDialogLoader
+        active: false
+        sourceComponent: FileDialog {
+            objectName: "attachFileDialog"
+            title: qsTrId("Attach file")
+            currentFolder: attachChooser.startFolder
+            fileMode: FileDialog.OpenFiles
+            onAccepted: attachChooser.deliver(selectedFiles)
+            onRejected: attachChooser.finish()
+        }
     }
 }

@@ -134,13 +134,33 @@ Item {
     }
 
     // The folder a new task runs in, chosen before its first message.
-    FolderDialog {
+    // The desktop's own chooser where it has one, else the Qt Quick dialog.
+    FileChooser {
         id: workFolderChooser
         objectName: "workFolderChooser"
         title: qsTrId("Choose a project folder for this session")
         acceptLabel: qsTrId("Select")
-        modality: Qt.WindowModal
-        onAccepted: chatView.chooseWorkFolder(selectedFolder)
+        selectFolder: true
+        window: screen.Window.window
+        toast: screen.toast
+        onChosen: (urls) => chatView.chooseWorkFolder(urls[0])
+        onFallbackRequested: {
+            workFolderDialogLoader.active = true
+            workFolderDialogLoader.item.open()
+        }
+    }
+    Loader {
+        id: workFolderDialogLoader
+        active: false
+        sourceComponent: FolderDialog {
+            objectName: "workFolderDialog"
+            title: qsTrId("Choose a project folder for this session")
+            currentFolder: workFolderChooser.startFolder
+            acceptLabel: qsTrId("Select")
+            modality: Qt.WindowModal
+            onAccepted: workFolderChooser.deliver([selectedFolder])
+            onRejected: workFolderChooser.finish()
+        }
     }
     Connections {
         target: chatView

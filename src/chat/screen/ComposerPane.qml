@@ -75,6 +75,8 @@ Item {
         id: view
         objectName: "composerView"
         width: root.width
+        // Attachment refusals and a chooser that cannot open.
+        toast: root.toast
         placeholderPool: logic.placeholderPool
         fixedLines: root.fixedLines
         textInjection: logic.textInjection

@@ -634,6 +634,15 @@ QCoro::Task<> DaemonManager::start()
     // restart still stops this engine.
     s_current = this;
     setRestartCount(0);
+    // The launch this start makes shows "starting" again, also over a
+    // failure; and a failure gives way to "starting" at once, so that a
+    // Retry shows at once that it was taken (the pass that launches may
+    // first have to wait out its health checks).
+    m_startRequested = true;
+    if (m_state.kind == StateKind::failed || m_state.kind == StateKind::notInstalled) {
+        setLocalEndpoint(LocalEndpointHealth::unknown);
+        setState(State::starting());
+    }
     co_await unloadLegacyLaunchAgent();
 
     if (isMonitoring()) {
@@ -641,10 +650,13 @@ QCoro::Task<> DaemonManager::start()
             if (m_state.kind == StateKind::running) {
                 const bool healthy = co_await askHealth();
                 updateLocalEndpoint(healthy);
-                if (healthy)
+                if (healthy) {
+                    m_startRequested = false;
                     co_return;
+                }
             }
             co_await ensureEngineRunning();
+            m_startRequested = false;
         } catch (const SupervisorGone &) {
         }
         co_return;
@@ -780,7 +792,18 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
     if (m_isBootstrapping)
         co_return;
     setBootstrapping(true);
-    if (m_state.kind != StateKind::running) {
+    // A crash restart after a failed start keeps that failure, and what
+    // caused it, in view while it runs: only a start of its own (the
+    // window's Retry) begins again from "starting".
+    using FailureKind = EngineStartFailure::Kind;
+    const FailureKind failed = m_startFailure.kind;
+    const bool keepFailure = m_state.kind == StateKind::failed && !m_startRequested
+            && (failed == FailureKind::exitedAtStart || failed == FailureKind::notResponding
+                || failed == FailureKind::failedToStart);
+    m_startRequested = false;
+    if (keepFailure) {
+        setLocalEndpoint(LocalEndpointHealth::unknown);
+    } else if (m_state.kind != StateKind::running) {
         setLocalEndpoint(LocalEndpointHealth::unknown);
         setState(State::starting());
     } else {
@@ -832,15 +855,23 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
         if (m_startFailure.kind == EngineStartFailure::Kind::failedToStart) {
             failure = m_startFailure;
         } else if (m_lastSpawn.exited) {
-            failure.kind = EngineStartFailure::Kind::exitedAtStart;
-            failure.exitStatus = m_lastSpawn.exitStatus;
-            failure.errorLines = m_lastSpawn.errorLines;
+            failure = exitAtStart();
         } else {
             failure.kind = EngineStartFailure::Kind::notResponding;
         }
         reportFailure(failure, QStringLiteral("Engine not responding"));
     }
     setBootstrapping(false);
+}
+
+EngineStartFailure DaemonManager::exitAtStart() const
+{
+    EngineStartFailure failure;
+    failure.kind = EngineStartFailure::Kind::exitedAtStart;
+    failure.exited = true;
+    failure.exitStatus = m_lastSpawn.exitStatus;
+    failure.errorLines = m_lastSpawn.errorLines;
+    return failure;
 }
 
 QCoro::Task<> DaemonManager::retireProcess(Token token)
@@ -953,6 +984,7 @@ QCoro::Task<> DaemonManager::monitorLoop(Token token)
 {
     while (!token->cancelled) {
         co_await ensureEngineRunning(token);
+        m_startRequested = false;
         co_await pause(m_options.timings.monitorPauseMs, token);
     }
 }
@@ -1039,6 +1071,8 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
     if (m_restartCount >= maxRestarts) {
         EngineStartFailure failure;
         failure.kind = EngineStartFailure::Kind::restartLimit;
+        failure.exited = m_lastSpawn.exited;
+        failure.exitStatus = m_lastSpawn.exitStatus;
         failure.errorLines = m_lastSpawn.errorLines;
         reportFailure(
                 failure,

@@ -284,6 +284,8 @@ private:
     void refusePortOfOtherUser();
     QCoro::Task<PortCheck> checkPortBeforeLaunch();
     void reportFailure(EngineStartFailure failure, const QString &message);
+    // The last spawn ended at once: the failure that says so.
+    EngineStartFailure exitAtStart() const;
     void reportNotFound();
     void setStartFailure(EngineStartFailure failure);
     void stopAdoptedEngine();
@@ -330,6 +332,8 @@ private:
     std::optional<QString> m_axServerBundleOverride;
     EngineStartFailure m_startFailure;
     SpawnOutcome m_lastSpawn;
+    // A start asked for supervision and its first launch has not begun yet.
+    bool m_startRequested = false;
     qint64 m_adoptedPid = 0;
     // Opens when the newest supervision pass has ended.
     std::shared_ptr<platform::AsyncGate> m_passDone;

@@ -35,6 +35,9 @@ struct EngineStartFailure
     int port = 0;
     QString program;
     QStringList searched;
+    // With exitedAtStart, and with restartLimit when the last engine ended
+    // by itself: its exit status, -1 when a signal ended it.
+    bool exited = false;
     int exitStatus = 0;
     QStringList errorLines;
 

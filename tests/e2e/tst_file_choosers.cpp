@@ -1,0 +1,361 @@
+// The composer's choosers end to end, in the chat screen over the stand-in
+// engine: the paperclip and "Work in a folder" open the desktop's chooser
+// through a portal on the test's private session bus, and the built-in Qt
+// Quick dialogs where no portal answers; what was picked is pending in the
+// composer. A chooser that cannot open is an error toast, not a crash.
+#include "ChatScreenWindow.h"
+#include "chat/composer/FileChooser.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/DaemonChatView.h"
+#include "design/feedback/ToastManager.h"
+#include "platform/PortalFileChooser.h"
+#include "support/StubEngineProcess.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using vantor::test::itemsNamed;
+using vantor::test::visibleItem;
+
+namespace {
+
+// Items in the visual tree from `from` whose object name contains `part`.
+QList<QQuickItem *> itemsNamedLike(QQuickItem *from, const QString &part)
+{
+    QList<QQuickItem *> found;
+    if (!from)
+        return found;
+    if (from->objectName().contains(part))
+        found.append(from);
+    for (QQuickItem *child : from->childItems())
+        found.append(itemsNamedLike(child, part));
+    return found;
+}
+
+// A desktop portal with a file chooser, on a connection of its own: it
+// answers each OpenFile on the caller's request object, as the real portal
+// does once the person has chosen.
+class FakePortal : public QDBusVirtualObject
+{
+public:
+    struct Request
+    {
+        QString parentWindow;
+        QString title;
+        QVariantMap options;
+    };
+
+    QList<Request> requests;
+    // The next answer: 0 chosen, 1 cancelled; with these files.
+    uint response = 0;
+    QStringList uris;
+
+    explicit FakePortal(QDBusConnection bus)
+        : m_bus(std::move(bus))
+    {
+    }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.interface() == u"org.freedesktop.DBus.Properties"
+            && message.member() == u"Get") {
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(uint(4)))));
+            return true;
+        }
+        if (message.interface() != QLatin1String(platform::PortalFileChooser::interface)
+            || message.member() != u"OpenFile" || message.arguments().size() != 3)
+            return false;
+        Request request;
+        request.parentWindow = message.arguments().at(0).toString();
+        request.title = message.arguments().at(1).toString();
+        request.options = qdbus_cast<QVariantMap>(message.arguments().at(2));
+        requests.append(request);
+        const QString path = platform::PortalFileChooser::requestPath(
+                message.service(), request.options.value(u"handle_token"_qs).toString());
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
+        // The person takes a moment.
+        QTimer::singleShot(100, [bus = m_bus, path, code = response, files = uris] {
+            QDBusMessage answer = QDBusMessage::createSignal(
+                    path, u"org.freedesktop.portal.Request"_qs, u"Response"_qs);
+            answer << code << QVariantMap {{u"uris"_qs, files}};
+            QDBusConnection(bus).send(answer);
+        });
+        return true;
+    }
+
+    QString introspect(const QString &) const override { return {}; }
+
+private:
+    QDBusConnection m_bus;
+};
+
+} // namespace
+
+class TestFileChoosers : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_engineHome;
+    QTemporaryDir m_files;
+    std::unique_ptr<test::StubEngineProcess> m_stub;
+    test::ChatScreenWindow m_screen;
+    QQuickWindow *m_window = nullptr;
+    QDBusConnection m_portalBus {QString()};
+    std::unique_ptr<FakePortal> m_portal;
+
+    DaemonChatViewModel &model() { return m_screen.model(); }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        for (const QQuickItem *at = item; at; at = at->parentItem())
+            QVERIFY(QQuickTest::qWaitForPolish(at));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseMove(m_window, centre.toPoint());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    QString notesPath() const { return m_files.filePath(u"notes.md"_qs); }
+    QString projectPath() const { return m_files.filePath(u"project"_qs); }
+
+    // The names on the composer's attachment chips.
+    QStringList pendingNames()
+    {
+        QStringList names;
+        for (QQuickItem *name : itemsNamed(m_window->contentItem(), u"chipName"_qs)) {
+            if (name->isVisible())
+                names << name->property("text").toString();
+        }
+        return names;
+    }
+
+    QString folderChipLabel()
+    {
+        QQuickItem *chip = visibleItem(m_window, u"folderChip"_qs);
+        return chip ? chip->property("label").toString() : QString();
+    }
+
+    FileChooser *chooser(const QString &name) { return m_window->findChild<FileChooser *>(name); }
+
+    void startPortal()
+    {
+        m_portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"portal"_qs);
+        QVERIFY(m_portalBus.isConnected());
+        m_portal = std::make_unique<FakePortal>(m_portalBus);
+        QVERIFY(m_portalBus.registerVirtualObject(
+                QString::fromLatin1(platform::PortalFileChooser::path), m_portal.get()));
+        QVERIFY(m_portalBus.registerService(
+                QString::fromLatin1(platform::PortalFileChooser::service)));
+    }
+
+    void stopPortal()
+    {
+        if (!m_portal)
+            return;
+        m_portalBus.unregisterService(QString::fromLatin1(platform::PortalFileChooser::service));
+        m_portalBus.unregisterObject(QString::fromLatin1(platform::PortalFileChooser::path));
+        m_portal.reset();
+        QDBusConnection::disconnectFromBus(u"portal"_qs);
+        m_portalBus = QDBusConnection(QString());
+    }
+
+    // The open Qt Quick dialog's item of that name (its popup is drawn in
+    // the window; its items are the popup's children).
+    QQuickItem *dialogItem(const QString &name)
+    {
+        for (QQuickItem *item : m_window->findChildren<QQuickItem *>(name)) {
+            if (item->isVisible())
+                return item;
+        }
+        return nullptr;
+    }
+
+    // Picks the entry `name` in the open dialog's list and accepts it with
+    // the dialog's own button, as a person would.
+    void pickInDialog(const QString &listName, const QString &name, const QString &acceptText)
+    {
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = dialogItem(listName)), 10000);
+        QQuickItem *entry = nullptr;
+        auto find = [&] {
+            for (QQuickItem *item : itemsNamedLike(list, u"DialogDelegate"_qs)) {
+                if (item->property("fileName").toString() == name && item->isVisible())
+                    return item;
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((entry = find()), 10000);
+        click(entry);
+        QQuickItem *accept = nullptr;
+        auto button = [&] {
+            for (QQuickItem *item : m_window->findChildren<QQuickItem *>()) {
+                if (item->inherits("QQuickAbstractButton") && item->isVisible()
+                    && item->property("text").toString().remove(u'&') == acceptText)
+                    return item;
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((accept = button()), 10000);
+        QTRY_VERIFY(accept->isEnabled());
+        click(accept);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        m_stub = test::startChatScreenEngine(m_engineHome.path());
+        QVERIFY(m_stub);
+        QFile notes(notesPath());
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("# Notes\n");
+        notes.close();
+        QVERIFY(QDir().mkpath(projectPath()));
+    }
+
+    void init()
+    {
+        m_stub->reset();
+        QVERIFY(m_screen.open(m_engineHome.path()));
+        m_window = m_screen.window;
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"composerAttachButton"_qs), 15000);
+    }
+
+    void cleanup()
+    {
+        stopPortal();
+        m_window = nullptr;
+        m_screen.close();
+    }
+
+    void cleanupTestCase()
+    {
+        m_stub.reset();
+        qunsetenv("VANTOR_ENGINE_PORT");
+        qunsetenv("ORLO_STUB_ENGINE_HOME");
+    }
+
+    // The desktop's chooser: files for the paperclip, one folder for the
+    // working folder, each with its own title; what was chosen is pending.
+    void portalChoosesAFileAndAFolder()
+    {
+        startPortal();
+        m_portal->uris = {QUrl::fromLocalFile(notesPath()).toString()};
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingNames(), QStringList {u"notes.md"_qs}, 10000);
+        QCOMPARE(m_portal->requests.size(), 1);
+        const FakePortal::Request file = m_portal->requests.constFirst();
+        QCOMPARE(file.title, u"Attach file"_qs);
+        QCOMPARE(file.options.value(u"multiple"_qs).toBool(), true);
+        QCOMPARE(file.options.value(u"directory"_qs).toBool(), false);
+        // The chooser belongs to the window.
+        QCOMPARE(file.parentWindow, platform::PortalFileChooser::x11WindowName(m_window->winId()));
+
+        m_portal->uris = {QUrl::fromLocalFile(projectPath()).toString()};
+        click(visibleItem(m_window, u"workInFolderButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(folderChipLabel(), u"project"_qs, 10000);
+        QCOMPARE(model().workFolderSelection().path, std::optional<QString>(projectPath()));
+        QCOMPARE(model().workFolderSelection().origin,
+                 DaemonChatViewModel::WorkFolderOrigin::adHoc);
+        QCOMPARE(m_portal->requests.size(), 2);
+        const FakePortal::Request folder = m_portal->requests.at(1);
+        QCOMPARE(folder.title, u"Choose a project folder for this session"_qs);
+        QCOMPARE(folder.options.value(u"directory"_qs).toBool(), true);
+        QCOMPARE(folder.options.value(u"multiple"_qs).toBool(), false);
+        QCOMPARE(folder.options.value(u"accept_label"_qs).toString(), u"Select"_qs);
+        // The file is still pending beside the folder.
+        QCOMPARE(pendingNames(), QStringList {u"notes.md"_qs});
+    }
+
+    // Cancelling the desktop's chooser changes nothing and frees it again.
+    void cancelledPortalChoiceChangesNothing()
+    {
+        startPortal();
+        m_portal->response = 1;
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        FileChooser *attach = chooser(u"attachChooser"_qs);
+        QVERIFY(attach);
+        QTRY_COMPARE_WITH_TIMEOUT(m_portal->requests.size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!attach->busy(), 10000);
+        QVERIFY(pendingNames().isEmpty());
+        // No built-in dialog behind it.
+        QVERIFY(!dialogItem(u"fileDialogListView"_qs));
+    }
+
+    // No portal: the built-in dialogs open in the window, and what is picked
+    // in them is pending just the same.
+    void builtInDialogsWithoutAPortal()
+    {
+        FileChooser *attach = chooser(u"attachChooser"_qs);
+        QVERIFY(attach);
+        // It opens in the home folder until something was chosen.
+        QCOMPARE(attach->startFolder(), QUrl::fromLocalFile(QDir::homePath()));
+        attach->setStartFolder(QUrl::fromLocalFile(m_files.path()));
+        // Cancelled: nothing pending, and the paperclip opens it again.
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(dialogItem(u"fileDialogListView"_qs), 10000);
+        QVERIFY(attach->busy());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!attach->busy(), 10000);
+        QTRY_VERIFY(!dialogItem(u"fileDialogListView"_qs));
+        QVERIFY(pendingNames().isEmpty());
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QObject *>(u"attachFileDialog"_qs), 10000);
+        pickInDialog(u"fileDialogListView"_qs, u"notes.md"_qs, u"Open"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingNames(), QStringList {u"notes.md"_qs}, 10000);
+
+        FileChooser *folder = chooser(u"workFolderChooser"_qs);
+        QVERIFY(folder);
+        folder->setStartFolder(QUrl::fromLocalFile(m_files.path()));
+        click(visibleItem(m_window, u"workInFolderButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QObject *>(u"workFolderDialog"_qs), 10000);
+        pickInDialog(u"folderDialogListView"_qs, u"project"_qs, u"Select"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(folderChipLabel(), u"project"_qs, 10000);
+        QCOMPARE(model().workFolderSelection().path, std::optional<QString>(projectPath()));
+        QCOMPARE(pendingNames(), QStringList {u"notes.md"_qs});
+    }
+
+    // A dialog that cannot load (a module it needs is missing) is an error
+    // toast; the window goes on, and the chooser can be asked again.
+    void chooserThatCannotOpenIsAnErrorToast()
+    {
+        FileChooser *attach = chooser(u"attachChooser"_qs);
+        QVERIFY(attach);
+        attach->setRequiredModules({u"QtQuick.Dialogs"_qs, u"Vantor.NoSuchModule"_qs});
+        auto *toast = m_window->property("toast").value<design::ToastManager *>();
+        QVERIFY(toast);
+        // The screen's toasts reach the composer's chooser.
+        QCOMPARE(attach->toast(), toast);
+        const int before = toast->count();
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(toast->count(), before + 1, 10000);
+        QVERIFY(!attach->busy());
+        QVERIFY(attach->lastError().contains(u"Vantor.NoSuchModule"));
+        QVERIFY(!m_window->findChild<QObject *>(u"attachFileDialog"_qs));
+        QVERIFY(pendingNames().isEmpty());
+        QVERIFY(m_window->isVisible());
+    }
+};
+
+VANTOR_WEB_VIEW_TEST_MAIN(TestFileChoosers)
+#include "tst_file_choosers.moc"
