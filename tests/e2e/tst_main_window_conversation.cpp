@@ -19,7 +19,6 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "chat/transcript/MessageWebViewModel.h"
-#include "chat/transcript/TranscriptWebView.h"
 #include "design/theme/DesignTokens.h"
 #include "platform/Paths.h"
 #include "support/RequestBodies.h"
@@ -28,14 +27,10 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
-#include <QJSEngine>
-#include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
@@ -55,59 +50,28 @@ constexpr int kPageTimeoutMs = 45000;
 constexpr int kTurnTimeoutMs = 30000;
 constexpr int kUiTimeoutMs = 15000;
 
-// What the log may say in a sound run, and what it must not: every QML
-// warning (they name their file: a missing module, a binding loop, an
-// unknown property, a script error in a binding or handler, console output
-// of the views), loops of bindings or layouts, broken signal connections,
-// script errors on the transcript page (logged by its view) and the page's
-// content process ending (a crash). The application's own log lines, the
-// graphics stack's notes and the web engine's one-time type notes are not
-// faults.
+// What the log must not say in a sound run: every warning of Qt and of QML
+// (a missing module, a binding loop, an unknown property, a script error in
+// a binding or handler, console output of the views, a broken connection, a
+// timer or object used from the wrong thread), script errors on the
+// transcript page (logged by its view) and the page's content process ending
+// (a crash). The application's own log lines report conditions it handles
+// (the test checks what they lead to); the windowing and graphics layers'
+// warnings depend on the X server the test runs on; and the web engine notes
+// its value types once, as its QML module is first imported.
 bool isFault(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    static const QRegularExpression qmlLocation(QStringLiteral(R"((qrc|file):/[^ ]*\.qml(:\d+)?)"));
-    const QLatin1StringView category(context.category ? context.category : "");
-    if (type == QtFatalMsg || type == QtCriticalMsg)
-        return !category.startsWith(QLatin1StringView("run.morvane.quillmar"));
     if (message.contains(u"web content process ended"))
         return true;
-    if (type != QtWarningMsg)
+    if (type == QtDebugMsg || type == QtInfoMsg)
         return false;
-    return category == QLatin1StringView("qml") || category == QLatin1StringView("js")
-            || message.contains(qmlLocation) || message.contains(u"Binding loop detected")
-            || message.contains(u"is not installed") || message.contains(u"polish() loop")
-            || message.contains(u"QObject::connect") || message.contains(u"page error:")
-            || message.contains(u"is not a type");
-}
-
-// A script's result from the page of `page`'s view; null when it gave none.
-QVariant pageValue(MessageWebViewModel *page, const QString &script)
-{
-    if (!page || !page->webView || !page->webView->view())
-        return {};
-    QQuickItem *view = page->webView->view();
-    QJSEngine *js = qmlEngine(view);
-    if (!js)
-        return {};
-    QJSValue box = js->newObject();
-    const QJSValue callback = js->evaluate(QStringLiteral("(function (box) { return function (r) {"
-                                                          " box.value = r; box.done = true; }; })"))
-                                      .call({box});
-    QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script),
-                              Q_ARG(QJSValue, callback));
-    if (!QTest::qWaitFor([&] { return box.property(QStringLiteral("done")).toBool(); }, 10000))
-        return {};
-    return box.property(QStringLiteral("value")).toVariant();
-}
-
-// The text of the first element matching `selector` on the page, or "".
-QString pageText(MessageWebViewModel *page, const QString &selector)
-{
-    return pageValue(page,
-                     QStringLiteral("(function(){var e=document.querySelector(")
-                             + MessageWebViewCoordinator::jsStringLiteral(selector)
-                             + QStringLiteral(");return e?e.textContent:'';})()"))
-            .toString();
+    const QLatin1StringView category(context.category ? context.category : "");
+    if (category.startsWith(QLatin1StringView("run.morvane.quillmar.")))
+        return message.contains(u"page error:");
+    if (category.startsWith(QLatin1StringView("qt.qpa"))
+        || category.startsWith(QLatin1StringView("qt.webengine")))
+        return type != QtWarningMsg;
+    return !message.contains(u"is neither a QObject, nor default- and copy-constructible");
 }
 
 } // namespace
@@ -137,7 +101,7 @@ class TestMainWindowConversation : public QObject
     // The page shows an element matching `selector` (with `text` in it).
     bool pageShows(const QString &selector, const QString &text = {})
     {
-        const QString shown = pageText(page(), selector);
+        const QString shown = test::pageText(page(), selector);
         return !shown.isEmpty() && shown.contains(text);
     }
 
@@ -153,43 +117,18 @@ class TestMainWindowConversation : public QObject
         QTest::mouseMove(m_window, centre);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
     }
-    // A mouse click on the first enabled element matching `selector` on the
-    // transcript page, brought into view first; false when there is none.
-    bool clickInPage(const QString &selector)
-    {
-        if (!page() || !page()->webView || !page()->webView->view())
-            return false;
-        const QVariantMap at =
-                pageValue(page(),
-                          QStringLiteral("(function(){var e=document.querySelector(")
-                                  + MessageWebViewCoordinator::jsStringLiteral(selector)
-                                  + QStringLiteral(
-                                          ");if(!e||e.disabled)return null;"
-                                          "e.scrollIntoView({block:'center'});"
-                                          "var r=e.getBoundingClientRect();"
-                                          "return {x:r.left+r.width/2,y:r.top+r.height/2};})()"))
-                        .toMap();
-        if (at.isEmpty())
-            return false;
-        QQuickItem *view = page()->webView->view();
-        const QPoint point = view->mapToScene(QPointF(at.value(u"x"_qs).toDouble(),
-                                                      at.value(u"y"_qs).toDouble()))
-                                     .toPoint();
-        if (!view->contains(view->mapFromScene(point)))
-            return false;
-        QTest::mouseMove(m_window, point);
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, point);
-        return true;
-    }
     // Clicks `selector` on the page until the engine has received one more
     // request to `path` than `before` (a click the page was not ready for is
     // simply repeated; the page's buttons disable themselves once clicked).
+    // The page's own click: synthesized mouse events reach a busy web view's
+    // content late or not at all.
     bool clickUntilRequested(const QString &selector, const QString &path, qsizetype before)
     {
         QDeadlineTimer deadline(kPageTimeoutMs);
         while (!deadline.hasExpired()) {
-            clickInPage(selector);
-            if (QTest::qWaitFor([&] { return m_engine.requests(path).size() > before; }, 500))
+            if (page() && page()->coordinator)
+                page()->coordinator->evaluateJavaScript(test::clickScript(selector));
+            if (QTest::qWaitFor([&] { return m_engine.requests(path).size() > before; }, 1000))
                 return true;
         }
         return false;
@@ -360,14 +299,13 @@ private Q_SLOTS:
         const QString option = test::inMessage(questionRow, u".card.question-card .option"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(option, u"Blue"_qs) || pageShows(option, u"Red"_qs),
                                  kPageTimeoutMs);
-        // The first option, chosen once: a second click would take it back.
-        const QString chosen = option + u"[aria-pressed=\"true\"]"_qs;
-        QDeadlineTimer deadline(kPageTimeoutMs);
-        while (!pageShows(chosen) && !deadline.hasExpired()) {
-            clickInPage(option);
-            QTest::qWaitFor([&] { return pageShows(chosen); }, 500);
-        }
-        QVERIFY(pageShows(chosen));
+        // The first option, clicked while it is not chosen: a second click
+        // would take it back.
+        const QString chooseOnce = u"(function(){var e=document.querySelector("_qs
+                + MessageWebViewCoordinator::jsStringLiteral(option)
+                + u");if(!e)return false;if(e.getAttribute('aria-pressed')!=='true')e.click();"
+                  "return e.getAttribute('aria-pressed')==='true';})()"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(test::pageValue(page(), chooseOnce).toBool(), kPageTimeoutMs);
         QVERIFY(clickUntilRequested(
                 test::inMessage(questionRow, u".card.question-card .btn.primary"_qs),
                 u"/question"_qs, 0));
@@ -404,8 +342,8 @@ private Q_SLOTS:
         QVERIFY(!visibleItem(m_window, u"composerStopButton"_qs));
     }
 
-    // New Task (the menu's shortcut): the new-session pane with an empty
-    // composer, the finished conversation left as it was.
+    // New Task (the File menu's shortcut): the new-session pane, with an
+    // empty composer and its agent picker.
     void newTaskStartsAfresh()
     {
         QVERIFY(!m_session.isEmpty());
