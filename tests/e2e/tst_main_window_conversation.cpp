@@ -53,12 +53,13 @@ constexpr int kUiTimeoutMs = 15000;
 // What the log must not say in a sound run: every warning of Qt and of QML
 // (a missing module, a binding loop, an unknown property, a script error in
 // a binding or handler, console output of the views, a broken connection, a
-// timer or object used from the wrong thread), script errors on the
-// transcript page (logged by its view) and the page's content process ending
-// (a crash). The application's own log lines report conditions it handles
-// (the test checks what they lead to); the windowing and graphics layers'
-// warnings depend on the X server the test runs on; and the web engine notes
-// its value types once, as its QML module is first imported.
+// timer or object used from the wrong thread), the transcript page's
+// warnings (a script error on the page, a failed load, a missing script) and
+// its content process ending (a crash). The application's other log lines
+// report conditions it handles (the test checks what they lead to); the
+// windowing and graphics layers' warnings depend on the X server the test
+// runs on; and the web engine notes its value types once, as its QML module
+// is first imported.
 bool isFault(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.contains(u"web content process ended"))
@@ -67,7 +68,7 @@ bool isFault(QtMsgType type, const QMessageLogContext &context, const QString &m
         return false;
     const QLatin1StringView category(context.category ? context.category : "");
     if (category.startsWith(QLatin1StringView("run.morvane.quillmar.")))
-        return message.contains(u"page error:");
+        return message.contains(u"[MessageWebView]");
     if (category.startsWith(QLatin1StringView("qt.qpa"))
         || category.startsWith(QLatin1StringView("qt.webengine")))
         return type != QtWarningMsg;
