@@ -338,6 +338,8 @@ private Q_SLOTS:
         click(stop);
         QTRY_VERIFY_WITH_TIMEOUT(m_engine.requests(u"/cancel"_qs).size() > cancels, kUiTimeoutMs);
         QCOMPARE(bodies(u"/cancel"_qs).last().value(u"session_id"_qs).toString(), m_session);
+        // The engine's turn is over, long before its wait would have ended.
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine.turnState().value(u"open"_qs).toInt(), 0, kUiTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kUiTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"composerSendButton"_qs), kUiTimeoutMs);
         QVERIFY(!visibleItem(m_window, u"composerStopButton"_qs));
