@@ -349,6 +349,7 @@ private Q_SLOTS:
         DaemonChatView view(&f.model, &f.defaults);
         QVERIFY(view.showsNewSessionPane());
         QSignalSpy chrome(&view, &DaemonChatView::chromeChanged);
+        QSignalSpy pane(&view, &DaemonChatView::showsNewSessionPaneChanged);
         if (hasSession)
             f.model.setCurrentSessionID(u"S"_qs);
         f.model.setIsLoading(loading);
@@ -357,8 +358,14 @@ private Q_SLOTS:
         f.model.setIsSending(sending);
         QCOMPARE(view.showsNewSessionPane(), shows);
         QCOMPARE(chrome.isEmpty(), shows);
+        // The pane is announced once, when it goes; not on every change of
+        // the chrome (the pane that replaces it writes the chrome as it is
+        // made, and the column must not load panes over again).
+        QCOMPARE(pane.count(), shows ? 0 : 1);
         // The composer row exists exactly when the messages pane does.
         QCOMPARE(view.hasMessagesForChrome(), hasMessages);
+        view.setHasMessagesForChrome(!hasMessages);
+        QCOMPARE(pane.count(), shows ? 0 : 1);
     }
 
     void shareAndNewTaskButtons()

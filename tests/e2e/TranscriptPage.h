@@ -1,13 +1,20 @@
 #pragma once
 
 // Driving the web transcript as a person would: clicks on its own buttons,
+// what it shows (a script's result read from the page),
 // and a record of every script the application sent it.
 #include "chat/transcript/MessageWebViewModel.h"
+#include "chat/transcript/TranscriptWebView.h"
 
+#include <QJSEngine>
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 
@@ -26,6 +33,36 @@ inline QString clickScript(const QString &selector)
 inline QString inMessage(const QString &messageID, const QString &inner)
 {
     return QStringLiteral("[data-id=\"") + messageID + QStringLiteral("\"] ") + inner;
+}
+
+// A script's result from the page of `page`'s view; null when it gave none.
+inline QVariant pageValue(MessageWebViewModel *page, const QString &script)
+{
+    if (!page || !page->webView || !page->webView->view())
+        return {};
+    QQuickItem *view = page->webView->view();
+    QJSEngine *js = qmlEngine(view);
+    if (!js)
+        return {};
+    QJSValue box = js->newObject();
+    const QJSValue callback = js->evaluate(QStringLiteral("(function (box) { return function (r) {"
+                                                          " box.value = r; box.done = true; }; })"))
+                                      .call({box});
+    QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script),
+                              Q_ARG(QJSValue, callback));
+    if (!QTest::qWaitFor([&] { return box.property(QStringLiteral("done")).toBool(); }, 30000))
+        return {};
+    return box.property(QStringLiteral("value")).toVariant();
+}
+
+// The text of the first element matching `selector` on the page, or "".
+inline QString pageText(MessageWebViewModel *page, const QString &selector)
+{
+    return pageValue(page,
+                     QStringLiteral("(function(){var e=document.querySelector(")
+                             + MessageWebViewCoordinator::jsStringLiteral(selector)
+                             + QStringLiteral(");return e?e.textContent:'';})()"))
+            .toString();
 }
 
 // Every script sent to a page from the moment it is watched.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMessageLogContext>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -8,15 +11,38 @@ namespace vantor::test {
 
 // Collects every warning and error Qt reports while installed (QML binding
 // and import problems arrive this way), still passing each message on to the
-// previous handler so it shows in the test log.
+// previous handler so it shows in the test log. Given a filter, it collects
+// the messages the filter picks instead, of any level. Messages may come
+// from any thread.
 class WarningCollector
 {
 public:
-    static void install() { previous() = qInstallMessageHandler(&collect); }
+    using Filter = bool (*)(QtMsgType, const QMessageLogContext &, const QString &);
+
+    static void install(Filter filter = nullptr)
+    {
+        {
+            QMutexLocker lock(&mutex());
+            WarningCollector::filter() = filter;
+        }
+        previous() = qInstallMessageHandler(&collect);
+    }
     static void uninstall() { qInstallMessageHandler(previous()); }
-    static void clear() { messages().clear(); }
-    static bool isEmpty() { return messages().isEmpty(); }
-    static QString text() { return messages().join(u'\n'); }
+    static void clear()
+    {
+        QMutexLocker lock(&mutex());
+        messages().clear();
+    }
+    static bool isEmpty()
+    {
+        QMutexLocker lock(&mutex());
+        return messages().isEmpty();
+    }
+    static QString text()
+    {
+        QMutexLocker lock(&mutex());
+        return messages().join(u'\n');
+    }
 
 private:
     static QStringList &messages()
@@ -29,10 +55,25 @@ private:
         static QtMessageHandler handler = nullptr;
         return handler;
     }
+    static Filter &filter()
+    {
+        static Filter picked = nullptr;
+        return picked;
+    }
+    static QMutex &mutex()
+    {
+        static QMutex lock;
+        return lock;
+    }
     static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            messages().append(message);
+        {
+            QMutexLocker lock(&mutex());
+            const bool counts = filter() ? filter()(type, context, message)
+                                         : type != QtDebugMsg && type != QtInfoMsg;
+            if (counts)
+                messages().append(message);
+        }
         if (QtMessageHandler handler = previous())
             handler(type, context, message);
     }

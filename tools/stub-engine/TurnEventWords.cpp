@@ -40,7 +40,7 @@ void addApprovalSteps(TurnShape &turn)
                                  {"tool", "bash"},
                                  {"args", "{\"command\":\"ls\"}"},
                                  {"flags", json::array()}}}});
-    turn.extraSteps.push_back({{"await_answer", id}});
+    turn.extraSteps.push_back({{"await_answer", id}, {"timeout_ms", answerWaitMs}});
     turn.extraSteps.push_back(toolStep("bash", "running", "tu-bash"));
     turn.extraSteps.push_back(toolStep("bash", "completed", "tu-bash"));
 }
@@ -56,7 +56,7 @@ void addQuestionSteps(TurnShape &turn)
     turn.extraSteps.push_back(
             {{"event", "question"},
              {"data", {{"request_id", id}, {"questions", json::array({question})}}}});
-    turn.extraSteps.push_back({{"await_answer", id}});
+    turn.extraSteps.push_back({{"await_answer", id}, {"timeout_ms", answerWaitMs}});
 }
 
 void addCloudSteps(TurnShape &turn)

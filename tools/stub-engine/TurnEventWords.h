@@ -14,11 +14,15 @@ namespace stub {
 // approval and question events (entries of promptWords()):
 //
 //   [approval]  an "approval" record for the tool "bash" (request id
-//               "ap-<n>"), then the turn waits (at most 30 s) until POST
-//               /approval names that request, then runs the tool
+//               "ap-<n>"), then the turn waits (at most answerWaitMs) until
+//               POST /approval names that request, then runs the tool
 //   [question]  a "question" record (request id "qu-<n>") with one question
-//               that has a header and two options, then the turn waits until
-//               POST /question names that request
+//               that has a header and two options, then the turn waits (at
+//               most answerWaitMs) until POST /question names that request
+//
+// A person takes a while to answer, and a test on a busy machine too: the
+// turn waits as long as its client stays, up to two minutes.
+inline constexpr int answerWaitMs = 120000;
 //   [cloud]     a "cloud_delegate" tool call with cloud_agent, cloud_progress
 //               and cloud_plan records in between
 void addApprovalSteps(TurnShape &turn);

@@ -201,7 +201,10 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 } else if (step.contains("hold_ms")) {
                     const auto until = std::chrono::steady_clock::now()
                             + std::chrono::milliseconds(step["hold_ms"].get<int>());
-                    while (std::chrono::steady_clock::now() < until) {
+                    // A default turn's wait ends early on its cancel, as
+                    // the engine's running tools do.
+                    while (std::chrono::steady_clock::now() < until
+                           && !(live && state->live.isCancelled(*live, liveSince))) {
                         if (!sink.is_writable()) {
                             finishWith(&TurnState::clientGone);
                             return false;

@@ -32,7 +32,8 @@ namespace stub {
 //               cancelled
 //   [slow]      a 100 ms pause before each delta
 //   [no-done]   the stream ends without a done record
-//   [long]      a 30 s wait before the deltas (LongTurnWord.h)
+//   [long]      a 30 s wait before the deltas, ended by a cancel
+//               (LongTurnWord.h)
 //   [suggest]   after the reply, a "suggestion_ready" global event for the
 //               turn's session (SuggestionWords.h)
 //

@@ -59,6 +59,7 @@ DaemonChatView::DaemonChatView(DaemonChatViewModel *viewModel, platform::Default
     , m_sideChatState(std::make_unique<ConversationSideChatState>(
               nullptr, ConversationSideChatEnvironment {defaults, nullptr}))
 {
+    connect(this, &DaemonChatView::chromeChanged, this, &DaemonChatView::updateShowsNewSessionPane);
     setViewModel(viewModel);
     installNotificationReactions();
     // A change of appearance re-themes the page of the screen's transcript.
@@ -545,6 +546,12 @@ bool DaemonChatView::showsNewSessionPane() const
     const DaemonChatViewModel &model = *m_viewModel;
     return !model.currentSessionID() && !model.isLoading() && model.messages().isEmpty()
             && !model.isSending();
+}
+
+void DaemonChatView::updateShowsNewSessionPane()
+{
+    assignState(this, m_showsNewSessionPane, showsNewSessionPane(),
+                &DaemonChatView::showsNewSessionPaneChanged);
 }
 
 bool DaemonChatView::showsNewTaskButton() const

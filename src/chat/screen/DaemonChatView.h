@@ -116,7 +116,10 @@ class DaemonChatView : public QObject
     Q_PROPERTY(double trailingInset READ trailingInset NOTIFY geometryChanged)
 
     // What the toolbar and the column read of the model.
-    Q_PROPERTY(bool showsNewSessionPane READ showsNewSessionPane NOTIFY chromeChanged)
+    // Announced on its own, and only when it changes: the column loads a
+    // pane on it, and that pane, as it is made, writes values that announce
+    // the chrome again.
+    Q_PROPERTY(bool showsNewSessionPane READ showsNewSessionPane NOTIFY showsNewSessionPaneChanged)
     Q_PROPERTY(bool showsNewTaskButton READ showsNewTaskButton NOTIFY chromeChanged)
     Q_PROPERTY(bool showsShareButton READ showsShareButton NOTIFY chromeChanged)
     Q_PROPERTY(QString currentSessionID READ currentSessionIDText NOTIFY chromeChanged)
@@ -445,6 +448,7 @@ Q_SIGNALS:
     void inspectorCacheChanged();
     void geometryChanged();
     void chromeChanged();
+    void showsNewSessionPaneChanged();
     void columnChanged();
     void composerEditorChanged();
 
@@ -475,6 +479,8 @@ private:
     platform::Defaults &defaults() const;
 
     void rebuildJump();
+    // Follows the chrome: announces showsNewSessionPane when it changed.
+    void updateShowsNewSessionPane();
 
     QPointer<DaemonChatViewModel> m_viewModel;
     std::unique_ptr<JumpToMessage> m_jump;
@@ -494,6 +500,7 @@ private:
     bool m_showShareSheet = false;
     bool m_isImagePreviewOpen = false;
     bool m_hasMessagesForChrome = false;
+    bool m_showsNewSessionPane = false;
     bool m_composerStopButtonVisible = false;
     qint64 m_composerStopButtonHideGeneration = 0;
     bool m_composerFocused = false;

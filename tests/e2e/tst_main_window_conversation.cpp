@@ -1,0 +1,369 @@
+// One whole first conversation in the application's own main window, driven
+// as a person drives it: the launch sequence, the application's supervisor
+// starting the stand-in engine, the real root QML over the shared task
+// surface, under a private X server. Pick an agent in the composer's picker,
+// send a message, see the tool row and the reply on the transcript page,
+// allow an approval, answer a question, stop a running turn, and start a new
+// task. Every step also fails on what a person would not see but the log
+// shows: a QML warning (a missing module, a binding loop, a script error in a
+// view), an error in the transcript page, or its content process ending.
+// One window for the whole run (one web view per process).
+#include "ChatScreenWindow.h"
+#include "MainWindowUnderTest.h"
+#include "TranscriptPage.h"
+#include "WebViewTestMain.h"
+#include "app/launch/ComposerKeyMonitor.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/AppSetup.h"
+#include "app/tasks/TaskSurfaceStore.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/DaemonChatView.h"
+#include "chat/transcript/MessageWebViewModel.h"
+#include "design/theme/DesignTokens.h"
+#include "platform/Paths.h"
+#include "support/RequestBodies.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+#include "support/WarningCollector.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using vantor::test::visibleItem;
+using vantor::test::WarningCollector;
+
+namespace {
+
+// Generous: the machine may be busy with other builds and tests.
+constexpr int kPageTimeoutMs = 45000;
+constexpr int kTurnTimeoutMs = 30000;
+constexpr int kUiTimeoutMs = 15000;
+
+// What the log must not say in a sound run: every warning of Qt and of QML
+// (a missing module, a binding loop, an unknown property, a script error in
+// a binding or handler, console output of the views, a broken connection, a
+// timer or object used from the wrong thread), the transcript page's
+// warnings (a script error on the page, a failed load, a missing script) and
+// its content process ending (a crash). The application's other log lines
+// report conditions it handles (the test checks what they lead to); the
+// windowing and graphics layers' warnings depend on the X server the test
+// runs on; and the web engine notes its value types once, as its QML module
+// is first imported.
+bool isFault(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(u"web content process ended"))
+        return true;
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return false;
+    const QLatin1StringView category(context.category ? context.category : "");
+    if (category.startsWith(QLatin1StringView("run.morvane.quillmar.")))
+        return message.contains(u"[MessageWebView]");
+    if (category.startsWith(QLatin1StringView("qt.qpa"))
+        || category.startsWith(QLatin1StringView("qt.webengine")))
+        return type != QtWarningMsg;
+    return !message.contains(u"is neither a QObject, nor default- and copy-constructible");
+}
+
+} // namespace
+
+class TestMainWindowConversation : public QObject
+{
+    Q_OBJECT
+
+    int m_port = 0;
+    std::unique_ptr<app::AppDelegate> m_delegate;
+    test::MainWindowUnderTest m_main;
+    // The supervisor's stand-in, reached through its ports.
+    test::StubEngineProcess m_engine;
+    QQuickWindow *m_window = nullptr;
+    DaemonChatView *m_view = nullptr;
+    // The conversation of the first message, which the later turns go on.
+    QString m_session;
+
+    DaemonChatViewModel &model() { return *app::TaskSurfaceStore::shared().daemonViewModel(); }
+    MessageWebViewModel *page() { return m_view ? m_view->activeWebViewModel() : nullptr; }
+
+    void waitForPage()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(page() && page()->coordinator && page()->webView, kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(page()->isReady(), kPageTimeoutMs);
+    }
+    // The page shows an element matching `selector` (with `text` in it).
+    bool pageShows(const QString &selector, const QString &text = {})
+    {
+        const QString shown = test::pageText(page(), selector);
+        return !shown.isEmpty() && shown.contains(text);
+    }
+
+    // A mouse click in the middle of `item`, once its layouts placed it.
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        for (const QQuickItem *at = item; at; at = at->parentItem())
+            QVERIFY(QQuickTest::qWaitForPolish(at));
+        const QPoint centre =
+                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QVERIFY2(m_window->contentItem()->contains(centre), "the item is outside the window");
+        QTest::mouseMove(m_window, centre);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
+    }
+    // Clicks `selector` on the page until the engine has received one more
+    // request to `path` than `before` (a click the page was not ready for is
+    // simply repeated; the page's buttons disable themselves once clicked).
+    // The page's own click: synthesized mouse events reach a busy web view's
+    // content late or not at all.
+    bool clickUntilRequested(const QString &selector, const QString &path, qsizetype before)
+    {
+        QDeadlineTimer deadline(kPageTimeoutMs);
+        while (!deadline.hasExpired()) {
+            if (page() && page()->coordinator)
+                page()->coordinator->evaluateJavaScript(test::clickScript(selector));
+            if (QTest::qWaitFor([&] { return m_engine.requests(path).size() > before; }, 1000))
+                return true;
+        }
+        return false;
+    }
+    QList<QJsonObject> bodies(const QString &path) { return test::requestBodies(m_engine, path); }
+    // The row of the card of this kind, or "".
+    QString cardRow(AgentAction::ActionType type)
+    {
+        for (const Message &message : model().messages()) {
+            if (message.agentAction && message.agentAction->type == type)
+                return message.id;
+        }
+        return {};
+    }
+    bool showsText(const QString &text)
+    {
+        const QList<Message> messages = model().messages();
+        return std::any_of(messages.cbegin(), messages.cend(),
+                           [&](const Message &message) { return message.content.contains(text); });
+    }
+    void type(const QString &text) { test::typeIntoComposer(m_window, text); }
+    void send(const QString &text)
+    {
+        type(text);
+        QTest::keyClick(m_window, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        WarningCollector::install(&isFault);
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        design::PoppinsFont::registerIfNeeded();
+        app::ComposerKeyMonitor::installForApplication();
+
+        m_port = test::freePort();
+        const int controlPort = test::freePort();
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_port));
+        qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));
+        // The stand-in keeps its sessions where the application reads them.
+        qputenv("ORLO_STUB_ENGINE_HOME", platform::Paths::engineHome().toUtf8());
+        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+        m_engine.attach(m_port, controlPort);
+
+        // Launch, then the window, in the application's order.
+        app::AppDelegateEnvironment launch;
+        launch.enginePort = m_port;
+        m_delegate = std::make_unique<app::AppDelegate>(std::move(launch));
+        m_delegate->applicationDidFinishLaunching();
+        QVERIFY(m_main.open(test::quickSupervisorOptions(), this));
+        m_window = m_main.window;
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+        // "Starting engine…", then the chat screen of a new task.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), kPageTimeoutMs);
+        m_view =
+                visibleItem(m_window, u"chatScreen"_qs)->property("view").value<DaemonChatView *>();
+        QVERIFY(m_view);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->showsNewSessionPane(), kUiTimeoutMs);
+    }
+
+    // Each step fails on the faults the log showed while it ran.
+    void cleanup()
+    {
+        const QString faults = WarningCollector::text();
+        WarningCollector::clear();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    void cleanupTestCase()
+    {
+        m_delegate->applicationWillTerminate();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_port), 10000);
+        m_view = nullptr;
+        m_window = nullptr;
+        m_main.close();
+        m_delegate.reset();
+        const QString faults = WarningCollector::text();
+        WarningCollector::uninstall();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The composer's agent picker lists the engine's agents; a click on one
+    // makes it the new task's agent.
+    void picksAnAgent()
+    {
+        const auto listsMain = [this] {
+            const auto &agents = model().agents();
+            return std::any_of(agents.cbegin(), agents.cend(),
+                               [](const auto &agent) { return agent.name == u"main"; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listsMain(), kUiTimeoutMs);
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((picker = visibleItem(m_window, u"ComposerAgentPickerControl"_qs)),
+                                 kUiTimeoutMs);
+        click(picker);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"agentPickerList"_qs), kUiTimeoutMs);
+
+        // The default row first, then the engine's agents.
+        QQuickItem *row = nullptr;
+        for (int i = 1; !row; ++i) {
+            QQuickItem *candidate = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    (candidate = visibleItem(m_window, QStringLiteral("agentRow%1").arg(i))),
+                    kUiTimeoutMs);
+            // The row's delegate holds the agent it stands for.
+            QVariant agent;
+            for (QQuickItem *at = candidate; at && !agent.isValid(); at = at->parentItem())
+                agent = at->property("modelData");
+            if (agent.toMap().value(u"name"_qs).toString() == u"main")
+                row = candidate;
+        }
+        click(row);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                model().selectedAgent() && model().selectedAgent()->name == u"main", kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"agentPickerList"_qs), kUiTimeoutMs);
+        // The trigger shows it (the pane may have made its composer anew).
+        QTRY_VERIFY_WITH_TIMEOUT((picker = visibleItem(m_window, u"ComposerAgentPickerControl"_qs))
+                                         && picker->property("triggerLabel").toString() == u"Main",
+                                 kUiTimeoutMs);
+    }
+
+    // The message goes to the picked agent; its tool row and its reply show
+    // on the transcript page.
+    void sendsAMessageAndSeesToolRowAndReply()
+    {
+        send(u"Plan the week"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID().has_value(), kTurnTimeoutMs);
+        m_session = *model().currentSessionID();
+        QCOMPARE(bodies(u"/message"_qs).last().value(u"agent"_qs).toString(), u"main"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->showsNewSessionPane(), kUiTimeoutMs);
+        waitForPage();
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
+        QVERIFY(showsText(u"Hello, world"_qs));
+
+        // On the page: the message sent, the step the agent took, the reply.
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(u"body"_qs, u"Plan the week"_qs), kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(u"details.tools li"_qs), kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(u"body"_qs, u"Hello, world"_qs), kPageTimeoutMs);
+        // The composer is ready for the next message.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"composerSendButton"_qs), kUiTimeoutMs);
+    }
+
+    // A turn that asks first: the approval card's "Allow", then the question
+    // card's option and answer, each clicked on the page.
+    void approvesAndAnswersOnThePage()
+    {
+        QVERIFY(!m_session.isEmpty());
+        send(u"Tidy the notes [approval] [question]"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), kUiTimeoutMs);
+        QCOMPARE(model().currentSessionID(), std::optional(m_session));
+
+        QString approvalRow;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !(approvalRow = cardRow(AgentAction::ActionType::approval)).isEmpty(),
+                kTurnTimeoutMs);
+        const QString allow = test::inMessage(approvalRow, u".card.approval .btn.primary"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(allow), kPageTimeoutMs);
+        QVERIFY(clickUntilRequested(allow, u"/approval"_qs, 0));
+        QCOMPARE(bodies(u"/approval"_qs).size(), 1);
+        QCOMPARE(bodies(u"/approval"_qs).first().value(u"decision"_qs).toString(), u"allow"_qs);
+
+        QString questionRow;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !(questionRow = cardRow(AgentAction::ActionType::question)).isEmpty(),
+                kTurnTimeoutMs);
+        const QString option = test::inMessage(questionRow, u".card.question-card .option"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(option, u"Blue"_qs) || pageShows(option, u"Red"_qs),
+                                 kPageTimeoutMs);
+        // The first option, clicked while it is not chosen: a second click
+        // would take it back.
+        const QString chooseOnce = u"(function(){var e=document.querySelector("_qs
+                + MessageWebViewCoordinator::jsStringLiteral(option)
+                + u");if(!e)return false;if(e.getAttribute('aria-pressed')!=='true')e.click();"
+                  "return e.getAttribute('aria-pressed')==='true';})()"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(test::pageValue(page(), chooseOnce).toBool(), kPageTimeoutMs);
+        QVERIFY(clickUntilRequested(
+                test::inMessage(questionRow, u".card.question-card .btn.primary"_qs),
+                u"/question"_qs, 0));
+        const QJsonObject answer = bodies(u"/question"_qs).last();
+        QVERIFY2(QJsonDocument(answer).toJson().contains("Red"),
+                 QJsonDocument(answer).toJson().constData());
+
+        // The turn goes on to its end after the step the approval let run.
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"composerSendButton"_qs), kUiTimeoutMs);
+    }
+
+    // While a turn runs the composer's send button is a stop button; its
+    // click cancels the turn at the engine and the composer is ready again.
+    void stopsARunningTurn()
+    {
+        QVERIFY(!m_session.isEmpty());
+        const qsizetype cancels = m_engine.requests(u"/cancel"_qs).size();
+        // The turn waits 30 s after its tool step, or until it is cancelled.
+        send(u"Compare the pricing pages [long]"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), kUiTimeoutMs);
+        QQuickItem *stop = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((stop = visibleItem(m_window, u"composerStopButton"_qs))
+                                         && stop->isEnabled(),
+                                 kUiTimeoutMs);
+        // The turn is under way on the page before it is stopped.
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(u"body"_qs, u"Compare the pricing pages"_qs),
+                                 kPageTimeoutMs);
+        click(stop);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine.requests(u"/cancel"_qs).size() > cancels, kUiTimeoutMs);
+        QCOMPARE(bodies(u"/cancel"_qs).last().value(u"session_id"_qs).toString(), m_session);
+        // The engine's turn is over, long before its wait would have ended.
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine.turnState().value(u"open"_qs).toInt(), 0, kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"composerSendButton"_qs), kUiTimeoutMs);
+        QVERIFY(!visibleItem(m_window, u"composerStopButton"_qs));
+    }
+
+    // New Task (the File menu's shortcut): the new-session pane, with an
+    // empty composer and its agent picker.
+    void newTaskStartsAfresh()
+    {
+        QVERIFY(!m_session.isEmpty());
+        QQuickItem *editor = visibleItem(m_window, u"composerEditor"_qs);
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->showsNewSessionPane(), kUiTimeoutMs);
+        QVERIFY(!model().currentSessionID().has_value());
+        QVERIFY(model().messages().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT((editor = visibleItem(m_window, u"composerEditor"_qs)),
+                                 kUiTimeoutMs);
+        QCOMPARE(editor->property("text").toString(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"ComposerAgentPickerControl"_qs),
+                                 kUiTimeoutMs);
+    }
+};
+
+VANTOR_WEB_VIEW_TEST_MAIN(TestMainWindowConversation)
+#include "tst_main_window_conversation.moc"
