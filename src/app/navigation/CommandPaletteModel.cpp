@@ -160,7 +160,7 @@ QCoro::Task<> CommandPaletteModel::runTaskSearch()
     QPointer<CommandPaletteModel> self(this);
     // The search keeps what it needs itself; this model may be gone after it.
     const auto search = m_inputs.onSearch;
-    const QList<SessionReference> results = co_await search(t);
+    QList<SessionReference> results = co_await search(t);
     if (!self)
         co_return;
     if (m_query.trimmed() != t) {

@@ -816,7 +816,8 @@ QCoro::Task<QList<SessionReference>> NavigationShell::searchPaletteSessions(QStr
 {
     const PaletteSessionSearch search {m_env.paletteClient};
     const bool allScopes = m_env.chatModel && m_env.chatModel->supportsGlobalScope();
-    co_return co_await search.search(std::move(query), allScopes);
+    QList<SessionReference> found = co_await search.search(std::move(query), allScopes);
+    co_return found;
 }
 
 QList<PaletteAgent> NavigationShell::paletteAgents() const

@@ -12,14 +12,17 @@ QCoro::Task<QList<SessionReference>> PaletteSessionSearch::search(QString query,
 {
     const std::shared_ptr<const PaletteSearchClient> keep = client;
     if (!keep)
-        co_return {};
+        co_return QList<SessionReference> {};
     QList<SearchResult> results;
     try {
-        results = allScopes ? co_await keep->searchAllSessions(query)
-                            : co_await keep->searchSessions(std::nullopt, query);
+        // Two statements, not a conditional: co_await inside ?: is unsafe here.
+        if (allScopes)
+            results = co_await keep->searchAllSessions(query);
+        else
+            results = co_await keep->searchSessions(std::nullopt, query);
     } catch (...) {
         // Whatever went wrong, the palette lists no sessions for this search.
-        co_return {};
+        co_return QList<SessionReference> {};
     }
     QList<SessionReference> references;
     QSet<QString> taken;
