@@ -1788,5 +1788,13 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Find tasks whose messages contain this text</source>
         <translation>Find tasks whose messages contain this text</translation>
     </message>
+    <message id="Shell.MeetingLink.Title">
+        <source>Start a meeting recording?</source>
+        <translation>Start a meeting recording?</translation>
+    </message>
+    <message id="Shell.MeetingLink.Message">
+        <source>A link asked to start recording a meeting.</source>
+        <translation>A link asked to start recording a meeting.</translation>
+    </message>
 </context>
 </TS>

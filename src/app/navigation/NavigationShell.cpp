@@ -160,7 +160,6 @@ void NavigationShell::setShowCommandPalette(bool show)
     } else if (m_palette) {
         // Deleted later: the palette may be in the middle of a key press.
         CommandPaletteModel *palette = std::exchange(m_palette, nullptr);
-        palette->removeEventFilter(palette);
         QCoreApplication::instance()->removeEventFilter(palette);
         palette->deleteLater();
     }

@@ -119,8 +119,13 @@ QVariantMap PaletteItem::toVariant() const
             {u"subtitle"_qs, subtitle()},
             {u"badge"_qs, badge()},
             {u"icon"_qs, icon},
-            {u"avatarName"_qs, kind == Kind::agent ? agent.displayName : QString()},
-            {u"avatarUrl"_qs, kind == Kind::agent ? agent.avatar.value_or(QString()) : QString()}};
+            {u"agent"_qs,
+             kind == Kind::agent ? QVariant(QVariantMap {
+                     {u"id"_qs, agent.id},
+                     {u"name"_qs, agent.name},
+                     {u"displayName"_qs, agent.displayName},
+                     {u"avatar"_qs, agent.avatar ? QVariant(*agent.avatar) : QVariant()}})
+                                 : QVariant()}};
 }
 
 namespace {

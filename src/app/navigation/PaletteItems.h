@@ -50,7 +50,7 @@ struct PaletteItem
     QString subtitle() const;
     QString badge() const;
     // What a row draws: id, kind ("taskSearch", ...), title, subtitle, badge,
-    // icon (an icon table name; empty for agents), avatarName, avatarUrl.
+    // icon (an icon table name; empty for agents), agent (for its avatar).
     QVariantMap toVariant() const;
 };
 
