@@ -17,7 +17,6 @@ VdDropdown {
     triggerContent: Component {
         Row {
             spacing: 8
-            width: root.width - 24
             Avatar {
                 id: face
                 anchors.verticalCenter: parent.verticalCenter
@@ -28,7 +27,7 @@ VdDropdown {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, parent.width - face.width - chevron.width - 2 * parent.spacing - 4)
+                width: Math.min(implicitWidth, 180)
                 text: root.shell ? root.shell.accountDisplayName : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
