@@ -1780,5 +1780,69 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>v%1</source>
         <translation>v%1</translation>
     </message>
+    <message id="Home.Title">
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message id="MemoryAtlas.Title">
+        <source>Memory Atlas</source>
+        <translation>Memory Atlas</translation>
+    </message>
+    <message id="Projects.Title">
+        <source>Projects</source>
+        <translation>Projects</translation>
+    </message>
+    <message id="CommandPalette.NewTask.Subtitle">
+        <source>Start a new task with an agent</source>
+        <translation>Start a new task with an agent</translation>
+    </message>
+    <message id="CommandPalette.Home.Subtitle">
+        <source>Go to the home page</source>
+        <translation>Go to the home page</translation>
+    </message>
+    <message id="CommandPalette.Tasks.Subtitle">
+        <source>Show your tasks</source>
+        <translation>Show your tasks</translation>
+    </message>
+    <message id="CommandPalette.Schedules.Subtitle">
+        <source>Manage scheduled tasks</source>
+        <translation>Manage scheduled tasks</translation>
+    </message>
+    <message id="CommandPalette.Projects.Subtitle">
+        <source>Browse your projects</source>
+        <translation>Browse your projects</translation>
+    </message>
+    <message id="CommandPalette.Artifacts.Subtitle">
+        <source>Files your agents published</source>
+        <translation>Files your agents published</translation>
+    </message>
+    <message id="CommandPalette.MemoryAtlas.Subtitle">
+        <source>Explore what your agents remember</source>
+        <translation>Explore what your agents remember</translation>
+    </message>
+    <message id="CommandPalette.Customize.Subtitle">
+        <source>Agents, skills and connectors</source>
+        <translation>Agents, skills and connectors</translation>
+    </message>
+    <message id="CommandPalette.Settings.Subtitle">
+        <source>Open the settings</source>
+        <translation>Open the settings</translation>
+    </message>
+    <message id="CommandPalette.SearchTasks.Format">
+        <source>Search tasks for “%1”</source>
+        <translation>Search tasks for “%1”</translation>
+    </message>
+    <message id="CommandPalette.SearchTasks.Subtitle">
+        <source>Find tasks whose messages contain this text</source>
+        <translation>Find tasks whose messages contain this text</translation>
+    </message>
+    <message id="Shell.MeetingLink.Title">
+        <source>Start a meeting recording?</source>
+        <translation>Start a meeting recording?</translation>
+    </message>
+    <message id="Shell.MeetingLink.Message">
+        <source>A link asked to start recording a meeting.</source>
+        <translation>A link asked to start recording a meeting.</translation>
+    </message>
 </context>
 </TS>

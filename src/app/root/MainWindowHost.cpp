@@ -1,11 +1,13 @@
 #include "app/root/MainWindowHost.h"
 
+#include "app/navigation/NavigationShell.h"
 #include "app/shell/DesktopSystemNotifier.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
+#include "engine/projects/ProjectsStore.h"
 #include "platform/AppNotifications.h"
 
 namespace vantor::app {
@@ -32,6 +34,24 @@ void StoreTaskSurface::tearDownTranscript()
         transcript->tearDownWebView();
 }
 
+// The shell's hand-offs go to the store, which runs them one at a time.
+class StoreShellTaskSurface final : public ShellTaskSurface
+{
+public:
+    explicit StoreShellTaskSurface(TaskSurfaceStore &store)
+        : m_store(store)
+    {
+    }
+    QCoro::Task<> handle(TaskWindowRequest request) override
+    {
+        return m_store.handle(std::move(request));
+    }
+    void cancelHandling() override { m_store.cancelRequestHandling(); }
+
+private:
+    TaskSurfaceStore &m_store;
+};
+
 MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
@@ -55,21 +75,21 @@ MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &stor
     if (supervisor) {
         connect(supervisor, &DaemonManager::stateChanged, this, [this, supervisor] {
             const bool running = supervisor->stateKind() == DaemonManager::StateKind::running;
-            if (running && !m_engineRunning && m_shown)
+            if (running && !m_engineRunning && m_shown) {
                 m_store.refreshAgentsFromEngine();
+                // The palette lists the recent sessions until the sidebar loads them.
+                if (DaemonChatViewModel *model = m_store.daemonViewModel())
+                    model->refreshSidebarSessions();
+            }
             m_engineRunning = running;
         });
     }
-    // Requests of the task-window router reach the window as notifications;
-    // each is taken out of the waiting box once and handled in order.
-    connect(&platform::AppNotifications::shared(), &platform::AppNotifications::vdTaskWindowRequest,
-            this, [this](const QVariant &) {
-                if (m_shown)
-                    takeWaitingRequests();
-            });
 }
 
-MainWindowHost::~MainWindowHost() = default;
+MainWindowHost::~MainWindowHost()
+{
+    m_shell.reset();
+}
 
 QObject *MainWindowHost::rootViewObject() const
 {
@@ -91,6 +111,11 @@ QObject *MainWindowHost::transcriptModelObject() const
     return m_store.chatWebViewModel();
 }
 
+QObject *MainWindowHost::shellObject() const
+{
+    return m_shell.get();
+}
+
 void MainWindowHost::windowShown()
 {
     if (m_shown)
@@ -98,13 +123,21 @@ void MainWindowHost::windowShown()
     m_shown = true;
     m_rootView->appear();
     m_store.prepareTasksSurfaceLater();
-    takeWaitingRequests();
-}
-
-void MainWindowHost::takeWaitingRequests()
-{
-    for (const TaskWindowRequest &request : TaskWindowCoordinator::shared().pendingBox().takeAll())
-        m_store.handleLater(request);
+    // The shell takes the task-window requests from here on: those that
+    // waited for the window, then each notification, through its guard.
+    m_shellSurface = std::make_unique<StoreShellTaskSurface>(m_store);
+    NavigationShell::Environment environment;
+    environment.chatModel = m_store.daemonViewModel();
+    environment.taskSurface = m_shellSurface.get();
+    environment.projectsSupported = [] { return ProjectsStore::shared().isSupported(); };
+    m_shell = std::make_unique<NavigationShell>(std::move(environment));
+    connect(&ProjectsStore::shared(), &ProjectsStore::isSupportedChanged, m_shell.get(),
+            &NavigationShell::projectsSupportChanged);
+    m_shell->setMorvaneClient(m_rootView->morvaneClient());
+    connect(m_rootView.get(), &RootView::changed, m_shell.get(),
+            [this] { m_shell->setMorvaneClient(m_rootView->morvaneClient()); });
+    Q_EMIT shellChanged();
+    m_shell->takeWaitingRequests();
 }
 
 void MainWindowHost::attachChatView(QObject *chatView)

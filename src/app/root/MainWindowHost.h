@@ -14,6 +14,8 @@ class DaemonChatView;
 
 namespace vantor::app {
 
+class NavigationShell;
+class StoreShellTaskSurface;
 class TaskSurfaceStore;
 
 // The task surface store behind the root view's interface.
@@ -41,6 +43,8 @@ class MainWindowHost : public QObject
     Q_PROPERTY(QObject *store READ storeObject CONSTANT)
     Q_PROPERTY(QObject *chatModel READ chatModelObject CONSTANT)
     Q_PROPERTY(QObject *transcriptModel READ transcriptModelObject CONSTANT)
+    // The navigation shell, made when the window is first shown.
+    Q_PROPERTY(QObject *shell READ shellObject NOTIFY shellChanged)
 
 public:
     MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &store, QObject *parent = nullptr);
@@ -51,6 +55,8 @@ public:
     QObject *storeObject() const;
     QObject *chatModelObject() const;
     QObject *transcriptModelObject() const;
+    QObject *shellObject() const;
+    NavigationShell *shell() const { return m_shell.get(); }
 
     // The window is up: the root view starts, the store prepares the tasks
     // surface and takes the requests that waited for the window.
@@ -58,13 +64,16 @@ public:
     // The chat screen's view: approvals resolved in it reach the inbox.
     Q_INVOKABLE void attachChatView(QObject *chatView);
 
-private:
-    void takeWaitingRequests();
+Q_SIGNALS:
+    void shellChanged();
 
+private:
     TaskSurfaceStore &m_store;
     std::unique_ptr<SupervisorRootEngine> m_engine;
     std::unique_ptr<StoreTaskSurface> m_surface;
     std::unique_ptr<RootView> m_rootView;
+    std::unique_ptr<StoreShellTaskSurface> m_shellSurface;
+    std::unique_ptr<NavigationShell> m_shell;
     bool m_shown = false;
     bool m_engineRunning = false;
 };

@@ -162,6 +162,7 @@ ApplicationWindow {
                 id: chatLoader
                 objectName: "chatScreenLoader"
                 anchors.fill: parent
+                anchors.bottomMargin: shellOverlays.footerHeight
                 // Made once the engine runs, kept while it comes and goes.
                 active: window.host !== null && (window.showsChat || item !== null)
                 visible: window.showsChat
@@ -176,6 +177,14 @@ ApplicationWindow {
                     Component.onCompleted: window.host.attachChatView(view)
                 }
             }
+        }
+
+        // The navigation shell's account button, palette and alerts.
+        ShellOverlays {
+            id: shellOverlays
+            anchors.fill: content
+            visible: window.showsChat
+            shell: window.host && window.showsChat ? window.host.shell : null
         }
 
         ToastOverlay {

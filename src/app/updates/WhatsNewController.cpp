@@ -18,6 +18,11 @@ void WhatsNewController::evaluateIfNeeded()
     m_calls.append(QStringLiteral("evaluateIfNeeded"));
 }
 
+void WhatsNewController::showAllNotes()
+{
+    m_calls.append(QStringLiteral("showAllNotes"));
+}
+
 void WhatsNewController::sheetDismissed()
 {
     m_calls.append(QStringLiteral("sheetDismissed"));

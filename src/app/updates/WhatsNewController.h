@@ -22,8 +22,10 @@ public:
     // At most once per process: decides whether notes are pending.
     Q_INVOKABLE void evaluateIfNeeded();
     Q_INVOKABLE void sheetDismissed();
+    // The whole catalogue in manual mode, whatever was acknowledged before.
+    Q_INVOKABLE void showAllNotes();
 
-    // "evaluateIfNeeded" (each call) and "sheetDismissed", in order.
+    // "evaluateIfNeeded" (each call), "sheetDismissed" and "showAllNotes", in order.
     const QStringList &recordedCalls() const { return m_calls; }
 
 Q_SIGNALS:

@@ -310,6 +310,50 @@ Rectangle {
                     }
                 }
 
+                Heading {
+                    text: "Pane resize handle (width kept in \"gallery.paneWidth\", 120…360)"
+                }
+                Rectangle {
+                    id: paneHost
+                    objectName: "galleryResizablePane"
+                    width: 470
+                    height: 120
+                    color: Theme.vdSurfaceSecondary
+                    radius: 6
+                    PaneWidthSetting {
+                        id: paneWidth
+                        key: "gallery.paneWidth"
+                        defaultWidth: 220
+                        minimum: 120
+                        maximum: 360
+                    }
+                    Rectangle {
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        width: paneWidth.width
+                        color: Theme.vdSurface
+                        border.width: 1
+                        border.color: Theme.vdBorderColor
+                        radius: 6
+                        Text {
+                            anchors.centerIn: parent
+                            text: Math.round(paneWidth.width) + " pt"
+                            color: Theme.vdTextSecondary
+                            font: VdFont.vdCaption
+                        }
+                        PaneResizeHandle {
+                            anchors.left: parent.left
+                            anchors.top: parent.top
+                            anchors.bottom: parent.bottom
+                            dragOrigin: () => paneWidth.dragOrigin()
+                            clamp: (w) => paneWidth.clamp(w)
+                            updateWidth: (w) => paneWidth.update(w)
+                            commit: () => paneWidth.commit()
+                        }
+                    }
+                }
+
             }
 
             Column {

@@ -5,6 +5,7 @@
 #include "engine/client/ComputerUseRuntimeClient.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EnginePath.h"
+#include "engine/client/PaletteSearchClient.h"
 #include "engine/client/ProjectCatalogListing.h"
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/records/AuthSnapshot.h"
@@ -126,7 +127,9 @@ struct EngineAnswer
 // and the client must outlive them. Failures are thrown: DaemonClientError
 // when the engine refused, DaemonTransportError when it could not be reached,
 // json::DecodeError when an answer does not read.
-class DaemonClient : public ComputerUseRuntimeClient, public ProjectCatalogListing
+class DaemonClient : public ComputerUseRuntimeClient,
+                     public ProjectCatalogListing,
+                     public PaletteSearchClient
 {
 public:
     static constexpr QStringView dadezizChannel = u"quillmar";
@@ -360,10 +363,10 @@ public:
                                                              std::optional<QString> projectCwd,
                                                              QString query) const;
     QCoro::Task<QList<SearchResult>> searchSessions(std::optional<QString> agent,
-                                                    QString query) const;
+                                                    QString query) const override;
     QCoro::Task<QList<SearchResult>> searchAllSessionsInProject(std::optional<QString> projectCwd,
                                                                 QString query) const;
-    QCoro::Task<QList<SearchResult>> searchAllSessions(QString query) const;
+    QCoro::Task<QList<SearchResult>> searchAllSessions(QString query) const override;
 
     // ---- One agent (engine/agents/AgentRoutes.cpp). Names and command and
     // skill names are one path segment each.

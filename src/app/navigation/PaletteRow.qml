@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantor.Design
+import Vantor.Chat
+
+// One palette row: icon or agent face, title and subtitle, and a badge.
+T.AbstractButton {
+    id: row
+
+    // A PaletteItem as a map (id, kind, title, subtitle, badge, icon, agent).
+    property var item: ({})
+    property bool isSelected: false
+    readonly property bool accented: item.kind !== "session"
+
+    implicitHeight: Math.max(20, texts.implicitHeight) + 16
+    hoverEnabled: true
+
+    background: Rectangle {
+        color: row.isSelected ? Theme.vdSidebarSelection : "transparent"
+    }
+
+    contentItem: Item {
+        Item {
+            id: icon
+            width: 20
+            height: 20
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            VantorIcon {
+                anchors.centerIn: parent
+                visible: row.item.kind !== "agent"
+                name: row.item.icon || ""
+                size: row.item.kind === "session" ? 14 : 15
+                color: row.accented ? Theme.vdAccent : Theme.vdTextSecondary
+            }
+            AgentAvatarView {
+                anchors.fill: parent
+                visible: row.item.kind === "agent"
+                agent: row.item.kind === "agent" ? row.item.agent : null
+                size: 20
+                cornerRadius: 5
+            }
+        }
+        Column {
+            id: texts
+            anchors.left: icon.right
+            anchors.leftMargin: 10
+            anchors.right: badge.left
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+            Text {
+                width: parent.width
+                text: row.item.title || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 15
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                width: parent.width
+                text: row.item.subtitle || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 12
+                color: Theme.vdTextSecondary
+            }
+        }
+        Rectangle {
+            id: badge
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            width: badgeText.implicitWidth + 12
+            height: badgeText.implicitHeight + 4
+            radius: 4
+            color: row.accented ? Theme.faded(Theme.vdAccent, 0.1) : Theme.vdSurfaceSecondary
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: row.item.badge || ""
+                font.pixelSize: 12
+                color: row.accented ? Theme.vdAccent : Theme.vdTextSecondary
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Vantor.Design
+
+// What the navigation shell shows until its own views exist: the account
+// button in a bar at the window's foot, the command palette over everything,
+// the "Unsaved Changes" alert and the question before a link starts a
+// meeting recording.
+Item {
+    id: root
+
+    // The NavigationShell; nothing is shown without one.
+    property var shell: null
+    readonly property real footerHeight: shell ? footer.height : 0
+
+    Rectangle {
+        id: footer
+        objectName: "shellFooter"
+        visible: root.shell !== null
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 48
+        color: Theme.vdSidebarBg
+        Rectangle {
+            anchors.top: parent.top
+            width: parent.width
+            height: 1
+            color: Theme.vdBorderColor
+        }
+        AccountMenuButton {
+            objectName: "accountMenuButton"
+            shell: root.shell
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    CommandPalette {
+        objectName: "commandPalette"
+        anchors.fill: parent
+        palette: root.shell ? root.shell.palette : null
+    }
+
+    Dialog {
+        objectName: "unsavedChangesAlert"
+        anchors.centerIn: parent
+        modal: true
+        visible: root.shell !== null && root.shell.showNavigationUnsavedAlert
+        title: qsTrId("Unsaved Changes")
+        Label {
+            text: qsTrId("You have unsaved changes. Discard them?")
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTrId("Discard")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: root.shell.discardChangesAndNavigate()
+            }
+            Button {
+                text: qsTrId("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: root.shell.cancelPendingNavigation()
+            }
+        }
+        onClosed: if (root.shell && root.shell.showNavigationUnsavedAlert) root.shell.showNavigationUnsavedAlert = false
+    }
+
+    Dialog {
+        objectName: "meetingStartQuestion"
+        anchors.centerIn: parent
+        modal: true
+        visible: root.shell !== null && root.shell.showMeetingStartConfirmation
+        title: qsTrId("Shell.MeetingLink.Title")
+        Label {
+            text: qsTrId("Shell.MeetingLink.Message")
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTrId("Start")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: root.shell.confirmMeetingStart()
+            }
+            Button {
+                text: qsTrId("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: root.shell.cancelMeetingStart()
+            }
+        }
+        onClosed: if (root.shell) root.shell.cancelMeetingStart()
+    }
+}
