@@ -27,7 +27,7 @@ VdDropdown {
 
     triggerMaxWidth: 160
     minWidth: 220
-    arrowEdge: VdDropdown.Bottom
+    arrowEdge: VdDropdown.BottomEdge
     plainTrigger: false
 
     triggerContent: Component {
@@ -66,8 +66,10 @@ VdDropdown {
     ListView {
         id: list
         objectName: "agentPickerList"
-        height: root.listHeight
-        implicitHeight: root.listHeight
+        // No taller than its rows, and within the room the menu has where
+        // it opens.
+        height: Math.max(0, Math.min(root.listHeight, contentHeight, root.menuContentRoom))
+        implicitHeight: height
         clip: true
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         // The default row first, then every named agent.
