@@ -528,8 +528,9 @@ private Q_SLOTS:
         QCOMPARE(list->height(), 321.0);
         QQuickItem *defaultRow = nullptr;
         QTRY_VERIFY((defaultRow = findItem(u"agentRow0"_qs, list)));
-        QQuickItem *thirdRow = findItem(u"agentRow3"_qs, list);
-        QVERIFY(thirdRow);
+        // The rows are laid out as the list settles.
+        QQuickItem *thirdRow = nullptr;
+        QTRY_VERIFY((thirdRow = findItem(u"agentRow3"_qs, list)));
         QVERIFY(thirdRow->property("isSelected").toBool());
         QVERIFY(!defaultRow->property("isSelected").toBool());
         QMetaObject::invokeMethod(defaultRow, "clicked");
@@ -572,6 +573,16 @@ private Q_SLOTS:
         QCOMPARE(picker->property("picked").toList(), (QVariantList {u"none"_qs, u"none"_qs}));
         picker->setProperty("selectedProjectID", u"p1"_qs);
         QVERIFY(picker->property("plainTrigger").toBool());
+
+        // A short list is as tall as its rows: no empty band under them.
+        picker->setProperty("projects", QVariantList());
+        QCOMPARE(picker->property("listHeight").toDouble(), 70.0);
+        picker->setProperty("isPresented", true);
+        auto *list = findItem(u"projectPickerList"_qs);
+        QQuickItem *none = nullptr;
+        QTRY_VERIFY((none = findItem(u"projectRow0"_qs, list)));
+        QTRY_COMPARE(list->height(), none->height());
+        QVERIFY(list->height() < 70);
         delete picker;
     }
 

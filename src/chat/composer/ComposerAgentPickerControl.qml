@@ -66,9 +66,8 @@ VdDropdown {
     ListView {
         id: list
         objectName: "agentPickerList"
-        // No taller than its rows, and within the room the menu has where
-        // it opens.
-        height: Math.max(0, Math.min(root.listHeight, contentHeight, root.menuContentRoom))
+        // Within the room the menu has where it opens.
+        height: Math.max(0, Math.min(root.listHeight, root.menuContentRoom))
         implicitHeight: height
         clip: true
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
@@ -83,7 +82,7 @@ VdDropdown {
                 visible: row.index > 0
                 x: 10
                 width: parent.width - 20
-                height: visible ? 1 : 0
+                height: row.index > 0 ? 1 : 0
                 color: Theme.vdBorderColor
             }
             VdDropdownItem {

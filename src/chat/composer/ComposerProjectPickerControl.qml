@@ -113,7 +113,7 @@ VdDropdown {
                     visible: !row.isNoProject
                     x: 10
                     width: parent.width - 20
-                    height: visible ? 1 : 0
+                    height: row.isNoProject ? 0 : 1
                     color: Theme.vdBorderColor
                 }
                 VdDropdownItem {

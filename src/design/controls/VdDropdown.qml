@@ -48,6 +48,9 @@ Item {
         width: parent.width
         height: parent.height
         variant: VdButton.Ghost
+        // A click leaves the keyboard where it was (a composer's editor
+        // keeps it once the menu closes); Tab still reaches the trigger.
+        focusPolicy: Qt.TabFocus
         text: root.triggerContent ? "" : root.text
         iconName: root.triggerContent ? "" : root.iconName
         leftPadding: root.plainTrigger ? 0 : 12
@@ -70,8 +73,11 @@ Item {
     // (VdDropdownPlacement). `menuRoom` is the room on that side; a long
     // list of rows fits itself into `menuContentRoom` (the pickers do).
     property int openEdge: arrowEdge
-    property real menuCrossOffset: 0
     property real menuRoom: Infinity
+    // The trigger's place in the window and the window's size when the
+    // menu opened; the menu is kept inside the window as its size settles.
+    property point triggerInWindow: Qt.point(0, 0)
+    property size windowSize: Qt.size(0, 0)
     readonly property real menuContentRoom: menuRoom - popup.topPadding - popup.bottomPadding
     readonly property bool opensVertically: openEdge === VdDropdown.TopEdge || openEdge === VdDropdown.BottomEdge
 
@@ -79,17 +85,27 @@ Item {
         const win = root.Window.window
         if (!win) {
             root.openEdge = root.arrowEdge
-            root.menuCrossOffset = root.opensVertically ? (root.width - popup.implicitWidth) / 2
-                                                        : (root.height - popup.implicitHeight) / 2
+            root.windowSize = Qt.size(0, 0)
             return
         }
         const corner = root.mapToItem(null, 0, 0)
+        root.triggerInWindow = Qt.point(corner.x, corner.y)
+        root.windowSize = Qt.size(win.width, win.height)
         const placement = VdDropdownPlacement.place(Qt.rect(corner.x, corner.y, root.width, root.height),
                                                     Qt.size(popup.implicitWidth, popup.implicitHeight),
-                                                    Qt.size(win.width, win.height), root.arrowEdge)
+                                                    root.windowSize, root.arrowEdge)
         root.openEdge = placement.edge
-        root.menuCrossOffset = root.opensVertically ? placement.x : placement.y
         root.menuRoom = placement.room
+    }
+
+    // The menu's offset across the side it opens on: centred on the trigger,
+    // then moved back inside the window (8 from its edge).
+    function crossOffset(triggerStart, triggerLength, size, limit) {
+        const centred = (triggerLength - size) / 2
+        if (limit <= 0)
+            return centred
+        const margin = 8
+        return Math.max(margin, Math.min(triggerStart + centred, limit - margin - size)) - triggerStart
     }
 
     T.Popup {
@@ -131,7 +147,7 @@ Item {
             case VdDropdown.TrailingEdge:
                 return root.width + gap
             default:
-                return root.menuCrossOffset
+                return root.crossOffset(root.triggerInWindow.x, root.width, width, root.windowSize.width)
             }
         }
         y: {
@@ -141,7 +157,7 @@ Item {
             case VdDropdown.BottomEdge:
                 return root.height + gap
             default:
-                return root.menuCrossOffset
+                return root.crossOffset(root.triggerInWindow.y, root.height, height, root.windowSize.height)
             }
         }
 
