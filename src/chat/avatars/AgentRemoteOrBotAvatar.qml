@@ -24,7 +24,7 @@ Item {
     // one the same hues, brightened, keep the glyph and its pale container
     // in sight.
     function forAppearance(c) {
-        return Theme.dark ? Qt.lighter(c, 1.6) : c
+        return Theme.dark && c.hslLightness < 0.5 ? Qt.lighter(c, 1.6) : c
     }
 
     Component {
