@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 
 using namespace vantor::design;
@@ -387,6 +389,20 @@ private Q_SLOTS:
         QVERIFY(!pill->isVisible());
         const double wide = segmented->width();
         QVERIFY(wide > 2 + 56 + 2 + 56 + 2);
+        // A title wider than the minimum keeps 10 points on either side.
+        segmented->setProperty("selection", u"b"_qs);
+        QQuickItem *longTitle = nullptr;
+        const std::function<void(QQuickItem *)> findTitle = [&](QQuickItem *item) {
+            if (item->property("text").toString().startsWith(u"A title much wider"))
+                longTitle = item;
+            for (QQuickItem *child : item->childItems())
+                findTitle(child);
+        };
+        findTitle(segmented);
+        QVERIFY(longTitle);
+        QTRY_COMPARE(pill->width(), longTitle->implicitWidth() + 20);
+        QCOMPARE(pill->x() + 10, longTitle->mapToItem(segmented, QPointF(0, 0)).x());
+        segmented->setProperty("selection", u"x"_qs);
 
         QQuickItem *narrow = create(
                 u"VdSegmentedControl { selection: \"a\"; options: [{ value: \"a\", title: \"A\" }, { value: \"b\", title: \"B\" }] }"_qs);
