@@ -590,12 +590,26 @@
         markLast();
     };
 
+    // A dark surface (by its luminance) makes the page dark: scroll bars and
+    // form controls follow, and the generated avatars are brightened.
+    function isDarkColour(hex) {
+        var m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(hex || '');
+        if (!m) return null;
+        var r = parseInt(m[1], 16), g = parseInt(m[2], 16), b = parseInt(m[3], 16);
+        return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255 < 0.5;
+    }
+
     window.setTheme = function (json) {
         var theme = parse(json, {});
         var root = document.documentElement;
         Object.keys(theme).forEach(function (name) {
             if (name.indexOf('--vd-') === 0 && typeof theme[name] === 'string') root.style.setProperty(name, theme[name]);
         });
+        var dark = isDarkColour(theme['--vd-surface']);
+        if (dark !== null) {
+            root.classList.toggle('dark', dark);
+            root.style.colorScheme = dark ? 'dark' : 'light';
+        }
     };
 
     window.setSelectionActionsEnabled = function (enabled) {

@@ -28,6 +28,8 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 
@@ -528,8 +530,9 @@ private Q_SLOTS:
         QCOMPARE(list->height(), 321.0);
         QQuickItem *defaultRow = nullptr;
         QTRY_VERIFY((defaultRow = findItem(u"agentRow0"_qs, list)));
-        QQuickItem *thirdRow = findItem(u"agentRow3"_qs, list);
-        QVERIFY(thirdRow);
+        // The rows are laid out as the list settles.
+        QQuickItem *thirdRow = nullptr;
+        QTRY_VERIFY((thirdRow = findItem(u"agentRow3"_qs, list)));
         QVERIFY(thirdRow->property("isSelected").toBool());
         QVERIFY(!defaultRow->property("isSelected").toBool());
         QMetaObject::invokeMethod(defaultRow, "clicked");
@@ -538,6 +541,32 @@ private Q_SLOTS:
         QCOMPARE(AgentAvatarImages::agentFromVariant(picked[0]),
                  std::optional(AgentItem::defaultAgent()));
         QTRY_VERIFY(!picker->property("isPresented").toBool());
+
+        // A long name widens the menu rather than being cut short; past the
+        // menu's bound it is cut at the tail.
+        AgentItem longName = agent(u"long"_qs);
+        longName.displayName = u"A research assistant with a rather long name"_qs;
+        AgentItem endless = agent(u"endless"_qs);
+        endless.displayName = QString(u"An agent whose name goes on "_qs).repeated(4);
+        for (const auto &[item, cut] : {std::pair {longName, false}, std::pair {endless, true}}) {
+            picker->setProperty("agents", QVariantList {AgentAvatarImages::agentToVariant(item)});
+            picker->setProperty("isPresented", true);
+            QQuickItem *row = nullptr;
+            QTRY_VERIFY((row = findItem(u"agentRow1"_qs, list)));
+            QQuickItem *name = nullptr;
+            const std::function<void(QQuickItem *)> findName = [&](QQuickItem *at) {
+                if (at->property("text").toString() == item.displayName)
+                    name = at;
+                for (QQuickItem *child : at->childItems())
+                    findName(child);
+            };
+            QTRY_VERIFY((findName(row), name));
+            QTRY_COMPARE(name->property("truncated").toBool(), cut);
+            QVERIFY(list->width() > 220);
+            QVERIFY(list->width() <= 420);
+            picker->setProperty("isPresented", false);
+            QTRY_VERIFY(!list->isVisible());
+        }
         delete picker;
     }
 
@@ -572,6 +601,16 @@ private Q_SLOTS:
         QCOMPARE(picker->property("picked").toList(), (QVariantList {u"none"_qs, u"none"_qs}));
         picker->setProperty("selectedProjectID", u"p1"_qs);
         QVERIFY(picker->property("plainTrigger").toBool());
+
+        // A short list is as tall as its rows: no empty band under them.
+        picker->setProperty("projects", QVariantList());
+        QCOMPARE(picker->property("listHeight").toDouble(), 70.0);
+        picker->setProperty("isPresented", true);
+        auto *list = findItem(u"projectPickerList"_qs);
+        QQuickItem *none = nullptr;
+        QTRY_VERIFY((none = findItem(u"projectRow0"_qs, list)));
+        QTRY_COMPARE(list->height(), none->height());
+        QVERIFY(list->height() < 70);
         delete picker;
     }
 

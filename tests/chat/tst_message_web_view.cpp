@@ -300,6 +300,44 @@ private Q_SLOTS:
                 page.eval(u"getComputedStyle(document.documentElement).getPropertyValue('--vd-user-bubble').trim()"_qs)
                         .toString(),
                 theme.value(u"--vd-user-bubble").toString());
+        // A dark theme makes the page dark: its scroll bars and form
+        // controls, the question card's marks in a tone that shows on the
+        // card, the generated faces brightened; a light one brings it back.
+        const auto applyTheme = [&](bool dark) {
+            page.eval(u"setTheme("_qs
+                      + MessageWebViewCoordinator::jsStringLiteral(
+                              design::ChatWebViewTheme::makeThemeJSON(dark))
+                      + u"); 0"_qs);
+        };
+        const QString rootStyle =
+                u"getComputedStyle(document.documentElement).getPropertyValue('%1').trim()"_qs;
+        applyTheme(true);
+        QVERIFY(page.eval(u"document.documentElement.classList.contains('dark')"_qs).toBool());
+        QCOMPARE(page.eval(u"getComputedStyle(document.documentElement).colorScheme"_qs).toString(),
+                 u"dark"_qs);
+        QCOMPARE(page.eval(rootStyle.arg(u"--vd-scrollbar-thumb")).toString(),
+                 u"rgba(255, 255, 255, 0.22)"_qs);
+        QCOMPARE(
+                page.eval(u"getComputedStyle(document.querySelector('.question-card .option .mark')).borderTopColor"_qs)
+                        .toString(),
+                page.eval(u"getComputedStyle(document.querySelector('.option .desc')).color"_qs)
+                        .toString());
+        QCOMPARE(
+                page.eval(u"(function(){var i=document.querySelector('.msg.assistant img.avatar');"
+                          "return i.src.startsWith('data:')?getComputedStyle(i).filter:'none';})()"_qs)
+                        .toString()
+                        .startsWith(u"brightness"),
+                page.eval(u"document.querySelector('.msg.assistant img.avatar').src.startsWith('data:')"_qs)
+                        .toBool());
+        applyTheme(false);
+        QVERIFY(!page.eval(u"document.documentElement.classList.contains('dark')"_qs).toBool());
+        QCOMPARE(page.eval(rootStyle.arg(u"--vd-scrollbar-thumb")).toString(),
+                 u"rgba(0, 0, 0, 0.24)"_qs);
+        QCOMPARE(
+                page.eval(u"getComputedStyle(document.querySelector('.msg.assistant img.avatar')).filter"_qs)
+                        .toString(),
+                u"none"_qs);
+
         QCOMPARE(page.eval(u"(function(){var s=document.createElement('script');"
                            "s.textContent='window.__inline=1';document.body.appendChild(s);"
                            "return typeof window.__inline;})()"_qs)

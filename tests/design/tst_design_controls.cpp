@@ -2,6 +2,7 @@
 // pressed before hovered, the disabled looks, minimum sizes, the
 // reduce-motion switch, menu rows and field chrome; and the gallery.
 
+#include "design/controls/DropdownPlacement.h"
 #include "design/theme/Theme.h"
 
 #include "support/InlineQml.h"
@@ -15,6 +16,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 
@@ -386,6 +389,20 @@ private Q_SLOTS:
         QVERIFY(!pill->isVisible());
         const double wide = segmented->width();
         QVERIFY(wide > 2 + 56 + 2 + 56 + 2);
+        // A title wider than the minimum keeps 10 points on either side.
+        segmented->setProperty("selection", u"b"_qs);
+        QQuickItem *longTitle = nullptr;
+        const std::function<void(QQuickItem *)> findTitle = [&](QQuickItem *item) {
+            if (item->property("text").toString().startsWith(u"A title much wider"))
+                longTitle = item;
+            for (QQuickItem *child : item->childItems())
+                findTitle(child);
+        };
+        findTitle(segmented);
+        QVERIFY(longTitle);
+        QTRY_COMPARE(pill->width(), longTitle->implicitWidth() + 20);
+        QCOMPARE(pill->x() + 10, longTitle->mapToItem(segmented, QPointF(0, 0)).x());
+        segmented->setProperty("selection", u"x"_qs);
 
         QQuickItem *narrow = create(
                 u"VdSegmentedControl { selection: \"a\"; options: [{ value: \"a\", title: \"A\" }, { value: \"b\", title: \"B\" }] }"_qs);
@@ -476,6 +493,112 @@ private Q_SLOTS:
 
         dropdown->setProperty("isPresented", false);
         QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
+    // Where a menu goes: the side asked for when it fits, else the opposite
+    // side when that fits or has more room, cut to that room; along the
+    // other axis centred on the trigger and kept 8 from the window's edge.
+    void dropdownPlacement_data()
+    {
+        using Edge = DropdownPlacement::Edge;
+        QTest::addColumn<QRectF>("trigger");
+        QTest::addColumn<QSizeF>("menu");
+        QTest::addColumn<int>("preferred");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<double>("room");
+        const QRectF middle(400, 300, 100, 30);
+        const QSizeF menu(220, 100);
+        QTest::newRow("below, room enough")
+                << middle << menu << int(Edge::bottom) << int(Edge::bottom) << QPointF(-60, 34)
+                << 1000.0 - 8 - 334;
+        QTest::newRow("above, room enough") << middle << menu << int(Edge::top) << int(Edge::top)
+                                            << QPointF(-60, -104) << 300.0 - 12;
+        // A composer at the foot of the window: the menu goes up.
+        QTest::newRow("no room below flips up")
+                << QRectF(400, 940, 100, 30) << menu << int(Edge::bottom) << int(Edge::top)
+                << QPointF(-60, -104) << 928.0;
+        QTest::newRow("no room above flips down")
+                << QRectF(400, 20, 100, 30) << menu << int(Edge::top) << int(Edge::bottom)
+                << QPointF(-60, 34) << 1000.0 - 8 - 54;
+        // Neither side holds it: the larger room, and the menu is cut to it.
+        QTest::newRow("neither fits, more room above")
+                << QRectF(400, 600, 100, 30) << QSizeF(220, 800) << int(Edge::bottom)
+                << int(Edge::top) << QPointF(-60, -592) << 588.0;
+        QTest::newRow("neither fits, more room below stays")
+                << QRectF(400, 300, 100, 30) << QSizeF(220, 800) << int(Edge::bottom)
+                << int(Edge::bottom) << QPointF(-60, 34) << 658.0;
+        // Pushed back inside the window on the other axis.
+        QTest::newRow("near the right edge")
+                << QRectF(1500, 940, 90, 30) << menu << int(Edge::bottom) << int(Edge::top)
+                << QPointF(1600 - 8 - 220 - 1500, -104) << 928.0;
+        QTest::newRow("near the left edge") << QRectF(2, 300, 40, 30) << menu << int(Edge::bottom)
+                                            << int(Edge::bottom) << QPointF(6, 34) << 658.0;
+        QTest::newRow("beside, flips to the other side")
+                << QRectF(1400, 300, 100, 30) << menu << int(Edge::trailing) << int(Edge::leading)
+                << QPointF(-224, -35) << 1388.0;
+        QTest::newRow("beside, near the bottom edge")
+                << QRectF(100, 960, 100, 30) << menu << int(Edge::trailing) << int(Edge::trailing)
+                << QPointF(104, 1000 - 8 - 100 - 960) << 1600.0 - 8 - 204;
+    }
+    void dropdownPlacement()
+    {
+        QFETCH(QRectF, trigger);
+        QFETCH(QSizeF, menu);
+        QFETCH(int, preferred);
+        const DropdownPlacement placement = DropdownPlacement::place(
+                trigger, menu, QSizeF(1600, 1000), DropdownPlacement::Edge(preferred));
+        QTEST(int(placement.edge), "edge");
+        QTEST(placement.position, "position");
+        QTEST(placement.room, "room");
+    }
+
+    // In a window: a dropdown at the foot of the window opens upward and
+    // stays inside the window; Escape closes it and the focus goes back.
+    void dropdownOpensWhereItFitsAndEscapeCloses()
+    {
+        QQuickItem *host = create(
+                u"Item {\n"
+                u"    width: 1400; height: 960\n"
+                u"    TextInput { objectName: 'editor'; width: 100; height: 20; focus: true }\n"
+                u"    VdDropdown {\n"
+                u"        objectName: 'dropdown'; x: 1330; y: 920; text: 'Model'\n"
+                u"        VdDropdownItem { text: 'Opus' }\n"
+                u"        VdDropdownItem { text: 'A much longer model name' }\n"
+                u"    }\n"
+                u"}"_qs);
+        QVERIFY(host);
+        auto *editor = host->findChild<QQuickItem *>(u"editor"_qs);
+        auto *dropdown = host->findChild<QQuickItem *>(u"dropdown"_qs);
+        QVERIFY(editor && dropdown);
+        editor->forceActiveFocus();
+        QTRY_VERIFY(editor->hasActiveFocus());
+        auto *menu = dropdown->property("menu").value<QObject *>();
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(dropdown));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(dropdown->property("openEdge").toInt(), 0); // TopEdge
+        const double menuWidth = menu->property("width").toReal();
+        const double menuHeight = menu->property("height").toReal();
+        const QPointF topLeft = dropdown->mapToScene(
+                QPointF(menu->property("x").toReal(), menu->property("y").toReal()));
+        QCOMPARE(topLeft.y() + menuHeight, dropdown->mapToScene(QPointF(0, 0)).y() - 4);
+        QVERIFY2(topLeft.x() >= 8 && topLeft.x() + menuWidth <= m_window->width() - 8,
+                 qPrintable(u"%1 + %2"_qs.arg(topLeft.x()).arg(menuWidth)));
+        QVERIFY(!editor->hasActiveFocus());
+
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QVERIFY(!dropdown->property("isPresented").toBool());
+        QTRY_VERIFY(editor->hasActiveFocus());
+
+        // With room below it opens below, as asked.
+        dropdown->setY(100);
+        dropdown->setProperty("isPresented", true);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(dropdown->property("openEdge").toInt(), 2); // BottomEdge
+        QCOMPARE(menu->property("y").toReal(), dropdown->height() + 4);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!dropdown->property("isPresented").toBool());
     }
 
     // The label, a 10-point gap, then the 32 x 18 track at the right edge.

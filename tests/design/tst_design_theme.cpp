@@ -3,14 +3,21 @@
 
 #include "design/theme/ColorTheme.h"
 #include "design/theme/DesignTokens.h"
+#include "design/theme/FontFace.h"
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <atomic>
 #include <thread>
@@ -295,6 +302,39 @@ private Q_SLOTS:
         QCOMPARE(panel(), (Animation {Curve::easeInOut, 0.22}));
     }
 
+    // The shipped faces ship as two families ("Poppins", "Poppins Medium"):
+    // they register as the regular and medium weights of one family, which
+    // becomes the application's font. A missing face logs and is skipped.
+    void poppinsRegistersOnceAsOneFamily()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"fonts: face missing.*nowhere"_qs));
+        QCOMPARE(PoppinsFont::registerFaces({u"/nowhere/Poppins-Medium.woff"_qs}), 0);
+
+        QCOMPARE(PoppinsFont::registerIfNeeded(), 2);
+        QCOMPARE(PoppinsFont::registerIfNeeded(), 0);
+        QVERIFY(QFontDatabase::families().contains(u"Poppins"_qs));
+        QVERIFY(!QFontDatabase::families().contains(u"Poppins Medium"_qs));
+        const QStringList styles = QFontDatabase::styles(u"Poppins"_qs);
+        QVERIFY2(styles.contains(u"Regular"_qs) && styles.contains(u"Medium"_qs),
+                 qPrintable(styles.join(u", ")));
+        QCOMPARE(QGuiApplication::font().family(), u"Poppins"_qs);
+
+        // A medium request draws with the medium face, not the regular one.
+        QFont regular(u"Poppins"_qs);
+        regular.setPixelSize(20);
+        QFont medium = regular;
+        medium.setWeight(QFont::Medium);
+        const QRawFont regularFace = QRawFont::fromFont(regular);
+        const QRawFont mediumFace = QRawFont::fromFont(medium);
+        QCOMPARE(regularFace.familyName(), u"Poppins"_qs);
+        QCOMPARE(mediumFace.familyName(), u"Poppins"_qs);
+        QCOMPARE(regularFace.styleName(), u"Regular"_qs);
+        QCOMPARE(mediumFace.styleName(), u"Medium"_qs);
+        const QString text = u"Welcome to Vantor"_qs;
+        QVERIFY(QFontMetricsF(medium).horizontalAdvance(text)
+                > QFontMetricsF(regular).horizontalAdvance(text));
+    }
+
     void typeScale_data()
     {
         QTest::addColumn<QFont>("font");
@@ -306,7 +346,7 @@ private Q_SLOTS:
         QTest::newRow("label") << VdFont::vdLabel() << 12 << int(QFont::Medium);
         QTest::newRow("agent name") << VdFont::vdAgentName() << 14 << int(QFont::Medium);
         QTest::newRow("headline") << VdFont::vdHeadline() << 17 << int(QFont::Medium);
-        QTest::newRow("poppins medium is the system font")
+        QTest::newRow("poppins medium is the application's font")
                 << VdFont::poppinsMedium(20) << 20 << int(QFont::Medium);
     }
     void typeScale()
@@ -317,17 +357,73 @@ private Q_SLOTS:
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(int(font.weight()), weight);
         QCOMPARE(font.family(), QFont().family());
+        QCOMPARE(QFontInfo(font).family(), u"Poppins"_qs);
     }
 
-    void poppinsRegistersOnceAndSurvivesMissingFiles()
+    // The faces' files: WOFF unpacks to an OpenType face whose names can be
+    // replaced; damaged data gives nothing and never reads past its end.
+    void faceFilesUnpackAndRename()
     {
-        // A missing face logs and is skipped; the process carries on.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"fonts: face missing.*nowhere"_qs));
-        QCOMPARE(PoppinsFont::registerFaces({u"/nowhere/Poppins-Medium.woff2"_qs}), 0);
+        QFile file(PoppinsFont::faceFiles().at(1));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray woff = file.readAll();
+        const auto sfnt = fontface::sfntData(woff);
+        QVERIFY(sfnt);
+        QCOMPARE(sfnt->left(4), QByteArray("\x00\x01\x00\x00", 4));
+        QCOMPARE(fontface::faceNames(*sfnt),
+                 std::optional(fontface::FaceNames {u"Poppins Medium"_qs, u"Regular"_qs}));
+        // An OpenType face comes back as it is.
+        QCOMPARE(fontface::sfntData(*sfnt), sfnt);
+        const auto renamed = fontface::withNames(*sfnt, {u"Poppins"_qs, u"Medium"_qs});
+        QVERIFY(renamed);
+        QCOMPARE(fontface::faceNames(*renamed),
+                 std::optional(fontface::FaceNames {u"Poppins"_qs, u"Medium"_qs}));
+        // The tables stay word-aligned and the face loads as a font.
+        QCOMPARE(renamed->size() % 4, 0);
+        const QRawFont raw(*renamed, 16);
+        QVERIFY(raw.isValid());
+        QCOMPARE(raw.familyName(), u"Poppins"_qs);
+        QCOMPARE(raw.styleName(), u"Medium"_qs);
+        // Too large once unpacked.
+        QVERIFY(!fontface::sfntData(woff, 1024));
+    }
 
-        QCOMPARE(PoppinsFont::registerIfNeeded(), 2);
-        QCOMPARE(PoppinsFont::registerIfNeeded(), 0);
-        QVERIFY(QFontDatabase::families().contains(u"Poppins"_qs));
+    void damagedFaceFiles_data()
+    {
+        QFile file(PoppinsFont::faceFiles().at(0));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray woff = file.readAll();
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a font") << QByteArray("<html>not a font</html>");
+        QTest::newRow("woff header only") << woff.left(44);
+        QTest::newRow("woff cut in its tables") << woff.left(woff.size() / 2);
+        QByteArray badOffset = woff;
+        qToBigEndian<quint32>(0x7FFFFFF0, badOffset.data() + 44 + 4);
+        QTest::newRow("table past the end") << badOffset;
+        // The first table stored compressed gets its zlib data spoilt.
+        QByteArray badZlib = woff;
+        const int tables = qFromBigEndian<quint16>(woff.constData() + 12);
+        for (int t = 0; t < tables; ++t) {
+            const char *entry = woff.constData() + 44 + t * 20;
+            const quint32 offset = qFromBigEndian<quint32>(entry + 4);
+            if (qFromBigEndian<quint32>(entry + 8) < qFromBigEndian<quint32>(entry + 12)) {
+                for (int i = 0; i < 16; ++i)
+                    badZlib[offset + i] = char(0xA5);
+                break;
+            }
+        }
+        QVERIFY(badZlib != woff);
+        QTest::newRow("damaged compressed table") << badZlib;
+        QByteArray sfntCut("\x00\x01\x00\x00\x00\x09", 6);
+        QTest::newRow("sfnt without its records") << sfntCut;
+    }
+    void damagedFaceFiles()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY(!fontface::sfntData(data));
+        QVERIFY(!fontface::withNames(data, {u"Poppins"_qs, u"Medium"_qs}));
+        QVERIFY(!fontface::faceNames(data));
     }
 };
 

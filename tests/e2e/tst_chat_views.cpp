@@ -191,6 +191,22 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(m_window, u"workPlanCounter"_qs), u"1/3"_qs);
         QTRY_VERIFY(visibleItem(m_window, u"workPlanSteps"_qs));
         QCOMPARE(test::itemsNamed(m_window->contentItem(), u"WorkPlanStepRow"_qs).size(), 3);
+        // The card lines up with the composer's card, and the scroll-to-
+        // bottom button stands over the transcript, above the card.
+        QQuickItem *card = visibleItem(m_window, u"WorkPlanCardView"_qs);
+        QQuickItem *composer = visibleItem(m_window, u"composerCard"_qs);
+        QVERIFY(card && composer);
+        QTRY_COMPARE(card->mapToScene(QPointF(card->property("leadingMargin").toReal(), 0)).x(),
+                     composer->mapToScene(QPointF(0, 0)).x());
+        QCOMPARE(card->width() - card->property("leadingMargin").toReal()
+                         - card->property("trailingMargin").toReal(),
+                 composer->width());
+        const auto scrollButtons =
+                test::itemsNamed(m_window->contentItem(), u"ScrollToBottomButton"_qs);
+        QCOMPARE(scrollButtons.size(), 1);
+        QQuickItem *scrollButton = scrollButtons.first();
+        QVERIFY(scrollButton->mapToScene(QPointF(0, scrollButton->height())).y()
+                <= card->mapToScene(QPointF(0, 0)).y());
         waitForTurnEnd();
     }
 
@@ -285,6 +301,12 @@ private Q_SLOTS:
         QQuickItem *banner = visibleItem(m_window, u"QuotaBanner"_qs);
         QCOMPARE(textOf(banner, u"bannerHeading"_qs), u"Monthly quota used up"_qs);
         QCOMPARE(textOf(banner, u"bannerCaption"_qs), u"Resets in 3 hours"_qs);
+        // As wide as the composer's card, and over it.
+        QQuickItem *composer = visibleItem(m_window, u"composerCard"_qs);
+        QVERIFY(composer);
+        QTRY_COMPARE(banner->mapToScene(QPointF(0, 0)).x(),
+                     composer->mapToScene(QPointF(0, 0)).x());
+        QCOMPARE(banner->width(), composer->width());
         m_view->dismissQuotaError();
         QTRY_VERIFY(!visibleItem(m_window, u"QuotaBanner"_qs));
     }

@@ -200,6 +200,22 @@ private Q_SLOTS:
 
         DaemonChatViewModel &model = *app::TaskSurfaceStore::shared().daemonViewModel();
         QTRY_VERIFY_WITH_TIMEOUT(!model.agents().isEmpty(), 15000);
+
+        // The window's toolbar carries the chat screen's groups, above the
+        // screen: the title, and the inspector's toggle; no New Task and no
+        // share before the task has messages.
+        QQuickItem *toolbar = visibleItem(m_window, u"chatToolbar"_qs);
+        QVERIFY(toolbar);
+        QQuickItem *screen = visibleItem(m_window, u"chatScreen"_qs);
+        QVERIFY(toolbar->mapToScene(QPointF(0, toolbar->height())).y()
+                <= screen->mapToScene(QPointF(0, 0)).y());
+        QCOMPARE(toolbar->width(), m_window->width());
+        QQuickItem *title = visibleItem(m_window, u"toolbarTitle"_qs);
+        QVERIFY(title);
+        QTRY_VERIFY(!title->property("text").toString().isEmpty());
+        QVERIFY(visibleItem(m_window, u"toolbarInspectorToggle"_qs));
+        QVERIFY(!visibleItem(m_window, u"toolbarNewTask"_qs));
+        QVERIFY(!visibleItem(m_window, u"toolbarShare"_qs));
         QQuickItem *editor = visibleItem(m_window, u"composerEditor"_qs);
         QTRY_VERIFY_WITH_TIMEOUT((editor = visibleItem(m_window, u"composerEditor"_qs)), 15000);
         editor->forceActiveFocus();
@@ -216,6 +232,22 @@ private Q_SLOTS:
         for (const Message &message : model.messages())
             replied = replied || message.content.contains(u"Hello, world");
         QVERIFY(replied);
+        // With messages: New Task and share; the title is the task's.
+        QTRY_VERIFY(visibleItem(m_window, u"toolbarNewTask"_qs));
+        QTRY_VERIFY(visibleItem(m_window, u"toolbarShare"_qs));
+        if (model.currentSessionTitle())
+            QTRY_COMPARE(title->property("text").toString(), *model.currentSessionTitle());
+        // Ctrl+Shift+R toggles the inspector from the window's toolbar (a
+        // window shortcut: the window has the keyboard).
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QObject *view = screen->property("view").value<QObject *>();
+        QVERIFY(view);
+        QVERIFY(!view->property("showResourcesInspector").toBool());
+        QTest::keyClick(m_window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(view->property("showResourcesInspector").toBool());
+        QTest::keyClick(m_window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(!view->property("showResourcesInspector").toBool());
 
         // Quitting: the supervisor's stop and the shutdown request; the
         // stand-in leaves.

@@ -84,6 +84,14 @@ ApplicationWindow {
 
     Component.onCompleted: if (host) host.windowShown()
 
+    // The chat screen's groups in the window's toolbar, while the chat shows.
+    readonly property var chatScreen: chatLoader.item
+    header: ChatToolbar {
+        objectName: "chatToolbar"
+        visible: window.showsChat && window.chatScreen !== null
+        view: window.chatScreen ? window.chatScreen.view : null
+    }
+
     // The chat model keeps its message view live only while the chat shows
     // in a visible window, and knows whether that window has the keyboard.
     function syncMessagesView() {
@@ -174,7 +182,14 @@ ApplicationWindow {
                     ownsComposerKeyState: true
                     toast: window.rootView ? window.rootView.toastManager : null
                     skillRecommendationCard: Component { SkillRecommendationCard {} }
+                    voiceCallPill: Component { DashboardVoiceCallPill {} }
                     Component.onCompleted: window.host.attachChatView(view)
+                }
+            }
+            Connections {
+                target: window.chatScreen ? window.chatScreen.view : null
+                function onConfigureAgentRequested(agentName) {
+                    ShellCommands.editAgent(agentName)
                 }
             }
         }

@@ -20,13 +20,24 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
+    // The faces' colours are deep tones made for a light surface; on a dark
+    // one the same hues, brightened, keep the glyph and its pale container
+    // in sight.
+    function forAppearance(c) {
+        return Theme.dark && c.hslLightness < 0.5 ? Qt.lighter(c, 1.6) : c
+    }
+
     Component {
         id: botFace
         AgentBotAvatar {
             size: root.size
             cornerRadius: root.cornerRadius
-            iconColor: root.iconColor
-            containerColor: root.containerColor
+            iconColor: root.forAppearance(root.iconColor)
+            containerColor: Theme.dark ? Qt.rgba(root.forAppearance(root.containerColor).r,
+                                                 root.forAppearance(root.containerColor).g,
+                                                 root.forAppearance(root.containerColor).b,
+                                                 Math.min(1, root.containerColor.a * 2))
+                                       : root.containerColor
             monogram: root.monogram
             showsContainer: root.showsGeneratedBackground
         }

@@ -25,9 +25,14 @@ VdDropdown {
     readonly property string triggerLabel: ComposerPickerSupport.triggerLabel(selectedAgent)
     readonly property real listHeight: ComposerPickerSupport.agentListHeight(namedAgents.length)
 
+    // The text of a row of the list: the default label first, then names.
+    function rowLabel(agent, index) {
+        return index === 0 ? qsTrId("Dashboard.AgentPicker.DefaultLabel") : agent.displayName
+    }
+
     triggerMaxWidth: 160
     minWidth: 220
-    arrowEdge: VdDropdown.Bottom
+    arrowEdge: VdDropdown.BottomEdge
     plainTrigger: false
 
     triggerContent: Component {
@@ -66,10 +71,27 @@ VdDropdown {
     ListView {
         id: list
         objectName: "agentPickerList"
-        height: root.listHeight
-        implicitHeight: root.listHeight
+        // Within the room the menu has where it opens.
+        height: Math.max(0, Math.min(root.listHeight, root.menuContentRoom))
+        implicitHeight: height
         clip: true
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        // As wide as its widest name needs (the menu is at least 220), up to
+        // a bound past which names are cut at the tail: a long name is not
+        // cut short while the menu has room for it.
+        readonly property real rowChrome: 14 + 14 + 27 + 8 + 20 + 11
+        readonly property real maximumRowWidth: 420
+        readonly property real widestName: {
+            let widest = 0
+            for (let i = 0; i < model.length; ++i)
+                widest = Math.max(widest, nameMetrics.advanceWidth(root.rowLabel(model[i], i)))
+            return Math.ceil(widest)
+        }
+        FontMetrics {
+            id: nameMetrics
+            font: VdFont.vdCaption
+        }
+        implicitWidth: Math.min(maximumRowWidth, widestName + rowChrome)
         // The default row first, then every named agent.
         model: [root.defaultAgentItem].concat(root.namedAgents)
         delegate: Column {
@@ -81,7 +103,7 @@ VdDropdown {
                 visible: row.index > 0
                 x: 10
                 width: parent.width - 20
-                height: visible ? 1 : 0
+                height: row.index > 0 ? 1 : 0
                 color: Theme.vdBorderColor
             }
             VdDropdownItem {
@@ -99,11 +121,13 @@ VdDropdown {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
-                        text: row.index === 0 ? qsTrId("Dashboard.AgentPicker.DefaultLabel")
-                                              : row.modelData.displayName
+                        width: Math.min(implicitWidth, Math.max(0, list.width - list.rowChrome))
+                        text: root.rowLabel(row.modelData, row.index)
                         textFormat: Text.PlainText
                         font: VdFont.vdCaption
                         color: Theme.vdTextPrimary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }

@@ -25,7 +25,7 @@ VdDropdown {
 
     triggerMaxWidth: 180
     minWidth: 260
-    arrowEdge: VdDropdown.Bottom
+    arrowEdge: VdDropdown.BottomEdge
     plainTrigger: selectedProject !== null && selectedProject !== undefined
 
     Connections {
@@ -76,6 +76,7 @@ VdDropdown {
     Column {
         id: listColumn
         Text {
+            id: caption
             text: qsTrId("Projects.Picker.Caption")
             font: VdFont.poppins(13)
             color: Theme.vdTextSecondary
@@ -94,7 +95,10 @@ VdDropdown {
             id: list
             objectName: "projectPickerList"
             width: listColumn.width
-            height: root.listHeight
+            // No taller than its rows (no empty band under a short list),
+            // and within the room the menu has where it opens, after the
+            // caption and its divider.
+            height: Math.max(0, Math.min(root.listHeight, contentHeight, root.menuContentRoom - caption.height - 1))
             clip: true
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
             // The no-project row (null), then every project.
@@ -109,7 +113,7 @@ VdDropdown {
                     visible: !row.isNoProject
                     x: 10
                     width: parent.width - 20
-                    height: visible ? 1 : 0
+                    height: row.isNoProject ? 0 : 1
                     color: Theme.vdBorderColor
                 }
                 VdDropdownItem {

@@ -83,8 +83,11 @@ Item {
                 VantorIcon {
                     visible: chip.trailingSymbol !== ""
                     name: chip.trailingSymbol
-                    size: 8
-                    strokeWidth: 2.5
+                    // The small semibold symbol of the chip's end: drawn a
+                    // little larger than its point size, with a line that
+                    // stays open at that size, so that the arrow reads.
+                    size: 11
+                    strokeWidth: 1.5
                     color: Theme.vdAccent
                     anchors.verticalCenter: parent.verticalCenter
                 }

@@ -26,6 +26,10 @@ ColumnLayout {
     readonly property real contentWidth: 820
     // The platform's standard horizontal padding.
     readonly property real standardPadding: 16
+    // The composer's card: at most this wide, centred, and this far in from
+    // the column's sides. The banners and the work-plan card line up with it.
+    readonly property real composerCardInset: 12
+    readonly property real composerCardMaxWidth: contentWidth + 2 * standardPadding - 2 * composerCardInset
 
     spacing: 0
 
@@ -55,6 +59,8 @@ ColumnLayout {
         id: messagesPane
         MessagesPane {
             objectName: "MessagesPane"
+            composerCardMaxWidth: column.composerCardMaxWidth
+            composerCardInset: column.composerCardInset
             viewModel: column.viewModel
             webViewModel: column.view.viewModel ? column.view.webViewModel : null
             isImagePreviewOpen: column.view.isImagePreviewOpen
@@ -114,8 +120,10 @@ ColumnLayout {
     // 4 and 5. The quota banner, then the credits banner.
     QuotaBanner {
         Layout.fillWidth: true
-        Layout.leftMargin: column.standardPadding
-        Layout.rightMargin: column.standardPadding
+        Layout.maximumWidth: column.composerCardMaxWidth
+        Layout.alignment: Qt.AlignHCenter
+        Layout.leftMargin: column.composerCardInset
+        Layout.rightMargin: column.composerCardInset
         Layout.bottomMargin: 6
         visible: column.view.showsQuotaBanner
         view: column.view
@@ -123,8 +131,10 @@ ColumnLayout {
 
     CreditBanner {
         Layout.fillWidth: true
-        Layout.leftMargin: column.standardPadding
-        Layout.rightMargin: column.standardPadding
+        Layout.maximumWidth: column.composerCardMaxWidth
+        Layout.alignment: Qt.AlignHCenter
+        Layout.leftMargin: column.composerCardInset
+        Layout.rightMargin: column.composerCardInset
         Layout.bottomMargin: 6
         visible: column.view.showsCreditsBanner
         view: column.view

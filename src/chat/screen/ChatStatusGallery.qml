@@ -8,7 +8,7 @@ import Vantor.Chat
 Rectangle {
     id: root
     color: Theme.vdSurface
-    implicitWidth: 2140
+    implicitWidth: 1440
     implicitHeight: 900
 
     Component.onCompleted: {
@@ -28,10 +28,12 @@ Rectangle {
         contentHeight: content.height + 40
         clip: true
 
-        Row {
+        // The columns wrap to the width of the page, so that none is cut off.
+        Flow {
             id: content
             x: 24
             y: 16
+            width: Math.max(720, root.width - 48)
             spacing: 32
 
             // The toolbar, the work-plan card, the scroll button, the banners,

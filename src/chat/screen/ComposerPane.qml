@@ -125,8 +125,6 @@ Item {
                 }
                 ComposerProjectPickerControl {
                     objectName: "ComposerProjectPickerControl"
-                    // The composer sits at the foot of the screen: menus open upward.
-                    arrowEdge: VdDropdown.Top
                     visible: logic.showsProjectPicker
                     Layout.alignment: Qt.AlignVCenter
                     projects: logic.projects
@@ -145,7 +143,6 @@ Item {
         bottomTrailingAccessory: Component {
             ComposerAgentPickerControl {
                 objectName: "ComposerAgentPickerControl"
-                arrowEdge: VdDropdown.Top
                 agents: logic.agents
                 selectedAgent: logic.selectedAgent
                 onSelect: (agent) => root.selectAgent(agent)

@@ -21,6 +21,12 @@ Item {
     // Written by the pane: the conversation has at least one message.
     property bool hasMessagesForChrome: false
     readonly property alias pane: pane
+    // The composer card's width at most and its inset from the pane's
+    // sides: the work-plan card lines up with it.
+    property real composerCardMaxWidth: 828
+    property real composerCardInset: 12
+    readonly property real composerCardMargin: (width - Math.max(0, Math.min(width - 2 * composerCardInset,
+                                                                                composerCardMaxWidth))) / 2
 
     DaemonMessagesPane {
         id: pane
@@ -56,6 +62,7 @@ Item {
             // Where the web transcript goes (MessageWebView over
             // root.webViewModel).
             MessageWebView {
+                id: transcriptView
                 objectName: "MessageWebViewSlot"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -65,6 +72,8 @@ Item {
             WorkPlanCardView {
                 objectName: "WorkPlanCardView"
                 Layout.fillWidth: true
+                leadingMargin: root.composerCardMargin
+                trailingMargin: root.composerCardMargin
                 viewModel: root.viewModel
                 visible: opacity > 0
                 opacity: pane.showsWorkPlanCard ? 1 : 0
@@ -111,16 +120,19 @@ Item {
             // The ring: a turn runs in the conversation on screen.
             isProcessing: pane.isProcessing
 
+            // Over the transcript's own bottom edge (the column fills this
+            // layer), so that it never covers the work-plan card or the
+            // run-status line under it.
+            property real bottomMargin: shown ? 12 : 0
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: shown ? 12 : 0
+            y: transcriptView.y + transcriptView.height - height - bottomMargin
             visible: opacity > 0
             opacity: shown ? 1 : 0
             onActivated: pane.scrollToBottom()
             Behavior on opacity {
                 NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
             }
-            Behavior on anchors.bottomMargin {
+            Behavior on bottomMargin {
                 NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
             }
         }

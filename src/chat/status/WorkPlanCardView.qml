@@ -15,6 +15,11 @@ Item {
     readonly property alias card: card
     readonly property bool collapsed: card.collapsed
 
+    // The card's outer margins; a host may line the card up with its
+    // neighbours (the chat column lines it up with the composer).
+    property real leadingMargin: 54
+    property real trailingMargin: 16
+
     implicitHeight: frame.height + 4
     implicitWidth: 640
 
@@ -49,9 +54,9 @@ Item {
 
     Rectangle {
         id: frame
-        x: 54
+        x: root.leadingMargin
         y: 2
-        width: Math.max(0, root.width - 54 - 16)
+        width: Math.max(0, root.width - root.leadingMargin - root.trailingMargin)
         height: body.implicitHeight + 24
         radius: 8
         color: Theme.vdSurfaceSecondary

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import QtQuick.Window
 import Vantor.Design
 
 // A trigger button that opens a menu of VdDropdownItem rows beside it. The
@@ -7,11 +8,13 @@ import Vantor.Design
 Item {
     id: root
 
+    // The names carry "Edge": plain Top and Bottom would be the item's own
+    // transform-origin values.
     enum Edge {
-        Top,
-        Leading,
-        Bottom,
-        Trailing
+        TopEdge,
+        LeadingEdge,
+        BottomEdge,
+        TrailingEdge
     }
 
     // The trigger is at most this wide when set (> 0).
@@ -19,7 +22,7 @@ Item {
     // The menu is at least this wide when set (> 0).
     property real minWidth: -1
     // The side of the trigger the menu opens on.
-    property int arrowEdge: VdDropdown.Bottom
+    property int arrowEdge: VdDropdown.BottomEdge
     // True: the trigger label alone, without button chrome.
     property bool plainTrigger: false
     property string text: ""
@@ -45,6 +48,9 @@ Item {
         width: parent.width
         height: parent.height
         variant: VdButton.Ghost
+        // A click leaves the keyboard where it was (a composer's editor
+        // keeps it once the menu closes); Tab still reaches the trigger.
+        focusPolicy: Qt.TabFocus
         text: root.triggerContent ? "" : root.text
         iconName: root.triggerContent ? "" : root.iconName
         leftPadding: root.plainTrigger ? 0 : 12
@@ -62,39 +68,96 @@ Item {
         }
     }
 
+    // Where the menu opens, worked out each time it opens: on `arrowEdge`
+    // when it fits there, else where it fits, never past the window's edge
+    // (VdDropdownPlacement). `menuRoom` is the room on that side; a long
+    // list of rows fits itself into `menuContentRoom` (the pickers do).
+    property int openEdge: arrowEdge
+    property real menuRoom: Infinity
+    // The trigger's place in the window and the window's size when the
+    // menu opened; the menu is kept inside the window as its size settles.
+    property point triggerInWindow: Qt.point(0, 0)
+    property size windowSize: Qt.size(0, 0)
+    readonly property real menuContentRoom: menuRoom - popup.topPadding - popup.bottomPadding
+    readonly property bool opensVertically: openEdge === VdDropdown.TopEdge || openEdge === VdDropdown.BottomEdge
+
+    function placeMenu() {
+        const win = root.Window.window
+        if (!win) {
+            root.openEdge = root.arrowEdge
+            root.windowSize = Qt.size(0, 0)
+            return
+        }
+        const corner = root.mapToItem(null, 0, 0)
+        root.triggerInWindow = Qt.point(corner.x, corner.y)
+        root.windowSize = Qt.size(win.width, win.height)
+        const placement = VdDropdownPlacement.place(Qt.rect(corner.x, corner.y, root.width, root.height),
+                                                    Qt.size(popup.implicitWidth, popup.implicitHeight),
+                                                    root.windowSize, root.arrowEdge)
+        root.openEdge = placement.edge
+        root.menuRoom = placement.room
+    }
+
+    // The menu's offset across the side it opens on: centred on the trigger,
+    // then moved back inside the window (8 from its edge).
+    function crossOffset(triggerStart, triggerLength, size, limit) {
+        const centred = (triggerLength - size) / 2
+        if (limit <= 0)
+            return centred
+        const margin = 8
+        return Math.max(margin, Math.min(triggerStart + centred, limit - margin - size)) - triggerStart
+    }
+
     T.Popup {
         id: popup
         visible: root.isPresented
-        onClosed: root.isPresented = false
+        // The menu takes the keyboard while it is open, so Escape closes it;
+        // the focus goes back where it was.
+        focus: true
+        property Item focusBefore: null
+        onAboutToShow: {
+            focusBefore = root.Window.activeFocusItem
+            root.placeMenu()
+        }
+        onClosed: {
+            root.isPresented = false
+            root.menuRoom = Infinity
+            if (focusBefore && focusBefore.visible)
+                focusBefore.forceActiveFocus()
+            focusBefore = null
+        }
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         padding: 0
         topPadding: 4
         bottomPadding: 4
+        clip: true
         // The template sizes nothing by itself: the menu is as large as its
-        // rows (as wide as the widest, or minWidth), plus the padding.
+        // rows (as wide as the widest, or minWidth), plus the padding, and
+        // no taller than the room it opens into.
         contentWidth: Math.max(root.minWidth, menuColumn.widestRow)
         contentHeight: menuColumn.implicitHeight
         implicitWidth: contentWidth + leftPadding + rightPadding
         implicitHeight: contentHeight + topPadding + bottomPadding
+        height: root.opensVertically ? Math.min(implicitHeight, Math.max(0, root.menuRoom)) : implicitHeight
         readonly property real gap: 4
         x: {
-            switch (root.arrowEdge) {
-            case VdDropdown.Leading:
+            switch (root.openEdge) {
+            case VdDropdown.LeadingEdge:
                 return -width - gap
-            case VdDropdown.Trailing:
+            case VdDropdown.TrailingEdge:
                 return root.width + gap
             default:
-                return (root.width - width) / 2
+                return root.crossOffset(root.triggerInWindow.x, root.width, width, root.windowSize.width)
             }
         }
         y: {
-            switch (root.arrowEdge) {
-            case VdDropdown.Top:
+            switch (root.openEdge) {
+            case VdDropdown.TopEdge:
                 return -height - gap
-            case VdDropdown.Bottom:
+            case VdDropdown.BottomEdge:
                 return root.height + gap
             default:
-                return (root.height - height) / 2
+                return root.crossOffset(root.triggerInWindow.y, root.height, height, root.windowSize.height)
             }
         }
 

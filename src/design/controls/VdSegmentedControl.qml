@@ -14,6 +14,8 @@ Item {
 
     readonly property real controlHeight: 28
     readonly property real minimumSegmentWidth: 56
+    // Room on each side of a title wider than the minimum segment.
+    readonly property real titlePadding: 10
     readonly property real cornerRadius: 8
     readonly property real selectionCornerRadius: 6
     readonly property int selectedIndex: {
@@ -105,7 +107,9 @@ Item {
                 required property var modelData
                 required property int index
                 readonly property bool selected: index === root.selectedIndex
-                width: Math.max(root.minimumSegmentWidth, title.implicitWidth)
+                // At least the minimum width; a longer title keeps clear of
+                // the pill's rounded ends.
+                width: Math.max(root.minimumSegmentWidth, title.implicitWidth + 2 * root.titlePadding)
                 height: root.controlHeight - 4
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title

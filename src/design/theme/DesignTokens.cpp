@@ -1,11 +1,14 @@
 #include "design/theme/DesignTokens.h"
 
+#include "design/theme/FontFace.h"
 #include "platform/Appearance.h"
 #include "platform/Log.h"
 
 #include <QEasingCurve>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 VANTOR_DEFINE_LOG(lcFonts, "fonts")
 
@@ -16,7 +19,9 @@ namespace VdFont {
 namespace {
 QFont systemFont(double size, QFont::Weight weight)
 {
-    QFont font; // the application's default font: the system font
+    // The application's font, once the shipped faces have made it theirs.
+    PoppinsFont::registerIfNeeded();
+    QFont font;
     font.setPixelSize(qRound(size));
     font.setWeight(weight);
     return font;
@@ -66,32 +71,67 @@ QFont poppinsMedium(double size)
 
 QStringList PoppinsFont::faceFiles()
 {
-    return {u":/Vantor/Design/fonts/Poppins-Regular.woff2"_qs,
-            u":/Vantor/Design/fonts/Poppins-Medium.woff2"_qs};
+    return {u":/Vantor/Design/fonts/Poppins-Regular.woff"_qs,
+            u":/Vantor/Design/fonts/Poppins-Medium.woff"_qs};
 }
 
 int PoppinsFont::registerIfNeeded()
 {
+    // The font database needs the application object; without it nothing is
+    // marked, so the first call that has one registers.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return 0;
     // Marked before the work so that a failure is not retried.
     static bool registered = false;
     if (registered)
         return 0;
     registered = true;
-    return registerFaces(faceFiles());
+    const int count = registerFaces(faceFiles());
+    if (QFontDatabase::families().contains(family)) {
+        // Everything that draws in the application's font (the type scale,
+        // views that name no family, the controls) draws in the shipped
+        // faces, as the transcript page does.
+        QFont font = QGuiApplication::font();
+        font.setFamily(family.toString());
+        QGuiApplication::setFont(font);
+    }
+    return count;
 }
 
 int PoppinsFont::registerFaces(const QStringList &files)
 {
     int count = 0;
     for (const QString &file : files) {
-        if (!QFile::exists(file)) {
+        QFile in(file);
+        if (!in.exists()) {
             qCWarning(lcFonts).noquote()
                     << platform::LogLine(u"fonts"_qs, u"face missing, using the system font"_qs)
                                .kv(u"file", file)
                                .text();
             continue;
         }
-        if (QFontDatabase::addApplicationFont(file) < 0) {
+        // The faces ship as families of their own ("Poppins Medium"): each
+        // is registered as a weight of the one family, its style taken from
+        // the file's name ("Poppins-Medium").
+        const QString base = QFileInfo(file).completeBaseName();
+        const QString style = base.contains(u'-') ? base.section(u'-', -1) : u"Regular"_qs;
+        std::optional<QByteArray> face;
+        if (in.open(QIODevice::ReadOnly)) {
+            if (const auto sfnt = fontface::sfntData(in.readAll()))
+                face = fontface::withNames(*sfnt, {family.toString(), style});
+        }
+        int id = -1;
+        if (face) {
+            id = QFontDatabase::addApplicationFontFromData(*face);
+        } else {
+            qCWarning(lcFonts).noquote()
+                    << platform::LogLine(u"fonts"_qs,
+                                         u"face unreadable, registering it as it is"_qs)
+                               .kv(u"file", file)
+                               .text();
+            id = QFontDatabase::addApplicationFont(file);
+        }
+        if (id < 0) {
             qCWarning(lcFonts).noquote()
                     << platform::LogLine(u"fonts"_qs,
                                          u"face not registered, using the system font"_qs)

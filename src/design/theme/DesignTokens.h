@@ -77,13 +77,20 @@ class PoppinsFont
 public:
     PoppinsFont() = delete;
 
+    // The family the faces register under.
+    static constexpr QStringView family = u"Poppins";
+
     // The compiled-in face files, regular then medium.
     static QStringList faceFiles();
     // Registers the faces on the first call and answers how many were
     // registered; later calls do nothing and answer 0. A missing or unreadable
-    // face is logged and skipped: the system font stands in for it.
+    // face is logged and skipped: the system font stands in for it. Once the
+    // family is there it becomes the application's font. Does nothing before
+    // the application object exists.
     static int registerIfNeeded();
-    // Registers the given files; answers how many were registered.
+    // Registers the given files as faces of `family`, each with the style
+    // its file name ends in ("Poppins-Medium.woff": "Medium"); answers how
+    // many were registered.
     static int registerFaces(const QStringList &files);
 };
 
