@@ -6,8 +6,11 @@
 // application's own QML, as the application shows it.
 #include "app/root/MainWindowHost.h"
 #include "app/root/RootView.h"
+#include "app/shell/AppDelegate.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "engine/supervisor/DaemonManager.h"
+#include "platform/Paths.h"
+#include "support/StubEngineProcess.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -67,6 +70,30 @@ public:
         return window && QTest::qWaitForWindowExposed(window);
     }
 
+    // The application as it starts: its launch steps, then the window, whose
+    // supervisor starts the stand-in (through ORLO_BIN) on free ports that
+    // `engine` is attached to. False when the window did not come up active.
+    bool launchOverStandIn(StubEngineProcess &engine, QObject *parent)
+    {
+        port = freePort();
+        const int controlPort = freePort();
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(port));
+        qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));
+        // The stand-in keeps its sessions where the application reads them.
+        qputenv("ORLO_STUB_ENGINE_HOME", platform::Paths::engineHome().toUtf8());
+        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+        engine.attach(port, controlPort);
+
+        app::AppDelegateEnvironment launch;
+        launch.enginePort = port;
+        delegate = std::make_unique<app::AppDelegate>(std::move(launch));
+        delegate->applicationDidFinishLaunching();
+        if (!open(quickSupervisorOptions(), parent))
+            return false;
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window);
+    }
+
     // Stops the engine and takes the window down.
     void close()
     {
@@ -81,6 +108,8 @@ public:
 
     app::RootView &rootView() { return host->rootView(); }
 
+    int port = 0;
+    std::unique_ptr<app::AppDelegate> delegate;
     DaemonManager *supervisor = nullptr;
     std::unique_ptr<app::MainWindowHost> host;
     std::unique_ptr<QQmlApplicationEngine> engine;

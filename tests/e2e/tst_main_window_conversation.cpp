@@ -81,8 +81,6 @@ class TestMainWindowConversation : public QObject
 {
     Q_OBJECT
 
-    int m_port = 0;
-    std::unique_ptr<app::AppDelegate> m_delegate;
     test::MainWindowUnderTest m_main;
     // The supervisor's stand-in, reached through its ports.
     test::StubEngineProcess m_engine;
@@ -165,24 +163,8 @@ private Q_SLOTS:
         design::PoppinsFont::registerIfNeeded();
         app::ComposerKeyMonitor::installForApplication();
 
-        m_port = test::freePort();
-        const int controlPort = test::freePort();
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_port));
-        qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));
-        // The stand-in keeps its sessions where the application reads them.
-        qputenv("ORLO_STUB_ENGINE_HOME", platform::Paths::engineHome().toUtf8());
-        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
-        m_engine.attach(m_port, controlPort);
-
-        // Launch, then the window, in the application's order.
-        app::AppDelegateEnvironment launch;
-        launch.enginePort = m_port;
-        m_delegate = std::make_unique<app::AppDelegate>(std::move(launch));
-        m_delegate->applicationDidFinishLaunching();
-        QVERIFY(m_main.open(test::quickSupervisorOptions(), this));
+        QVERIFY(m_main.launchOverStandIn(m_engine, this));
         m_window = m_main.window;
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
 
         // "Starting engine…", then the chat screen of a new task.
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), kPageTimeoutMs);
@@ -202,12 +184,12 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        m_delegate->applicationWillTerminate();
-        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_port), 10000);
+        m_main.delegate->applicationWillTerminate();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_main.port), 10000);
         m_view = nullptr;
         m_window = nullptr;
         m_main.close();
-        m_delegate.reset();
+        m_main.delegate.reset();
         const QString faults = WarningCollector::text();
         WarningCollector::uninstall();
         QVERIFY2(faults.isEmpty(), qPrintable(faults));

@@ -54,9 +54,7 @@ class TestMainWindowTasks : public QObject
 {
     Q_OBJECT
 
-    int m_port = 0;
     std::unique_ptr<test::MockService> m_notificationServer;
-    std::unique_ptr<app::AppDelegate> m_delegate;
     test::MainWindowUnderTest m_main;
     // The supervisor's stand-in, reached through its ports.
     test::StubEngineProcess m_engine;
@@ -138,24 +136,8 @@ private Q_SLOTS:
                                                                    test::kNotifications);
         QVERIFY(m_notificationServer->waitUntilReady());
 
-        m_port = test::freePort();
-        const int controlPort = test::freePort();
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_port));
-        qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));
-        // The stand-in keeps its sessions where the application reads them.
-        qputenv("ORLO_STUB_ENGINE_HOME", platform::Paths::engineHome().toUtf8());
-        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
-        m_engine.attach(m_port, controlPort);
-
-        // Launch, then the window, in the application's order.
-        app::AppDelegateEnvironment launch;
-        launch.enginePort = m_port;
-        m_delegate = std::make_unique<app::AppDelegate>(std::move(launch));
-        m_delegate->applicationDidFinishLaunching();
-        QVERIFY(m_main.open(test::quickSupervisorOptions(), this));
+        QVERIFY(m_main.launchOverStandIn(m_engine, this));
         m_window = m_main.window;
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
 
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), 30000);
         m_view =
@@ -183,13 +165,13 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         // Quitting: the termination sequence stops the engine.
-        m_delegate->applicationWillTerminate();
-        QCOMPARE(m_delegate->steps().last(), u"shutdownRequest"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_port), 10000);
+        m_main.delegate->applicationWillTerminate();
+        QCOMPARE(m_main.delegate->steps().last(), u"shutdownRequest"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_main.port), 10000);
         m_view = nullptr;
         m_window = nullptr;
         m_main.close();
-        m_delegate.reset();
+        m_main.delegate.reset();
     }
 
     void taskStreamsToolsAnApprovalAndAQuestionAnsweredOnThePage()
