@@ -392,6 +392,27 @@ private Q_SLOTS:
         verifyReleased(m, u"session:chat-1"_qs);
     }
 
+    // Still on screen, but a turn of the conversation streams when the retry
+    // is due: the edit cannot start, so the refusal shows and the edited text
+    // goes back into the composer.
+    void creditsRetryRefusedOnScreen()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QList<Message> before = m.messages();
+        m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
+        test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
+        QVERIFY(m.isRetryingAfterRefill());
+        m.setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
+        f->clock.advance(1000);
+        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
+        QVERIFY(m.creditsError());
+        QVERIFY(m.composerInjection());
+        QCOMPARE(m.composerInjection()->text, u"once more"_qs);
+        QCOMPARE(m.messages(), before);
+    }
+
     void failureOffScreenRestoresTheSavedState()
     {
         auto f = openStoredSession();
