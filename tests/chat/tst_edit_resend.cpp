@@ -344,17 +344,73 @@ private Q_SLOTS:
         f->clock.advance(2000);
         QTRY_COMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 3);
         QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QCOMPARE(lastBody(u"/sessions/chat-1/edit"_qs).value(u"new_content").toString(),
+                 u"changed"_qs);
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+        QVERIFY(!m.creditsError());
+    }
 
-        // The user moved on before the retry: the refusal shows after all.
-        const QList<Message> regrown = m.messages();
+    // The retry edits only the conversation it was refused in. When the user
+    // has moved on, the conversation on screen gets no banner and no edit;
+    // the refused one keeps the refusal and the edited text in its composer
+    // draft, after what the user had typed there, and shows both on return.
+    void creditsRetryAfterSwitch()
+    {
+        storeSession(u"chat-2"_qs);
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QList<Message> before = m.messages();
+        const Model::OptionalString draftKey = m.currentDraftKey();
+        QVERIFY(draftKey);
+        m.setDraftText(u"half typed"_qs, draftKey);
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
-        test::wait(m.editMessageAndResend(regrown[2], u"once more"_qs));
-        m.setCurrentSessionID(u"elsewhere"_qs);
+        test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
+        QCOMPARE(m.messages(), before);
+        QVERIFY(m.isRetryingAfterRefill());
+
+        test::wait(m.resumeSession(u"chat-2"_qs, SessionScope::named(u"writer"_qs)));
+        const QList<Message> other = m.messages();
         f->clock.advance(1000);
-        QTRY_VERIFY(m.creditsError());
+        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
+        QVERIFY(m_stub->requests(u"/sessions/chat-2/edit"_qs).isEmpty());
+        QVERIFY(!m.creditsError());
+        QVERIFY(!m.error());
+        QCOMPARE(m.messages(), other);
+        QCOMPARE(m.draftText(draftKey), Model::OptionalString(u"half typed\n\nonce more"_qs));
+        QVERIFY(!m.draftText(m.currentDraftKey()));
+
+        test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
+        QVERIFY(m.creditsError());
         QVERIFY(m.creditsError()->autoRefillStarted);
-        QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 4);
+        QCOMPARE(m.currentDraftKey(), draftKey);
+        QCOMPARE(m.draftText(draftKey), Model::OptionalString(u"half typed\n\nonce more"_qs));
+        // Nothing is edited behind the user's back: the transcript is the
+        // stored one and no further request went out.
+        QCOMPARE(ids(m.messages()), ids(before));
+        QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
+        verifyReleased(m, u"session:chat-1"_qs);
+    }
+
+    // Still on screen, but a turn of the conversation streams when the retry
+    // is due: the edit cannot start, so the refusal shows and the edited text
+    // goes back into the composer.
+    void creditsRetryRefusedOnScreen()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QList<Message> before = m.messages();
+        m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
+        test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
+        QVERIFY(m.isRetryingAfterRefill());
+        m.setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
+        f->clock.advance(1000);
+        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
+        QVERIFY(m.creditsError());
+        QVERIFY(m.composerInjection());
+        QCOMPARE(m.composerInjection()->text, u"once more"_qs);
+        QCOMPARE(m.messages(), before);
     }
 
     void failureOffScreenRestoresTheSavedState()

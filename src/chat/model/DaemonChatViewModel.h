@@ -781,8 +781,22 @@ public:
     // The rows an edit streams are authored "agent-" + the agent, else
     // "agent-edit".
     TurnRowAuthor editRowAuthor(const EditStream &edit) const;
+    // The conversation a refused edit belongs to, fixed when its retry is
+    // scheduled.
+    struct EditRetryTarget
+    {
+        QString sessionID;
+        QString key;
+        OptionalString draftKey;
+        CreditsError credits;
+    };
+    // The retry a credits refusal of an edit schedules: the same edit again,
+    // but only while its conversation is still on screen. Otherwise, or when
+    // the edit cannot start, the refusal stays with that conversation and
+    // the edited text goes into its composer draft.
     static QCoro::Task<> retryEditAfterRefill(QPointer<DaemonChatViewModel> model, Message message,
-                                              QString newText, CreditsError credits);
+                                              QString newText, EditRetryTarget target);
+    void keepRefusedEdit(const QString &newText, const EditRetryTarget &target);
     // The in-flight forms of the edit's text and final reply.
     static void appendCappedDelta(InFlightSessionState &state, const QString &text);
     static void applyFinalReply(InFlightSessionState &state, const QString &messageID,

@@ -483,8 +483,10 @@ void DaemonChatViewModel::failEdit(EditStream &edit, std::exception_ptr error)
                 QPointer<DaemonChatViewModel> self(this);
                 const Message message = edit.message;
                 const QString newText = edit.newText;
-                RetryAction retry = [self, message, newText, refused]() {
-                    return retryEditAfterRefill(self, message, newText, refused);
+                const EditRetryTarget target {edit.sessionID, edit.streamKey, currentDraftKey(),
+                                              refused};
+                RetryAction retry = [self, message, newText, target]() {
+                    return retryEditAfterRefill(self, message, newText, target);
                 };
                 if (!scheduleRetryAfterRefill(refused, std::move(retry)))
                     setCreditsError(refused);
@@ -511,16 +513,50 @@ void DaemonChatViewModel::failEdit(EditStream &edit, std::exception_ptr error)
 
 QCoro::Task<> DaemonChatViewModel::retryEditAfterRefill(QPointer<DaemonChatViewModel> model,
                                                         Message message, QString newText,
-                                                        CreditsError credits)
+                                                        EditRetryTarget target)
 {
     if (!model)
         co_return;
-    QCoro::Task<bool> editing = model->startEditAndResend(std::move(message), std::move(newText));
-    const bool started = co_await std::move(editing);
-    // The user moved on meanwhile: the retry cannot run, so the refusal
-    // shows after all rather than vanishing.
-    if (!started && model)
-        model->setCreditsError(credits);
+    // The edit is started only in its own conversation: started anywhere
+    // else it would be refused, and its refusal would land on the
+    // conversation now on screen.
+    const bool stillCurrent = model->m_currentSessionID == target.sessionID
+            && model->currentSessionScopeKey() == target.key;
+    if (stillCurrent) {
+        QCoro::Task<bool> editing = model->startEditAndResend(message, newText);
+        const bool started = co_await std::move(editing);
+        if (started || !model)
+            co_return;
+    }
+    model->keepRefusedEdit(newText, target);
+}
+
+void DaemonChatViewModel::keepRefusedEdit(const QString &newText, const EditRetryTarget &target)
+{
+    // The transcript was rolled back to the stored message, so the edited
+    // text lives nowhere else: it goes into the conversation's composer,
+    // after anything the user had typed there, to be sent or edited again.
+    // Repeating the edit unseen later would cut whatever the conversation
+    // gained meanwhile.
+    const bool current =
+            m_currentSessionID == target.sessionID && currentSessionScopeKey() == target.key;
+    if (current) {
+        // The composer on screen holds its own copy of the draft.
+        appendToComposer(newText);
+        setCreditsError(target.credits);
+        return;
+    }
+    const QString existing = draftText(target.draftKey).value_or(QString());
+    if (existing.isEmpty())
+        setDraftText(newText, target.draftKey);
+    else if (!existing.endsWith(newText))
+        setDraftText(existing + (existing.endsWith(u'\n') ? QString() : QStringLiteral("\n\n"))
+                             + newText,
+                     target.draftKey);
+    // The refusal shows when the conversation is shown again, once.
+    InFlightSessionState state = m_inFlightSessionStates.value(target.key);
+    state.creditsError = target.credits;
+    storeInFlightSessionState(target.key, std::move(state));
 }
 
 void DaemonChatViewModel::endEdit(EditStream &edit)
