@@ -119,9 +119,6 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
     // One speaker for the whole turn: the name and avatar the stored
     // conversation is shown under when it is opened again.
     turn.speakerName = assistantDisplayName(std::nullopt, turn.agentAtSend);
-    turn.agentAvatarURL = turn.agentAtSend.id.isEmpty()
-            ? agentAvatarRemoteURL(turn.agentAtSend.avatar)
-            : agentAvatarURL(turn.agentAtSend.id, turn.speakerName, turn.agentAtSend);
     turn.token = QUuid::createUuid();
     turn.candidateKeys = {turn.streamKey};
     turn.snapshotMessages = m_messages;
@@ -141,6 +138,13 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
         co_return SendOutcome::failure(PrematureStreamTerminationError());
 
     m_isPreparingSend = false;
+    // Its avatar may have to be painted, and Qt's raster engine fills in
+    // parallel on the global thread pool, waiting for it: painted before the
+    // echo's wait, the send would hold the window while the pool is busy
+    // (the echo's own preparation among its work).
+    turn.agentAvatarURL = turn.agentAtSend.id.isEmpty()
+            ? agentAvatarRemoteURL(turn.agentAtSend.avatar)
+            : agentAvatarURL(turn.agentAtSend.id, turn.speakerName, turn.agentAtSend);
     // The wait let other work run: when the user opened another conversation
     // meanwhile, the message still goes out, shown in its own conversation.
     const bool onScreen = currentSessionScopeKey() == turn.streamKey;
