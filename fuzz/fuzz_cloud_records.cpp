@@ -19,6 +19,7 @@
 #include "core/AccountLimits.h"
 #include "core/CloudAgent.h"
 #include "core/Message.h"
+#include "core/Text.h"
 
 #include <QJsonDocument>
 
@@ -97,7 +98,7 @@ void checkRefusal(int status, const QByteArray &body)
         switch (error.errorCase()) {
         case MorvaneClientError::Case::httpError:
             if (error.status() != status
-                || error.text() != cloud::strictUtf8(body).value_or(QString())
+                || error.text() != text::strictUtf8(body).value_or(QString())
                 || !error.errorDescription().startsWith(u"HTTP " + QString::number(status) + u": "))
                 __builtin_trap();
             break;

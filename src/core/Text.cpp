@@ -1,6 +1,7 @@
 #include "core/Text.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -42,6 +43,17 @@ bool codePointLess(const QString &a, const QString &b)
     const QList<uint> ua = a.toUcs4();
     const QList<uint> ub = b.toUcs4();
     return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+}
+
+std::optional<QString> strictUtf8(const QByteArray &bytes)
+{
+    // Stateless: a stateful decoder holds an incomplete last sequence back as
+    // the start of more text instead of reporting it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace vantor::text

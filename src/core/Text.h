@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 namespace vantor::text {
 
@@ -18,5 +21,10 @@ QString leftGraphemes(const QString &text, qint64 count);
 
 // Ascending order by Unicode code point (UTF-16 order differs above U+FFFF).
 bool codePointLess(const QString &a, const QString &b);
+
+// The bytes as UTF-8 text; nothing when they are not valid UTF-8, also when
+// only their last sequence is cut off (the bytes are a whole text, not the
+// start of one).
+std::optional<QString> strictUtf8(const QByteArray &bytes);
 
 } // namespace vantor::text

@@ -245,6 +245,7 @@ void TestImageSchemeHandler::lookupRefusals_data()
     QTest::newRow("no id") << "vantor-image://attachment/";
     QTest::newRow("unknown id") << "vantor-image://attachment/b";
     QTest::newRow("not UTF-8") << "vantor-image://attachment/%FF";
+    QTest::newRow("UTF-8 cut off at the end") << "vantor-image://attachment/a%E3%81";
 }
 
 void TestImageSchemeHandler::lookupRefusals()

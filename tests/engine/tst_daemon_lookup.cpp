@@ -196,6 +196,8 @@ private Q_SLOTS:
         QTest::newRow("shell output on top") << QByteArray(
                 "printf 'FROM_SHELL=yes\\000MULTI=a\\nb\\000=x\\000ARGS=%s|%s|%s\\000' \"$1\" "
                 "\"$2\" \"$3\"") << true;
+        QTest::newRow("output cut off inside a character")
+                << QByteArray("printf 'FROM_SHELL=yes\\000LAST=\\343'") << false;
         QTest::newRow("non-zero exit")
                 << QByteArray("printf 'FROM_SHELL=yes\\000'; exit 3") << false;
         QTest::newRow("cannot start") << QByteArray() << false;
@@ -247,6 +249,9 @@ private Q_SLOTS:
         QCOMPARE(wait(DaemonManager::runCommand(tool, {}, false)), std::nullopt);
 
         writeScript(tool, "printf '\\377\\376'");
+        QCOMPARE(wait(DaemonManager::runCommand(tool, {}, true)), std::nullopt);
+        // Cut off inside its last character: not whole UTF-8 text either.
+        writeScript(tool, "printf '/some/path\\343\\201'");
         QCOMPARE(wait(DaemonManager::runCommand(tool, {}, true)), std::nullopt);
 
         writeScript(tool, "echo out; echo err >&2; exit 3");

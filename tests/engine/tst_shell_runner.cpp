@@ -43,6 +43,9 @@ private Q_SLOTS:
         QTest::newRow("undecodable output is empty, status kept")
                 << QStringLiteral("printf '\\377\\376'; echo fine >&2; exit 4") << 4 << QString()
                 << QStringLiteral("fine\n");
+        QTest::newRow("output ending inside a character is empty")
+                << QStringLiteral("printf 'out\\343\\201'; printf 'err\\343' >&2") << 0 << QString()
+                << QString();
     }
 
     void results()

@@ -1,5 +1,6 @@
 #include "chat/transcript/VantorImageSchemeHandler.h"
 
+#include "core/Text.h"
 #include "platform/AtomicFile.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QThreadPool>
 #include <QWebEngineUrlScheme>
 #include <QtConcurrent/QtConcurrentRun>
@@ -273,12 +273,7 @@ private:
 // The text after percent-decoding, none when it is not UTF-8.
 std::optional<QString> percentDecoded(QStringView encoded)
 {
-    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toUtf8());
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return text::strictUtf8(QByteArray::fromPercentEncoding(encoded.toUtf8()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cloud/auth/AuthManager.h"
 
 #include "cloud/records/CloudJson.h"
+#include "core/Text.h"
 #include "platform/Log.h"
 
 #include <QCoroSignal>
@@ -94,7 +95,7 @@ QCoro::Task<> AuthManager::restore(QPointer<AuthManager> self)
     if (!self)
         co_return;
     if (stored) {
-        if (const auto text = cloud::strictUtf8(*stored); text && !self->m_credential)
+        if (const auto text = text::strictUtf8(*stored); text && !self->m_credential)
             self->m_credential = credentialFromStored(*text);
     }
     self->m_restoring = false;

@@ -2,6 +2,7 @@
 
 #include "cloud/records/CloudJson.h"
 #include "core/AccountLimits.h"
+#include "core/Text.h"
 
 #include <QJsonDocument>
 
@@ -32,7 +33,7 @@ std::optional<AccountLimitFailure> limitFailure(const QByteArray &body)
 MorvaneClientError statusError(const cloud::Answer &answer)
 {
     return MorvaneClientError::httpError(answer.response.statusCode,
-                                         cloud::strictUtf8(answer.body).value_or(QString()));
+                                         text::strictUtf8(answer.body).value_or(QString()));
 }
 
 } // namespace

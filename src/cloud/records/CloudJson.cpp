@@ -1,7 +1,5 @@
 #include "cloud/records/CloudJson.h"
 
-#include <QStringDecoder>
-
 namespace vantor::cloud {
 
 using json::DecodeError;
@@ -44,15 +42,6 @@ QUrl decodeUrl(const QString &text, const QString &path)
         throw DecodeError(DecodeError::Kind::DataCorrupted, path,
                           QStringLiteral("Invalid URL string: ") + text);
     return url;
-}
-
-std::optional<QString> strictUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 QString lowerUuidString(const QUuid &uuid)

@@ -50,9 +50,6 @@ QUuid decodeUuid(const json::Reader &reader, QStringView key);
 // An address as sent; an empty or malformed text fails.
 QUrl decodeUrl(const QString &text, const QString &path);
 
-// The bytes as UTF-8 text; nothing when they are not valid UTF-8.
-std::optional<QString> strictUtf8(const QByteArray &bytes);
-
 // The lower-case hyphenated text of a UUID, as the meeting routes write it.
 QString lowerUuidString(const QUuid &uuid);
 

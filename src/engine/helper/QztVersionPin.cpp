@@ -1,13 +1,13 @@
 #include "engine/helper/QztVersionPin.h"
 
 #include "core/Json.h"
+#include "core/Text.h"
 #include "platform/Defaults.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QSysInfo>
 
 namespace vantor {
@@ -107,12 +107,10 @@ QZTPin QZTPin::load(const QString &resourcePath)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(
                 QStringLiteral("Cannot read the helper version pin: %1").arg(file.errorString()));
-    // Stateless: a sequence cut off at the end is an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(file.readAll());
-    if (decoder.hasError())
+    const std::optional<QString> text = text::strictUtf8(file.readAll());
+    if (!text)
         throw Error(QStringLiteral("The helper version pin is not UTF-8 text"));
-    return parse(text);
+    return parse(*text);
 }
 
 QUrl QZTPin::defaultReleaseBaseURL()

@@ -1,21 +1,11 @@
 #include "engine/helper/ShellRunner.h"
 
+#include "core/Text.h"
+
 #include <QCoroSignal>
 #include <QProcess>
-#include <QStringDecoder>
 
 namespace vantor {
-
-namespace {
-
-QString decodeOrEmpty(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    return decoder.hasError() ? QString() : text;
-}
-
-} // namespace
 
 ShellError::ShellError(QString executable, QStringList arguments, ShellResult result)
     : Error(QStringLiteral("%1 exited with status %2").arg(executable).arg(result.exitCode))
@@ -43,8 +33,8 @@ QCoro::Task<ShellResult> DefaultShellRunner::run(QString executable, QStringList
     ShellResult result;
     // After a crash Qt reports the signal number as the exit code.
     result.exitCode = process.exitCode();
-    result.stdout = decodeOrEmpty(process.readAllStandardOutput());
-    result.stderr = decodeOrEmpty(process.readAllStandardError());
+    result.stdout = text::strictUtf8(process.readAllStandardOutput()).value_or(QString());
+    result.stderr = text::strictUtf8(process.readAllStandardError()).value_or(QString());
     co_return result;
 }
 

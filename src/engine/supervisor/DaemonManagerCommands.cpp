@@ -1,5 +1,6 @@
 // The supervisor's helpers: executable lookup, the command runner, the login
 // shell's environment and the clean-ups after a stop.
+#include "core/Text.h"
 #include "engine/supervisor/BinaryLocator.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "engine/supervisor/DaemonManagerError.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStringDecoder>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -60,15 +60,6 @@ QCoro::Task<QByteArray> runRaw(QString executable, QStringList arguments, bool c
     co_return collectOutput ? process.readAllStandardOutput() : QByteArray();
 }
 
-std::optional<QString> decodeUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 QCoro::Task<std::optional<QString>> DaemonManager::findBinary()
@@ -85,7 +76,7 @@ QCoro::Task<std::optional<QString>> DaemonManager::runCommand(QString executable
     const QByteArray output = co_await runRaw(executable, arguments, collectOutput, timeLimitMs);
     if (!collectOutput)
         co_return std::nullopt;
-    const std::optional<QString> text = decodeUtf8(output);
+    const std::optional<QString> text = text::strictUtf8(output);
     if (!text)
         co_return std::nullopt;
     co_return text->trimmed();
@@ -140,7 +131,7 @@ QCoro::Task<QMap<QString, QString>> DaemonManager::loginShellEnvironment(int tim
                            .kv(u"error", QString::fromUtf8(error.what()));
         co_return own;
     }
-    const std::optional<QString> text = decodeUtf8(output);
+    const std::optional<QString> text = text::strictUtf8(output);
     if (!text)
         co_return own;
     co_return mergeEnvironment(std::move(own), *text, QChar(u'\0'));

@@ -1,8 +1,7 @@
 #include "engine/supervisor/PidfileReader.h"
 
+#include "core/Text.h"
 #include "platform/AtomicFile.h"
-
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <signal.h>
@@ -19,13 +18,10 @@ std::optional<qint32> read(const QString &path)
     const std::optional<QByteArray> bytes = platform::readFileUpTo(path, maxPidfileBytes);
     if (!bytes)
         return std::nullopt;
-    // Stateless: a sequence cut off at the end of the file is an error, not
-    // the start of more text to come.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(*bytes);
-    if (decoder.hasError())
+    const std::optional<QString> text = text::strictUtf8(*bytes);
+    if (!text)
         return std::nullopt;
-    QStringView digits = QStringView(text).trimmed();
+    QStringView digits = QStringView(*text).trimmed();
     bool negative = false;
     if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
         negative = digits.front() == u'-';
