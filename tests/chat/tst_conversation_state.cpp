@@ -687,13 +687,18 @@ private Q_SLOTS:
         writeSessionFile(g.history.engineHome(), {}, u"S"_qs, 30);
         n.setSelectedAgent(agent(u"writer"_qs));
         QCoro::Task<> switched = n.selectAgent(defaultAgent());
+        QVERIFY(n.isSwitchingAgent());
         QCoro::Task<> opened = n.resumeSession(u"S"_qs, SessionScope::defaultScope());
+        // The loading is the open's now: the screen shows a session loading.
+        QVERIFY(n.isLoading());
+        QVERIFY(!n.isSwitchingAgent());
         test::wait(std::move(switched));
         test::wait(std::move(opened));
         QVERIFY(n.pendingSessions().isEmpty());
         QCOMPARE(n.currentSessionID(), std::optional(u"S"_qs));
         QCOMPARE(n.messages().size(), 30);
         QVERIFY(!n.isLoading());
+        QVERIFY(!n.isSwitchingAgent());
     }
 
     // ---- A stopped pending turn.

@@ -328,20 +328,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("hasSession");
         QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("switchingAgent");
         QTest::addColumn<bool>("hasMessages");
         QTest::addColumn<bool>("sending");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("fresh task") << false << false << false << false << true;
-        QTest::newRow("session id") << true << false << false << false << false;
-        QTest::newRow("loading") << false << true << false << false << false;
-        QTest::newRow("a message") << false << false << true << false << false;
-        QTest::newRow("first send on its way") << false << false << false << true << false;
+        QTest::newRow("fresh task") << false << false << false << false << false << true;
+        QTest::newRow("session id") << true << false << false << false << false << false;
+        QTest::newRow("loading") << false << true << false << false << false << false;
+        QTest::newRow("agent switch") << false << true << true << false << false << true;
+        QTest::newRow("agent switch, session id")
+                << true << true << true << false << false << false;
+        QTest::newRow("a message") << false << false << false << true << false << false;
+        QTest::newRow("first send on its way") << false << false << false << false << true << false;
     }
 
     void newSessionPane()
     {
         QFETCH(bool, hasSession);
         QFETCH(bool, loading);
+        QFETCH(bool, switchingAgent);
         QFETCH(bool, hasMessages);
         QFETCH(bool, sending);
         QFETCH(bool, shows);
@@ -352,12 +357,14 @@ private Q_SLOTS:
         QSignalSpy pane(&view, &DaemonChatView::showsNewSessionPaneChanged);
         if (hasSession)
             f.model.setCurrentSessionID(u"S"_qs);
+        f.model.setIsSwitchingAgent(switchingAgent);
         f.model.setIsLoading(loading);
         if (hasMessages)
             f.model.setMessages({chattest::message(u"m"_qs)});
         f.model.setIsSending(sending);
         QCOMPARE(view.showsNewSessionPane(), shows);
-        QCOMPARE(chrome.isEmpty(), shows);
+        // (An agent switch's loading is chrome too, yet leaves the pane.)
+        QCOMPARE(chrome.isEmpty(), shows && !loading);
         // The pane is announced once, when it goes; not on every change of
         // the chrome (the pane that replaces it writes the chrome as it is
         // made, and the column must not load panes over again).
@@ -476,6 +483,36 @@ private Q_SLOTS:
         view.switchAgent(QVariant(QVariantMap {{u"id"_qs, QString()}}));
         QTRY_VERIFY(view.composerFocused());
         QVERIFY(f.model.selectedAgent()->id.isEmpty());
+    }
+
+    // Picking another agent in a new task keeps the new-session pane (and
+    // with it the composer and what it holds) up through the switch.
+    void agentSwitchKeepsNewSessionPane()
+    {
+        Fixture f;
+        f.model.setAgents({DaemonChatViewModel::AgentItem::defaultAgent(),
+                           chattest::agent(u"writer"_qs), chattest::agent(u"coder"_qs)});
+        f.model.setSelectedAgent(chattest::agent(u"writer"_qs));
+        DaemonChatView view(&f.model, &f.defaults);
+        QVERIFY(view.showsNewSessionPane());
+        QSignalSpy pane(&view, &DaemonChatView::showsNewSessionPaneChanged);
+        QList<bool> seen;
+        connect(&f.model, &DaemonChatViewModel::isLoadingChanged, this,
+                [&] { seen.append(view.showsNewSessionPane()); });
+
+        for (const auto &agent :
+             {chattest::agent(u"coder"_qs), DaemonChatViewModel::AgentItem::defaultAgent(),
+              chattest::agent(u"writer"_qs)}) {
+            QCoro::Task<> switching = view.switchAgent(agent);
+            QVERIFY(f.model.isLoading());
+            QVERIFY(view.showsNewSessionPane());
+            test::wait(std::move(switching));
+            QCOMPARE(f.model.selectedAgent()->id, agent.id);
+            QVERIFY(!f.model.isLoading());
+            QVERIFY(!f.model.isSwitchingAgent());
+        }
+        QCOMPARE(seen, QList<bool>(6, true));
+        QCOMPARE(pane.count(), 0);
     }
 
     void clearSearch()

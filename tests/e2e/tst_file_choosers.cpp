@@ -4,6 +4,7 @@
 // Quick dialogs where no portal answers; what was picked is pending in the
 // composer. A chooser that cannot open is an error toast, not a crash.
 #include "ChatScreenWindow.h"
+#include "FakePortal.h"
 #include "chat/composer/FileChooser.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
@@ -11,21 +12,13 @@
 #include "platform/PortalFileChooser.h"
 #include "support/StubEngineProcess.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
 
@@ -52,63 +45,6 @@ QList<QQuickItem *> itemsNamedLike(QQuickItem *from, const QString &part)
     return found;
 }
 
-// A desktop portal with a file chooser, on a connection of its own: it
-// answers each OpenFile on the caller's request object, as the real portal
-// does once the person has chosen.
-class FakePortal : public QDBusVirtualObject
-{
-public:
-    struct Request
-    {
-        QString parentWindow;
-        QString title;
-        QVariantMap options;
-    };
-
-    QList<Request> requests;
-    // The next answer: 0 chosen, 1 cancelled; with these files.
-    uint response = 0;
-    QStringList uris;
-
-    explicit FakePortal(QDBusConnection bus)
-        : m_bus(std::move(bus))
-    {
-    }
-
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
-    {
-        if (message.interface() == u"org.freedesktop.DBus.Properties"
-            && message.member() == u"Get") {
-            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(uint(4)))));
-            return true;
-        }
-        if (message.interface() != QLatin1String(platform::PortalFileChooser::interface)
-            || message.member() != u"OpenFile" || message.arguments().size() != 3)
-            return false;
-        Request request;
-        request.parentWindow = message.arguments().at(0).toString();
-        request.title = message.arguments().at(1).toString();
-        request.options = qdbus_cast<QVariantMap>(message.arguments().at(2));
-        requests.append(request);
-        const QString path = platform::PortalFileChooser::requestPath(
-                message.service(), request.options.value(u"handle_token"_qs).toString());
-        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
-        // The person takes a moment.
-        QTimer::singleShot(100, [bus = m_bus, path, code = response, files = uris] {
-            QDBusMessage answer = QDBusMessage::createSignal(
-                    path, u"org.freedesktop.portal.Request"_qs, u"Response"_qs);
-            answer << code << QVariantMap {{u"uris"_qs, files}};
-            QDBusConnection(bus).send(answer);
-        });
-        return true;
-    }
-
-    QString introspect(const QString &) const override { return {}; }
-
-private:
-    QDBusConnection m_bus;
-};
-
 } // namespace
 
 class TestFileChoosers : public QObject
@@ -120,8 +56,8 @@ class TestFileChoosers : public QObject
     std::unique_ptr<test::StubEngineProcess> m_stub;
     test::ChatScreenWindow m_screen;
     QQuickWindow *m_window = nullptr;
-    QDBusConnection m_portalBus {QString()};
-    std::unique_ptr<FakePortal> m_portal;
+    test::FakePortalService m_portalService;
+    test::FakePortal *m_portal = nullptr;
 
     DaemonChatViewModel &model() { return m_screen.model(); }
 
@@ -159,24 +95,14 @@ class TestFileChoosers : public QObject
 
     void startPortal()
     {
-        m_portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"portal"_qs);
-        QVERIFY(m_portalBus.isConnected());
-        m_portal = std::make_unique<FakePortal>(m_portalBus);
-        QVERIFY(m_portalBus.registerVirtualObject(
-                QString::fromLatin1(platform::PortalFileChooser::path), m_portal.get()));
-        QVERIFY(m_portalBus.registerService(
-                QString::fromLatin1(platform::PortalFileChooser::service)));
+        QVERIFY(m_portalService.start());
+        m_portal = m_portalService.portal.get();
     }
 
     void stopPortal()
     {
-        if (!m_portal)
-            return;
-        m_portalBus.unregisterService(QString::fromLatin1(platform::PortalFileChooser::service));
-        m_portalBus.unregisterObject(QString::fromLatin1(platform::PortalFileChooser::path));
-        m_portal.reset();
-        QDBusConnection::disconnectFromBus(u"portal"_qs);
-        m_portalBus = QDBusConnection(QString());
+        m_portalService.stop();
+        m_portal = nullptr;
     }
 
     // The open Qt Quick dialog's item of that name (its popup is drawn in
@@ -264,7 +190,7 @@ private Q_SLOTS:
         click(visibleItem(m_window, u"composerAttachButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(pendingNames(), QStringList {u"notes.md"_qs}, 10000);
         QCOMPARE(m_portal->requests.size(), 1);
-        const FakePortal::Request file = m_portal->requests.constFirst();
+        const test::FakePortal::Request file = m_portal->requests.constFirst();
         QCOMPARE(file.title, u"Attach file"_qs);
         QCOMPARE(file.options.value(u"multiple"_qs).toBool(), true);
         QCOMPARE(file.options.value(u"directory"_qs).toBool(), false);
@@ -278,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(model().workFolderSelection().origin,
                  DaemonChatViewModel::WorkFolderOrigin::adHoc);
         QCOMPARE(m_portal->requests.size(), 2);
-        const FakePortal::Request folder = m_portal->requests.at(1);
+        const test::FakePortal::Request folder = m_portal->requests.at(1);
         QCOMPARE(folder.title, u"Choose a project folder for this session"_qs);
         QCOMPARE(folder.options.value(u"directory"_qs).toBool(), true);
         QCOMPARE(folder.options.value(u"multiple"_qs).toBool(), false);

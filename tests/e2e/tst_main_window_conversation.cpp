@@ -3,12 +3,13 @@
 // starting the stand-in engine, the real root QML over the shared task
 // surface, under a private X server. Pick an agent in the composer's picker,
 // send a message, see the tool row and the reply on the transcript page,
-// allow an approval, answer a question, stop a running turn, and start a new
-// task. Every step also fails on what a person would not see but the log
-// shows: a QML warning (a missing module, a binding loop, a script error in a
-// view), an error in the transcript page, or its content process ending.
-// One window for the whole run (one web view per process).
+// allow an approval, answer a question, stop a running turn, start a new
+// task, and switch its agent with a draft and a file pending. Every step also fails on what a
+// person would not see but the log shows: a QML warning (a missing module, a binding loop, a script
+// error in a view), an error in the transcript page, or its content process ending. One window for
+// the whole run (one web view per process).
 #include "ChatScreenWindow.h"
+#include "FakePortal.h"
 #include "MainWindowUnderTest.h"
 #include "TranscriptPage.h"
 #include "WebViewTestMain.h"
@@ -27,10 +28,13 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
@@ -40,6 +44,7 @@ Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
+using vantor::test::itemsNamed;
 using vantor::test::visibleItem;
 using vantor::test::WarningCollector;
 
@@ -155,6 +160,58 @@ class TestMainWindowConversation : public QObject
         QTest::keyClick(m_window, Qt::Key_Return);
     }
 
+    // Opens the composer's agent picker and clicks the row of the agent
+    // named `name` (the default row for ""), as a person does; the picker
+    // closes and its trigger names the agent.
+    void pickAgent(const QString &name)
+    {
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((picker = visibleItem(m_window, u"ComposerAgentPickerControl"_qs)),
+                                 kUiTimeoutMs);
+        click(picker);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"agentPickerList"_qs), kUiTimeoutMs);
+
+        // The default row first, then the engine's agents.
+        QQuickItem *row = nullptr;
+        QString label;
+        for (int i = 0; !row; ++i) {
+            QQuickItem *candidate = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    (candidate = visibleItem(m_window, QStringLiteral("agentRow%1").arg(i))),
+                    kUiTimeoutMs);
+            // The row's delegate holds the agent it stands for.
+            QVariant agent;
+            for (QQuickItem *at = candidate; at && !agent.isValid(); at = at->parentItem())
+                agent = at->property("modelData");
+            const QVariantMap fields = agent.toMap();
+            if (fields.value(u"name"_qs).toString() == name) {
+                row = candidate;
+                label = i == 0 ? qtTrId("Dashboard.AgentPicker.DefaultLabel")
+                               : fields.value(u"displayName"_qs).toString();
+            }
+        }
+        click(row);
+        const auto selected = [&] {
+            const std::optional<DaemonChatViewModel::AgentItem> &agent = model().selectedAgent();
+            return agent && (name.isEmpty() ? agent->id.isEmpty() : agent->name == name);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(selected(), kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"agentPickerList"_qs), kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT((picker = visibleItem(m_window, u"ComposerAgentPickerControl"_qs))
+                                         && picker->property("triggerLabel").toString() == label,
+                                 kUiTimeoutMs);
+    }
+    // The names on the composer's attachment chips.
+    QStringList pendingNames()
+    {
+        QStringList names;
+        for (QQuickItem *chip : itemsNamed(m_window->contentItem(), u"chipName"_qs)) {
+            if (chip->isVisible())
+                names << chip->property("text").toString();
+        }
+        return names;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -205,34 +262,7 @@ private Q_SLOTS:
                                [](const auto &agent) { return agent.name == u"main"; });
         };
         QTRY_VERIFY_WITH_TIMEOUT(listsMain(), kUiTimeoutMs);
-        QQuickItem *picker = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((picker = visibleItem(m_window, u"ComposerAgentPickerControl"_qs)),
-                                 kUiTimeoutMs);
-        click(picker);
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"agentPickerList"_qs), kUiTimeoutMs);
-
-        // The default row first, then the engine's agents.
-        QQuickItem *row = nullptr;
-        for (int i = 1; !row; ++i) {
-            QQuickItem *candidate = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                    (candidate = visibleItem(m_window, QStringLiteral("agentRow%1").arg(i))),
-                    kUiTimeoutMs);
-            // The row's delegate holds the agent it stands for.
-            QVariant agent;
-            for (QQuickItem *at = candidate; at && !agent.isValid(); at = at->parentItem())
-                agent = at->property("modelData");
-            if (agent.toMap().value(u"name"_qs).toString() == u"main")
-                row = candidate;
-        }
-        click(row);
-        QTRY_VERIFY_WITH_TIMEOUT(
-                model().selectedAgent() && model().selectedAgent()->name == u"main", kUiTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"agentPickerList"_qs), kUiTimeoutMs);
-        // The trigger shows it (the pane may have made its composer anew).
-        QTRY_VERIFY_WITH_TIMEOUT((picker = visibleItem(m_window, u"ComposerAgentPickerControl"_qs))
-                                         && picker->property("triggerLabel").toString() == u"Main",
-                                 kUiTimeoutMs);
+        pickAgent(u"main"_qs);
     }
 
     // The message goes to the picked agent; its tool row and its reply show
@@ -344,6 +374,60 @@ private Q_SLOTS:
         QCOMPARE(editor->property("text").toString(), QString());
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"ComposerAgentPickerControl"_qs),
                                  kUiTimeoutMs);
+    }
+
+    // Another agent picked for the new task keeps the new-session pane and
+    // its composer as they are: the typed text, the file waiting to go with
+    // it and the focus stay, and the screen shows no other pane meanwhile.
+    // The draft belongs to the new task, whichever agent takes it.
+    void agentSwitchKeepsTheNewTaskComposer()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->showsNewSessionPane(), kUiTimeoutMs);
+        const QPointer<QQuickItem> pane = visibleItem(m_window, u"NewSessionComposePane"_qs);
+        QVERIFY(pane);
+        const QPointer<QQuickItem> composer = pane->property("composerItem").value<QQuickItem *>();
+        QVERIFY(composer);
+        const QString draft = u"Summarise the notes"_qs;
+        type(draft);
+        const QPointer<QQuickItem> editor = visibleItem(m_window, u"composerEditor"_qs);
+        QVERIFY(editor);
+
+        // A file through the paperclip and the desktop's chooser.
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        QFile notes(files.filePath(u"notes.md"_qs));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("# Notes\n");
+        notes.close();
+        test::FakePortalService portal;
+        QVERIFY(portal.start());
+        portal.portal->uris = {QUrl::fromLocalFile(notes.fileName()).toString()};
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(pendingNames(), QStringList {u"notes.md"_qs}, kUiTimeoutMs);
+        portal.stop();
+
+        int paneChanges = 0;
+        const QMetaObject::Connection counting =
+                connect(m_view, &DaemonChatView::showsNewSessionPaneChanged, this,
+                        [&paneChanges] { ++paneChanges; });
+        // To the default agent (its pending conversation) and back to a
+        // named one (a fresh new task of its own).
+        for (const QString &agent : {QString(), u"main"_qs}) {
+            pickAgent(agent);
+            if (QTest::currentTestFailed())
+                break;
+            QTRY_VERIFY_WITH_TIMEOUT(!model().isLoading(), kUiTimeoutMs);
+            QCOMPARE(paneChanges, 0);
+            QVERIFY(pane);
+            QVERIFY(composer);
+            QCOMPARE(pane->property("composerItem").value<QQuickItem *>(), composer.data());
+            QVERIFY(editor);
+            QCOMPARE(editor->property("text").toString(), draft);
+            QCOMPARE(pendingNames(), QStringList {u"notes.md"_qs});
+            // Ready for the next key.
+            QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), kUiTimeoutMs);
+        }
+        disconnect(counting);
     }
 };
 

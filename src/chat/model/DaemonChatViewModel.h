@@ -130,6 +130,7 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(qint64 deliverableTick READ deliverableTick NOTIFY deliverableTickChanged)
     Q_PROPERTY(bool resumedFromSidebar READ resumedFromSidebar NOTIFY resumedFromSidebarChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isSwitchingAgent READ isSwitchingAgent NOTIFY isSwitchingAgentChanged)
     Q_PROPERTY(bool isAwaitingContentRender READ isAwaitingContentRender NOTIFY
                        isAwaitingContentRenderChanged)
     Q_PROPERTY(bool didWebContentLoadFail READ didWebContentLoadFail NOTIFY
@@ -403,6 +404,10 @@ public:
     // ---- Transcript and its page.
     VD_CHAT_OBSERVED(MessageList, messages, Messages);
     VD_CHAT_OBSERVED(bool, isLoading, IsLoading) = false;
+    // The loading state belongs to an agent switch, which opens no session:
+    // it ends in a new task's compose state (or hands the screen to a
+    // session opened meanwhile). The new-session pane stays up through it.
+    VD_CHAT_OBSERVED(bool, isSwitchingAgent, IsSwitchingAgent) = false;
     VD_CHAT_OBSERVED(bool, isAwaitingContentRender, IsAwaitingContentRender) = false;
     VD_CHAT_OBSERVED(bool, didWebContentLoadFail, DidWebContentLoadFail) = false;
     VD_CHAT_OBSERVED(bool, didDocumentLoadFail, DidDocumentLoadFail) = false;
@@ -1729,6 +1734,7 @@ Q_SIGNALS:
     void resumedFromSidebarChanged();
     void messagesChanged();
     void isLoadingChanged();
+    void isSwitchingAgentChanged();
     void isAwaitingContentRenderChanged();
     void didWebContentLoadFailChanged();
     void didDocumentLoadFailChanged();

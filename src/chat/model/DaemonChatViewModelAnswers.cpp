@@ -182,6 +182,9 @@ QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
     m_messageCitations.clear();
     setMessages({});
     resetStreamingPresentation();
+    // Marked before the loading flag, so that nothing watching both ever
+    // sees this switch as a session being opened.
+    setIsSwitchingAgent(true);
     setIsLoading(true);
 
     QPointer<DaemonChatViewModel> self(this);
@@ -204,8 +207,10 @@ QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
     }
     // Runs on its own; it holds the model weakly.
     loadAgentGuidePromptsIfNeeded();
-    if (m_selectAgentGeneration == generation)
+    if (m_selectAgentGeneration == generation) {
         setIsLoading(false);
+        setIsSwitchingAgent(false);
+    }
 }
 
 // ---- A stopped pending turn.

@@ -224,6 +224,8 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
     setSelectedAgent(selected);
 
     const qint64 generation = beginSessionLoad();
+    // A session is being opened now, whatever switch was under way.
+    setIsSwitchingAgent(false);
     setIsLoading(true);
     m_pendingSearchText = std::move(searchText);
     QCoro::Task<> loading = loadSessionHistory(sessionID, generation, settledTitle);

@@ -128,6 +128,7 @@ void DaemonChatView::connectViewModel()
     };
 
     follow(&DaemonChatViewModel::isLoadingChanged, chrome);
+    follow(&DaemonChatViewModel::isSwitchingAgentChanged, chrome);
     follow(&DaemonChatViewModel::selectedAgentChanged, chrome);
     follow(&DaemonChatViewModel::currentSessionTitleChanged, chrome);
     follow(&DaemonChatViewModel::streamingStatusChanged, chrome);
@@ -544,7 +545,12 @@ bool DaemonChatView::showsNewSessionPane() const
     if (!m_viewModel)
         return false;
     const DaemonChatViewModel &model = *m_viewModel;
-    return !model.currentSessionID() && !model.isLoading() && model.messages().isEmpty()
+    // Only a session being opened takes the pane away while it loads. An
+    // agent switch loads nothing into the transcript: taking the pane down
+    // for it would remake the composer and drop what only the composer
+    // holds (pending attachments, focus), with the screen flickering.
+    const bool openingSession = model.isLoading() && !model.isSwitchingAgent();
+    return !model.currentSessionID() && !openingSession && model.messages().isEmpty()
             && !model.isSending();
 }
 
