@@ -1844,5 +1844,61 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>A link asked to start recording a meeting.</source>
         <translation>A link asked to start recording a meeting.</translation>
     </message>
+    <message id="Sessions.DraftTag">
+        <source>Draft</source>
+        <translation>Draft</translation>
+    </message>
+    <message id="Sessions.ScheduledTag">
+        <source>Scheduled</source>
+        <translation>Scheduled</translation>
+    </message>
+    <message id="Sessions.Pin">
+        <source>Pin</source>
+        <translation>Pin</translation>
+    </message>
+    <message id="Sessions.Unpin">
+        <source>Unpin</source>
+        <translation>Unpin</translation>
+    </message>
+    <message id="Sessions.Favorite">
+        <source>Favorite</source>
+        <translation>Favorite</translation>
+    </message>
+    <message id="Sessions.Unfavorite">
+        <source>Remove from Favorites</source>
+        <translation>Remove from Favorites</translation>
+    </message>
+    <message id="Sessions.Rename">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="Sessions.Delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="Projects.Session.Move">
+        <source>Move to Project…</source>
+        <translation>Move to Project…</translation>
+    </message>
+    <message id="Sidebar.Project.Pin">
+        <source>Pin Folder</source>
+        <translation>Pin Folder</translation>
+    </message>
+    <message id="Sidebar.Project.Unpin">
+        <source>Unpin Folder</source>
+        <translation>Unpin Folder</translation>
+    </message>
+    <message id="Sidebar.Project.NewSession">
+        <source>New Session Here</source>
+        <translation>New Session Here</translation>
+    </message>
+    <message id="Sidebar.Project.ShowInFinder">
+        <source>Show in File Manager</source>
+        <translation>Show in File Manager</translation>
+    </message>
+    <message id="Sidebar.QuickSwitch.Badge.%lld">
+        <source>Quick switch %lld</source>
+        <translation>Quick switch %lld</translation>
+    </message>
 </context>
 </TS>

@@ -1779,5 +1779,61 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>v%1</source>
         <translation>v%1</translation>
     </message>
+    <message id="Sessions.DraftTag">
+        <source>Draft</source>
+        <translation>下書き</translation>
+    </message>
+    <message id="Sessions.ScheduledTag">
+        <source>Scheduled</source>
+        <translation>スケジュール</translation>
+    </message>
+    <message id="Sessions.Pin">
+        <source>Pin</source>
+        <translation>ピン留め</translation>
+    </message>
+    <message id="Sessions.Unpin">
+        <source>Unpin</source>
+        <translation>ピン留めを外す</translation>
+    </message>
+    <message id="Sessions.Favorite">
+        <source>Favorite</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message id="Sessions.Unfavorite">
+        <source>Remove from Favorites</source>
+        <translation>お気に入りから外す</translation>
+    </message>
+    <message id="Sessions.Rename">
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message id="Sessions.Delete">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message id="Projects.Session.Move">
+        <source>Move to Project…</source>
+        <translation>プロジェクトに移動…</translation>
+    </message>
+    <message id="Sidebar.Project.Pin">
+        <source>Pin Folder</source>
+        <translation>フォルダをピン留め</translation>
+    </message>
+    <message id="Sidebar.Project.Unpin">
+        <source>Unpin Folder</source>
+        <translation>フォルダのピン留めを外す</translation>
+    </message>
+    <message id="Sidebar.Project.NewSession">
+        <source>New Session Here</source>
+        <translation>ここで新しいセッション</translation>
+    </message>
+    <message id="Sidebar.Project.ShowInFinder">
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャで表示</translation>
+    </message>
+    <message id="Sidebar.QuickSwitch.Badge.%lld">
+        <source>Quick switch %lld</source>
+        <translation>クイック切り替え %lld</translation>
+    </message>
 </context>
 </TS>

@@ -1779,5 +1779,61 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>v%1</source>
         <translation>v%1</translation>
     </message>
+    <message id="Sessions.DraftTag">
+        <source>Draft</source>
+        <translation>草稿</translation>
+    </message>
+    <message id="Sessions.ScheduledTag">
+        <source>Scheduled</source>
+        <translation>定时</translation>
+    </message>
+    <message id="Sessions.Pin">
+        <source>Pin</source>
+        <translation>置顶</translation>
+    </message>
+    <message id="Sessions.Unpin">
+        <source>Unpin</source>
+        <translation>取消置顶</translation>
+    </message>
+    <message id="Sessions.Favorite">
+        <source>Favorite</source>
+        <translation>收藏</translation>
+    </message>
+    <message id="Sessions.Unfavorite">
+        <source>Remove from Favorites</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message id="Sessions.Rename">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="Sessions.Delete">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="Projects.Session.Move">
+        <source>Move to Project…</source>
+        <translation>移至项目…</translation>
+    </message>
+    <message id="Sidebar.Project.Pin">
+        <source>Pin Folder</source>
+        <translation>置顶文件夹</translation>
+    </message>
+    <message id="Sidebar.Project.Unpin">
+        <source>Unpin Folder</source>
+        <translation>取消置顶文件夹</translation>
+    </message>
+    <message id="Sidebar.Project.NewSession">
+        <source>New Session Here</source>
+        <translation>在此新建会话</translation>
+    </message>
+    <message id="Sidebar.Project.ShowInFinder">
+        <source>Show in File Manager</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message id="Sidebar.QuickSwitch.Badge.%lld">
+        <source>Quick switch %lld</source>
+        <translation>快速切换 %lld</translation>
+    </message>
 </context>
 </TS>

@@ -16,9 +16,17 @@ namespace vantor::platform {
 namespace {
 constexpr int callTimeoutMs = 5000;
 
+// Only a directory is handed to the desktop's opener: a file there would be
+// run or opened by its type (an executable, a launcher file).
 void openContainingFolder(const QString &path)
 {
-    FileManager::openFolder(QFileInfo(path).absolutePath());
+    const QFileInfo parent(QFileInfo(path).absolutePath());
+    if (!parent.isDir()) {
+        qCInfo(lcFileManager).noquote()
+                << LogLine(u"file-manager"_qs, u"no folder to open"_qs).kv(u"path", path);
+        return;
+    }
+    FileManager::openFolder(parent.absoluteFilePath());
 }
 } // namespace
 

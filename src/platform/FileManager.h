@@ -18,7 +18,8 @@ public:
     explicit FileManager(QDBusConnection bus);
 
     // Selects the file in a file manager window: the FileManager1 service's
-    // ShowItems, else the folder that holds it is opened.
+    // ShowItems, else the folder that holds it is opened when it is a
+    // directory.
     void revealFile(const QString &path) const;
     // Opens the folder itself.
     static void openFolder(const QString &path);

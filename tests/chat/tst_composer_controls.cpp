@@ -16,6 +16,7 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -25,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
 
@@ -472,11 +474,18 @@ private Q_SLOTS:
         UrlCatcher urls;
         QDesktopServices::setUrlHandler(u"file"_qs, &urls, "open");
 
-        // Without a file manager on the bus: the containing folder opens.
+        // Without a file manager on the bus: the containing folder opens,
+        // and only when it is a folder.
+        QTemporaryDir home;
+        const QString folder = home.filePath(u"My Files"_qs);
+        QVERIFY(QDir().mkpath(folder));
         platform::FileManager manager;
-        manager.revealFile(u"/home/ada/My Files/report #1.pdf"_qs);
+        manager.revealFile(u"/nonexistent-folder/report.pdf"_qs);
+        QTest::qWait(50);
+        QVERIFY(urls.opened.isEmpty());
+        manager.revealFile(folder + u"/report #1.pdf"_qs);
         QTRY_COMPARE(urls.opened.size(), 1);
-        QCOMPARE(urls.opened[0], QUrl::fromLocalFile(u"/home/ada/My Files"_qs));
+        QCOMPARE(urls.opened[0], QUrl::fromLocalFile(folder));
 
         // With one: the file, as one file URL argument.
         QDBusConnection service =

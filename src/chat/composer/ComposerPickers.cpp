@@ -149,16 +149,65 @@ ProjectAppearanceStore &ProjectAppearanceStore::shared()
 
 QString ProjectAppearanceStore::glyphName(const QString &projectID) const
 {
-    // A missing entry or a name the icon set does not know gives the folder;
-    // no project icon but the folder is known yet.
-    const QString name = m_iconNames.value(projectID);
-    return name == u"folder" ? name : QStringLiteral("folder");
+    const auto icon = ProjectIcons::fromRawValue(m_iconNames.value(projectID));
+    return ProjectIcons::glyph(icon.value_or(ProjectIcon::folder));
 }
 
-QVariant ProjectAppearanceStore::color(const QString &, const QString &) const
+QColor ProjectAppearanceStore::color(const QString &, const QString &colorName) const
 {
-    return QVariant();
+    return namedColor(colorName);
 }
+
+QColor ProjectAppearanceStore::namedColor(const QString &colorName)
+{
+    static const QHash<QString, QRgb> named {
+            {QStringLiteral("red"), 0xE5484D},    {QStringLiteral("orange"), 0xF2801A},
+            {QStringLiteral("yellow"), 0xEAB308}, {QStringLiteral("green"), 0x2EA36B},
+            {QStringLiteral("blue"), 0x3D82F0},   {QStringLiteral("purple"), 0x8B5CF0},
+            {QStringLiteral("gray"), 0x8F8F98}};
+    return QColor(named.value(colorName, 0x8F8F98));
+}
+
+namespace ProjectIcons {
+
+const QList<ProjectIcon> &all()
+{
+    static const QList<ProjectIcon> icons = [] {
+        QList<ProjectIcon> list;
+        for (int i = int(ProjectIcon::folder); i <= int(ProjectIcon::target); ++i)
+            list.append(ProjectIcon(i));
+        return list;
+    }();
+    return icons;
+}
+
+QString rawValue(ProjectIcon icon)
+{
+    static const QStringList names {
+            u"folder"_qs,  u"briefcase"_qs,     u"house"_qs,  u"heart"_qs,     u"star"_qs,
+            u"book"_qs,    u"graduationCap"_qs, u"code"_qs,   u"palette"_qs,   u"camera"_qs,
+            u"music"_qs,   u"plane"_qs,         u"coffee"_qs, u"utensils"_qs,  u"dumbbell"_qs,
+            u"leaf"_qs,    u"wallet"_qs,        u"gift"_qs,   u"lightbulb"_qs, u"rocket"_qs,
+            u"gamepad"_qs, u"globe"_qs,         u"chart"_qs,  u"users"_qs,     u"flask"_qs,
+            u"penTool"_qs, u"shoppingCart"_qs,  u"trees"_qs,  u"notebook"_qs,  u"target"_qs};
+    return names.value(int(icon));
+}
+
+std::optional<ProjectIcon> fromRawValue(const QString &name)
+{
+    for (ProjectIcon icon : all()) {
+        if (rawValue(icon) == name)
+            return icon;
+    }
+    return std::nullopt;
+}
+
+QString glyph(ProjectIcon)
+{
+    return QStringLiteral("folder");
+}
+
+} // namespace ProjectIcons
 
 double ComposerPickerSupport::agentListHeight(int n) const
 {

@@ -52,8 +52,54 @@ QString folderDisplayName(const QString &path);
 
 } // namespace ComposerPickers
 
-// The projects' look on this computer. Custom icons and colours are not
-// kept yet: every project draws the folder glyph in the accent colour.
+// The thirty project icons, in the order the icon chooser lists them;
+// `folder` is the default.
+enum class ProjectIcon {
+    folder,
+    briefcase,
+    house,
+    heart,
+    star,
+    book,
+    graduationCap,
+    code,
+    palette,
+    camera,
+    music,
+    plane,
+    coffee,
+    utensils,
+    dumbbell,
+    leaf,
+    wallet,
+    gift,
+    lightbulb,
+    rocket,
+    gamepad,
+    globe,
+    chart,
+    users,
+    flask,
+    penTool,
+    shoppingCart,
+    trees,
+    notebook,
+    target
+};
+
+namespace ProjectIcons {
+const QList<ProjectIcon> &all();
+// The case name.
+QString rawValue(ProjectIcon icon);
+// The icon whose case name equals the stored name exactly; none otherwise.
+std::optional<ProjectIcon> fromRawValue(const QString &name);
+// The icon-set name that draws it. Every icon draws the folder glyph until
+// the icon set's own glyphs are chosen.
+QString glyph(ProjectIcon icon);
+} // namespace ProjectIcons
+
+// The projects' look on this computer. Custom colours are not kept yet: a
+// project is drawn in the colour its engine record names.
 class ProjectAppearanceStore : public QObject
 {
     Q_OBJECT
@@ -67,11 +113,14 @@ public:
     static ProjectAppearanceStore &shared();
 
     QHash<QString, QString> iconNamesByProjectID() const { return m_iconNames; }
-    // The icon-set name of the project's glyph.
+    // The icon-set name of the project's glyph: its stored icon, else the
+    // folder.
     Q_INVOKABLE QString glyphName(const QString &projectID) const;
-    // The colour set for the project on this computer; undefined (an invalid
-    // variant) for the theme's accent colour.
-    Q_INVOKABLE QVariant color(const QString &projectID, const QString &colorName) const;
+    // The project's colour: the one its colour name (matched exactly) names
+    // among red, orange, yellow, green, blue, purple and gray; gray for any
+    // other name or none.
+    Q_INVOKABLE QColor color(const QString &projectID, const QString &colorName) const;
+    static QColor namedColor(const QString &colorName);
 
 Q_SIGNALS:
     void appearanceChanged();

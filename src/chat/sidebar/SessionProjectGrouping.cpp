@@ -101,6 +101,8 @@ QString parentPath(const QString &path)
     return slash < 0 ? QString() : path.left(slash);
 }
 
+} // namespace
+
 // The order a file manager sorts names in: case ignored, digit runs by value.
 // The C locale has no collation of its own (Qt compares code points there),
 // so it falls back to English.
@@ -114,8 +116,6 @@ QCollator nameCollator()
     collator.setNumericMode(true);
     return collator;
 }
-
-} // namespace
 
 std::optional<QString> normalizedFolderPath(const std::optional<QString> &path)
 {

@@ -3,6 +3,7 @@
 #include "chat/sidebar/SessionRow.h"
 #include "engine/records/DaemonSession.h"
 
+#include <QCollator>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -26,12 +27,37 @@ struct SessionProjectOption
     bool operator==(const SessionProjectOption &) const = default;
 };
 
+// One folder group of the list.
+struct SessionProjectGroup
+{
+    QString id; // the folder key
+    // Where a session started from the header runs; absent for the unlinked
+    // group.
+    std::optional<QString> cwd;
+    QString title;
+    // The header's tooltip and the folder it can reveal; absent for the
+    // unlinked group.
+    std::optional<QString> fullPath;
+    QDateTime latestActivity;
+    qint64 sessionCount = 0;
+    bool isPinned = false;
+    QList<SessionRow> drafts;
+    QList<SessionRow> inProgress;
+    QList<SessionRow> recent;
+
+    bool operator==(const SessionProjectGroup &) const = default;
+};
+
 // Folder grouping of the sidebar ("project" here means a working folder).
 // A folder key is either a normalised absolute path or `unlinkedProjectKey`,
 // which gathers every session without a usable working folder.
 namespace SessionProjectGrouping {
 
 inline const QString unlinkedProjectKey = QStringLiteral("__vantor_unlinked_project__");
+
+// The order a file manager sorts names in: case ignored, digit runs by
+// value.
+QCollator nameCollator();
 
 // Trims white space and line breaks (empty gives none), expands a leading
 // "~" or "~user", makes the path absolute against the current directory and

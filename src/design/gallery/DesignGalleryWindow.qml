@@ -18,12 +18,15 @@ Window {
         anchors.right: parent.right
         // --gallery-composer opens the composer's controls, --gallery-status
         // the run-status line and the queue notices, --gallery-cards the
-        // approval and question cards.
+        // approval and question cards, --gallery-sidebar the sidebar's rows and
+        // headers.
         selectedTab: Qt.application.arguments.indexOf("--gallery-composer") >= 0 ? 3
                    : Qt.application.arguments.indexOf("--gallery-status") >= 0 ? 4
-                   : Qt.application.arguments.indexOf("--gallery-cards") >= 0 ? 5 : 1
+                   : Qt.application.arguments.indexOf("--gallery-cards") >= 0 ? 5
+                   : Qt.application.arguments.indexOf("--gallery-sidebar") >= 0 ? 6 : 1
         tabs: [{ "id": 0, "title": "Tokens" }, { "id": 1, "title": "Controls" }, { "id": 2, "title": "Visuals" },
-               { "id": 3, "title": "Composer" }, { "id": 4, "title": "Run status" }, { "id": 5, "title": "Cards" }]
+               { "id": 3, "title": "Composer" }, { "id": 4, "title": "Run status" }, { "id": 5, "title": "Cards" },
+               { "id": 6, "title": "Sidebar" }]
     }
 
     Loader {
@@ -59,6 +62,15 @@ Window {
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 5
         source: "qrc:/Vantor/Chat/transcript/ChatCardsGallery.qml"
+    }
+    // The sidebar's rows belong to the application module.
+    Loader {
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        active: tabs.selectedTab === 6
+        source: "qrc:/Vantor/App/sidebar/SidebarGallery.qml"
     }
 
     Component {

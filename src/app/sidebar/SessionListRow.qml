@@ -1,0 +1,480 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+import Vantor.App
+
+// One session of the sidebar list: the agent's avatar, the title line (pin
+// mark, title, quick-switch badge or tags), the status accessory and, at the
+// trailing edge, the rename buttons, the more menu or a result dot. The list
+// decides every flag; the row keeps only hover and rename state and reports
+// what the user does through its signals. The title is edited in place: it
+// opens focused with the whole title selected; Return, the confirm button,
+// focus loss and a press outside the row commit once, Escape and the cancel
+// button cancel.
+Item {
+    id: root
+
+    enum Style { Draft, InProgress, Recent }
+
+    // id, title, isPinned, isFavorite, hasUnreadResult, hasPartialResult,
+    // kind, projectID (SidebarRowSupport.rowToVariant).
+    property var row: ({})
+    property int style: SessionListRow.Recent
+    property bool isSelected: false
+    property bool isAwaitingApproval: false
+    property bool showsDelete: false
+    property bool isEditing: false
+    property bool canRename: false
+    property bool canMoveToProject: false
+    // { agent: an agent map as AgentAvatarView takes it, helpText }, or null.
+    property var agentIcon: null
+    // Written by the list for every row.
+    property var quickSwitchSlots: ({})
+    property bool quickSwitchRevealed: false
+    // The shared projects store's name of the row's project; empty for none.
+    property string projectName: row.projectID ? (SidebarRowSupport.projectNames[row.projectID] || "") : ""
+
+    signal tap()
+    signal deleteChosen()
+    signal renameBegan()
+    signal renameCommitted(string title)
+    signal renameCancelled()
+    signal pinToggled()
+    signal favoriteToggled()
+    signal moveToProjectChosen()
+
+    // Editing state.
+    property string editingText: ""
+    property bool skipFocusLossCommit: false
+    readonly property bool editingFocused: titleField.activeFocus
+
+    // Draws the row as hovered without a pointer (the design gallery).
+    property bool previewHovered: false
+    readonly property bool isHovered: hover.hovered || previewHovered
+    readonly property var quickSwitchSlot: {
+        if (isEditing || !quickSwitchRevealed || !quickSwitchSlots)
+            return undefined
+        const n = quickSwitchSlots[row.id]
+        return n === undefined ? undefined : n
+    }
+    readonly property bool hasSlot: quickSwitchSlot !== undefined
+    readonly property bool isScheduled: row.kind === "schedule"
+    readonly property bool hasProjectChip: projectName !== ""
+
+    readonly property string accessibilitySummary: {
+        const parts = [qsTrId("Sidebar.QuickSwitch.Badge.%lld").replace("%lld", hasSlot ? quickSwitchSlot : 0)]
+        if (isAwaitingApproval)
+            parts.push(qsTrId("TaskStatus.NeedsApproval"))
+        else if (style === SessionListRow.InProgress)
+            parts.push(qsTrId("TaskStatus.Running"))
+        if (row.hasPartialResult)
+            parts.push(qsTrId("TaskStatus.ReadyForReview"))
+        if (style === SessionListRow.Draft)
+            parts.push(qsTrId("Sessions.DraftTag"))
+        if (hasProjectChip)
+            parts.push(projectName)
+        if (isScheduled)
+            parts.push(qsTrId("Sessions.ScheduledTag"))
+        return parts.join(", ")
+    }
+
+    // "badge", "pill", "spinner" or "".
+    readonly property string statusKind: hasSlot ? ""
+                                       : isAwaitingApproval ? "pill"
+                                       : style === SessionListRow.InProgress ? "spinner" : ""
+    // "edit", "more", "partial", "unread" or "".
+    readonly property string trailingKind: isEditing ? "edit"
+                                         : (showsDelete && isHovered) ? "more"
+                                         : isHovered ? ""
+                                         : row.hasPartialResult ? "partial"
+                                         : row.hasUnreadResult ? "unread" : ""
+
+    function menuEntries(inContextMenu) {
+        const entries = []
+        const actions = !inContextMenu || showsDelete
+        if (actions) {
+            entries.push({ "kind": "item", "id": "pin", "title": qsTrId(row.isPinned ? "Sessions.Unpin" : "Sessions.Pin"),
+                           "action": () => root.pinToggled() })
+            entries.push({ "kind": "item", "id": "favorite",
+                           "title": qsTrId(row.isFavorite ? "Sessions.Unfavorite" : "Sessions.Favorite"),
+                           "action": () => root.favoriteToggled() })
+        }
+        if (canRename) {
+            entries.push({ "kind": "separator", "id": "separator" })
+            entries.push({ "kind": "item", "id": "rename", "title": qsTrId("Sessions.Rename"),
+                           "action": () => root.beginRename() })
+        }
+        if (canMoveToProject)
+            entries.push({ "kind": "item", "id": "move", "title": qsTrId("Projects.Session.Move"),
+                           "action": () => root.moveToProjectChosen() })
+        if (actions)
+            entries.push({ "kind": "item", "id": "delete", "title": qsTrId("Sessions.Delete"), "destructive": true,
+                           "action": () => root.deleteChosen() })
+        return entries
+    }
+    readonly property var moreMenuEntries: menuEntries(false)
+    readonly property var contextMenuEntries: menuEntries(true)
+
+    function beginRename() {
+        editingText = row.title || ""
+        renameBegan()
+    }
+    function commitRename() {
+        skipFocusLossCommit = true
+        renameCommitted(editingText)
+    }
+    function cancelRename() {
+        skipFocusLossCommit = true
+        renameCancelled()
+    }
+    function focusAndSelectAll() {
+        if (!isEditing)
+            return
+        titleField.forceActiveFocus()
+        titleField.selectAll()
+    }
+    function commitFromOutsideClick(text) {
+        // Only while the row is still edited: a commit that came first (focus
+        // loss, Return, a button) is not repeated.
+        if (!isEditing)
+            return
+        skipFocusLossCommit = true
+        renameCommitted(text)
+    }
+
+    onIsEditingChanged: {
+        if (isEditing) {
+            editingText = row.title || ""
+            skipFocusLossCommit = false
+            Qt.callLater(focusAndSelectAll)
+            Qt.callLater(() => { if (root.isEditing) clickMonitor.install() })
+        } else {
+            clickMonitor.remove()
+        }
+    }
+    onEditingFocusedChanged: {
+        if (editingFocused || !isEditing)
+            return
+        if (skipFocusLossCommit) {
+            skipFocusLossCommit = false
+            return
+        }
+        renameCommitted(editingText)
+    }
+    // A row that appears while already edited shows the title to edit.
+    Component.onCompleted: if (isEditing) editingText = row.title || ""
+    Component.onDestruction: clickMonitor.remove()
+
+    SessionRowClickMonitor {
+        id: clickMonitor
+        item: root
+        onOutsideClick: {
+            const text = root.editingText
+            Qt.callLater(() => root.commitFromOutsideClick(text))
+        }
+    }
+
+    implicitHeight: Math.max(32, content.implicitHeight + 14)
+    implicitWidth: 280
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title || ""
+    Accessible.description: accessibilitySummary
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.isSelected || root.isHovered ? 6 : 0
+        color: root.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.12)
+             : root.isHovered ? Theme.faded(Theme.vdTextPrimary, 0.06) : "transparent"
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: if (!root.isEditing) root.tap()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => {
+            if (root.contextMenuEntries.length > 0) {
+                contextMenu.entries = root.contextMenuEntries
+                contextMenu.popup()
+            }
+        }
+    }
+
+    RowLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12 + (root.showsDelete || root.row.hasPartialResult || root.row.hasUnreadResult ? 22 : 0)
+        spacing: 6
+
+        AgentAvatarView {
+            objectName: "rowAvatar"
+            visible: !root.isEditing && root.agentIcon !== null && root.agentIcon !== undefined
+            agent: root.agentIcon ? root.agentIcon.agent : null
+            size: 20
+            cornerRadius: 5
+            showsGeneratedBackground: false
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
+            HoverHandler { id: avatarHover }
+            ToolTip.visible: avatarHover.hovered && root.agentIcon && root.agentIcon.helpText !== ""
+            ToolTip.delay: 600
+            ToolTip.text: root.agentIcon ? (root.agentIcon.helpText || "") : ""
+        }
+
+        // The title line.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+
+            TextField {
+                id: titleField
+                objectName: "titleField"
+                visible: root.isEditing
+                Layout.fillWidth: true
+                text: root.editingText
+                onTextEdited: root.editingText = text
+                placeholderText: ""
+                font.pixelSize: 14
+                color: Theme.vdTextPrimary
+                rightPadding: 44
+                leftPadding: 0
+                topPadding: 0
+                bottomPadding: 0
+                background: null
+                selectByMouse: true
+                Keys.onReturnPressed: root.commitRename()
+                Keys.onEnterPressed: root.commitRename()
+                Keys.onEscapePressed: root.cancelRename()
+            }
+
+            VantorIcon {
+                objectName: "pinMark"
+                visible: !root.isEditing && root.row.isPinned === true
+                name: "pin.fill"
+                size: 9
+                color: Theme.vdTextSecondary
+            }
+            Text {
+                objectName: "rowTitle"
+                visible: !root.isEditing
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                text: root.row.title || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                color: Theme.vdTextPrimary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Item {
+                visible: !root.isEditing
+                Layout.minimumWidth: 4
+                implicitHeight: 1
+            }
+
+            // The quick-switch badge takes the place of the tags.
+            Rectangle {
+                objectName: "quickSwitchBadge"
+                visible: !root.isEditing && root.hasSlot
+                opacity: root.hasSlot ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+                radius: 6
+                color: Theme.vdSidebarSelection
+                implicitWidth: badgeText.implicitWidth + 10
+                implicitHeight: badgeText.implicitHeight + 4
+                Accessible.name: root.accessibilitySummary
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: "Ctrl+" + (root.hasSlot ? root.quickSwitchSlot : "")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: Theme.vdTextSecondary
+                }
+            }
+
+            Rectangle {
+                objectName: "draftTag"
+                visible: !root.isEditing && !root.hasSlot && root.style === SessionListRow.Draft
+                radius: height / 2
+                color: Theme.faded(Theme.vdTextPrimary, 0.08)
+                implicitWidth: draftText.implicitWidth + 10
+                implicitHeight: draftText.implicitHeight + 4
+                Text {
+                    id: draftText
+                    anchors.centerIn: parent
+                    text: qsTrId("Sessions.DraftTag")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 9
+                    font.weight: Font.DemiBold
+                    color: Theme.vdTextSecondary
+                }
+            }
+            Rectangle {
+                objectName: "projectChip"
+                visible: !root.isEditing && !root.hasSlot && root.hasProjectChip
+                radius: height / 2
+                color: Theme.vdSidebarSelection
+                implicitWidth: Math.min(90, chipText.implicitWidth + 10)
+                implicitHeight: chipText.implicitHeight + 2
+                Layout.maximumWidth: 90
+                Text {
+                    id: chipText
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, 80)
+                    text: root.projectName
+                    textFormat: Text.PlainText
+                    font.pixelSize: 9
+                    font.weight: Font.Medium
+                    color: Theme.vdTextSecondary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+            VantorIcon {
+                objectName: "scheduledIcon"
+                visible: !root.isEditing && !root.hasSlot && root.isScheduled
+                name: "calendarClock"
+                size: 11
+                strokeWidth: 1.25
+                color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                HoverHandler { id: scheduledHover }
+                ToolTip.visible: scheduledHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTrId("Sessions.ScheduledTag")
+            }
+            VantorIcon {
+                objectName: "favoriteStar"
+                visible: !root.isEditing && !root.hasSlot && root.row.isFavorite === true
+                name: "star.fill"
+                size: 9
+                color: Qt.rgba(1.0, 0.8, 0.0, 0.65)
+            }
+        }
+
+        // The status accessory.
+        Rectangle {
+            objectName: "needsApprovalPill"
+            visible: root.statusKind === "pill"
+            radius: height / 2
+            color: Theme.faded(Theme.vdWarning, 0.18)
+            implicitWidth: pillText.implicitWidth + 12
+            implicitHeight: pillText.implicitHeight + 4
+            Text {
+                id: pillText
+                anchors.centerIn: parent
+                text: qsTrId("TaskStatus.NeedsApproval")
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+                color: Theme.vdWarningForeground
+            }
+        }
+        SidebarSpinner {
+            objectName: "runningSpinner"
+            visible: root.statusKind === "spinner"
+            running: root.statusKind === "spinner"
+            scale: 0.7
+            Accessible.name: qsTrId("TaskStatus.Running")
+            HoverHandler { id: spinnerHover }
+            ToolTip.visible: spinnerHover.hovered
+            ToolTip.delay: 600
+            ToolTip.text: qsTrId("TaskStatus.Running")
+        }
+    }
+
+    // The trailing accessory.
+    Row {
+        objectName: "editButtons"
+        visible: root.trailingKind === "edit"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        VdButton {
+            objectName: "confirmRename"
+            // Pressing it keeps the focus in the field, so the press is not
+            // a focus-loss commit.
+            focusPolicy: Qt.NoFocus
+            variant: VdButton.Icon
+            iconName: "checkmark"
+            iconSize: 11
+            onClicked: root.commitRename()
+        }
+        VdButton {
+            objectName: "cancelRename"
+            // Pressing it keeps the focus in the field, so the press is not
+            // a focus-loss commit.
+            focusPolicy: Qt.NoFocus
+            variant: VdButton.Icon
+            iconName: "xmark"
+            iconSize: 11
+            onClicked: root.cancelRename()
+        }
+    }
+    Item {
+        id: moreButton
+        objectName: "moreMenuButton"
+        visible: root.trailingKind === "more"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: 22
+        height: 22
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: moreHover.hovered ? Theme.faded(Theme.vdTextPrimary, 0.08) : "transparent"
+            Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
+        }
+        VantorIcon {
+            anchors.centerIn: parent
+            name: "ellipsisVertical"
+            size: 14
+            strokeWidth: 1.05
+            color: Theme.vdTextSecondary
+        }
+        HoverHandler {
+            id: moreHover
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler {
+            onTapped: {
+                moreMenu.entries = root.moreMenuEntries
+                moreMenu.popup(moreButton, 0, moreButton.height)
+            }
+        }
+    }
+    SessionResultDot {
+        objectName: "resultDot"
+        visible: root.trailingKind === "partial" || root.trailingKind === "unread"
+        anchors.right: parent.right
+        anchors.rightMargin: 8 + 4
+        anchors.verticalCenter: parent.verticalCenter
+        color: root.trailingKind === "partial" ? Theme.vdWarning : Theme.vdSuccess
+        Accessible.name: qsTrId("TaskStatus.ReadyForReview")
+        HoverHandler { id: dotHover }
+        ToolTip.visible: dotHover.hovered
+        ToolTip.delay: 600
+        ToolTip.text: qsTrId("TaskStatus.ReadyForReview")
+    }
+
+    SidebarEntryMenu {
+        id: moreMenu
+    }
+    SidebarEntryMenu {
+        id: contextMenu
+    }
+}
