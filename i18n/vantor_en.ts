@@ -1900,5 +1900,137 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Quick switch %lld</source>
         <translation>Quick switch %lld</translation>
     </message>
+    <message id="Meetings">
+        <source>Meetings</source>
+        <translation>Meetings</translation>
+    </message>
+    <message id="Customize">
+        <source>Customize</source>
+        <translation>Customize</translation>
+    </message>
+    <message id="Agents">
+        <source>Agents</source>
+        <translation>Agents</translation>
+    </message>
+    <message id="Artifacts">
+        <source>Artifacts</source>
+        <translation>Artifacts</translation>
+    </message>
+    <message id="Skills">
+        <source>Skills</source>
+        <translation>Skills</translation>
+    </message>
+    <message id="Schedules">
+        <source>Schedules</source>
+        <translation>Schedules</translation>
+    </message>
+    <message id="Connectors">
+        <source>Connectors</source>
+        <translation>Connectors</translation>
+    </message>
+    <message id="Browser">
+        <source>Browser</source>
+        <translation>Browser</translation>
+    </message>
+    <message id="MCP Servers">
+        <source>MCP Servers</source>
+        <translation>MCP Servers</translation>
+    </message>
+    <message id="General">
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message id="Advanced">
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message id="Permissions">
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message id="Plans &amp; Billing">
+        <source>Plans &amp; Billing</source>
+        <translation>Plans &amp; Billing</translation>
+    </message>
+    <message id="Voice">
+        <source>Voice</source>
+        <translation>Voice</translation>
+    </message>
+    <message id="Meeting settings">
+        <source>Meeting settings</source>
+        <translation>Meeting settings</translation>
+    </message>
+    <message id="Remote Control">
+        <source>Remote Control</source>
+        <translation>Remote Control</translation>
+    </message>
+    <message id="Task">
+        <source>Task</source>
+        <translation>Task</translation>
+    </message>
+    <message id="Search">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="Action">
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message id="Create">
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message id="Start or review meeting notes">
+        <source>Start or review meeting notes</source>
+        <translation>Start or review meeting notes</translation>
+    </message>
+    <message id="Search tasks, agents, and actions…">
+        <source>Search tasks, agents, and actions…</source>
+        <translation>Search tasks, agents, and actions…</translation>
+    </message>
+    <message id="No results">
+        <source>No results</source>
+        <translation>No results</translation>
+    </message>
+    <message id="Account">
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="Get Help">
+        <source>Get Help</source>
+        <translation>Get Help</translation>
+    </message>
+    <message id="What's New">
+        <source>What's New</source>
+        <translation>What's New</translation>
+    </message>
+    <message id="View plans">
+        <source>View plans</source>
+        <translation>View plans</translation>
+    </message>
+    <message id="Log out">
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+    <message id="Unsaved Changes">
+        <source>Unsaved Changes</source>
+        <translation>Unsaved Changes</translation>
+    </message>
+    <message id="You have unsaved changes. Discard them?">
+        <source>You have unsaved changes. Discard them?</source>
+        <translation>You have unsaved changes. Discard them?</translation>
+    </message>
+    <message id="Discard">
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message id="Start">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
 </context>
 </TS>

@@ -1835,5 +1835,201 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Quick switch %lld</source>
         <translation>クイック切り替え %lld</translation>
     </message>
+    <message id="Home.Title">
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message id="MemoryAtlas.Title">
+        <source>Memory Atlas</source>
+        <translation>メモリーアトラス</translation>
+    </message>
+    <message id="Projects.Title">
+        <source>Projects</source>
+        <translation>プロジェクト</translation>
+    </message>
+    <message id="CommandPalette.NewTask.Subtitle">
+        <source>Start a new task with an agent</source>
+        <translation>エージェントと新しいタスクを始める</translation>
+    </message>
+    <message id="CommandPalette.Home.Subtitle">
+        <source>Go to the home page</source>
+        <translation>ホームに移動</translation>
+    </message>
+    <message id="CommandPalette.Tasks.Subtitle">
+        <source>Show your tasks</source>
+        <translation>タスクを表示</translation>
+    </message>
+    <message id="CommandPalette.Schedules.Subtitle">
+        <source>Manage scheduled tasks</source>
+        <translation>スケジュールされたタスクを管理</translation>
+    </message>
+    <message id="CommandPalette.Projects.Subtitle">
+        <source>Browse your projects</source>
+        <translation>プロジェクトを見る</translation>
+    </message>
+    <message id="CommandPalette.Artifacts.Subtitle">
+        <source>Files your agents published</source>
+        <translation>エージェントが公開したファイル</translation>
+    </message>
+    <message id="CommandPalette.MemoryAtlas.Subtitle">
+        <source>Explore what your agents remember</source>
+        <translation>エージェントが覚えていることを探る</translation>
+    </message>
+    <message id="CommandPalette.Customize.Subtitle">
+        <source>Agents, skills and connectors</source>
+        <translation>エージェント、スキル、コネクタ</translation>
+    </message>
+    <message id="CommandPalette.Settings.Subtitle">
+        <source>Open the settings</source>
+        <translation>設定を開く</translation>
+    </message>
+    <message id="CommandPalette.SearchTasks.Format">
+        <source>Search tasks for “%1”</source>
+        <translation>「%1」でタスクを検索</translation>
+    </message>
+    <message id="CommandPalette.SearchTasks.Subtitle">
+        <source>Find tasks whose messages contain this text</source>
+        <translation>メッセージにこのテキストを含むタスクを探す</translation>
+    </message>
+    <message id="Shell.MeetingLink.Title">
+        <source>Start a meeting recording?</source>
+        <translation>会議の録音を開始しますか？</translation>
+    </message>
+    <message id="Shell.MeetingLink.Message">
+        <source>A link asked to start recording a meeting.</source>
+        <translation>リンクから会議の録音を開始するよう求められました。</translation>
+    </message>
+    <message id="Meetings">
+        <source>Meetings</source>
+        <translation>会議</translation>
+    </message>
+    <message id="Customize">
+        <source>Customize</source>
+        <translation>カスタマイズ</translation>
+    </message>
+    <message id="Agents">
+        <source>Agents</source>
+        <translation>エージェント</translation>
+    </message>
+    <message id="Artifacts">
+        <source>Artifacts</source>
+        <translation>成果物</translation>
+    </message>
+    <message id="Skills">
+        <source>Skills</source>
+        <translation>スキル</translation>
+    </message>
+    <message id="Schedules">
+        <source>Schedules</source>
+        <translation>スケジュール</translation>
+    </message>
+    <message id="Connectors">
+        <source>Connectors</source>
+        <translation>コネクタ</translation>
+    </message>
+    <message id="Browser">
+        <source>Browser</source>
+        <translation>ブラウザ</translation>
+    </message>
+    <message id="MCP Servers">
+        <source>MCP Servers</source>
+        <translation>MCP サーバー</translation>
+    </message>
+    <message id="General">
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message id="Advanced">
+        <source>Advanced</source>
+        <translation>詳細</translation>
+    </message>
+    <message id="Permissions">
+        <source>Permissions</source>
+        <translation>権限</translation>
+    </message>
+    <message id="Plans &amp; Billing">
+        <source>Plans &amp; Billing</source>
+        <translation>プランと請求</translation>
+    </message>
+    <message id="Voice">
+        <source>Voice</source>
+        <translation>音声</translation>
+    </message>
+    <message id="Meeting settings">
+        <source>Meeting settings</source>
+        <translation>会議の設定</translation>
+    </message>
+    <message id="Remote Control">
+        <source>Remote Control</source>
+        <translation>リモート操作</translation>
+    </message>
+    <message id="Task">
+        <source>Task</source>
+        <translation>タスク</translation>
+    </message>
+    <message id="Search">
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message id="Action">
+        <source>Action</source>
+        <translation>アクション</translation>
+    </message>
+    <message id="Create">
+        <source>Create</source>
+        <translation>作成</translation>
+    </message>
+    <message id="Start or review meeting notes">
+        <source>Start or review meeting notes</source>
+        <translation>会議メモを始める・見返す</translation>
+    </message>
+    <message id="Search tasks, agents, and actions…">
+        <source>Search tasks, agents, and actions…</source>
+        <translation>タスク、エージェント、アクションを検索…</translation>
+    </message>
+    <message id="No results">
+        <source>No results</source>
+        <translation>結果がありません</translation>
+    </message>
+    <message id="Account">
+        <source>Account</source>
+        <translation>アカウント</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message id="Get Help">
+        <source>Get Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message id="What's New">
+        <source>What's New</source>
+        <translation>新機能</translation>
+    </message>
+    <message id="View plans">
+        <source>View plans</source>
+        <translation>プランを見る</translation>
+    </message>
+    <message id="Log out">
+        <source>Log out</source>
+        <translation>ログアウト</translation>
+    </message>
+    <message id="Unsaved Changes">
+        <source>Unsaved Changes</source>
+        <translation>未保存の変更</translation>
+    </message>
+    <message id="You have unsaved changes. Discard them?">
+        <source>You have unsaved changes. Discard them?</source>
+        <translation>保存されていない変更があります。破棄しますか？</translation>
+    </message>
+    <message id="Discard">
+        <source>Discard</source>
+        <translation>破棄</translation>
+    </message>
+    <message id="Start">
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
 </context>
 </TS>

@@ -1835,5 +1835,201 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Quick switch %lld</source>
         <translation>快速切换 %lld</translation>
     </message>
+    <message id="Home.Title">
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message id="MemoryAtlas.Title">
+        <source>Memory Atlas</source>
+        <translation>记忆图谱</translation>
+    </message>
+    <message id="Projects.Title">
+        <source>Projects</source>
+        <translation>项目</translation>
+    </message>
+    <message id="CommandPalette.NewTask.Subtitle">
+        <source>Start a new task with an agent</source>
+        <translation>与智能体开始新任务</translation>
+    </message>
+    <message id="CommandPalette.Home.Subtitle">
+        <source>Go to the home page</source>
+        <translation>前往首页</translation>
+    </message>
+    <message id="CommandPalette.Tasks.Subtitle">
+        <source>Show your tasks</source>
+        <translation>查看你的任务</translation>
+    </message>
+    <message id="CommandPalette.Schedules.Subtitle">
+        <source>Manage scheduled tasks</source>
+        <translation>管理计划任务</translation>
+    </message>
+    <message id="CommandPalette.Projects.Subtitle">
+        <source>Browse your projects</source>
+        <translation>浏览你的项目</translation>
+    </message>
+    <message id="CommandPalette.Artifacts.Subtitle">
+        <source>Files your agents published</source>
+        <translation>智能体发布的文件</translation>
+    </message>
+    <message id="CommandPalette.MemoryAtlas.Subtitle">
+        <source>Explore what your agents remember</source>
+        <translation>探索智能体记住的内容</translation>
+    </message>
+    <message id="CommandPalette.Customize.Subtitle">
+        <source>Agents, skills and connectors</source>
+        <translation>智能体、技能和连接器</translation>
+    </message>
+    <message id="CommandPalette.Settings.Subtitle">
+        <source>Open the settings</source>
+        <translation>打开设置</translation>
+    </message>
+    <message id="CommandPalette.SearchTasks.Format">
+        <source>Search tasks for “%1”</source>
+        <translation>搜索包含“%1”的任务</translation>
+    </message>
+    <message id="CommandPalette.SearchTasks.Subtitle">
+        <source>Find tasks whose messages contain this text</source>
+        <translation>查找消息中包含此文本的任务</translation>
+    </message>
+    <message id="Shell.MeetingLink.Title">
+        <source>Start a meeting recording?</source>
+        <translation>开始会议录音？</translation>
+    </message>
+    <message id="Shell.MeetingLink.Message">
+        <source>A link asked to start recording a meeting.</source>
+        <translation>一个链接请求开始录制会议。</translation>
+    </message>
+    <message id="Meetings">
+        <source>Meetings</source>
+        <translation>会议</translation>
+    </message>
+    <message id="Customize">
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message id="Agents">
+        <source>Agents</source>
+        <translation>智能体</translation>
+    </message>
+    <message id="Artifacts">
+        <source>Artifacts</source>
+        <translation>成果文件</translation>
+    </message>
+    <message id="Skills">
+        <source>Skills</source>
+        <translation>技能</translation>
+    </message>
+    <message id="Schedules">
+        <source>Schedules</source>
+        <translation>计划任务</translation>
+    </message>
+    <message id="Connectors">
+        <source>Connectors</source>
+        <translation>连接器</translation>
+    </message>
+    <message id="Browser">
+        <source>Browser</source>
+        <translation>浏览器</translation>
+    </message>
+    <message id="MCP Servers">
+        <source>MCP Servers</source>
+        <translation>MCP 服务器</translation>
+    </message>
+    <message id="General">
+        <source>General</source>
+        <translation>通用</translation>
+    </message>
+    <message id="Advanced">
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message id="Permissions">
+        <source>Permissions</source>
+        <translation>权限</translation>
+    </message>
+    <message id="Plans &amp; Billing">
+        <source>Plans &amp; Billing</source>
+        <translation>套餐与账单</translation>
+    </message>
+    <message id="Voice">
+        <source>Voice</source>
+        <translation>语音</translation>
+    </message>
+    <message id="Meeting settings">
+        <source>Meeting settings</source>
+        <translation>会议设置</translation>
+    </message>
+    <message id="Remote Control">
+        <source>Remote Control</source>
+        <translation>远程控制</translation>
+    </message>
+    <message id="Task">
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message id="Search">
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message id="Action">
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message id="Create">
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message id="Start or review meeting notes">
+        <source>Start or review meeting notes</source>
+        <translation>开始或查看会议记录</translation>
+    </message>
+    <message id="Search tasks, agents, and actions…">
+        <source>Search tasks, agents, and actions…</source>
+        <translation>搜索任务、智能体和操作…</translation>
+    </message>
+    <message id="No results">
+        <source>No results</source>
+        <translation>无结果</translation>
+    </message>
+    <message id="Account">
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message id="Get Help">
+        <source>Get Help</source>
+        <translation>获取帮助</translation>
+    </message>
+    <message id="What's New">
+        <source>What's New</source>
+        <translation>新功能</translation>
+    </message>
+    <message id="View plans">
+        <source>View plans</source>
+        <translation>查看套餐</translation>
+    </message>
+    <message id="Log out">
+        <source>Log out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message id="Unsaved Changes">
+        <source>Unsaved Changes</source>
+        <translation>未保存的更改</translation>
+    </message>
+    <message id="You have unsaved changes. Discard them?">
+        <source>You have unsaved changes. Discard them?</source>
+        <translation>你有未保存的更改。要放弃吗？</translation>
+    </message>
+    <message id="Discard">
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message id="Start">
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
 </context>
 </TS>

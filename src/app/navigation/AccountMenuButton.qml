@@ -11,7 +11,7 @@ VdDropdown {
 
     minWidth: 220
     // The menu opens above the button, which sits at the window's foot.
-    arrowEdge: VdDropdown.Top
+    arrowEdge: VdDropdown.TopEdge
     Accessible.name: qsTrId("Account")
 
     triggerContent: Component {

@@ -12,9 +12,60 @@ Item {
 
     // The shell's CommandPaletteModel while the palette is shown.
     property var palette: null
-    readonly property var items: palette ? palette.items : []
+    readonly property bool presented: palette !== null
 
-    visible: palette !== null
+    // What the rows and the field show. They keep the palette's last values
+    // after it is gone, so the panel fades out as it was instead of emptying
+    // first.
+    property var items: []
+    property string query: ""
+    property int selectedIndex: 0
+    property bool isSearching: false
+    Binding on items {
+        when: root.presented
+        value: root.palette ? root.palette.items : []
+        restoreMode: Binding.RestoreNone
+    }
+    Binding on query {
+        when: root.presented
+        value: root.palette ? root.palette.query : ""
+        restoreMode: Binding.RestoreNone
+    }
+    Binding on selectedIndex {
+        when: root.presented
+        value: root.palette ? root.palette.selectedIndex : 0
+        restoreMode: Binding.RestoreNone
+    }
+    Binding on isSearching {
+        when: root.presented
+        value: root.palette ? root.palette.isSearching : false
+        restoreMode: Binding.RestoreNone
+    }
+
+    // Shown at once; closing fades the palette out (ease-out, 0.15 s). The
+    // shell has already dropped the palette's state by then, so nothing on
+    // screen answers the keyboard or the mouse during the fade.
+    opacity: 0
+    visible: opacity > 0
+    enabled: presented
+    onPresentedChanged: {
+        if (presented) {
+            fadeOut.stop()
+            opacity = 1
+        } else {
+            fadeOut.start()
+        }
+    }
+    Component.onCompleted: if (presented) opacity = 1
+    NumberAnimation {
+        id: fadeOut
+        objectName: "commandPaletteFadeOut"
+        target: root
+        property: "opacity"
+        to: 0
+        duration: 150
+        easing.type: Easing.OutCubic
+    }
 
     // The backdrop: a click closes the palette.
     Rectangle {
@@ -24,6 +75,19 @@ Item {
             anchors.fill: parent
             onClicked: if (root.palette) root.palette.dismiss()
         }
+    }
+
+    // The panel's shadow: black at 20 %, spread over 20, 10 down.
+    SoftShadow {
+        objectName: "commandPaletteShadow"
+        x: panel.x
+        y: panel.y
+        width: panel.width
+        height: panel.height
+        radius: panel.radius
+        blur: 20
+        offsetY: 10
+        strength: 0.2
     }
 
     Rectangle {
@@ -43,17 +107,6 @@ Item {
             anchors.fill: parent
         }
 
-        // The shadow: black at 20%, 10 points down.
-        Rectangle {
-            z: -1
-            x: -4
-            y: 10
-            width: parent.width + 8
-            height: parent.height + 6
-            radius: 16
-            color: Qt.rgba(0, 0, 0, 0.2)
-            opacity: 0.6
-        }
 
         Column {
             id: column
@@ -85,7 +138,7 @@ Item {
                     placeholderTextColor: Theme.vdTextSecondary
                     color: Theme.vdTextPrimary
                     font.pixelSize: 15
-                    text: root.palette ? root.palette.query : ""
+                    text: root.query
                     onTextEdited: if (root.palette) root.palette.query = text
                 }
                 // Focus a moment after appearing, as the window settles.
@@ -105,7 +158,7 @@ Item {
             Item {
                 width: parent.width
                 height: 20 + 20 + 16
-                visible: root.palette !== null && root.palette.isSearching
+                visible: root.isSearching
                 BusyIndicator {
                     anchors.centerIn: parent
                     scale: 0.7
@@ -116,7 +169,7 @@ Item {
             Item {
                 width: parent.width
                 height: 20 + 20 + empty.implicitHeight
-                visible: root.palette !== null && !root.palette.isSearching && root.items.length === 0
+                visible: !root.isSearching && root.items.length === 0
                 Text {
                     id: empty
                     anchors.centerIn: parent
@@ -131,19 +184,43 @@ Item {
                 objectName: "commandPaletteList"
                 width: parent.width
                 height: Math.min(contentHeight, 300)
-                visible: root.palette !== null && !root.palette.isSearching && root.items.length > 0
+                visible: !root.isSearching && root.items.length > 0
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.items
+                // Scrolls row `index` to the middle (as far as the list's
+                // ends allow) in an ease-out glide of 0.1 s: the list finds
+                // where that is, goes back, and animates there.
+                function scrollToCenter(index) {
+                    if (index < 0 || index >= count)
+                        return
+                    scrollGlide.stop()
+                    const from = contentY
+                    positionViewAtIndex(index, ListView.Center)
+                    const to = contentY
+                    contentY = from
+                    if (from === to)
+                        return
+                    scrollGlide.from = from
+                    scrollGlide.to = to
+                    scrollGlide.start()
+                }
+                NumberAnimation {
+                    id: scrollGlide
+                    objectName: "commandPaletteScroll"
+                    target: list
+                    property: "contentY"
+                    duration: 100
+                    easing.type: Easing.OutCubic
+                }
                 ScrollBar.vertical: ScrollBar {
                     policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
                 }
-                highlightMoveDuration: 100
                 delegate: PaletteRow {
                     width: list.width
                     item: modelData
-                    isSelected: root.palette !== null && index === root.palette.selectedIndex
-                    onClicked: root.palette.select(index)
+                    isSelected: index === root.selectedIndex
+                    onClicked: if (root.palette) root.palette.select(index)
                     onHoveredChanged: if (root.palette) root.palette.rowHoverChanged(index, hovered)
                 }
             }
@@ -154,7 +231,7 @@ Item {
         target: root.palette
         ignoreUnknownSignals: true
         function onScrollToIndex(index) {
-            list.positionViewAtIndex(index, ListView.Center)
+            list.scrollToCenter(index)
         }
     }
 

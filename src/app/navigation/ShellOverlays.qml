@@ -46,10 +46,14 @@ Item {
     Dialog {
         objectName: "unsavedChangesAlert"
         anchors.centerIn: parent
+        // A width of its own: a width following the implicit one goes round
+        // through the button box, whose buttons share the dialog's width.
+        width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
         modal: true
         visible: root.shell !== null && root.shell.showNavigationUnsavedAlert
         title: qsTrId("Unsaved Changes")
         Label {
+            id: unsavedText
             text: qsTrId("You have unsaved changes. Discard them?")
         }
         footer: DialogButtonBox {
@@ -70,10 +74,12 @@ Item {
     Dialog {
         objectName: "meetingStartQuestion"
         anchors.centerIn: parent
+        width: Math.max(320, meetingText.implicitWidth + leftPadding + rightPadding)
         modal: true
         visible: root.shell !== null && root.shell.showMeetingStartConfirmation
         title: qsTrId("Shell.MeetingLink.Title")
         Label {
+            id: meetingText
             text: qsTrId("Shell.MeetingLink.Message")
         }
         footer: DialogButtonBox {
