@@ -3,7 +3,6 @@
 #include "engine/client/PaletteSearchClient.h"
 #include "engine/history/SessionScope.h"
 
-#include <QSet>
 
 namespace vantor::app {
 
@@ -25,11 +24,7 @@ QCoro::Task<QList<SessionReference>> PaletteSessionSearch::search(QString query,
         co_return QList<SessionReference> {};
     }
     QList<SessionReference> references;
-    QSet<QString> taken;
-    for (const SearchResult &result : std::as_const(results)) {
-        if (taken.contains(result.sessionId))
-            continue;
-        taken.insert(result.sessionId);
+    for (const SearchResult &result : SearchResult::firstOfEachSession(results)) {
         references.append(
                 {result.sessionId, result.sessionTitle, SessionScope::fromAgent(result.agent)});
     }

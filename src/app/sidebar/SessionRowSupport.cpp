@@ -80,18 +80,26 @@ bool SessionRowClickMonitor::eventFilter(QObject *watched, QEvent *event)
 SidebarRowSupport::SidebarRowSupport(QObject *parent)
     : QObject(parent)
 {
-    connect(&ProjectsStore::shared(), &ProjectsStore::projectsChanged, this,
-            &SidebarRowSupport::projectNamesChanged);
+    refreshProjectNames();
+    connect(&ProjectsStore::shared(), &ProjectsStore::projectsChanged, this, [this] {
+        refreshProjectNames();
+        Q_EMIT projectNamesChanged();
+    });
 }
 
-QVariantMap SidebarRowSupport::projectNames() const
+void SidebarRowSupport::refreshProjectNames()
 {
     QVariantMap names;
     for (const ProjectEntity &project : ProjectsStore::shared().projects()) {
         if (!project.id.isEmpty() && !names.contains(project.id))
             names.insert(project.id, project.name);
     }
-    return names;
+    m_projectNames = std::move(names);
+}
+
+QVariantMap SidebarRowSupport::projectNames() const
+{
+    return m_projectNames;
 }
 
 void SidebarRowSupport::revealFolder(const QString &path) const

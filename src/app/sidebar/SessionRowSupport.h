@@ -74,6 +74,11 @@ public:
 
 signals:
     void projectNamesChanged();
+
+private:
+    // Every row reads the names: they are worked out once a change.
+    void refreshProjectNames();
+    QVariantMap m_projectNames;
 };
 
 } // namespace vantor

@@ -802,6 +802,11 @@ public:
     static QCoro::Task<> retryEditAfterRefill(QPointer<DaemonChatViewModel> model, Message message,
                                               QString newText, EditRetryTarget target);
     void keepRefusedEdit(const QString &newText, const EditRetryTarget &target);
+    // The edit's conversation is the one on screen.
+    bool showsEditTarget(const EditRetryTarget &target) const
+    {
+        return m_currentSessionID == target.sessionID && currentSessionScopeKey() == target.key;
+    }
     // The in-flight forms of the edit's text and final reply.
     static void appendCappedDelta(InFlightSessionState &state, const QString &text);
     static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
@@ -1131,6 +1136,14 @@ public:
     OptionalString draftText(const OptionalString &key) const;
     void setSessionDraft(const QString &key, const QString &text);
     void appendToComposer(const QString &text);
+    // A draft with more text after it, a blank line between.
+    static QString draftWithAddition(const QString &existing, const QString &addition)
+    {
+        if (existing.isEmpty())
+            return addition;
+        return existing + (existing.endsWith(u'\n') ? QString() : QStringLiteral("\n\n"))
+                + addition;
+    }
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
     QHash<QString, QList<SessionResource>> resourcesByMessage() const;

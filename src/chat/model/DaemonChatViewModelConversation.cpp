@@ -431,11 +431,7 @@ void DaemonChatViewModel::appendToComposer(const QString &text)
     if (addition.isEmpty())
         return;
     const QString existing = draftText(currentDraftKey()).value_or(QString());
-    QString combined = addition;
-    if (!existing.isEmpty())
-        combined = existing + (existing.endsWith(u'\n') ? QString() : QStringLiteral("\n\n"))
-                + addition;
-    setComposerInjection(ComposerTextInjection::create(std::move(combined)));
+    setComposerInjection(ComposerTextInjection::create(draftWithAddition(existing, addition)));
 }
 
 QList<SessionResource> DaemonChatViewModel::currentSessionDeliverables() const

@@ -520,9 +520,7 @@ QCoro::Task<> DaemonChatViewModel::retryEditAfterRefill(QPointer<DaemonChatViewM
     // The edit is started only in its own conversation: started anywhere
     // else it would be refused, and its refusal would land on the
     // conversation now on screen.
-    const bool stillCurrent = model->m_currentSessionID == target.sessionID
-            && model->currentSessionScopeKey() == target.key;
-    if (stillCurrent) {
+    if (model->showsEditTarget(target)) {
         QCoro::Task<bool> editing = model->startEditAndResend(message, newText);
         const bool started = co_await std::move(editing);
         if (started || !model)
@@ -538,21 +536,15 @@ void DaemonChatViewModel::keepRefusedEdit(const QString &newText, const EditRetr
     // after anything the user had typed there, to be sent or edited again.
     // Repeating the edit unseen later would cut whatever the conversation
     // gained meanwhile.
-    const bool current =
-            m_currentSessionID == target.sessionID && currentSessionScopeKey() == target.key;
-    if (current) {
+    if (showsEditTarget(target)) {
         // The composer on screen holds its own copy of the draft.
         appendToComposer(newText);
         setCreditsError(target.credits);
         return;
     }
     const QString existing = draftText(target.draftKey).value_or(QString());
-    if (existing.isEmpty())
-        setDraftText(newText, target.draftKey);
-    else if (!existing.endsWith(newText))
-        setDraftText(existing + (existing.endsWith(u'\n') ? QString() : QStringLiteral("\n\n"))
-                             + newText,
-                     target.draftKey);
+    if (existing.isEmpty() || !existing.endsWith(newText))
+        setDraftText(draftWithAddition(existing, newText), target.draftKey);
     // The refusal shows when the conversation is shown again, once.
     InFlightSessionState state = m_inFlightSessionStates.value(target.key);
     state.creditsError = target.credits;

@@ -68,13 +68,8 @@ QCoro::Task<> DaemonChatViewModel::searchSessions()
                 inProgress.insert(session.id);
         }
     }
-    StringSet seen;
     QList<SearchResult> kept;
-    for (const SearchResult &result : std::as_const(*results)) {
-        // The first hit of a session decides for the whole session.
-        if (seen.contains(result.sessionId))
-            continue;
-        seen.insert(result.sessionId);
+    for (const SearchResult &result : SearchResult::firstOfEachSession(*results)) {
         if (searchResultPassesStatusFilter(result, inProgress))
             kept.append(result);
     }

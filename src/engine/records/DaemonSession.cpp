@@ -2,6 +2,8 @@
 
 #include "engine/records/EngineJson.h"
 
+#include <QSet>
+
 namespace vantor {
 
 using engine::engineDateValue;
@@ -159,6 +161,19 @@ SearchResult SearchResult::fromJson(const json::Reader &in)
     hit.updatedAt = r.optEngineDate(u"updated_at");
     hit.agent = r.optString(u"agent");
     return hit;
+}
+
+QList<SearchResult> SearchResult::firstOfEachSession(const QList<SearchResult> &results)
+{
+    QSet<QString> seen;
+    QList<SearchResult> first;
+    for (const SearchResult &result : results) {
+        if (seen.contains(result.sessionId))
+            continue;
+        seen.insert(result.sessionId);
+        first.append(result);
+    }
+    return first;
 }
 
 QJsonObject SearchResult::toJson() const

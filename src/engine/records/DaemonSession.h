@@ -105,6 +105,9 @@ struct SearchResult
 
     static SearchResult fromJson(const json::Reader &reader);
     QJsonObject toJson() const;
+    // The engine answers one hit per matching message: the first hit of each
+    // session, in order, speaks for the whole session.
+    static QList<SearchResult> firstOfEachSession(const QList<SearchResult> &results);
 };
 
 struct SearchResponse
