@@ -198,9 +198,10 @@ private Q_SLOTS:
         QVERIFY(card && composer);
         QTRY_COMPARE(card->mapToScene(QPointF(card->property("leadingMargin").toReal(), 0)).x(),
                      composer->mapToScene(QPointF(0, 0)).x());
-        QCOMPARE(card->width() - card->property("leadingMargin").toReal()
-                         - card->property("trailingMargin").toReal(),
-                 composer->width());
+        // The column lays the card out on its next polish.
+        QTRY_COMPARE(card->width() - card->property("leadingMargin").toReal()
+                             - card->property("trailingMargin").toReal(),
+                     composer->width());
         const auto scrollButtons =
                 test::itemsNamed(m_window->contentItem(), u"ScrollToBottomButton"_qs);
         QCOMPARE(scrollButtons.size(), 1);

@@ -155,7 +155,8 @@ void installEventRoutes(StubEngine &engine)
         res.set_header("Cache-Control", "no-cache");
         res.set_chunked_content_provider(
                 "text/event-stream",
-                [log, &api, cursor, generation](size_t, httplib::DataSink &sink) mutable {
+                [log, &api, cursor, generation, idleSince = std::chrono::steady_clock::now()](
+                        size_t, httplib::DataSink &sink) mutable {
                     std::string batch;
                     bool end = false;
                     {
@@ -172,8 +173,17 @@ void installEventRoutes(StubEngine &engine)
                             cursor = it->seq;
                         }
                     }
-                    if (!batch.empty() && !sink.write(batch.data(), batch.size()))
-                        return false;
+                    // A quiet stream writes a comment now and then: only a
+                    // write notices a client that has gone, and the open count
+                    // tests wait on must drop soon after it does.
+                    const auto now = std::chrono::steady_clock::now();
+                    if (batch.empty() && !end && now - idleSince > std::chrono::milliseconds(250))
+                        batch = ": ping\n";
+                    if (!batch.empty()) {
+                        idleSince = now;
+                        if (!sink.write(batch.data(), batch.size()))
+                            return false;
+                    }
                     if (end && batch.empty()) {
                         sink.done();
                         return true;
