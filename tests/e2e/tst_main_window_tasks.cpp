@@ -12,6 +12,8 @@
 #include "TranscriptPage.h"
 #include "WebViewTestMain.h"
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/navigation/NavigationShell.h"
+#include "app/quickpanel/QuickPanelController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/ShellCommands.h"
@@ -292,6 +294,37 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(u"Write the summary"_qs, {}, scriptsBefore),
                                  kPageTimeoutMs);
+    }
+
+    // What a later start of the application hands over reaches this window:
+    // its link opens the section it names, its question the quick panel,
+    // and a message that is not ours changes nothing.
+    void aLaterStartsHandOverReachesTheWindow()
+    {
+        app::NavigationShell *shell = m_main.host->shell();
+        QVERIFY(shell);
+        app::ShellCommands &commands = app::ShellCommands::shared();
+        commands.handleInstanceMessage(
+                app::ShellCommands::instanceMessage({u"quillmar://settings/permissions"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(shell->selectedSection(), app::ShellSection::settingsPermissions,
+                                  10000);
+        QCOMPARE(shell->sidebarMode(), app::ShellSidebarMode::settings);
+
+        commands.handleInstanceMessage("{\"urls\": [\"https://example.com/settings\"]}");
+        commands.handleInstanceMessage("not json");
+        QTest::qWait(200);
+        QCOMPARE(shell->selectedSection(), app::ShellSection::settingsPermissions);
+
+        const qsizetype shown =
+                app::QuickPanelController::shared().recordedCalls().count(u"show"_qs);
+        commands.handleInstanceMessage(app::ShellCommands::instanceMessage(
+                {u"--ask-vantor"_qs, u"What is on my calendar?"_qs}));
+        QCOMPARE(app::QuickPanelController::shared().recordedCalls().count(u"show"_qs), shown + 1);
+
+        commands.handleInstanceMessage(
+                app::ShellCommands::instanceMessage({u"quillmar://dashboard"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(shell->selectedSection(), app::ShellSection::dashboard, 10000);
+        QCOMPARE(shell->sidebarMode(), app::ShellSidebarMode::chat);
     }
 };
 

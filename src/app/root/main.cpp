@@ -2,7 +2,6 @@
 #include "app/root/MainWindowHost.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
-#include "app/shell/AskVantorService.h"
 #include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/ChatScreenSample.h"
 #include "app/shell/EngineStatus.h"
@@ -225,12 +224,6 @@ int main(int argc, char *argv[])
     app::ShellCommands &commands = app::ShellCommands::shared();
     QObject::connect(&instance, &platform::SingleInstance::messageReceived, &commands,
                      &app::ShellCommands::handleInstanceMessage);
-    // A second start with "--ask-vantor TEXT" asks as the Services entry does.
-    QObject::connect(&commands, &app::ShellCommands::askVantorRequested, &delegate,
-                     [&delegate](const QString &text) {
-                         if (app::AskVantorService *service = delegate.askVantorService())
-                             service->AskVantor(text);
-                     });
     for (const QUrl &url : app::ShellCommands::deepLinks(QCoreApplication::arguments()))
         commands.openURL(url);
 

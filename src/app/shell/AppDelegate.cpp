@@ -139,6 +139,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // 9. The Services entry; the desktop's list needs no refresh.
     m_askVantor = std::make_unique<AskVantorService>();
     m_askVantor->registerOnSessionBus();
+    // A second start with "--ask-vantor TEXT" asks as the Services entry does.
+    QObject::connect(&ShellCommands::shared(), &ShellCommands::askVantorRequested,
+                     m_askVantor.get(), &AskVantorService::AskVantor);
     logOnce(QStringLiteral("the services list needs no refresh on this desktop"));
     step(QStringLiteral("services"));
     // 10, 11. The tray item and the computer-use status item.
