@@ -1,4 +1,5 @@
 #include "platform/Thumbnails.h"
+#include "platform/WorkerPool.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -224,7 +225,7 @@ QCoro::Task<std::optional<QImage>> thumbnailImage(QUrl fileURL, double maxPixelS
     // Futures are named before they are awaited: GCC 12 mishandles temporaries
     // inside co_await expressions.
     QFuture<std::optional<QImage>> decoded =
-            QtConcurrent::run([path, bound]() -> std::optional<QImage> {
+            QtConcurrent::run(&platform::workerPool(), [path, bound]() -> std::optional<QImage> {
                 QImageReader reader(path);
                 reader.setDecideFormatFromContent(true);
                 return makeThumbnail(reader, bound);
@@ -239,8 +240,8 @@ QCoro::Task<std::optional<QByteArray>> thumbnailData(QUrl fileURL, double maxPix
     const int bound = pixelBound(maxPixelSize);
 
     if (hasImageExtension(fileURL)) {
-        QFuture<std::optional<QByteArray>> decoded =
-                QtConcurrent::run([path, bound] { return imageFileThumbnail(path, bound); });
+        QFuture<std::optional<QByteArray>> decoded = QtConcurrent::run(
+                &platform::workerPool(), [path, bound] { return imageFileThumbnail(path, bound); });
         std::optional<QByteArray> bytes = co_await decoded;
         if (bytes)
             co_return bytes;
@@ -250,7 +251,8 @@ QCoro::Task<std::optional<QByteArray>> thumbnailData(QUrl fileURL, double maxPix
     // service, and drawn for the screen's pixel density.
     const int previewBound = pixelBound(bound * screenScale());
     QFuture<std::optional<QByteArray>> rendered =
-            QtConcurrent::run([path, previewBound] { return renderedPreview(path, previewBound); });
+            QtConcurrent::run(&platform::workerPool(),
+                              [path, previewBound] { return renderedPreview(path, previewBound); });
     std::optional<QByteArray> preview = co_await rendered;
     if (preview)
         co_return preview;

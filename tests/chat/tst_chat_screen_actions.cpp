@@ -386,10 +386,13 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(stub().requests(u"/sessions/S/edit"_qs).isEmpty());
         page().onRetry(first.id);
-        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/sessions/S/edit"_qs).isEmpty(), 5000);
-        const QByteArray edit =
-                QJsonDocument(bodyOf(stub().lastRequest(u"/sessions/S/edit"_qs))).toJson();
-        QVERIFY2(edit.contains(first.content.toUtf8()), edit.constData());
+        // The stand-in lists a request as it arrives and adds its body once
+        // its handler has run.
+        const auto edit = [this] {
+            return QJsonDocument(bodyOf(stub().lastRequest(u"/sessions/S/edit"_qs))).toJson();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(edit().contains(first.content.toUtf8()), edit().constData(),
+                                  5000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 10000);
     }
 

@@ -10,6 +10,7 @@
 #include "chat/transcript/MessagePayloadBuilder.h"
 #include "engine/history/SessionHistory.h"
 #include "platform/Defaults.h"
+#include "platform/WorkerPool.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -619,7 +620,7 @@ private Q_SLOTS:
         // A double press while the echo is prepared sends once: the thread
         // pool is kept busy so that the echo's markdown really waits.
         m_stub->clearRequests();
-        QThreadPool &pool = *QThreadPool::globalInstance();
+        QThreadPool &pool = platform::workerPool();
         const int threads = pool.maxThreadCount();
         pool.setMaxThreadCount(1);
         pool.start([] { QThread::msleep(300); });
@@ -641,7 +642,7 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setCurrentSessionID(u"echo-a"_qs);
-        QThreadPool &pool = *QThreadPool::globalInstance();
+        QThreadPool &pool = platform::workerPool();
         const int threads = pool.maxThreadCount();
         pool.setMaxThreadCount(1);
         pool.start([] { QThread::msleep(300); });

@@ -1,5 +1,6 @@
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/MarkdownSupport.h"
+#include "platform/WorkerPool.h"
 #include "support/TimeBudget.h"
 
 #include <QCoreApplication>
@@ -237,7 +238,7 @@ private Q_SLOTS:
         // The pool is held busy while the stale batch is queued, so it cannot
         // finish before it is invalidated however the threads are scheduled;
         // it is slow, so it then completes after the fresh one.
-        QThreadPool &pool = *QThreadPool::globalInstance();
+        QThreadPool &pool = platform::workerPool();
         const int threads = pool.maxThreadCount();
         QSemaphore gate;
         QSemaphore busy;

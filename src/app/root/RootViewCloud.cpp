@@ -8,6 +8,7 @@
 #include "platform/ClockSleep.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/WorkerPool.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -60,7 +61,7 @@ RootView::resolveCloudSettings(std::optional<GlobalConfig> config)
     };
     if (!m_env.readOffThread)
         co_return resolve();
-    QFuture<CloudSettings> read = QtConcurrent::run(resolve);
+    QFuture<CloudSettings> read = QtConcurrent::run(&platform::workerPool(), resolve);
     CloudSettings settings = co_await read;
     co_return settings;
 }

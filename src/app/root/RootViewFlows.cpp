@@ -7,6 +7,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
 #include "platform/NetworkMonitor.h"
+#include "platform/WorkerPool.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -24,8 +25,8 @@ QCoro::Task<bool> RootView::credentialCheck()
     CloudCredentials *credentials = m_env.credentials;
     if (!m_env.readOffThread)
         co_return credentials->hasCloudCredentials();
-    QFuture<bool> check =
-            QtConcurrent::run([credentials] { return credentials->hasCloudCredentials(); });
+    QFuture<bool> check = QtConcurrent::run(
+            &platform::workerPool(), [credentials] { return credentials->hasCloudCredentials(); });
     const bool result = co_await check;
     co_return result;
 }

@@ -1,4 +1,5 @@
 #include "chat/transcript/VantorImageSchemeHandler.h"
+#include "platform/WorkerPool.h"
 
 #include "core/Text.h"
 #include "platform/AtomicFile.h"
@@ -56,7 +57,7 @@ void onGuiThread(std::function<void()> work)
 
 void inBackground(std::function<void()> work)
 {
-    QThreadPool::globalInstance()->start(std::move(work));
+    platform::workerPool().start(std::move(work));
 }
 
 void endTask(const StatePtr &state, const ContextPtr &context)

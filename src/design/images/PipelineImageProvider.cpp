@@ -1,4 +1,5 @@
 #include "design/images/PipelineImageProvider.h"
+#include "platform/WorkerPool.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -143,9 +144,11 @@ public:
                                     return;
                                 }
                                 const QByteArray data = *bytes;
-                                (void)QtConcurrent::run([state, data, side, radius] {
-                                    finishWith(state, squareClippedImage(data, side, radius));
-                                });
+                                (void)QtConcurrent::run(
+                                        &platform::workerPool(), [state, data, side, radius] {
+                                            finishWith(state,
+                                                       squareClippedImage(data, side, radius));
+                                        });
                             });
                     ticket->store(t);
                 },

@@ -1,4 +1,5 @@
 #include "design/markdown/MarkdownCache.h"
+#include "platform/WorkerPool.h"
 
 #include <QPointer>
 #include <QThread>
@@ -70,7 +71,7 @@ QCoro::Task<> MarkdownCache::prepare(QList<MessageCacheEntry> entries)
     }
 
     using Result = QList<std::pair<QString, ParsedMarkdown>>;
-    QFuture<Result> future = QtConcurrent::run(QThreadPool::globalInstance(), [selected]() {
+    QFuture<Result> future = QtConcurrent::run(&platform::workerPool(), [selected]() {
         Result result;
         result.reserve(selected.size());
         for (const MessageCacheEntry &entry : selected)

@@ -3,6 +3,7 @@
 #include "core/JsonInPlace.h"
 #include "engine/history/SessionScope.h"
 #include "platform/Paths.h"
+#include "platform/WorkerPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -711,7 +712,7 @@ SessionHistory::loadMessages(QString sessionID, std::optional<QString> agentName
     auto work = [reader, sessionID, agentName, window]() {
         return reader.loadMessagesBlocking(sessionID, agentName, window);
     };
-    QCoro::Task<LoadResult> running = onWorker<LoadResult>(QThreadPool::globalInstance(), work);
+    QCoro::Task<LoadResult> running = onWorker<LoadResult>(&platform::workerPool(), work);
     co_return co_await std::move(running);
 }
 

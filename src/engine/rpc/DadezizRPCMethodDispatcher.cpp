@@ -2,6 +2,7 @@
 
 #include "engine/rpc/PoolCall.h"
 #include "platform/Clock.h"
+#include "platform/WorkerPool.h"
 
 #include <QSysInfo>
 
@@ -18,14 +19,14 @@ namespace Method = ProtocolConstants::Method;
 template<typename T>
 QFuture<PoolOutcome<JSONValue>> toValue(T record)
 {
-    return runOnPool(QThreadPool::globalInstance(),
+    return runOnPool(&platform::workerPool(),
                      [record = std::move(record)] { return JSONValue::fromRecord(record); });
 }
 
 template<typename T>
 QFuture<PoolOutcome<T>> readParams(const JSONValue &params)
 {
-    return runOnPool(QThreadPool::globalInstance(), [params] { return params.toRecord<T>(); });
+    return runOnPool(&platform::workerPool(), [params] { return params.toRecord<T>(); });
 }
 
 RPCResult success(const QString &id, JSONValue result)
@@ -217,7 +218,7 @@ QCoro::Task<JSONValue> DadezizRPCMethodDispatcher::calendarCall(const QString &m
     if (method == Method::calendarListSources) {
         QCoro::Task<QList<CalendarSource>> call = calendar.listSources();
         const QList<CalendarSource> sources = co_await call;
-        auto future = runOnPool(QThreadPool::globalInstance(), [sources] {
+        auto future = runOnPool(&platform::workerPool(), [sources] {
             JSONValue::Array array;
             array.reserve(sources.size());
             for (const CalendarSource &source : sources)
