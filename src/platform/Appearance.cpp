@@ -1,6 +1,7 @@
 #include "platform/Appearance.h"
 
 #include "platform/Log.h"
+#include "platform/Portal.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -16,8 +17,8 @@ namespace vantor::platform {
 
 namespace {
 
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kPortalService = QString::fromLatin1(portalService);
+const QString kPortalPath = QString::fromLatin1(portalPath);
 const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString kColorSchemeKey = QStringLiteral("color-scheme");

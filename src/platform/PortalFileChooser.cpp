@@ -19,12 +19,12 @@ VANTOR_DEFINE_LOG(lcFileChooser, "file-chooser")
 
 namespace vantor::platform {
 
-namespace {
-
-LogLine logLine(const QString &message)
+LogLine fileChooserLogLine(const QString &message)
 {
     return LogLine(QStringLiteral("file-chooser"), message);
 }
+
+namespace {
 
 // Waits for a pending call to finish, without blocking the event loop.
 QCoro::Task<QDBusMessage> finished(QDBusPendingCall call)
@@ -179,7 +179,7 @@ QCoro::Task<FileChoice> PortalFileChooser::choose(FileChooserRequest request)
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         choice.reason = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
         qCInfo(lcFileChooser).noquote()
-                << logLine(QStringLiteral("portal refused")).kv(u"error", choice.reason);
+                << fileChooserLogLine(QStringLiteral("portal refused")).kv(u"error", choice.reason);
         co_return choice;
     }
     const QString handle = reply.arguments().constFirst().value<QDBusObjectPath>().path();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Log.h"
+#include "platform/Portal.h"
+
 #include <QCoroTask>
 #include <QDBusConnection>
 #include <QList>
@@ -7,7 +10,12 @@
 #include <QString>
 #include <QUrl>
 
+VANTOR_DECLARE_LOG(lcFileChooser)
+
 namespace vantor::platform {
+
+// A log line of the file choosers: the desktop's and the built-in one.
+LogLine fileChooserLogLine(const QString &message);
 
 // What the person is asked to choose.
 struct FileChooserRequest
@@ -48,8 +56,8 @@ class PortalFileChooser : public QObject
     Q_OBJECT
 
 public:
-    static constexpr const char *service = "org.freedesktop.portal.Desktop";
-    static constexpr const char *path = "/org/freedesktop/portal/desktop";
+    static constexpr const char *service = portalService;
+    static constexpr const char *path = portalPath;
     static constexpr const char *interface = "org.freedesktop.portal.FileChooser";
     // How long the portal may take to say which version it is (it may be
     // started for the question) and to take a request; the person's choice

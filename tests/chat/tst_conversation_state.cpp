@@ -583,6 +583,13 @@ private Q_SLOTS:
         m.setMessages({approvalCard(u"r2"_qs, u"computer_use"_qs)});
         QVERIFY(test::wait(m.respondToApproval(u"r2"_qs, u"allow"_qs)));
         QCOMPARE(permission.size(), 1);
+
+        // A decision is kept as long as its request is remembered as resolved.
+        for (qsizetype i = 0; i < Model::maxResolvedRequestIDCount - 1; ++i)
+            m.noteResolvedRequestID(u"later-"_qs + QString::number(i));
+        QVERIFY(!m.resolvedRequestIDs().contains(u"r1"_qs));
+        QVERIFY(!m.approvalDecisions().contains(u"r1"_qs));
+        QCOMPARE(m.approvalDecisions().value(u"r2"_qs), u"allow"_qs);
     }
 
     void questions()

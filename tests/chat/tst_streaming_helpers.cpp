@@ -257,8 +257,11 @@ private Q_SLOTS:
     {
         QSet<QString> set;
         QStringList order;
+        QStringList evicted;
         for (const QString &id : {u"a"_qs, u"b"_qs, u"a"_qs, u"c"_qs})
-            H::rememberInBoundedSet(id, set, order, 2);
+            evicted += H::rememberInBoundedSet(id, set, order, 2);
+        // What goes is named, for what is kept beside it.
+        QCOMPARE(evicted, QStringList {u"b"_qs});
         QCOMPARE(set, (QSet<QString> {u"a"_qs, u"c"_qs}));
         QCOMPARE(order, (QStringList {u"a"_qs, u"c"_qs}));
         H::rememberInBoundedSet({}, set, order, 2);

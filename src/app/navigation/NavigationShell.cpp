@@ -250,6 +250,13 @@ void NavigationShell::rememberReturnSection()
         m_returnSection = m_selectedSection;
 }
 
+void NavigationShell::enterCustomize()
+{
+    // Customize opens on the section it showed last.
+    rememberReturnSection();
+    setSelected(ShellSidebarMode::customize, m_lastCustomizeSection);
+}
+
 // ---- The guard.
 
 bool NavigationShell::guard(PendingNavigation navigation)
@@ -288,10 +295,7 @@ void NavigationShell::applySection(ShellSection s)
 {
     resetAgentEditingState();
     if (s == ShellSection::customize) {
-        const ShellSection t = m_lastCustomizeSection;
-        rememberReturnSection();
-        m_lastCustomizeSection = t;
-        setSelected(ShellSidebarMode::customize, t);
+        enterCustomize();
         return;
     }
     setSelected(ShellSidebarMode::chat, s);
@@ -396,13 +400,9 @@ void NavigationShell::jumpToSection(ShellSection s)
     case ShellSection::schedules:
         setSelected(ShellSidebarMode::chat, s);
         return;
-    case ShellSection::customize: {
-        const ShellSection t = m_lastCustomizeSection;
-        rememberReturnSection();
-        m_lastCustomizeSection = t;
-        setSelected(ShellSidebarMode::customize, t);
+    case ShellSection::customize:
+        enterCustomize();
         return;
-    }
     case ShellSection::agents:
     case ShellSection::skills:
     case ShellSection::connectors:
@@ -628,15 +628,11 @@ void NavigationShell::applyTaskRequest(const TaskWindowRequest &request)
         return;
     const quint64 generation = ++m_handOffGeneration;
     m_taskRequestTask = generation;
-    runHandOff(QPointer<NavigationShell>(this), m_env.taskSurface, request, generation);
+    runHandOff(m_env.taskSurface, request);
 }
 
-QCoro::Task<> NavigationShell::runHandOff(QPointer<NavigationShell> shell,
-                                          ShellTaskSurface *surface, TaskWindowRequest request,
-                                          quint64 generation)
+QCoro::Task<> NavigationShell::runHandOff(ShellTaskSurface *surface, TaskWindowRequest request)
 {
-    Q_UNUSED(generation);
-    Q_UNUSED(shell);
     // The store never throws; the handle stays until the next request.
     co_await surface->handle(std::move(request));
 }

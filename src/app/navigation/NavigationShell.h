@@ -170,6 +170,7 @@ public:
     void resetAgentEditingState();
     void resetAgentList();
     void rememberReturnSection();
+    void enterCustomize();
 
     // ---- Guarded navigation.
     void selectSection(ShellSection section);
@@ -250,8 +251,7 @@ private:
     void setSelected(ShellSidebarMode mode, ShellSection section);
     bool wouldStartMeeting() const;
     void rememberHandled(const QUuid &id, bool *alreadyHandled);
-    static QCoro::Task<> runHandOff(QPointer<NavigationShell> shell, ShellTaskSurface *surface,
-                                    TaskWindowRequest request, quint64 generation);
+    static QCoro::Task<> runHandOff(ShellTaskSurface *surface, TaskWindowRequest request);
 
     Environment m_env;
     ShellSection m_selectedSection = ShellSection::dashboard;

@@ -12,16 +12,9 @@
 #include <QQmlEngine>
 #include <QQmlError>
 
-VANTOR_DEFINE_LOG(lcChooser, "file-chooser")
-
 namespace vantor {
 
 namespace {
-
-platform::LogLine logLine(const QString &message)
-{
-    return platform::LogLine(QStringLiteral("file-chooser"), message);
-}
 
 // What the Qt Quick file and folder dialogs import when they open.
 QStringList dialogModules()
@@ -170,8 +163,9 @@ QCoro::Task<> FileChooser::run()
             finish();
             co_return;
         case platform::FileChoice::Outcome::unavailable:
-            qCInfo(lcChooser).noquote() << logLine(QStringLiteral("using the built-in dialog"))
-                                                   .kv(u"reason", choice.reason);
+            qCInfo(lcFileChooser).noquote()
+                    << platform::fileChooserLogLine(QStringLiteral("using the built-in dialog"))
+                               .kv(u"reason", choice.reason);
             break;
         }
     }
@@ -190,8 +184,9 @@ void FileChooser::openFallback()
 
 void FileChooser::fail(const QString &reason)
 {
-    qCWarning(lcChooser).noquote()
-            << logLine(QStringLiteral("no file chooser")).kv(u"reason", reason);
+    qCWarning(lcFileChooser).noquote()
+            << platform::fileChooserLogLine(QStringLiteral("no file chooser"))
+                       .kv(u"reason", reason);
     const QString message = m_selectFolder ? qtTrId("Composer.FileChooser.FolderUnavailable")
                                            : qtTrId("Composer.FileChooser.FileUnavailable");
     m_lastError = reason;

@@ -169,15 +169,21 @@ void DaemonChatViewModel::noteForegroundStreamEvent(const OptionalString &sessio
 
 // ---- Bounded rings.
 
+// What was decided or answered lives as long as its request is remembered
+// as resolved.
 void DaemonChatViewModel::noteResolvedRequestID(const QString &id)
 {
-    rememberRecentID(id, m_resolvedRequestIDs, m_resolvedRequestIDOrder, maxResolvedRequestIDCount);
+    for (const QString &gone : rememberRecentID(id, m_resolvedRequestIDs, m_resolvedRequestIDOrder,
+                                                maxResolvedRequestIDCount))
+        m_approvalDecisions.remove(gone);
 }
 
 void DaemonChatViewModel::noteResolvedQuestionRequestID(const QString &id)
 {
-    rememberRecentID(id, m_resolvedQuestionRequestIDs, m_resolvedQuestionRequestIDOrder,
-                     maxResolvedRequestIDCount);
+    for (const QString &gone :
+         rememberRecentID(id, m_resolvedQuestionRequestIDs, m_resolvedQuestionRequestIDOrder,
+                          maxResolvedRequestIDCount))
+        m_questionAnswers.remove(gone);
 }
 
 void DaemonChatViewModel::noteStreamDoneSession(const QString &sessionID)

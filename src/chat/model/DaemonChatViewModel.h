@@ -1845,9 +1845,10 @@ private:
     // Forgets the request's row; the row stops waiting once no approval or
     // question request maps to it any more.
     void releaseRequestRow(StringMap &table, const QString &requestID);
-    void rememberRecentID(const QString &id, StringSet &set, QStringList &order, qsizetype cap)
+    QStringList rememberRecentID(const QString &id, StringSet &set, QStringList &order,
+                                 qsizetype cap)
     {
-        rememberInBoundedSet(id, set, order, cap);
+        return rememberInBoundedSet(id, set, order, cap);
     }
 
     // Collaborators.

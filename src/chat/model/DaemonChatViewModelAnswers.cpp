@@ -100,10 +100,6 @@ void DaemonChatViewModel::keepAnsweredApprovalCard(const QString &requestID,
     noteResolvedRequestID(requestID);
     if (decision && !decision->isEmpty() && !m_approvalDecisions.contains(requestID))
         m_approvalDecisions.insert(requestID, *decision);
-    // Decisions live as long as the request is remembered as resolved.
-    if (m_approvalDecisions.size() > m_resolvedRequestIDs.size())
-        m_approvalDecisions.removeIf(
-                [&](const auto &entry) { return !m_resolvedRequestIDs.contains(entry.key()); });
     republishIfShown(u"approval-" + requestID);
 }
 
@@ -113,10 +109,6 @@ void DaemonChatViewModel::keepAnsweredQuestionCard(const QString &requestID,
     noteResolvedQuestionRequestID(requestID);
     if (answers && !m_questionAnswers.contains(requestID))
         m_questionAnswers.insert(requestID, *answers);
-    if (m_questionAnswers.size() > m_resolvedQuestionRequestIDs.size())
-        m_questionAnswers.removeIf([&](const auto &entry) {
-            return !m_resolvedQuestionRequestIDs.contains(entry.key());
-        });
     republishIfShown(u"question-" + requestID);
 }
 

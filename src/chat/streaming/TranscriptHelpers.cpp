@@ -199,11 +199,12 @@ QString TranscriptHelpers::messageMergeSignature(const Message &message)
     return head + u'|' + transcriptRoleName(message) + u'|' + message.content;
 }
 
-void TranscriptHelpers::rememberInBoundedSet(const QString &id, QSet<QString> &set,
-                                             QStringList &order, qsizetype cap)
+QStringList TranscriptHelpers::rememberInBoundedSet(const QString &id, QSet<QString> &set,
+                                                    QStringList &order, qsizetype cap)
 {
+    QStringList evicted;
     if (id.isEmpty())
-        return;
+        return evicted;
     if (set.contains(id)) {
         const qsizetype at = order.indexOf(id);
         if (at >= 0)
@@ -212,8 +213,11 @@ void TranscriptHelpers::rememberInBoundedSet(const QString &id, QSet<QString> &s
         set.insert(id);
         order.append(id);
     }
-    while (order.size() > cap)
-        set.remove(order.takeFirst());
+    while (order.size() > cap) {
+        evicted.append(order.takeFirst());
+        set.remove(evicted.last());
+    }
+    return evicted;
 }
 
 bool TranscriptHelpers::removeFromBoundedIDSet(const QString &id, QSet<QString> &set,

@@ -57,10 +57,11 @@ struct TranscriptHelpers
     static QString messageMergeSignature(const Message &message);
 
     // Remembers `id` as the newest of a bounded memory (a known id moves to
-    // the newest end); the oldest ids go while more than `cap` remain. An
-    // empty id changes nothing.
-    static void rememberInBoundedSet(const QString &id, QSet<QString> &set, QStringList &order,
-                                     qsizetype cap);
+    // the newest end); the oldest ids go while more than `cap` remain, and
+    // are returned, oldest first, for what is kept beside them. An empty id
+    // changes nothing.
+    static QStringList rememberInBoundedSet(const QString &id, QSet<QString> &set,
+                                            QStringList &order, qsizetype cap);
     // True when the set held the id; its first occurrence leaves the order.
     static bool removeFromBoundedIDSet(const QString &id, QSet<QString> &set, QStringList &order);
 };
