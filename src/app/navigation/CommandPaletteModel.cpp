@@ -29,6 +29,7 @@ void CommandPaletteModel::setQuery(const QString &query)
         return;
     m_query = query;
     m_results.reset();
+    m_items.reset();
     Q_EMIT queryChanged();
     Q_EMIT itemsChanged();
     setSelectedIndex(0);
@@ -46,8 +47,11 @@ void CommandPaletteModel::setSelectedIndex(int index)
 
 QList<PaletteItem> CommandPaletteModel::items() const
 {
-    return makePaletteItems(m_query, m_results, m_inputs.commands, m_inputs.agents,
-                            m_inputs.sessions, itemLimit);
+    // Worked out once per query and result: keys and hovers ask often.
+    if (!m_items)
+        m_items = makePaletteItems(m_query, m_results, m_inputs.commands, m_inputs.agents,
+                                   m_inputs.sessions, itemLimit);
+    return *m_items;
 }
 
 QVariantList CommandPaletteModel::itemsVariant() const
@@ -168,6 +172,7 @@ QCoro::Task<> CommandPaletteModel::runTaskSearch()
         co_return;
     }
     m_results = results;
+    m_items.reset();
     Q_EMIT itemsChanged();
     const QList<PaletteItem> list = items();
     int first = 0;

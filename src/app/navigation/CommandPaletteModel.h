@@ -93,6 +93,7 @@ private:
     bool m_isSearching = false;
     bool m_isKeyboardNavigating = false;
     std::optional<QList<SessionReference>> m_results;
+    mutable std::optional<QList<PaletteItem>> m_items;
 };
 
 } // namespace vantor::app

@@ -6,16 +6,6 @@ namespace vantor::design {
 
 namespace {
 
-// Centred on the trigger's span [start, start + length], then moved back
-// inside [margin, limit - margin]; a menu longer than that starts at the
-// margin.
-double centredWithin(double start, double length, double size, double limit)
-{
-    const double centred = start + (length - size) / 2;
-    const double high = limit - DropdownPlacement::margin - size;
-    return std::max(DropdownPlacement::margin, std::min(centred, high));
-}
-
 bool isVertical(DropdownPlacement::Edge edge)
 {
     return edge == DropdownPlacement::Edge::top || edge == DropdownPlacement::Edge::bottom;
@@ -38,6 +28,15 @@ DropdownPlacement::Edge opposite(DropdownPlacement::Edge edge)
 }
 
 } // namespace
+
+double DropdownPlacement::crossOffset(double start, double length, double size, double limit)
+{
+    const double centred = (length - size) / 2;
+    if (limit <= 0)
+        return centred;
+    const double high = limit - margin - size;
+    return std::max(margin, std::min(start + centred, high)) - start;
+}
 
 DropdownPlacement DropdownPlacement::place(const QRectF &trigger, const QSizeF &menu,
                                            const QSizeF &window, Edge preferred)
@@ -83,13 +82,20 @@ DropdownPlacement DropdownPlacement::place(const QRectF &trigger, const QSizeF &
         topLeft.setX(trigger.right() + gap);
         break;
     }
-    if (isVertical(placement.edge))
-        topLeft.setX(centredWithin(trigger.left(), trigger.width(), menu.width(), window.width()));
-    else
-        topLeft.setY(
-                centredWithin(trigger.top(), trigger.height(), menu.height(), window.height()));
     placement.position = topLeft - trigger.topLeft();
+    if (isVertical(placement.edge))
+        placement.position.setX(
+                crossOffset(trigger.left(), trigger.width(), menu.width(), window.width()));
+    else
+        placement.position.setY(
+                crossOffset(trigger.top(), trigger.height(), menu.height(), window.height()));
     return placement;
+}
+
+double DropdownPlacementQml::crossOffset(double start, double length, double size,
+                                         double limit) const
+{
+    return DropdownPlacement::crossOffset(start, length, size, limit);
 }
 
 QVariantMap DropdownPlacementQml::place(const QRectF &trigger, const QSizeF &menu,

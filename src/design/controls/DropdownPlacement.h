@@ -35,6 +35,11 @@ struct DropdownPlacement
     // `window` the window's size.
     static DropdownPlacement place(const QRectF &trigger, const QSizeF &menu, const QSizeF &window,
                                    Edge preferred);
+    // The menu's offset from its trigger across the side it opens on: centred
+    // on the trigger's span [start, start + length], then moved back inside
+    // [margin, limit - margin]; a menu longer than that starts at the
+    // margin. Without a window (`limit` 0) just centred.
+    static double crossOffset(double start, double length, double size, double limit);
 };
 
 // The placement for QML (VdDropdown).
@@ -50,6 +55,9 @@ public:
     // "room" }.
     Q_INVOKABLE QVariantMap place(const QRectF &trigger, const QSizeF &menu, const QSizeF &window,
                                   int preferredEdge) const;
+    // DropdownPlacement::crossOffset, for a menu whose size settles after
+    // it opened.
+    Q_INVOKABLE double crossOffset(double start, double length, double size, double limit) const;
 };
 
 } // namespace vantor::design

@@ -98,16 +98,6 @@ Item {
         root.menuRoom = placement.room
     }
 
-    // The menu's offset across the side it opens on: centred on the trigger,
-    // then moved back inside the window (8 from its edge).
-    function crossOffset(triggerStart, triggerLength, size, limit) {
-        const centred = (triggerLength - size) / 2
-        if (limit <= 0)
-            return centred
-        const margin = 8
-        return Math.max(margin, Math.min(triggerStart + centred, limit - margin - size)) - triggerStart
-    }
-
     T.Popup {
         id: popup
         visible: root.isPresented
@@ -147,7 +137,7 @@ Item {
             case VdDropdown.TrailingEdge:
                 return root.width + gap
             default:
-                return root.crossOffset(root.triggerInWindow.x, root.width, width, root.windowSize.width)
+                return VdDropdownPlacement.crossOffset(root.triggerInWindow.x, root.width, width, root.windowSize.width)
             }
         }
         y: {
@@ -157,7 +147,7 @@ Item {
             case VdDropdown.BottomEdge:
                 return root.height + gap
             default:
-                return root.crossOffset(root.triggerInWindow.y, root.height, height, root.windowSize.height)
+                return VdDropdownPlacement.crossOffset(root.triggerInWindow.y, root.height, height, root.windowSize.height)
             }
         }
 

@@ -28,18 +28,14 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    // A soft shadow below the toast: black at 15 %, 4 down, blurred by layering.
-    Repeater {
-        model: 4
-        Rectangle {
-            required property int index
-            x: -index * 2
-            y: 4 - index * 2
-            width: root.width + index * 4
-            height: root.height + index * 4
-            radius: 10 + index * 2
-            color: Qt.rgba(0, 0, 0, 0.15 / (index + 1.5))
-        }
+    // A soft shadow below the toast, 4 down.
+    SoftShadow {
+        anchors.fill: parent
+        radius: 10
+        blur: 8
+        offsetY: 4
+        strength: 0.18
+        layers: 4
     }
 
     Rectangle {
