@@ -97,7 +97,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         anchors.topMargin: 80
-        height: column.implicitHeight
+        height: column.implicitHeight + 2 * border.width
         radius: 12
         color: Theme.vdSurface
         border.width: 1
@@ -108,9 +108,12 @@ Item {
         }
 
 
+        // Inside the outline, which stays in view beside a selected row.
         Column {
             id: column
-            width: parent.width
+            x: panel.border.width
+            y: panel.border.width
+            width: parent.width - 2 * panel.border.width
 
             Item {
                 width: parent.width
@@ -220,6 +223,10 @@ Item {
                     width: list.width
                     item: modelData
                     isSelected: index === root.selectedIndex
+                    // The row that stands on the panel's bottom edge follows
+                    // its rounded corners.
+                    bottomRadius: y + height - list.contentY >= list.height - 0.5
+                                  ? panel.radius - panel.border.width : 0
                     onClicked: if (root.palette) root.palette.select(index)
                     onHoveredChanged: if (root.palette) root.palette.rowHoverChanged(index, hovered)
                 }

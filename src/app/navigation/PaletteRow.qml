@@ -10,13 +10,25 @@ T.AbstractButton {
     // A PaletteItem as a map (id, kind, title, subtitle, badge, icon, agent).
     property var item: ({})
     property bool isSelected: false
+    // The radius of the bottom corners of the selection, for a row that
+    // stands on the panel's rounded bottom edge.
+    property real bottomRadius: 0
     readonly property bool accented: item.kind !== "session"
 
     implicitHeight: Math.max(20, texts.implicitHeight) + 16
     hoverEnabled: true
 
-    background: Rectangle {
-        color: row.isSelected ? Theme.vdSidebarSelection : "transparent"
+    // Rounded at the bottom only: a taller rounded rectangle whose top
+    // corners are clipped away.
+    background: Item {
+        clip: row.bottomRadius > 0
+        Rectangle {
+            width: parent.width
+            y: -row.bottomRadius
+            height: parent.height + row.bottomRadius
+            radius: row.bottomRadius
+            color: row.isSelected ? Theme.vdSidebarSelection : "transparent"
+        }
     }
 
     contentItem: Item {
