@@ -68,7 +68,7 @@ class TestNavigationShell : public QObject
     void editAfterLoad()
     {
         m_editor->setSnapshot(m_editor->currentFormSnapshot());
-        m_editor->setPrompt(u"An edited prompt"_qs);
+        m_editor->setPrompt(m_editor->prompt() + u" (edited)"_qs);
         QVERIFY(m_editor->hasUnsavedChanges());
     }
 
