@@ -170,12 +170,14 @@ std::optional<QString> watchedFolderWarning(const QString &path, const QString &
     if (rest.contains(u'/'))
         return std::nullopt;
     static const QStringList broad {
-            QStringLiteral("Code"),      QStringLiteral("Code_Tarvek"), QStringLiteral("Code_Projects"),
-            QStringLiteral("Projects"),  QStringLiteral("Documents"),   QStringLiteral("Dadeziz"),
-            QStringLiteral("Downloads"), QStringLiteral("Developer"),
+            QStringLiteral("Code"),          QStringLiteral("Code_Tarvek"),
+            QStringLiteral("Code_Projects"), QStringLiteral("Projects"),
+            QStringLiteral("Documents"),     QStringLiteral("Dadeziz"),
+            QStringLiteral("Downloads"),     QStringLiteral("Developer"),
     };
     if (broad.contains(rest))
-        return qtTrId("This folder may contain many projects — point to a specific project instead");
+        return qtTrId(
+                "This folder may contain many projects — point to a specific project instead");
     return std::nullopt;
 }
 

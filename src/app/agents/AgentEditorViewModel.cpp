@@ -453,8 +453,9 @@ QCoro::Task<> AgentEditorViewModel::load(QString name)
     if (superseded())
         co_return;
     if (skills) {
-        std::stable_sort(skills->begin(), skills->end(),
-                         [](const SkillSummary &a, const SkillSummary &b) { return a.name < b.name; });
+        std::stable_sort(
+                skills->begin(), skills->end(),
+                [](const SkillSummary &a, const SkillSummary &b) { return a.name < b.name; });
         setAvailableSkillNames(std::move(*skills));
     } else {
         setAvailableSkillNames({});
@@ -570,8 +571,9 @@ QCoro::Task<> AgentEditorViewModel::loadDefaultAgent()
     if (superseded())
         co_return;
     if (skills) {
-        std::stable_sort(skills->begin(), skills->end(),
-                         [](const SkillSummary &a, const SkillSummary &b) { return a.name < b.name; });
+        std::stable_sort(
+                skills->begin(), skills->end(),
+                [](const SkillSummary &a, const SkillSummary &b) { return a.name < b.name; });
         QSet<QString> disabled;
         for (const SkillSummary &skill : *skills) {
             if (skill.defaultAgentDisabled.value_or(false))
@@ -622,7 +624,8 @@ QCoro::Task<bool> AgentEditorViewModel::loadMCPServerStateOf(quint64 generation)
         }
         std::stable_sort(names.begin(), names.end());
         setAllMCPServerNames(std::move(names));
-        setMcpDefaultAgentDisabled(nameSet(status->mcpDefaultAgentDisabled.value_or(QStringList())));
+        setMcpDefaultAgentDisabled(
+                nameSet(status->mcpDefaultAgentDisabled.value_or(QStringList())));
     } else {
         setAllMCPServerNames({});
         setMcpDefaultAgentDisabled({});
@@ -671,9 +674,9 @@ QCoro::Task<FileText> AgentEditorViewModel::fetchHeartbeatChecklist(QString agen
     QFuture<PoolOutcome<FileText>> reading = runOnPool(&agentEditorFilePool(), work);
     PoolOutcome<FileText> outcome = co_await reading;
     if (outcome.error)
-        co_return FileText {QString(), true,
-                            QString(u"Failed to read HEARTBEAT.md: "_qs
-                                    + descriptionOf(outcome.error))};
+        co_return FileText {
+                QString(), true,
+                QString(u"Failed to read HEARTBEAT.md: "_qs + descriptionOf(outcome.error))};
     co_return std::move(*outcome.value);
 }
 

@@ -31,19 +31,31 @@ namespace vantor::app {
 
 // Accessors of one observed property: a setter that stores an equal value
 // without a signal, and one that always announces (for lists of records).
-#define VD_EDITOR_PROPERTY(Type, name, Name)                                                \
-public:                                                                                     \
-    const Type &name() const { return m_##name; }                                           \
-    void set##Name(Type value) { assign(m_##name, std::move(value), &Self::name##Changed); } \
-                                                                                            \
-private:                                                                                    \
+#define VD_EDITOR_PROPERTY(Type, name, Name)                      \
+public:                                                           \
+    const Type &name() const                                      \
+    {                                                             \
+        return m_##name;                                          \
+    }                                                             \
+    void set##Name(Type value)                                    \
+    {                                                             \
+        assign(m_##name, std::move(value), &Self::name##Changed); \
+    }                                                             \
+                                                                  \
+private:                                                          \
     Type m_##name
-#define VD_EDITOR_ALWAYS(Type, name, Name)                                                  \
-public:                                                                                     \
-    const Type &name() const { return m_##name; }                                           \
-    void set##Name(Type value) { assignAlways(m_##name, std::move(value), &Self::name##Changed); } \
-                                                                                            \
-private:                                                                                    \
+#define VD_EDITOR_ALWAYS(Type, name, Name)                              \
+public:                                                                 \
+    const Type &name() const                                            \
+    {                                                                   \
+        return m_##name;                                                \
+    }                                                                   \
+    void set##Name(Type value)                                          \
+    {                                                                   \
+        assignAlways(m_##name, std::move(value), &Self::name##Changed); \
+    }                                                                   \
+                                                                        \
+private:                                                                \
     Type m_##name
 
 // The agent editor's state: the form of one agent (a named agent or the
@@ -110,12 +122,12 @@ class AgentEditorViewModel : public QObject
                        heartbeatModelChanged)
     Q_PROPERTY(bool heartbeatIsolatedSession READ heartbeatIsolatedSession WRITE
                        setHeartbeatIsolatedSession NOTIFY heartbeatIsolatedSessionChanged)
-    Q_PROPERTY(QString heartbeatChecklist READ heartbeatChecklist WRITE setHeartbeatChecklist
-                       NOTIFY heartbeatChecklistChanged)
+    Q_PROPERTY(QString heartbeatChecklist READ heartbeatChecklist WRITE setHeartbeatChecklist NOTIFY
+                       heartbeatChecklistChanged)
     Q_PROPERTY(QVariant currentAvatarURL READ currentAvatarURLValue WRITE setCurrentAvatarURLValue
                        NOTIFY currentAvatarURLChanged)
-    Q_PROPERTY(bool hasPendingLocalImage READ hasPendingLocalImage NOTIFY
-                       pendingLocalImageDataChanged)
+    Q_PROPERTY(
+            bool hasPendingLocalImage READ hasPendingLocalImage NOTIFY pendingLocalImageDataChanged)
     Q_PROPERTY(QString pendingLocalImageMIMEType READ pendingLocalImageMIMEType WRITE
                        setPendingLocalImageMIMEType NOTIFY pendingLocalImageMIMETypeChanged)
     Q_PROPERTY(bool isDefaultAgent READ isDefaultAgent NOTIFY isDefaultAgentChanged)
@@ -181,8 +193,8 @@ public:
     VD_EDITOR_PROPERTY(QStringList, allMCPServerNames, AllMCPServerNames);
     VD_EDITOR_PROPERTY(QSet<QString>, enabledMCPServers, EnabledMCPServers);
     VD_EDITOR_PROPERTY(QSet<QString>, mcpDefaultAgentDisabled, McpDefaultAgentDisabled);
-    VD_EDITOR_PROPERTY(bool, supportsDefaultAgentSkillDenylist, SupportsDefaultAgentSkillDenylist) =
-            false;
+    VD_EDITOR_PROPERTY(bool, supportsDefaultAgentSkillDenylist,
+                       SupportsDefaultAgentSkillDenylist) = false;
     VD_EDITOR_PROPERTY(bool, supportsPerAgentMCPScope, SupportsPerAgentMCPScope) = false;
     VD_EDITOR_PROPERTY(bool, supportsAgentDefaultCWD, SupportsAgentDefaultCWD) = false;
     VD_EDITOR_PROPERTY(bool, supportsResponseDetail, SupportsResponseDetail) = false;
@@ -196,8 +208,8 @@ public:
     VD_EDITOR_PROPERTY(QString, heartbeatChecklist, HeartbeatChecklist);
     VD_EDITOR_PROPERTY(std::optional<QString>, currentAvatarURL, CurrentAvatarURL);
     VD_EDITOR_PROPERTY(std::optional<QByteArray>, pendingLocalImageData, PendingLocalImageData);
-    VD_EDITOR_PROPERTY(QString, pendingLocalImageMIMEType, PendingLocalImageMIMEType) =
-            QStringLiteral("image/png");
+    VD_EDITOR_PROPERTY(QString, pendingLocalImageMIMEType,
+                       PendingLocalImageMIMEType) = QStringLiteral("image/png");
     VD_EDITOR_PROPERTY(bool, isDefaultAgent, IsDefaultAgent) = false;
     VD_EDITOR_PROPERTY(bool, isLoading, IsLoading) = false;
     VD_EDITOR_PROPERTY(bool, isSaving, IsSaving) = false;
@@ -211,7 +223,10 @@ public:
     // The save stores its own snapshot here.
     void setSnapshot(std::optional<FormSnapshot> snapshot);
     const std::optional<QString> &loadedDisplayName() const { return m_loadedDisplayName; }
-    void setLoadedDisplayName(std::optional<QString> name) { m_loadedDisplayName = std::move(name); }
+    void setLoadedDisplayName(std::optional<QString> name)
+    {
+        m_loadedDisplayName = std::move(name);
+    }
     AgentEditorClient &client() const { return *m_client; }
     bool hasStickyCapabilityState() const { return m_hasStickyCapabilityState; }
     AgentConfigCoordinator *agentConfigCoordinator() const { return m_agentConfigCoordinator; }
