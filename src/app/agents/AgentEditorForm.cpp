@@ -152,8 +152,12 @@ const QRegularExpression &activeHoursPattern()
 
 bool matchesActiveHours(const QString &text)
 {
-    // Without Unicode properties \d matches ASCII digits only.
-    return activeHoursPattern().match(trimmedOfBlanksAndTabs(text)).hasMatch();
+    // Without Unicode properties \d matches ASCII digits only. "$" also
+    // matches before a final line break, which the whole text must not end
+    // with.
+    const QStringView trimmed = trimmedOfBlanksAndTabs(text);
+    const QRegularExpressionMatch match = activeHoursPattern().match(trimmed);
+    return match.hasMatch() && match.capturedLength(0) == trimmed.size();
 }
 
 std::optional<QString> watchedFolderWarning(const QString &path, const QString &home)
