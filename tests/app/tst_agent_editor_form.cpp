@@ -1,4 +1,8 @@
 #include "app/agents/AgentEditorForm.h"
+#include "app/shell/AppSetup.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
 
 #include <QTest>
 
@@ -294,6 +298,35 @@ private Q_SLOTS:
         QCOMPARE(servers.value(u"b"_qs), MCPServerEntry());
         QVERIFY(servers.value(u"b"_qs).toJson().isEmpty());
         QCOMPARE(mcpServersToSave({u"a"_qs}, std::nullopt).value(u"a"_qs), MCPServerEntry());
+    }
+
+    // The warnings are English-text keys with translations.
+    void folderWarningsAreTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("rootWarning");
+        QTest::newRow("japanese") << u"ja"_qs
+                                  << u"ルートファイルシステムの監視はおすすめしません"_qs;
+        QTest::newRow("simplified chinese") << u"zh-Hans"_qs << u"不建议监视根文件系统"_qs;
+        QTest::newRow("english") << u"en"_qs
+                                 << u"Watching the root filesystem is not recommended"_qs;
+    }
+
+    void folderWarningsAreTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, rootWarning);
+        QCoreApplication &app = *QCoreApplication::instance();
+        const auto before = app.findChildren<QTranslator *>();
+        vantor::app::installTranslations(app, {language});
+        const std::optional<QString> warning = watchedFolderWarning(u"/"_qs, home);
+        for (QTranslator *t : app.findChildren<QTranslator *>()) {
+            if (!before.contains(t)) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        }
+        QCOMPARE(warning, std::optional<QString>(rootWarning));
     }
 };
 
