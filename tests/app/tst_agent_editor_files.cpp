@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,10 @@ private Q_SLOTS:
                 << 4 << QString() << true << u"Failed to read HEARTBEAT.md: Is a directory"_qs;
         QTest::newRow("agent folder is a file")
                 << 5 << QString() << true << u"Failed to read HEARTBEAT.md: Not a directory"_qs;
+        QTest::newRow("a named pipe in its place")
+                << 6 << QString() << true << u"Failed to read HEARTBEAT.md: Invalid argument"_qs;
+        QTest::newRow("too large to be a checklist")
+                << 7 << QString() << true << u"Failed to read HEARTBEAT.md: File too large"_qs;
     }
 
     void readHeartbeat()
@@ -140,6 +145,17 @@ private Q_SLOTS:
         case 5:
             writeBytes(engineHome() + u"/agents/coder"_qs, "a file");
             break;
+        case 6:
+            QVERIFY(QDir().mkpath(engineHome() + u"/agents/coder"_qs));
+            QCOMPARE(::mkfifo(QFile::encodeName(heartbeat()).constData(), 0600), 0);
+            break;
+        case 7: {
+            writeBytes(heartbeat(), "x");
+            QFile big(heartbeat());
+            QVERIFY(big.open(QIODevice::ReadWrite));
+            QVERIFY(big.resize(17 * 1024 * 1024)); // sparse
+            break;
+        }
         }
         WithoutPermissionOverrides asOwner;
         const FileText read = readHeartbeatChecklistFile(engineHome(), u"coder"_qs);

@@ -35,12 +35,28 @@ struct RawRead
     int error = 0;                   // errno of a failure; 0 when missing
 };
 
+// Far more than a checklist or a memory holds; a larger file is not read
+// into memory.
+constexpr qint64 largestTextFile = 16 * 1024 * 1024;
+
 RawRead readWholeFile(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe in the file's place must not hold the read.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {std::nullopt, errno == ENOENT ? 0 : errno};
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return {std::nullopt, error};
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size > largestTextFile) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EFBIG : EINVAL;
+        ::close(fd);
+        return {std::nullopt, error};
+    }
     QByteArray bytes;
     char buffer[64 * 1024];
     for (;;) {
@@ -55,6 +71,10 @@ RawRead readWholeFile(const QString &path)
         if (n == 0)
             break;
         bytes.append(buffer, n);
+        if (bytes.size() > largestTextFile) {
+            ::close(fd);
+            return {std::nullopt, EFBIG};
+        }
     }
     ::close(fd);
     return {bytes, 0};
