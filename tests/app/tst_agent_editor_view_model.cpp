@@ -3,6 +3,7 @@
 #include "cloud/client/MorvaneClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/AsyncGate.h"
+#include "platform/AtomicFile.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -663,6 +664,18 @@ private Q_SLOTS:
         QCOMPARE(bytesOf(memory), QByteArray("\xc3\x28"));
         wait(m_vm->saveDefaultMemory(u"fresh"_qs));
         QCOMPARE(bytesOf(memory), QByteArray("fresh"));
+    }
+
+    void aFailedWriteReachesTheSave()
+    {
+        writeFile(engineHome() + u"/agents"_qs, "a file in the way");
+        QVERIFY_THROWS_EXCEPTION(agenteditor::AgentFileError,
+                                 wait(m_vm->saveHeartbeatChecklist(u"coder"_qs, u"- x"_qs)));
+        QVERIFY_THROWS_EXCEPTION(agenteditor::AgentFileError,
+                                 wait(m_vm->saveHeartbeatChecklist(u"a/b"_qs, u"- x"_qs)));
+        QVERIFY(QDir().mkpath(engineHome() + u"/memory/MEMORY.md"_qs));
+        QVERIFY_THROWS_EXCEPTION(platform::FileWriteError,
+                                 wait(m_vm->saveDefaultMemory(u"tea"_qs)));
     }
 
     void unreadableHeartbeatShowsItsMessage()
