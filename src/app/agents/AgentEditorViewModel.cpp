@@ -467,7 +467,8 @@ QCoro::Task<> AgentEditorViewModel::load(QString name)
     }
 
     QCoro::Task<bool> mcp = loadMCPServerStateOf(generation);
-    if (!co_await std::move(mcp) || superseded())
+    const bool stillCurrent = co_await std::move(mcp);
+    if (!stillCurrent || superseded())
         co_return;
     QSet<QString> enabled;
     for (const QString &server : m_allMCPServerNames) {
@@ -587,7 +588,8 @@ QCoro::Task<> AgentEditorViewModel::loadDefaultAgent()
     }
 
     QCoro::Task<bool> mcp = loadMCPServerStateOf(generation);
-    if (!co_await std::move(mcp) || superseded())
+    const bool stillCurrent = co_await std::move(mcp);
+    if (!stillCurrent || superseded())
         co_return;
     setSnapshot(currentFormSnapshot());
     setIsLoading(false);
