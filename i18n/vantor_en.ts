@@ -2032,5 +2032,17 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Start</source>
         <translation>Start</translation>
     </message>
+    <message id="Watching your entire home directory is not recommended">
+        <source>Watching your entire home directory is not recommended</source>
+        <translation>Watching your entire home directory is not recommended</translation>
+    </message>
+    <message id="Watching the root filesystem is not recommended">
+        <source>Watching the root filesystem is not recommended</source>
+        <translation>Watching the root filesystem is not recommended</translation>
+    </message>
+    <message id="This folder may contain many projects — point to a specific project instead">
+        <source>This folder may contain many projects — point to a specific project instead</source>
+        <translation>This folder may contain many projects — point to a specific project instead</translation>
+    </message>
 </context>
 </TS>

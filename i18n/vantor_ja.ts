@@ -2031,5 +2031,17 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Start</source>
         <translation>開始</translation>
     </message>
+    <message id="Watching your entire home directory is not recommended">
+        <source>Watching your entire home directory is not recommended</source>
+        <translation>ホームディレクトリ全体の監視はおすすめしません</translation>
+    </message>
+    <message id="Watching the root filesystem is not recommended">
+        <source>Watching the root filesystem is not recommended</source>
+        <translation>ルートファイルシステムの監視はおすすめしません</translation>
+    </message>
+    <message id="This folder may contain many projects — point to a specific project instead">
+        <source>This folder may contain many projects — point to a specific project instead</source>
+        <translation>このフォルダには多くのプロジェクトが含まれている可能性があります。特定のプロジェクトを指定してください</translation>
+    </message>
 </context>
 </TS>

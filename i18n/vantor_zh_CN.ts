@@ -2031,5 +2031,17 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Start</source>
         <translation>开始</translation>
     </message>
+    <message id="Watching your entire home directory is not recommended">
+        <source>Watching your entire home directory is not recommended</source>
+        <translation>不建议监视整个主目录</translation>
+    </message>
+    <message id="Watching the root filesystem is not recommended">
+        <source>Watching the root filesystem is not recommended</source>
+        <translation>不建议监视根文件系统</translation>
+    </message>
+    <message id="This folder may contain many projects — point to a specific project instead">
+        <source>This folder may contain many projects — point to a specific project instead</source>
+        <translation>此文件夹可能包含许多项目，请改为指定某个具体项目</translation>
+    </message>
 </context>
 </TS>

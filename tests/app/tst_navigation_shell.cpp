@@ -64,13 +64,21 @@ class TestNavigationShell : public QObject
 
     NavigationShell &shell() { return *m_shell; }
 
+    // The editor's form as a load leaves it, then changed by the user.
+    void editAfterLoad()
+    {
+        m_editor->setSnapshot(m_editor->currentFormSnapshot());
+        m_editor->setPrompt(m_editor->prompt() + u" (edited)"_qs);
+        QVERIFY(m_editor->hasUnsavedChanges());
+    }
+
     // The agents page with an agent open whose edits are not saved.
     void makeDirty()
     {
         shell().jumpToSection(Section::agents);
         shell().setEditingAgentInAgentsView(NavigationShell::EditingAgent {
                 NavigationShell::EditingAgent::Kind::named, u"coder"_qs});
-        m_editor->setHasUnsavedChanges(true);
+        editAfterLoad();
         QVERIFY(shell().hasUnsavedAgentChanges());
     }
 
@@ -351,7 +359,7 @@ private Q_SLOTS:
     {
         shell().setEditingAgentInAgentsView(NavigationShell::EditingAgent {
                 NavigationShell::EditingAgent::Kind::named, u"x"_qs});
-        m_editor->setHasUnsavedChanges(true);
+        editAfterLoad();
         shell().setShowingGlobalAgentSettings(false);
         QVERIFY(!shell().hasUnsavedAgentChanges());
         shell().selectSection(Section::schedules);

@@ -656,6 +656,80 @@ private Q_SLOTS:
         QCOMPARE(coordinator.state(u"coder"_qs), PersistedAgentCWDState::loaded(std::nullopt));
     }
 
+    void writesAfterReadsAndAfterFailures()
+    {
+        auto writer = std::make_shared<FakeConfigWriter>();
+        writer->configs.insert(u"coder"_qs, value(R"({"cwd":"/srv/read"})"));
+        AgentConfigCoordinator coordinator(writer);
+
+        // A write queued while a read is in flight runs after it and wins.
+        auto readThenWrite = [&]() -> QCoro::Task<> {
+            QCoro::Task<> read = coordinator.ensureLoaded(u"coder"_qs, failureTime);
+            QCoro::Task<> write = coordinator.setPersistedCWD(u"coder"_qs, u"/srv/written"_qs);
+            co_await read;
+            co_await write;
+        };
+        wait(readThenWrite());
+        QCOMPARE(writer->calls,
+                 QStringList({u"read coder"_qs, u"read coder"_qs, u"update coder"_qs}));
+        QCOMPARE(coordinator.state(u"coder"_qs),
+                 PersistedAgentCWDState::loaded(u"/srv/written"_qs));
+
+        // A failed read does not hold up the write queued behind it.
+        writer->calls.clear();
+        writer->failingReads.insert(u"other"_qs);
+        auto failedReadThenWrite = [&]() -> QCoro::Task<bool> {
+            QCoro::Task<> read = coordinator.ensureLoaded(u"other"_qs, failureTime);
+            QCoro::Task<> write = coordinator.setPersistedCWD(u"other"_qs, u"/srv/o"_qs);
+            co_await read;
+            try {
+                co_await write;
+            } catch (const DaemonClientError &) {
+                co_return true;
+            }
+            co_return false;
+        };
+        QVERIFY(wait(failedReadThenWrite()));
+        QCOMPARE(writer->calls, QStringList({u"read other"_qs, u"read other"_qs}));
+        QCOMPARE(coordinator.state(u"other"_qs), PersistedAgentCWDState::fetchFailed(failureTime));
+
+        // The update sends the stored configuration with the patch, never the
+        // configuration the caller put into the request.
+        UpdateAgentRequest request;
+        request.prompt = u"Code"_qs;
+        request.config = value(R"({"everything":"replaced"})");
+        wait(coordinator.updateAgent(
+                u"coder"_qs, request,
+                {AgentConfigPatchOperation::set({u"cwd"_qs}, JSONValue(u"~/w"_qs))}));
+        QCOMPARE(writer->sentBodies.last(), parse(R"({"prompt":"Code","config":{"cwd":"~/w"}})"));
+        QCOMPARE(coordinator.state(u"coder"_qs),
+                 PersistedAgentCWDState::loaded(QString(QDir::homePath() + u"/w"_qs)));
+    }
+
+    void anUpdateOfAConfigThatIsNotAnObjectSendsNothing()
+    {
+        auto writer = std::make_shared<FakeConfigWriter>();
+        writer->configs.insert(u"coder"_qs, value(R"("a text")"));
+        AgentConfigCoordinator coordinator(writer);
+        auto run = [&]() -> QCoro::Task<bool> {
+            QCoro::Task<AgentDetail> update = coordinator.updateAgent(
+                    u"coder"_qs, UpdateAgentRequest(),
+                    {AgentConfigPatchOperation::set({u"cwd"_qs}, JSONValue(u"/x"_qs))});
+            try {
+                co_await update;
+            } catch (const AgentConfigShapeError &) {
+                co_return true;
+            }
+            co_return false;
+        };
+        QVERIFY(wait(run()));
+        QCOMPARE(writer->calls, QStringList({u"read coder"_qs}));
+        QCOMPARE(coordinator.state(u"coder"_qs), PersistedAgentCWDState::notFetched());
+        // Read for its folder, it has none.
+        wait(coordinator.ensureLoaded(u"coder"_qs, failureTime));
+        QCOMPARE(coordinator.state(u"coder"_qs), PersistedAgentCWDState::loaded(std::nullopt));
+    }
+
     void queuedWorkEndsWhenTheCoordinatorIsGone()
     {
         auto writer = std::make_shared<FakeConfigWriter>();
@@ -665,8 +739,10 @@ private Q_SLOTS:
             QCoro::Task<> read = coordinator->ensureLoaded(u"coder"_qs, failureTime);
             QCoro::Task<AgentDetail> update =
                     coordinator->updateAgent(u"coder"_qs, UpdateAgentRequest(), {});
+            QCoro::Task<> folder = coordinator->setPersistedCWD(u"coder"_qs, u"/srv/x"_qs);
             coordinator.reset();
             co_await read;
+            co_await folder;
             try {
                 co_await update;
             } catch (const AgentConfigCancelledError &) {
@@ -701,6 +777,26 @@ private Q_SLOTS:
                 put = request.toObject();
         }
         QCOMPARE(parse(put[u"body"].toString().toUtf8()).keys(), QStringList {u"config"_qs});
+
+        // A stored configuration that is not an object: no folder, and the
+        // folder write refuses it without sending anything.
+        seedAgent(parse(R"({"name":"odd","prompt":"P","config":["kept"]})"));
+        wait(coordinator.ensureLoaded(u"odd"_qs, failureTime));
+        QCOMPARE(coordinator.state(u"odd"_qs), PersistedAgentCWDState::loaded(std::nullopt));
+        m_stub.clearRequests();
+        bool refused = false;
+        auto write = [&]() -> QCoro::Task<> {
+            try {
+                QCoro::Task<> writing = coordinator.setPersistedCWD(u"odd"_qs, u"/srv/odd"_qs);
+                co_await writing;
+            } catch (const AgentConfigShapeError &) {
+                refused = true;
+            }
+        };
+        wait(write());
+        QVERIFY(refused);
+        for (const QJsonValue request : m_stub.requests(u"/agents/odd"_qs))
+            QCOMPARE(request[u"method"].toString(), u"GET"_qs);
 
         // An unknown agent is a failed read, not an error for the caller.
         wait(coordinator.ensureLoaded(u"nobody"_qs, failureTime));

@@ -52,3 +52,23 @@ QJsonObject StubEngineProcess::turnState()
 }
 
 } // namespace vantor::test
+
+namespace vantor::test {
+
+void StubEngineProcess::hold(const QString &name, const QString &method, const QString &path)
+{
+    const QJsonObject rule {{QStringLiteral("name"), name},
+                            {QStringLiteral("method"), method},
+                            {QStringLiteral("path"), path}};
+    controlCall("POST", QStringLiteral("/control/hold"),
+                QJsonDocument(rule).toJson(QJsonDocument::Compact));
+}
+
+void StubEngineProcess::release(const QString &name)
+{
+    const QJsonObject body {{QStringLiteral("name"), name}};
+    controlCall("POST", QStringLiteral("/control/release"),
+                QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+} // namespace vantor::test

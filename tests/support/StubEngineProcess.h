@@ -34,6 +34,11 @@ public:
     void scriptTurns(const QJsonArray &steps);
     QJsonObject turnState();
 
+    // Requests of `method` `path` get no answer until release(`name`) (or
+    // reset()): a test lets a slow answer arrive after a later one.
+    void hold(const QString &name, const QString &method, const QString &path);
+    void release(const QString &name);
+
 private:
     QTemporaryDir m_dataDir;
 };

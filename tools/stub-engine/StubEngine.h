@@ -56,6 +56,19 @@ struct GateRule
     int arrived = 0;
 };
 
+// Requests matching method and path wait, unanswered, until a test releases
+// the hold by its name (or clears the scripted failures); one held longer
+// than `timeoutMs` gets 504. Tests use it to deliver a slow answer only once
+// a later exchange has finished.
+struct HoldRule
+{
+    std::string name;
+    std::string method;
+    std::string path;
+    int timeoutMs = 30000;
+    bool released = false;
+};
+
 class StubEngine
 {
 public:
@@ -95,6 +108,8 @@ private:
     std::vector<FailureRule> m_failures;
     std::vector<GateRule> m_gates;
     std::condition_variable m_gateOpened;
+    std::vector<HoldRule> m_holds;
+    std::condition_variable m_holdReleased;
     std::unique_ptr<RpcChannel> m_rpc;
 };
 

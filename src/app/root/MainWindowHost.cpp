@@ -1,5 +1,6 @@
 #include "app/root/MainWindowHost.h"
 
+#include "app/agents/AgentEditorViewModel.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/DesktopSystemNotifier.h"
 #include "app/shell/TaskWindowCoordinator.h"
@@ -126,7 +127,14 @@ void MainWindowHost::windowShown()
     // The shell takes the task-window requests from here on: those that
     // waited for the window, then each notification, through its guard.
     m_shellSurface = std::make_unique<StoreShellTaskSurface>(m_store);
+    // Its folder writes share the coordinator the chat model uses, so every
+    // read and write of one agent's config keeps one order.
+    if (!m_agentEditor)
+        m_agentEditor = std::make_unique<AgentEditorViewModel>(
+                std::make_shared<DaemonAgentEditorClient>(DaemonClient()),
+                m_store.agentConfigCoordinator());
     NavigationShell::Environment environment;
+    environment.agentEditor = m_agentEditor.get();
     environment.chatModel = m_store.daemonViewModel();
     environment.taskSurface = m_shellSurface.get();
     environment.projectsSupported = [] { return ProjectsStore::shared().isSupported(); };

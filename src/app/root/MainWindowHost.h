@@ -14,6 +14,7 @@ class DaemonChatView;
 
 namespace vantor::app {
 
+class AgentEditorViewModel;
 class NavigationShell;
 class StoreShellTaskSurface;
 class TaskSurfaceStore;
@@ -73,6 +74,9 @@ private:
     std::unique_ptr<StoreTaskSurface> m_surface;
     std::unique_ptr<RootView> m_rootView;
     std::unique_ptr<StoreShellTaskSurface> m_shellSurface;
+    // The agent editor's state for the window's life; declared before the
+    // shell, which holds it, so it outlives the shell.
+    std::unique_ptr<AgentEditorViewModel> m_agentEditor;
     std::unique_ptr<NavigationShell> m_shell;
     bool m_shown = false;
     bool m_engineRunning = false;

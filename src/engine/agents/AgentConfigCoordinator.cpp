@@ -210,6 +210,10 @@ QCoro::Task<> AgentConfigCoordinator::fetchPersistedCWD(QString agentName, QDate
     try {
         QCoro::Task<JSONValue> reading = client->readAgentConfig(agentName);
         config = co_await reading;
+    } catch (const AgentConfigShapeError &) {
+        // A stored configuration that is not an object holds no folder. The
+        // writes still refuse it, so it is never replaced.
+        config = JSONValue();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -105,7 +105,8 @@ public:
     // Makes sure the agent's folder is known: reads it from the engine when it
     // is not known yet, or when the last read failed at least a minute before
     // `now`. Concurrent calls for one agent share one read. Never throws; a
-    // failed read becomes fetchFailed(now).
+    // failed read becomes fetchFailed(now). A stored configuration that is
+    // not an object counts as one without a folder.
     QCoro::Task<> ensureLoaded(QString agentName, QDateTime now);
     QCoro::Task<> ensurePersistedCWDState(QString agentName, QDateTime now)
     {
@@ -121,7 +122,9 @@ public:
 
     // Reads the agent's stored configuration, applies `patch`, sends it as
     // the request's configuration and returns the engine's answer. A patch
-    // that sets or removes "cwd" updates the cache.
+    // that sets or removes "cwd" updates the cache. Throws as
+    // setPersistedCWD does; nothing is sent for a configuration that is not
+    // an object.
     QCoro::Task<AgentDetail> updateAgent(QString agentName, UpdateAgentRequest request,
                                          QList<AgentConfigPatchOperation> patch);
 

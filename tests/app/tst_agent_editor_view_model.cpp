@@ -1,0 +1,720 @@
+#include "app/agents/AgentEditorViewModel.h"
+#include "cloud/auth/AuthManager.h"
+#include "cloud/client/MorvaneClient.h"
+#include "engine/records/DaemonClientError.h"
+#include "platform/AsyncGate.h"
+#include "platform/AtomicFile.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "support/WaitTask.h"
+
+using namespace vantor;
+using namespace vantor::app;
+using vantor::test::wait;
+using ToolsMode = AgentEditorViewModel::ToolsMode;
+using ApprovalMode = AgentEditorViewModel::ApprovalMode;
+
+namespace {
+
+QStringList g_lines;
+
+void collect(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (qstrcmp(context.category, "run.morvane.quillmar.agenteditor") == 0)
+        g_lines.append(text);
+}
+
+QCoro::Task<> oneTurn()
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(1);
+    co_await timer;
+}
+
+AgentDetail detailOf(const QByteArray &json)
+{
+    return AgentDetail::fromJson(json::Reader(json::parseObject(json)));
+}
+
+// An engine in memory. Each call can fail, and can be held back until a
+// test lets it go.
+class FakeEditorClient : public AgentEditorClient
+{
+public:
+    QMap<QString, AgentDetail> details;
+    QList<SkillSummary> skills;
+    ConfigStatusResponse configStatus;
+    DaemonStatus engineStatus;
+    QMap<QString, std::exception_ptr> failures;                // by call name
+    QMap<QString, std::shared_ptr<platform::AsyncGate>> holds; // by "call agent"
+    QStringList calls;
+    QString currentAgent;
+
+    void hold(const QString &key) { holds.insert(key, std::make_shared<platform::AsyncGate>()); }
+    void release(const QString &key) { holds.value(key)->open(); }
+
+    QCoro::Task<AgentDetail> agentDetail(QString name) override
+    {
+        currentAgent = name;
+        co_await step(u"detail"_qs, name);
+        if (!details.contains(name))
+            throw DaemonClientError::serverError(404, u"Agent not found"_qs);
+        co_return details.value(name);
+    }
+    QCoro::Task<QList<SkillSummary>> listSkills() override
+    {
+        co_await step(u"skills"_qs, currentAgent);
+        co_return QList<SkillSummary>(skills); // a copy: co_return moves an lvalue
+    }
+    QCoro::Task<ConfigStatusResponse> getConfigStatus() override
+    {
+        co_await step(u"configStatus"_qs, currentAgent);
+        co_return ConfigStatusResponse(configStatus);
+    }
+    QCoro::Task<DaemonStatus> status() override
+    {
+        co_await step(u"status"_qs, currentAgent);
+        co_return DaemonStatus(engineStatus);
+    }
+    QCoro::Task<ReloadResponse> reloadConfig() override
+    {
+        co_await step(u"reload"_qs, QString());
+        co_return ReloadResponse();
+    }
+    QCoro::Task<> deleteAgent(QString name) override { co_await step(u"delete"_qs, name); }
+    QCoro::Task<> setSkillDisabledForDefaultAgent(QString) override { co_return; }
+    QCoro::Task<> clearSkillDisabledForDefaultAgent(QString) override { co_return; }
+    QCoro::Task<> addDefaultDisabledMCPServer(QString) override { co_return; }
+    QCoro::Task<> removeDefaultDisabledMCPServer(QString) override { co_return; }
+
+private:
+    QCoro::Task<> step(QString call, QString agent)
+    {
+        calls.append(call);
+        const QString key = call + u' ' + agent;
+        co_await oneTurn();
+        if (const std::shared_ptr<platform::AsyncGate> gate = holds.value(key))
+            co_await *gate;
+        if (const std::exception_ptr failure = failures.value(call))
+            std::rethrow_exception(failure);
+    }
+};
+
+class FakeCloud : public MorvaneClient
+{
+public:
+    FakeCloud()
+        : MorvaneClient(QUrl(u"https://cloud.invalid"_qs), std::make_shared<AuthManager>())
+    {
+    }
+    QList<ModelInfo> models;
+    bool fail = false;
+    QCoro::Task<QList<ModelInfo>> fetchModels() override
+    {
+        co_await oneTurn();
+        if (fail)
+            throw MorvaneClientError::oauthFailed(u"no"_qs);
+        co_return QList<ModelInfo>(models);
+    }
+};
+
+ModelInfo modelOf(const QString &id, const QString &tier, qint64 priority)
+{
+    return ModelInfo {id, u"p"_qs, tier, priority};
+}
+
+const QByteArray coderDetail = R"({
+    "name": "coder", "display_name": "Coder", "prompt": "Write code", "memory": "m",
+    "avatar": "a-03",
+    "commands": {"b": "second", "a": "first"},
+    "skills": [{"name": "pdf"}, {"name": "web"}],
+    "config": {
+        "cwd": "/srv/code",
+        "tools": {"allow": ["Read", "Write"], "deny": ["Bash"]},
+        "auto_approve": false,
+        "mcp_servers": {"inherit": false, "servers": {"x": {}, "y": {"disabled": true}, "z": {}}},
+        "agent": {"model": "quill", "model_tier": "large", "effort_tier": "high",
+                  "response_detail": "concise", "language": "ja", "max_iterations": 40,
+                  "temperature": 0.4},
+        "watch": [{"path": "~/src"}, {"path": "/data", "glob": "*.csv"}],
+        "heartbeat": {"every": "1h", "active_hours": "09:00-18:00", "isolated_session": false}
+    }})";
+
+} // namespace
+
+class TestAgentEditorViewModel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::shared_ptr<FakeEditorClient> m_client;
+    std::unique_ptr<AgentEditorViewModel> m_vm;
+
+    QString engineHome() const { return m_home->filePath(u".morvane"_qs); }
+
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+
+    void seedCoder()
+    {
+        m_client->details.insert(u"coder"_qs, detailOf(coderDetail));
+        m_client->details.insert(u"plain"_qs, detailOf(R"({"name":"plain","prompt":"P"})"));
+        m_client->skills = {SkillSummary {u"web"_qs, u"Browse"_qs, u"bundled"_qs},
+                            SkillSummary {u"Zed"_qs, u"Z"_qs, u"local"_qs},
+                            SkillSummary {u"pdf"_qs, u"Read PDFs"_qs, u"bundled"_qs}};
+        m_client->configStatus.mcpServers = QMap<QString, QString> {{u"z"_qs, u"connected"_qs},
+                                                                    {u"x"_qs, u"starting"_qs},
+                                                                    {u"off"_qs, u"disabled"_qs},
+                                                                    {u"y"_qs, u"connected"_qs}};
+        m_client->configStatus.mcpDefaultAgentDisabled = QStringList {u"x"_qs};
+        m_client->engineStatus.capabilities =
+                QStringList {u"per_agent_mcp_scope"_qs, u"agent_default_cwd_v1"_qs};
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qInstallMessageHandler(collect); }
+
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_client = std::make_shared<FakeEditorClient>();
+        m_vm = std::make_unique<AgentEditorViewModel>(
+                m_client, nullptr,
+                AgentEditorViewModel::Folders {engineHome(), m_home->filePath(u"home"_qs)});
+        g_lines.clear();
+    }
+
+    // ---- Properties.
+
+    void equalWritesAreSilent()
+    {
+        QSignalSpy temperature(m_vm.get(), &AgentEditorViewModel::temperatureChanged);
+        m_vm->setTemperature(0.0);
+        QCOMPARE(temperature.size(), 0);
+        m_vm->setTemperature(0.5);
+        QCOMPARE(temperature.size(), 1);
+
+        QSignalSpy skills(m_vm.get(), &AgentEditorViewModel::attachedSkillNamesChanged);
+        m_vm->setAttachedSkillNames({u"a"_qs, u"b"_qs});
+        m_vm->setAttachedSkillNames({u"b"_qs, u"a"_qs});
+        QCOMPARE(skills.size(), 1);
+
+        QSignalSpy image(m_vm.get(), &AgentEditorViewModel::pendingLocalImageDataChanged);
+        m_vm->setPendingLocalImageData(QByteArray("png"));
+        m_vm->setPendingLocalImageData(QByteArray("png"));
+        m_vm->setPendingLocalImageData(std::nullopt);
+        QCOMPARE(image.size(), 2);
+
+        QSignalSpy cwd(m_vm.get(), &AgentEditorViewModel::cwdChanged);
+        m_vm->setCwd(std::nullopt);
+        m_vm->setCwd(QString());
+        m_vm->setCwdValue(QVariant());
+        QCOMPARE(cwd.size(), 2);
+
+        QSignalSpy tools(m_vm.get(), &AgentEditorViewModel::toolsModeChanged);
+        m_vm->setToolsMode(ToolsMode::inherit);
+        m_vm->setToolsMode(ToolsMode::deny);
+        QCOMPARE(tools.size(), 1);
+    }
+
+    void listsOfRecordsAlwaysAnnounce()
+    {
+        QSignalSpy commands(m_vm.get(), &AgentEditorViewModel::commandsChanged);
+        QSignalSpy models(m_vm.get(), &AgentEditorViewModel::availableModelsChanged);
+        QSignalSpy skills(m_vm.get(), &AgentEditorViewModel::availableSkillNamesChanged);
+        QSignalSpy watch(m_vm.get(), &AgentEditorViewModel::watchEntriesChanged);
+        QSignalSpy servers(m_vm.get(), &AgentEditorViewModel::mcpServersChanged);
+        for (int i = 0; i < 2; ++i) {
+            m_vm->setCommands({});
+            m_vm->setAvailableModels({});
+            m_vm->setAvailableSkillNames({});
+            m_vm->setWatchEntries({});
+            m_vm->setMcpServers(std::nullopt);
+        }
+        for (QSignalSpy *spy : {&commands, &models, &skills, &watch, &servers})
+            QCOMPARE(spy->size(), 2);
+    }
+
+    void selectionRule_data()
+    {
+        QTest::addColumn<bool>("isDefault");
+        QTest::newRow("default agent: on unless denied") << true;
+        QTest::newRow("named agent: on only when allowed") << false;
+    }
+
+    void selectionRule()
+    {
+        QFETCH(bool, isDefault);
+        m_vm->setIsDefaultAgent(isDefault);
+        QCOMPARE(m_vm->isSkillSelected(u"pdf"_qs), isDefault);
+        QCOMPARE(m_vm->isMCPServerSelected(u"x"_qs), isDefault);
+        m_vm->setSkillSelected(u"pdf"_qs, !isDefault);
+        m_vm->setMCPServerSelected(u"x"_qs, !isDefault);
+        QCOMPARE(m_vm->isSkillSelected(u"pdf"_qs), !isDefault);
+        QCOMPARE(m_vm->isMCPServerSelected(u"x"_qs), !isDefault);
+        // Only the set that applies changed.
+        const QSet<QString> pdf {u"pdf"_qs};
+        const QSet<QString> x {u"x"_qs};
+        QCOMPARE(m_vm->disabledSkillNames(), isDefault ? pdf : QSet<QString>());
+        QCOMPARE(m_vm->attachedSkillNames(), isDefault ? QSet<QString>() : pdf);
+        QCOMPARE(m_vm->mcpDefaultAgentDisabled(), isDefault ? x : QSet<QString>());
+        QCOMPARE(m_vm->enabledMCPServers(), isDefault ? QSet<QString>() : x);
+    }
+
+    void shownName()
+    {
+        QSignalSpy shown(m_vm.get(), &AgentEditorViewModel::effectiveDisplayNameChanged);
+        m_vm->setAgentName(u"coder"_qs);
+        QCOMPARE(m_vm->effectiveDisplayName(), u"coder"_qs);
+        m_vm->setDisplayName(u" "_qs);
+        QCOMPARE(m_vm->effectiveDisplayName(), u" "_qs);
+        // The agent's name no longer shows: changing it announces nothing.
+        m_vm->setAgentName(u"other"_qs);
+        QCOMPARE(shown.size(), 2);
+        m_vm->setLoadedDisplayName(u"Coder"_qs);
+        m_vm->setDisplayName(u" Coder "_qs);
+        QCOMPARE(m_vm->changedDisplayName(), std::nullopt);
+    }
+
+    void unsavedChanges()
+    {
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        m_vm->setPrompt(u"x"_qs);
+        QVERIFY(!m_vm->hasUnsavedChanges()); // no snapshot yet
+        seedCoder();
+        wait(m_vm->load(u"coder"_qs));
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        QSignalSpy unsaved(m_vm.get(), &AgentEditorViewModel::hasUnsavedChangesChanged);
+        m_vm->setSkillSelected(u"Zed"_qs, true);
+        QVERIFY(m_vm->hasUnsavedChanges());
+        m_vm->setSkillSelected(u"Zed"_qs, false);
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        m_vm->setPendingLocalImageMIMEType(u"image/jpeg"_qs);
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        m_vm->setPendingLocalImageData(QByteArray("jpeg"));
+        QVERIFY(m_vm->hasUnsavedChanges());
+        QCOMPARE(unsaved.size(), 3);
+        // A second load of the same agent: new command ids, equal snapshots.
+        const AgentEditorViewModel::FormSnapshot first = *m_vm->snapshot();
+        const QUuid firstId = m_vm->commands().first().id;
+        wait(m_vm->load(u"coder"_qs));
+        QVERIFY(m_vm->commands().first().id != firstId);
+        QVERIFY(*m_vm->snapshot() == first);
+        QVERIFY(!m_vm->hasUnsavedChanges());
+    }
+
+    // ---- Loading a named agent.
+
+    void loadFillsTheForm()
+    {
+        seedCoder();
+        auto cloud = std::make_shared<FakeCloud>();
+        cloud->models = {modelOf(u"m2"_qs, u"medium"_qs, 2), modelOf(u"l1"_qs, u"large"_qs, 9),
+                         modelOf(u"m1"_qs, u"medium"_qs, 1), modelOf(u"m1b"_qs, u"medium"_qs, 1)};
+        m_vm->setMorvaneClient(cloud);
+        QSignalSpy loading(m_vm.get(), &AgentEditorViewModel::isLoadingChanged);
+        wait(m_vm->load(u"coder"_qs));
+        QCOMPARE(loading.size(), 2);
+        QVERIFY(!m_vm->isLoading());
+        QVERIFY(!m_vm->isDefaultAgent());
+        QCOMPARE(m_vm->agentName(), u"coder"_qs);
+        QCOMPARE(m_vm->displayName(), u"Coder"_qs);
+        QCOMPARE(m_vm->loadedDisplayName(), u"Coder"_qs);
+        QCOMPARE(m_vm->currentAvatarURL(), u"a-03"_qs);
+        QCOMPARE(m_vm->prompt(), u"Write code"_qs);
+        QCOMPARE(m_vm->memory(), u"m"_qs);
+        QCOMPARE(m_vm->cwd(), u"/srv/code"_qs);
+        QCOMPARE(m_vm->model(), u"quill"_qs);
+        QCOMPARE(m_vm->modelTier(), u"large"_qs);
+        QCOMPARE(m_vm->effortTier(), u"high"_qs);
+        QCOMPARE(m_vm->responseDetail(), u"concise"_qs);
+        QCOMPARE(m_vm->responseLanguage(), u"ja"_qs);
+        QCOMPARE(m_vm->maxIterations(), 40);
+        QCOMPARE(m_vm->temperature(), 0.4);
+        // Both lists: allow wins.
+        QCOMPARE(m_vm->toolsMode(), ToolsMode::allow);
+        QCOMPARE(m_vm->toolsList(), u"Read, Write"_qs);
+        QCOMPARE(m_vm->approvalMode(), ApprovalMode::alwaysAsk);
+        QVERIFY(!m_vm->mcpInherit());
+        QCOMPARE(m_vm->commands().size(), 2);
+        QCOMPARE(m_vm->commands()[0].name, u"a"_qs);
+        QCOMPARE(m_vm->commands()[1].content, u"second"_qs);
+        QCOMPARE(m_vm->attachedSkillNames(), (QSet<QString> {u"pdf"_qs, u"web"_qs}));
+        // Case-sensitive: upper case first.
+        QStringList skillNames;
+        for (const SkillSummary &skill : m_vm->availableSkillNames())
+            skillNames.append(skill.name);
+        QCOMPARE(skillNames, (QStringList {u"Zed"_qs, u"pdf"_qs, u"web"_qs}));
+        QCOMPARE(m_vm->allMCPServerNames(), (QStringList {u"x"_qs, u"y"_qs, u"z"_qs}));
+        // y is switched off in the agent's own map.
+        QCOMPARE(m_vm->enabledMCPServers(), (QSet<QString> {u"x"_qs, u"z"_qs}));
+        QCOMPARE(m_vm->mcpDefaultAgentDisabled(), QSet<QString> {u"x"_qs});
+        QStringList models;
+        for (const ModelInfo &model : m_vm->availableModels())
+            models.append(model.id);
+        QCOMPARE(models, (QStringList {u"l1"_qs, u"m1"_qs, u"m1b"_qs, u"m2"_qs}));
+        QCOMPARE(m_vm->watchEntries().size(), 2);
+        QCOMPARE(m_vm->watchEntries()[1].glob, u"*.csv"_qs);
+        QVERIFY(m_vm->heartbeatEnabled());
+        QCOMPARE(m_vm->heartbeatEvery(), u"1h"_qs);
+        QCOMPARE(m_vm->heartbeatActiveHours(), u"09:00-18:00"_qs);
+        QCOMPARE(m_vm->heartbeatModel(), QString());
+        QVERIFY(!m_vm->heartbeatIsolatedSession());
+        QCOMPARE(m_vm->error(), std::nullopt);
+        QVERIFY(m_vm->snapshot().has_value());
+        QCOMPARE(m_vm->supportsPerAgentMCPScope(), true);
+        QCOMPARE(m_vm->supportsAgentDefaultCWD(), true);
+        QCOMPARE(m_vm->supportsResponseDetail(), false);
+        QVERIFY(g_lines.isEmpty());
+    }
+
+    void loadDefaultsOfASparseAgent()
+    {
+        seedCoder();
+        auto cloud = std::make_shared<FakeCloud>();
+        cloud->fail = true;
+        m_vm->setMorvaneClient(cloud);
+        wait(m_vm->load(u"coder"_qs));
+        QVERIFY(m_vm->availableModels().isEmpty());
+        wait(m_vm->load(u"plain"_qs));
+        QCOMPARE(m_vm->displayName(), u"plain"_qs);
+        QCOMPARE(m_vm->loadedDisplayName(), std::nullopt);
+        QCOMPARE(m_vm->cwd(), std::nullopt);
+        QCOMPARE(m_vm->currentAvatarURL(), std::nullopt);
+        QCOMPARE(m_vm->maxIterations(), 25);
+        QCOMPARE(m_vm->temperature(), 0.0);
+        QCOMPARE(m_vm->toolsMode(), ToolsMode::inherit);
+        QCOMPARE(m_vm->approvalMode(), ApprovalMode::inherit);
+        QVERIFY(m_vm->mcpInherit());
+        QVERIFY(m_vm->enabledMCPServers().isEmpty());
+        QVERIFY(m_vm->watchEntries().isEmpty());
+        QVERIFY(!m_vm->heartbeatEnabled());
+        QCOMPARE(m_vm->heartbeatEvery(), u"30m"_qs);
+        QVERIFY(m_vm->heartbeatIsolatedSession());
+        QVERIFY(m_vm->commands().isEmpty());
+    }
+
+    void modelSettingsFromTheEngine_data()
+    {
+        QTest::addColumn<QByteArray>("agent");
+        QTest::addColumn<QString>("tier");
+        QTest::addColumn<QString>("effort");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("line"); // null: none
+        QTest::addColumn<int>("toolsMode");
+        QTest::addColumn<QString>("toolsList");
+        QTest::newRow("small tier")
+                << QByteArray(R"("agent":{"model_tier":"small"})") << u""_qs << u""_qs << u""_qs
+                << u"[AgentEditor] Unknown model_tier small from daemon — picker falls back to inherit"_qs
+                << int(ToolsMode::inherit) << u""_qs;
+        QTest::newRow("medium tier")
+                << QByteArray(R"("agent":{"model_tier":"medium"})") << u"medium"_qs << u""_qs
+                << u""_qs << QString() << int(ToolsMode::inherit) << u""_qs;
+        QTest::newRow("capital effort")
+                << QByteArray(R"("agent":{"effort_tier":"HIGH"})") << u""_qs << u""_qs << u""_qs
+                << u"[AgentEditor] Unknown effort_tier HIGH from daemon — picker falls back to inherit"_qs
+                << int(ToolsMode::inherit) << u""_qs;
+        QTest::newRow("unknown detail")
+                << QByteArray(R"("agent":{"response_detail":"verbose"})") << u""_qs << u""_qs
+                << u""_qs
+                << u"[AgentEditor] Unknown response_detail verbose from daemon — picker falls back to inherit"_qs
+                << int(ToolsMode::inherit) << u""_qs;
+        QTest::newRow("empty allow list")
+                << QByteArray(R"("tools":{"allow":[]})") << u""_qs << u""_qs << u""_qs << QString()
+                << int(ToolsMode::allow) << u""_qs;
+        QTest::newRow("deny list")
+                << QByteArray(R"("tools":{"deny":["Bash","Web"]})") << u""_qs << u""_qs << u""_qs
+                << QString() << int(ToolsMode::deny) << u"Bash, Web"_qs;
+    }
+
+    void modelSettingsFromTheEngine()
+    {
+        QFETCH(QByteArray, agent);
+        QFETCH(QString, tier);
+        QFETCH(QString, effort);
+        QFETCH(QString, detail);
+        QFETCH(QString, line);
+        QFETCH(int, toolsMode);
+        QFETCH(QString, toolsList);
+        m_client->details.insert(u"a"_qs,
+                                 detailOf(R"({"name":"a","prompt":"","config":{)" + agent + "}}"));
+        wait(m_vm->load(u"a"_qs));
+        QCOMPARE(m_vm->modelTier(), tier);
+        QCOMPARE(m_vm->effortTier(), effort);
+        QCOMPARE(m_vm->responseDetail(), detail);
+        QCOMPARE(int(m_vm->toolsMode()), toolsMode);
+        QCOMPARE(m_vm->toolsList(), toolsList);
+        QCOMPARE(g_lines, line.isNull() ? QStringList() : QStringList {line});
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("error"); // null: none
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("detail fails") << u"detail"_qs << false << u"engine down"_qs << false;
+        QTest::newRow("detail cancelled") << u"detail"_qs << true << QString() << false;
+        QTest::newRow("skills fail")
+                << u"skills"_qs << false << u"Could not load skills list: engine down"_qs << true;
+        QTest::newRow("skills cancelled") << u"skills"_qs << true << QString() << false;
+        QTest::newRow("configuration status fails")
+                << u"configStatus"_qs << false << QString() << true;
+        QTest::newRow("engine status fails") << u"status"_qs << false << QString() << true;
+    }
+
+    void loadFailures()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, error);
+        QFETCH(bool, completes);
+        seedCoder();
+        wait(m_vm->load(u"plain"_qs));
+        const AgentEditorViewModel::FormSnapshot before = *m_vm->snapshot();
+        m_client->failures.insert(
+                call,
+                cancelled ? std::make_exception_ptr(DaemonTransportError(
+                        QNetworkReply::OperationCanceledError, u"cancelled"_qs))
+                          : std::make_exception_ptr(DaemonTransportError(
+                                  QNetworkReply::ConnectionRefusedError, u"engine down"_qs)));
+        wait(m_vm->load(u"coder"_qs));
+        QVERIFY(!m_vm->isLoading());
+        QCOMPARE(m_vm->error().value_or(QString()), error.isNull() ? QString() : error);
+        QCOMPARE(m_vm->error().has_value(), !error.isNull());
+        QCOMPARE(*m_vm->snapshot() == before, !completes);
+        if (call == u"skills")
+            QVERIFY(m_vm->availableSkillNames().isEmpty());
+        if (call == u"configStatus") {
+            QVERIFY(m_vm->allMCPServerNames().isEmpty());
+            QVERIFY(m_vm->mcpDefaultAgentDisabled().isEmpty());
+            QVERIFY(m_vm->enabledMCPServers().isEmpty());
+        }
+        if (call == u"status") // the flags of the first load stay
+            QVERIFY(m_vm->supportsPerAgentMCPScope());
+        if (call == u"detail")
+            QCOMPARE(m_vm->prompt(), QString()); // the form stays reset
+    }
+
+    void capabilities()
+    {
+        seedCoder();
+        // Unknown: nothing changes, the load still asks the engine.
+        m_vm->applyEngineCapabilities(false, {u"agent_response_detail_v1"_qs});
+        QVERIFY(!m_vm->hasStickyCapabilityState());
+        QVERIFY(!m_vm->supportsResponseDetail());
+        wait(m_vm->load(u"plain"_qs));
+        QVERIFY(m_client->calls.contains(u"status"_qs));
+        QVERIFY(!m_vm->hasStickyCapabilityState());
+        QVERIFY(m_vm->supportsAgentDefaultCWD());
+
+        QSignalSpy cwd(m_vm.get(), &AgentEditorViewModel::supportsAgentDefaultCWDChanged);
+        QSignalSpy mcp(m_vm.get(), &AgentEditorViewModel::supportsPerAgentMCPScopeChanged);
+        m_vm->applyEngineCapabilities(true, {u"per_agent_mcp_scope"_qs});
+        QVERIFY(m_vm->hasStickyCapabilityState());
+        QCOMPARE(cwd.size(), 1);
+        QCOMPARE(mcp.size(), 0);
+        m_client->calls.clear();
+        wait(m_vm->load(u"plain"_qs));
+        QVERIFY(!m_client->calls.contains(u"status"_qs));
+        QVERIFY(m_vm->supportsPerAgentMCPScope());
+        QVERIFY(!m_vm->supportsAgentDefaultCWD());
+        QVERIFY(!m_vm->supportsDefaultAgentSkillDenylist());
+        QVERIFY(!m_vm->supportsResponseDetail());
+    }
+
+    void capabilitiesAppliedDuringALoadStay()
+    {
+        seedCoder();
+        m_client->hold(u"status plain"_qs);
+        QCoro::Task<> loading = m_vm->load(u"plain"_qs);
+        QTRY_VERIFY(m_client->calls.contains(u"status"_qs));
+        m_vm->applyEngineCapabilities(true, {u"agent_response_detail_v1"_qs});
+        m_client->release(u"status plain"_qs);
+        wait(std::move(loading));
+        QVERIFY(m_vm->supportsResponseDetail());
+        QVERIFY(!m_vm->supportsPerAgentMCPScope());
+    }
+
+    // A load superseded at any of its waits writes nothing into the form of
+    // the load that replaced it.
+    void supersededLoadWritesNothing_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("at the detail") << u"detail coder"_qs;
+        QTest::newRow("at the skills") << u"skills coder"_qs;
+        QTest::newRow("at the configuration status") << u"configStatus coder"_qs;
+        QTest::newRow("at the engine status") << u"status coder"_qs;
+    }
+
+    void supersededLoadWritesNothing()
+    {
+        QFETCH(QString, held);
+        seedCoder();
+        writeFile(engineHome() + u"/agents/coder/HEARTBEAT.md"_qs, "coder's checklist");
+        writeFile(engineHome() + u"/agents/plain/HEARTBEAT.md"_qs, "plain's checklist");
+        m_client->hold(held);
+        QCoro::Task<> first = m_vm->load(u"coder"_qs);
+        QTRY_VERIFY(m_client->calls.contains(held.section(u' ', 0, 0)));
+        wait(m_vm->load(u"plain"_qs));
+        const AgentEditorViewModel::FormSnapshot plain = *m_vm->snapshot();
+        QSignalSpy anything(m_vm.get(), &AgentEditorViewModel::watchEntriesChanged);
+        QSignalSpy loading(m_vm.get(), &AgentEditorViewModel::isLoadingChanged);
+        m_client->release(held);
+        wait(std::move(first));
+        QCOMPARE(m_vm->agentName(), u"plain"_qs);
+        QCOMPARE(m_vm->heartbeatChecklist(), u"plain's checklist"_qs);
+        QVERIFY(m_vm->watchEntries().isEmpty());
+        QVERIFY(!m_vm->heartbeatEnabled());
+        QVERIFY(m_vm->currentFormSnapshot() == plain);
+        QVERIFY(*m_vm->snapshot() == plain);
+        QCOMPARE(anything.size(), 0);
+        QCOMPARE(loading.size(), 0);
+        QVERIFY(!m_vm->isLoading());
+    }
+
+    // ---- The default agent.
+
+    void defaultAgent()
+    {
+        seedCoder();
+        m_client->skills[0].defaultAgentDisabled = true; // web
+        m_client->skills[1].defaultAgentDisabled = false;
+        writeFile(engineHome() + u"/MEMORY.md"_qs, "remember tea");
+        wait(m_vm->loadDefaultAgent());
+        QVERIFY(m_vm->isDefaultAgent());
+        QCOMPARE(m_vm->agentName(), u"Default"_qs);
+        QCOMPARE(m_vm->memory(), u"remember tea"_qs);
+        QVERIFY(!QFile::exists(engineHome() + u"/MEMORY.md"_qs));
+        QCOMPARE(m_vm->disabledSkillNames(), QSet<QString> {u"web"_qs});
+        QCOMPARE(m_vm->availableSkillNames().size(), 3);
+        QCOMPARE(m_vm->mcpDefaultAgentDisabled(), QSet<QString> {u"x"_qs});
+        QVERIFY(m_vm->isMCPServerSelected(u"y"_qs));
+        QVERIFY(!m_vm->isMCPServerSelected(u"x"_qs));
+        QVERIFY(!m_client->calls.contains(u"detail"_qs));
+        QVERIFY(m_vm->snapshot().has_value());
+        QVERIFY(!m_vm->isLoading());
+        QCOMPARE(g_lines.size(), 1);
+        QVERIFY(g_lines.first().startsWith(u"[AgentEditor] Migrated default memory: "_qs));
+
+        // A failed skills list is silent here.
+        m_client->failures.insert(
+                u"skills"_qs,
+                std::make_exception_ptr(DaemonClientError::serverError(500, u"no"_qs)));
+        wait(m_vm->loadDefaultAgent());
+        QVERIFY(m_vm->availableSkillNames().isEmpty());
+        QVERIFY(m_vm->disabledSkillNames().isEmpty());
+        QCOMPARE(m_vm->error(), std::nullopt);
+    }
+
+    // ---- Files the load could not read.
+
+    void unreadFilesAreNotReplacedByTheirEmptyText()
+    {
+        seedCoder();
+        const QString heartbeat = engineHome() + u"/agents/coder/HEARTBEAT.md"_qs;
+        writeFile(heartbeat, "\xff\xfe not text");
+        wait(m_vm->load(u"coder"_qs));
+        QCOMPARE(m_vm->heartbeatChecklist(), QString());
+        QCOMPARE(m_vm->error(), std::nullopt);
+        // Saved back as loaded: the file stays as it is.
+        wait(m_vm->saveHeartbeatChecklist(u"coder"_qs, m_vm->heartbeatChecklist()));
+        QCOMPARE(bytesOf(heartbeat), QByteArray("\xff\xfe not text"));
+        // Changed by the user: written.
+        wait(m_vm->saveHeartbeatChecklist(u"coder"_qs, u"- new"_qs));
+        QCOMPARE(bytesOf(heartbeat), QByteArray("- new"));
+        // From then on it was read: a blank text removes it.
+        wait(m_vm->saveHeartbeatChecklist(u"coder"_qs, QString()));
+        QVERIFY(!QFile::exists(heartbeat));
+
+        // A readable file that the user emptied goes.
+        writeFile(heartbeat, "- old");
+        wait(m_vm->load(u"coder"_qs));
+        QCOMPARE(m_vm->heartbeatChecklist(), u"- old"_qs);
+        wait(m_vm->saveHeartbeatChecklist(u"coder"_qs, u"  \n"_qs));
+        QVERIFY(!QFile::exists(heartbeat));
+
+        // The default memory likewise.
+        const QString memory = engineHome() + u"/memory/MEMORY.md"_qs;
+        writeFile(memory, "\xc3\x28");
+        wait(m_vm->loadDefaultAgent());
+        wait(m_vm->saveDefaultMemory(m_vm->memory()));
+        QCOMPARE(bytesOf(memory), QByteArray("\xc3\x28"));
+        wait(m_vm->saveDefaultMemory(u"fresh"_qs));
+        QCOMPARE(bytesOf(memory), QByteArray("fresh"));
+    }
+
+    void aFailedWriteReachesTheSave()
+    {
+        writeFile(engineHome() + u"/agents"_qs, "a file in the way");
+        QVERIFY_THROWS_EXCEPTION(agenteditor::AgentFileError,
+                                 wait(m_vm->saveHeartbeatChecklist(u"coder"_qs, u"- x"_qs)));
+        QVERIFY_THROWS_EXCEPTION(agenteditor::AgentFileError,
+                                 wait(m_vm->saveHeartbeatChecklist(u"a/b"_qs, u"- x"_qs)));
+        QVERIFY(QDir().mkpath(engineHome() + u"/memory/MEMORY.md"_qs));
+        QVERIFY_THROWS_EXCEPTION(platform::FileWriteError,
+                                 wait(m_vm->saveDefaultMemory(u"tea"_qs)));
+    }
+
+    void unreadableHeartbeatShowsItsMessage()
+    {
+        seedCoder();
+        QVERIFY(QDir().mkpath(engineHome() + u"/agents/coder/HEARTBEAT.md"_qs));
+        wait(m_vm->load(u"coder"_qs));
+        QCOMPARE(m_vm->error(), u"Failed to read HEARTBEAT.md: Is a directory"_qs);
+        QVERIFY(m_vm->snapshot().has_value());
+        QVERIFY(!m_vm->isLoading());
+    }
+
+    // The file work waits for its own pool while the GUI thread goes on.
+    void fileWorkRunsOffTheGuiThread()
+    {
+        QThreadPool &pool = agenteditor::agentEditorFilePool();
+        QCOMPARE(pool.threadPriority(), QThread::LowPriority);
+        QVERIFY(&pool != QThreadPool::globalInstance());
+        QSemaphore blocked;
+        for (int i = 0; i < pool.maxThreadCount(); ++i)
+            pool.start([&blocked] { blocked.acquire(); });
+        bool done = false;
+        auto reading = [&]() -> QCoro::Task<> {
+            QCoro::Task<agenteditor::FileText> fetch = m_vm->fetchHeartbeatChecklist(u"coder"_qs);
+            co_await std::move(fetch);
+            done = true;
+        };
+        QCoro::Task<> running = reading();
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+        ticker.start(5);
+        QTRY_VERIFY(turns >= 5);
+        QVERIFY(!done);
+        blocked.release(pool.maxThreadCount());
+        wait(std::move(running));
+        QVERIFY(done);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAgentEditorViewModel)
+#include "tst_agent_editor_view_model.moc"
