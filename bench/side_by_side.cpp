@@ -10,7 +10,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/streams/DaemonEvent.h"
-#include "engine/streams/SSEParser.h"
+#include "core/SSEParser.h"
 #include "engine/streams/TurnStream.h"
 #include "platform/AtomicFile.h"
 

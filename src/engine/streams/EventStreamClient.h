@@ -2,7 +2,7 @@
 
 #include "engine/streams/DaemonEvent.h"
 #include "engine/streams/EventRing.h"
-#include "engine/streams/SSEParser.h"
+#include "core/SSEParser.h"
 #include "platform/Clock.h"
 
 #include <QNetworkAccessManager>

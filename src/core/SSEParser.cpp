@@ -1,4 +1,4 @@
-#include "engine/streams/SSEParser.h"
+#include "core/SSEParser.h"
 
 #include "core/Json.h"
 
@@ -130,18 +130,23 @@ bool isAscii(QByteArrayView bytes)
 // A field value after "name:" loses one leading space, no more.
 QByteArrayView byteFieldValue(QByteArrayView line, qsizetype nameLength)
 {
+    if (line.size() <= nameLength)
+        return {}; // a bare field name
     QByteArrayView rest = line.sliced(nameLength + 1);
     if (rest.startsWith(' '))
         rest = rest.sliced(1);
     return rest;
 }
 
-// Whether `line` is the field `name` (a literal): compared in place.
+// Whether `line` is the field `name` (a literal): compared in place. With
+// `bare`, the name alone (no colon) counts too.
 template<qsizetype N>
-bool hasByteField(QByteArrayView line, const char (&name)[N])
+bool hasByteField(QByteArrayView line, const char (&name)[N], bool bare = false)
 {
     constexpr qsizetype n = N - 1;
-    return line.size() > n && line[n] == ':' && std::memcmp(line.data(), name, size_t(n)) == 0;
+    if (line.size() < n || std::memcmp(line.data(), name, size_t(n)) != 0)
+        return false;
+    return line.size() == n ? bare : line[n] == ':';
 }
 
 // Event names, kept for the life of the process once seen. A stream repeats
@@ -195,23 +200,41 @@ void Stream::fail()
     m_id.reset();
     m_type.clear();
     m_hasData = false;
+    m_hasType = false;
     m_failed = true;
     throw EventTooLargeError();
 }
 
 void Stream::dispatch(const EventSink &onEvent)
 {
-    if (!m_type.isEmpty() && m_hasData)
+    if (m_remote) {
+        if (m_hasData) {
+            static const QString message = QStringLiteral("message");
+            onEvent(Event {std::move(m_id), m_hasType ? std::move(m_type) : message,
+                           std::move(m_data)});
+        }
+    } else if (!m_type.isEmpty() && m_hasData) {
         onEvent(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
+    }
     m_id.reset();
     m_type.clear();
     m_data.clear();
     m_hasData = false;
+    m_hasType = false;
 }
 
 void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool knownAscii)
 {
-    if (m_atStart) {
+    if (m_remote) {
+        // A line that is not UTF-8 is a blank line: it ends its block.
+        if (!knownAscii && !isValidUtf8(line))
+            line = {};
+        while (line.startsWith('\r'))
+            line = line.sliced(1);
+        while (line.endsWith('\r'))
+            line.chop(1);
+        knownAscii = true; // checked: no repair below
+    } else if (m_atStart) {
         m_atStart = false;
         if (line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);
@@ -227,13 +250,13 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
     case ':':
         return;
     case 'd':
-        field = hasByteField(line, "data") ? Field::Data : Field::Other;
+        field = hasByteField(line, "data", m_remote) ? Field::Data : Field::Other;
         break;
     case 'e':
-        field = hasByteField(line, "event") ? Field::Event : Field::Other;
+        field = hasByteField(line, "event", m_remote) ? Field::Event : Field::Other;
         break;
     case 'i':
-        field = hasByteField(line, "id") ? Field::Id : Field::Other;
+        field = hasByteField(line, "id", m_remote) ? Field::Id : Field::Other;
         break;
     default:
         break;
@@ -264,6 +287,7 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
     }
     case Field::Event: {
         m_type = name(byteFieldValue(line, 5));
+        m_hasType = true;
         break;
     }
     case Field::Id: {
@@ -341,6 +365,7 @@ void Stream::finish(const EventSink &onEvent)
         m_type.clear();
         m_data.clear();
         m_hasData = false;
+        m_hasType = false;
         m_atStart = true;
         m_failed = false;
     });
@@ -352,6 +377,32 @@ void Stream::finish(const EventSink &onEvent)
         consumeLine(last, onEvent, false);
     }
     dispatch(onEvent);
+}
+
+void Stream::feedLine(QStringView line, const EventSink &onEvent)
+{
+    if (m_failed)
+        return;
+    const QByteArray bytes = line.toUtf8();
+    if (bytes.size() > kMaxEventBytes)
+        fail();
+    // Decoded text is valid UTF-8 once encoded again.
+    consumeLine(bytes, onEvent, true);
+}
+
+QList<Event> Stream::consumeText(QStringView text)
+{
+    QList<Event> out;
+    const EventSink onEvent = [&out](Event &&event) { out.append(std::move(event)); };
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype newline = text.indexOf(u'\n', from);
+        feedLine(text.sliced(from, (newline < 0 ? text.size() : newline) - from), onEvent);
+        if (newline < 0)
+            break;
+        from = newline + 1;
+    }
+    return out;
 }
 
 } // namespace vantor::SSEParser
