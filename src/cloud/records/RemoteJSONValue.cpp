@@ -195,7 +195,11 @@ QString RemoteJSONValue::description() const
         if (std::isfinite(n) && n == std::trunc(n) && n >= -9223372036854775808.0
             && n < 9223372036854775808.0)
             return QString::number(qint64(n));
-        return QString::number(n, 'g', QLocale::FloatingPointShortest);
+        // Not an integer in range: never written as one.
+        QString text = QString::number(n, 'g', QLocale::FloatingPointShortest);
+        if (std::isfinite(n) && !text.contains(u'.') && !text.contains(u'e'))
+            text = QString::number(n, 'e', QLocale::FloatingPointShortest);
+        return text;
     }
     case Kind::boolean:
         return std::get<2>(m_value) ? QStringLiteral("true") : QStringLiteral("false");
