@@ -71,19 +71,19 @@ public:
         : m_seed(seed)
     {
     }
-    void add(const QString &text) { combine(qHash(canonicalText(text))); }
-    void add(bool value) { combine(qHash(value)); }
-    void add(qint64 value) { combine(qHash(value)); }
+    void add(const QString &text) { combine(::qHash(canonicalText(text))); }
+    void add(bool value) { combine(::qHash(value)); }
+    void add(qint64 value) { combine(::qHash(value)); }
     void add(const QStringList &list)
     {
-        combine(qHash(list.size()));
+        combine(::qHash(list.size()));
         for (const QString &text : list)
             add(text);
     }
     template<typename T>
     void add(const std::optional<T> &value)
     {
-        combine(qHash(value.has_value()));
+        combine(::qHash(value.has_value()));
         if (value)
             add(*value);
     }
