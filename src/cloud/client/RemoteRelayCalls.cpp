@@ -135,9 +135,9 @@ QCoro::Task<RemoteHostsResponse> MorvaneClient::listRemoteHosts()
 QCoro::Task<RemoteAgentsResponse>
 MorvaneClient::listRemoteAgents(QString hostId, std::optional<QString> controllerDeviceId)
 {
-    const QByteArray answer = co_await sendRemoteRequest(
-            hostPath(hostId, u"rpc"), "POST", relayBody(QStringLiteral("/agents")),
-            controllerDeviceId);
+    const QByteArray answer =
+            co_await sendRemoteRequest(hostPath(hostId, u"rpc"), "POST",
+                                       relayBody(QStringLiteral("/agents")), controllerDeviceId);
     co_return RemoteAgentsResponse::fromJson(cloud::readObject(answer));
 }
 
@@ -145,9 +145,9 @@ QCoro::Task<RemoteSessionsResponse>
 MorvaneClient::listRemoteSessions(QString hostId, std::optional<QString> agent,
                                   std::optional<QString> controllerDeviceId)
 {
-    const QByteArray answer = co_await sendRemoteRequest(
-            hostPath(hostId, u"rpc"), "POST", relayBody(remoteSessionsPath(agent)),
-            controllerDeviceId);
+    const QByteArray answer =
+            co_await sendRemoteRequest(hostPath(hostId, u"rpc"), "POST",
+                                       relayBody(remoteSessionsPath(agent)), controllerDeviceId);
     co_return RemoteSessionsResponse::fromJson(cloud::readObject(answer));
 }
 
@@ -163,30 +163,32 @@ MorvaneClient::fetchRemoteSession(QString hostId, QString sessionId, std::option
     co_return RemoteDaemonSessionDetail::fromJson(cloud::readObject(answer));
 }
 
-QCoro::Task<RemotePairingClaimResponse> MorvaneClient::claimRemotePairing(
-        QString code, std::optional<QString> controllerDeviceId,
-        std::optional<QString> controllerDisplayName, std::optional<QString> controllerPlatform,
-        std::optional<QString> controllerAppVersion)
+QCoro::Task<RemotePairingClaimResponse>
+MorvaneClient::claimRemotePairing(QString code, std::optional<QString> controllerDeviceId,
+                                  std::optional<QString> controllerDisplayName,
+                                  std::optional<QString> controllerPlatform,
+                                  std::optional<QString> controllerAppVersion)
 {
     const RemotePairingClaimRequest body {code, controllerDeviceId, controllerDisplayName,
                                           controllerPlatform, controllerAppVersion};
-    const QByteArray answer = co_await sendRemoteRequest(
-            UrlPath(u"/api/v1/remote/pairings/claim"), "POST", relayJson(body.toJson()), {});
+    const QByteArray answer = co_await sendRemoteRequest(UrlPath(u"/api/v1/remote/pairings/claim"),
+                                                         "POST", relayJson(body.toJson()), {});
     co_return RemotePairingClaimResponse::fromJson(cloud::readObject(answer));
 }
 
-QCoro::Task<QString> MorvaneClient::createRemoteRun(
-        QString hostId, QString text, std::optional<QString> sessionId,
-        std::optional<QString> agent, bool newSession, std::optional<QString> clientMessageId,
-        QList<ContentBlockPayload> content, QList<RemoteRunFileAttachment> files,
-        std::optional<QString> controllerDeviceId)
+QCoro::Task<QString> MorvaneClient::createRemoteRun(QString hostId, QString text,
+                                                    std::optional<QString> sessionId,
+                                                    std::optional<QString> agent, bool newSession,
+                                                    std::optional<QString> clientMessageId,
+                                                    QList<ContentBlockPayload> content,
+                                                    QList<RemoteRunFileAttachment> files,
+                                                    std::optional<QString> controllerDeviceId)
 {
     RemoteRunCreateRequest body {text, sessionId, agent, newSession, clientMessageId, {}, files};
     if (!content.isEmpty())
         body.content = content;
-    const QByteArray answer = co_await sendRemoteRequest(hostPath(hostId, u"runs"), "POST",
-                                                         relayJson(body.toJson()),
-                                                         controllerDeviceId);
+    const QByteArray answer = co_await sendRemoteRequest(
+            hostPath(hostId, u"runs"), "POST", relayJson(body.toJson()), controllerDeviceId);
     co_return RemoteRunCreateResponse::fromJson(cloud::readObject(answer)).runId;
 }
 
@@ -233,8 +235,8 @@ QString MorvaneClient::remoteUploadFilename(const QString &name)
     cleaned.reserve(trimmed.size());
     for (const QChar c : trimmed) {
         const char16_t u = c.unicode();
-        cleaned += (u < 0x20 || u == 0x7F || u == u'"' || u == u'/' || u == u'\\') ? QChar(u'_')
-                                                                                   : c;
+        cleaned +=
+                (u < 0x20 || u == 0x7F || u == u'"' || u == u'/' || u == u'\\') ? QChar(u'_') : c;
     }
     // At most 255 user-perceived characters.
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, cleaned);
