@@ -207,11 +207,20 @@ void Stream::fail()
 
 void Stream::dispatch(const EventSink &onEvent)
 {
-    if (m_remote) {
+    if (m_remote)
+        dispatchOf<true>(onEvent);
+    else
+        dispatchOf<false>(onEvent);
+}
+
+template<bool remote>
+void Stream::dispatchOf(const EventSink &onEvent)
+{
+    if constexpr (remote) {
         if (m_hasData) {
-            static const QString message = QStringLiteral("message");
-            onEvent(Event {std::move(m_id), m_hasType ? std::move(m_type) : message,
-                           std::move(m_data)});
+            if (!m_hasType)
+                m_type = QStringLiteral("message");
+            onEvent(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
         }
     } else if (!m_type.isEmpty() && m_hasData) {
         onEvent(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
@@ -225,7 +234,18 @@ void Stream::dispatch(const EventSink &onEvent)
 
 void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool knownAscii)
 {
-    if (m_remote) {
+    // One body per dialect, so that the engine's lines pay for no test of the
+    // relay's rules.
+    if (m_remote)
+        consumeLineOf<true>(line, onEvent, knownAscii);
+    else
+        consumeLineOf<false>(line, onEvent, knownAscii);
+}
+
+template<bool remote>
+void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool knownAscii)
+{
+    if constexpr (remote) {
         // A line that is not UTF-8 is a blank line: it ends its block.
         if (!knownAscii && !isValidUtf8(line))
             line = {};
@@ -240,7 +260,7 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
             line = line.sliced(3);
     }
     if (line.isEmpty()) {
-        dispatch(onEvent);
+        dispatchOf<remote>(onEvent);
         return;
     }
     // The field names: one comparison in place for each, by the first byte.
@@ -250,13 +270,13 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
     case ':':
         return;
     case 'd':
-        field = hasByteField(line, "data", m_remote) ? Field::Data : Field::Other;
+        field = hasByteField(line, "data", remote) ? Field::Data : Field::Other;
         break;
     case 'e':
-        field = hasByteField(line, "event", m_remote) ? Field::Event : Field::Other;
+        field = hasByteField(line, "event", remote) ? Field::Event : Field::Other;
         break;
     case 'i':
-        field = hasByteField(line, "id", m_remote) ? Field::Id : Field::Other;
+        field = hasByteField(line, "id", remote) ? Field::Id : Field::Other;
         break;
     default:
         break;
@@ -266,7 +286,7 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
     // Invalid UTF-8 is decoded leniently (U+FFFD) so that one bad byte can
     // neither end nor cut the event it belongs to.
     QByteArray repaired;
-    if (!knownAscii && !isValidUtf8(line)) {
+    if (!remote && !knownAscii && !isValidUtf8(line)) {
         repaired = QString::fromUtf8(line).toUtf8();
         line = repaired;
     }

@@ -136,7 +136,11 @@ public:
 private:
     // `knownAscii`: the line was checked already and needs no UTF-8 check.
     void consumeLine(QByteArrayView line, const EventSink &onEvent, bool knownAscii);
+    template<bool remote>
+    void consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool knownAscii);
     void dispatch(const EventSink &onEvent);
+    template<bool remote>
+    void dispatchOf(const EventSink &onEvent);
     [[noreturn]] void fail();
 
     QByteArray m_pending;
