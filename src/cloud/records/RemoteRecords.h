@@ -472,6 +472,8 @@ struct RemoteRunEvent
 
     // The strict read: "event_id" only as a whole, non-negative number.
     static RemoteRunEvent fromJson(const json::Reader &reader);
+    // An "event_id" past 2^63 - 1 is written as a double: Qt's JSON holds no
+    // larger integer. The client reads events only.
     QJsonObject toJson() const;
     auto fields() const
     {
