@@ -1,6 +1,6 @@
+#include "core/SSEParser.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/streams/DaemonEvent.h"
-#include "core/SSEParser.h"
 #include "engine/streams/TurnStream.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/streams/EventRing.h"
 #include "core/SSEParser.h"
+#include "engine/streams/EventRing.h"
 #include "engine/streams/StreamEvent.h"
 
 #include <QCoroTask>
