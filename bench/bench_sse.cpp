@@ -1,6 +1,6 @@
+#include "core/SSEParser.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/streams/DaemonEvent.h"
-#include "engine/streams/SSEParser.h"
 #include "engine/streams/TurnStream.h"
 
 #include <benchmark/benchmark.h>

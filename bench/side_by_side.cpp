@@ -6,11 +6,11 @@
 //   bench_side_by_side --write-inputs DIR   writes the stream bodies for the Node peer
 //   bench_side_by_side [FILTER]             runs the workloads whose name contains FILTER
 #include "core/Json.h"
+#include "core/SSEParser.h"
 #include "design/markdown/ParsedMarkdown.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/streams/DaemonEvent.h"
-#include "engine/streams/SSEParser.h"
 #include "engine/streams/TurnStream.h"
 #include "platform/AtomicFile.h"
 
@@ -134,6 +134,21 @@ QByteArray turnStream()
     return body;
 }
 
+// The relay's run-event stream: ids and data lines, no event names (the
+// relay's dialect names them "message").
+QByteArray remoteStream()
+{
+    QByteArray body;
+    body.reserve(kEvents * 160);
+    for (int i = 0; i < kEvents; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        body += "id: " + n
+                + "\ndata: " + R"({"host_id":"h1","type":"delta","run_id":"r-1","event_id":)" + n
+                + R"(,"payload":{"text":"token )" + n + R"( of the reply"}})" + "\n\n";
+    }
+    return body;
+}
+
 // The body through the parser in chunks, each event handed to `sink` as the
 // parser completes it (as the turn stream reads its body, without ids).
 template<typename Sink>
@@ -152,12 +167,13 @@ void feedInChunks(const QByteArray &body, qsizetype chunk, Sink &&sink,
 
 void streams(const QString &filter)
 {
-    if (!filter.isEmpty() && !QStringLiteral("sse/ global/ turn/").contains(filter)
+    if (!filter.isEmpty() && !QStringLiteral("sse/ global/ turn/ remote/").contains(filter)
         && !(filter.startsWith(u"sse/") || filter.startsWith(u"global/")
-             || filter.startsWith(u"turn/")))
+             || filter.startsWith(u"turn/") || filter.startsWith(u"remote/")))
         return;
     const QByteArray global = globalStream();
     const QByteArray turn = turnStream();
+    const QByteArray remote = remoteStream();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const qsizetype chunk : kChunks) {
         const QString name = chunkName(chunk);
@@ -169,6 +185,23 @@ void streams(const QString &filter)
                    }));
             if (count != kEvents)
                 qFatal("sse: %lld events", qlonglong(count));
+        }
+        if (QString(u"remote/" + name).contains(filter)) {
+            qsizetype count = 0;
+            report(u"remote/" + name, "ours", bestOf(7, [&] {
+                       count = 0;
+                       vantor::SSEParser::Stream stream(vantor::SSEParser::Dialect::Remote);
+                       const vantor::SSEParser::Stream::EventSink onEvent =
+                               [&](vantor::SSEParser::Event &&) { ++count; };
+                       const qsizetype step = chunk == 0 ? remote.size() : chunk;
+                       for (qsizetype i = 0; i < remote.size(); i += step)
+                           stream.feed(QByteArrayView(remote).sliced(
+                                               i, std::min(step, remote.size() - i)),
+                                       onEvent);
+                       stream.finish(onEvent);
+                   }));
+            if (count != kEvents)
+                qFatal("remote: %lld events", qlonglong(count));
         }
         if (QString(u"global/" + name).contains(filter)) {
             qsizetype decoded = 0;
@@ -559,6 +592,7 @@ void writeInputs(const QString &dir)
     QDir().mkpath(dir);
     vantor::platform::writeFileAtomically(dir + u"/global.sse", globalStream());
     vantor::platform::writeFileAtomically(dir + u"/turn.sse", turnStream());
+    vantor::platform::writeFileAtomically(dir + u"/remote.sse", remoteStream());
     // Session homes for profiling one open by hand (--peak ours|floor HOME).
     for (const int messages : {61908, 10000})
         vantor::platform::writeFileAtomically(dir + u"/session-" + QString::number(messages)

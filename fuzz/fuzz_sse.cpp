@@ -2,7 +2,7 @@
 // pieces whose sizes come from the input itself, then finished.
 #include "FuzzInput.h"
 
-#include "engine/streams/SSEParser.h"
+#include "core/SSEParser.h"
 
 #include <exception>
 

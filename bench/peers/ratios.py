@@ -8,6 +8,7 @@ import sys
 # workload prefix: (peer variant, how the ratio reads, target, higher is better)
 RULES = [
     ("sse/", "node", "x node eventsource-parser", 2.0, True),
+    ("remote/", "node", "x node eventsource-parser (relay dialect)", 2.0, True),
     ("global/", "node", "x node eventsource-parser+JSON.parse", 1.5, True),
     ("turn/", "node", "x node eventsource-parser+JSON.parse", 2.0, True),
     ("reader/", "qjson", "x QJsonDocument", 3.0, True),

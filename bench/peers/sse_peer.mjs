@@ -9,6 +9,7 @@ import {readFileSync} from 'node:fs'
 const [dir, filter = ''] = process.argv.slice(2)
 const global = readFileSync(`${dir}/global.sse`)
 const turn = readFileSync(`${dir}/turn.sse`)
+const remote = readFileSync(`${dir}/remote.sse`)
 const events = 100000
 const chunks = [64, 1024, 16384, 0]
 
@@ -105,6 +106,14 @@ for (const chunk of chunks) {
       parse(global, chunk, () => ++count)
     }))
     if (count !== events) throw new Error(`sse: ${count} events`)
+  }
+  if (`remote/${name}`.includes(filter)) {
+    let count = 0
+    report(`remote/${name}`, bestOf(7, () => {
+      count = 0
+      parse(remote, chunk, () => ++count)
+    }))
+    if (count !== events) throw new Error(`remote: ${count} events`)
   }
   if (`global/${name}`.includes(filter)) {
     let decoded = 0

@@ -86,6 +86,7 @@ StubCloud::StubCloud(Options options)
     installCatalogueRoutes(*this);
     installUploadRoutes(*this);
     installTranscriptionRoutes(*this);
+    installRemoteRoutes(*this);
     installFallbackRoutes();
     installControlRoutes();
 

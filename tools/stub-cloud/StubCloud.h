@@ -173,5 +173,6 @@ void installAccountRoutes(StubCloud &cloud);
 void installCatalogueRoutes(StubCloud &cloud);
 void installUploadRoutes(StubCloud &cloud);
 void installTranscriptionRoutes(StubCloud &cloud);
+void installRemoteRoutes(StubCloud &cloud);
 
 } // namespace stubcloud

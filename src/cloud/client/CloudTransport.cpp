@@ -68,6 +68,34 @@ const QSslConfiguration &tlsConfiguration()
     return configuration;
 }
 
+namespace {
+
+// The network request of an exchange: the cloud's TLS settings, its redirect
+// rule, the cache choice and the headers.
+QNetworkRequest networkRequest(const Request &wanted)
+{
+    QNetworkRequest request(wanted.url);
+    request.setSslConfiguration(tlsConfiguration());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         wanted.redirects == Redirects::none
+                                 ? QNetworkRequest::ManualRedirectPolicy
+                                 : QNetworkRequest::SameOriginRedirectPolicy);
+    if (wanted.reloadIgnoringCache)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::AlwaysNetwork);
+    for (const auto &[name, value] : wanted.headers)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+} // namespace
+
+QNetworkReply *openStream(TransferSession &session, const Request &wanted)
+{
+    checkSendable(wanted);
+    return session.send(networkRequest(wanted), wanted.verb, wanted.body, wanted.timeout);
+}
+
 QCoro::Task<Answer> exchange(TransferSession &session, Request wanted)
 {
     checkSendable(wanted);

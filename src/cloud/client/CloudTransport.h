@@ -12,6 +12,7 @@
 #include <optional>
 
 class QIODevice;
+class QNetworkReply;
 
 namespace vantor::cloud {
 
@@ -75,5 +76,10 @@ const QSslConfiguration &tlsConfiguration();
 // http or https or a header that holds a line break. Never looks at the
 // status.
 QCoro::Task<Answer> exchange(TransferSession &session, Request request);
+
+// The streaming form of exchange: the same checks, TLS and redirect rules,
+// but the reply is handed back at once, to be read on readyRead. `timeout`
+// is its idle limit; the answer bound does not apply. The caller owns it.
+QNetworkReply *openStream(TransferSession &session, const Request &request);
 
 } // namespace vantor::cloud

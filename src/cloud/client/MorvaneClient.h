@@ -6,6 +6,7 @@
 #include "cloud/records/MeetingTranscription.h"
 #include "cloud/records/MorvaneClientError.h"
 #include "cloud/records/ProfileRecords.h"
+#include "cloud/records/RemoteRecords.h"
 #include "cloud/records/SignInRecords.h"
 #include "core/CloudAgent.h"
 #include "core/DemoConversation.h"
@@ -146,6 +147,74 @@ public:
     // The multipart body of an avatar upload.
     static QByteArray avatarUploadBody(const QString &boundary, const QByteArray &image,
                                        const QString &mimeType);
+
+    // ---- The remote relay: a controlling device works a paired host. Ids go
+    // into paths as one percent-encoded segment each; an id of "", "." or
+    // ".." (in the relayed path too) is refused with httpError(0, "Invalid
+    // URL: <path>") before anything is sent. A controller device id is sent
+    // in "X-Vantor-Remote-Controller-Device-ID" when present and not empty.
+
+    // `path` resolved at the root of the base address, a fresh answer asked
+    // for, the credential and device-id headers, a JSON body with its type
+    // when given (none otherwise, POST included); the body once `validate`
+    // has passed it.
+    QCoro::Task<QByteArray> sendRemoteRequest(UrlPath path, QByteArray method,
+                                              std::optional<QByteArray> body,
+                                              std::optional<QString> controllerDeviceId);
+    QCoro::Task<RemoteHostsResponse> listRemoteHosts();
+    QCoro::Task<RemoteAgentsResponse> listRemoteAgents(QString hostId,
+                                                       std::optional<QString> controllerDeviceId);
+    QCoro::Task<RemoteSessionsResponse>
+    listRemoteSessions(QString hostId, std::optional<QString> agent,
+                       std::optional<QString> controllerDeviceId);
+    QCoro::Task<RemoteDaemonSessionDetail>
+    fetchRemoteSession(QString hostId, QString sessionId, std::optional<QString> agent,
+                       bool remoteTimeline, std::optional<QString> before,
+                       std::optional<qint64> limit, std::optional<QString> controllerDeviceId);
+    // No device-id header: the id travels in the body.
+    QCoro::Task<RemotePairingClaimResponse>
+    claimRemotePairing(QString code, std::optional<QString> controllerDeviceId,
+                       std::optional<QString> controllerDisplayName,
+                       std::optional<QString> controllerPlatform,
+                       std::optional<QString> controllerAppVersion);
+    // The new run's id. An empty `content` sends no "content" key.
+    QCoro::Task<QString> createRemoteRun(QString hostId, QString text,
+                                         std::optional<QString> sessionId,
+                                         std::optional<QString> agent, bool newSession,
+                                         std::optional<QString> clientMessageId,
+                                         QList<ContentBlockPayload> content,
+                                         QList<RemoteRunFileAttachment> files,
+                                         std::optional<QString> controllerDeviceId);
+    // The answer body is not read.
+    QCoro::Task<> cancelRemoteRun(QString runId, std::optional<QString> controllerDeviceId);
+    QCoro::Task<RemotePairingClaimResponse>
+    revokeRemoteHost(QString hostId, std::optional<QString> controllerDeviceId);
+    // An empty answer body gives a response without an approval.
+    QCoro::Task<RemoteApprovalResolveResponse>
+    resolveRemoteApproval(QString runId, QString requestId, RemoteApprovalDecision decision,
+                          std::optional<QString> controllerDeviceId);
+    QCoro::Task<RemoteRunStatusResponse>
+    fetchRemoteRunStatus(QString runId, std::optional<QString> controllerDeviceId);
+    // One multipart file part; the attachment a run is then handed.
+    QCoro::Task<RemoteRunFileAttachment>
+    uploadRemoteEphemeralFile(QByteArray bytes, QString fileName, QString contentType);
+
+    // The relayed paths: "/sessions" with an "agent" item when the trimmed
+    // agent is not empty; "/sessions/<id>" with "agent", then, only with the
+    // timeline, "view=remote_timeline", a non-empty "before" and a "limit" of
+    // at least 1.
+    static QString remoteSessionsPath(const std::optional<QString> &agent);
+    static QString remoteSessionPath(const QString &sessionId, const std::optional<QString> &agent,
+                                     bool remoteTimeline, const std::optional<QString> &before,
+                                     std::optional<qint64> limit);
+    // The upload's file name: trimmed, control characters, '"', '/' and '\'
+    // as '_', at most 255 user-perceived characters, "upload" when empty.
+    static QString remoteUploadFilename(const QString &name);
+    // A bare "type/subtype" of token characters, trimmed; anything else is
+    // "application/octet-stream".
+    static QString remoteUploadContentType(const QString &type);
+    static QByteArray remoteUploadBody(const QString &boundary, const QByteArray &bytes,
+                                       const QString &fileName, const QString &contentType);
 
 private:
     // Builds, authorizes (unless `signed` is false), sends and validates.

@@ -2,6 +2,7 @@
 
 #include "cloud/client/MorvaneClient.h"
 
+#include "cloud/client/Multipart.h"
 #include "cloud/records/CloudJson.h"
 
 namespace vantor {
@@ -22,26 +23,11 @@ QCoro::Task<> MorvaneClient::updateOnboarding(QString role, QString roleCustom,
 QByteArray MorvaneClient::avatarUploadBody(const QString &boundary, const QByteArray &image,
                                            const QString &mimeType)
 {
-    const QByteArray b = boundary.toUtf8();
     const QByteArray type = mimeType.toUtf8();
-    QByteArray body;
-    body.reserve(image.size() + 512);
-    body += "--" + b + "\r\n";
-    body += "Content-Disposition: form-data; name=\"file\"; filename=\"avatar\"\r\n";
-    body += "Content-Type: " + type + "\r\n";
-    body += "\r\n";
-    body += image;
-    body += "\r\n";
-    body += "--" + b + "\r\n";
-    body += "Content-Disposition: form-data; name=\"kind\"\r\n";
-    body += "\r\n";
-    body += "agent_avatar\r\n";
-    body += "--" + b + "\r\n";
-    body += "Content-Disposition: form-data; name=\"content_type\"\r\n";
-    body += "\r\n";
-    body += type + "\r\n";
-    body += "--" + b + "--\r\n";
-    return body;
+    return cloud::multipartBody(boundary.toUtf8(),
+                                {{"file", QByteArray("avatar"), type, image},
+                                 {"kind", std::nullopt, std::nullopt, "agent_avatar"},
+                                 {"content_type", std::nullopt, std::nullopt, type}});
 }
 
 QCoro::Task<QString> MorvaneClient::uploadAvatar(QByteArray image, QString mimeType)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/SSEParser.h"
 #include "engine/streams/DaemonEvent.h"
 #include "engine/streams/EventRing.h"
-#include "engine/streams/SSEParser.h"
 #include "platform/Clock.h"
 
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SSEParser.h"
 #include "engine/streams/EventRing.h"
-#include "engine/streams/SSEParser.h"
 #include "engine/streams/StreamEvent.h"
 
 #include <QCoroTask>

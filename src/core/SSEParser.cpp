@@ -1,4 +1,4 @@
-#include "engine/streams/SSEParser.h"
+#include "core/SSEParser.h"
 
 #include "core/Json.h"
 
@@ -130,18 +130,23 @@ bool isAscii(QByteArrayView bytes)
 // A field value after "name:" loses one leading space, no more.
 QByteArrayView byteFieldValue(QByteArrayView line, qsizetype nameLength)
 {
+    if (line.size() <= nameLength)
+        return {}; // a bare field name
     QByteArrayView rest = line.sliced(nameLength + 1);
     if (rest.startsWith(' '))
         rest = rest.sliced(1);
     return rest;
 }
 
-// Whether `line` is the field `name` (a literal): compared in place.
+// Whether `line` is the field `name` (a literal): compared in place. With
+// `bare`, the name alone (no colon) counts too.
 template<qsizetype N>
-bool hasByteField(QByteArrayView line, const char (&name)[N])
+bool hasByteField(QByteArrayView line, const char (&name)[N], bool bare = false)
 {
     constexpr qsizetype n = N - 1;
-    return line.size() > n && line[n] == ':' && std::memcmp(line.data(), name, size_t(n)) == 0;
+    if (line.size() < n || std::memcmp(line.data(), name, size_t(n)) != 0)
+        return false;
+    return line.size() == n ? bare : line[n] == ':';
 }
 
 // Event names, kept for the life of the process once seen. A stream repeats
@@ -195,29 +200,67 @@ void Stream::fail()
     m_id.reset();
     m_type.clear();
     m_hasData = false;
+    m_hasType = false;
     m_failed = true;
     throw EventTooLargeError();
 }
 
 void Stream::dispatch(const EventSink &onEvent)
 {
-    if (!m_type.isEmpty() && m_hasData)
+    if (m_remote)
+        dispatchOf<true>(onEvent);
+    else
+        dispatchOf<false>(onEvent);
+}
+
+template<bool remote>
+void Stream::dispatchOf(const EventSink &onEvent)
+{
+    if constexpr (remote) {
+        if (m_hasData) {
+            if (!m_hasType)
+                m_type = QStringLiteral("message");
+            onEvent(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
+        }
+    } else if (!m_type.isEmpty() && m_hasData) {
         onEvent(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
+    }
     m_id.reset();
     m_type.clear();
     m_data.clear();
     m_hasData = false;
+    m_hasType = false;
 }
 
 void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool knownAscii)
 {
-    if (m_atStart) {
+    // One body per dialect, so that the engine's lines pay for no test of the
+    // relay's rules.
+    if (m_remote)
+        consumeLineOf<true>(line, onEvent, knownAscii);
+    else
+        consumeLineOf<false>(line, onEvent, knownAscii);
+}
+
+template<bool remote>
+void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool knownAscii)
+{
+    if constexpr (remote) {
+        // A line that is not UTF-8 is a blank line: it ends its block.
+        if (!knownAscii && !isValidUtf8(line))
+            line = {};
+        while (line.startsWith('\r'))
+            line = line.sliced(1);
+        while (line.endsWith('\r'))
+            line.chop(1);
+        knownAscii = true; // checked: no repair below
+    } else if (m_atStart) {
         m_atStart = false;
         if (line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);
     }
     if (line.isEmpty()) {
-        dispatch(onEvent);
+        dispatchOf<remote>(onEvent);
         return;
     }
     // The field names: one comparison in place for each, by the first byte.
@@ -227,13 +270,13 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
     case ':':
         return;
     case 'd':
-        field = hasByteField(line, "data") ? Field::Data : Field::Other;
+        field = hasByteField(line, "data", remote) ? Field::Data : Field::Other;
         break;
     case 'e':
-        field = hasByteField(line, "event") ? Field::Event : Field::Other;
+        field = hasByteField(line, "event", remote) ? Field::Event : Field::Other;
         break;
     case 'i':
-        field = hasByteField(line, "id") ? Field::Id : Field::Other;
+        field = hasByteField(line, "id", remote) ? Field::Id : Field::Other;
         break;
     default:
         break;
@@ -243,7 +286,7 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
     // Invalid UTF-8 is decoded leniently (U+FFFD) so that one bad byte can
     // neither end nor cut the event it belongs to.
     QByteArray repaired;
-    if (!knownAscii && !isValidUtf8(line)) {
+    if (!remote && !knownAscii && !isValidUtf8(line)) {
         repaired = QString::fromUtf8(line).toUtf8();
         line = repaired;
     }
@@ -264,6 +307,7 @@ void Stream::consumeLine(QByteArrayView line, const EventSink &onEvent, bool kno
     }
     case Field::Event: {
         m_type = name(byteFieldValue(line, 5));
+        m_hasType = true;
         break;
     }
     case Field::Id: {
@@ -341,6 +385,7 @@ void Stream::finish(const EventSink &onEvent)
         m_type.clear();
         m_data.clear();
         m_hasData = false;
+        m_hasType = false;
         m_atStart = true;
         m_failed = false;
     });
@@ -352,6 +397,32 @@ void Stream::finish(const EventSink &onEvent)
         consumeLine(last, onEvent, false);
     }
     dispatch(onEvent);
+}
+
+void Stream::feedLine(QStringView line, const EventSink &onEvent)
+{
+    if (m_failed)
+        return;
+    const QByteArray bytes = line.toUtf8();
+    if (bytes.size() > kMaxEventBytes)
+        fail();
+    // Decoded text is valid UTF-8 once encoded again.
+    consumeLine(bytes, onEvent, true);
+}
+
+QList<Event> Stream::consumeText(QStringView text)
+{
+    QList<Event> out;
+    const EventSink onEvent = [&out](Event &&event) { out.append(std::move(event)); };
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype newline = text.indexOf(u'\n', from);
+        feedLine(text.sliced(from, (newline < 0 ? text.size() : newline) - from), onEvent);
+        if (newline < 0)
+            break;
+        from = newline + 1;
+    }
+    return out;
 }
 
 } // namespace vantor::SSEParser

@@ -1,7 +1,8 @@
-#include "engine/streams/SSEParser.h"
+#include "core/SSEParser.h"
 
 #include <QTest>
 
+using vantor::SSEParser::Dialect;
 using vantor::SSEParser::Event;
 using vantor::SSEParser::Stream;
 
@@ -327,6 +328,153 @@ private Q_SLOTS:
         QCOMPARE(got, expected);
         // The next body starts afresh.
         QCOMPARE(stream.feed(body), expected);
+    }
+
+    // The relay's dialect: a default name, dispatch on data alone, bare field
+    // names, invalid UTF-8 as a blank line, carriage returns trimmed at both
+    // ends, no byte-order mark skipped. The same events for every chunking,
+    // one byte per read included.
+    void remoteDialect_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QList<Event>>("expected");
+        const auto msg = [](std::optional<QString> id, QString data, QString name = u"message"_qs) {
+            return ev(std::move(id), std::move(name), std::move(data));
+        };
+
+        QTest::newRow("one message, default name")
+                << QByteArray("data: a\n\n") << QList<Event> {msg({}, u"a"_qs)};
+        QTest::newRow("CR LF line ends")
+                << QByteArray("data: a\r\ndata: b\r\n\r\n") << QList<Event> {msg({}, u"a\nb"_qs)};
+        QTest::newRow("no space, two spaces") << QByteArray("data:a\n\ndata:  a\n\n")
+                                              << QList<Event> {msg({}, u"a"_qs), msg({}, u" a"_qs)};
+        QTest::newRow("bare data line gives empty data")
+                << QByteArray("data\n\n") << QList<Event> {msg({}, QString())};
+        QTest::newRow("event without data is forgotten")
+                << QByteArray("event: ping\n\ndata: x\n\n") << QList<Event> {msg({}, u"x"_qs)};
+        QTest::newRow("id does not carry over")
+                << QByteArray("id: 7\ndata: x\n\ndata: y\n\n")
+                << QList<Event> {msg(u"7"_qs, u"x"_qs), msg({}, u"y"_qs)};
+        QTest::newRow("empty id is present")
+                << QByteArray("id:\ndata: x\n\n") << QList<Event> {msg(u""_qs, u"x"_qs)};
+        QTest::newRow("bare id is present and empty")
+                << QByteArray("id\ndata: x\n\n") << QList<Event> {msg(u""_qs, u"x"_qs)};
+        QTest::newRow("empty event name is kept")
+                << QByteArray("event:\ndata: x\n\n") << QList<Event> {msg({}, u"x"_qs, QString())};
+        QTest::newRow("named event, later name wins")
+                << QByteArray("event: a\nevent: b\ndata: x\n\n")
+                << QList<Event> {msg({}, u"x"_qs, u"b"_qs)};
+        QTest::newRow("comment changes nothing") << QByteArray(": keep-alive\ndata: x\n: more\n\n")
+                                                 << QList<Event> {msg({}, u"x"_qs)};
+        QTest::newRow("unknown fields ignored") << QByteArray("retry: 10\nDATA: no\ndata: x\n\n")
+                                                << QList<Event> {msg({}, u"x"_qs)};
+        QTest::newRow("line of carriage returns is blank")
+                << QByteArray("data: x\n\r\r\ndata: y\n\n")
+                << QList<Event> {msg({}, u"x"_qs), msg({}, u"y"_qs)};
+        QTest::newRow("carriage returns trimmed at the start too")
+                << QByteArray("\r\rdata: x\r\r\n\n") << QList<Event> {msg({}, u"x"_qs)};
+        QTest::newRow("carriage return inside a line stays")
+                << QByteArray("data: a\rb\n\n") << QList<Event> {msg({}, u"a\rb"_qs)};
+        QTest::newRow("lone carriage return does not end a line")
+                << QByteArray("data: a\r\rdata: b\n\n")
+                << QList<Event> {msg({}, u"a\r\rdata: b"_qs)};
+        QTest::newRow("ends after data without line feed")
+                << QByteArray("data: z") << QList<Event> {msg({}, u"z"_qs)};
+        QTest::newRow("ends after data, LF, CR")
+                << QByteArray("data: z\n\r") << QList<Event> {msg({}, u"z"_qs)};
+        QTest::newRow("invalid UTF-8 line dispatches")
+                << QByteArray("data: a\n\xff\xfe\ndata: b\n\n")
+                << QList<Event> {msg({}, u"a"_qs), msg({}, u"b"_qs)};
+        QTest::newRow("invalid UTF-8 inside a data line drops only that line")
+                << QByteArray("data: a\ndata: \xc3(\n\n") << QList<Event> {msg({}, u"a"_qs)};
+        QTest::newRow("split two-byte character")
+                << QByteArray("data: caf\xc3\xa9\n\n") << QList<Event> {msg({}, u"caf\u00e9"_qs)};
+        QTest::newRow("byte-order mark is not skipped") << QByteArray("\xEF\xBB\xBF"
+                                                                      "data: x\n\ndata: y\n\n")
+                                                        << QList<Event> {msg({}, u"y"_qs)};
+        QTest::newRow("data on an empty stream gives nothing") << QByteArray() << QList<Event> {};
+    }
+
+    void remoteDialect()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QList<Event>, expected);
+        for (const int chunk : {1, 2, 3, 7, int(std::max<qsizetype>(body.size(), 1))}) {
+            Stream stream(Dialect::Remote);
+            QList<Event> got;
+            for (qsizetype i = 0; i < body.size(); i += chunk)
+                stream.feed(
+                        QByteArrayView(body).sliced(i, std::min<qsizetype>(chunk, body.size() - i)),
+                        got);
+            stream.finish(got);
+            QVERIFY2(got == expected,
+                     qPrintable(u"chunk %1: got %2, expected %3"_qs.arg(chunk).arg(
+                             describe(got), describe(expected))));
+        }
+    }
+
+    // A whole text: every line feed ends a line, the remainder after the last
+    // one is a line too; a line without its line feed dispatches nothing.
+    void remoteConsumeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<Event>>("expected");
+        QTest::newRow("one line feed dispatches")
+                << u"data: x\n"_qs << QList<Event> {ev({}, u"message"_qs, u"x"_qs)};
+        QTest::newRow("no line feed, no message") << u"data: x"_qs << QList<Event> {};
+        QTest::newRow("CR before LF is trimmed")
+                << u"id: 1\r\ndata: x\r\n\r\n"_qs
+                << QList<Event> {ev(u"1"_qs, u"message"_qs, u"x"_qs)};
+        QTest::newRow("two events")
+                << u"data: a\n\nevent: e\ndata: b\n"_qs
+                << QList<Event> {ev({}, u"message"_qs, u"a"_qs), ev({}, u"e"_qs, u"b"_qs)};
+    }
+
+    void remoteConsumeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<Event>, expected);
+        Stream stream(Dialect::Remote);
+        QCOMPARE(stream.consumeText(text), expected);
+        // The unfinished line of fed bytes is left alone.
+        Stream feeding(Dialect::Remote);
+        QVERIFY(feeding.feed("data: pend").isEmpty());
+        QCOMPARE(feeding.consumeText(text).size(), expected.size());
+        QCOMPARE(feeding.pendingBytes(), qsizetype(10));
+    }
+
+    // The relay stream keeps the engine's bound per line and per event.
+    void remoteOversizedEndsTheStream_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray big(vantor::SSEParser::kMaxEventBytes + 1, 'x');
+        QTest::newRow("one long line") << QByteArray("data: " + big);
+        QTest::newRow("a long comment") << QByteArray(": " + big + "\n");
+        QByteArray many;
+        for (int i = 0; i < 9; ++i)
+            many += "data: " + QByteArray(1000000, 'y') + "\n";
+        QTest::newRow("many lines of one event") << many;
+    }
+
+    void remoteOversizedEndsTheStream()
+    {
+        QFETCH(QByteArray, body);
+        Stream stream(Dialect::Remote);
+        QList<Event> got;
+        bool failed = false;
+        try {
+            stream.feed("data: before\n\n", got);
+            for (qsizetype i = 0; i < body.size(); i += 65536)
+                stream.feed(
+                        QByteArrayView(body).sliced(i, std::min<qsizetype>(65536, body.size() - i)),
+                        got);
+        } catch (const vantor::SSEParser::EventTooLargeError &error) {
+            failed = true;
+            QCOMPARE(QString::fromUtf8(error.what()), u"event too large"_qs);
+        }
+        QVERIFY(failed);
+        QCOMPARE(got.size(), 1);
+        QVERIFY(stream.pendingBytes() == 0 && stream.pendingEventBytes() == 0);
     }
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+namespace vantor::cloud {
+
+// One part of a multipart/form-data body. Names, file names and types are
+// written as they are: callers vet them first.
+struct MultipartPart
+{
+    QByteArray name;
+    std::optional<QByteArray> filename;
+    std::optional<QByteArray> contentType;
+    QByteArray bytes;
+};
+
+// The body, byte for byte: per part "--boundary", its Content-Disposition
+// (with the file name when given) and Content-Type (when given) lines, a
+// blank line, the bytes and CRLF; then "--boundary--" and CRLF.
+QByteArray multipartBody(const QByteArray &boundary, const QList<MultipartPart> &parts);
+
+} // namespace vantor::cloud
