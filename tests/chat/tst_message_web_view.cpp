@@ -890,9 +890,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page.model.webView && page.model.webView != first, kLoadTimeoutMs);
         QVERIFY(!firstCoordinator);
         QVERIFY(!page.model.isReady());
-        // Now and then a busy machine loses the fresh page's first ready; the
-        // watchdog's reload is how the application gets over that, so the
-        // test lets it run rather than fail.
+        // Now and then, on a busy machine, a fresh view loses its first load
+        // and shows an empty document; the watchdog's load of the page is how
+        // the application gets over that, so the test lets it run.
         if (!QTest::qWaitFor([&] { return page.model.isReady(); }, kLoadTimeoutMs / 3)) {
             qWarning("the second page was not ready in time: the watchdog reloads it");
             page.clock.advance(MessageWebViewCoordinator::readyWatchdogMs);

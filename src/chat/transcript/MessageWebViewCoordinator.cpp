@@ -329,11 +329,22 @@ void MessageWebViewCoordinator::recoverDocumentLoad(const QString &reason)
                            .arg(reason)
                            .arg(m_readyRecoveryAttempts);
         m_webView->stop();
-        m_webView->reload();
+        reloadPage();
         scheduleReadyWatchdog();
         return;
     }
     raiseFailure();
+}
+
+void MessageWebViewCoordinator::reloadPage()
+{
+    // The bundled page is loaded again rather than the view's document
+    // reloaded: a view that lost its first load under a busy machine shows
+    // an empty document, and reloading that would bring back nothing.
+    if (m_viewModel)
+        m_webView->load(m_viewModel->pageUrl);
+    else
+        m_webView->reload();
 }
 
 void MessageWebViewCoordinator::reloadDocument()
@@ -348,11 +359,7 @@ void MessageWebViewCoordinator::reloadDocument()
         && !(m_viewModel->pageUrl.scheme() == u"qrc"
              && !QFile::exists(u':' + m_viewModel->pageUrl.path()))) {
         m_webView->stop();
-        // After a failed first load there is no document to reload.
-        if (m_webView->url().isEmpty())
-            m_webView->load(m_viewModel->pageUrl);
-        else
-            m_webView->reload();
+        reloadPage();
         scheduleReadyWatchdog();
         return;
     }

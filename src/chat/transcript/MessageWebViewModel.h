@@ -234,6 +234,8 @@ public:
     void reloadDocument();
     void scheduleReadyWatchdog();
     void recoverDocumentLoad(const QString &reason);
+    // Loads the bundled page again, in the place of the view's document.
+    void reloadPage();
     void cancelPendingUpdates();
 
     // A message the page posted to "bridge" (already on the GUI thread).
