@@ -20,6 +20,7 @@
 #include <optional>
 
 namespace vantor {
+class CloudCredentials;
 class DaemonClient;
 class MorvaneClient;
 
@@ -37,7 +38,6 @@ class AppNotifications;
 
 namespace vantor::app {
 
-class CloudCredentials;
 class WhatsNewController;
 
 // The main window's root view: it starts the engine, decides what fills the

@@ -1,8 +1,8 @@
 // The root view's start-up, engine-state, sign-in and sign-out flows.
 #include "app/root/RootView.h"
 
-#include "app/signin/CloudCredentials.h"
 #include "cloud/client/MorvaneClient.h"
+#include "cloud/credentials/CloudCredentials.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
@@ -80,8 +80,11 @@ QCoro::Task<> RootView::ensureAuthSession()
     QPointer<RootView> self(this);
     if (!m_authSession) {
         m_authSession = m_env.makeAuthSession(m_env.engine->eventStream());
-        m_emailAuthVM =
-                std::make_unique<EmailAuthViewModel>(m_authSession->client(), m_authSession.get());
+        EmailAuthViewModel::Environment formEnv;
+        formEnv.defaults = m_env.defaults;
+        formEnv.clock = m_env.clock;
+        m_emailAuthVM = std::make_unique<EmailAuthViewModel>(
+                m_authSession->client(), m_authSession.get(), std::move(formEnv));
         m_lastAuthState = m_authSession->observedState();
         connect(m_authSession.get(), &DaemonAuthSession::stateChanged, this,
                 &RootView::handleAuthStateChange);
@@ -133,6 +136,8 @@ void RootView::handleAuthStateChange()
         setNeedsLogin(true);
         return;
     case AuthState::SignedIn:
+        // The engine stored this sign-in's key: it may be taken over again.
+        m_env.credentials->noteSignedIn();
         if (m_authSession->snapshot())
             writeProfileDefaults(*m_authSession->snapshot());
         setNeedsLogin(false);
