@@ -4,9 +4,10 @@
 #include "StubEngine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <cctype>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,7 +39,8 @@ struct AuthState
     // Scripted by POST /control/auth/script.
     std::vector<std::string> loginSteps; // the states a sign-in passes through
     int stepDelayMs = 200;
-    std::string adoptKeyRefusal; // "", "not_found" or "platform_unsupported"
+    std::string adoptKeyRefusal;   // "", "not_found" or "platform_unsupported"
+    bool stateUnsupported = false; // the state route answers 503 "platform_unsupported"
     // Bumped by every change: a scripted sign-in stops when another change
     // overtakes it.
     uint64_t changes = 0;
@@ -51,8 +53,7 @@ struct AuthState
                   {"last_error_code", lastErrorCode},
                   {"updated_at", stampText()}};
         const auto account = accounts.find(current);
-        if (state != "signed_out" && state != "pending_verification"
-            && account != accounts.end()) {
+        if (state != "signed_out" && state != "pending_verification" && account != accounts.end()) {
             out["user"] = json {{"id", account->second.id},
                                 {"email", account->second.email},
                                 {"email_verified", account->second.verified}};
@@ -108,6 +109,24 @@ json requestBody(const httplib::Request &req, httplib::Response &res)
     return body;
 }
 
+void applyScript(AuthState &auth, const json &body)
+{
+    if (body.contains("login_steps") && body["login_steps"].is_array()) {
+        auth.loginSteps.clear();
+        for (const json &step : body["login_steps"])
+            if (step.is_string())
+                auth.loginSteps.push_back(step.get<std::string>());
+    }
+    if (body.contains("step_delay_ms") && body["step_delay_ms"].is_number_integer())
+        auth.stepDelayMs = body["step_delay_ms"].get<int>();
+    if (body.contains("adopt_key") && body["adopt_key"].is_string())
+        auth.adoptKeyRefusal = body["adopt_key"].get<std::string>();
+    if (auth.adoptKeyRefusal == "ok")
+        auth.adoptKeyRefusal.clear();
+    if (body.contains("state_unsupported") && body["state_unsupported"].is_boolean())
+        auth.stateUnsupported = body["state_unsupported"].get<bool>();
+}
+
 // The rest of a scripted sign-in, on a thread of its own. Called with the
 // mutex held.
 void playLoginSteps(const std::shared_ptr<AuthState> &auth)
@@ -138,6 +157,14 @@ void installAuthRoutes(StubEngine &engine)
 {
     auto auth = std::make_shared<AuthState>();
     httplib::Server &api = engine.api();
+    // An engine whose user signed in before it started.
+    if (const char *email = std::getenv("ORLO_STUB_SIGNED_IN"); email && *email) {
+        auth->accounts[email] = Account {"u-0", email, "password", "", true};
+        auth->current = email;
+        auth->state = "signed_in";
+        auth->apiKey = "key-u-0";
+        auth->stamp = 1;
+    }
 
     // Every route checks the local presence first; `handle` gets the body.
     const auto post = [&api, auth](const char *path, auto handle) {
@@ -160,6 +187,8 @@ void installAuthRoutes(StubEngine &engine)
         if (!checkLocalPresence(req, res))
             return;
         std::lock_guard lock(auth->mutex);
+        if (auth->stateUnsupported)
+            return fail(res, 503, "platform_unsupported", "Local sign-in is not offered here.");
         reply(res, 200, auth->snapshot());
     });
     post("/local/auth/register", [](AuthState &a, const json &body, httplib::Response &res) {
@@ -235,23 +264,20 @@ void installAuthRoutes(StubEngine &engine)
         reply(res, 200, a.snapshot());
     });
 
+    // The same script from the environment, for a stand-in the application's
+    // supervisor starts.
+    if (const char *script = std::getenv("ORLO_STUB_AUTH_SCRIPT"); script && *script) {
+        const json body = json::parse(script, nullptr, false);
+        if (body.is_object())
+            applyScript(*auth, body);
+    }
     engine.control().Post("/control/auth/script",
                           [auth](const httplib::Request &req, httplib::Response &res) {
                               const json body = json::parse(req.body, nullptr, false);
                               if (!body.is_object())
                                   return fail(res, 400, "invalid_request", "expected an object");
                               std::lock_guard lock(auth->mutex);
-                              if (body.contains("login_steps")) {
-                                  auth->loginSteps.clear();
-                                  for (const json &step : body["login_steps"])
-                                      if (step.is_string())
-                                          auth->loginSteps.push_back(step.get<std::string>());
-                              }
-                              auth->stepDelayMs = body.value("step_delay_ms", auth->stepDelayMs);
-                              if (body.contains("adopt_key"))
-                                  auth->adoptKeyRefusal = body.value("adopt_key", std::string());
-                              if (auth->adoptKeyRefusal == "ok")
-                                  auth->adoptKeyRefusal.clear();
+                              applyScript(*auth, body);
                               reply(res, 200, json {{"ok", true}});
                           });
     engine.control().Post("/control/auth/verify",
