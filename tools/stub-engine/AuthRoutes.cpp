@@ -157,6 +157,15 @@ void installAuthRoutes(StubEngine &engine)
 {
     auto auth = std::make_shared<AuthState>();
     httplib::Server &api = engine.api();
+    // A verified account to sign in with: "<e-mail>:<password>".
+    if (const char *account = std::getenv("ORLO_STUB_ACCOUNT"); account && *account) {
+        const std::string text = account;
+        const size_t colon = text.find(':');
+        if (colon != std::string::npos && colon > 0) {
+            const std::string email = text.substr(0, colon);
+            auth->accounts[email] = Account {"u-1", email, text.substr(colon + 1), "", true};
+        }
+    }
     // An engine whose user signed in before it started.
     if (const char *email = std::getenv("ORLO_STUB_SIGNED_IN"); email && *email) {
         auth->accounts[email] = Account {"u-0", email, "password", "", true};

@@ -6,6 +6,7 @@ class StubEngine;
 
 // The engine's local account under "/local/auth/": sign-up with e-mail
 // verification, sign-in, sign-out, password reset and the adopted API key.
+// ORLO_STUB_ACCOUNT=<e-mail>:<password> adds a verified, signed-out account.
 // ORLO_STUB_SIGNED_IN=<e-mail> starts it with that verified account signed in
 // (password "password").
 // POST /control/auth/verify {"email"} confirms a pending sign-up.
