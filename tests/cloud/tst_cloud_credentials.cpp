@@ -15,6 +15,11 @@
 #include <map>
 #include <set>
 
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace vantor;
 using Reason = platform::SecretStoreError::Reason;
 using Switches = StoredCloudCredentials::Switches;
@@ -418,6 +423,38 @@ private Q_SLOTS:
         QCOMPARE(defaults.string(u"userDisplayName"_qs), std::optional(u"New"_qs));
         QCOMPARE(defaults.string(u"userPictureURL"_qs), std::optional(u"https://new"_qs));
         QCOMPARE(defaults.string(u"userPlanTier"_qs), std::optional(u"max"_qs));
+    }
+
+    // A writer killed at any moment leaves the old file or the new one,
+    // never a mix, and never readable by others.
+    void killedWriteLeavesOldOrNewFile()
+    {
+        const QByteArray oldText =
+                "endpoint: \"https://old\"\napi_key: \"" + QByteArray(200000, 'o') + "\"\n";
+        const QByteArray newText =
+                "endpoint: \"https://new\"\napi_key: \"" + QByteArray(200000, 'n') + "\"\n";
+        MemoryStore store;
+        StoredCloudCredentials credentials(home(), store, Switches());
+        credentials.writeConfigFile(QString::fromUtf8(oldText));
+        for (int round = 0; round < 12; ++round) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (int i = 0;; ++i)
+                    credentials.writeConfigFile(QString::fromUtf8(i % 2 ? oldText : newText));
+            }
+            usleep(useconds_t(2000 + round * 1700));
+            kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            const QByteArray text = fileText();
+            QVERIFY2(text == oldText || text == newText, "a torn configuration file");
+            struct stat info
+            {
+            };
+            QCOMPARE(::stat(QFile::encodeName(credentials.configFilePath()).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        }
     }
 
     void endpointHint_data()
