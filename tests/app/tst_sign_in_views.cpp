@@ -269,6 +269,12 @@ private Q_SLOTS:
         QTRY_VERIFY(find("signInGeneralError")->isVisible());
         QCOMPARE(find("signInGeneralError")->property("text").toString(),
                  qtTrId("Auth.Error.RateLimit"));
+        // A long message of the engine's wraps inside the form's column.
+        m_vm->setSignInState(EmailAuthViewModel::FormState::error(
+                u"email_disabled"_qs, QString(u"Email sign-in is switched off "_qs).repeated(8)));
+        QQuickItem *line = find("signInGeneralError");
+        QTRY_VERIFY(line->height() > 30);
+        QVERIFY(line->width() <= find("signInSubmit")->width() + 1);
         // An unverified address shows nothing here: the gate presents it.
         m_vm->setSignInState(
                 EmailAuthViewModel::FormState::error(u"email_not_verified"_qs, u"Verify"_qs));

@@ -95,18 +95,14 @@ Item {
             }
         }
 
-        VantorIconLabel {
+        AuthErrorLine {
             objectName: "forgotError"
+            Layout.fillWidth: true
             Layout.leftMargin: 32
             Layout.rightMargin: 32
             visible: view.forgotState === EmailAuthViewModel.Error
             text: visible ? SignInRules.forgotPasswordErrorText(view.emailVM.forgotErrorCode,
                                                                  view.emailVM.forgotErrorMessage) : ""
-            vantorIcon: "exclamationmark.triangle"
-            size: 13
-            color: Theme.vdDestructive
-            font.family: VdFont.vdBody.family
-            font.pixelSize: 13
         }
 
         AuthPrimaryButton {

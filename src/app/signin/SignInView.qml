@@ -168,18 +168,14 @@ Item {
             }
         }
 
-        VantorIconLabel {
+        AuthErrorLine {
             objectName: "signInGeneralError"
+            Layout.fillWidth: true
             Layout.leftMargin: 32
             Layout.rightMargin: 32
             visible: view.showsGeneralError
             text: view.showsGeneralError
                   ? SignInRules.signInErrorText(view.errorCode, view.emailVM.signInErrorMessage) : ""
-            vantorIcon: "exclamationmark.triangle"
-            size: 13
-            color: Theme.vdDestructive
-            font.family: VdFont.vdBody.family
-            font.pixelSize: 13
         }
 
         AuthPrimaryButton {
