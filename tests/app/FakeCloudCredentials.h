@@ -13,13 +13,12 @@ public:
     std::optional<QString> resolveCloudEndpoint() const override { return endpoint; }
     std::optional<QString> storedAPIKey() const override { return apiKey; }
     std::optional<QString> configFileAPIKey() const override { return configFileKey; }
-    void clearStoredCredentials(platform::Defaults &defaults) override
+    void clearStoredSecrets() override
     {
         ++clears;
         signedIn = false;
         apiKey.reset();
         configFileKey.reset();
-        removeProfileDefaults(defaults);
     }
     void noteSignedIn() override { ++signIns; }
 

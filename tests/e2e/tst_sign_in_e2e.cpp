@@ -10,6 +10,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/signin/DaemonAuthSession.h"
 #include "engine/client/DaemonClient.h"
+#include "platform/AppNotifications.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
@@ -143,6 +144,13 @@ private Q_SLOTS:
         QVERIFY(eventState.value(u"last_id"_qs).toInteger() >= 5);
         QCOMPARE(session->transportCycles(), 1);
         QCOMPARE(session->snapshot()->user->email, u"me@example.com"_qs);
+
+        // Signing out: the engine signs out too and the sign-in screen is back.
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"signInView"_qs), 15000);
+        QCOMPARE(rootView().content(), app::RootView::Content::SignInGate);
+        QVERIFY(!rootView().morvaneClient());
+        QCOMPARE(wait(engine->getAuthState()).state, AuthState::SignedOut);
     }
 
     void unsupportedStateRouteMeansLegacyMode()

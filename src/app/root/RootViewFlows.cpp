@@ -210,18 +210,31 @@ QCoro::Task<> RootView::handleSignOut()
     }
     if (m_emailAuthVM) {
         QPointer<DaemonAuthSession> session = m_emailAuthVM->session();
+        const quint64 appliedAtSend = session ? session->appliedCount() : 0;
         try {
             QCoro::Task<AuthSnapshot> call = m_env.signOutFull(m_emailAuthVM->client());
             const AuthSnapshot snapshot = co_await std::move(call);
+            // Dropped when the engine's events told of a later state.
             if (session)
-                session->apply(snapshot);
+                session->applyRouteResult(snapshot, appliedAtSend);
         } catch (const std::exception &) {
             // The local sign-out completes without the engine's.
         }
         if (!self)
             co_return;
     }
-    m_env.credentials->clearStoredCredentials(*m_env.defaults);
+    // The secret store may block (an unlock prompt): off the GUI thread.
+    CloudCredentials *credentials = m_env.credentials;
+    if (m_env.readOffThread) {
+        QFuture<void> clearing =
+                QtConcurrent::run([credentials] { credentials->clearStoredSecrets(); });
+        co_await clearing;
+        if (!self)
+            co_return;
+    } else {
+        credentials->clearStoredSecrets();
+    }
+    CloudCredentials::removeProfileDefaults(*m_env.defaults);
     if (m_authSession)
         m_authSession->reset();
     // The reset above is a sign-in change of its own; the sign-out's own

@@ -310,7 +310,7 @@ void StoredCloudCredentials::storeUserProfile(platform::Defaults &defaults,
         defaults.setValue(QStringLiteral("userPlanTier"), *tier);
 }
 
-void StoredCloudCredentials::clearStoredCredentials(platform::Defaults &defaults)
+void StoredCloudCredentials::clearStoredSecrets()
 {
     // First: a key lookup racing the clean-up must not copy the engine's key
     // back in.
@@ -323,7 +323,6 @@ void StoredCloudCredentials::clearStoredCredentials(platform::Defaults &defaults
             logLine(QStringLiteral("config file not cleared"), kApiKeyKey, error.message());
         }
     }
-    removeProfileDefaults(defaults);
 }
 
 void StoredCloudCredentials::noteSignedIn()

@@ -28,8 +28,15 @@ public:
     virtual std::optional<QString> resolveCloudEndpoint() const = 0;
     virtual std::optional<QString> storedAPIKey() const = 0;
     virtual std::optional<QString> configFileAPIKey() const = 0;
-    // Removes the stored credentials and the profile defaults.
-    virtual void clearStoredCredentials(platform::Defaults &defaults) = 0;
+    // Sign-out's clean-up of the stores: the application's items and the
+    // file's key. Blocks on the secret store: not on the GUI thread.
+    virtual void clearStoredSecrets() = 0;
+    // The stores, then the profile defaults (the defaults' thread).
+    void clearStoredCredentials(platform::Defaults &defaults)
+    {
+        clearStoredSecrets();
+        removeProfileDefaults(defaults);
+    }
     // The engine reports a completed sign-in: its key may be taken over again
     // after a sign-out's clean-up.
     virtual void noteSignedIn() = 0;
@@ -131,9 +138,9 @@ public:
     void storeCloudCredentials(const QString &key);
     void storeUserProfile(platform::Defaults &defaults, const AuthLoginUser &user,
                           const std::optional<QString> &tier) const;
-    // Both application items, the file's "api_key" (never creating the file)
-    // and the profile defaults. The engine's items and the file's endpoint stay.
-    void clearStoredCredentials(platform::Defaults &defaults) override;
+    // Both application items and the file's "api_key" (never creating the
+    // file). The engine's items and the file's endpoint stay.
+    void clearStoredSecrets() override;
     void noteSignedIn() override;
 
     // The message with a hint for a loopback endpoint.
