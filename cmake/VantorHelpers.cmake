@@ -79,7 +79,7 @@ endfunction()
 # by itself. UNIT_TEST_RUN sets the unit-test marker (core/AutomatedRun.h), so
 # the code under test keeps away from the keyring and the engine.
 function(vantor_add_test name)
-    cmake_parse_arguments(ARG "XVFB;DBUS;DBUS_BARE;UNIT_TEST_RUN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
@@ -114,6 +114,9 @@ function(vantor_add_test name)
     endif()
     if(ARG_UNIT_TEST_RUN)
         list(APPEND flags --unit-test-run)
+    endif()
+    if(ARG_NO_AUTOMATION)
+        list(APPEND flags --no-automation)
     endif()
     add_test(NAME ${name}
         COMMAND "${PROJECT_SOURCE_DIR}/tests/isolate" ${flags} -- $<TARGET_FILE:${name}>)

@@ -2044,5 +2044,81 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>This folder may contain many projects — point to a specific project instead</source>
         <translation>This folder may contain many projects — point to a specific project instead</translation>
     </message>
+    <message id="Auth.SignIn.Title">
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message id="Auth.SignUp.Email">
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message id="Auth.SignUp.Password">
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message id="Auth.SignIn.Forgot">
+        <source>Forgot password?</source>
+        <translation>Forgot password?</translation>
+    </message>
+    <message id="Auth.SignIn.CapsLockOn">
+        <source>Caps Lock is on</source>
+        <translation>Caps Lock is on</translation>
+    </message>
+    <message id="Auth.SignIn.Error.BadCredentials">
+        <source>Incorrect email or password.</source>
+        <translation>Incorrect email or password.</translation>
+    </message>
+    <message id="Auth.SignIn.Submit">
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message id="Auth.SignIn.NoAccount">
+        <source>Don't have an account? Sign up</source>
+        <translation>Don't have an account? Sign up</translation>
+    </message>
+    <message id="Auth.SignIn.EmailPlaceholder">
+        <source>you@example.com</source>
+        <translation>you@example.com</translation>
+    </message>
+    <message id="Auth.Error.RateLimit">
+        <source>Too many attempts. Please wait a moment and try again.</source>
+        <translation>Too many attempts. Please wait a moment and try again.</translation>
+    </message>
+    <message id="Auth.Error.Network">
+        <source>Cannot reach the local engine. Check that it is running and try again.</source>
+        <translation>Cannot reach the local engine. Check that it is running and try again.</translation>
+    </message>
+    <message id="Auth.Error.Server">
+        <source>The server had a problem. Please try again later.</source>
+        <translation>The server had a problem. Please try again later.</translation>
+    </message>
+    <message id="Auth.Error.KeychainOrBootstrap">
+        <source>Your account key could not be stored or prepared. Please try again.</source>
+        <translation>Your account key could not be stored or prepared. Please try again.</translation>
+    </message>
+    <message id="Auth.Error.Generic">
+        <source>Something went wrong. Please try again.</source>
+        <translation>Something went wrong. Please try again.</translation>
+    </message>
+    <message id="Auth.Forgot.Title">
+        <source>Reset your password</source>
+        <translation>Reset your password</translation>
+    </message>
+    <message id="Auth.Forgot.Body">
+        <source>Enter the email address of your account and we will send you a link to reset your password.</source>
+        <translation>Enter the email address of your account and we will send you a link to reset your password.</translation>
+    </message>
+    <message id="Auth.Forgot.Submit">
+        <source>Send reset link</source>
+        <translation>Send reset link</translation>
+    </message>
+    <message id="Auth.Back">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="Auth.Legacy.Notice">
+        <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
+        <translation>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</translation>
+    </message>
 </context>
 </TS>

@@ -2043,5 +2043,81 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>This folder may contain many projects — point to a specific project instead</source>
         <translation>このフォルダには多くのプロジェクトが含まれている可能性があります。特定のプロジェクトを指定してください</translation>
     </message>
+    <message id="Auth.SignIn.Title">
+        <source>Sign in</source>
+        <translation>サインイン</translation>
+    </message>
+    <message id="Auth.SignUp.Email">
+        <source>Email</source>
+        <translation>メールアドレス</translation>
+    </message>
+    <message id="Auth.SignUp.Password">
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message id="Auth.SignIn.Forgot">
+        <source>Forgot password?</source>
+        <translation>パスワードをお忘れですか?</translation>
+    </message>
+    <message id="Auth.SignIn.CapsLockOn">
+        <source>Caps Lock is on</source>
+        <translation>Caps Lock がオンです</translation>
+    </message>
+    <message id="Auth.SignIn.Error.BadCredentials">
+        <source>Incorrect email or password.</source>
+        <translation>メールアドレスまたはパスワードが正しくありません。</translation>
+    </message>
+    <message id="Auth.SignIn.Submit">
+        <source>Sign in</source>
+        <translation>サインイン</translation>
+    </message>
+    <message id="Auth.SignIn.NoAccount">
+        <source>Don't have an account? Sign up</source>
+        <translation>アカウントをお持ちでない方は登録</translation>
+    </message>
+    <message id="Auth.SignIn.EmailPlaceholder">
+        <source>you@example.com</source>
+        <translation>you@example.com</translation>
+    </message>
+    <message id="Auth.Error.RateLimit">
+        <source>Too many attempts. Please wait a moment and try again.</source>
+        <translation>試行回数が多すぎます。しばらく待ってからもう一度お試しください。</translation>
+    </message>
+    <message id="Auth.Error.Network">
+        <source>Cannot reach the local engine. Check that it is running and try again.</source>
+        <translation>ローカルエンジンに接続できません。起動しているか確認して、もう一度お試しください。</translation>
+    </message>
+    <message id="Auth.Error.Server">
+        <source>The server had a problem. Please try again later.</source>
+        <translation>サーバーで問題が発生しました。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message id="Auth.Error.KeychainOrBootstrap">
+        <source>Your account key could not be stored or prepared. Please try again.</source>
+        <translation>アカウントのキーを保存または準備できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message id="Auth.Error.Generic">
+        <source>Something went wrong. Please try again.</source>
+        <translation>問題が発生しました。もう一度お試しください。</translation>
+    </message>
+    <message id="Auth.Forgot.Title">
+        <source>Reset your password</source>
+        <translation>パスワードの再設定</translation>
+    </message>
+    <message id="Auth.Forgot.Body">
+        <source>Enter the email address of your account and we will send you a link to reset your password.</source>
+        <translation>アカウントのメールアドレスを入力すると、パスワード再設定用のリンクをお送りします。</translation>
+    </message>
+    <message id="Auth.Forgot.Submit">
+        <source>Send reset link</source>
+        <translation>再設定リンクを送信</translation>
+    </message>
+    <message id="Auth.Back">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="Auth.Legacy.Notice">
+        <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
+        <translation>このエンジンではメールでのサインインは使えません。ブラウザーでのサインインは今後のバージョンで提供されます。</translation>
+    </message>
 </context>
 </TS>

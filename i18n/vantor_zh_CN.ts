@@ -2043,5 +2043,81 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>This folder may contain many projects — point to a specific project instead</source>
         <translation>此文件夹可能包含许多项目，请改为指定某个具体项目</translation>
     </message>
+    <message id="Auth.SignIn.Title">
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message id="Auth.SignUp.Email">
+        <source>Email</source>
+        <translation>电子邮件</translation>
+    </message>
+    <message id="Auth.SignUp.Password">
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message id="Auth.SignIn.Forgot">
+        <source>Forgot password?</source>
+        <translation>忘记密码?</translation>
+    </message>
+    <message id="Auth.SignIn.CapsLockOn">
+        <source>Caps Lock is on</source>
+        <translation>大写锁定已开启</translation>
+    </message>
+    <message id="Auth.SignIn.Error.BadCredentials">
+        <source>Incorrect email or password.</source>
+        <translation>电子邮件或密码不正确。</translation>
+    </message>
+    <message id="Auth.SignIn.Submit">
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message id="Auth.SignIn.NoAccount">
+        <source>Don't have an account? Sign up</source>
+        <translation>还没有账户?注册</translation>
+    </message>
+    <message id="Auth.SignIn.EmailPlaceholder">
+        <source>you@example.com</source>
+        <translation>you@example.com</translation>
+    </message>
+    <message id="Auth.Error.RateLimit">
+        <source>Too many attempts. Please wait a moment and try again.</source>
+        <translation>尝试次数过多。请稍候再试。</translation>
+    </message>
+    <message id="Auth.Error.Network">
+        <source>Cannot reach the local engine. Check that it is running and try again.</source>
+        <translation>无法连接本地引擎。请确认它正在运行后重试。</translation>
+    </message>
+    <message id="Auth.Error.Server">
+        <source>The server had a problem. Please try again later.</source>
+        <translation>服务器出现问题。请稍后再试。</translation>
+    </message>
+    <message id="Auth.Error.KeychainOrBootstrap">
+        <source>Your account key could not be stored or prepared. Please try again.</source>
+        <translation>无法保存或准备账户密钥。请重试。</translation>
+    </message>
+    <message id="Auth.Error.Generic">
+        <source>Something went wrong. Please try again.</source>
+        <translation>出了点问题。请重试。</translation>
+    </message>
+    <message id="Auth.Forgot.Title">
+        <source>Reset your password</source>
+        <translation>重置密码</translation>
+    </message>
+    <message id="Auth.Forgot.Body">
+        <source>Enter the email address of your account and we will send you a link to reset your password.</source>
+        <translation>输入您账户的电子邮件地址,我们会向您发送重置密码的链接。</translation>
+    </message>
+    <message id="Auth.Forgot.Submit">
+        <source>Send reset link</source>
+        <translation>发送重置链接</translation>
+    </message>
+    <message id="Auth.Back">
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message id="Auth.Legacy.Notice">
+        <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
+        <translation>此引擎不支持电子邮件登录。浏览器登录将在以后的版本中提供。</translation>
+    </message>
 </context>
 </TS>

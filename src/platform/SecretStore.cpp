@@ -267,7 +267,38 @@ private:
     QThreadPool m_worker;
 };
 
+class BlockingSecretServiceStore final : public BlockingSecretStore
+{
+public:
+    std::optional<QByteArray> read(const QString &service, const QString &account) override
+    {
+        return checked(readItem(service.toUtf8(), account.toUtf8())).value;
+    }
+    void write(const QString &service, const QString &account, const QByteArray &secret) override
+    {
+        checked(writeItem(service.toUtf8(), account.toUtf8(), secret));
+    }
+    void remove(const QString &service, const QString &account) override
+    {
+        checked(removeItem(service.toUtf8(), account.toUtf8()));
+    }
+
+private:
+    static Outcome checked(Outcome outcome)
+    {
+        if (outcome.failure)
+            throw SecretStoreError(*outcome.failure, outcome.message);
+        return outcome;
+    }
+};
+
 } // namespace
+
+BlockingSecretStore &BlockingSecretStore::system()
+{
+    static auto *store = new BlockingSecretServiceStore();
+    return *store;
+}
 
 SecretStore &SecretStore::system()
 {

@@ -55,4 +55,26 @@ public:
     static SecretStore &system();
 };
 
+// The same items for code that already runs on a worker thread and reads
+// synchronously (the stored cloud credential's lookups): each call blocks
+// until the Secret Service answers, at most a minute.
+class BlockingSecretStore
+{
+public:
+    virtual ~BlockingSecretStore() = default;
+
+    // The item's secret; nothing when there is no such item. Throws
+    // SecretStoreError.
+    virtual std::optional<QByteArray> read(const QString &service, const QString &account) = 0;
+    // One call that replaces an item with the same attributes. Throws
+    // SecretStoreError; the earlier item then stays.
+    virtual void write(const QString &service, const QString &account,
+                       const QByteArray &secret) = 0;
+    // No item is no failure. Throws SecretStoreError.
+    virtual void remove(const QString &service, const QString &account) = 0;
+
+    // The session bus's Secret Service; any thread, never the GUI thread.
+    static BlockingSecretStore &system();
+};
+
 } // namespace vantor::platform

@@ -2,9 +2,9 @@
 // its toast suppression, the sheet chain, the start-up, engine-state,
 // sign-in and sign-out flows with their sign-in generation, the cloud
 // client's endpoint rule, the setup check and the onboarding gate.
+#include "FakeCloudCredentials.h"
 #include "app/root/RootView.h"
 #include "app/shell/AppSetup.h"
-#include "app/signin/CloudCredentials.h"
 #include "app/updates/WhatsNewController.h"
 #include "cloud/client/MorvaneClient.h"
 #include "design/feedback/ToastManager.h"
@@ -87,6 +87,19 @@ AuthSnapshot snapshot(AuthState state, std::optional<AuthUser> user = std::nullo
     return result;
 }
 
+AuthSnapshot signedInSnapshot()
+{
+    return snapshot(AuthState::SignedIn);
+}
+
+// What the session's state read finds: a snapshot, or the engine's 503
+// "platform_unsupported" (legacy mode).
+struct DaemonAuthSessionAnswer
+{
+    std::optional<AuthSnapshot> snapshot = signedInSnapshot();
+    bool legacyMode = false;
+};
+
 // One root view over recording stand-ins. The credential check answers
 // `hasCredentials` after `credentialDelayMs` of the manual clock.
 struct Fixture
@@ -98,7 +111,7 @@ struct Fixture
     platform::AppNotifications &notifications = platform::AppNotifications::shared();
     WhatsNewController whatsNew;
     design::ToastManager toasts {clock};
-    StandInCloudCredentials credentials;
+    test::FakeCloudCredentials credentials;
     FakeEngine engine;
     FakeSurface surface;
     bool hasCredentials = true;
@@ -139,7 +152,15 @@ struct Fixture
         };
         env.makeAuthSession = [this](EventStreamClient *events) {
             calls.append(QStringLiteral("makeAuthSession"));
-            return std::make_unique<DaemonAuthSession>(nullptr, events, answer);
+            auto session = std::make_unique<DaemonAuthSession>(nullptr, events);
+            session->setStateReader([this]() -> QCoro::Task<AuthSnapshot> {
+                if (answer.legacyMode)
+                    throw DaemonAuthError::platformUnsupported();
+                if (!answer.snapshot)
+                    throw DaemonAuthError::network(QStringLiteral("engine not reachable"));
+                co_return *answer.snapshot;
+            });
+            return session;
         };
         env.readConfig = [this]() -> QCoro::Task<GlobalConfig> {
             calls.append(QStringLiteral("readConfig"));
@@ -153,7 +174,9 @@ struct Fixture
             calls.append(QStringLiteral("signOutFull"));
             if (signOutFails)
                 throw std::runtime_error("engine gone");
-            co_return snapshot(AuthState::SignedOut);
+            AuthSnapshot out = snapshot(AuthState::SignedOut);
+            out.updatedAt = QStringLiteral("signed-out-stamp");
+            co_return out;
         };
         env.fetchOnboarding =
                 [this](std::shared_ptr<MorvaneClient>) -> QCoro::Task<std::optional<bool>> {
@@ -467,7 +490,8 @@ private Q_SLOTS:
         QCOMPARE(f.calls.count(QStringLiteral("signOutFull")), 1);
         QCOMPARE(f.credentials.clears, 1);
         QVERIFY(!view.authSession()->snapshot());
-        QVERIFY(view.authSession()->recordedCalls().contains(QStringLiteral("reset")));
+        // Reset after the engine's answer was applied: its stamp is gone too.
+        QVERIFY(view.authSession()->lastSeenUpdatedAt().isEmpty());
         QVERIFY(!view.morvaneClient());
         QVERIFY(!view.didCheckSetup());
         QVERIFY(view.needsLogin());

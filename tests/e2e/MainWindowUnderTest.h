@@ -57,6 +57,12 @@ public:
     // False when the window did not come up.
     bool open(DaemonManager::Options options, QObject *parent)
     {
+        // The stand-in engine the supervisor starts has its user signed in,
+        // unless the test signs in itself.
+        if (engineSignedIn)
+            qputenv("ORLO_STUB_SIGNED_IN", "user@example.com");
+        else
+            qunsetenv("ORLO_STUB_SIGNED_IN");
         supervisor = new DaemonManager(std::move(options), parent);
         host = std::make_unique<app::MainWindowHost>(supervisor, app::TaskSurfaceStore::shared());
         engine = std::make_unique<QQmlApplicationEngine>();
@@ -109,6 +115,7 @@ public:
     app::RootView &rootView() { return host->rootView(); }
 
     int port = 0;
+    bool engineSignedIn = true;
     std::unique_ptr<app::AppDelegate> delegate;
     DaemonManager *supervisor = nullptr;
     std::unique_ptr<app::MainWindowHost> host;

@@ -1,12 +1,18 @@
 #include "AuthRoutes.h"
 
+#include "GlobalEvents.h"
 #include "StubEngine.h"
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace stub {
 
@@ -30,15 +36,24 @@ struct AuthState
     std::string apiKey;
     std::string lastErrorCode;
     int stamp = 0;
+    // Scripted by POST /control/auth/script.
+    std::vector<std::string> loginSteps; // the states a sign-in passes through
+    int stepDelayMs = 200;
+    std::string adoptKeyRefusal;   // "", "not_found" or "platform_unsupported"
+    bool stateUnsupported = false; // the state route answers 503 "platform_unsupported"
+    // Bumped by every change: a scripted sign-in stops when another change
+    // overtakes it.
+    uint64_t changes = 0;
+    bool stepsPending = false; // set by a scripted sign-in, taken by its route
 
     json snapshot() const
     {
         json out {{"state", state},
                   {"pending_email", state == "pending_verification" ? current : ""},
                   {"last_error_code", lastErrorCode},
-                  {"updated_at", "2026-01-01T00:00:" + std::to_string(10 + stamp % 50) + "Z"}};
+                  {"updated_at", stampText()}};
         const auto account = accounts.find(current);
-        if (state == "signed_in" && account != accounts.end()) {
+        if (state != "signed_out" && state != "pending_verification" && account != accounts.end()) {
             out["user"] = json {{"id", account->second.id},
                                 {"email", account->second.email},
                                 {"email_verified", account->second.verified}};
@@ -49,11 +64,22 @@ struct AuthState
         }
         return out;
     }
+    // A distinct instant per change, so no two snapshots share a stamp.
+    std::string stampText() const
+    {
+        char text[40];
+        std::snprintf(text, sizeof text, "2026-01-01T%02d:%02d:%02d.%03dZ", (stamp / 3600) % 24,
+                      (stamp / 60) % 60, stamp % 60, stamp / 86400 % 1000);
+        return text;
+    }
+    // Every change is also announced on the global stream, as the engine does.
     void change(std::string next, std::string email)
     {
         state = std::move(next);
         current = std::move(email);
         ++stamp;
+        ++changes;
+        publishEvent("auth_state_changed", snapshot());
     }
 };
 
@@ -83,12 +109,71 @@ json requestBody(const httplib::Request &req, httplib::Response &res)
     return body;
 }
 
+void applyScript(AuthState &auth, const json &body)
+{
+    if (body.contains("login_steps") && body["login_steps"].is_array()) {
+        auth.loginSteps.clear();
+        for (const json &step : body["login_steps"])
+            if (step.is_string())
+                auth.loginSteps.push_back(step.get<std::string>());
+    }
+    if (body.contains("step_delay_ms") && body["step_delay_ms"].is_number_integer())
+        auth.stepDelayMs = body["step_delay_ms"].get<int>();
+    if (body.contains("adopt_key") && body["adopt_key"].is_string())
+        auth.adoptKeyRefusal = body["adopt_key"].get<std::string>();
+    if (auth.adoptKeyRefusal == "ok")
+        auth.adoptKeyRefusal.clear();
+    if (body.contains("state_unsupported") && body["state_unsupported"].is_boolean())
+        auth.stateUnsupported = body["state_unsupported"].get<bool>();
+}
+
+// The rest of a scripted sign-in, on a thread of its own. Called with the
+// mutex held.
+void playLoginSteps(const std::shared_ptr<AuthState> &auth)
+{
+    std::vector<std::string> steps(auth->loginSteps.begin() + 1, auth->loginSteps.end());
+    const int delayMs = auth->stepDelayMs;
+    const uint64_t startedAt = auth->changes;
+    std::thread([auth, steps, delayMs, startedAt] {
+        uint64_t expected = startedAt;
+        for (const std::string &step : steps) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            std::lock_guard lock(auth->mutex);
+            if (auth->changes != expected)
+                return; // a sign-out or another sign-in overtook it
+            if (step == "signed_in") {
+                const auto account = auth->accounts.find(auth->current);
+                auth->apiKey = "key-" + (account != auth->accounts.end() ? account->second.id : "");
+            }
+            auth->change(step, auth->current);
+            expected = auth->changes;
+        }
+    }).detach();
+}
+
 } // namespace
 
 void installAuthRoutes(StubEngine &engine)
 {
     auto auth = std::make_shared<AuthState>();
     httplib::Server &api = engine.api();
+    // A verified account to sign in with: "<e-mail>:<password>".
+    if (const char *account = std::getenv("ORLO_STUB_ACCOUNT"); account && *account) {
+        const std::string text = account;
+        const size_t colon = text.find(':');
+        if (colon != std::string::npos && colon > 0) {
+            const std::string email = text.substr(0, colon);
+            auth->accounts[email] = Account {"u-1", email, text.substr(colon + 1), "", true};
+        }
+    }
+    // An engine whose user signed in before it started.
+    if (const char *email = std::getenv("ORLO_STUB_SIGNED_IN"); email && *email) {
+        auth->accounts[email] = Account {"u-0", email, "password", "", true};
+        auth->current = email;
+        auth->state = "signed_in";
+        auth->apiKey = "key-u-0";
+        auth->stamp = 1;
+    }
 
     // Every route checks the local presence first; `handle` gets the body.
     const auto post = [&api, auth](const char *path, auto handle) {
@@ -100,6 +185,10 @@ void installAuthRoutes(StubEngine &engine)
                 return;
             std::lock_guard lock(auth->mutex);
             handle(*auth, body, res);
+            if (auth->stepsPending) {
+                auth->stepsPending = false;
+                playLoginSteps(auth);
+            }
         });
     };
 
@@ -107,6 +196,8 @@ void installAuthRoutes(StubEngine &engine)
         if (!checkLocalPresence(req, res))
             return;
         std::lock_guard lock(auth->mutex);
+        if (auth->stateUnsupported)
+            return fail(res, 503, "platform_unsupported", "Local sign-in is not offered here.");
         reply(res, 200, auth->snapshot());
     });
     post("/local/auth/register", [](AuthState &a, const json &body, httplib::Response &res) {
@@ -133,8 +224,16 @@ void installAuthRoutes(StubEngine &engine)
         if (!account->second.verified)
             return fail(res, 403, "email_not_verified", "Verify your e-mail address first.");
         a.lastErrorCode.clear();
-        a.apiKey = "key-" + account->second.id;
-        a.change("signed_in", account->first);
+        if (a.loginSteps.empty()) {
+            a.apiKey = "key-" + account->second.id;
+            a.change("signed_in", account->first);
+            reply(res, 200, a.snapshot());
+            return;
+        }
+        // The first scripted state answers the route; the others follow as
+        // events only, one step delay apart.
+        a.change(a.loginSteps.front(), account->first);
+        a.stepsPending = a.loginSteps.size() > 1;
         reply(res, 200, a.snapshot());
     });
     post("/local/auth/resend-verification",
@@ -158,6 +257,10 @@ void installAuthRoutes(StubEngine &engine)
         reply(res, 200, a.snapshot());
     });
     post("/local/auth/adopt-key", [](AuthState &a, const json &body, httplib::Response &res) {
+        if (a.adoptKeyRefusal == "not_found")
+            return fail(res, 404, "not_found", "No such route.");
+        if (a.adoptKeyRefusal == "platform_unsupported")
+            return fail(res, 503, "platform_unsupported", "Local sign-in is not offered here.");
         const std::string key = field(body, "api_key");
         if (key.find_first_not_of(" \t\n") == std::string::npos)
             return fail(res, 400, "invalid_api_key", "The API key is empty.");
@@ -170,6 +273,22 @@ void installAuthRoutes(StubEngine &engine)
         reply(res, 200, a.snapshot());
     });
 
+    // The same script from the environment, for a stand-in the application's
+    // supervisor starts.
+    if (const char *script = std::getenv("ORLO_STUB_AUTH_SCRIPT"); script && *script) {
+        const json body = json::parse(script, nullptr, false);
+        if (body.is_object())
+            applyScript(*auth, body);
+    }
+    engine.control().Post("/control/auth/script",
+                          [auth](const httplib::Request &req, httplib::Response &res) {
+                              const json body = json::parse(req.body, nullptr, false);
+                              if (!body.is_object())
+                                  return fail(res, 400, "invalid_request", "expected an object");
+                              std::lock_guard lock(auth->mutex);
+                              applyScript(*auth, body);
+                              reply(res, 200, json {{"ok", true}});
+                          });
     engine.control().Post("/control/auth/verify",
                           [auth](const httplib::Request &req, httplib::Response &res) {
                               const json body = json::parse(req.body, nullptr, false);

@@ -2,9 +2,9 @@
 
 #include "app/shell/AppSetup.h"
 #include "app/shell/TaskWindowCoordinator.h"
-#include "app/signin/CloudCredentials.h"
 #include "app/updates/WhatsNewController.h"
 #include "cloud/client/MorvaneClient.h"
+#include "cloud/credentials/CloudCredentials.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -28,7 +28,7 @@ namespace {
 RootView::Environment completed(RootView::Environment env)
 {
     if (!env.credentials)
-        env.credentials = &StandInCloudCredentials::shared();
+        env.credentials = &StoredCloudCredentials::shared();
     if (!env.defaults)
         env.defaults = &platform::Defaults::standard();
     if (!env.clock)

@@ -20,6 +20,7 @@
 #include <optional>
 
 namespace vantor {
+class CloudCredentials;
 class DaemonClient;
 class MorvaneClient;
 
@@ -37,7 +38,6 @@ class AppNotifications;
 
 namespace vantor::app {
 
-class CloudCredentials;
 class WhatsNewController;
 
 // The main window's root view: it starts the engine, decides what fills the
@@ -81,6 +81,8 @@ class RootView : public QObject
     Q_PROPERTY(bool showReleaseNotes READ showReleaseNotes NOTIFY changed)
     Q_PROPERTY(bool menuBarActive READ menuBarActive NOTIFY menuBarActiveChanged)
     Q_PROPERTY(QObject *toastManager READ toastManagerObject CONSTANT)
+    // The e-mail sign-in forms' model, once the engine's session exists.
+    Q_PROPERTY(vantor::app::EmailAuthViewModel *emailAuth READ emailAuthVM NOTIFY changed)
 
 public:
     // What fills the window.

@@ -1,9 +1,9 @@
 // The root view's cloud client, setup check and onboarding gate.
 #include "app/root/RootView.h"
 
-#include "app/signin/CloudCredentials.h"
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/MorvaneClient.h"
+#include "cloud/credentials/CloudCredentials.h"
 #include "core/Capabilities.h"
 #include "platform/ClockSleep.h"
 #include "platform/Defaults.h"

@@ -1,8 +1,8 @@
 // The root view's start-up, engine-state, sign-in and sign-out flows.
 #include "app/root/RootView.h"
 
-#include "app/signin/CloudCredentials.h"
 #include "cloud/client/MorvaneClient.h"
+#include "cloud/credentials/CloudCredentials.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
@@ -81,8 +81,11 @@ QCoro::Task<> RootView::ensureAuthSession()
     QPointer<RootView> self(this);
     if (!m_authSession) {
         m_authSession = m_env.makeAuthSession(m_env.engine->eventStream());
-        m_emailAuthVM =
-                std::make_unique<EmailAuthViewModel>(m_authSession->client(), m_authSession.get());
+        EmailAuthViewModel::Environment formEnv;
+        formEnv.defaults = m_env.defaults;
+        formEnv.clock = m_env.clock;
+        m_emailAuthVM = std::make_unique<EmailAuthViewModel>(
+                m_authSession->client(), m_authSession.get(), std::move(formEnv));
         m_lastAuthState = m_authSession->observedState();
         connect(m_authSession.get(), &DaemonAuthSession::stateChanged, this,
                 &RootView::handleAuthStateChange);
@@ -134,6 +137,8 @@ void RootView::handleAuthStateChange()
         setNeedsLogin(true);
         return;
     case AuthState::SignedIn:
+        // The engine stored this sign-in's key: it may be taken over again.
+        m_env.credentials->noteSignedIn();
         if (m_authSession->snapshot())
             writeProfileDefaults(*m_authSession->snapshot());
         setNeedsLogin(false);
@@ -206,18 +211,31 @@ QCoro::Task<> RootView::handleSignOut()
     }
     if (m_emailAuthVM) {
         QPointer<DaemonAuthSession> session = m_emailAuthVM->session();
+        const quint64 appliedAtSend = session ? session->appliedCount() : 0;
         try {
             QCoro::Task<AuthSnapshot> call = m_env.signOutFull(m_emailAuthVM->client());
             const AuthSnapshot snapshot = co_await std::move(call);
+            // Dropped when the engine's events told of a later state.
             if (session)
-                session->apply(snapshot);
+                session->applyRouteResult(snapshot, appliedAtSend);
         } catch (const std::exception &) {
             // The local sign-out completes without the engine's.
         }
         if (!self)
             co_return;
     }
-    m_env.credentials->clearStoredCredentials(*m_env.defaults);
+    // The secret store may block (an unlock prompt): off the GUI thread.
+    CloudCredentials *credentials = m_env.credentials;
+    if (m_env.readOffThread) {
+        QFuture<void> clearing =
+                QtConcurrent::run([credentials] { credentials->clearStoredSecrets(); });
+        co_await clearing;
+        if (!self)
+            co_return;
+    } else {
+        credentials->clearStoredSecrets();
+    }
+    CloudCredentials::removeProfileDefaults(*m_env.defaults);
     if (m_authSession)
         m_authSession->reset();
     // The reset above is a sign-in change of its own; the sign-out's own

@@ -121,6 +121,9 @@ int main(int argc, char *argv[])
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    // Pictures of the window in the dark appearance.
+    if (arguments.contains(QStringLiteral("--sample-dark")))
+        design::Theme::shared().setAppearanceOverride(1);
     if (transcriptSample) {
         design::Theme::shared().setAppearanceOverride(
                 arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);

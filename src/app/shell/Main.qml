@@ -149,8 +149,9 @@ ApplicationWindow {
                 rootView: window.rootView
             }
 
-            SignInStandIn {
+            SignInGate {
                 objectName: "signInScreen"
+                emailVM: window.rootView ? window.rootView.emailAuth : null
                 anchors.fill: parent
                 visible: window.rootView !== null
                          && (window.rootView.content === RootView.SignInGate

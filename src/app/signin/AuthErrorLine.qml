@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+
+// A form's general error line: the warning mark and the text, which wraps
+// (the engine's own messages can be long).
+RowLayout {
+    id: line
+
+    property string text: ""
+
+    spacing: 6
+
+    VantorIcon {
+        Layout.alignment: Qt.AlignTop
+        Layout.topMargin: 2
+        name: "exclamationmark.triangle"
+        size: 13
+        color: Theme.vdDestructive
+    }
+    Text {
+        Layout.fillWidth: true
+        text: line.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: VdFont.vdBody.family
+        font.pixelSize: 13
+        color: Theme.vdDestructive
+    }
+}

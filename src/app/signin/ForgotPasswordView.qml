@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// Asks for the address of an account whose password was forgotten and
+// requests a reset e-mail for it. On success the gate is handed the address
+// that was sent (the model's forgotPasswordSent), not the field's later text.
+Item {
+    id: view
+
+    property EmailAuthViewModel emailVM: null
+    signal submitted(string email)
+    signal back()
+
+    readonly property int forgotState: emailVM ? emailVM.forgotState : EmailAuthViewModel.Idle
+    readonly property bool canSubmit: SignInRules.isValidEmail(emailField.text)
+    property alias email: emailField.text
+
+    function submit() {
+        // Also ignores Return while the request runs.
+        if (!canSubmit || forgotState === EmailAuthViewModel.Submitting)
+            return
+        view.forceActiveFocus()
+        emailVM.submitForgotPassword(emailField.text)
+    }
+
+    function appear() {
+        emailField.forceActiveFocus()
+        if (emailVM)
+            emailVM.resetForgotState()
+    }
+
+    onVisibleChanged: if (visible) appear()
+    Component.onCompleted: if (visible) appear()
+
+    Connections {
+        target: view.emailVM
+        function onForgotPasswordSent(email) {
+            view.submitted(email)
+        }
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(360, view.width)
+        spacing: 24
+
+        Item { Layout.preferredHeight: 8 }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            spacing: 6
+            Text {
+                text: qsTrId("Auth.Forgot.Title")
+                font.family: VdFont.vdBody.family
+                font.pixelSize: 22
+                font.weight: Font.DemiBold
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTrId("Auth.Forgot.Body")
+                wrapMode: Text.WordWrap
+                font.family: VdFont.vdBody.family
+                font.pixelSize: 15
+                color: Theme.vdTextSecondary
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            spacing: 6
+            Text {
+                text: qsTrId("Auth.SignUp.Email")
+                font.family: VdFont.vdBody.family
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: Theme.vdTextSecondary
+            }
+            VdTextField {
+                id: emailField
+                objectName: "forgotEmailField"
+                Layout.fillWidth: true
+                variant: VdFieldChrome.Subtle
+                placeholderText: qsTrId("Auth.SignIn.EmailPlaceholder")
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                onTextEdited: if (view.emailVM) view.emailVM.resetForgotState()
+                Keys.onReturnPressed: view.submit()
+                Keys.onEnterPressed: view.submit()
+            }
+        }
+
+        AuthErrorLine {
+            objectName: "forgotError"
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            visible: view.forgotState === EmailAuthViewModel.Error
+            text: visible ? SignInRules.forgotPasswordErrorText(view.emailVM.forgotErrorCode,
+                                                                 view.emailVM.forgotErrorMessage) : ""
+        }
+
+        AuthPrimaryButton {
+            objectName: "forgotSubmit"
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            title: qsTrId("Auth.Forgot.Submit")
+            isBusy: view.forgotState === EmailAuthViewModel.Submitting
+            isEnabled: view.canSubmit
+            onClicked: view.submit()
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            implicitHeight: backRow.implicitHeight
+            Row {
+                id: backRow
+                objectName: "forgotBack"
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 6
+                VantorIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.left"
+                    size: 11
+                    color: Theme.vdTextSecondary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTrId("Auth.Back")
+                    font.family: VdFont.vdBody.family
+                    font.pixelSize: 13
+                    color: Theme.vdTextSecondary
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: view.back()
+            }
+        }
+
+        Item { Layout.preferredHeight: 8 }
+    }
+}

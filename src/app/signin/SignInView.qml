@@ -1,0 +1,211 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The e-mail and password sign-in form. The field texts live in the form
+// model, so they survive leaving the screen; what follows a sign-in is the
+// gate's to decide from the engine's sign-in state.
+Item {
+    id: view
+
+    property EmailAuthViewModel emailVM: null
+    property string prefilledEmail: ""
+    signal forgotPassword()
+    signal switchToSignUp()
+
+    readonly property int signInState: emailVM ? emailVM.signInState : EmailAuthViewModel.Idle
+    readonly property string errorCode: emailVM && signInState === EmailAuthViewModel.Error
+                                        ? emailVM.signInErrorCode : ""
+    readonly property bool canSubmit: emailVM !== null && SignInRules.isValidEmail(emailVM.signInEmail)
+                                      && emailVM.signInPassword !== ""
+    readonly property bool showsBadCredentials: errorCode === "invalid_credentials"
+    readonly property bool showsGeneralError: signInState === EmailAuthViewModel.Error
+                                              && errorCode !== "invalid_credentials"
+                                              && errorCode !== "email_not_verified"
+    readonly property alias capsLock: capsLock
+
+    function submit() {
+        // Also ignores Return while the request runs.
+        if (!canSubmit || signInState === EmailAuthViewModel.Submitting)
+            return
+        view.forceActiveFocus()
+        emailVM.submitSignIn(emailVM.signInEmail, emailVM.signInPassword)
+    }
+
+    function appear() {
+        if (!emailVM)
+            return
+        if (prefilledEmail !== "")
+            emailVM.signInEmail = prefilledEmail
+        capsLock.start()
+        if (emailVM.signInEmail !== "")
+            passwordField.forceActiveFocus()
+        else
+            emailField.forceActiveFocus()
+    }
+
+    onVisibleChanged: visible ? appear() : capsLock.stop()
+    Component.onCompleted: if (visible) appear()
+    Component.onDestruction: capsLock.stop()
+
+    CapsLockMonitor {
+        id: capsLock
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(360, view.width)
+        spacing: 24
+
+        // The column's 32 points of padding on every side.
+        Item { Layout.preferredHeight: 8 }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            spacing: 6
+            Text {
+                text: qsTrId("Auth.SignIn.Title")
+                font.family: VdFont.vdBody.family
+                font.pixelSize: 22
+                font.weight: Font.DemiBold
+                color: Theme.vdTextPrimary
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            spacing: 16
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Text {
+                    text: qsTrId("Auth.SignUp.Email")
+                    font.family: VdFont.vdBody.family
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    color: Theme.vdTextSecondary
+                }
+                VdTextField {
+                    id: emailField
+                    objectName: "signInEmailField"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    placeholderText: qsTrId("Auth.SignIn.EmailPlaceholder")
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    text: view.emailVM ? view.emailVM.signInEmail : ""
+                    onTextEdited: {
+                        view.emailVM.signInEmail = text
+                        view.emailVM.resetSignInState()
+                    }
+                    Keys.onReturnPressed: passwordField.forceActiveFocus()
+                    Keys.onEnterPressed: passwordField.forceActiveFocus()
+                    KeyNavigation.tab: passwordField
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                RowLayout {
+                    Layout.fillWidth: true
+                    Text {
+                        text: qsTrId("Auth.SignUp.Password")
+                        font.family: VdFont.vdBody.family
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: Theme.vdTextSecondary
+                    }
+                    Item { Layout.fillWidth: true }
+                    Text {
+                        objectName: "forgotPasswordLink"
+                        text: qsTrId("Auth.SignIn.Forgot")
+                        font.family: VdFont.vdBody.family
+                        font.pixelSize: 11
+                        color: Theme.vdAccent
+                        Accessible.role: Accessible.Link
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: view.forgotPassword()
+                        }
+                    }
+                }
+                VantorIconLabel {
+                    objectName: "capsLockWarning"
+                    visible: capsLock.isOn
+                    text: qsTrId("Auth.SignIn.CapsLockOn")
+                    vantorIcon: "capslock.fill"
+                    size: 12
+                    color: Theme.vdWarning
+                    font.family: VdFont.vdBody.family
+                    font.pixelSize: 11
+                }
+                VdTextField {
+                    id: passwordField
+                    objectName: "signInPasswordField"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    echoMode: TextInput.Password
+                    text: view.emailVM ? view.emailVM.signInPassword : ""
+                    onTextEdited: {
+                        view.emailVM.signInPassword = text
+                        view.emailVM.resetSignInState()
+                    }
+                    Keys.onReturnPressed: view.submit()
+                    Keys.onEnterPressed: view.submit()
+                }
+                AuthFieldError {
+                    objectName: "badCredentialsError"
+                    visible: view.showsBadCredentials
+                    message: qsTrId("Auth.SignIn.Error.BadCredentials")
+                }
+            }
+        }
+
+        AuthErrorLine {
+            objectName: "signInGeneralError"
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            visible: view.showsGeneralError
+            text: view.showsGeneralError
+                  ? SignInRules.signInErrorText(view.errorCode, view.emailVM.signInErrorMessage) : ""
+        }
+
+        AuthPrimaryButton {
+            objectName: "signInSubmit"
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            title: qsTrId("Auth.SignIn.Submit")
+            isBusy: view.signInState === EmailAuthViewModel.Submitting
+            isEnabled: view.canSubmit
+            onClicked: view.submit()
+        }
+
+        Text {
+            objectName: "signUpLink"
+            Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTrId("Auth.SignIn.NoAccount")
+            font.family: VdFont.vdBody.family
+            font.pixelSize: 13
+            color: Theme.vdAccent
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: view.switchToSignUp()
+            }
+        }
+
+        Item { Layout.preferredHeight: 8 }
+    }
+}

@@ -1,0 +1,393 @@
+// The sign-in and forgot-password screens in the gate, driven by keys and
+// clicks against orlo-stub, the form controls' rules, and the Caps Lock
+// monitor through its reader.
+
+#include "app/shell/AppSetup.h"
+#include "app/signin/DaemonAuthSession.h"
+#include "app/signin/SignInControls.h"
+#include "engine/client/DaemonClient.h"
+
+#include "support/InlineQml.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+#include "support/WarningCollector.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using test::itemNamed;
+using test::StubEngineProcess;
+using test::wait;
+
+namespace {
+
+bool g_capsLock = false;
+bool g_capsReadable = true;
+
+} // namespace
+
+class TestSignInViews : public QObject
+{
+    Q_OBJECT
+
+private:
+    StubEngineProcess m_stub;
+    std::unique_ptr<DaemonAuthSession> m_session;
+    std::unique_ptr<EmailAuthViewModel> m_vm;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_gate = nullptr;
+
+    QQuickItem *find(const char *name) const
+    {
+        return itemNamed(m_window->contentItem(), QString::fromLatin1(name));
+    }
+    QQuickItem *signInView() const { return find("signInView"); }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(
+                m_window.get(), Qt::LeftButton, {},
+                target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+    }
+    // Shows the sign-in screen afresh, as the gate does when it appears.
+    void reappear()
+    {
+        m_gate->setVisible(false);
+        m_gate->setVisible(true);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_stub.start());
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        CapsLockMonitor::setDefaultReader([]() -> std::optional<bool> {
+            if (!g_capsReadable)
+                return std::nullopt;
+            return g_capsLock;
+        });
+        m_session = std::make_unique<DaemonAuthSession>(
+                std::make_shared<DaemonClient>(m_stub.port()), nullptr);
+        m_vm = std::make_unique<EmailAuthViewModel>(m_session->client(), m_session.get());
+        test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_gate = test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.App\nSignInGate { width: 900; height: 700 }"_qs,
+                m_window->contentItem(), this,
+                {{u"emailVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_vm.get()))}});
+        QVERIFY(m_gate);
+        // A verified account to sign in with.
+        wait(m_session->client()->registerAccount(u"user@example.com"_qs, u"password1"_qs));
+        m_stub.controlCall("POST", u"/control/auth/verify"_qs, R"({"email":"user@example.com"})");
+    }
+
+    void cleanupTestCase()
+    {
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
+    void init()
+    {
+        m_stub.reset();
+        m_gate->setProperty("route", u"signIn"_qs);
+        m_gate->setProperty("browserOnly", false);
+        m_vm->setSignInEmail({});
+        m_vm->setSignInPassword({});
+        m_vm->resetSignInState();
+        g_capsLock = false;
+        g_capsReadable = true;
+        reappear();
+    }
+
+    void emailShape_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << u"a@b.c"_qs << true;
+        QTest::newRow("surrounding blanks") << u" a@b.c \n"_qs << true;
+        QTest::newRow("spaces only") << u"   "_qs << false;
+        QTest::newRow("no at-sign") << u"ab.c"_qs << false;
+        QTest::newRow("two at-signs in a row") << u"a@@b.c"_qs << false;
+        QTest::newRow("two at-signs") << u"a@b@c.d"_qs << false;
+        QTest::newRow("empty local part") << u"@b.c"_qs << false;
+        QTest::newRow("domain without dot") << u"a@b"_qs << false;
+        QTest::newRow("domain starts with dot") << u"a@.b"_qs << false;
+        QTest::newRow("domain ends with dot") << u"a@b."_qs << false;
+        QTest::newRow("two dots in the middle") << u"a@b..c"_qs << true;
+        QTest::newRow("space in the local part") << u"a b@c.d"_qs << true;
+        QTest::newRow("non-ascii") << u"ü@bü.de"_qs << true;
+    }
+
+    void emailShape()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(isValidEmail(text), valid);
+    }
+
+    void errorTexts_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("signIn");
+        QTest::addColumn<QString>("forgot");
+        const QString generic = qtTrId("Auth.Error.Generic");
+        QTest::newRow("rate limited")
+                << u"rate_limited"_qs << u"m"_qs << qtTrId("Auth.Error.RateLimit")
+                << qtTrId("Auth.Error.RateLimit");
+        QTest::newRow("network") << u"network"_qs << u"m"_qs << qtTrId("Auth.Error.Network")
+                                 << qtTrId("Auth.Error.Network");
+        QTest::newRow("server, mapped only on sign-in")
+                << u"server_error"_qs << u"Boom"_qs << qtTrId("Auth.Error.Server") << u"Boom"_qs;
+        QTest::newRow("server without message")
+                << u"server_error"_qs << QString() << qtTrId("Auth.Error.Server") << generic;
+        for (const char *code :
+             {"keychain_write_failed", "keychain_read_failed", "api_key_bootstrap_failed"})
+            QTest::newRow(code) << QString::fromLatin1(code) << u"m"_qs
+                                << qtTrId("Auth.Error.KeychainOrBootstrap") << u"m"_qs;
+        QTest::newRow("email disabled: the engine's words")
+                << u"email_disabled"_qs << u"Off"_qs << u"Off"_qs << u"Off"_qs;
+        QTest::newRow("unsupported platform")
+                << u"platform_unsupported"_qs << u"Email login is not available on this system."_qs
+                << u"Email login is not available on this system."_qs
+                << u"Email login is not available on this system."_qs;
+        QTest::newRow("unknown, empty") << u"what"_qs << QString() << generic << generic;
+    }
+
+    void errorTexts()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, signIn);
+        QFETCH(QString, forgot);
+        QCOMPARE(signInErrorText(code, message), signIn);
+        QCOMPARE(forgotPasswordErrorText(code, message), forgot);
+        QVERIFY(!signIn.startsWith(u"Auth."));
+    }
+
+    void submitRule_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("no dot in domain") << u"a@b"_qs << u"pw"_qs << false;
+        QTest::newRow("empty password") << u"a@b.c"_qs << QString() << false;
+        QTest::newRow("password of spaces") << u"a@b.c"_qs << u"   "_qs << true;
+    }
+
+    void submitRule()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(bool, enabled);
+        m_vm->setSignInEmail(email);
+        m_vm->setSignInPassword(password);
+        QQuickItem *button = find("signInSubmit");
+        QCOMPARE(button->isEnabled(), enabled);
+        // Return in the password field sends only what may be sent.
+        find("signInPasswordField")->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_COMPARE(m_stub.requests(u"/local/auth/login"_qs).size(), enabled ? 1 : 0);
+        QTRY_VERIFY(!m_vm->signInState().isSubmitting());
+    }
+
+    void focusOnAppearing()
+    {
+        reappear();
+        QTRY_VERIFY(find("signInEmailField")->hasActiveFocus());
+        m_vm->setSignInEmail(u"kept@example.com"_qs);
+        reappear();
+        QTRY_VERIFY(find("signInPasswordField")->hasActiveFocus());
+        // A prefilled address replaces the kept one; an empty one leaves it.
+        signInView()->setProperty("prefilledEmail", u"pre@example.com"_qs);
+        reappear();
+        QCOMPARE(m_vm->signInEmail(), u"pre@example.com"_qs);
+        signInView()->setProperty("prefilledEmail", QString());
+        m_vm->setSignInEmail(u"other@example.com"_qs);
+        reappear();
+        QCOMPARE(m_vm->signInEmail(), u"other@example.com"_qs);
+    }
+
+    void wrongPasswordShowsTheBadCredentialsLine()
+    {
+        reappear();
+        QTRY_VERIFY(find("signInEmailField")->hasActiveFocus());
+        type(u"user@example.com"_qs);
+        // Return in the e-mail field only moves on.
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY(find("signInPasswordField")->hasActiveFocus());
+        QCOMPARE(m_stub.requests(u"/local/auth/login"_qs).size(), 0);
+        type(u"wrong-one"_qs);
+        QCOMPARE(m_vm->signInEmail(), u"user@example.com"_qs);
+        QCOMPARE(m_vm->signInPassword(), u"wrong-one"_qs);
+        click(find("signInSubmit"));
+        QTRY_VERIFY(find("badCredentialsError")->isVisible());
+        QVERIFY(!find("signInGeneralError")->isVisible());
+        QCOMPARE(m_vm->signInErrorCode(), u"invalid_credentials"_qs);
+        // Typing removes it.
+        find("signInPasswordField")->forceActiveFocus();
+        type(u"x"_qs);
+        QVERIFY(!find("badCredentialsError")->isVisible());
+    }
+
+    void generalErrorLine()
+    {
+        m_stub.failNext(u"POST"_qs, u"/local/auth/login"_qs, 429,
+                        R"({"error":"rate_limited","message":"Slow down"})");
+        m_vm->setSignInEmail(u"user@example.com"_qs);
+        m_vm->setSignInPassword(u"password1"_qs);
+        click(find("signInSubmit"));
+        QTRY_VERIFY(find("signInGeneralError")->isVisible());
+        QCOMPARE(find("signInGeneralError")->property("text").toString(),
+                 qtTrId("Auth.Error.RateLimit"));
+        // A long message of the engine's wraps inside the form's column.
+        m_vm->setSignInState(EmailAuthViewModel::FormState::error(
+                u"email_disabled"_qs, QString(u"Email sign-in is switched off "_qs).repeated(8)));
+        QQuickItem *line = find("signInGeneralError");
+        QTRY_VERIFY(line->height() > 30);
+        QVERIFY(line->width() <= find("signInSubmit")->width() + 1);
+        // An unverified address shows nothing here: the gate presents it.
+        m_vm->setSignInState(
+                EmailAuthViewModel::FormState::error(u"email_not_verified"_qs, u"Verify"_qs));
+        QVERIFY(!find("signInGeneralError")->isVisible());
+        QVERIFY(!find("badCredentialsError")->isVisible());
+    }
+
+    void returnWhileSubmittingSendsOnce()
+    {
+        m_stub.delayNext(u"POST"_qs, u"/local/auth/login"_qs, 400);
+        m_vm->setSignInEmail(u"user@example.com"_qs);
+        m_vm->setSignInPassword(u"nope"_qs);
+        find("signInPasswordField")->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY(m_vm->signInState().isSubmitting());
+        QVERIFY(find("signInSubmit")->property("isBusy").toBool());
+        QVERIFY(!find("signInSubmit")->isEnabled());
+        find("signInPasswordField")->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY(!m_vm->signInState().isSubmitting());
+        QCOMPARE(m_stub.requests(u"/local/auth/login"_qs).size(), 1);
+    }
+
+    void capsLockWarning()
+    {
+        QQuickItem *warning = find("capsLockWarning");
+        QVERIFY(!warning->isVisible());
+        // Engaged before the screen appears: shown at once.
+        g_capsLock = true;
+        reappear();
+        QVERIFY(warning->isVisible());
+        // Released: the Caps Lock key's own event reads it again.
+        g_capsLock = false;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window.get(), &release);
+        QVERIFY(!warning->isVisible());
+        // Nothing readable: no warning.
+        g_capsLock = true;
+        g_capsReadable = false;
+        reappear();
+        QVERIFY(!warning->isVisible());
+        // Hidden screen: not followed any more.
+        g_capsReadable = true;
+        reappear();
+        QVERIFY(warning->isVisible());
+        m_gate->setVisible(false);
+        g_capsLock = false;
+        QKeyEvent again(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window.get(), &again);
+        auto *monitor = signInView()->property("capsLock").value<CapsLockMonitor *>();
+        QVERIFY(monitor);
+        QVERIFY(!monitor->isFollowing());
+        QVERIFY(monitor->isOn());
+        m_gate->setVisible(true);
+    }
+
+    void forgotPassword()
+    {
+        m_stub.delayNext(u"POST"_qs, u"/local/auth/forgot-password"_qs, 400);
+        click(find("forgotPasswordLink"));
+        QQuickItem *forgot = find("forgotPasswordView");
+        QTRY_VERIFY(forgot->isVisible());
+        QVERIFY(!signInView()->isVisible());
+        QTRY_VERIFY(find("forgotEmailField")->hasActiveFocus());
+        QVERIFY(!find("forgotSubmit")->isEnabled());
+        type(u" who@example.com "_qs);
+        QVERIFY(find("forgotSubmit")->isEnabled());
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY(m_vm->forgotState().isSubmitting());
+        // Return again while it runs, and a changed field: one request, and
+        // the gate is handed the address that was sent.
+        find("forgotEmailField")->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        type(u"x"_qs);
+        QTRY_COMPARE(m_gate->property("route").toString(), u"signIn"_qs);
+        QCOMPARE(m_gate->property("resetEmail").toString(), u" who@example.com "_qs);
+        QCOMPARE(m_stub.requests(u"/local/auth/forgot-password"_qs).size(), 1);
+        const QJsonObject body =
+                QJsonDocument::fromJson(m_stub.lastRequest(u"/local/auth/forgot-password"_qs)
+                                                .value(u"body"_qs)
+                                                .toString()
+                                                .toUtf8())
+                        .object();
+        QCOMPARE(body.value(u"email"_qs).toString(), u"who@example.com"_qs);
+    }
+
+    void forgotPasswordErrorsAndBack()
+    {
+        m_gate->setProperty("route", u"forgot"_qs);
+        QQuickItem *forgot = find("forgotPasswordView");
+        QTRY_VERIFY(forgot->isVisible());
+        forgot->setProperty("email", u"who@example.com"_qs);
+        m_stub.failNext(u"POST"_qs, u"/local/auth/forgot-password"_qs, 429,
+                        R"({"error":"rate_limited"})");
+        click(find("forgotSubmit"));
+        QTRY_VERIFY(find("forgotError")->isVisible());
+        QCOMPARE(find("forgotError")->property("text").toString(), qtTrId("Auth.Error.RateLimit"));
+        QCOMPARE(m_gate->property("route").toString(), u"forgot"_qs);
+        // Coming back removes an old error.
+        click(find("forgotBack"));
+        QTRY_VERIFY(signInView()->isVisible());
+        m_gate->setProperty("route", u"forgot"_qs);
+        QTRY_VERIFY(!find("forgotError")->isVisible());
+    }
+
+    void legacyModeShowsANotice()
+    {
+        m_gate->setProperty("browserOnly", true);
+        QVERIFY(find("legacySignInNotice")->isVisible());
+        QVERIFY(!signInView()->isVisible());
+        QVERIFY(!find("forgotPasswordView")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSignInViews)
+#include "tst_sign_in_views.moc"
