@@ -140,8 +140,6 @@ public:
             e.canMoveToProject = style == RowStyle::recent && in.canMoveToProject && deletable;
             entries.append(std::move(e));
         }
-        if (!rows.isEmpty())
-            entries.last().endsBlock = true;
     }
 
     bool selectedSession(const SessionRow &row) const
@@ -935,7 +933,6 @@ QVariantMap SessionGroupList::entryToVariant(const SessionGroupListEntry &e)
         map.insert(QStringLiteral("isEditing"), e.isEditing);
         map.insert(QStringLiteral("canRename"), e.canRename);
         map.insert(QStringLiteral("canMoveToProject"), e.canMoveToProject);
-        map.insert(QStringLiteral("endsBlock"), e.endsBlock);
         break;
     case Kind::loadMore:
     case Kind::loadError:

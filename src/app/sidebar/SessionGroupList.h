@@ -74,8 +74,6 @@ struct SessionGroupListEntry
     bool isEditing = false;
     bool canRename = false;
     bool canMoveToProject = false;
-    // The last entry of a block of rows; the next entry starts a new block.
-    bool endsBlock = false;
 
     // Footers.
     QString label;
