@@ -10,7 +10,8 @@
 
 namespace vantor {
 class DaemonChatView;
-}
+class DaemonSidebarView;
+} // namespace vantor
 
 namespace vantor::app {
 
@@ -29,6 +30,8 @@ public:
     void tearDownTranscript() override;
 
 private:
+    void makeSidebar();
+
     TaskSurfaceStore &m_store;
 };
 
@@ -45,6 +48,8 @@ class MainWindowHost : public QObject
     Q_PROPERTY(QObject *transcriptModel READ transcriptModelObject CONSTANT)
     // The navigation shell, made when the window is first shown.
     Q_PROPERTY(QObject *shell READ shellObject NOTIFY shellChanged)
+    // The task sidebar beside the chat screen, made with the shell.
+    Q_PROPERTY(QObject *sidebar READ sidebarObject NOTIFY shellChanged)
 
 public:
     MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &store, QObject *parent = nullptr);
@@ -56,6 +61,8 @@ public:
     QObject *chatModelObject() const;
     QObject *transcriptModelObject() const;
     QObject *shellObject() const;
+    QObject *sidebarObject() const;
+    DaemonSidebarView *sidebar() const { return m_sidebar.get(); }
     NavigationShell *shell() const { return m_shell.get(); }
 
     // The window is up: the root view starts, the store prepares the tasks
@@ -68,12 +75,15 @@ Q_SIGNALS:
     void shellChanged();
 
 private:
+    void makeSidebar();
+
     TaskSurfaceStore &m_store;
     std::unique_ptr<SupervisorRootEngine> m_engine;
     std::unique_ptr<StoreTaskSurface> m_surface;
     std::unique_ptr<RootView> m_rootView;
     std::unique_ptr<StoreShellTaskSurface> m_shellSurface;
     std::unique_ptr<NavigationShell> m_shell;
+    std::unique_ptr<DaemonSidebarView> m_sidebar;
     bool m_shown = false;
     bool m_engineRunning = false;
 };

@@ -36,7 +36,8 @@ QString localizedTitle(ChannelBucket bucket);
 class DaemonSidebarView : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    // The QML view of the same name draws it.
+    QML_NAMED_ELEMENT(DaemonSidebar)
     QML_UNCREATABLE("made by the root view's host")
     Q_PROPERTY(int listState READ listStateValue NOTIFY listStateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY listStateChanged)

@@ -1,0 +1,166 @@
+import QtQuick
+import Vantor.Design
+import Vantor.App
+
+// One entry of the sidebar's flattened list: a section header, a folder,
+// project or date header, a session row, a load-more button or a load
+// error. Everything it reports goes to the list by the entry's key.
+Item {
+    id: root
+
+    required property int index
+    required property string kind
+    required property string entryKey
+    required property var entry
+    property SessionGroupList list: null
+
+    // The gap above: group headers sit 5 apart, rows 2.
+    readonly property real gap: index === 0 ? 2
+                              : (kind === "folder" || kind === "project" || kind === "date") ? 5
+                              : kind === "section" ? 2 : 2
+    implicitHeight: gap + (content.item ? content.item.implicitHeight : 0)
+    height: implicitHeight
+
+    Loader {
+        id: content
+        x: 8
+        y: root.gap
+        width: root.width - 16
+        sourceComponent: root.kind === "section" ? sectionHeader
+                       : root.kind === "folder" ? folderHeader
+                       : root.kind === "project" ? projectHeader
+                       : root.kind === "date" ? dateHeader
+                       : root.kind === "row" ? sessionRow
+                       : root.kind === "loadMore" ? loadMoreButton
+                       : root.kind === "loadError" ? loadError : null
+    }
+
+    Component {
+        id: sectionHeader
+        Item {
+            objectName: "sectionHeader"
+            implicitHeight: sectionLine.implicitHeight + 12
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: root.list.tapEntry(root.entryKey) }
+            Accessible.role: root.entry.sectionID === "pinned" ? Accessible.Heading : Accessible.Button
+            Accessible.name: root.entry.title
+            Row {
+                id: sectionLine
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+                VantorIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: root.entry.isExpanded ? "chevron.down" : "chevron.right"
+                    size: 9
+                    strokeWidth: 2
+                    color: Theme.vdTextSecondary
+                }
+                Text {
+                    objectName: "sectionTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: (root.entry.title || "").toUpperCase()
+                    textFormat: Text.PlainText
+                    font.pixelSize: 10
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: 0.8
+                    color: Theme.vdTextSecondary
+                }
+            }
+        }
+    }
+
+    Component {
+        id: folderHeader
+        SessionProjectHeaderRow {
+            group: root.entry.group
+            isCollapsed: !root.entry.isExpanded
+            runningCount: root.entry.runningCount
+            awaitingCount: root.entry.awaitingCount
+            onToggleCollapsed: root.list.tapEntry(root.entryKey)
+            onTogglePin: root.list.toggleGroupPin(root.entryKey)
+            onNewSession: root.list.newSessionInGroup(root.entryKey)
+        }
+    }
+
+    Component {
+        id: projectHeader
+        ProjectEntityHeaderRow {
+            group: root.entry.group
+            isCollapsed: !root.entry.isExpanded
+            runningCount: root.entry.runningCount
+            awaitingCount: root.entry.awaitingCount
+            onToggleCollapsed: root.list.tapEntry(root.entryKey)
+            onNewSession: root.list.newSessionInGroup(root.entryKey)
+        }
+    }
+
+    Component {
+        id: dateHeader
+        SessionGroupHeaderRow {
+            icon: "calendar"
+            vantorIconTint: Theme.vdAccent
+            title: root.entry.title
+            count: root.entry.count
+            isCollapsed: !root.entry.isExpanded
+            showsCountOnHover: false
+            fixedContentHeight: 20
+            runningCount: root.entry.runningCount
+            awaitingCount: root.entry.awaitingCount
+            onTap: root.list.tapEntry(root.entryKey)
+        }
+    }
+
+    Component {
+        id: sessionRow
+        SessionListRow {
+            row: root.entry.row
+            style: root.entry.style
+            isSelected: root.entry.isSelected
+            isAwaitingApproval: root.entry.isAwaitingApproval
+            showsDelete: root.entry.showsDelete
+            isEditing: root.entry.isEditing
+            canRename: root.entry.canRename
+            canMoveToProject: root.entry.canMoveToProject
+            agentIcon: root.entry && root.list ? root.list.agentIconOf(root.entryKey) : null
+            quickSwitchSlots: root.list ? root.list.quickSwitchSlots : ({})
+            quickSwitchRevealed: root.list ? root.list.quickSwitchRevealed : false
+            onTap: root.list.tapEntry(root.entryKey)
+            onDeleteChosen: root.list.deleteRow(root.entryKey)
+            onRenameBegan: root.list.beginRename(root.entryKey)
+            onRenameCommitted: (title) => root.list.commitRename(root.entryKey, title)
+            onRenameCancelled: root.list.cancelRename(root.entryKey)
+            onPinToggled: root.list.togglePin(root.entryKey)
+            onFavoriteToggled: root.list.toggleFavorite(root.entryKey)
+            onMoveToProjectChosen: root.list.moveToProject(root.entryKey)
+        }
+    }
+
+    Component {
+        id: loadMoreButton
+        SidebarSessionLoadMoreButton {
+            topPadding: root.entry.isCentered ? 6 : 0
+            bottomPadding: root.entry.isCentered ? 4 : 0
+            label: root.entry.label
+            systemImage: root.entry.systemImage
+            isLoading: root.entry.isLoading
+            contentAlignment: root.entry.isCentered ? Qt.AlignHCenter : Qt.AlignLeft
+            onClicked: root.list.tapEntry(root.entryKey)
+        }
+    }
+
+    Component {
+        id: loadError
+        Text {
+            objectName: "loadErrorText"
+            leftPadding: 8
+            text: root.entry.message
+            textFormat: Text.PlainText
+            font.pixelSize: 10
+            color: Theme.vdDestructive
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+}
