@@ -233,7 +233,7 @@ Item {
                 Layout.maximumWidth: 360
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: qsTrId("Sidebar.MoveSheet.Placeholder").arg(root.view ? root.view.sessionToMoveTitle : "")
+                text: moveSheet.sessionID === "" ? "" : qsTrId("Sidebar.MoveSheet.Placeholder").replace("%1", root.view.sessionToMoveTitle)
                 color: Theme.vdTextPrimary
                 font.pixelSize: 13
             }

@@ -7,12 +7,15 @@ import Vantor.App
 // error. Everything it reports goes to the list by the entry's key.
 Item {
     id: root
+    objectName: "sidebarEntry"
 
     required property int index
     required property string kind
     required property string entryKey
     required property var entry
     property SessionGroupList list: null
+    // The entry, never undefined while a removed delegate goes away.
+    readonly property var e: entry || ({})
 
     // The gap above: group headers sit 5 apart, rows 2.
     readonly property real gap: index === 0 ? 2
@@ -42,8 +45,8 @@ Item {
             implicitHeight: sectionLine.implicitHeight + 12
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: root.list.tapEntry(root.entryKey) }
-            Accessible.role: root.entry.sectionID === "pinned" ? Accessible.Heading : Accessible.Button
-            Accessible.name: root.entry.title
+            Accessible.role: (root.e.sectionID || "") === "pinned" ? Accessible.Heading : Accessible.Button
+            Accessible.name: root.e.title || ""
             Row {
                 id: sectionLine
                 x: 10
@@ -51,7 +54,7 @@ Item {
                 spacing: 5
                 VantorIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: root.entry.isExpanded ? "chevron.down" : "chevron.right"
+                    name: root.e.isExpanded ? "chevron.down" : "chevron.right"
                     size: 9
                     strokeWidth: 2
                     color: Theme.vdTextSecondary
@@ -59,7 +62,7 @@ Item {
                 Text {
                     objectName: "sectionTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: (root.entry.title || "").toUpperCase()
+                    text: (root.e.title || "").toUpperCase()
                     textFormat: Text.PlainText
                     font.pixelSize: 10
                     font.weight: Font.DemiBold
@@ -73,10 +76,10 @@ Item {
     Component {
         id: folderHeader
         SessionProjectHeaderRow {
-            group: root.entry.group
-            isCollapsed: !root.entry.isExpanded
-            runningCount: root.entry.runningCount
-            awaitingCount: root.entry.awaitingCount
+            group: root.e.group || ({})
+            isCollapsed: root.e.isExpanded !== true
+            runningCount: root.e.runningCount || 0
+            awaitingCount: root.e.awaitingCount || 0
             onToggleCollapsed: root.list.tapEntry(root.entryKey)
             onTogglePin: root.list.toggleGroupPin(root.entryKey)
             onNewSession: root.list.newSessionInGroup(root.entryKey)
@@ -86,10 +89,10 @@ Item {
     Component {
         id: projectHeader
         ProjectEntityHeaderRow {
-            group: root.entry.group
-            isCollapsed: !root.entry.isExpanded
-            runningCount: root.entry.runningCount
-            awaitingCount: root.entry.awaitingCount
+            group: root.e.group || ({})
+            isCollapsed: root.e.isExpanded !== true
+            runningCount: root.e.runningCount || 0
+            awaitingCount: root.e.awaitingCount || 0
             onToggleCollapsed: root.list.tapEntry(root.entryKey)
             onNewSession: root.list.newSessionInGroup(root.entryKey)
         }
@@ -100,13 +103,13 @@ Item {
         SessionGroupHeaderRow {
             icon: "calendar"
             vantorIconTint: Theme.vdAccent
-            title: root.entry.title
-            count: root.entry.count
-            isCollapsed: !root.entry.isExpanded
+            title: root.e.title || ""
+            count: root.e.count || 0
+            isCollapsed: root.e.isExpanded !== true
             showsCountOnHover: false
             fixedContentHeight: 20
-            runningCount: root.entry.runningCount
-            awaitingCount: root.entry.awaitingCount
+            runningCount: root.e.runningCount || 0
+            awaitingCount: root.e.awaitingCount || 0
             onTap: root.list.tapEntry(root.entryKey)
         }
     }
@@ -114,15 +117,16 @@ Item {
     Component {
         id: sessionRow
         SessionListRow {
-            row: root.entry.row
-            style: root.entry.style
-            isSelected: root.entry.isSelected
-            isAwaitingApproval: root.entry.isAwaitingApproval
-            showsDelete: root.entry.showsDelete
-            isEditing: root.entry.isEditing
-            canRename: root.entry.canRename
-            canMoveToProject: root.entry.canMoveToProject
-            agentIcon: root.entry && root.list ? root.list.agentIconOf(root.entryKey) : null
+            objectName: "sessionRow"
+            row: root.e.row || ({})
+            style: root.e.style === undefined ? SessionListRow.Recent : root.e.style
+            isSelected: root.e.isSelected === true
+            isAwaitingApproval: root.e.isAwaitingApproval === true
+            showsDelete: root.e.showsDelete === true
+            isEditing: root.e.isEditing === true
+            canRename: root.e.canRename === true
+            canMoveToProject: root.e.canMoveToProject === true
+            agentIcon: root.e.row && root.list ? root.list.agentIconOf(root.entryKey) : null
             quickSwitchSlots: root.list ? root.list.quickSwitchSlots : ({})
             quickSwitchRevealed: root.list ? root.list.quickSwitchRevealed : false
             onTap: root.list.tapEntry(root.entryKey)
@@ -139,12 +143,13 @@ Item {
     Component {
         id: loadMoreButton
         SidebarSessionLoadMoreButton {
-            topPadding: root.entry.isCentered ? 6 : 0
-            bottomPadding: root.entry.isCentered ? 4 : 0
-            label: root.entry.label
-            systemImage: root.entry.systemImage
-            isLoading: root.entry.isLoading
-            contentAlignment: root.entry.isCentered ? Qt.AlignHCenter : Qt.AlignLeft
+            objectName: "loadMoreButton"
+            topPadding: root.e.isCentered ? 6 : 0
+            bottomPadding: root.e.isCentered ? 4 : 0
+            label: root.e.label || ""
+            systemImage: root.e.systemImage || ""
+            isLoading: root.e.isLoading === true
+            contentAlignment: root.e.isCentered ? Qt.AlignHCenter : Qt.AlignLeft
             onClicked: root.list.tapEntry(root.entryKey)
         }
     }
@@ -154,7 +159,7 @@ Item {
         Text {
             objectName: "loadErrorText"
             leftPadding: 8
-            text: root.entry.message
+            text: root.e.message || ""
             textFormat: Text.PlainText
             font.pixelSize: 10
             color: Theme.vdDestructive
