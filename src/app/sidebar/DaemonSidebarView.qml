@@ -154,8 +154,16 @@ Item {
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: SessionGroupListEntryView {
+                    required property int index
+                    required property string kind
+                    required property string entryKey
+                    required property var entry
                     width: listView.width
                     list: root.list
+                    entryIndex: index
+                    entryKind: kind
+                    keyOfEntry: entryKey
+                    entryValue: entry
                 }
             }
 

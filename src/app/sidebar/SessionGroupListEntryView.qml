@@ -9,18 +9,18 @@ Item {
     id: root
     objectName: "sidebarEntry"
 
-    required property int index
-    required property string kind
-    required property string entryKey
-    required property var entry
+    // Set by the list's delegate from the model's roles.
+    property int entryIndex: 0
+    property string entryKind: ""
+    property string keyOfEntry: ""
+    property var entryValue: null
     property SessionGroupList list: null
     // The entry, never undefined while a removed delegate goes away.
-    readonly property var e: entry || ({})
+    readonly property var e: entryValue || ({})
 
     // The gap above: group headers sit 5 apart, rows 2.
-    readonly property real gap: index === 0 ? 2
-                              : (kind === "folder" || kind === "project" || kind === "date") ? 5
-                              : kind === "section" ? 2 : 2
+    readonly property real gap: (entryKind === "folder" || entryKind === "project" || entryKind === "date")
+                                && entryIndex > 0 ? 5 : 2
     implicitHeight: gap + (content.item ? content.item.implicitHeight : 0)
     height: implicitHeight
 
@@ -29,13 +29,13 @@ Item {
         x: 8
         y: root.gap
         width: root.width - 16
-        sourceComponent: root.kind === "section" ? sectionHeader
-                       : root.kind === "folder" ? folderHeader
-                       : root.kind === "project" ? projectHeader
-                       : root.kind === "date" ? dateHeader
-                       : root.kind === "row" ? sessionRow
-                       : root.kind === "loadMore" ? loadMoreButton
-                       : root.kind === "loadError" ? loadError : null
+        sourceComponent: root.entryKind === "section" ? sectionHeader
+                       : root.entryKind === "folder" ? folderHeader
+                       : root.entryKind === "project" ? projectHeader
+                       : root.entryKind === "date" ? dateHeader
+                       : root.entryKind === "row" ? sessionRow
+                       : root.entryKind === "loadMore" ? loadMoreButton
+                       : root.entryKind === "loadError" ? loadError : null
     }
 
     Component {
@@ -44,7 +44,7 @@ Item {
             objectName: "sectionHeader"
             implicitHeight: sectionLine.implicitHeight + 12
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: root.list.tapEntry(root.entryKey) }
+            TapHandler { onTapped: root.list.tapEntry(root.keyOfEntry) }
             Accessible.role: (root.e.sectionID || "") === "pinned" ? Accessible.Heading : Accessible.Button
             Accessible.name: root.e.title || ""
             Row {
@@ -80,9 +80,9 @@ Item {
             isCollapsed: root.e.isExpanded !== true
             runningCount: root.e.runningCount || 0
             awaitingCount: root.e.awaitingCount || 0
-            onToggleCollapsed: root.list.tapEntry(root.entryKey)
-            onTogglePin: root.list.toggleGroupPin(root.entryKey)
-            onNewSession: root.list.newSessionInGroup(root.entryKey)
+            onToggleCollapsed: root.list.tapEntry(root.keyOfEntry)
+            onTogglePin: root.list.toggleGroupPin(root.keyOfEntry)
+            onNewSession: root.list.newSessionInGroup(root.keyOfEntry)
         }
     }
 
@@ -93,8 +93,8 @@ Item {
             isCollapsed: root.e.isExpanded !== true
             runningCount: root.e.runningCount || 0
             awaitingCount: root.e.awaitingCount || 0
-            onToggleCollapsed: root.list.tapEntry(root.entryKey)
-            onNewSession: root.list.newSessionInGroup(root.entryKey)
+            onToggleCollapsed: root.list.tapEntry(root.keyOfEntry)
+            onNewSession: root.list.newSessionInGroup(root.keyOfEntry)
         }
     }
 
@@ -110,7 +110,7 @@ Item {
             fixedContentHeight: 20
             runningCount: root.e.runningCount || 0
             awaitingCount: root.e.awaitingCount || 0
-            onTap: root.list.tapEntry(root.entryKey)
+            onTap: root.list.tapEntry(root.keyOfEntry)
         }
     }
 
@@ -126,17 +126,17 @@ Item {
             isEditing: root.e.isEditing === true
             canRename: root.e.canRename === true
             canMoveToProject: root.e.canMoveToProject === true
-            agentIcon: root.e.row && root.list ? root.list.agentIconOf(root.entryKey) : null
+            agentIcon: root.e.row && root.list ? root.list.agentIconOf(root.keyOfEntry) : null
             quickSwitchSlots: root.list ? root.list.quickSwitchSlots : ({})
             quickSwitchRevealed: root.list ? root.list.quickSwitchRevealed : false
-            onTap: root.list.tapEntry(root.entryKey)
-            onDeleteChosen: root.list.deleteRow(root.entryKey)
-            onRenameBegan: root.list.beginRename(root.entryKey)
-            onRenameCommitted: (title) => root.list.commitRename(root.entryKey, title)
-            onRenameCancelled: root.list.cancelRename(root.entryKey)
-            onPinToggled: root.list.togglePin(root.entryKey)
-            onFavoriteToggled: root.list.toggleFavorite(root.entryKey)
-            onMoveToProjectChosen: root.list.moveToProject(root.entryKey)
+            onTap: root.list.tapEntry(root.keyOfEntry)
+            onDeleteChosen: root.list.deleteRow(root.keyOfEntry)
+            onRenameBegan: root.list.beginRename(root.keyOfEntry)
+            onRenameCommitted: (title) => root.list.commitRename(root.keyOfEntry, title)
+            onRenameCancelled: root.list.cancelRename(root.keyOfEntry)
+            onPinToggled: root.list.togglePin(root.keyOfEntry)
+            onFavoriteToggled: root.list.toggleFavorite(root.keyOfEntry)
+            onMoveToProjectChosen: root.list.moveToProject(root.keyOfEntry)
         }
     }
 
@@ -150,7 +150,7 @@ Item {
             systemImage: root.e.systemImage || ""
             isLoading: root.e.isLoading === true
             contentAlignment: root.e.isCentered ? Qt.AlignHCenter : Qt.AlignLeft
-            onClicked: root.list.tapEntry(root.entryKey)
+            onClicked: root.list.tapEntry(root.keyOfEntry)
         }
     }
 
