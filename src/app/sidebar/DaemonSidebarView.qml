@@ -36,6 +36,7 @@ Item {
             view.disappear()
     }
     onVisibleChanged: syncAppearance()
+    onWidthChanged: syncAppearance()
     onViewChanged: syncAppearance()
     Component.onCompleted: syncAppearance()
     Component.onDestruction: if (view) view.disappear()
