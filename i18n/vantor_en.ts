@@ -2120,5 +2120,81 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
         <translation>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</translation>
     </message>
+    <message id="Channel.All">
+        <source>All channels</source>
+        <translation>All channels</translation>
+    </message>
+    <message id="Channel.Favorites">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="Channel.Scheduled">
+        <source>Scheduled</source>
+        <translation>Scheduled</translation>
+    </message>
+    <message id="Channel.Direct">
+        <source>Direct</source>
+        <translation>Direct</translation>
+    </message>
+    <message id="Channel.Other">
+        <source>Other channels</source>
+        <translation>Other channels</translation>
+    </message>
+    <message id="Sessions.PinnedToast">
+        <source>Task pinned</source>
+        <translation>Task pinned</translation>
+    </message>
+    <message id="Sessions.UnpinnedToast">
+        <source>Task unpinned</source>
+        <translation>Task unpinned</translation>
+    </message>
+    <message id="Sessions.FavoritedToast">
+        <source>Added to favorites</source>
+        <translation>Added to favorites</translation>
+    </message>
+    <message id="Sessions.UnfavoritedToast">
+        <source>Removed from favorites</source>
+        <translation>Removed from favorites</translation>
+    </message>
+    <message id="Delete Task">
+        <source>Delete Task</source>
+        <translation>Delete Task</translation>
+    </message>
+    <message id="This task and its activity history will be permanently deleted.">
+        <source>This task and its activity history will be permanently deleted.</source>
+        <translation>This task and its activity history will be permanently deleted.</translation>
+    </message>
+    <message id="Delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="Tasks.Group.Pinned.%lld">
+        <source>Pinned (%lld)</source>
+        <translation>Pinned (%lld)</translation>
+    </message>
+    <message id="Tasks.Group.Active.%lld">
+        <source>Active (%lld)</source>
+        <translation>Active (%lld)</translation>
+    </message>
+    <message id="Tasks.Group.Recent">
+        <source>Recent</source>
+        <translation>Recent</translation>
+    </message>
+    <message id="Sessions.ShowMore">
+        <source>Show more</source>
+        <translation>Show more</translation>
+    </message>
+    <message id="Sessions.LoadingMore">
+        <source>Loading…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message id="Sessions.LoadEarlier">
+        <source>Load earlier tasks</source>
+        <translation>Load earlier tasks</translation>
+    </message>
+    <message id="Sidebar.MoveSheet.Placeholder">
+        <source>Moving “%1” to a project is not available yet.</source>
+        <translation>Moving “%1” to a project is not available yet.</translation>
+    </message>
 </context>
 </TS>

@@ -2119,5 +2119,81 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
         <translation>このエンジンではメールでのサインインは使えません。ブラウザーでのサインインは今後のバージョンで提供されます。</translation>
     </message>
+    <message id="Channel.All">
+        <source>All channels</source>
+        <translation>すべてのチャネル</translation>
+    </message>
+    <message id="Channel.Favorites">
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message id="Channel.Scheduled">
+        <source>Scheduled</source>
+        <translation>スケジュール実行</translation>
+    </message>
+    <message id="Channel.Direct">
+        <source>Direct</source>
+        <translation>直接</translation>
+    </message>
+    <message id="Channel.Other">
+        <source>Other channels</source>
+        <translation>その他のチャネル</translation>
+    </message>
+    <message id="Sessions.PinnedToast">
+        <source>Task pinned</source>
+        <translation>タスクをピン留めしました</translation>
+    </message>
+    <message id="Sessions.UnpinnedToast">
+        <source>Task unpinned</source>
+        <translation>タスクのピン留めを外しました</translation>
+    </message>
+    <message id="Sessions.FavoritedToast">
+        <source>Added to favorites</source>
+        <translation>お気に入りに追加しました</translation>
+    </message>
+    <message id="Sessions.UnfavoritedToast">
+        <source>Removed from favorites</source>
+        <translation>お気に入りから削除しました</translation>
+    </message>
+    <message id="Delete Task">
+        <source>Delete Task</source>
+        <translation>タスクを削除</translation>
+    </message>
+    <message id="This task and its activity history will be permanently deleted.">
+        <source>This task and its activity history will be permanently deleted.</source>
+        <translation>このタスクとそのアクティビティ履歴は完全に削除されます。</translation>
+    </message>
+    <message id="Delete">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message id="Tasks.Group.Pinned.%lld">
+        <source>Pinned (%lld)</source>
+        <translation>ピン留め (%lld)</translation>
+    </message>
+    <message id="Tasks.Group.Active.%lld">
+        <source>Active (%lld)</source>
+        <translation>実行中 (%lld)</translation>
+    </message>
+    <message id="Tasks.Group.Recent">
+        <source>Recent</source>
+        <translation>最近</translation>
+    </message>
+    <message id="Sessions.ShowMore">
+        <source>Show more</source>
+        <translation>さらに表示</translation>
+    </message>
+    <message id="Sessions.LoadingMore">
+        <source>Loading…</source>
+        <translation>読み込み中…</translation>
+    </message>
+    <message id="Sessions.LoadEarlier">
+        <source>Load earlier tasks</source>
+        <translation>以前のタスクを読み込む</translation>
+    </message>
+    <message id="Sidebar.MoveSheet.Placeholder">
+        <source>Moving “%1” to a project is not available yet.</source>
+        <translation>“%1” をプロジェクトに移動する機能はまだ利用できません。</translation>
+    </message>
 </context>
 </TS>

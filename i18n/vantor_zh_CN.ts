@@ -2119,5 +2119,81 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
         <translation>此引擎不支持电子邮件登录。浏览器登录将在以后的版本中提供。</translation>
     </message>
+    <message id="Channel.All">
+        <source>All channels</source>
+        <translation>全部渠道</translation>
+    </message>
+    <message id="Channel.Favorites">
+        <source>Favorites</source>
+        <translation>收藏</translation>
+    </message>
+    <message id="Channel.Scheduled">
+        <source>Scheduled</source>
+        <translation>定时任务</translation>
+    </message>
+    <message id="Channel.Direct">
+        <source>Direct</source>
+        <translation>直接</translation>
+    </message>
+    <message id="Channel.Other">
+        <source>Other channels</source>
+        <translation>其他渠道</translation>
+    </message>
+    <message id="Sessions.PinnedToast">
+        <source>Task pinned</source>
+        <translation>已置顶任务</translation>
+    </message>
+    <message id="Sessions.UnpinnedToast">
+        <source>Task unpinned</source>
+        <translation>已取消置顶任务</translation>
+    </message>
+    <message id="Sessions.FavoritedToast">
+        <source>Added to favorites</source>
+        <translation>已添加到收藏</translation>
+    </message>
+    <message id="Sessions.UnfavoritedToast">
+        <source>Removed from favorites</source>
+        <translation>已从收藏中移除</translation>
+    </message>
+    <message id="Delete Task">
+        <source>Delete Task</source>
+        <translation>删除任务</translation>
+    </message>
+    <message id="This task and its activity history will be permanently deleted.">
+        <source>This task and its activity history will be permanently deleted.</source>
+        <translation>此任务及其活动记录将被永久删除。</translation>
+    </message>
+    <message id="Delete">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="Tasks.Group.Pinned.%lld">
+        <source>Pinned (%lld)</source>
+        <translation>已置顶 (%lld)</translation>
+    </message>
+    <message id="Tasks.Group.Active.%lld">
+        <source>Active (%lld)</source>
+        <translation>进行中 (%lld)</translation>
+    </message>
+    <message id="Tasks.Group.Recent">
+        <source>Recent</source>
+        <translation>最近</translation>
+    </message>
+    <message id="Sessions.ShowMore">
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+    <message id="Sessions.LoadingMore">
+        <source>Loading…</source>
+        <translation>正在加载…</translation>
+    </message>
+    <message id="Sessions.LoadEarlier">
+        <source>Load earlier tasks</source>
+        <translation>加载更早的任务</translation>
+    </message>
+    <message id="Sidebar.MoveSheet.Placeholder">
+        <source>Moving “%1” to a project is not available yet.</source>
+        <translation>尚不能将“%1”移动到项目。</translation>
+    </message>
 </context>
 </TS>

@@ -1,19 +1,29 @@
-// The sidebar's derivation over the real chat model, inbox and event stream
-// against orlo-stub: a delayed turn is an in-progress row drawn with the
+// The sidebar against orlo-stub: its derivation over the real chat model,
+// inbox and event stream (a delayed turn is an in-progress row drawn with the
 // spinner, then a recent row with the unread dot; a new session's pending
-// approval puts its engine id in the awaiting set (its local id joins once
-// the model binds the two).
+// approval puts its engine id in the awaiting set, its local id joins once
+// the model binds the two), and the sidebar's view in a window: the stored
+// marks, opening by click, pin, favourite, rename and delete with their
+// notices and alert, a running row, the Ctrl numbers and Ctrl+2, the folder
+// and project groups' pages with "Show more" and "Retry", and a long list
+// that builds only the delegates in view.
 #include "app/TaskSurfaceFixture.h"
+#include "app/sidebar/DaemonSidebarView.h"
 #include "app/sidebar/SessionRowSupport.h"
 #include "app/sidebar/SidebarListDeriver.h"
 #include "chat/ChatModelFixture.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "engine/projects/ProjectsStore.h"
 #include "support/WaitTask.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -33,6 +43,38 @@ std::optional<SessionRow> findRow(const QList<SessionRow> &rows, const QString &
             return row;
     }
     return std::nullopt;
+}
+
+QJsonObject stored(const QString &id, int minutesAgo, const QJsonObject &extra = {})
+{
+    QJsonObject s {{u"id"_s, id},
+                   {u"title"_s, QString(u"Task "_s + id)},
+                   {u"msg_count"_s, 2},
+                   {u"turns"_s,
+                    QJsonArray {QJsonObject {{u"user"_s, QString(u"About "_s + id)},
+                                             {u"reply"_s, u"On it."_s}}}},
+                   {u"created_at"_s,
+                    QJsonValue(QDateTime::currentDateTimeUtc()
+                                       .addSecs(-60 * minutesAgo)
+                                       .toString(Qt::ISODate))}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        s.insert(it.key(), it.value());
+    return s;
+}
+
+// Waits (real time) until `done`, moving the manual clock on by a second
+// whenever something waits on it.
+template<typename Done>
+bool spin(Done &&done, platform::ManualClock *clock = nullptr, int ms = 8000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (clock && !done() && clock->pendingCalls() > 0)
+            clock->advance(1000);
+    }
+    return done();
 }
 
 } // namespace
@@ -56,6 +98,93 @@ class TestSidebarE2E : public QObject
         if (!item)
             qWarning().noquote() << component.errorString();
         return item;
+    }
+
+    // The sidebar's QML view over a sidebar view object, in a window of its own.
+    struct SidebarWindow
+    {
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> root;
+
+        QQuickItem *listView() const
+        {
+            return root->findChild<QQuickItem *>(u"sessionGroupList"_s);
+        }
+        // The delegates are items of the list's content, not its children.
+        static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+        {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName() == name) {
+                    // A removed delegate waiting for its deletion has no index.
+                    if (child->isVisible() && child->property("index").toInt() >= 0)
+                        out << child;
+                    continue;
+                }
+                collect(child, name, out);
+            }
+        }
+        QList<QQuickItem *> entries() const
+        {
+            QList<QQuickItem *> out;
+            collect(root.get(), u"sidebarEntry"_s, out);
+            return out;
+        }
+        QQuickItem *entry(const QString &key) const
+        {
+            // Scrolled into view first: only the entries in view are built.
+            auto *list = qvariant_cast<SessionGroupList *>(root->property("list"));
+            const int at = list ? list->indexOfKey(key) : -1;
+            if (at >= 0)
+                QMetaObject::invokeMethod(listView(), "positionViewAtIndex", Q_ARG(int, at),
+                                          Q_ARG(int, 4 /* ListView.Contain */));
+            for (QQuickItem *item : entries()) {
+                if (item->property("entryKey").toString() == key)
+                    return item;
+            }
+            return nullptr;
+        }
+        QQuickItem *row(const QString &key) const
+        {
+            QQuickItem *e = entry(key);
+            if (!e)
+                return nullptr;
+            QList<QQuickItem *> found;
+            collect(e, u"sessionRow"_s, found);
+            return found.isEmpty() ? nullptr : found.first();
+        }
+        QQuickItem *child(const QString &key, const QString &name) const
+        {
+            QList<QQuickItem *> found;
+            if (QQuickItem *e = entry(key))
+                collect(e, name, found);
+            return found.isEmpty() ? nullptr : found.first();
+        }
+        void click(QQuickItem *item)
+        {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 3, item->height() / 2));
+            QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        }
+    };
+
+    std::unique_ptr<SidebarWindow> showSidebar(DaemonSidebarView &view)
+    {
+        auto w = std::make_unique<SidebarWindow>();
+        w->window.resize(300, 640);
+        QQmlComponent component(m_qml, QUrl(u"qrc:/Vantor/App/sidebar/DaemonSidebarView.qml"_s));
+        w->root.reset(qobject_cast<QQuickItem *>(
+                component.createWithInitialProperties({{u"view"_s, QVariant::fromValue(&view)}})));
+        if (!w->root) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        w->root->setParentItem(w->window.contentItem());
+        w->root->setSize(QSizeF(300, 640));
+        w->window.show();
+        if (!QTest::qWaitForWindowExposed(&w->window))
+            return nullptr;
+        w->window.requestActivate();
+        QTest::qWaitForWindowActive(&w->window);
+        return w;
     }
 
 private Q_SLOTS:
@@ -121,6 +250,347 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->property("trailingKind").toString(), u"unread"_s);
         QCOMPARE(view->property("statusKind").toString(), QString());
+    }
+
+    // The stand-in's sessions fill the list; a click opens one; pin,
+    // favourite, rename and delete reach the stand-in with their notices; a
+    // running turn shows its row with the spinner; held Ctrl shows the
+    // numbers and Ctrl+2 opens the second row.
+    void sidebarAgainstTheStandIn()
+    {
+        StoreFixture f(m_stub->port(), m_engineHome.path());
+        auto client = connectedClient(*m_stub);
+        QVERIFY(f.store.bind(*client));
+        DaemonChatViewModel &m = f.model();
+        const auto seed = [&](const QJsonObject &session) {
+            m_stub->controlCall("POST", u"/control/sessions"_s, QJsonDocument(session).toJson());
+        };
+        seed(stored(u"e-pinned"_s, 1, {{u"pinned"_s, true}, {u"favorite"_s, true}}));
+        seed(stored(u"e-news"_s, 2,
+                    {{u"source"_s, u"schedule"_s},
+                     {u"kind"_s, u"schedule"_s},
+                     {u"project_id"_s, u"p1"_s}}));
+        seed(stored(u"e-trip"_s, 3));
+        seed(stored(u"e-old"_s, 60 * 24 * 3));
+        m.setSessionListOrganization(SessionListOrganization::byDate);
+        // The date buckets are cut at the present of the sessions above.
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        int navigations = 0;
+        design::ToastManager toasts;
+        DaemonSidebarView::Environment env;
+        env.model = &m;
+        env.inbox = f.store.inboxVM();
+        env.clock = &f.clock;
+        env.onNavigateToChat = [&] { ++navigations; };
+        DaemonSidebarView view(std::move(env));
+        view.setToastManager(&toasts);
+        auto w = showSidebar(view);
+        QVERIFY(w);
+        SessionGroupList &list = *view.list();
+
+        // The stand-in's list, with the stored marks.
+        QVERIFY(spin([&] { return w->row(u"row:pinned:e-pinned"_s) != nullptr; }, &f.clock));
+        QVERIFY(w->entry(u"section:pinned"_s));
+        QVERIFY(w->row(u"row:date:today:e-news"_s));
+        QVERIFY(w->entry(u"group:date:previous7Days"_s));
+        QVERIFY(!w->row(u"row:date:previous7Days:e-old"_s)); // closed
+        const SessionRow news = *findRow(view.deriver().derivation().rows.recent, u"e-news"_s);
+        QCOMPARE(news.bucket, ChannelBucket::scheduled);
+        QCOMPARE(news.kind, std::optional(u"schedule"_s));
+        QCOMPARE(news.projectID, std::optional(u"p1"_s));
+        const SessionRow pinned = *findRow(view.deriver().derivation().rows.recent, u"e-pinned"_s);
+        QVERIFY(pinned.isPinned && pinned.isFavorite);
+
+        // A click opens the session (once the start-up task is done).
+        QVERIFY(spin([&] { return m.didInitialSidebarLoad() && !m.isSwitchingAgent(); }, &f.clock));
+        QTest::qWait(200);
+        w->click(w->row(u"row:date:today:e-trip"_s));
+        QVERIFY(spin([&] { return m.currentSessionID() == std::optional(u"e-trip"_s); }));
+        QCOMPARE(navigations, 1);
+        // Its transcript.
+        QVERIFY(spin([&] {
+            for (const Message &message : m.messages()) {
+                if (message.content.contains(u"About e-trip"))
+                    return true;
+            }
+            return false;
+        }));
+
+        // Pin, favourite, rename and delete reach the stand-in.
+        list.togglePin(u"row:date:today:e-trip"_s);
+        QVERIFY(spin([&] { return toasts.count() == 1; }));
+        QCOMPARE(toasts.items().last().message, u"Sessions.PinnedToast"_s);
+        QVERIFY(spin([&] { return w->row(u"row:pinned:e-trip"_s) != nullptr; }));
+        QVERIFY(m_stub->lastRequest(u"/sessions/e-trip"_s)
+                        .value(u"body"_s)
+                        .toString()
+                        .contains(u"\"pinned\":true"));
+        list.toggleFavorite(u"row:pinned:e-trip"_s);
+        QVERIFY(spin([&] { return toasts.count() == 2; }));
+        QCOMPARE(toasts.items().last().message, u"Sessions.FavoritedToast"_s);
+        QVERIFY(spin([&] { return w->row(u"row:date:today:e-news"_s) != nullptr; }));
+        list.beginRename(u"row:date:today:e-news"_s);
+        QVERIFY(spin([&] {
+            QQuickItem *r = w->row(u"row:date:today:e-news"_s);
+            return r && r->property("editingFocused").toBool();
+        }));
+        QTest::keyClick(&w->window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : u"Morning digest"_s)
+            QTest::keyClick(&w->window, c.toLatin1());
+        QTest::keyClick(&w->window, Qt::Key_Return);
+        QVERIFY(spin([&] {
+            const auto r = findRow(view.deriver().derivation().rows.recent, u"e-news"_s);
+            return r && r->title == u"Morning digest";
+        }));
+        QVERIFY(spin([&] {
+            return m_stub->lastRequest(u"/sessions/e-news"_s).value(u"body"_s).toString()
+                    == u"{\"title\":\"Morning digest\"}";
+        }));
+        list.deleteRow(u"row:date:today:e-news"_s);
+        auto *alert = w->root->findChild<QObject *>(u"deleteTaskAlert"_s);
+        QVERIFY(alert);
+        QVERIFY(spin([&] { return alert->property("visible").toBool(); }));
+        QCOMPARE(alert->property("title").toString(), u"Delete Task"_s);
+        auto *confirm = w->root->findChild<QObject *>(u"deleteTaskConfirm"_s);
+        QVERIFY(confirm);
+        QMetaObject::invokeMethod(confirm, "clicked");
+        QVERIFY(spin(
+                [&] { return !findRow(view.deriver().derivation().rows.recent, u"e-news"_s); }));
+        QCOMPARE(m_stub->lastRequest(u"/sessions/e-news"_s).value(u"method"_s).toString(),
+                 u"DELETE"_s);
+        QVERIFY(!alert->property("visible").toBool());
+
+        // A turn in progress: its row among the running ones, with the spinner.
+        m.setSelectedAgent(chattest::agent(u"writer"_s, u"Writer"_s));
+        m.setCurrentSessionID(u"e-trip"_s);
+        m_stub->scriptTurns({QJsonObject {{u"delay_ms"_s, 900}},
+                             QJsonObject {{u"event"_s, u"done"_s},
+                                          {u"data"_s,
+                                           QJsonObject {{u"reply"_s, u"Done."_s},
+                                                        {u"session_id"_s, u"e-trip"_s}}}}});
+        auto turn = m.sendMessage(u"Plan the trip"_s);
+        QVERIFY(spin([&] {
+            QQuickItem *r = w->row(u"row:pinned:e-trip"_s);
+            return r && r->property("statusKind").toString() == u"spinner"
+                    && r->property("style").toInt() == 1;
+        }));
+        test::wait(std::move(turn));
+
+        // Held Ctrl shows the numbers; Ctrl+2 opens the second row.
+        QVERIFY(spin(
+                [&] { return list.isQuickSwitchActive() && list.quickSwitchSlots().size() >= 2; }));
+        QTest::keyPress(&w->window, Qt::Key_Control, Qt::ControlModifier);
+        QVERIFY(spin([&] { return list.quickSwitchRevealed(); }, nullptr, 3000));
+        QQuickItem *second = nullptr;
+        for (auto it = list.quickSwitchSlots().cbegin(); it != list.quickSwitchSlots().cend();
+             ++it) {
+            if (it.value().toInt() == 2) {
+                for (QQuickItem *e : w->entries()) {
+                    QQuickItem *r = w->row(e->property("entryKey").toString());
+                    if (r && r->property("row").toMap().value(u"id"_s).toString() == it.key())
+                        second = r;
+                }
+            }
+        }
+        QVERIFY(second);
+        QVERIFY(second->property("hasSlot").toBool());
+        const QString secondID =
+                second->property("row").toMap().value(u"displayTarget"_s).toString();
+        QTest::keyClick(&w->window, Qt::Key_2, Qt::ControlModifier);
+        QTest::keyRelease(&w->window, Qt::Key_Control);
+        QVERIFY(spin([&] { return m.currentSessionID() == std::optional(secondID); }));
+        QVERIFY(spin([&] { return !list.quickSwitchRevealed(); }));
+    }
+
+    // By folder and by project: the open group's first page comes with its
+    // filter, "Show more" adds 20, a failed page shows its message and
+    // "Retry".
+    void groupPagesAgainstTheStandIn_data()
+    {
+        QTest::addColumn<int>("organization");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("by folder")
+                << int(SessionListOrganization::byFolder) << u"/w/a"_s << u"project_cwd=%2Fw%2Fa"_s;
+        QTest::newRow("by project")
+                << int(SessionListOrganization::byProject) << u"p-a"_s << u"project_id=p-a"_s;
+    }
+    void groupPagesAgainstTheStandIn()
+    {
+        QFETCH(int, organization);
+        QFETCH(QString, key);
+        QFETCH(QString, query);
+        const bool folders = organization == int(SessionListOrganization::byFolder);
+        QTemporaryDir home;
+        test::StubEngineProcess stub;
+        qputenv("ORLO_STUB_ENGINE_HOME", home.path().toUtf8());
+        QVERIFY(stub.start());
+        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
+        // Every client of this test talks to this stand-in.
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+        const auto restorePort = qScopeGuard(
+                [&] { qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port())); });
+        stub.controlCall("POST", u"/control/status"_s,
+                         QJsonDocument(QJsonObject {{u"capabilities"_s,
+                                                     QJsonArray {u"session_projects_v1"_s,
+                                                                 u"project_entity_v1"_s}}})
+                                 .toJson());
+        stub.controlCall(
+                "POST", u"/control/projects"_s,
+                QJsonDocument(
+                        QJsonObject {
+                                {u"projects"_s,
+                                 QJsonArray {
+                                         QJsonObject {{u"id"_s, u"p-a"_s},
+                                                      {u"name"_s, u"Alpha"_s},
+                                                      {u"description"_s, u""_s},
+                                                      {u"color"_s, u"blue"_s},
+                                                      {u"created_at"_s, u"2025-12-01T00:00:00Z"_s},
+                                                      {u"session_count"_s, 45},
+                                                      {u"updated_at"_s, u"2026-01-01T00:00:00Z"_s}},
+                                         QJsonObject {
+                                                 {u"id"_s, u"p-b"_s},
+                                                 {u"name"_s, u"Beta"_s},
+                                                 {u"description"_s, u""_s},
+                                                 {u"color"_s, u"blue"_s},
+                                                 {u"created_at"_s, u"2025-12-01T00:00:00Z"_s},
+                                                 {u"session_count"_s, 25},
+                                                 {u"updated_at"_s, u"2026-01-02T00:00:00Z"_s}}}}})
+                        .toJson());
+        // The first page holds only the newer group's sessions.
+        for (int n = 0; n < 25; ++n)
+            stub.controlCall(
+                    "POST", u"/control/sessions"_s,
+                    QJsonDocument(stored(QStringLiteral("b%1").arg(n), n,
+                                         {{u"cwd"_s, u"/w/b"_s}, {u"project_id"_s, u"p-b"_s}}))
+                            .toJson());
+        for (int n = 0; n < 45; ++n)
+            stub.controlCall(
+                    "POST", u"/control/sessions"_s,
+                    QJsonDocument(stored(QStringLiteral("a%1").arg(n), 30 + n,
+                                         {{u"cwd"_s, u"/w/a"_s}, {u"project_id"_s, u"p-a"_s}}))
+                            .toJson());
+        StoreFixture f(stub.port(), m_engineHome.path());
+        DaemonChatViewModel &m = f.model();
+        ProjectsStore projects(DaemonClient(stub.port()));
+        m.setProjectsStore(&projects);
+        DaemonSidebarView::Environment env;
+        env.model = &m;
+        env.inbox = f.store.inboxVM();
+        env.projects = &projects;
+        env.clock = &f.clock;
+        DaemonSidebarView view(std::move(env));
+        auto w = showSidebar(view);
+        QVERIFY(w);
+        const QString prefix = folders ? u"folder:"_s : u"project:"_s;
+        const QString groupKey = (folders ? u"group:folder:"_s : u"group:project:"_s) + key;
+        // The start-up load (which restores the stored organisation) first.
+        QVERIFY(spin([&] { return m.didInitialSidebarLoad() && m.supportsFolderGrouping(); },
+                     &f.clock));
+        DaemonStatus status;
+        status.capabilities = QStringList {ProjectsStore::capability.toString()};
+        projects.applyDaemonStatus(status);
+        QVERIFY(spin([&] { return projects.isSupported() && !projects.projects().isEmpty(); },
+                     &f.clock));
+        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        stub.clearRequests();
+        if (folders)
+            m.setExpandedProjectID(key);
+        else
+            m.setExpandedProjectEntityID(key);
+        m.setSessionListOrganization(SessionListOrganization(organization));
+        QVERIFY(spin([&] { return w->entry(groupKey) != nullptr; }, &f.clock));
+        // The open group's first page arrives without a tap.
+        QVERIFY(spin(
+                [&] {
+                    for (const QJsonValue &r : stub.requests(u"/sessions"_s)) {
+                        if (r.toObject().value(u"target"_s).toString().contains(query))
+                            return true;
+                    }
+                    return false;
+                },
+                &f.clock));
+        const auto loadedOfGroup = [&] {
+            int n = 0;
+            for (const DaemonSession &s : m.sidebarSessionPager().sessions)
+                n += s.id.startsWith(u'a');
+            return n;
+        };
+        QVERIFY(spin([&] { return loadedOfGroup() == 20; }));
+        QVERIFY(spin([&] { return w->entry(u"footer:"_s + prefix + key) != nullptr; }));
+        QCOMPARE(w->child(u"footer:"_s + prefix + key, u"loadMoreButton"_s)
+                         ->property("label")
+                         .toString(),
+                 u"Sessions.ShowMore"_s);
+        // "Show more": 20 more.
+        w->click(w->entry(u"footer:"_s + prefix + key));
+        QVERIFY(spin([&] { return loadedOfGroup() == 40; }));
+        // A failed page: its message and "Retry".
+        stub.failNext(u"GET"_s, u"/sessions"_s, 500, R"({"error":"disk on fire"})");
+        view.list()->tapEntry(u"footer:"_s + prefix + key);
+        QVERIFY(spin([&] { return w->entry(u"error:"_s + prefix + key) != nullptr; }));
+        QVERIFY(w->child(u"error:"_s + prefix + key, u"loadErrorText"_s)
+                        ->property("text")
+                        .toString()
+                        .contains(u"disk on fire"));
+        QCOMPARE(w->child(u"footer:"_s + prefix + key, u"loadMoreButton"_s)
+                         ->property("label")
+                         .toString(),
+                 u"Retry"_s);
+        w->click(w->entry(u"footer:"_s + prefix + key));
+        QVERIFY(spin([&] { return loadedOfGroup() == 45; }));
+        QVERIFY(spin([&] { return w->entry(u"error:"_s + prefix + key) == nullptr; }));
+    }
+
+    // 5,000 recent rows in one list: only the delegates in view exist, and
+    // scrolling does not derive the list again.
+    void longListBuildsOnlyWhatShows()
+    {
+        StoreFixture f(m_stub->port(), m_engineHome.path());
+        DaemonChatViewModel &m = f.model();
+        m.setSessionListOrganization(SessionListOrganization::singleList);
+        SidebarSessionPager pager;
+        for (int n = 0; n < 5000; ++n) {
+            DaemonSession s;
+            s.id = QStringLiteral("s%1").arg(n);
+            s.title = QStringLiteral("Task %1").arg(n);
+            s.createdAt = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC).addSecs(-n);
+            pager.sessions << s;
+        }
+        m.setSidebarSessionPager(pager);
+        m.setIsInitialAgentLoadComplete(true);
+        // The list is given, not loaded from the stand-in.
+        m.setDidInitialSidebarLoad(true);
+        DaemonSidebarView::Environment env;
+        env.model = &m;
+        env.clock = &f.clock;
+        DaemonSidebarView view(std::move(env));
+        auto w = showSidebar(view);
+        QVERIFY(w);
+        QVERIFY(spin([&] { return view.list()->rowCount() == 5001; }));
+        QVERIFY(spin([&] { return w->entries().size() > 5; }));
+        QVERIFY2(w->entries().size() < 60, qPrintable(QString::number(w->entries().size())));
+        // Once the start-up task has settled, only scrolling happens.
+        QVERIFY(spin([&] { return m.didInitialSidebarLoad() || view.model().error(); }, &f.clock));
+        QTest::qWait(300);
+        const qint64 passes = view.deriver().passCount();
+        QQuickItem *listView = w->listView();
+        for (int step = 1; step <= 10; ++step) {
+            listView->setProperty("contentY", step * 10000.0);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(w->entries().size() < 60);
+        QCOMPARE(view.deriver().passCount(), passes);
+        QMetaObject::invokeMethod(listView, "positionViewAtEnd");
+        // Organised by date or as one list, the oldest row comes last.
+        QVERIFY(spin([&] {
+            const QList<QQuickItem *> shown = w->entries();
+            for (QQuickItem *e : shown) {
+                if (e->property("entryKey").toString().endsWith(u":s4999"))
+                    return true;
+            }
+            return false;
+        }));
     }
 
     void pendingApprovalIsAwaitedInEveryForm()

@@ -1,4 +1,5 @@
 #include "app/shell/AppSetup.h"
+#include "app/sidebar/DaemonSidebarView.h"
 #include "core/Capabilities.h"
 #include "platform/Defaults.h"
 
@@ -104,6 +105,24 @@ private Q_SLOTS:
                                                 u"riscv64"_qs)
                          .unavailableReason,
                  std::optional<QString>(processorReason));
+        // The channel titles: the services' own names in every language.
+        QCOMPARE(vantor::localizedTitle(vantor::ChannelBucket::slack), u"Slack"_qs);
+        QCOMPARE(vantor::localizedTitle(vantor::ChannelBucket::wecom), u"WeCom"_qs);
+        const QHash<QString, QStringList> channels {
+                {u"en"_qs,
+                 {u"All channels"_qs, u"Favorites"_qs, u"Scheduled"_qs, u"Direct"_qs,
+                  u"Other channels"_qs}},
+                {u"ja"_qs,
+                 {u"すべてのチャネル"_qs, u"お気に入り"_qs, u"スケジュール実行"_qs, u"直接"_qs,
+                  u"その他のチャネル"_qs}},
+                {u"zh_CN"_qs,
+                 {u"全部渠道"_qs, u"收藏"_qs, u"定时任务"_qs, u"直接"_qs, u"其他渠道"_qs}}};
+        QCOMPARE((QStringList {vantor::localizedTitle(vantor::ChannelBucket::all),
+                               vantor::localizedTitle(vantor::ChannelBucket::favorite),
+                               vantor::localizedTitle(vantor::ChannelBucket::scheduled),
+                               vantor::localizedTitle(vantor::ChannelBucket::direct),
+                               vantor::localizedTitle(vantor::ChannelBucket::other)}),
+                 channels.value(loaded));
         // English-text keys stay readable in English.
         if (loaded == u"en")
             QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);

@@ -4,6 +4,7 @@
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/DesktopSystemNotifier.h"
 #include "app/shell/TaskWindowCoordinator.h"
+#include "app/sidebar/DaemonSidebarView.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/screen/DaemonChatView.h"
@@ -89,6 +90,7 @@ MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &stor
 
 MainWindowHost::~MainWindowHost()
 {
+    m_sidebar.reset();
     m_shell.reset();
 }
 
@@ -115,6 +117,11 @@ QObject *MainWindowHost::transcriptModelObject() const
 QObject *MainWindowHost::shellObject() const
 {
     return m_shell.get();
+}
+
+QObject *MainWindowHost::sidebarObject() const
+{
+    return m_sidebar.get();
 }
 
 void MainWindowHost::windowShown()
@@ -144,8 +151,33 @@ void MainWindowHost::windowShown()
     m_shell->setMorvaneClient(m_rootView->morvaneClient());
     connect(m_rootView.get(), &RootView::changed, m_shell.get(),
             [this] { m_shell->setMorvaneClient(m_rootView->morvaneClient()); });
+    makeSidebar();
     Q_EMIT shellChanged();
     m_shell->takeWaitingRequests();
+}
+
+void MainWindowHost::makeSidebar()
+{
+    DaemonChatViewModel *model = m_store.daemonViewModel();
+    if (!model)
+        return;
+    NavigationShell *shell = m_shell.get();
+    DaemonSidebarView::Environment environment;
+    environment.model = model;
+    environment.inbox = m_store.inboxVM();
+    environment.onNavigateToChat = [shell] { shell->selectSection(ShellSection::messages); };
+    m_sidebar = std::make_unique<DaemonSidebarView>(std::move(environment));
+    m_sidebar->setToastManager(&m_rootView->toastManager());
+    DaemonSidebarView *sidebar = m_sidebar.get();
+    // Selection shows while the tasks section is chosen; quick switch is off
+    // while the palette is open.
+    const auto follow = [shell, sidebar] {
+        sidebar->setHighlightsSelection(shell->selectedSection() == ShellSection::messages);
+        sidebar->setQuickSwitchEnabled(!shell->showCommandPalette());
+    };
+    connect(shell, &NavigationShell::navigationChanged, sidebar, follow);
+    connect(shell, &NavigationShell::showCommandPaletteChanged, sidebar, follow);
+    follow();
 }
 
 void MainWindowHost::attachChatView(QObject *chatView)

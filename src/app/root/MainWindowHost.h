@@ -10,7 +10,8 @@
 
 namespace vantor {
 class DaemonChatView;
-}
+class DaemonSidebarView;
+} // namespace vantor
 
 namespace vantor::app {
 
@@ -30,6 +31,8 @@ public:
     void tearDownTranscript() override;
 
 private:
+    void makeSidebar();
+
     TaskSurfaceStore &m_store;
 };
 
@@ -46,6 +49,8 @@ class MainWindowHost : public QObject
     Q_PROPERTY(QObject *transcriptModel READ transcriptModelObject CONSTANT)
     // The navigation shell, made when the window is first shown.
     Q_PROPERTY(QObject *shell READ shellObject NOTIFY shellChanged)
+    // The task sidebar beside the chat screen, made with the shell.
+    Q_PROPERTY(QObject *sidebar READ sidebarObject NOTIFY shellChanged)
 
 public:
     MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &store, QObject *parent = nullptr);
@@ -57,6 +62,8 @@ public:
     QObject *chatModelObject() const;
     QObject *transcriptModelObject() const;
     QObject *shellObject() const;
+    QObject *sidebarObject() const;
+    DaemonSidebarView *sidebar() const { return m_sidebar.get(); }
     NavigationShell *shell() const { return m_shell.get(); }
 
     // The window is up: the root view starts, the store prepares the tasks
@@ -69,6 +76,8 @@ Q_SIGNALS:
     void shellChanged();
 
 private:
+    void makeSidebar();
+
     TaskSurfaceStore &m_store;
     std::unique_ptr<SupervisorRootEngine> m_engine;
     std::unique_ptr<StoreTaskSurface> m_surface;
@@ -78,6 +87,7 @@ private:
     // shell, which holds it, so it outlives the shell.
     std::unique_ptr<AgentEditorViewModel> m_agentEditor;
     std::unique_ptr<NavigationShell> m_shell;
+    std::unique_ptr<DaemonSidebarView> m_sidebar;
     bool m_shown = false;
     bool m_engineRunning = false;
 };

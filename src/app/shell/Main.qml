@@ -82,7 +82,13 @@ ApplicationWindow {
     readonly property var rootView: host ? host.rootView : null
     readonly property bool showsChat: rootView !== null && rootView.content === RootView.Shell
 
-    Component.onCompleted: if (host) host.windowShown()
+    Component.onCompleted: {
+        // For pictures of the window in the dark appearance (scripts/screenshot).
+        if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
+            Theme.setAppearanceOverride(1)
+        if (host)
+            host.windowShown()
+    }
 
     // The chat screen's groups in the window's toolbar, while the chat shows.
     readonly property var chatScreen: chatLoader.item
@@ -167,10 +173,36 @@ ApplicationWindow {
                              window.rootView.onboardingCompleted(role, roleCustom, useCases, useCasesCustom)
             }
 
+            // The task sidebar beside the chat screen, until the shell's own
+            // views compose the window.
+            DaemonSidebarView {
+                id: taskSidebar
+                objectName: "taskSidebar"
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: shellOverlays.footerHeight
+                width: 280
+                visible: window.showsChat && view !== null
+                view: window.host ? window.host.sidebar : null
+            }
+            Rectangle {
+                anchors.top: parent.top
+                anchors.bottom: taskSidebar.bottom
+                anchors.left: taskSidebar.right
+                width: 1
+                visible: taskSidebar.visible
+                color: Theme.vdBorderColor
+            }
+
             Loader {
                 id: chatLoader
                 objectName: "chatScreenLoader"
-                anchors.fill: parent
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.left: taskSidebar.visible ? taskSidebar.right : parent.left
+                anchors.leftMargin: taskSidebar.visible ? 1 : 0
                 anchors.bottomMargin: shellOverlays.footerHeight
                 // Made once the engine runs, kept while it comes and goes.
                 active: window.host !== null && (window.showsChat || item !== null)

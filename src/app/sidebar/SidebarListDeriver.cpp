@@ -60,6 +60,14 @@ void SidebarListDeriver::setTimeGroupingReferenceDate(const QDateTime &date)
     invalidate();
 }
 
+void SidebarListDeriver::setTimeZone(const QTimeZone &zone)
+{
+    if (m_view.timeZone == zone)
+        return;
+    m_view.timeZone = zone;
+    invalidate();
+}
+
 void SidebarListDeriver::invalidate()
 {
     if (m_scheduled)

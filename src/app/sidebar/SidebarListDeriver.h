@@ -24,6 +24,8 @@ public:
     const SidebarViewInputs &viewInputs() const { return m_view; }
     void setHighlightsSelection(bool highlights);
     void setTimeGroupingReferenceDate(const QDateTime &date);
+    // The zone the date buckets are cut in.
+    void setTimeZone(const QTimeZone &zone);
 
     // Passes run so far (the first one runs in the constructor).
     qint64 passCount() const { return m_passCount; }

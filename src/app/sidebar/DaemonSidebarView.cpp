@@ -1,0 +1,715 @@
+#include "app/sidebar/DaemonSidebarView.h"
+
+#include "chat/avatars/AgentAvatarImages.h"
+#include "design/feedback/ToastManager.h"
+#include "engine/history/MessagesInboxViewModel.h"
+#include "engine/projects/ProjectsStore.h"
+
+#include <QMetaObject>
+#include <QTimeZone>
+
+#include <coroutine>
+
+namespace vantor {
+
+QString localizedTitle(ChannelBucket bucket)
+{
+    switch (bucket) {
+    case ChannelBucket::all:
+        return qtTrId("Channel.All");
+    case ChannelBucket::favorite:
+        return qtTrId("Channel.Favorites");
+    case ChannelBucket::slack:
+        return QStringLiteral("Slack");
+    case ChannelBucket::wecom:
+        return QStringLiteral("WeCom");
+    case ChannelBucket::scheduled:
+        return qtTrId("Channel.Scheduled");
+    case ChannelBucket::direct:
+        return qtTrId("Channel.Direct");
+    case ChannelBucket::other:
+        return qtTrId("Channel.Other");
+    }
+    return {};
+}
+
+// Cancellation of one task of the view's appearance. A sleep in progress
+// ends at once when the task is cancelled, so the steps that follow a
+// cancelled wait run without delay.
+struct DaemonSidebarView::TaskToken
+{
+    bool cancelled = false;
+    std::function<void()> wake;
+
+    void cancel()
+    {
+        cancelled = true;
+        if (auto w = std::exchange(wake, {}))
+            w();
+    }
+};
+
+namespace {
+
+// A pause on the platform clock that the token cuts short. Resumes on the
+// context's thread, after the current call has returned.
+class TokenSleep
+{
+public:
+    TokenSleep(platform::Clock &clock, qint64 ms,
+               std::shared_ptr<DaemonSidebarView::TaskToken> token, QObject *context)
+        : m_clock(clock)
+        , m_ms(ms)
+        , m_token(std::move(token))
+        , m_context(context)
+    {
+    }
+    bool await_ready() const noexcept { return m_token->cancelled; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto fired = std::make_shared<bool>(false);
+        auto resume = [handle, fired] {
+            if (std::exchange(*fired, true))
+                return;
+            handle.resume();
+        };
+        auto token = m_token;
+        platform::ScheduledCall call = m_clock.callAfter(m_ms, m_context, [token, resume] {
+            token->wake = {};
+            resume();
+        });
+        QPointer<QObject> context(m_context);
+        m_token->wake = [call, resume, context]() mutable {
+            call.cancel();
+            if (context)
+                QMetaObject::invokeMethod(context, resume, Qt::QueuedConnection);
+        };
+    }
+    void await_resume() const noexcept { }
+
+private:
+    platform::Clock &m_clock;
+    qint64 m_ms;
+    std::shared_ptr<DaemonSidebarView::TaskToken> m_token;
+    QObject *m_context;
+};
+
+QDateTime startOfDayIn(const QDateTime &moment, const QByteArray &zoneID)
+{
+    const QTimeZone zone(zoneID);
+    const QTimeZone effective = zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    return moment.toTimeZone(effective).date().startOfDay(effective);
+}
+
+} // namespace
+
+qint64 DaemonSidebarView::agentRetryPauseMs(int attempt)
+{
+    const qint64 seconds = attempt >= 4 ? 15 : std::min<qint64>(15, qint64(2) << attempt);
+    return seconds * 1000;
+}
+
+DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_model(environment.model)
+    , m_inbox(environment.inbox)
+    , m_projects(environment.projects ? environment.projects : &ProjectsStore::shared())
+    , m_clock(environment.clock ? *environment.clock : platform::Clock::system())
+    , m_onNavigateToChat(std::move(environment.onNavigateToChat))
+    , m_systemTimeZoneID(std::move(environment.systemTimeZoneID))
+{
+    Q_ASSERT(m_model);
+    m_referenceDate = m_clock.now();
+    m_deriver = new SidebarListDeriver(*m_model, m_inbox.data(), m_projects.data(), this);
+    m_deriver->setTimeGroupingReferenceDate(m_referenceDate);
+    m_list = new SessionGroupList(this);
+
+    using M = DaemonChatViewModel;
+    // The list's inputs beyond the derivation.
+    connect(m_deriver, &SidebarListDeriver::derivationChanged, this,
+            &DaemonSidebarView::scheduleListPass);
+    for (auto signal :
+         {&M::expandedProjectIDChanged, &M::expandedProjectEntityIDChanged,
+          &M::expandedTimeBucketChanged, &M::loadingProjectIDsChanged, &M::projectLoadErrorsChanged,
+          &M::loadingProjectEntityIDsChanged, &M::projectEntityLoadErrorsChanged,
+          &M::isLoadingMoreSessionsChanged, &M::sidebarSessionPagerChanged,
+          &M::sidebarAgentFilterChanged, &M::agentsChanged, &M::supportsFolderGroupingChanged})
+        connect(m_model, signal, this, &DaemonSidebarView::scheduleListPass);
+    connect(m_projects, &ProjectsStore::isSupportedChanged, this,
+            &DaemonSidebarView::scheduleListPass);
+    if (&m_model->projectsStore() != m_projects.data())
+        connect(&m_model->projectsStore(), &ProjectsStore::isSupportedChanged, this,
+                &DaemonSidebarView::scheduleListPass);
+
+    // The four states.
+    for (auto signal :
+         {&M::agentsChanged, &M::sidebarSessionPagerChanged, &M::isInitialAgentLoadCompleteChanged,
+          &M::errorChanged, &M::searchQueryChanged}) {
+        connect(m_model, signal, this, [this] {
+            const ListState now = listState();
+            if (now != m_lastState || now == ListState::error) {
+                m_lastState = now;
+                Q_EMIT listStateChanged();
+            }
+        });
+    }
+    m_lastState = listState();
+
+    // A change of folder support, whatever its direction, reloads the list
+    // for it.
+    connect(m_model, &M::supportsFolderGroupingChanged, this, [this] {
+        if (m_model)
+            m_model->refreshSidebarSessions();
+    });
+    connect(m_model, &M::sessionListOrganizationChanged, this,
+            &DaemonSidebarView::restartOrganizationTask);
+    connect(&m_model->projectsStore(), &ProjectsStore::isSupportedChanged, this,
+            &DaemonSidebarView::restartOrganizationTask);
+    passList();
+}
+
+DaemonSidebarView::~DaemonSidebarView()
+{
+    if (m_startupToken)
+        m_startupToken->cancel();
+    if (m_organizationToken)
+        m_organizationToken->cancel();
+}
+
+ProjectsStore &DaemonSidebarView::projects() const
+{
+    return *m_projects;
+}
+
+DaemonSidebarView::ListState DaemonSidebarView::listState() const
+{
+    const DaemonChatViewModel &m = *m_model;
+    const bool hasContent = m.agents().size() > 1 || !m.sidebarSessionPager().sessions.isEmpty();
+    if (!hasContent && !m.isInitialAgentLoadComplete())
+        return ListState::loading;
+    if (!hasContent && m.error())
+        return ListState::error;
+    // The raw text: a single space already searches.
+    if (!m.searchQuery().isEmpty())
+        return ListState::searchResults;
+    return ListState::list;
+}
+
+QString DaemonSidebarView::errorText() const
+{
+    return m_model->error().value_or(QString());
+}
+
+void DaemonSidebarView::setSearchEnabled(bool enabled)
+{
+    if (m_isSearchEnabled == enabled)
+        return;
+    m_isSearchEnabled = enabled;
+    Q_EMIT isSearchEnabledChanged();
+    if (enabled)
+        return;
+    DaemonChatViewModel &m = *m_model;
+    m.setSearchQuery(QString());
+    m.setSearchResults({});
+    m.setSearchMatchIDs({});
+    if (m.searchMatchIndex() != 0)
+        m.setSearchMatchIndex(0);
+    if (m.activeSearchQuery())
+        m.setActiveSearchQuery(std::nullopt);
+}
+
+void DaemonSidebarView::setHighlightsSelection(bool highlights)
+{
+    if (m_highlightsSelection == highlights)
+        return;
+    m_highlightsSelection = highlights;
+    m_deriver->setHighlightsSelection(highlights);
+    Q_EMIT highlightsSelectionChanged();
+}
+
+void DaemonSidebarView::setQuickSwitchEnabled(bool enabled)
+{
+    if (m_isQuickSwitchEnabled == enabled)
+        return;
+    m_isQuickSwitchEnabled = enabled;
+    Q_EMIT isQuickSwitchEnabledChanged();
+    scheduleListPass();
+}
+
+void DaemonSidebarView::setToastManager(design::ToastManager *toast)
+{
+    m_toast = toast;
+}
+
+void DaemonSidebarView::setToastManagerObject(QObject *toast)
+{
+    m_toast = qobject_cast<design::ToastManager *>(toast);
+}
+
+void DaemonSidebarView::setOnNavigateToChat(std::function<void()> navigate)
+{
+    m_onNavigateToChat = std::move(navigate);
+}
+
+// ---- The list's pass.
+
+void DaemonSidebarView::scheduleListPass()
+{
+    if (m_passScheduled)
+        return;
+    m_passScheduled = true;
+    QMetaObject::invokeMethod(this, &DaemonSidebarView::passList, Qt::QueuedConnection);
+}
+
+void DaemonSidebarView::passList()
+{
+    m_passScheduled = false;
+    m_list->setInputs(listInputs());
+}
+
+SessionGroupList::Inputs DaemonSidebarView::listInputs()
+{
+    const SidebarDerivation &d = m_deriver->derivation();
+    const DaemonChatViewModel &m = *m_model;
+    SessionGroupList::Inputs in;
+    in.isQuickSwitchEnabled = m_isQuickSwitchEnabled;
+    in.drafts = d.rows.drafts;
+    in.inProgress = d.rows.inProgress;
+    in.recent = d.rows.recent;
+    in.awaitingApprovalIDs = d.rows.awaitingApprovalIDs;
+    in.projectGroups = d.folderGroups;
+    in.entityGroups = d.projectGroups;
+    in.timeGroups = d.timeGroups;
+    in.organization = d.organization;
+    in.expandedProjectID = m.expandedProjectID();
+    in.expandedEntityID = m.expandedProjectEntityID();
+    in.expandedTimeBucket = m.expandedTimeBucket();
+    in.selectedSessionID = d.selectedSessionID;
+    in.selectedDraftID = d.selectedDraftID;
+
+    QPointer<DaemonChatViewModel> model = m_model;
+    // Open-group setters write only a new value; "" replaces an absent one.
+    in.onSetExpandedProject = [model](const QString &id) {
+        if (model && model->expandedProjectID() != std::optional(id))
+            model->setExpandedProjectID(id);
+    };
+    in.onSetExpandedEntity = [model](const QString &id) {
+        if (model && model->expandedProjectEntityID() != std::optional(id))
+            model->setExpandedProjectEntityID(id);
+    };
+    in.onSetExpandedTimeBucket = [model](const QString &id) {
+        if (model && model->expandedTimeBucket() != std::optional(id))
+            model->setExpandedTimeBucket(id);
+    };
+    in.onToggleProjectPin = [model](const QString &id) {
+        if (model)
+            model->togglePinnedProject(id);
+    };
+    in.projectHasMore = [model](const QString &id) {
+        return model && model->canLoadMoreProjectSessions(id);
+    };
+    in.projectNeedsInitialLoad = [model](const QString &id) {
+        return model && model->isProjectAwaitingFirstPage(id);
+    };
+    in.projectIsLoading = [model](const QString &id) {
+        return model && model->loadingProjectIDs().contains(id);
+    };
+    in.projectLoadError = [model](const QString &id) -> std::optional<QString> {
+        if (!model || !model->projectLoadErrors().contains(id))
+            return std::nullopt;
+        return model->projectLoadErrors().value(id);
+    };
+    in.onLoadMoreProject = [model](const QString &id) {
+        if (model)
+            model->loadMoreProjectSessions(id);
+    };
+    in.entityHasMore = [model](const QString &id) {
+        return model && model->canLoadMoreProjectEntitySessions(id);
+    };
+    in.entityNeedsInitialLoad = [model](const QString &id) {
+        return model && model->isProjectEntityAwaitingFirstPage(id);
+    };
+    in.entityIsLoading = [model](const QString &id) {
+        return model && model->loadingProjectEntityIDs().contains(id);
+    };
+    in.entityLoadError = [model](const QString &id) -> std::optional<QString> {
+        if (!model || !model->projectEntityLoadErrors().contains(id))
+            return std::nullopt;
+        return model->projectEntityLoadErrors().value(id);
+    };
+    in.onLoadMoreEntity = [model](const QString &id) {
+        if (model)
+            model->loadMoreProjectEntitySessions(id);
+    };
+    in.showLoadMore = m.isSidebarAgentFilterEmpty() && m.sidebarSessionPager().globalCursor.hasMore;
+    in.isLoadingMore = m.isLoadingMoreSessions();
+    in.onLoadMore = [model] {
+        if (model)
+            model->loadMoreSidebarSessions();
+    };
+
+    QPointer<DaemonSidebarView> self(this);
+    in.onNewSessionInProject = [self](const SessionProjectGroup &g) {
+        if (self)
+            self->newSessionInFolder(g);
+    };
+    in.onNewSessionInEntityProject = [self](const ProjectEntityGroup &g) {
+        if (self)
+            self->newSessionInProject(g);
+    };
+    // The listed ids of this pass decide what may be deleted.
+    const QSet<QString> listed = d.rows.listedSessionIDs;
+    in.canDelete = [listed](const SessionRow &row) { return listed.contains(row.displayTarget); };
+    const auto rowAction = [self](void (DaemonSidebarView::*action)(const SessionRow &)) {
+        return [self, action](const SessionRow &row) {
+            if (self)
+                (self.data()->*action)(row);
+        };
+    };
+    in.onSelectDraft = rowAction(&DaemonSidebarView::openDraft);
+    in.onSelect = rowAction(&DaemonSidebarView::openRow);
+    in.onDelete = rowAction(&DaemonSidebarView::requestDelete);
+    in.onRename = [self](const SessionRow &row, const QString &title) {
+        if (self)
+            self->rename(row, title);
+    };
+    in.onTogglePin = rowAction(&DaemonSidebarView::togglePin);
+    in.onToggleFavorite = rowAction(&DaemonSidebarView::toggleFavorite);
+    in.canMoveToProject = m_projects->isSupported();
+    in.onMoveToProject = rowAction(&DaemonSidebarView::requestMove);
+    in.agentIcon = [self](const SessionRow &row) -> QVariantMap {
+        if (!self)
+            return {};
+        const DaemonChatViewModel::AgentItem agent = self->agentIconAgent(row);
+        return {{QStringLiteral("agent"), AgentAvatarImages::agentToVariant(agent)},
+                {QStringLiteral("helpText"), agent.displayName}};
+    };
+    return in;
+}
+
+// ---- Appearance and its tasks.
+
+void DaemonSidebarView::appear()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_list->shown();
+    restartOrganizationTask();
+    m_startupToken = std::make_shared<TaskToken>();
+    startupTask(m_startupToken);
+}
+
+void DaemonSidebarView::disappear()
+{
+    if (!m_appeared)
+        return;
+    m_appeared = false;
+    m_list->hidden();
+    if (m_organizationToken)
+        std::exchange(m_organizationToken, {})->cancel();
+    if (m_startupToken)
+        std::exchange(m_startupToken, {})->cancel();
+}
+
+void DaemonSidebarView::restartOrganizationTask()
+{
+    if (!m_appeared || !m_model)
+        return;
+    const SessionListOrganization now = m_model->effectiveSessionListOrganization();
+    // Keyed by the organisation: the same one keeps its running task.
+    if (m_organizationToken && now == m_organizationOfTask)
+        return;
+    if (m_organizationToken)
+        m_organizationToken->cancel();
+    m_organizationOfTask = now;
+    m_organizationToken = std::make_shared<TaskToken>();
+    organizationTask(m_organizationToken);
+}
+
+QByteArray DaemonSidebarView::systemZoneID() const
+{
+    return m_systemTimeZoneID ? m_systemTimeZoneID() : QTimeZone::systemTimeZoneId();
+}
+
+void DaemonSidebarView::setReferenceDate(const QDateTime &date)
+{
+    if (m_referenceDate == date)
+        return;
+    m_referenceDate = date;
+    m_deriver->setTimeGroupingReferenceDate(date);
+    Q_EMIT timeGroupingReferenceDateChanged();
+}
+
+QCoro::Task<> DaemonSidebarView::organizationTask(std::shared_ptr<TaskToken> token)
+{
+    QPointer<DaemonSidebarView> self(this);
+    switch (m_organizationOfTask) {
+    case SessionListOrganization::byProject:
+        // The catalogue the project groups are built from; its failures are
+        // the store's.
+        co_await m_projects->refresh();
+        co_return;
+    case SessionListOrganization::byDate: {
+        setReferenceDate(m_clock.now());
+        QByteArray zone = systemZoneID();
+        QDateTime dayStart = startOfDayIn(m_referenceDate, zone);
+        m_deriver->setTimeZone(QTimeZone(zone).isValid() ? QTimeZone(zone)
+                                                         : QTimeZone::systemTimeZone());
+        while (!token->cancelled) {
+            co_await TokenSleep(m_clock, dayCheckIntervalMs, token, this);
+            if (!self || token->cancelled)
+                co_return;
+            const QDateTime now = m_clock.now();
+            const QByteArray zoneNow = systemZoneID();
+            const QDateTime startNow = startOfDayIn(now, zoneNow);
+            if (startNow != dayStart || zoneNow != zone) {
+                if (zoneNow != zone)
+                    m_deriver->setTimeZone(QTimeZone(zoneNow).isValid()
+                                                   ? QTimeZone(zoneNow)
+                                                   : QTimeZone::systemTimeZone());
+                setReferenceDate(now);
+                dayStart = startNow;
+            }
+            zone = zoneNow;
+        }
+        co_return;
+    }
+    case SessionListOrganization::byFolder:
+    case SessionListOrganization::singleList:
+        co_return;
+    }
+}
+
+QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
+{
+    QPointer<DaemonSidebarView> self(this);
+    QPointer<DaemonChatViewModel> model = m_model;
+    if (!model->selectedAgent()) {
+        // The first agent without an id, else the synthetic default one.
+        co_await model->selectAgent(model->sidebarAgentItem(std::nullopt));
+        if (!self || !model)
+            co_return;
+    }
+    auto watchdog = std::make_shared<TaskToken>();
+    agentLoadWatchdog(watchdog);
+
+    if (!token->cancelled) {
+        for (int attempt = 0;; ++attempt) {
+            co_await model->loadAgents();
+            if (!self || !model)
+                co_return;
+            const bool failed = model->agents().size() < 2 && model->error().has_value();
+            // The last load is not followed by a pause: nothing waits for it.
+            if (!failed || attempt + 1 >= maxAgentLoads || token->cancelled)
+                break;
+            co_await TokenSleep(m_clock, agentRetryPauseMs(attempt), token, this);
+            if (!self || !model)
+                co_return;
+            if (token->cancelled)
+                break;
+        }
+    }
+    if (!token->cancelled)
+        model->setIsInitialAgentLoadComplete(true);
+
+    // These run also after a cancellation.
+    if (!model->selectedAgent()) {
+        for (const DaemonChatViewModel::AgentItem &agent : model->agents()) {
+            if (agent.id.isEmpty()) {
+                co_await model->selectAgent(agent);
+                break;
+            }
+        }
+        if (!self || !model)
+            co_return;
+    }
+    // A load another appearance started is not repeated: it marks the list
+    // loaded when it succeeds.
+    if (!model->didInitialSidebarLoad() && !m_initialLoadRunning) {
+        m_initialLoadRunning = true;
+        const bool loaded = co_await model->reloadSidebarSessions();
+        if (!self)
+            co_return;
+        m_initialLoadRunning = false;
+        if (loaded && model)
+            model->setDidInitialSidebarLoad(true);
+    }
+    watchdog->cancel();
+}
+
+QCoro::Task<> DaemonSidebarView::agentLoadWatchdog(std::shared_ptr<TaskToken> token)
+{
+    QPointer<DaemonSidebarView> self(this);
+    co_await TokenSleep(m_clock, agentLoadWatchdogMs, token, this);
+    if (!self || token->cancelled || !m_model)
+        co_return;
+    if (!m_model->isInitialAgentLoadComplete())
+        m_model->setIsInitialAgentLoadComplete(true);
+}
+
+// ---- Row actions.
+
+std::optional<DaemonSession> DaemonSidebarView::lookUpSession(const SessionRow &row) const
+{
+    for (const DaemonSession &session : m_model->sidebarSessionPager().sessions) {
+        if (session.id == row.displayTarget)
+            return session;
+    }
+    return std::nullopt;
+}
+
+void DaemonSidebarView::openRow(const SessionRow &row)
+{
+    if (m_onNavigateToChat)
+        m_onNavigateToChat();
+    if (!m_model)
+        return;
+    if (m_deriver->derivation().rows.pendingSessionIDs.contains(row.displayTarget)) {
+        m_model->openPendingSession(row.displayTarget);
+        return;
+    }
+    m_model->markSessionRead(row.displayTarget);
+    m_model->resumeSession(row.displayTarget, SessionScope::fromAgent(row.agent), std::nullopt,
+                           row.title);
+}
+
+void DaemonSidebarView::openDraft(const SessionRow &row)
+{
+    if (m_onNavigateToChat)
+        m_onNavigateToChat();
+    if (m_model)
+        m_model->openPendingSession(row.displayTarget);
+}
+
+void DaemonSidebarView::newSessionInFolder(const SessionProjectGroup &group)
+{
+    if (m_onNavigateToChat)
+        m_onNavigateToChat();
+    if (!m_model)
+        return;
+    m_model->startNewSession();
+    if (group.cwd && !group.cwd->isEmpty()) {
+        m_model->setWorkFolderSelection({*group.cwd, DaemonChatViewModel::WorkFolderOrigin::adHoc});
+        m_model->syncPendingSessionFolder();
+    }
+}
+
+void DaemonSidebarView::newSessionInProject(const ProjectEntityGroup &group)
+{
+    if (m_onNavigateToChat)
+        m_onNavigateToChat();
+    if (!m_model)
+        return;
+    m_model->startNewSession();
+    if (!group.id.isEmpty() && group.id != ProjectEntityGrouping::unfiledProjectKey)
+        m_model->setComposeProjectID(group.id);
+}
+
+bool DaemonSidebarView::canDelete(const SessionRow &row) const
+{
+    return m_deriver->derivation().rows.listedSessionIDs.contains(row.displayTarget);
+}
+
+void DaemonSidebarView::requestDelete(const SessionRow &row)
+{
+    const std::optional<DaemonSession> found = lookUpSession(row);
+    const bool changed = found.has_value() != m_sessionToDelete.has_value()
+            || (found && m_sessionToDelete && found->id != m_sessionToDelete->id);
+    m_sessionToDelete = found;
+    if (changed)
+        Q_EMIT sessionToDeleteChanged();
+}
+
+void DaemonSidebarView::confirmDelete()
+{
+    if (!m_sessionToDelete)
+        return;
+    // Cleared before the deletion starts: one request deletes once.
+    const DaemonSession session = *std::exchange(m_sessionToDelete, std::nullopt);
+    Q_EMIT sessionToDeleteChanged();
+    if (m_model)
+        m_model->deleteSession(session);
+}
+
+void DaemonSidebarView::dismissDeleteAlert()
+{
+    if (!m_sessionToDelete)
+        return;
+    m_sessionToDelete.reset();
+    Q_EMIT sessionToDeleteChanged();
+}
+
+void DaemonSidebarView::rename(const SessionRow &row, const QString &title)
+{
+    if (const std::optional<DaemonSession> found = lookUpSession(row))
+        m_model->renameSession(*found, title);
+}
+
+void DaemonSidebarView::togglePin(const SessionRow &row)
+{
+    if (const std::optional<DaemonSession> found = lookUpSession(row))
+        toggleMark(*found, true);
+}
+
+void DaemonSidebarView::toggleFavorite(const SessionRow &row)
+{
+    if (const std::optional<DaemonSession> found = lookUpSession(row))
+        toggleMark(*found, false);
+}
+
+QCoro::Task<> DaemonSidebarView::toggleMark(DaemonSession session, bool pin)
+{
+    QPointer<DaemonSidebarView> self(this);
+    QPointer<DaemonChatViewModel> model = m_model;
+    // The notice tells the state chosen now, not the one the engine answers with.
+    const bool newState = pin ? !(session.pinned == true) : !(session.favorite == true);
+    const bool ok =
+            pin ? co_await model->togglePinned(session) : co_await model->toggleFavorite(session);
+    if (!self || !ok || !m_toast)
+        co_return;
+    const char *key = pin ? (newState ? "Sessions.PinnedToast" : "Sessions.UnpinnedToast")
+                          : (newState ? "Sessions.FavoritedToast" : "Sessions.UnfavoritedToast");
+    m_toast->show(qtTrId(key));
+}
+
+void DaemonSidebarView::requestMove(const SessionRow &row)
+{
+    m_sessionToMove = lookUpSession(row);
+    Q_EMIT sessionToMoveChanged();
+}
+
+QString DaemonSidebarView::sessionToMoveID() const
+{
+    return m_sessionToMove ? m_sessionToMove->id : QString();
+}
+
+QString DaemonSidebarView::sessionToMoveTitle() const
+{
+    return m_sessionToMove ? m_sessionToMove->title : QString();
+}
+
+void DaemonSidebarView::closeMoveSheet()
+{
+    if (!m_sessionToMove)
+        return;
+    m_sessionToMove.reset();
+    Q_EMIT sessionToMoveChanged();
+}
+
+DaemonChatViewModel::AgentItem DaemonSidebarView::agentIconAgent(const SessionRow &row) const
+{
+    if (row.agent && !row.agent->isEmpty())
+        return m_model->sidebarAgentItem(row.agent);
+    if (const auto &filter = m_model->sidebarAgentFilter())
+        return *filter;
+    return m_model->sidebarAgentItem(std::nullopt);
+}
+
+void DaemonSidebarView::selectAgentFilter(std::optional<DaemonChatViewModel::AgentItem> agent)
+{
+    if (m_model)
+        m_model->setSidebarAgentFilterAndReload(std::move(agent));
+}
+
+} // namespace vantor

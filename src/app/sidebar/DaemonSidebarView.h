@@ -1,0 +1,193 @@
+#pragma once
+
+#include "app/sidebar/SessionGroupList.h"
+#include "app/sidebar/SidebarListDeriver.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "platform/Clock.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vantor {
+
+class MessagesInboxViewModel;
+class ProjectsStore;
+namespace design {
+class ToastManager;
+}
+
+// The display title of a channel bucket: the service's own name for Slack
+// and WeCom in every language, a localized key for the others.
+QString localizedTitle(ChannelBucket bucket);
+
+// The task sidebar of the chat screen: it derives the rows and groups from
+// the chat session model, hands them to the grouped list with the handlers
+// of every row, group and paging action, chooses which of its four states
+// shows, and runs the tasks of its appearance (the start-up load of agents
+// and sessions with its watchdog, the organisation's catalogue refresh or
+// day check). It keeps no session data of its own. Main thread only.
+class DaemonSidebarView : public QObject
+{
+    Q_OBJECT
+    // The QML view of the same name draws it.
+    QML_NAMED_ELEMENT(DaemonSidebar)
+    QML_UNCREATABLE("made by the root view's host")
+    Q_PROPERTY(int listState READ listStateValue NOTIFY listStateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY listStateChanged)
+    Q_PROPERTY(SessionGroupList *list READ list CONSTANT)
+    Q_PROPERTY(bool isSearchEnabled READ isSearchEnabled WRITE setSearchEnabled NOTIFY
+                       isSearchEnabledChanged)
+    Q_PROPERTY(bool highlightsSelection READ highlightsSelection WRITE setHighlightsSelection NOTIFY
+                       highlightsSelectionChanged)
+    Q_PROPERTY(bool isQuickSwitchEnabled READ isQuickSwitchEnabled WRITE setQuickSwitchEnabled
+                       NOTIFY isQuickSwitchEnabledChanged)
+    Q_PROPERTY(bool showsDeleteAlert READ showsDeleteAlert NOTIFY sessionToDeleteChanged)
+    Q_PROPERTY(QString sessionToMoveID READ sessionToMoveID NOTIFY sessionToMoveChanged)
+    Q_PROPERTY(QString sessionToMoveTitle READ sessionToMoveTitle NOTIFY sessionToMoveChanged)
+    Q_PROPERTY(QDateTime timeGroupingReferenceDate READ timeGroupingReferenceDate NOTIFY
+                       timeGroupingReferenceDateChanged)
+
+public:
+    enum class ListState { loading, error, searchResults, list };
+    Q_ENUM(ListState)
+
+    struct Environment
+    {
+        DaemonChatViewModel *model = nullptr;
+        MessagesInboxViewModel *inbox = nullptr;
+        // The catalogue of projects; the shared store when absent.
+        ProjectsStore *projects = nullptr;
+        platform::Clock *clock = nullptr;
+        // Brings the chat pane forward; the open and new-session actions call it first.
+        std::function<void()> onNavigateToChat;
+        // The system's time zone identifier, read by the day check.
+        std::function<QByteArray()> systemTimeZoneID;
+    };
+
+    // The start-up task's pauses between agent loads, and its watchdog.
+    static constexpr int maxAgentLoads = 8;
+    static constexpr qint64 maxAgentRetryPauseMs = 15'000;
+    static constexpr qint64 agentLoadWatchdogMs = 8'000;
+    static constexpr qint64 dayCheckIntervalMs = 60'000;
+    // The pause after the load numbered `attempt` (0-based), when it failed.
+    static qint64 agentRetryPauseMs(int attempt);
+
+    explicit DaemonSidebarView(Environment environment, QObject *parent = nullptr);
+    ~DaemonSidebarView() override;
+
+    DaemonChatViewModel &model() const { return *m_model; }
+    SidebarListDeriver &deriver() const { return *m_deriver; }
+    SessionGroupList *list() const { return m_list; }
+    ProjectsStore &projects() const;
+
+    ListState listState() const;
+    int listStateValue() const { return int(listState()); }
+    QString errorText() const;
+
+    bool isSearchEnabled() const { return m_isSearchEnabled; }
+    void setSearchEnabled(bool enabled);
+    bool highlightsSelection() const { return m_highlightsSelection; }
+    void setHighlightsSelection(bool highlights);
+    bool isQuickSwitchEnabled() const { return m_isQuickSwitchEnabled; }
+    void setQuickSwitchEnabled(bool enabled);
+    // Where the pin and favourite notices go; none shows no notice.
+    void setToastManager(design::ToastManager *toast);
+    Q_INVOKABLE void setToastManagerObject(QObject *toast);
+    void setOnNavigateToChat(std::function<void()> navigate);
+
+    // The view comes on screen and goes: the organisation and start-up tasks
+    // belong to one appearance.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    bool isAppeared() const { return m_appeared; }
+
+    // ---- Row actions.
+    void openRow(const SessionRow &row);
+    void openDraft(const SessionRow &row);
+    void newSessionInFolder(const SessionProjectGroup &group);
+    void newSessionInProject(const ProjectEntityGroup &group);
+    bool canDelete(const SessionRow &row) const;
+    void requestDelete(const SessionRow &row);
+    void rename(const SessionRow &row, const QString &title);
+    void togglePin(const SessionRow &row);
+    void toggleFavorite(const SessionRow &row);
+    void requestMove(const SessionRow &row);
+    // The row's avatar: { agent, helpText }.
+    DaemonChatViewModel::AgentItem agentIconAgent(const SessionRow &row) const;
+
+    // ---- The delete alert and the move sheet.
+    const std::optional<DaemonSession> &sessionToDelete() const { return m_sessionToDelete; }
+    bool showsDeleteAlert() const { return m_sessionToDelete.has_value(); }
+    Q_INVOKABLE void confirmDelete();
+    // Cancel, or any other way the alert closes.
+    Q_INVOKABLE void dismissDeleteAlert();
+    const std::optional<DaemonSession> &sessionToMove() const { return m_sessionToMove; }
+    QString sessionToMoveID() const;
+    QString sessionToMoveTitle() const;
+    Q_INVOKABLE void closeMoveSheet();
+
+    // The agent filter's choice; none for all agents.
+    void selectAgentFilter(std::optional<DaemonChatViewModel::AgentItem> agent);
+
+    QDateTime timeGroupingReferenceDate() const { return m_referenceDate; }
+
+    // The inputs of the next pass, as the list gets them.
+    SessionGroupList::Inputs listInputs();
+
+signals:
+    void listStateChanged();
+    void isSearchEnabledChanged();
+    void highlightsSelectionChanged();
+    void isQuickSwitchEnabledChanged();
+    void sessionToDeleteChanged();
+    void sessionToMoveChanged();
+    void timeGroupingReferenceDateChanged();
+
+public:
+    // Cancellation of one task of the view's appearance.
+    struct TaskToken;
+
+private:
+    QCoro::Task<> startupTask(std::shared_ptr<TaskToken> token);
+    QCoro::Task<> agentLoadWatchdog(std::shared_ptr<TaskToken> token);
+    QCoro::Task<> organizationTask(std::shared_ptr<TaskToken> token);
+    void restartOrganizationTask();
+    void scheduleListPass();
+    void passList();
+    void setReferenceDate(const QDateTime &date);
+    QByteArray systemZoneID() const;
+    std::optional<DaemonSession> lookUpSession(const SessionRow &row) const;
+    QCoro::Task<> toggleMark(DaemonSession session, bool pin);
+
+    QPointer<DaemonChatViewModel> m_model;
+    QPointer<MessagesInboxViewModel> m_inbox;
+    QPointer<ProjectsStore> m_projects;
+    platform::Clock &m_clock;
+    std::function<void()> m_onNavigateToChat;
+    std::function<QByteArray()> m_systemTimeZoneID;
+    QPointer<design::ToastManager> m_toast;
+    SidebarListDeriver *m_deriver = nullptr;
+    SessionGroupList *m_list = nullptr;
+    bool m_isSearchEnabled = true;
+    bool m_highlightsSelection = true;
+    bool m_isQuickSwitchEnabled = true;
+    bool m_appeared = false;
+    bool m_passScheduled = false;
+    bool m_initialLoadRunning = false;
+    ListState m_lastState = ListState::loading;
+    QDateTime m_referenceDate;
+    std::optional<DaemonSession> m_sessionToDelete;
+    std::optional<DaemonSession> m_sessionToMove;
+    std::shared_ptr<TaskToken> m_startupToken;
+    std::shared_ptr<TaskToken> m_organizationToken;
+    SessionListOrganization m_organizationOfTask = SessionListOrganization::byDate;
+};
+
+} // namespace vantor
