@@ -100,7 +100,8 @@ class TestTurnTranscript : public QObject
 
     void waitForEvents()
     {
-        QTRY_VERIFY(m_stub->controlCall("GET", u"/control/events/state"_qs).contains("\"open\":1"));
+        QByteArray state;
+        QTRY_VERIFY2((state = m_stub->controlCall("GET", u"/control/events/state"_qs)).contains("\"open\":1"), state.constData());
     }
 
 private Q_SLOTS:
