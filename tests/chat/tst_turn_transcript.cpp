@@ -101,7 +101,9 @@ class TestTurnTranscript : public QObject
     void waitForEvents()
     {
         QByteArray state;
-        QTRY_VERIFY2((state = m_stub->controlCall("GET", u"/control/events/state"_qs)).contains("\"open\":1"), state.constData());
+        QTRY_VERIFY2((state = m_stub->controlCall("GET", u"/control/events/state"_qs))
+                             .contains("\"open\":1"),
+                     state.constData());
     }
 
 private Q_SLOTS:
