@@ -278,64 +278,67 @@ public:
             loadEarlierButton();
     }
 
-    void folderGroups()
+    // Paging of one organisation's groups, by group id.
+    struct GroupPaging
     {
-        const std::optional<QString> open = SessionGroupList::effectiveExpandedGroupID(
-                in.expandedProjectID, folderIDs(in.projectGroups));
-        for (const SessionProjectGroup &group : in.projectGroups) {
+        const std::function<bool(const QString &)> &hasMore;
+        const std::function<bool(const QString &)> &isLoading;
+        const std::function<std::optional<QString>(const QString &)> &loadError;
+        Entry::Action loadMore;
+    };
+
+    // The groups of one organisation: a header each, and under the open one
+    // its rows and its paging footer.
+    template<typename Group>
+    void groupsWithHeaders(const QList<Group> &groups, const std::optional<QString> &open,
+                           Kind headerKind, GroupScrollAnchor::Kind anchorKind,
+                           const QString &prefix, QVariantMap (*variant)(const Group &),
+                           const GroupPaging &paging)
+    {
+        for (const Group &group : groups) {
             const bool isOpen = open && *open == group.id;
             const auto [running, awaiting] = runningAndAwaiting(group, in.awaitingApprovalIDs);
             Entry e;
-            e.kind = Kind::folderHeader;
-            e.key = GroupScrollAnchor {GroupScrollAnchor::Kind::project, group.id}.entryKey();
+            e.kind = headerKind;
+            e.key = GroupScrollAnchor {anchorKind, group.id}.entryKey();
             e.groupID = group.id;
             e.title = group.title;
             e.isExpanded = isOpen;
             e.count = group.sessionCount;
             e.runningCount = running;
             e.awaitingCount = awaiting;
-            e.group = folderGroupVariant(group);
+            e.group = variant(group);
             entries.append(std::move(e));
             if (!isOpen)
                 continue;
-            rowBlock(QStringLiteral("folder:") + group.id, group.drafts, group.inProgress,
-                     group.recent);
-            groupLoadFooter(QStringLiteral("folder:"), group.id,
-                            in.projectHasMore && in.projectHasMore(group.id),
-                            in.projectIsLoading && in.projectIsLoading(group.id),
-                            in.projectLoadError ? in.projectLoadError(group.id) : std::nullopt,
-                            Entry::Action::loadMoreProject);
+            rowBlock(prefix + group.id, group.drafts, group.inProgress, group.recent);
+            groupLoadFooter(prefix, group.id, paging.hasMore && paging.hasMore(group.id),
+                            paging.isLoading && paging.isLoading(group.id),
+                            paging.loadError ? paging.loadError(group.id) : std::nullopt,
+                            paging.loadMore);
         }
+    }
+
+    void folderGroups()
+    {
+        groupsWithHeaders(in.projectGroups,
+                          SessionGroupList::effectiveExpandedGroupID(in.expandedProjectID,
+                                                                     folderIDs(in.projectGroups)),
+                          Kind::folderHeader, GroupScrollAnchor::Kind::project,
+                          QStringLiteral("folder:"), &folderGroupVariant,
+                          {in.projectHasMore, in.projectIsLoading, in.projectLoadError,
+                           Entry::Action::loadMoreProject});
     }
 
     void projectGroups()
     {
-        const std::optional<QString> open = SessionGroupList::effectiveExpandedGroupID(
-                in.expandedEntityID, projectIDs(in.entityGroups));
-        for (const ProjectEntityGroup &group : in.entityGroups) {
-            const bool isOpen = open && *open == group.id;
-            const auto [running, awaiting] = runningAndAwaiting(group, in.awaitingApprovalIDs);
-            Entry e;
-            e.kind = Kind::projectHeader;
-            e.key = GroupScrollAnchor {GroupScrollAnchor::Kind::projectEntity, group.id}.entryKey();
-            e.groupID = group.id;
-            e.title = group.title;
-            e.isExpanded = isOpen;
-            e.count = group.sessionCount;
-            e.runningCount = running;
-            e.awaitingCount = awaiting;
-            e.group = projectGroupVariant(group);
-            entries.append(std::move(e));
-            if (!isOpen)
-                continue;
-            rowBlock(QStringLiteral("project:") + group.id, group.drafts, group.inProgress,
-                     group.recent);
-            groupLoadFooter(QStringLiteral("project:"), group.id,
-                            in.entityHasMore && in.entityHasMore(group.id),
-                            in.entityIsLoading && in.entityIsLoading(group.id),
-                            in.entityLoadError ? in.entityLoadError(group.id) : std::nullopt,
-                            Entry::Action::loadMoreEntity);
-        }
+        groupsWithHeaders(in.entityGroups,
+                          SessionGroupList::effectiveExpandedGroupID(in.expandedEntityID,
+                                                                     projectIDs(in.entityGroups)),
+                          Kind::projectHeader, GroupScrollAnchor::Kind::projectEntity,
+                          QStringLiteral("project:"), &projectGroupVariant,
+                          {in.entityHasMore, in.entityIsLoading, in.entityLoadError,
+                           Entry::Action::loadMoreEntity});
     }
 
     void dateGroups()
