@@ -71,9 +71,7 @@ class TestShellOverlays : public QObject
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        QTest::mouseClick(
-                m_window.get(), Qt::LeftButton, {},
-                target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(target));
     }
 
     void typeText(const QString &text)

@@ -7,6 +7,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/SessionRowSupport.h"
 
+#include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -80,9 +81,7 @@ class TestSidebarRows : public QObject
 
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(
-                m_window.get(), button, {},
-                target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::mouseClick(m_window.get(), button, {}, test::centreOf(target));
     }
 
     // A row switched into editing the way the list does it.

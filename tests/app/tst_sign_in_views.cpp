@@ -62,9 +62,7 @@ private:
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        QTest::mouseClick(
-                m_window.get(), Qt::LeftButton, {},
-                target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(target));
     }
     void type(const QString &text)
     {

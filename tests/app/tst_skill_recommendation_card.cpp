@@ -6,6 +6,7 @@
 #include "app/shell/AppSetup.h"
 #include "design/theme/Theme.h"
 
+#include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QDir>
 #include <QGuiApplication>
@@ -64,9 +65,7 @@ class TestSkillRecommendationCard : public QObject
     {
         QQuickItem *target = find(name);
         QVERIFY(target);
-        QTest::mouseClick(
-                m_window.get(), Qt::LeftButton, {},
-                target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(target));
     }
 
     QStringList texts(QQuickItem *from) const

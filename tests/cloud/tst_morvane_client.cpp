@@ -16,6 +16,7 @@
 
 using namespace vantor;
 using ErrorCase = MorvaneClientError::Case;
+using test::failureOf;
 using test::StubCloudProcess;
 using test::wait;
 
@@ -24,20 +25,6 @@ namespace {
 QJsonObject parsed(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object();
-}
-
-// The error a task throws; fails the test when it throws none or another kind.
-template<typename E, typename T>
-E failureOf(QCoro::Task<T> task)
-{
-    try {
-        wait(std::move(task));
-    } catch (const E &error) {
-        return error;
-    } catch (const std::exception &other) {
-        qFatal("unexpected error: %s", other.what());
-    }
-    qFatal("the call did not fail");
 }
 
 QString lowerId(const QUuid &id)

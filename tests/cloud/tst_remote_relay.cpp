@@ -16,6 +16,7 @@
 
 using namespace vantor;
 using ErrorCase = MorvaneClientError::Case;
+using test::failureOf;
 using test::StubCloudProcess;
 using test::wait;
 
@@ -27,19 +28,6 @@ namespace {
 QJsonObject parsed(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object();
-}
-
-template<typename E, typename T>
-E failureOf(QCoro::Task<T> task)
-{
-    try {
-        wait(std::move(task));
-    } catch (const E &error) {
-        return error;
-    } catch (const std::exception &other) {
-        qFatal("unexpected error: %s", other.what());
-    }
-    qFatal("the call did not fail");
 }
 
 QJsonObject headersOf(const QJsonObject &request)

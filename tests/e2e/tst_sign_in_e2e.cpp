@@ -49,9 +49,7 @@ class TestSignInE2e : public QObject
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        QTest::mouseClick(
-                m_main.window, Qt::LeftButton, {},
-                target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::mouseClick(m_main.window, Qt::LeftButton, {}, test::centreOf(target));
     }
     void openSignedOut()
     {

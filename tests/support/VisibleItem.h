@@ -68,4 +68,10 @@ inline QQuickItem *visibleItem(QObject *root, const QString &name)
     return visibleInTree(qobject_cast<QQuickItem *>(root), name);
 }
 
+// Where a click on `item` lands: its centre, in its window's coordinates.
+inline QPoint centreOf(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 } // namespace vantor::test

@@ -4,6 +4,7 @@
 // when the task throws; these rethrow the task's exception instead.
 
 #include <QCoroTask>
+#include <QtGlobal>
 
 #include <exception>
 #include <optional>
@@ -41,6 +42,21 @@ inline void wait(QCoro::Task<> task)
     QCoro::waitFor(body());
     if (error)
         std::rethrow_exception(error);
+}
+
+// The error a task throws; ends the test program when it throws none or
+// another kind.
+template<typename E, typename T>
+E failureOf(QCoro::Task<T> task)
+{
+    try {
+        wait(std::move(task));
+    } catch (const E &error) {
+        return error;
+    } catch (const std::exception &other) {
+        qFatal("unexpected error: %s", other.what());
+    }
+    qFatal("the call did not fail");
 }
 
 } // namespace vantor::test
