@@ -42,8 +42,14 @@ struct TurnFixture
         model.setAgents({Model::AgentItem::defaultAgent(), chattest::agent(u"main"_qs, u"Main"_qs),
                          chattest::agent(u"writer"_qs, u"Writer"_qs)});
         model.subscribeToEngineEvents(&events);
+        // The engine has taken the stream once it answers: what it emits from
+        // then on reaches this model (a count of the engine's open streams
+        // would also count one that a previous fixture left, until the engine
+        // notices it has gone).
+        QObject::connect(&events, &EventStreamClient::streamOpened, [this] { opened = true; });
         events.start();
     }
+    bool opened = false;
     ~TurnFixture() { events.shutdown(); }
 
     // The kinds of the transcript's messages in order: "you", "text", "tools",
@@ -98,14 +104,6 @@ class TestTurnTranscript : public QObject
     QTemporaryDir m_engineHome;
     std::unique_ptr<test::StubEngineProcess> m_stub;
 
-    void waitForEvents()
-    {
-        QByteArray state;
-        QTRY_VERIFY2((state = m_stub->controlCall("GET", u"/control/events/state"_qs))
-                             .contains("\"open\":1"),
-                     state.constData());
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -138,7 +136,7 @@ private Q_SLOTS:
         QFETCH(QString, speaker);
         TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
         Model &m = f.model;
-        waitForEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
         if (defaultAgent)
             test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
         else
@@ -175,7 +173,7 @@ private Q_SLOTS:
     {
         TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
         Model &m = f.model;
-        waitForEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
         test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
         auto sending = m.sendMessage(u"[approval] List the folder"_qs);
         QTRY_VERIFY(f.card(u"approval"_qs));
@@ -205,7 +203,7 @@ private Q_SLOTS:
     {
         TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
         Model &m = f.model;
-        waitForEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
         test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
         m.setCurrentSessionID(u"marker-stop"_qs);
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
