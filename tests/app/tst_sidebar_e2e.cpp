@@ -613,24 +613,34 @@ private Q_SLOTS:
         // The engine's id, from the inbox and the model's awaiting rows.
         QTRY_VERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(realID));
         QTRY_VERIFY(m.awaitingApprovalRowIDs().contains(realID));
-        // The local id of the session's running row belongs to the set once
-        // the model binds it to the engine's id; while the first turn of a new
-        // session waits for its approval the model has not bound it yet.
-        QEXPECT_FAIL("", "the chat model binds a new session's local id only after its first turn",
-                     Continue);
+        // The model keeps the new session's local id bound to the engine's id
+        // while the turn waits, so the set holds both forms and the row of the
+        // conversation keeps its local id, selected, opening the engine's id.
         QCOMPARE(m.sessionIdentityRegistry()->pendingID(realID), std::optional(localID));
-        QEXPECT_FAIL("", "follows from the missing binding", Continue);
-        QVERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(localID));
-        // Bound, the set holds both forms.
-        if (!m.sessionIdentityRegistry()->pendingID(realID))
-            m.sessionIdentityRegistry()->bind(localID, realID);
         QTRY_VERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(localID));
-        QVERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(realID));
+        const SidebarDerivation &d = deriver.derivation();
+        QVERIFY(d.rows.awaitingApprovalIDs.contains(realID));
+        const auto targets = [&](const QList<SessionRow> &rows) {
+            QStringList out;
+            for (const SessionRow &r : rows) {
+                if (r.id == localID || r.displayTarget == realID)
+                    out.append(r.id + u'>' + r.displayTarget);
+            }
+            return out;
+        };
+        QCOMPARE(targets(d.rows.inProgress), QStringList {localID + u'>' + realID});
+        QVERIFY(targets(d.rows.recent).isEmpty());
+        QCOMPARE(d.selectedSessionID, std::optional(localID));
 
         test::wait(m.respondToApproval(todo.id, u"allow"_s));
         test::wait(std::move(turn));
         QTRY_VERIFY(!deriver.derivation().rows.awaitingApprovalIDs.contains(realID));
         QVERIFY(!deriver.derivation().rows.awaitingApprovalIDs.contains(localID));
+        // The turn's end releases the binding: the session is listed by its own id.
+        QVERIFY(!m.sessionIdentityRegistry()->pendingID(realID));
+        QTRY_VERIFY(std::any_of(deriver.derivation().rows.recent.cbegin(),
+                                deriver.derivation().rows.recent.cend(),
+                                [&](const SessionRow &r) { return r.id == realID; }));
     }
 };
 
