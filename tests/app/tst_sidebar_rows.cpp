@@ -238,9 +238,13 @@ private Q_SLOTS:
         QVariantMap fields = sampleRow();
         fields.insert(u"hasUnreadResult"_s, true);
         fields.insert(u"isFavorite"_s, true);
-        std::unique_ptr<QQuickItem> row(
-                create(u"SessionListRow.qml"_s, {{u"row"_s, fields}, {u"showsDelete"_s, true}}));
+        std::unique_ptr<QQuickItem> row(create(u"SessionListRow.qml"_s,
+                                               {{u"row"_s, fields},
+                                                {u"showsDelete"_s, true},
+                                                {u"style"_s, 1 /* SessionListRow.InProgress */}}));
         QVERIFY(row);
+        QQuickItem *spinner = child(row.get(), "runningSpinner");
+        QVERIFY(spinner->isVisible());
         QCOMPARE(row->property("fadeDuration").toInt(), reduce ? 0 : 140);
         QQuickItem *dot = child(row.get(), "resultDot");
         QQuickItem *more = child(row.get(), "moreMenuButton");
@@ -253,10 +257,11 @@ private Q_SLOTS:
         if (!reduce) {
             // Under way: the dot and the tags still show, the others not yet
             // at full strength.
-            QVERIFY(dot->isVisible() && tags->isVisible());
+            QVERIFY(dot->isVisible() && tags->isVisible() && spinner->isVisible());
             QVERIFY(more->opacity() < 1 && badge->opacity() < 1);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!dot->isVisible() && !tags->isVisible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dot->isVisible() && !tags->isVisible() && !spinner->isVisible(),
+                                 1000);
         QTRY_COMPARE_WITH_TIMEOUT(more->opacity(), 1.0, 1000);
         QTRY_COMPARE_WITH_TIMEOUT(badge->opacity(), 1.0, 1000);
         // The number stays while the badge fades out.

@@ -422,7 +422,12 @@ Item {
         // The status accessory.
         Rectangle {
             objectName: "needsApprovalPill"
-            visible: root.statusKind === "pill"
+            readonly property bool shown: root.statusKind === "pill"
+            visible: shown || opacity > 0
+            opacity: shown ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+            }
             radius: height / 2
             color: Theme.faded(Theme.vdWarning, 0.18)
             implicitWidth: pillText.implicitWidth + 12
@@ -439,8 +444,13 @@ Item {
         }
         SidebarSpinner {
             objectName: "runningSpinner"
-            visible: root.statusKind === "spinner"
-            running: root.statusKind === "spinner"
+            readonly property bool shown: root.statusKind === "spinner"
+            visible: shown || opacity > 0
+            opacity: shown ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+            }
+            running: shown
             scale: 0.7
             Accessible.name: qsTrId("TaskStatus.Running")
             HoverHandler { id: spinnerHover }
