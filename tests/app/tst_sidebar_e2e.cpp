@@ -542,6 +542,63 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return w->entry(u"error:"_s + prefix + key) == nullptr; }));
     }
 
+    // The list-wide "Load earlier": shown while the engine has more and no
+    // agent filter is set, "Loading" while the page is under way, gone once
+    // everything is loaded.
+    void listWidePagesAgainstTheStandIn()
+    {
+        QTemporaryDir home;
+        test::StubEngineProcess stub;
+        qputenv("ORLO_STUB_ENGINE_HOME", home.path().toUtf8());
+        QVERIFY(stub.start());
+        qputenv("ORLO_STUB_ENGINE_HOME", m_engineHome.path().toUtf8());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+        const auto restorePort = qScopeGuard(
+                [&] { qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port())); });
+        for (int n = 0; n < 30; ++n)
+            stub.controlCall("POST", u"/control/sessions"_s,
+                             QJsonDocument(stored(QStringLiteral("s%1").arg(n), n)).toJson());
+        StoreFixture f(stub.port(), m_engineHome.path());
+        DaemonChatViewModel &m = f.model();
+        DaemonSidebarView::Environment env;
+        env.model = &m;
+        env.inbox = f.store.inboxVM();
+        env.clock = &f.clock;
+        DaemonSidebarView view(std::move(env));
+        auto w = showSidebar(view);
+        QVERIFY(w);
+        QVERIFY(spin([&] { return m.didInitialSidebarLoad(); }, &f.clock));
+        m.setSessionListOrganization(SessionListOrganization::singleList);
+        QCOMPARE(m.sidebarSessionPager().sessions.size(), 20);
+        const QString key = u"footer:loadEarlier"_s;
+        const auto label = [&] {
+            return w->child(key, u"loadMoreButton"_s)->property("label").toString();
+        };
+        QVERIFY(spin([&] { return w->entry(key) != nullptr; }));
+        QCOMPARE(label(), u"Sessions.LoadEarlier"_s);
+
+        // An agent filter turns it off whatever the cursor says.
+        m.setSidebarAgentFilter(chattest::agent(u"writer"_s, u"Writer"_s));
+        QVERIFY(spin([&] { return view.list()->indexOfKey(key) < 0; }));
+        m.setSidebarAgentFilter(std::nullopt);
+        QVERIFY(spin([&] { return w->entry(key) != nullptr; }));
+
+        stub.hold(u"page"_s, u"GET"_s, u"/sessions"_s);
+        w->click(w->entry(key));
+        QVERIFY(spin([&] { return m.isLoadingMoreSessions(); }));
+        QVERIFY(spin([&] { return w->entry(key) && label() == u"Sessions.LoadingMore"_s; }));
+        // A second tap while loading asks for nothing more.
+        view.list()->tapEntry(key);
+        stub.release(u"page"_s);
+        QVERIFY(spin([&] { return m.sidebarSessionPager().sessions.size() == 30; }));
+        QVERIFY(spin([&] { return !m.isLoadingMoreSessions(); }));
+        QVERIFY(spin([&] { return view.list()->indexOfKey(key) < 0; }));
+        int pages = 0;
+        for (const QJsonValue &r : stub.requests(u"/sessions"_s))
+            pages += r.toObject().value(u"target"_s).toString().contains(u"offset=20");
+        QCOMPARE(pages, 1);
+    }
+
     // 5,000 recent rows in one list: only the delegates in view exist, and
     // scrolling does not derive the list again.
     void longListBuildsOnlyWhatShows()
@@ -613,24 +670,34 @@ private Q_SLOTS:
         // The engine's id, from the inbox and the model's awaiting rows.
         QTRY_VERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(realID));
         QTRY_VERIFY(m.awaitingApprovalRowIDs().contains(realID));
-        // The local id of the session's running row belongs to the set once
-        // the model binds it to the engine's id; while the first turn of a new
-        // session waits for its approval the model has not bound it yet.
-        QEXPECT_FAIL("", "the chat model binds a new session's local id only after its first turn",
-                     Continue);
+        // The model keeps the new session's local id bound to the engine's id
+        // while the turn waits, so the set holds both forms and the row of the
+        // conversation keeps its local id, selected, opening the engine's id.
         QCOMPARE(m.sessionIdentityRegistry()->pendingID(realID), std::optional(localID));
-        QEXPECT_FAIL("", "follows from the missing binding", Continue);
-        QVERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(localID));
-        // Bound, the set holds both forms.
-        if (!m.sessionIdentityRegistry()->pendingID(realID))
-            m.sessionIdentityRegistry()->bind(localID, realID);
         QTRY_VERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(localID));
-        QVERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(realID));
+        const SidebarDerivation &d = deriver.derivation();
+        QVERIFY(d.rows.awaitingApprovalIDs.contains(realID));
+        const auto targets = [&](const QList<SessionRow> &rows) {
+            QStringList out;
+            for (const SessionRow &r : rows) {
+                if (r.id == localID || r.displayTarget == realID)
+                    out.append(r.id + u'>' + r.displayTarget);
+            }
+            return out;
+        };
+        QCOMPARE(targets(d.rows.inProgress), QStringList {localID + u'>' + realID});
+        QVERIFY(targets(d.rows.recent).isEmpty());
+        QCOMPARE(d.selectedSessionID, std::optional(localID));
 
         test::wait(m.respondToApproval(todo.id, u"allow"_s));
         test::wait(std::move(turn));
         QTRY_VERIFY(!deriver.derivation().rows.awaitingApprovalIDs.contains(realID));
         QVERIFY(!deriver.derivation().rows.awaitingApprovalIDs.contains(localID));
+        // The turn's end releases the binding: the session is listed by its own id.
+        QVERIFY(!m.sessionIdentityRegistry()->pendingID(realID));
+        QTRY_VERIFY(std::any_of(deriver.derivation().rows.recent.cbegin(),
+                                deriver.derivation().rows.recent.cend(),
+                                [&](const SessionRow &r) { return r.id == realID; }));
     }
 };
 

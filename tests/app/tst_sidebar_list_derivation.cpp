@@ -150,6 +150,26 @@ void TestSidebarListDerivation::rowListsFollowRunSetsAndIdentities()
              },
              {u"p1"_s},
              {u"s2"_s}},
+            {"a bound session whose turn moved to the engine's id keeps the pending id",
+             [](Model &m) {
+                 m.setPendingSessions({pending(u"p1"_s)});
+                 m.sessionIdentityRegistry()->bind(u"p1"_s, u"s1"_s);
+                 setSessions(m, {listed(u"s1"_s), listed(u"s2"_s)});
+                 m.setRunningSessionIDs({u"s1"_s});
+             },
+             {u"p1"_s},
+             {u"s2"_s}},
+            {"with a named agent filter a bound running session shows on its own",
+             [](Model &m) {
+                 m.setPendingSessions({pending(u"p1"_s)});
+                 m.setRunningPendingSessionIDs({u"p1"_s});
+                 m.sessionIdentityRegistry()->bind(u"p1"_s, u"s1"_s);
+                 setSessions(m, {listed(u"s1"_s)});
+                 m.setAwaitingApprovalRowIDs({u"s1"_s});
+                 m.setSidebarAgentFilter(agent(u"research"_s));
+             },
+             {u"p1"_s},
+             {}},
             {"a bound session whose pending twin stopped shows nowhere",
              [](Model &m) {
                  m.setPendingSessions({pending(u"p1"_s)});
@@ -168,6 +188,17 @@ void TestSidebarListDerivation::rowListsFollowRunSetsAndIdentities()
         QVERIFY2(rows.drafts.isEmpty(), c.name);
         for (const SessionRow &r : rows.inProgress)
             QVERIFY2(r.isInProgress, c.name);
+    }
+
+    // The row of a bound session opens the engine's id.
+    {
+        Fixture f;
+        f.model.sessionIdentityRegistry()->bind(u"p1"_s, u"s1"_s);
+        setSessions(f.model, {listed(u"s1"_s)});
+        f.model.setRunningSessionIDs({u"s1"_s});
+        const SessionRow r =
+                SidebarListDerivation::sidebarRows(f.model, nullptr).inProgress.value(0);
+        QCOMPARE(r.displayTarget, u"s1"_s);
     }
 
     // The pending row's target is its local id and its source the desktop.

@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,16 @@ class TestSidebarRows : public QObject
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(m_window.get(), button, {}, test::centreOf(target));
+    }
+
+    void setReduceMotion(int value)
+    {
+        QQmlComponent component(m_engine);
+        component.setData("import QtQuick\nimport Vantor.Design\n"
+                          "QtObject { Component.onCompleted: VdMotion.reduceMotionOverride = "
+                                  + QByteArray::number(value) + " }",
+                          QUrl());
+        delete component.create();
     }
 
     // A row switched into editing the way the list does it.
@@ -182,6 +193,80 @@ private Q_SLOTS:
                  fields.value(u"kind"_s).toString() == u"schedule"_s);
         QCOMPARE(child(row.get(), "projectChip")->isVisible(),
                  properties.contains(u"projectName"_s));
+    }
+
+    // The pinned and favourite marks are solid; the badge's digits take the
+    // widest digit's width, so numbers line up.
+    void marksAndBadgeDigits()
+    {
+        QVariantMap fields = sampleRow();
+        fields.insert(u"isPinned"_s, true);
+        fields.insert(u"isFavorite"_s, true);
+        std::unique_ptr<QQuickItem> row(
+                create(u"SessionListRow.qml"_s,
+                       {{u"row"_s, fields},
+                        {u"quickSwitchRevealed"_s, true},
+                        {u"quickSwitchSlots"_s, QVariantMap {{u"row-1"_s, 1}}}}));
+        QVERIFY(row);
+        for (const char *name : {"pinMark", "favoriteStar"}) {
+            QVERIFY2(child(row.get(), name)->property("valid").toBool(), name);
+            QVERIFY2(child(row.get(), name)->property("filled").toBool(), name);
+        }
+        QQuickItem *number = child(row.get(), "badgeNumber");
+        QCOMPARE(number->property("text").toString(), u"1"_s);
+        const qreal one = number->width();
+        row->setProperty("quickSwitchSlots", QVariantMap {{u"row-1"_s, 8}});
+        QCOMPARE(number->property("text").toString(), u"8"_s);
+        QVERIFY(one > 0);
+        QCOMPARE(number->width(), one);
+    }
+
+    // The badge, the tags and the trailing accessories fade with the motion
+    // tokens; with reduced motion they change at once.
+    void fadesFollowReduceMotion_data()
+    {
+        QTest::addColumn<int>("reduce");
+        QTest::newRow("motion") << 0;
+        QTest::newRow("reduced") << 1;
+    }
+    void fadesFollowReduceMotion()
+    {
+        QFETCH(int, reduce);
+        setReduceMotion(reduce);
+        const auto restore = qScopeGuard([&] { setReduceMotion(-1); });
+        QVariantMap fields = sampleRow();
+        fields.insert(u"hasUnreadResult"_s, true);
+        fields.insert(u"isFavorite"_s, true);
+        std::unique_ptr<QQuickItem> row(create(u"SessionListRow.qml"_s,
+                                               {{u"row"_s, fields},
+                                                {u"showsDelete"_s, true},
+                                                {u"style"_s, 1 /* SessionListRow.InProgress */}}));
+        QVERIFY(row);
+        QQuickItem *spinner = child(row.get(), "runningSpinner");
+        QVERIFY(spinner->isVisible());
+        QCOMPARE(row->property("fadeDuration").toInt(), reduce ? 0 : 140);
+        QQuickItem *dot = child(row.get(), "resultDot");
+        QQuickItem *more = child(row.get(), "moreMenuButton");
+        QQuickItem *tags = child(row.get(), "rowTags");
+        QQuickItem *badge = child(row.get(), "quickSwitchBadge");
+        QVERIFY(dot->isVisible() && !more->isVisible() && tags->isVisible());
+        row->setProperty("previewHovered", true);
+        row->setProperty("quickSwitchRevealed", true);
+        row->setProperty("quickSwitchSlots", QVariantMap {{u"row-1"_s, 2}});
+        if (!reduce) {
+            // Under way: the dot and the tags still show, the others not yet
+            // at full strength.
+            QVERIFY(dot->isVisible() && tags->isVisible() && spinner->isVisible());
+            QVERIFY(more->opacity() < 1 && badge->opacity() < 1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!dot->isVisible() && !tags->isVisible() && !spinner->isVisible(),
+                                 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(more->opacity(), 1.0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(badge->opacity(), 1.0, 1000);
+        // The number stays while the badge fades out.
+        row->setProperty("quickSwitchRevealed", false);
+        QCOMPARE(child(row.get(), "badgeNumber")->property("text").toString(), u"2"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!badge->isVisible(), 1000);
     }
 
     void menus()

@@ -9,6 +9,7 @@
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "chat/transcript/MessagePayloadBuilder.h"
 #include "engine/history/SessionHistory.h"
+#include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Defaults.h"
 #include "platform/WorkerPool.h"
 #include "support/StubEngineProcess.h"
@@ -966,6 +967,41 @@ private Q_SLOTS:
         QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
         test::wait(m.resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
+        verifyNothingHeld(f);
+    }
+
+    // A new conversation's first turn keeps its local id bound to the
+    // engine's id while it runs; a turn that ends without its reply releases
+    // the pair too.
+    void firstTurnEndingEarlyReleasesItsBinding_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stream dropped") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void firstTurnEndingEarlyReleasesItsBinding()
+    {
+        QFETCH(bool, stop);
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.createPendingSession();
+        QVERIFY(m.currentPendingSessionLocalID());
+        const QString localID = *m.currentPendingSessionLocalID();
+        if (!stop)
+            m_stub->scriptTurns(
+                    {QJsonObject {{u"event"_qs, u"session_started"_qs},
+                                  {u"data"_qs, QJsonObject {{u"session_id"_qs, u"early-end"_qs}}}},
+                     QJsonObject {{u"delay_ms"_qs, 300}}, QJsonObject {{u"close"_qs, true}}});
+        auto sending = m.sendMessage(stop ? u"[hold] stop me"_qs : u"will drop"_qs);
+        QTRY_VERIFY(m.currentSessionID());
+        const QString realID = *m.currentSessionID();
+        QCOMPARE(m.sessionIdentityRegistry()->realID(localID), OptionalString(realID));
+        if (stop)
+            test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(std::move(sending));
+        QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
+        QVERIFY(m.sessionIdentityRegistry()->realToPending().isEmpty());
         verifyNothingHeld(f);
     }
 

@@ -196,6 +196,34 @@ private Q_SLOTS:
         QVERIFY(!svg.contains(u"currentColor"_qs));
     }
 
+    // A filled mark (the pinned and favourite marks) inks the inside of its
+    // outline; the line icon leaves it clear.
+    void filledIconsInkTheirInside_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPointF>("inside");
+        QTest::newRow("star") << u"star.fill"_qs << QPointF(24, 26);
+        QTest::newRow("pin") << u"pin.fill"_qs << QPointF(24, 24);
+    }
+    void filledIconsInkTheirInside()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPointF, inside);
+        const auto alphaInside = [&](bool filled) {
+            QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            IconRegistry::paint(painter, name, QPointF(0, 0), 48, 1.5, QColor(255, 0, 0), filled);
+            painter.end();
+            return image.pixelColor(inside.toPoint()).alpha();
+        };
+        QCOMPARE(alphaInside(false), 0);
+        QCOMPARE(alphaInside(true), 255);
+        const QString svg =
+                QString::fromUtf8(IconRegistry::styledSvg(name, 24, 1.8, QColor(255, 0, 0), true));
+        QVERIFY(!svg.contains(u"fill=\"none\""_qs));
+    }
+
     void drawnWidthFollowsTheStrokeWidth()
     {
         bool onlyRed = true;

@@ -60,8 +60,14 @@ Item {
         return n === undefined ? undefined : n
     }
     readonly property bool hasSlot: quickSwitchSlot !== undefined
+    // The fades of the badge, the tags and the trailing accessories; none
+    // while the desktop asks for reduced motion.
+    readonly property int fadeDuration: VdMotion.reduceMotion ? 0 : VdMotion.hoverDuration
     readonly property bool isScheduled: row.kind === "schedule"
     readonly property bool hasProjectChip: projectName !== ""
+    readonly property bool hasTags: style === SessionListRow.Draft || hasProjectChip || isScheduled
+                                    || row.isFavorite === true
+    onQuickSwitchSlotChanged: if (quickSwitchSlot !== undefined) quickSwitchBadge.shownSlot = quickSwitchSlot
 
     readonly property string accessibilitySummary: {
         const parts = [qsTrId("Sidebar.QuickSwitch.Badge.%lld").replace("%lld", hasSlot ? quickSwitchSlot : 0)]
@@ -262,6 +268,7 @@ Item {
                 objectName: "pinMark"
                 visible: !root.isEditing && root.row.isPinned === true
                 name: "pin.fill"
+                filled: true
                 size: 9
                 color: Theme.vdTextSecondary
             }
@@ -285,29 +292,71 @@ Item {
 
             // The quick-switch badge takes the place of the tags.
             Rectangle {
+                id: quickSwitchBadge
                 objectName: "quickSwitchBadge"
-                visible: !root.isEditing && root.hasSlot
-                opacity: root.hasSlot ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+                readonly property bool shown: !root.isEditing && root.hasSlot
+                // The number it last showed, kept while it fades out.
+                property var shownSlot
+                Component.onCompleted: shownSlot = root.quickSwitchSlot
+                visible: shown || opacity > 0
+                opacity: shown ? 1 : 0
+                Behavior on opacity {
+                    NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+                }
                 radius: 6
                 color: Theme.vdSidebarSelection
-                implicitWidth: badgeText.implicitWidth + 10
-                implicitHeight: badgeText.implicitHeight + 4
+                implicitWidth: badgeLabel.implicitWidth + 10
+                implicitHeight: badgeLabel.implicitHeight + 4
                 Accessible.name: root.accessibilitySummary
-                Text {
-                    id: badgeText
+                FontMetrics {
+                    id: badgeMetrics
+                    font: badgePrefix.font
+                }
+                Row {
+                    id: badgeLabel
                     anchors.centerIn: parent
-                    text: "Ctrl+" + (root.hasSlot ? root.quickSwitchSlot : "")
-                    textFormat: Text.PlainText
-                    font.pixelSize: 10
-                    font.weight: Font.Medium
-                    color: Theme.vdTextSecondary
+                    Text {
+                        id: badgePrefix
+                        objectName: "badgePrefix"
+                        text: "Ctrl+"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                        color: Theme.vdTextSecondary
+                    }
+                    // Every digit takes the width of the widest one, so the
+                    // badges of a column line up whatever their numbers.
+                    Text {
+                        objectName: "badgeNumber"
+                        readonly property string digits: quickSwitchBadge.shownSlot !== undefined
+                                                         ? String(quickSwitchBadge.shownSlot) : ""
+                        text: digits
+                        width: digits.length * Math.max(...Array.from("0123456789",
+                                                                      d => badgeMetrics.advanceWidth(d)))
+                        horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
+                        font: badgePrefix.font
+                        color: Theme.vdTextSecondary
+                    }
                 }
             }
 
+            // The tags, in the badge's place while no slot shows.
+            Row {
+                objectName: "rowTags"
+                readonly property bool shown: !root.isEditing && !root.hasSlot && root.hasTags
+                visible: shown || opacity > 0
+                opacity: shown ? 1 : 0
+                Behavior on opacity {
+                    NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+                }
+                spacing: 4
+                Layout.alignment: Qt.AlignVCenter
+
             Rectangle {
                 objectName: "draftTag"
-                visible: !root.isEditing && !root.hasSlot && root.style === SessionListRow.Draft
+                visible: root.style === SessionListRow.Draft
+                anchors.verticalCenter: parent.verticalCenter
                 radius: height / 2
                 color: Theme.faded(Theme.vdTextPrimary, 0.08)
                 implicitWidth: draftText.implicitWidth + 10
@@ -324,12 +373,14 @@ Item {
             }
             Rectangle {
                 objectName: "projectChip"
-                visible: !root.isEditing && !root.hasSlot && root.hasProjectChip
+                visible: root.hasProjectChip
+                anchors.verticalCenter: parent.verticalCenter
                 radius: height / 2
                 color: Theme.vdSidebarSelection
                 implicitWidth: Math.min(90, chipText.implicitWidth + 10)
                 implicitHeight: chipText.implicitHeight + 2
-                Layout.maximumWidth: 90
+                width: implicitWidth
+                height: implicitHeight
                 Text {
                     id: chipText
                     anchors.centerIn: parent
@@ -345,7 +396,8 @@ Item {
             }
             VantorIcon {
                 objectName: "scheduledIcon"
-                visible: !root.isEditing && !root.hasSlot && root.isScheduled
+                visible: root.isScheduled
+                anchors.verticalCenter: parent.verticalCenter
                 name: "calendarClock"
                 size: 11
                 strokeWidth: 1.25
@@ -357,17 +409,25 @@ Item {
             }
             VantorIcon {
                 objectName: "favoriteStar"
-                visible: !root.isEditing && !root.hasSlot && root.row.isFavorite === true
+                visible: root.row.isFavorite === true
+                anchors.verticalCenter: parent.verticalCenter
                 name: "star.fill"
+                filled: true
                 size: 9
                 color: Qt.rgba(1.0, 0.8, 0.0, 0.65)
+            }
             }
         }
 
         // The status accessory.
         Rectangle {
             objectName: "needsApprovalPill"
-            visible: root.statusKind === "pill"
+            readonly property bool shown: root.statusKind === "pill"
+            visible: shown || opacity > 0
+            opacity: shown ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+            }
             radius: height / 2
             color: Theme.faded(Theme.vdWarning, 0.18)
             implicitWidth: pillText.implicitWidth + 12
@@ -384,8 +444,13 @@ Item {
         }
         SidebarSpinner {
             objectName: "runningSpinner"
-            visible: root.statusKind === "spinner"
-            running: root.statusKind === "spinner"
+            readonly property bool shown: root.statusKind === "spinner"
+            visible: shown || opacity > 0
+            opacity: shown ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+            }
+            running: shown
             scale: 0.7
             Accessible.name: qsTrId("TaskStatus.Running")
             HoverHandler { id: spinnerHover }
@@ -398,7 +463,12 @@ Item {
     // The trailing accessory.
     Row {
         objectName: "editButtons"
-        visible: root.trailingKind === "edit"
+        readonly property bool shown: root.trailingKind === "edit"
+        visible: shown || opacity > 0
+        opacity: shown ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+        }
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -427,7 +497,12 @@ Item {
     Item {
         id: moreButton
         objectName: "moreMenuButton"
-        visible: root.trailingKind === "more"
+        readonly property bool shown: root.trailingKind === "more"
+        visible: shown || opacity > 0
+        opacity: shown ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+        }
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -437,7 +512,9 @@ Item {
             anchors.fill: parent
             radius: 6
             color: moreHover.hovered ? Theme.faded(Theme.vdTextPrimary, 0.08) : "transparent"
-            Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
+            Behavior on color {
+                ColorAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+            }
         }
         VantorIcon {
             anchors.centerIn: parent
@@ -459,11 +536,17 @@ Item {
     }
     SessionResultDot {
         objectName: "resultDot"
-        visible: root.trailingKind === "partial" || root.trailingKind === "unread"
+        readonly property bool shown: root.trailingKind === "partial" || root.trailingKind === "unread"
+        visible: shown || opacity > 0
+        opacity: shown ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation { duration: root.fadeDuration; easing.type: VdMotion.hoverEasing }
+        }
         anchors.right: parent.right
         anchors.rightMargin: 8 + 4
         anchors.verticalCenter: parent.verticalCenter
-        color: root.trailingKind === "partial" ? Theme.vdWarning : Theme.vdSuccess
+        // The colour stays while the dot fades out.
+        color: root.row.hasPartialResult ? Theme.vdWarning : Theme.vdSuccess
         Accessible.name: qsTrId("TaskStatus.ReadyForReview")
         HoverHandler { id: dotHover }
         ToolTip.visible: dotHover.hovered

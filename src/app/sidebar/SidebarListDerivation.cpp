@@ -317,16 +317,23 @@ SidebarRows sidebarRows(const DaemonChatViewModel &model, const MessagesInboxVie
     result.awaitingApprovalIDs = awaitingApprovalIDs(model, inbox);
 
     QList<SessionRow> inProgress;
+    QSet<QString> pendingRowIDs;
     const auto &agentFilter = model.sidebarAgentFilter();
     if (!agentFilter || agentFilter->id.isEmpty()) {
         for (const auto &pending : model.pendingSessions()) {
-            if (model.runningPendingSessionIDs().contains(pending.id))
+            if (model.runningPendingSessionIDs().contains(pending.id)) {
                 inProgress.append(makePendingRow(pending, registry));
+                pendingRowIDs.insert(pending.id);
+            }
         }
     }
     for (const DaemonSession &session : sessions) {
-        if (registry.pendingID(session.id))
-            continue; // shown through its pending row while that runs
+        const std::optional<QString> pendingTwin = registry.pendingID(session.id);
+        if (pendingTwin && pendingRowIDs.contains(*pendingTwin))
+            continue; // shown through its pending row
+        // A bound session whose turn went on under the engine's id is not
+        // left out: its row carries the pending id, so it keeps its identity
+        // and its selection while the turn runs.
         if (isSessionActive(session, model))
             inProgress.append(makeRow(session, true, registry));
     }

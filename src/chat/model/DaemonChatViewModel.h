@@ -1358,6 +1358,9 @@ public:
 
     // ---- Reply arrival and session start (DaemonChatViewModelSendReply.cpp).
     void handleTurnSessionStarted(TurnContext &turn, const QString &sessionID);
+    // Drops the binding a turn kept since its conversation moved to the
+    // engine's id; called where the turn's stream ends.
+    void releaseMovedPendingBinding(TurnContext &turn);
     QCoro::Task<> handleTurnDone(TurnContext &turn, MessageReply reply);
     // Moves the turn and every table keyed by its conversation to `newKey`.
     void moveTurnToKey(TurnContext &turn, const QString &newKey, const QString &sessionID,

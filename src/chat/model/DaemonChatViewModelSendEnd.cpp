@@ -252,6 +252,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         }
         refreshIsCancelling();
     }
+    releaseMovedPendingBinding(turn);
     finalizeStream(turn.token, turn.candidateKeys);
 }
 

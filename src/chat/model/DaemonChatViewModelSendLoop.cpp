@@ -33,6 +33,7 @@ QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
         }
         if (!event) {
             if (turn.doneReceived) {
+                releaseMovedPendingBinding(turn);
                 finalizeStream(turn.token, turn.candidateKeys);
             } else {
                 failTurn(turn, std::make_exception_ptr(PrematureStreamTerminationError()));
@@ -48,7 +49,8 @@ QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
 
 QCoro::Task<bool> DaemonChatViewModel::dispatchTurnEvent(TurnContext &turn, SSEEvent event)
 {
-    if (m_streamCancellationTracker.isCancelling(turn.token) && isDroppedWhileStopping(event.kind()))
+    if (m_streamCancellationTracker.isCancelling(turn.token)
+        && isDroppedWhileStopping(event.kind()))
         co_return true;
 
     turn.owner = isCurrentStreamToken(turn.loopKey, turn.token);

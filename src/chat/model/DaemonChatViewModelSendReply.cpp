@@ -10,6 +10,8 @@
 #include "design/markdown/SourcesParser.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
+#include <utility>
+
 namespace vantor {
 
 namespace {
@@ -55,7 +57,12 @@ void DaemonChatViewModel::handleTurnSessionStarted(TurnContext &turn, const QStr
         return;
     moveTurnToKey(turn, *newKey, sessionID, true);
     refreshRunningSessionIDs();
-    m_sessionIdentityRegistry->unbindReal(sessionID);
+    // The binding stays while the turn runs: an approval or question the turn
+    // waits on names the engine's id, and the sidebar's row of the new
+    // conversation keeps its local id. The turn's end releases it.
+    if (turn.loopKey.startsWith(kPendingLocalPrefix))
+        turn.movedPendingBinding =
+                std::pair(turn.loopKey.mid(kPendingLocalPrefix.size()), sessionID);
     turn.loopKey = *newKey;
 
     const OptionalString rowAgent = turn.agentAtSend.id.isEmpty()
@@ -77,6 +84,16 @@ void DaemonChatViewModel::handleTurnSessionStarted(TurnContext &turn, const QStr
         sessions.prepend(row);
         replaceSidebarSessions(sessions);
     }
+}
+
+void DaemonChatViewModel::releaseMovedPendingBinding(TurnContext &turn)
+{
+    if (!turn.movedPendingBinding)
+        return;
+    const auto [localID, sessionID] = *std::exchange(turn.movedPendingBinding, std::nullopt);
+    // Only the pair this turn made: a later binding of either id is not ours.
+    if (m_sessionIdentityRegistry->realID(localID) == sessionID)
+        m_sessionIdentityRegistry->unbindReal(sessionID);
 }
 
 QCoro::Task<> DaemonChatViewModel::handleTurnDone(TurnContext &turn, MessageReply reply)

@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace vantor {
 
@@ -63,6 +64,10 @@ struct TurnContext
     QStringList candidateKeys;
     // A `done` (or an `error`) was handled: the end of the stream is normal.
     bool doneReceived = false;
+    // The new conversation's local id and the engine's id, when the turn moved
+    // from its "pending-local:" key to the engine session: the identity
+    // registry keeps the pair bound until the turn ends.
+    std::optional<std::pair<QString, QString>> movedPendingBinding;
     // Why the turn failed, for the sender; none when it went through or the
     // user stopped it.
     std::exception_ptr failure;

@@ -83,7 +83,7 @@ QStringList IconRegistry::names()
 }
 
 QByteArray IconRegistry::styledSvg(const QString &name, double size, double strokeWidth,
-                                   const QColor &color)
+                                   const QColor &color, bool filled)
 {
     const QString path = resourcePath(name);
     if (path.isEmpty() || size <= 0)
@@ -95,14 +95,17 @@ QByteArray IconRegistry::styledSvg(const QString &name, double size, double stro
     static const QRegularExpression strokeWidthAttribute(QStringLiteral("stroke-width=\"[^\"]*\""));
     svg.replace(strokeWidthAttribute,
                 QStringLiteral("stroke-width=\"%1\"").arg(gridWidth, 0, 'g', 6));
+    // The set's files leave their shapes unfilled on the root element.
+    if (filled)
+        svg.replace(QStringLiteral("fill=\"none\""), QStringLiteral("fill=\"currentColor\""));
     svg.replace(QStringLiteral("\"currentColor\""), u'"' + color.name(QColor::HexRgb) + u'"');
     return svg.toUtf8();
 }
 
 void IconRegistry::paint(QPainter &painter, const QString &name, const QPointF &origin, double size,
-                         double strokeWidth, const QColor &color)
+                         double strokeWidth, const QColor &color, bool filled)
 {
-    const QByteArray svg = styledSvg(name, size, strokeWidth, color);
+    const QByteArray svg = styledSvg(name, size, strokeWidth, color, filled);
     if (svg.isEmpty())
         return;
     QSvgRenderer renderer(svg);
@@ -197,6 +200,15 @@ void VantorIcon::setColor(const QColor &color)
     Q_EMIT colorChanged();
 }
 
+void VantorIcon::setFilled(bool filled)
+{
+    if (filled == m_filled)
+        return;
+    m_filled = filled;
+    update();
+    Q_EMIT filledChanged();
+}
+
 void VantorIcon::paint(QPainter *painter)
 {
     if (m_size <= 0)
@@ -205,7 +217,7 @@ void VantorIcon::paint(QPainter *painter)
     // Centred in the item when the host makes it larger than the icon.
     const QPointF origin((width() - m_size) / 2, (height() - m_size) / 2);
     painter->setRenderHint(QPainter::Antialiasing);
-    IconRegistry::paint(*painter, m_name, origin, m_size, strokeWidth(), color);
+    IconRegistry::paint(*painter, m_name, origin, m_size, strokeWidth(), color, m_filled);
 }
 
 } // namespace vantor::design

@@ -40,12 +40,13 @@ public:
     // The icon's SVG with every stroke width set to `strokeWidth` points for an
     // icon drawn `size` points wide (the file's 24-unit grid is scaled to
     // `size`, so the width is given in grid units), and "currentColor"
-    // replaced by `color`. Empty for an unknown name.
+    // replaced by `color`; `filled` also fills the closed shapes in `color`
+    // (a solid mark from a line icon). Empty for an unknown name.
     static QByteArray styledSvg(const QString &name, double size, double strokeWidth,
-                                const QColor &color);
+                                const QColor &color, bool filled = false);
     // Draws the icon into the square at `origin` with side `size`.
     static void paint(QPainter &painter, const QString &name, const QPointF &origin, double size,
-                      double strokeWidth, const QColor &color);
+                      double strokeWidth, const QColor &color, bool filled = false);
 };
 
 // One line icon of the icon set at a size, with a stroke width that follows
@@ -63,6 +64,8 @@ class VantorIcon : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     // True when `name` is in the name table.
     Q_PROPERTY(bool valid READ isValid NOTIFY nameChanged)
+    // Fills the icon's closed shapes as well as stroking them.
+    Q_PROPERTY(bool filled READ isFilled WRITE setFilled NOTIFY filledChanged)
 
 public:
     explicit VantorIcon(QQuickItem *parent = nullptr);
@@ -77,6 +80,8 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     bool isValid() const { return IconRegistry::contains(m_name); }
+    bool isFilled() const { return m_filled; }
+    void setFilled(bool filled);
 
     void paint(QPainter *painter) override;
 
@@ -85,12 +90,14 @@ Q_SIGNALS:
     void sizeChanged();
     void strokeWidthChanged();
     void colorChanged();
+    void filledChanged();
 
 private:
     QString m_name;
     double m_size = VantorIconMetrics::control;
     std::optional<double> m_strokeWidth;
     QColor m_color;
+    bool m_filled = false;
 };
 
 // The icon metrics for QML.
