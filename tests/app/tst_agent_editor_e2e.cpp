@@ -195,8 +195,8 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(engineHome() + u"/memory/MEMORY.md"_qs));
         QVERIFY(!QFile::exists(engineHome() + u"/MEMORY.md"_qs));
         QCOMPARE(m_vm->disabledSkillNames(), QSet<QString> {u"pdf"_qs});
-        QVERIFY(!m_vm->isSkillSelected(u"pdf"_qs));
-        QVERIFY(m_vm->isSkillSelected(u"web"_qs));
+        QVERIFY(!m_vm->isSkillEnabled(u"pdf"_qs));
+        QVERIFY(m_vm->isSkillEnabled(u"web"_qs));
         QCOMPARE(m_vm->mcpDefaultAgentDisabled(), QSet<QString> {u"gamma"_qs});
         QCOMPARE(m_vm->allMCPServerNames(), (QStringList {u"alpha"_qs, u"gamma"_qs}));
         QVERIFY(m_vm->supportsResponseDetail());
