@@ -23,6 +23,8 @@ using namespace vantor::app;
 using vantor::test::wait;
 using ToolsMode = AgentEditorViewModel::ToolsMode;
 using ApprovalMode = AgentEditorViewModel::ApprovalMode;
+using ViewModelEdit = std::function<void(AgentEditorViewModel &)>;
+Q_DECLARE_METATYPE(ViewModelEdit)
 
 namespace {
 
@@ -464,6 +466,52 @@ private Q_SLOTS:
         QVERIFY(m_vm->commands().first().id != firstId);
         QVERIFY(*m_vm->snapshot() == first);
         QVERIFY(!m_vm->hasUnsavedChanges());
+    }
+
+    // What counts as a change after a load: untrimmed text, list order;
+    // not set order, not the image's media type alone.
+    void whatCountsAsAChange_data()
+    {
+        QTest::addColumn<ViewModelEdit>("edit");
+        QTest::addColumn<bool>("changed");
+        using Edit = ViewModelEdit;
+        QTest::newRow("a trailing space in the display name")
+                << Edit([](AgentEditorViewModel &vm) { vm.setDisplayName(u"Coder "_qs); }) << true;
+        QTest::newRow("a character typed and deleted") << Edit([](AgentEditorViewModel &vm) {
+            vm.setDisplayName(u"Coderx"_qs);
+            vm.setDisplayName(u"Coder"_qs);
+        }) << false;
+        QTest::newRow("commands reordered") << Edit([](AgentEditorViewModel &vm) {
+            QList<AgentEditorViewModel::CommandEntry> commands = vm.commands();
+            std::swap(commands[0], commands[1]);
+            vm.setCommands(commands);
+        }) << true;
+        QTest::newRow("watched folders reordered") << Edit([](AgentEditorViewModel &vm) {
+            QList<WatchEntry> entries = vm.watchEntries();
+            std::swap(entries[0], entries[1]);
+            vm.setWatchEntries(entries);
+        }) << true;
+        QTest::newRow("a skill switched off and on") << Edit([](AgentEditorViewModel &vm) {
+            vm.setSkillEnabled(u"pdf"_qs, false);
+            vm.setSkillEnabled(u"pdf"_qs, true);
+        }) << false;
+        QTest::newRow("only a new media type") << Edit([](AgentEditorViewModel &vm) {
+            vm.setPendingLocalImageMIMEType(u"image/webp"_qs);
+        }) << false;
+        QTest::newRow("heartbeat fields")
+                << Edit([](AgentEditorViewModel &vm) { vm.setHeartbeatIsolatedSession(true); })
+                << true;
+    }
+
+    void whatCountsAsAChange()
+    {
+        QFETCH(ViewModelEdit, edit);
+        QFETCH(bool, changed);
+        seedCoder();
+        wait(m_vm->load(u"coder"_qs));
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        edit(*m_vm);
+        QCOMPARE(m_vm->hasUnsavedChanges(), changed);
     }
 
     // ---- Loading a named agent.
