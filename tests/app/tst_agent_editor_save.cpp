@@ -375,6 +375,28 @@ private Q_SLOTS:
                 "\"beta\":{\"command\":\"beta-mcp\"},\"hidden\":{\"url\":\"http://hidden\"},\"new\":{}}}"_qs);
     }
 
+    // A server switched off stays off in later saves of the same load; the
+    // servers the form does not offer survive every save.
+    void mcpServersAcrossTwoSaves()
+    {
+        m_vm->applyEngineCapabilities(true, {u"per_agent_mcp_scope"_qs});
+        loadAgent(u"coder"_qs, R"({"name":"coder","prompt":"P","config":{"mcp_servers":
+                  {"inherit":false,"servers":{"x":{"command":"x-mcp"},"hidden":{"url":"u"}}}}})");
+        m_vm->setEnabledMCPServers({u"x"_qs});
+        m_vm->setSnapshot(m_vm->currentFormSnapshot());
+        m_vm->setMCPServerEnabled(u"x"_qs, false);
+        wait(m_vm->save());
+        m_vm->setPrompt(u"again"_qs);
+        wait(m_vm->save());
+        QCOMPARE(m_writer->updates.size(), 2);
+        for (const auto &[name, body] : m_writer->updates)
+            QCOMPARE(body[u"config"][u"mcp_servers"].toObject(),
+                     (QJsonObject {
+                             {u"inherit"_qs, false},
+                             {u"servers"_qs,
+                              QJsonObject {{u"hidden"_qs, QJsonObject {{u"url"_qs, u"u"_qs}}}}}}));
+    }
+
     void commandsSkillsAndMemory()
     {
         FormSnapshot form;

@@ -169,6 +169,8 @@ QCoro::Task<> AgentEditorViewModel::saveDefaultAgent(SaveStart start)
         fail(descriptionOf(failure));
         co_return;
     }
+    if (!self)
+        co_return;
 
     const FormSnapshot saved = start.input.saved.value_or(FormSnapshot());
     try {
@@ -292,6 +294,15 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
             && sentResponseDetail.value_or(QString()) != echoedDetail;
 
     std::optional<QString> heartbeatFailure;
+    if (!self) {
+        // The engine holds the update; nothing here to tell of it.
+        try {
+            QCoro::Task<ReloadResponse> reloading = client->reloadConfig();
+            co_await std::move(reloading);
+        } catch (...) {
+        }
+        co_return;
+    }
     if (form.heartbeatEnabled || !form.heartbeatChecklist.trimmed().isEmpty()) {
         try {
             QCoro::Task<> writing =
@@ -333,6 +344,11 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
                 AgentModelConfig::normalizedEffortTier(echoed.effortTier.value_or(QString()));
         if (start.input.supportsResponseDetail)
             saved.responseDetail = echoedDetail;
+        // The servers the engine now stores are what the next save keeps.
+        if (start.input.supportsPerAgentMCPScope)
+            self->setMcpServers(detail->config.value_or(AgentConfig())
+                                        .mcpServers.value_or(AgentMCPConfig())
+                                        .servers);
         self->setSnapshot(saved);
     }
 
