@@ -2196,5 +2196,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Moving “%1” to a project is not available yet.</source>
         <translation>Moving “%1” to a project is not available yet.</translation>
     </message>
+    <message id="Settings.DefaultWorkingFolder.MissingOnSave">
+        <source>The default working folder no longer exists. Choose another folder or clear it, then save again.</source>
+        <translation>The default working folder no longer exists. Choose another folder or clear it, then save again.</translation>
+    </message>
+    <message id="ResponseDetail.SaveRejected">
+        <source>The engine did not keep the chosen response detail. Update Orlo and restart.</source>
+        <translation>The engine did not keep the chosen response detail. Update Orlo and restart.</translation>
+    </message>
+    <message id="Daemon doesn&apos;t support model tier yet. Update Orlo and restart.">
+        <source>Daemon doesn&apos;t support model tier yet. Update Orlo and restart.</source>
+        <translation>Daemon doesn&apos;t support model tier yet. Update Orlo and restart.</translation>
+    </message>
+    <message id="Avatar upload needs a cloud connection">
+        <source>Avatar upload needs a cloud connection</source>
+        <translation>Avatar upload needs a cloud connection</translation>
+    </message>
+    <message id="Failed to write HEARTBEAT.md: ">
+        <source>Failed to write HEARTBEAT.md: </source>
+        <translation>Failed to write HEARTBEAT.md: </translation>
+    </message>
+    <message id="All watch paths must be non-empty">
+        <source>All watch paths must be non-empty</source>
+        <translation>All watch paths must be non-empty</translation>
+    </message>
+    <message id="Interval is required">
+        <source>Interval is required</source>
+        <translation>Interval is required</translation>
+    </message>
+    <message id="Format: HH:MM-HH:MM (24h)">
+        <source>Format: HH:MM-HH:MM (24h)</source>
+        <translation>Format: HH:MM-HH:MM (24h)</translation>
+    </message>
 </context>
 </TS>

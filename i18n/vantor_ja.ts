@@ -2195,5 +2195,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Moving “%1” to a project is not available yet.</source>
         <translation>“%1” をプロジェクトに移動する機能はまだ利用できません。</translation>
     </message>
+    <message id="Settings.DefaultWorkingFolder.MissingOnSave">
+        <source>The default working folder no longer exists. Choose another folder or clear it, then save again.</source>
+        <translation>デフォルトの作業フォルダが見つかりません。別のフォルダを選ぶかクリアしてから、もう一度保存してください。</translation>
+    </message>
+    <message id="ResponseDetail.SaveRejected">
+        <source>The engine did not keep the chosen response detail. Update Orlo and restart.</source>
+        <translation>エンジンは選択した応答の詳しさを保存しませんでした。Orlo を更新して再起動してください。</translation>
+    </message>
+    <message id="Daemon doesn&apos;t support model tier yet. Update Orlo and restart.">
+        <source>Daemon doesn&apos;t support model tier yet. Update Orlo and restart.</source>
+        <translation>エンジンはまだモデルティアに対応していません。Orlo を更新して再起動してください。</translation>
+    </message>
+    <message id="Avatar upload needs a cloud connection">
+        <source>Avatar upload needs a cloud connection</source>
+        <translation>アバターのアップロードにはクラウドへの接続が必要です</translation>
+    </message>
+    <message id="Failed to write HEARTBEAT.md: ">
+        <source>Failed to write HEARTBEAT.md: </source>
+        <translation>HEARTBEAT.md を書き込めませんでした: </translation>
+    </message>
+    <message id="All watch paths must be non-empty">
+        <source>All watch paths must be non-empty</source>
+        <translation>監視するパスはすべて入力してください</translation>
+    </message>
+    <message id="Interval is required">
+        <source>Interval is required</source>
+        <translation>間隔を入力してください</translation>
+    </message>
+    <message id="Format: HH:MM-HH:MM (24h)">
+        <source>Format: HH:MM-HH:MM (24h)</source>
+        <translation>形式: HH:MM-HH:MM (24時間)</translation>
+    </message>
 </context>
 </TS>

@@ -2195,5 +2195,37 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Moving “%1” to a project is not available yet.</source>
         <translation>尚不能将“%1”移动到项目。</translation>
     </message>
+    <message id="Settings.DefaultWorkingFolder.MissingOnSave">
+        <source>The default working folder no longer exists. Choose another folder or clear it, then save again.</source>
+        <translation>默认工作文件夹已不存在。请选择其他文件夹或将其清除，然后再次保存。</translation>
+    </message>
+    <message id="ResponseDetail.SaveRejected">
+        <source>The engine did not keep the chosen response detail. Update Orlo and restart.</source>
+        <translation>引擎未保存所选的回复详细程度。请更新 Orlo 并重新启动。</translation>
+    </message>
+    <message id="Daemon doesn&apos;t support model tier yet. Update Orlo and restart.">
+        <source>Daemon doesn&apos;t support model tier yet. Update Orlo and restart.</source>
+        <translation>引擎尚不支持模型档位。请更新 Orlo 并重新启动。</translation>
+    </message>
+    <message id="Avatar upload needs a cloud connection">
+        <source>Avatar upload needs a cloud connection</source>
+        <translation>上传头像需要连接云端</translation>
+    </message>
+    <message id="Failed to write HEARTBEAT.md: ">
+        <source>Failed to write HEARTBEAT.md: </source>
+        <translation>无法写入 HEARTBEAT.md：</translation>
+    </message>
+    <message id="All watch paths must be non-empty">
+        <source>All watch paths must be non-empty</source>
+        <translation>所有监视路径都不能为空</translation>
+    </message>
+    <message id="Interval is required">
+        <source>Interval is required</source>
+        <translation>必须填写间隔</translation>
+    </message>
+    <message id="Format: HH:MM-HH:MM (24h)">
+        <source>Format: HH:MM-HH:MM (24h)</source>
+        <translation>格式：HH:MM-HH:MM（24 小时制）</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,10 @@
 #include "app/agents/AgentEditorViewModel.h"
+#include "chat/model/AgentDisplayNameError.h"
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/MorvaneClient.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "platform/Paths.h"
+#include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 
@@ -53,6 +55,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+QJsonObject parse(const QJsonObject &object)
+{
+    return object;
+}
+
 const QByteArray writerAgent = R"({
     "name": "writer", "display_name": "Writer", "prompt": "Write well",
     "commands": {"outline": "Make an outline", "draft": "Write a draft"},
@@ -76,7 +83,6 @@ class TestAgentEditorE2E : public QObject
     StubEngineProcess m_engine;
     StubCloudProcess m_cloud;
     QString m_key;
-    std::unique_ptr<AgentEditorViewModel> m_vm;
 
     QString engineHome() const { return platform::Paths::engineHome(); }
 
@@ -87,10 +93,46 @@ class TestAgentEditorE2E : public QObject
         return std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth);
     }
 
+    std::unique_ptr<AgentConfigCoordinator> m_coordinator;
+    std::unique_ptr<AgentEditorViewModel> m_vm;
+
     std::unique_ptr<AgentEditorViewModel> editorOn(int port)
     {
+        m_coordinator = std::make_unique<AgentConfigCoordinator>(DaemonClient(port));
         return std::make_unique<AgentEditorViewModel>(
-                std::make_shared<DaemonAgentEditorClient>(DaemonClient(port)), nullptr);
+                std::make_shared<DaemonAgentEditorClient>(DaemonClient(port)), m_coordinator.get());
+    }
+
+    // The engine's requests since the last reset, as "METHOD path", leaving
+    // out the load's reads.
+    QStringList saveRequests()
+    {
+        QStringList out;
+        for (const QJsonValue &value : m_engine.requests()) {
+            const QJsonObject request = value.toObject();
+            const QString path = request.value(u"path").toString();
+            if (path.startsWith(u"/agents/"_qs) || path.startsWith(u"/config/reload"_qs)
+                || path.startsWith(u"/skills/disabled"_qs)
+                || path.startsWith(u"/mcp/default-disabled"_qs))
+                out.append(request.value(u"method").toString() + u' ' + path + u' '
+                           + request.value(u"body").toString());
+        }
+        return out;
+    }
+
+    void seedWriter()
+    {
+        m_engine.controlCall("POST", u"/control/agents"_qs, writerAgent);
+        QVERIFY(QDir().mkpath(QDir::homePath() + u"/docs"_qs));
+    }
+
+    void loadWriterForSave()
+    {
+        seedWriter();
+        wait(m_vm->load(u"writer"_qs));
+        QCOMPARE(m_vm->error(), std::nullopt);
+        m_engine.clearRequests();
+        g_lines.clear();
     }
 
 private Q_SLOTS:
@@ -195,8 +237,8 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(engineHome() + u"/memory/MEMORY.md"_qs));
         QVERIFY(!QFile::exists(engineHome() + u"/MEMORY.md"_qs));
         QCOMPARE(m_vm->disabledSkillNames(), QSet<QString> {u"pdf"_qs});
-        QVERIFY(!m_vm->isSkillSelected(u"pdf"_qs));
-        QVERIFY(m_vm->isSkillSelected(u"web"_qs));
+        QVERIFY(!m_vm->isSkillEnabled(u"pdf"_qs));
+        QVERIFY(m_vm->isSkillEnabled(u"web"_qs));
         QCOMPARE(m_vm->mcpDefaultAgentDisabled(), QSet<QString> {u"gamma"_qs});
         QCOMPARE(m_vm->allMCPServerNames(), (QStringList {u"alpha"_qs, u"gamma"_qs}));
         QVERIFY(m_vm->supportsResponseDetail());
@@ -263,6 +305,166 @@ private Q_SLOTS:
         QVERIFY(*m_vm->snapshot() == reader);
         QVERIFY(!m_vm->hasUnsavedChanges());
         QVERIFY(!m_vm->isLoading());
+    }
+
+    // ---- Saves.
+
+    void aNamedAgentSaves()
+    {
+        loadWriterForSave();
+        m_vm->setPrompt(u"Write very well"_qs);
+        m_vm->setHeartbeatChecklist(u"- answer mail\n"_qs);
+        wait(m_vm->save());
+        QCOMPARE(m_vm->error(), std::nullopt);
+        QVERIFY(m_vm->saveSuccess());
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        const QStringList requests = saveRequests();
+        QCOMPARE(requests.size(), 3);
+        QVERIFY(requests[0].startsWith(u"GET /agents/writer"_qs));
+        QVERIFY(requests[1].startsWith(u"PUT /agents/writer "_qs));
+        QVERIFY(requests[2].startsWith(u"POST /config/reload"_qs));
+        const QJsonObject body =
+                parse(vantor::test::requestBodies(m_engine, u"/agents/writer"_qs).last());
+        QCOMPARE(body.value(u"prompt").toString(), u"Write very well"_qs);
+        QVERIFY(!body.contains(u"display_name"));
+        QVERIFY(!body.contains(u"memory")); // none was loaded, none is sent
+        const QJsonArray skills {
+                QJsonObject {{u"name"_qs, u"pdf"_qs}, {u"description"_qs, u"PDFs"_qs}}};
+        QCOMPARE(body.value(u"skills").toArray(), skills);
+        QCOMPARE(body.value(u"commands").toObject(),
+                 (QJsonObject {{u"outline"_qs, u"Make an outline"_qs},
+                               {u"draft"_qs, u"Write a draft"_qs}}));
+        // The unknown model tier fell back to inherit at the load, so it goes.
+        QCOMPARE(compact(body.value(u"config").toObject()),
+                 compact(parse(R"({"cwd":"~/docs","tools":{"deny":["Bash"]},"auto_approve":true,
+                     "mcp_servers":{"inherit":false,"servers":{"alpha":{"command":"alpha-mcp"}}},
+                     "agent":{"effort_tier":"max","response_detail":"detailed"},
+                     "watch":[{"path":"~/docs/inbox","glob":"*.md"}],
+                     "heartbeat":{"every":"2h","model":"quill-small"}})")));
+        QFile checklist(engineHome() + u"/agents/writer/HEARTBEAT.md"_qs);
+        QVERIFY(checklist.open(QIODevice::ReadOnly));
+        QCOMPARE(checklist.readAll(), QByteArray("- answer mail\n"));
+    }
+
+    void aDroppedModelTierWarns()
+    {
+        loadWriterForSave();
+        m_engine.controlCall("POST", u"/control/agent-echo"_qs,
+                             R"({"drop_model_settings":["model_tier"]})");
+        m_vm->setModelTier(u"large"_qs);
+        wait(m_vm->save());
+        m_engine.controlCall("POST", u"/control/agent-echo"_qs, R"({"drop_model_settings":[]})");
+        const QString message =
+                u"Daemon doesn't support model tier yet. Update Orlo and restart."_qs;
+        QCOMPARE(m_vm->warningMessage(), message);
+        QVERIFY(!m_vm->saveSuccess());
+        QVERIFY(m_vm->hasUnsavedChanges());
+        QCOMPARE(m_vm->modelTier(), u"large"_qs);
+        QCOMPARE(
+                g_lines,
+                QStringList {u"[AgentEditor] "_qs + message + u" (sent=large, received=<nil>)"_qs});
+        // It was sent, and the reload followed.
+        const QJsonObject body =
+                parse(vantor::test::requestBodies(m_engine, u"/agents/writer"_qs).last());
+        QCOMPARE(body[u"config"][u"agent"][u"model_tier"].toString(), u"large"_qs);
+        QVERIFY(saveRequests().last().startsWith(u"POST /config/reload"_qs));
+    }
+
+    void aPickedImageIsUploadedFirst()
+    {
+        loadWriterForSave();
+        m_vm->setMorvaneClient(cloudClient());
+        m_vm->setPendingLocalImageData(QByteArray("\x89PNG\r\n\x1a\n picture"));
+        wait(m_vm->save());
+        QCOMPARE(m_vm->error(), std::nullopt);
+        QVERIFY(m_vm->saveSuccess());
+        const std::optional<QString> url = m_vm->currentAvatarURL();
+        QVERIFY(url && url->startsWith(m_cloud.baseUrl().toString().section(u'/', 0, 2)));
+        QCOMPARE(m_vm->pendingLocalImageData(), std::nullopt);
+        QCOMPARE(m_cloud.requests(u"/api/v1/uploads"_qs).size(), 1);
+        const QJsonObject body =
+                parse(vantor::test::requestBodies(m_engine, u"/agents/writer"_qs).last());
+        QCOMPARE(body.value(u"avatar").toString(), *url);
+        QVERIFY(!m_vm->hasUnsavedChanges());
+    }
+
+    void aDeletedFolderStopsTheSave()
+    {
+        loadWriterForSave();
+        const QString folder = QDir::homePath() + u"/project"_qs;
+        QVERIFY(QDir().mkpath(folder));
+        m_vm->setCwd(u"~/project"_qs);
+        QVERIFY(!m_vm->cwdIsInvalid());
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(m_vm->cwdIsInvalid());
+        wait(m_vm->save());
+        QCOMPARE(m_vm->error(), qtTrId("Settings.DefaultWorkingFolder.MissingOnSave"));
+        QVERIFY(saveRequests().isEmpty());
+        QVERIFY(m_vm->hasUnsavedChanges());
+        QVERIFY(!m_vm->isSaving());
+    }
+
+    void aTakenDisplayName()
+    {
+        loadWriterForSave();
+        m_engine.failNext(u"PUT"_qs, u"/agents/writer"_qs, 409,
+                          R"({"error":"taken","code":"display_name_taken","message":"taken"})");
+        m_vm->setDisplayName(u"Reader"_qs);
+        wait(m_vm->save());
+        QCOMPARE(m_vm->error(),
+                 localizedAgentDisplayNameError(u"display_name_taken"_qs, u"taken"_qs));
+        QVERIFY(m_vm->hasUnsavedChanges());
+        QVERIFY(!saveRequests().last().startsWith(u"POST /config/reload"_qs));
+    }
+
+    void theEngineDownAtSave()
+    {
+        loadWriterForSave();
+        m_vm->setPrompt(u"changed"_qs);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int closedPort = probe.serverPort();
+        probe.close();
+        // The same form, saved against an engine that is gone.
+        AgentConfigCoordinator coordinator {DaemonClient(closedPort)};
+        AgentEditorViewModel editor(
+                std::make_shared<DaemonAgentEditorClient>(DaemonClient(closedPort)), &coordinator);
+        editor.setAgentName(u"writer"_qs);
+        editor.setPrompt(u"changed"_qs);
+        editor.setSnapshot(m_vm->snapshot());
+        QVERIFY(editor.hasUnsavedChanges());
+        wait(editor.save());
+        QVERIFY(editor.error().has_value());
+        QVERIFY(!editor.saveSuccess());
+        QVERIFY(editor.hasUnsavedChanges());
+        QVERIFY(!editor.isSaving());
+    }
+
+    void theDefaultAgentSaves()
+    {
+        wait(m_vm->loadDefaultAgent());
+        m_engine.clearRequests();
+        m_vm->setMemory(u"Ann likes green tea."_qs);
+        m_vm->setSkillEnabled(u"pdf"_qs, true);  // no longer denied
+        m_vm->setSkillEnabled(u"web"_qs, false); // denied
+        m_vm->setMCPServerEnabled(u"alpha"_qs, false);
+        m_vm->setMCPServerEnabled(u"gamma"_qs, true);
+        wait(m_vm->save());
+        QCOMPARE(m_vm->error(), std::nullopt);
+        QVERIFY(m_vm->saveSuccess());
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        QCOMPARE(saveRequests(),
+                 (QStringList {u"POST /skills/disabled {\"skill\":\"web\"}"_qs,
+                               u"DELETE /skills/disabled {\"skill\":\"pdf\"}"_qs,
+                               u"POST /mcp/default-disabled {\"server\":\"alpha\"}"_qs,
+                               u"DELETE /mcp/default-disabled {\"server\":\"gamma\"}"_qs}));
+        QFile memory(engineHome() + u"/memory/MEMORY.md"_qs);
+        QVERIFY(memory.open(QIODevice::ReadOnly));
+        QCOMPARE(memory.readAll(), QByteArray("Ann likes green tea."));
+        // The engine now holds the new lists.
+        wait(m_vm->loadDefaultAgent());
+        QCOMPARE(m_vm->disabledSkillNames(), QSet<QString> {u"web"_qs});
+        QCOMPARE(m_vm->mcpDefaultAgentDisabled(), QSet<QString> {u"alpha"_qs});
     }
 };
 

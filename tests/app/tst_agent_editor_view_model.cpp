@@ -23,6 +23,8 @@ using namespace vantor::app;
 using vantor::test::wait;
 using ToolsMode = AgentEditorViewModel::ToolsMode;
 using ApprovalMode = AgentEditorViewModel::ApprovalMode;
+using ViewModelEdit = std::function<void(AgentEditorViewModel &)>;
+Q_DECLARE_METATYPE(ViewModelEdit)
 
 namespace {
 
@@ -268,12 +270,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, isDefault);
         m_vm->setIsDefaultAgent(isDefault);
-        QCOMPARE(m_vm->isSkillSelected(u"pdf"_qs), isDefault);
-        QCOMPARE(m_vm->isMCPServerSelected(u"x"_qs), isDefault);
-        m_vm->setSkillSelected(u"pdf"_qs, !isDefault);
-        m_vm->setMCPServerSelected(u"x"_qs, !isDefault);
-        QCOMPARE(m_vm->isSkillSelected(u"pdf"_qs), !isDefault);
-        QCOMPARE(m_vm->isMCPServerSelected(u"x"_qs), !isDefault);
+        QCOMPARE(m_vm->isSkillEnabled(u"pdf"_qs), isDefault);
+        QCOMPARE(m_vm->isMCPServerEnabled(u"x"_qs), isDefault);
+        m_vm->setSkillEnabled(u"pdf"_qs, !isDefault);
+        m_vm->setMCPServerEnabled(u"x"_qs, !isDefault);
+        QCOMPARE(m_vm->isSkillEnabled(u"pdf"_qs), !isDefault);
+        QCOMPARE(m_vm->isMCPServerEnabled(u"x"_qs), !isDefault);
         // Only the set that applies changed.
         const QSet<QString> pdf {u"pdf"_qs};
         const QSet<QString> x {u"x"_qs};
@@ -281,6 +283,147 @@ private Q_SLOTS:
         QCOMPARE(m_vm->attachedSkillNames(), isDefault ? QSet<QString>() : pdf);
         QCOMPARE(m_vm->mcpDefaultAgentDisabled(), isDefault ? x : QSet<QString>());
         QCOMPARE(m_vm->enabledMCPServers(), isDefault ? QSet<QString>() : x);
+    }
+
+    // The toggles announce their set on every call: a redrawn switch must
+    // follow the model even when it was already as asked.
+    void togglesAnnounceEveryCall()
+    {
+        for (const bool isDefault : {true, false}) {
+            m_vm->setIsDefaultAgent(isDefault);
+            QSignalSpy denied(m_vm.get(), &AgentEditorViewModel::disabledSkillNamesChanged);
+            QSignalSpy attached(m_vm.get(), &AgentEditorViewModel::attachedSkillNamesChanged);
+            QSignalSpy mcpDenied(m_vm.get(), &AgentEditorViewModel::mcpDefaultAgentDisabledChanged);
+            QSignalSpy mcpEnabled(m_vm.get(), &AgentEditorViewModel::enabledMCPServersChanged);
+            m_vm->setSkillEnabled(u"web"_qs, isDefault); // already so
+            m_vm->setMCPServerEnabled(u"x"_qs, isDefault);
+            QCOMPARE(denied.size(), isDefault ? 1 : 0);
+            QCOMPARE(attached.size(), isDefault ? 0 : 1);
+            QCOMPARE(mcpDenied.size(), isDefault ? 1 : 0);
+            QCOMPARE(mcpEnabled.size(), isDefault ? 0 : 1);
+            QVERIFY(m_vm->disabledSkillNames().isEmpty());
+            QVERIFY(m_vm->attachedSkillNames().isEmpty());
+        }
+    }
+
+    void validationMessages_data()
+    {
+        QTest::addColumn<bool>("isDefault");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QStringList>("watchPaths");
+        QTest::addColumn<bool>("heartbeat");
+        QTest::addColumn<QString>("every");
+        QTest::addColumn<QString>("hours");
+        // Null: no message.
+        QTest::addColumn<QString>("nameError");
+        QTest::addColumn<QString>("watchError");
+        QTest::addColumn<QString>("intervalError");
+        QTest::addColumn<QString>("hoursError");
+        const QString required = qtTrId("Agent.DisplayName.Error.Required");
+        const QString format = u"Format: HH:MM-HH:MM (24h)"_qs;
+        QTest::newRow("all fine") << false << u"Coder"_qs << QStringList {u"~/src"_qs} << true
+                                  << u"30m"_qs << u" 09:00-18:00 "_qs << QString() << QString()
+                                  << QString() << QString();
+        QTest::newRow("blank name, named agent")
+                << false << u" \n\t"_qs << QStringList() << false << u""_qs << u"x"_qs << required
+                << QString() << QString() << QString();
+        QTest::newRow("blank name, default agent")
+                << true << u""_qs << QStringList() << false << u""_qs << u""_qs << QString()
+                << QString() << QString() << QString();
+        QTest::newRow("a blank watched path")
+                << false << u"A"_qs << QStringList {u"~/a"_qs, u" \t"_qs} << false << u""_qs
+                << u""_qs << QString() << u"All watch paths must be non-empty"_qs << QString()
+                << QString();
+        QTest::newRow("heartbeat on: blank interval, one-digit hour")
+                << false << u"A"_qs << QStringList() << true << u"  "_qs << u"9:00-18:00"_qs
+                << QString() << QString() << u"Interval is required"_qs << format;
+        QTest::newRow("heartbeat on: digits are not range-checked")
+                << false << u"A"_qs << QStringList() << true << u"1h"_qs << u"99:99-00:00"_qs
+                << QString() << QString() << QString() << QString();
+        QTest::newRow("heartbeat on: a final line break")
+                << false << u"A"_qs << QStringList() << true << u"1h"_qs << u"09:00-18:00\n"_qs
+                << QString() << QString() << QString() << format;
+        QTest::newRow("heartbeat off: nothing checked")
+                << false << u"A"_qs << QStringList() << false << u""_qs << u"nonsense"_qs
+                << QString() << QString() << QString() << QString();
+    }
+
+    void validationMessages()
+    {
+        QFETCH(bool, isDefault);
+        QFETCH(QString, displayName);
+        QFETCH(QStringList, watchPaths);
+        QFETCH(bool, heartbeat);
+        QFETCH(QString, every);
+        QFETCH(QString, hours);
+        QFETCH(QString, nameError);
+        QFETCH(QString, watchError);
+        QFETCH(QString, intervalError);
+        QFETCH(QString, hoursError);
+        QSignalSpy changed(m_vm.get(), &AgentEditorViewModel::validationChanged);
+        m_vm->setIsDefaultAgent(isDefault);
+        m_vm->setDisplayName(displayName);
+        QList<WatchEntry> entries;
+        for (const QString &path : watchPaths)
+            entries.append(WatchEntry(path));
+        m_vm->setWatchEntries(entries);
+        m_vm->setHeartbeatEnabled(heartbeat);
+        m_vm->setHeartbeatEvery(every);
+        m_vm->setHeartbeatActiveHours(hours);
+        const auto expect = [](const QString &text) {
+            return text.isNull() ? std::nullopt : std::optional<QString>(text);
+        };
+        QCOMPARE(m_vm->displayNameError(), expect(nameError));
+        QCOMPARE(m_vm->watchPathsError(), expect(watchError));
+        QCOMPARE(m_vm->heartbeatIntervalError(), expect(intervalError));
+        QCOMPARE(m_vm->heartbeatActiveHoursError(), expect(hoursError));
+        // The properties QML binds to follow.
+        QCOMPARE(m_vm->property("displayNameError").toString(), nameError);
+        QCOMPARE(m_vm->property("heartbeatActiveHoursError").toString(), hoursError);
+        const bool any = !nameError.isNull() || !watchError.isNull() || !intervalError.isNull()
+                || !hoursError.isNull();
+        QCOMPARE(m_vm->hasValidationMessage(), any);
+        QCOMPARE(m_vm->property("hasValidationMessage").toBool(), any);
+        // Announced whenever it changed from the empty form's messages.
+        if (any && isDefault)
+            QVERIFY(!changed.isEmpty());
+    }
+
+    void cwdIsInvalid()
+    {
+        const QString home = QDir::homePath();
+        QTemporaryDir folders(home + u"/cwd-XXXXXX"_qs);
+        const QString name = QFileInfo(folders.path()).fileName();
+        writeFile(folders.filePath(u"a-file"_qs), "x");
+        struct Case
+        {
+            std::optional<QString> cwd;
+            bool invalid;
+        };
+        const QList<Case> cases {
+                {std::nullopt, false},
+                {QString(), false},
+                {folders.path(), false},
+                {u"~/"_qs + name, false},
+                {folders.filePath(u"a-file"_qs), true},
+                {folders.filePath(u"gone"_qs), true},
+                {u"~/"_qs + name + u"/gone"_qs, true},
+        };
+        for (const Case &c : cases) {
+            m_vm->setCwd(c.cwd);
+            QVERIFY2(m_vm->cwdIsInvalid() == c.invalid, qPrintable(c.cwd.value_or(u"<none>"_qs)));
+        }
+    }
+
+    void commandEntriesHaveFreshIds()
+    {
+        const TextMap map {{u"b"_qs, u"two"_qs}, {u"a"_qs, u"one"_qs}};
+        const auto first = AgentEditorViewModel::makeCommandEntries(map);
+        const auto second = AgentEditorViewModel::makeCommandEntries(map);
+        QCOMPARE(first.size(), 2);
+        QVERIFY(first[0].id != first[1].id);
+        QVERIFY(first[0].id != second[0].id);
+        QVERIFY(AgentEditorViewModel::makeCommandEntries({}).isEmpty());
     }
 
     void shownName()
@@ -307,9 +450,9 @@ private Q_SLOTS:
         wait(m_vm->load(u"coder"_qs));
         QVERIFY(!m_vm->hasUnsavedChanges());
         QSignalSpy unsaved(m_vm.get(), &AgentEditorViewModel::hasUnsavedChangesChanged);
-        m_vm->setSkillSelected(u"Zed"_qs, true);
+        m_vm->setSkillEnabled(u"Zed"_qs, true);
         QVERIFY(m_vm->hasUnsavedChanges());
-        m_vm->setSkillSelected(u"Zed"_qs, false);
+        m_vm->setSkillEnabled(u"Zed"_qs, false);
         QVERIFY(!m_vm->hasUnsavedChanges());
         m_vm->setPendingLocalImageMIMEType(u"image/jpeg"_qs);
         QVERIFY(!m_vm->hasUnsavedChanges());
@@ -323,6 +466,52 @@ private Q_SLOTS:
         QVERIFY(m_vm->commands().first().id != firstId);
         QVERIFY(*m_vm->snapshot() == first);
         QVERIFY(!m_vm->hasUnsavedChanges());
+    }
+
+    // What counts as a change after a load: untrimmed text, list order;
+    // not set order, not the image's media type alone.
+    void whatCountsAsAChange_data()
+    {
+        QTest::addColumn<ViewModelEdit>("edit");
+        QTest::addColumn<bool>("changed");
+        using Edit = ViewModelEdit;
+        QTest::newRow("a trailing space in the display name")
+                << Edit([](AgentEditorViewModel &vm) { vm.setDisplayName(u"Coder "_qs); }) << true;
+        QTest::newRow("a character typed and deleted") << Edit([](AgentEditorViewModel &vm) {
+            vm.setDisplayName(u"Coderx"_qs);
+            vm.setDisplayName(u"Coder"_qs);
+        }) << false;
+        QTest::newRow("commands reordered") << Edit([](AgentEditorViewModel &vm) {
+            QList<AgentEditorViewModel::CommandEntry> commands = vm.commands();
+            std::swap(commands[0], commands[1]);
+            vm.setCommands(commands);
+        }) << true;
+        QTest::newRow("watched folders reordered") << Edit([](AgentEditorViewModel &vm) {
+            QList<WatchEntry> entries = vm.watchEntries();
+            std::swap(entries[0], entries[1]);
+            vm.setWatchEntries(entries);
+        }) << true;
+        QTest::newRow("a skill switched off and on") << Edit([](AgentEditorViewModel &vm) {
+            vm.setSkillEnabled(u"pdf"_qs, false);
+            vm.setSkillEnabled(u"pdf"_qs, true);
+        }) << false;
+        QTest::newRow("only a new media type") << Edit([](AgentEditorViewModel &vm) {
+            vm.setPendingLocalImageMIMEType(u"image/webp"_qs);
+        }) << false;
+        QTest::newRow("heartbeat fields")
+                << Edit([](AgentEditorViewModel &vm) { vm.setHeartbeatIsolatedSession(true); })
+                << true;
+    }
+
+    void whatCountsAsAChange()
+    {
+        QFETCH(ViewModelEdit, edit);
+        QFETCH(bool, changed);
+        seedCoder();
+        wait(m_vm->load(u"coder"_qs));
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        edit(*m_vm);
+        QCOMPARE(m_vm->hasUnsavedChanges(), changed);
     }
 
     // ---- Loading a named agent.
@@ -611,8 +800,8 @@ private Q_SLOTS:
         QCOMPARE(m_vm->disabledSkillNames(), QSet<QString> {u"web"_qs});
         QCOMPARE(m_vm->availableSkillNames().size(), 3);
         QCOMPARE(m_vm->mcpDefaultAgentDisabled(), QSet<QString> {u"x"_qs});
-        QVERIFY(m_vm->isMCPServerSelected(u"y"_qs));
-        QVERIFY(!m_vm->isMCPServerSelected(u"x"_qs));
+        QVERIFY(m_vm->isMCPServerEnabled(u"y"_qs));
+        QVERIFY(!m_vm->isMCPServerEnabled(u"x"_qs));
         QVERIFY(!m_client->calls.contains(u"detail"_qs));
         QVERIFY(m_vm->snapshot().has_value());
         QVERIFY(!m_vm->isLoading());

@@ -275,6 +275,26 @@ public:
                     }
                     reply(res, 200, json {{"ok", true}});
                 });
+        // {"drop_model_settings": ["model_tier", ...]}: from now on an agent
+        // update keeps and echoes none of these members of "config.agent";
+        // an empty list ends it.
+        control.Post("/control/agent-echo",
+                     [this](const httplib::Request &req, httplib::Response &res) {
+                         const json body = json::parse(req.body, nullptr, false);
+                         const auto keys =
+                                 body.is_object() ? body.find("drop_model_settings") : body.end();
+                         if (!body.is_object() || keys == body.end() || !keys->is_array()) {
+                             reply(res, 400, json {{"error", "expected {drop_model_settings}"}});
+                             return;
+                         }
+                         std::lock_guard lock(m_mutex);
+                         m_droppedModelSettings.clear();
+                         for (const json &key : *keys) {
+                             if (key.is_string())
+                                 m_droppedModelSettings.push_back(key.get<std::string>());
+                         }
+                         reply(res, 200, json {{"ok", true}});
+                     });
         control.Post("/control/agents",
                      [this](const httplib::Request &req, httplib::Response &res) {
                          const json body = json::parse(req.body, nullptr, false);
@@ -599,6 +619,15 @@ private:
                     stored[key] = body[key];
             }
             stored["has_config"] = stored.contains("config");
+            // An engine that does not know some model settings neither keeps
+            // nor echoes them.
+            if (stored.contains("config") && stored["config"].is_object()) {
+                json &config = stored["config"];
+                if (config.contains("agent") && config["agent"].is_object()) {
+                    for (const std::string &key : m_droppedModelSettings)
+                        config["agent"].erase(key);
+                }
+            }
             writeJsonFile(file, stored);
         } else if (req.method != "GET") {
             return notFound(res, "no such route");
@@ -686,6 +715,7 @@ private:
     mutable std::mutex m_mutex;
     json m_chromeProfile;
     json m_statusOverride = json::object();
+    std::vector<std::string> m_droppedModelSettings;
     int m_forks = 0;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
 };

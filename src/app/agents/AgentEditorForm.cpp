@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantor::app::agenteditor {
 
@@ -213,6 +214,184 @@ mcpServersToSave(const QSet<QString> &enabledMCPServers,
 bool isKnownModelTier(const QString &tier)
 {
     return tier.isEmpty() || tier == u"medium" || tier == u"large";
+}
+
+QString trimmedOfWhiteSpace(const QString &text)
+{
+    return trimmedOfBlanksAndTabs(text).toString();
+}
+
+std::optional<AgentModelConfig> modelSettingsToSave(const FormSnapshot &form,
+                                                    bool supportsResponseDetail)
+{
+    const bool sendsDetail = supportsResponseDetail && !form.responseDetail.isEmpty();
+    // A NaN is not 0, so it counts as set (and then fails to encode).
+    const bool temperatureSet = !(form.temperature == 0);
+    if (form.model.isEmpty() && form.modelTier.isEmpty() && form.effortTier.isEmpty()
+        && !sendsDetail && !form.language && form.maxIterations == 25 && !temperatureSet)
+        return std::nullopt;
+    const auto unlessEmpty = [](const QString &text) {
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    };
+    AgentModelConfig settings;
+    settings.model = unlessEmpty(form.model);
+    settings.modelTier = unlessEmpty(form.modelTier);
+    settings.effortTier = unlessEmpty(form.effortTier);
+    if (sendsDetail)
+        settings.responseDetail = form.responseDetail;
+    settings.language = form.language;
+    if (form.maxIterations != 25)
+        settings.maxIterations = form.maxIterations;
+    if (temperatureSet)
+        settings.temperature = form.temperature;
+    return settings;
+}
+
+namespace {
+
+AgentConfigPatchOperation setOrRemove(const QString &key, const std::optional<JSONValue> &value)
+{
+    return value ? AgentConfigPatchOperation::set({key}, *value)
+                 : AgentConfigPatchOperation::remove({key});
+}
+
+JSONValue mcpServersValue(const NamedAgentSaveInput &input)
+{
+    const QSet<QString> before = input.saved ? input.saved->enabledMCPServers : QSet<QString>();
+    const QSet<QString> &after = input.form.enabledMCPServers;
+    QMap<QString, MCPServerEntry> servers =
+            input.mcpServers.value_or(QMap<QString, MCPServerEntry>());
+    for (const QString &name : before) {
+        if (!after.contains(name))
+            servers.remove(name);
+    }
+    for (const QString &name : after) {
+        if (before.contains(name) && servers.contains(name))
+            continue;
+        MCPServerEntry entry = servers.value(name);
+        entry.disabled.reset();
+        servers.insert(name, entry);
+    }
+    AgentMCPConfig mcp;
+    mcp.inherit = input.form.mcpInherit;
+    if (!servers.isEmpty())
+        mcp.servers = std::move(servers);
+    return JSONValue::fromEncodable(mcp);
+}
+
+} // namespace
+
+QList<AgentConfigPatchOperation> agentConfigPatch(const NamedAgentSaveInput &input)
+{
+    const FormSnapshot &form = input.form;
+    QList<AgentConfigPatchOperation> operations;
+
+    operations.append(
+            setOrRemove(u"cwd"_qs, form.cwd ? std::optional<JSONValue>(*form.cwd) : std::nullopt));
+
+    std::optional<JSONValue> tools;
+    if (form.toolsMode != ToolsMode::inherit) {
+        AgentToolsFilter filter;
+        (form.toolsMode == ToolsMode::allow ? filter.allow : filter.deny) =
+                parsedToolsList(form.toolsList);
+        tools = JSONValue::fromEncodable(filter);
+    }
+    operations.append(setOrRemove(u"tools"_qs, tools));
+
+    if (input.supportsPerAgentMCPScope)
+        operations.append(
+                AgentConfigPatchOperation::set({u"mcp_servers"_qs}, mcpServersValue(input)));
+
+    const std::optional<bool> autoApprove = autoApproveOf(form.approvalMode);
+    operations.append(
+            setOrRemove(u"auto_approve"_qs,
+                        autoApprove ? std::optional<JSONValue>(*autoApprove) : std::nullopt));
+
+    JSONValue::Array watch;
+    for (qsizetype i = 0; i < form.watchPaths.size(); ++i) {
+        if (trimmedOfWhiteSpace(form.watchPaths[i]).isEmpty())
+            continue;
+        watch.append(
+                JSONValue::fromEncodable(WatchEntry(form.watchPaths[i], form.watchGlobs.value(i))));
+    }
+    operations.append(setOrRemove(
+            u"watch"_qs, watch.isEmpty() ? std::nullopt : std::optional<JSONValue>(watch)));
+
+    std::optional<JSONValue> heartbeat;
+    if (form.heartbeatEnabled) {
+        HeartbeatConfig config;
+        config.every = trimmedOfWhiteSpace(form.heartbeatEvery);
+        const QString hours = trimmedOfWhiteSpace(form.heartbeatActiveHours);
+        if (!hours.isEmpty())
+            config.activeHours = hours;
+        if (!form.heartbeatModel.isEmpty())
+            config.model = form.heartbeatModel;
+        if (!form.heartbeatIsolatedSession)
+            config.isolatedSession = false;
+        heartbeat = JSONValue::fromEncodable(config);
+    }
+    operations.append(setOrRemove(u"heartbeat"_qs, heartbeat));
+
+    const std::optional<AgentModelConfig> settings =
+            modelSettingsToSave(form, input.supportsResponseDetail);
+    const auto text = [&settings](std::optional<QString> AgentModelConfig::*member) {
+        const std::optional<QString> value = settings ? (*settings).*member : std::nullopt;
+        return value ? std::optional<JSONValue>(*value) : std::nullopt;
+    };
+    appendAgentModelPatch(u"model"_qs, text(&AgentModelConfig::model), operations);
+    appendAgentModelPatch(u"model_tier"_qs, text(&AgentModelConfig::modelTier), operations);
+    appendAgentModelPatch(u"effort_tier"_qs, text(&AgentModelConfig::effortTier), operations);
+    if (input.supportsResponseDetail)
+        appendAgentModelPatch(u"response_detail"_qs, text(&AgentModelConfig::responseDetail),
+                              operations);
+    appendAgentModelPatch(u"language"_qs, text(&AgentModelConfig::language), operations);
+    const std::optional<qint64> iterations = settings ? settings->maxIterations : std::nullopt;
+    appendAgentModelPatch(u"max_iterations"_qs,
+                          iterations ? std::optional<JSONValue>(*iterations) : std::nullopt,
+                          operations);
+    const std::optional<double> temperature = settings ? settings->temperature : std::nullopt;
+    if (temperature && !std::isfinite(*temperature))
+        throw JSONEncodeError(u"Temperature is not a finite number"_qs);
+    appendAgentModelPatch(u"temperature"_qs,
+                          temperature ? std::optional<JSONValue>(*temperature) : std::nullopt,
+                          operations);
+    return operations;
+}
+
+std::optional<TextMap> commandsToSave(const FormSnapshot &form)
+{
+    if (form.commandNames.isEmpty())
+        return std::nullopt;
+    TextMap commands;
+    for (qsizetype i = 0; i < form.commandNames.size(); ++i)
+        commands.insert(form.commandNames[i], form.commandContents.value(i));
+    return commands;
+}
+
+QList<AgentSkill> skillsToSave(const NamedAgentSaveInput &input)
+{
+    const QMap<QString, QString> descriptions = skillDescriptionsByName(input.installedSkills);
+    QStringList names(input.form.attachedSkillNames.cbegin(), input.form.attachedSkillNames.cend());
+    names.sort();
+    QList<AgentSkill> skills;
+    for (const QString &name : names) {
+        AgentSkill skill;
+        skill.name = name;
+        const auto found = descriptions.constFind(name);
+        if (found != descriptions.cend())
+            skill.description = *found;
+        skills.append(std::move(skill));
+    }
+    return skills;
+}
+
+std::optional<QString> memoryToSave(const NamedAgentSaveInput &input)
+{
+    if (!input.form.memory.isEmpty())
+        return input.form.memory;
+    if (input.saved && !input.saved->memory.isEmpty())
+        return QString();
+    return std::nullopt;
 }
 
 } // namespace vantor::app::agenteditor

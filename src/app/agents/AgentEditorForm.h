@@ -140,4 +140,52 @@ mcpServersToSave(const QSet<QString> &enabledMCPServers,
 // The model tiers the editor's picker offers: "", "medium" and "large".
 bool isKnownModelTier(const QString &tier);
 
+// `text` without the blanks and tabs at its ends (line breaks stay).
+QString trimmedOfWhiteSpace(const QString &text);
+
+// ---- What the save of a named agent sends.
+
+// The form as the save found it, with what lies beside it. The save builds
+// every piece of its request from this copy, so edits made while it waits
+// (or a load of another agent) cannot leak into it.
+struct NamedAgentSaveInput
+{
+    FormSnapshot form;
+    // The snapshot of the last load or save: which MCP servers this edit
+    // switched, and the memory as it was loaded.
+    std::optional<FormSnapshot> saved;
+    // The agent's stored MCP server definitions.
+    std::optional<QMap<QString, MCPServerEntry>> mcpServers;
+    // The installed skills' names and descriptions, in list order.
+    QList<std::pair<QString, QString>> installedSkills;
+    bool supportsResponseDetail = false;
+    bool supportsPerAgentMCPScope = false;
+};
+
+// The model settings to send: none when every one of them is unset (an
+// empty text, 25 iterations, temperature 0; a temperature that is not a
+// number counts as set). The reply language is sent as it is.
+std::optional<AgentModelConfig> modelSettingsToSave(const FormSnapshot &form,
+                                                    bool supportsResponseDetail);
+
+// The operations that turn the agent's stored configuration into the form's:
+// "cwd", "tools", "mcp_servers" (only with the per-agent MCP capability),
+// "auto_approve", "watch", "heartbeat", then the model settings under
+// "agent". The MCP server map keeps every stored entry this edit did not
+// switch; a server switched on is added with its stored definition (no
+// longer marked disabled) or an empty one, a server switched off is removed.
+// Throws JSONEncodeError for a temperature that is not finite.
+QList<AgentConfigPatchOperation> agentConfigPatch(const NamedAgentSaveInput &input);
+
+// Each command's content by name, a later row of a repeated name winning;
+// none when there are no rows.
+std::optional<TextMap> commandsToSave(const FormSnapshot &form);
+
+// The chosen skills by ascending name, each with its installed description.
+QList<AgentSkill> skillsToSave(const NamedAgentSaveInput &input);
+
+// The memory to send: the text when it is not empty; an empty text when the
+// user cleared a memory that was loaded, so the engine forgets it; else none.
+std::optional<QString> memoryToSave(const NamedAgentSaveInput &input);
+
 } // namespace vantor::app::agenteditor

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QVariantMap>
@@ -127,10 +128,11 @@ void AgentEditorViewModel::connectFormSignals()
     const QMetaMethod refresh = meta->method(meta->indexOfSlot("refreshDerivedSlot()"));
     const QMetaMethod effective = QMetaMethod::fromSignal(&Self::effectiveDisplayNameChanged);
     const QMetaMethod unsaved = QMetaMethod::fromSignal(&Self::hasUnsavedChangesChanged);
+    const QMetaMethod validation = QMetaMethod::fromSignal(&Self::validationChanged);
     QSet<int> connected;
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaMethod notify = meta->property(i).notifySignal();
-        if (!notify.isValid() || notify == effective || notify == unsaved
+        if (!notify.isValid() || notify == effective || notify == unsaved || notify == validation
             || connected.contains(notify.methodIndex()))
             continue;
         connected.insert(notify.methodIndex());
@@ -149,6 +151,13 @@ void AgentEditorViewModel::refreshDerived()
     if (effective != m_effectiveDisplayName) {
         m_effectiveDisplayName = effective;
         Q_EMIT effectiveDisplayNameChanged();
+    }
+    const std::array<std::optional<QString>, 4> validation {displayNameError(), watchPathsError(),
+                                                            heartbeatIntervalError(),
+                                                            heartbeatActiveHoursError()};
+    if (validation != m_validation) {
+        m_validation = validation;
+        Q_EMIT validationChanged();
     }
     const bool unsaved = m_snapshot && currentFormSnapshot() != *m_snapshot;
     if (unsaved != m_hasUnsavedChanges) {
@@ -244,42 +253,87 @@ bool AgentEditorViewModel::isMCPServerEnabledForAgent(const QString &name) const
     return !m_mcpServers->value(name).disabled.value_or(false);
 }
 
-bool AgentEditorViewModel::isSkillSelected(const QString &name) const
+bool AgentEditorViewModel::isSkillEnabled(const QString &name) const
 {
     return m_isDefaultAgent ? !m_disabledSkillNames.contains(name)
                             : m_attachedSkillNames.contains(name);
 }
 
-bool AgentEditorViewModel::isMCPServerSelected(const QString &name) const
+bool AgentEditorViewModel::isMCPServerEnabled(const QString &name) const
 {
     return m_isDefaultAgent ? !m_mcpDefaultAgentDisabled.contains(name)
                             : m_enabledMCPServers.contains(name);
 }
 
-void AgentEditorViewModel::setSkillSelected(const QString &name, bool selected)
+void AgentEditorViewModel::setSkillEnabled(const QString &name, bool enabled)
 {
+    // The toggles redraw from the set's signal, so it fires even when the set
+    // already was as asked.
     if (m_isDefaultAgent) {
-        QSet<QString> denied = m_disabledSkillNames;
-        selected ? void(denied.remove(name)) : void(denied.insert(name));
-        setDisabledSkillNames(std::move(denied));
+        enabled ? void(m_disabledSkillNames.remove(name)) : void(m_disabledSkillNames.insert(name));
+        Q_EMIT disabledSkillNamesChanged();
     } else {
-        QSet<QString> allowed = m_attachedSkillNames;
-        selected ? void(allowed.insert(name)) : void(allowed.remove(name));
-        setAttachedSkillNames(std::move(allowed));
+        enabled ? void(m_attachedSkillNames.insert(name)) : void(m_attachedSkillNames.remove(name));
+        Q_EMIT attachedSkillNamesChanged();
     }
 }
 
-void AgentEditorViewModel::setMCPServerSelected(const QString &name, bool selected)
+void AgentEditorViewModel::setMCPServerEnabled(const QString &name, bool enabled)
 {
     if (m_isDefaultAgent) {
-        QSet<QString> denied = m_mcpDefaultAgentDisabled;
-        selected ? void(denied.remove(name)) : void(denied.insert(name));
-        setMcpDefaultAgentDisabled(std::move(denied));
+        enabled ? void(m_mcpDefaultAgentDisabled.remove(name))
+                : void(m_mcpDefaultAgentDisabled.insert(name));
+        Q_EMIT mcpDefaultAgentDisabledChanged();
     } else {
-        QSet<QString> allowed = m_enabledMCPServers;
-        selected ? void(allowed.insert(name)) : void(allowed.remove(name));
-        setEnabledMCPServers(std::move(allowed));
+        enabled ? void(m_enabledMCPServers.insert(name)) : void(m_enabledMCPServers.remove(name));
+        Q_EMIT enabledMCPServersChanged();
     }
+}
+
+// ---- Validation.
+
+std::optional<QString> AgentEditorViewModel::displayNameError() const
+{
+    if (m_isDefaultAgent || !m_displayName.trimmed().isEmpty())
+        return std::nullopt;
+    return qtTrId("Agent.DisplayName.Error.Required");
+}
+
+std::optional<QString> AgentEditorViewModel::watchPathsError() const
+{
+    const bool blank = std::any_of(
+            m_watchEntries.cbegin(), m_watchEntries.cend(),
+            [](const WatchEntry &entry) { return trimmedOfWhiteSpace(entry.path).isEmpty(); });
+    if (!blank)
+        return std::nullopt;
+    return qtTrId("All watch paths must be non-empty");
+}
+
+std::optional<QString> AgentEditorViewModel::heartbeatIntervalError() const
+{
+    if (!m_heartbeatEnabled || !trimmedOfWhiteSpace(m_heartbeatEvery).isEmpty())
+        return std::nullopt;
+    return qtTrId("Interval is required");
+}
+
+std::optional<QString> AgentEditorViewModel::heartbeatActiveHoursError() const
+{
+    if (!m_heartbeatEnabled || trimmedOfWhiteSpace(m_heartbeatActiveHours).isEmpty()
+        || matchesActiveHours(m_heartbeatActiveHours))
+        return std::nullopt;
+    return qtTrId("Format: HH:MM-HH:MM (24h)");
+}
+
+bool AgentEditorViewModel::hasValidationMessage() const
+{
+    return std::any_of(m_validation.cbegin(), m_validation.cend(),
+                       [](const std::optional<QString> &message) { return message.has_value(); });
+}
+
+bool AgentEditorViewModel::cwdIsInvalid() const
+{
+    const std::optional<QString> folder = AgentConfigCoordinator::normalizedPath(m_cwd);
+    return folder && !QFileInfo(*folder).isDir();
 }
 
 // ---- Loading.
@@ -723,6 +777,26 @@ QCoro::Task<> AgentEditorViewModel::saveDefaultMemory(QString memory)
 }
 
 // ---- For QML.
+
+QVariant AgentEditorViewModel::displayNameErrorValue() const
+{
+    return optionalText(m_validation[0]);
+}
+
+QVariant AgentEditorViewModel::watchPathsErrorValue() const
+{
+    return optionalText(m_validation[1]);
+}
+
+QVariant AgentEditorViewModel::heartbeatIntervalErrorValue() const
+{
+    return optionalText(m_validation[2]);
+}
+
+QVariant AgentEditorViewModel::heartbeatActiveHoursErrorValue() const
+{
+    return optionalText(m_validation[3]);
+}
 
 QVariant AgentEditorViewModel::cwdValue() const
 {

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -139,6 +140,15 @@ class AgentEditorViewModel : public QObject
     Q_PROPERTY(QString effectiveDisplayName READ effectiveDisplayName NOTIFY
                        effectiveDisplayNameChanged)
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
+    // The form's four validation messages (null when there is none); Save
+    // stays off while any of them has one.
+    Q_PROPERTY(QVariant displayNameError READ displayNameErrorValue NOTIFY validationChanged)
+    Q_PROPERTY(QVariant watchPathsError READ watchPathsErrorValue NOTIFY validationChanged)
+    Q_PROPERTY(QVariant heartbeatIntervalError READ heartbeatIntervalErrorValue NOTIFY
+                       validationChanged)
+    Q_PROPERTY(QVariant heartbeatActiveHoursError READ heartbeatActiveHoursErrorValue NOTIFY
+                       validationChanged)
+    Q_PROPERTY(bool hasValidationMessage READ hasValidationMessage NOTIFY validationChanged)
 
 public:
     using ToolsMode = agenteditor::ToolsMode;
@@ -250,13 +260,47 @@ public:
     Q_INVOKABLE QVariant watchedFolderWarning(const QString &path) const;
     std::optional<QString> watchedFolderWarningText(const QString &path) const;
     bool isMCPServerEnabledForAgent(const QString &name) const;
+    // One command entry per pair of the engine's command map, each with a new
+    // id, ascending by name.
+    static QList<CommandEntry> makeCommandEntries(const TextMap &commands)
+    {
+        return agenteditor::makeCommandEntries(commands);
+    }
+
+    // ---- Validation. Each message is absent when the form is fine there.
+    // A named agent's display name must hold more than white space.
+    std::optional<QString> displayNameError() const;
+    // Every watched folder needs a path (blanks and tabs do not count).
+    std::optional<QString> watchPathsError() const;
+    // With the heartbeat on: an interval, and active hours shaped
+    // HH:MM-HH:MM when given.
+    std::optional<QString> heartbeatIntervalError() const;
+    std::optional<QString> heartbeatActiveHoursError() const;
+    bool hasValidationMessage() const;
+    // The default working folder is set but names nothing, or no folder.
+    // Looks at the disk: call it when the folder row is drawn.
+    Q_INVOKABLE bool cwdIsInvalid() const;
 
     // Selection of skills and MCP servers: the default agent's are on unless
-    // denied, any other agent's only when allowed.
-    Q_INVOKABLE bool isSkillSelected(const QString &name) const;
-    Q_INVOKABLE bool isMCPServerSelected(const QString &name) const;
-    Q_INVOKABLE void setSkillSelected(const QString &name, bool selected);
-    Q_INVOKABLE void setMCPServerSelected(const QString &name, bool selected);
+    // denied, any other agent's only when allowed. The setters announce the
+    // set they edit even when it already had (or lacked) the name.
+    Q_INVOKABLE bool isSkillEnabled(const QString &name) const;
+    Q_INVOKABLE bool isMCPServerEnabled(const QString &name) const;
+    Q_INVOKABLE void setSkillEnabled(const QString &name, bool enabled);
+    Q_INVOKABLE void setMCPServerEnabled(const QString &name, bool enabled);
+
+    // ---- Saving. Never throws: the outcome lands in `isSaving`,
+    // `saveSuccess`, `error`, `warningMessage` and the snapshot. A save while
+    // one runs returns at once. The save works on a copy of the form taken
+    // when it starts and applies its results only while the same load is
+    // still in the form.
+    QCoro::Task<> save();
+    Q_INVOKABLE void startSave();
+    // Sends the default agent's denylist changes since the snapshot, one
+    // request at a time: skills disabled, skills cleared, MCP servers
+    // disabled, MCP servers cleared. Throws the first failure; later calls
+    // are not made.
+    QCoro::Task<> syncDefaultAgentScopes();
 
     // ---- Loading. Neither throws: outcomes land in the properties. A newer
     // load supersedes a running one, which then writes nothing more.
@@ -305,6 +349,10 @@ public:
     QStringList mcpDefaultAgentDisabledValue() const;
     void setMcpDefaultAgentDisabledValue(const QStringList &names);
     bool hasPendingLocalImage() const { return m_pendingLocalImageData.has_value(); }
+    QVariant displayNameErrorValue() const;
+    QVariant watchPathsErrorValue() const;
+    QVariant heartbeatIntervalErrorValue() const;
+    QVariant heartbeatActiveHoursErrorValue() const;
 
 Q_SIGNALS:
     void agentNameChanged();
@@ -354,6 +402,7 @@ Q_SIGNALS:
     void warningMessageChanged();
     void effectiveDisplayNameChanged();
     void hasUnsavedChangesChanged();
+    void validationChanged();
 
 private Q_SLOTS:
     void refreshDerivedSlot();
@@ -383,6 +432,13 @@ private:
         QString textAsLoaded;
     };
 
+    struct SaveStart;
+    QCoro::Task<> saveDefaultAgent(SaveStart start);
+    QCoro::Task<> saveNamedAgent(SaveStart start);
+    // The denylist changes between two pairs of sets, sent in order.
+    static QCoro::Task<> syncScopes(std::shared_ptr<AgentEditorClient> client,
+                                    QSet<QString> oldSkills, QSet<QString> skills,
+                                    QSet<QString> oldServers, QSet<QString> servers);
     void connectFormSignals();
     void refreshDerived();
     // Starts a load: a new generation, which supersedes every older one.
@@ -408,6 +464,8 @@ private:
     quint64 m_loadGeneration = 0;
     QList<UnreadFile> m_unreadFiles;
     bool m_hasUnsavedChanges = false;
+    // The four validation messages as last announced.
+    std::array<std::optional<QString>, 4> m_validation;
     QString m_effectiveDisplayName;
 };
 

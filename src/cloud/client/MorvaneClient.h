@@ -143,7 +143,7 @@ public:
     // Uploads an agent's avatar image and returns the address it is stored at.
     // A MIME type holding a line break or a double quote is refused
     // (httpError, status 0) before anything is sent.
-    QCoro::Task<QString> uploadAvatar(QByteArray image, QString mimeType);
+    virtual QCoro::Task<QString> uploadAvatar(QByteArray image, QString mimeType);
     // The multipart body of an avatar upload.
     static QByteArray avatarUploadBody(const QString &boundary, const QByteArray &image,
                                        const QString &mimeType);
