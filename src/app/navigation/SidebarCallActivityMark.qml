@@ -9,8 +9,9 @@ import Vantor.App
 Item {
     id: mark
 
-    readonly property int voice: SidebarSupport.zopVoice
-    readonly property bool micOff: SidebarSupport.micOff
+    // The shared states; the design gallery sets them to show each look.
+    property int voice: SidebarSupport.zopVoice
+    property bool micOff: SidebarSupport.micOff
     // Without a voice state the sprite stands still in its thinking pose.
     readonly property int shownVoice: voice >= 0 ? voice : 1
     readonly property var tint: Theme.zopCallTint(micOff, Theme.dark)

@@ -10,13 +10,16 @@ Item {
 
     signal newTask()
 
+    // The shared states; the design gallery sets them to show each look.
     // ZopCallState values (see SidebarSupport).
-    readonly property int callPhase: SidebarSupport.callPhase
-    readonly property bool voiceEnabled: SidebarSupport.voiceEnabled
+    property int callPhase: SidebarSupport.callPhase
+    property bool voiceEnabled: SidebarSupport.voiceEnabled
     readonly property bool callRunning: callPhase === 1 || callPhase === 2
     // MeetingController::Phase values (see SidebarSupport).
-    readonly property int meetingPhase: SidebarSupport.meetingPhase
-    readonly property bool captureAvailable: SidebarSupport.meetingCaptureAvailable
+    property int meetingPhase: SidebarSupport.meetingPhase
+    property bool captureAvailable: SidebarSupport.meetingCaptureAvailable
+    // Passed to the call mark.
+    property bool micOff: SidebarSupport.micOff
     readonly property bool recording: meetingPhase === 2
     readonly property bool finishing: meetingPhase === 3 || meetingPhase === 4
 
@@ -61,7 +64,7 @@ Item {
             anchors.centerIn: parent
             active: row.callPhase !== 0
             visible: active
-            sourceComponent: SidebarCallActivityMark {}
+            sourceComponent: SidebarCallActivityMark { micOff: row.micOff }
         }
     }
 

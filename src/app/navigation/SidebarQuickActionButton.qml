@@ -109,7 +109,7 @@ Item {
     }
     Accessible.role: Accessible.Button
     Accessible.name: label
-    ToolTip.visible: isHovered && label !== ""
+    ToolTip.visible: hover.hovered && label !== ""
     ToolTip.delay: 600
     ToolTip.text: label
 }
