@@ -109,7 +109,18 @@ Item {
     }
     Accessible.role: Accessible.Button
     Accessible.name: label
-    ToolTip.visible: hover.hovered && label !== ""
-    ToolTip.delay: 600
-    ToolTip.text: label
+    // The label may hold an agent's name: shown as plain text.
+    ToolTip {
+        id: tip
+        objectName: "quickActionToolTip"
+        visible: hover.hovered && button.label !== ""
+        delay: 600
+        text: button.label
+        contentItem: Text {
+            text: tip.text
+            textFormat: Text.PlainText
+            font: tip.font
+            color: tip.palette.toolTipText
+        }
+    }
 }
