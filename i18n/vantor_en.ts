@@ -2228,5 +2228,61 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Format: HH:MM-HH:MM (24h)</source>
         <translation>Format: HH:MM-HH:MM (24h)</translation>
     </message>
+    <message id="Sidebar.More">
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message id="Sidebar.More.LockedHelp">
+        <source>More stays open while one of its sections is shown</source>
+        <translation>More stays open while one of its sections is shown</translation>
+    </message>
+    <message id="Back">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="Dashboard.VoicePill.End">
+        <source>End call</source>
+        <translation>End call</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Ending">
+        <source>Ending…</source>
+        <translation>Ending…</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Connecting">
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOff">
+        <source>On call · Mic off</source>
+        <translation>On call · Mic off</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Listening">
+        <source>On call · Listening</source>
+        <translation>On call · Listening</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Speaking">
+        <source>On call · Responding</source>
+        <translation>On call · Responding</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Thinking">
+        <source>On call · Thinking</source>
+        <translation>On call · Thinking</translation>
+    </message>
+    <message id="zop.micoff.row.oncall">
+        <source>Voice call active</source>
+        <translation>Voice call active</translation>
+    </message>
+    <message id="zop.micoff.badge">
+        <source>Microphone off</source>
+        <translation>Microphone off</translation>
+    </message>
+    <message id="Voice.CallCTA.Talk">
+        <source>Talk to %1</source>
+        <translation>Talk to %1</translation>
+    </message>
+    <message id="Voice.CallTarget.DefaultName">
+        <source>Default Agent</source>
+        <translation>Default Agent</translation>
+    </message>
 </context>
 </TS>

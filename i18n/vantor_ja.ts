@@ -2227,5 +2227,61 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Format: HH:MM-HH:MM (24h)</source>
         <translation>形式: HH:MM-HH:MM (24時間)</translation>
     </message>
+    <message id="Sidebar.More">
+        <source>More</source>
+        <translation>その他</translation>
+    </message>
+    <message id="Sidebar.More.LockedHelp">
+        <source>More stays open while one of its sections is shown</source>
+        <translation>ここにあるセクションを表示している間は閉じられません</translation>
+    </message>
+    <message id="Back">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="Dashboard.VoicePill.End">
+        <source>End call</source>
+        <translation>通話を終了</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Ending">
+        <source>Ending…</source>
+        <translation>終了中…</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Connecting">
+        <source>Connecting…</source>
+        <translation>接続中…</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOff">
+        <source>On call · Mic off</source>
+        <translation>通話中 · マイクオフ</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Listening">
+        <source>On call · Listening</source>
+        <translation>通話中 · 聞いています</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Speaking">
+        <source>On call · Responding</source>
+        <translation>通話中 · 応答中</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Thinking">
+        <source>On call · Thinking</source>
+        <translation>通話中 · 考え中</translation>
+    </message>
+    <message id="zop.micoff.row.oncall">
+        <source>Voice call active</source>
+        <translation>音声通話中</translation>
+    </message>
+    <message id="zop.micoff.badge">
+        <source>Microphone off</source>
+        <translation>マイクオフ</translation>
+    </message>
+    <message id="Voice.CallCTA.Talk">
+        <source>Talk to %1</source>
+        <translation>%1 と話す</translation>
+    </message>
+    <message id="Voice.CallTarget.DefaultName">
+        <source>Default Agent</source>
+        <translation>デフォルトエージェント</translation>
+    </message>
 </context>
 </TS>

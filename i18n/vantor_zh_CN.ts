@@ -2227,5 +2227,61 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Format: HH:MM-HH:MM (24h)</source>
         <translation>格式：HH:MM-HH:MM（24 小时制）</translation>
     </message>
+    <message id="Sidebar.More">
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message id="Sidebar.More.LockedHelp">
+        <source>More stays open while one of its sections is shown</source>
+        <translation>显示其中某个栏目时无法收起</translation>
+    </message>
+    <message id="Back">
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message id="Dashboard.VoicePill.End">
+        <source>End call</source>
+        <translation>结束通话</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Ending">
+        <source>Ending…</source>
+        <translation>正在结束…</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Connecting">
+        <source>Connecting…</source>
+        <translation>正在连接…</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOff">
+        <source>On call · Mic off</source>
+        <translation>通话中 · 麦克风已关闭</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Listening">
+        <source>On call · Listening</source>
+        <translation>通话中 · 正在聆听</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Speaking">
+        <source>On call · Responding</source>
+        <translation>通话中 · 正在回应</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Thinking">
+        <source>On call · Thinking</source>
+        <translation>通话中 · 正在思考</translation>
+    </message>
+    <message id="zop.micoff.row.oncall">
+        <source>Voice call active</source>
+        <translation>语音通话进行中</translation>
+    </message>
+    <message id="zop.micoff.badge">
+        <source>Microphone off</source>
+        <translation>麦克风已关闭</translation>
+    </message>
+    <message id="Voice.CallCTA.Talk">
+        <source>Talk to %1</source>
+        <translation>与 %1 通话</translation>
+    </message>
+    <message id="Voice.CallTarget.DefaultName">
+        <source>Default Agent</source>
+        <translation>默认智能体</translation>
+    </message>
 </context>
 </TS>

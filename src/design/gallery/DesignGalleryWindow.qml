@@ -19,14 +19,16 @@ Window {
         // --gallery-composer opens the composer's controls, --gallery-status
         // the run-status line and the queue notices, --gallery-cards the
         // approval and question cards, --gallery-sidebar the sidebar's rows and
-        // headers.
+        // headers, --gallery-shell-sidebar the main sidebar's section rows,
+        // submenus, action buttons and marks.
         selectedTab: Qt.application.arguments.indexOf("--gallery-composer") >= 0 ? 3
                    : Qt.application.arguments.indexOf("--gallery-status") >= 0 ? 4
                    : Qt.application.arguments.indexOf("--gallery-cards") >= 0 ? 5
-                   : Qt.application.arguments.indexOf("--gallery-sidebar") >= 0 ? 6 : 1
+                   : Qt.application.arguments.indexOf("--gallery-sidebar") >= 0 ? 6
+                   : Qt.application.arguments.indexOf("--gallery-shell-sidebar") >= 0 ? 7 : 1
         tabs: [{ "id": 0, "title": "Tokens" }, { "id": 1, "title": "Controls" }, { "id": 2, "title": "Visuals" },
                { "id": 3, "title": "Composer" }, { "id": 4, "title": "Run status" }, { "id": 5, "title": "Cards" },
-               { "id": 6, "title": "Sidebar" }]
+               { "id": 6, "title": "Sidebar" }, { "id": 7, "title": "Shell sidebar" }]
     }
 
     Loader {
@@ -71,6 +73,14 @@ Window {
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 6
         source: "qrc:/Vantor/App/sidebar/SidebarGallery.qml"
+    }
+    Loader {
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        active: tabs.selectedTab === 7
+        source: "qrc:/Vantor/App/navigation/ShellSidebarGallery.qml"
     }
 
     Component {

@@ -128,6 +128,14 @@ QColor Theme::tokenColor(const QString &name, bool dark) const
     return token ? resolve(*token, dark).toColor() : QColor();
 }
 
+QVariantMap Theme::zopCallTint(bool micOff, bool dark) const
+{
+    const ZopCallTint tint = micOff ? ZopCallTint::micOff(dark) : ZopCallTint::active(dark);
+    return {{QStringLiteral("fill"), tint.fill.toColor()},
+            {QStringLiteral("stroke"), tint.stroke.toColor()},
+            {QStringLiteral("accent"), tint.accent.toColor()}};
+}
+
 QString Theme::tokenHex(const QString &name, bool dark) const
 {
     const auto token = colorTokenFromName(name);

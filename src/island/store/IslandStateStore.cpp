@@ -2,6 +2,9 @@
 
 #include "platform/Defaults.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vantor::island {
 
 IslandStateStore &IslandStateStore::shared()
@@ -24,6 +27,16 @@ void IslandStateStore::setIslandEnabled(bool enabled)
     m_islandEnabled = enabled;
     m_defaults.setValue(QString::fromLatin1(enabledKey), enabled);
     Q_EMIT islandEnabledChanged();
+}
+
+void IslandStateStore::setZopVoice(std::optional<ZopVoiceState> voice, double level)
+{
+    const double clamped = std::isnan(level) ? 0.0 : std::clamp(level, 0.0, 1.0);
+    if (m_zopVoice == voice && m_zopVoiceLevel == clamped)
+        return;
+    m_zopVoice = voice;
+    m_zopVoiceLevel = clamped;
+    Q_EMIT zopVoiceChanged();
 }
 
 void IslandStateStore::failWorkingSessions(const QString &line)

@@ -37,6 +37,11 @@ void ZopController::toggleCall()
     m_calls.append(QStringLiteral("toggleCall"));
 }
 
+void ZopController::requestStartCall()
+{
+    m_calls.append(QStringLiteral("requestStartCall"));
+}
+
 void ZopController::requestEndCall()
 {
     m_calls.append(QStringLiteral("requestEndCall"));

@@ -8,7 +8,8 @@ namespace vantor::voice {
 class ZopUIState;
 
 // The voice controller. Until voice calls exist it keeps the enabled flag
-// and records what is asked of it ("start", "toggleCall", "requestEndCall");
+// and records what is asked of it ("start", "toggleCall", "requestStartCall",
+// "requestEndCall");
 // it starts no call and changes no phase.
 class ZopController : public QObject
 {
@@ -26,6 +27,8 @@ public:
     // Brings the voice feature up once; later calls do nothing.
     void start();
     Q_INVOKABLE void toggleCall();
+    // Starts a call when voice is enabled and no call runs (recorded only).
+    Q_INVOKABLE void requestStartCall();
     Q_INVOKABLE void requestEndCall();
 
     bool isStarted() const { return m_started; }

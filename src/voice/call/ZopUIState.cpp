@@ -2,6 +2,13 @@
 
 namespace vantor::voice {
 
+QString voiceCallCTATitle(const std::optional<QString> &agentDisplayName)
+{
+    const QString name =
+            agentDisplayName ? *agentDisplayName : qtTrId("Voice.CallTarget.DefaultName");
+    return qtTrId("Voice.CallCTA.Talk").arg(name);
+}
+
 ZopUIState &ZopUIState::shared()
 {
     static auto *state = new ZopUIState;
@@ -27,6 +34,26 @@ void ZopUIState::setPhase(ZopCallState phase)
         return;
     m_phase = phase;
     Q_EMIT phaseChanged();
+}
+
+} // namespace vantor::voice
+
+namespace vantor::voice {
+
+void ZopUIState::setMicOff(bool off)
+{
+    if (m_micOff == off)
+        return;
+    m_micOff = off;
+    Q_EMIT micOffChanged();
+}
+
+void ZopUIState::setBoundAgent(const std::optional<QString> &displayName)
+{
+    if (m_boundAgent == displayName)
+        return;
+    m_boundAgent = displayName;
+    Q_EMIT boundAgentChanged();
 }
 
 } // namespace vantor::voice
