@@ -3,6 +3,7 @@
 // checks, heartbeat file and configuration reload.
 
 #include "app/agents/AgentEditorLog.h"
+#include "app/agents/AgentEditorSupport.h"
 #include "app/agents/AgentEditorViewModel.h"
 #include "chat/model/AgentDisplayNameError.h"
 #include "cloud/client/MorvaneClient.h"
@@ -17,17 +18,6 @@ namespace vantor::app {
 using namespace agenteditor;
 
 namespace {
-
-QString descriptionOf(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return describeError(e);
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
 
 // The engine's refusal of a display name has its own texts.
 QString updateFailureText(std::exception_ptr failure)
@@ -48,13 +38,6 @@ QString updateFailureText(std::exception_ptr failure)
 QString orNil(const std::optional<QString> &text)
 {
     return text ? *text : u"<nil>"_qs;
-}
-
-QStringList sortedNames(const QSet<QString> &names)
-{
-    QStringList list(names.cbegin(), names.cend());
-    list.sort();
-    return list;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/agents/AgentEditorViewModel.h"
 
 #include "app/agents/AgentEditorLog.h"
+#include "app/agents/AgentEditorSupport.h"
 #include "cloud/client/MorvaneClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/EngineCapabilities.h"
@@ -19,6 +20,28 @@
 
 namespace vantor::app {
 
+namespace agenteditor {
+
+QString descriptionOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return describeError(e);
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+QStringList sortedNames(const QSet<QString> &names)
+{
+    QStringList list(names.cbegin(), names.cend());
+    list.sort();
+    return list;
+}
+
+} // namespace agenteditor
+
 using namespace agenteditor;
 
 namespace {
@@ -35,17 +58,6 @@ bool isCancelledRequest(std::exception_ptr failure)
     }
 }
 
-QString descriptionOf(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return describeError(e);
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 void logEditorLine(const QString &line)
 {
     qCInfo(lcAgentEditor).noquote() << line;
@@ -55,13 +67,6 @@ QString unknownValueLine(QStringView key, const QString &value)
 {
     return QString(u"[AgentEditor] Unknown "_qs + key + u' ' + value
                    + u" from daemon — picker falls back to inherit"_qs);
-}
-
-QStringList sortedNames(const QSet<QString> &names)
-{
-    QStringList list(names.cbegin(), names.cend());
-    list.sort();
-    return list;
 }
 
 QSet<QString> nameSet(const QStringList &names)
