@@ -51,6 +51,13 @@ QString AuthError::textFor(Case errorCase, const std::optional<QString> &message
 
 namespace {
 
+QCoro::Task<> handOffToEngine(QString endpoint, QString key)
+{
+    const EngineCredentialHandOff handOff;
+    QCoro::Task<> pushing = handOff.pushCredentialsToEngine(std::move(endpoint), std::move(key));
+    co_await std::move(pushing);
+}
+
 AuthViewModelEnvironment completed(AuthViewModelEnvironment env)
 {
     if (!env.credentials)
@@ -62,10 +69,7 @@ AuthViewModelEnvironment completed(AuthViewModelEnvironment env)
     if (!env.openUrl)
         env.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     if (!env.pushCredentials) {
-        env.pushCredentials = [](QString endpoint, QString key) -> QCoro::Task<> {
-            co_await EngineCredentialHandOff {}.pushCredentialsToEngine(std::move(endpoint),
-                                                                        std::move(key));
-        };
+        env.pushCredentials = &handOffToEngine;
     }
     if (!env.authorizationEndpoint.isValid())
         env.authorizationEndpoint = AuthViewModel::defaultAuthorizationEndpoint();
@@ -73,6 +77,10 @@ AuthViewModelEnvironment completed(AuthViewModelEnvironment env)
 }
 
 // The secret store blocks: lookups and writes run on the worker pool.
+//
+// Throughout this file a call is made into a local task before it is
+// awaited: GCC 12 destroys the by-value temporaries of a call that shares a
+// full expression with co_await twice.
 template<typename F>
 auto offThread(F &&work) -> QCoro::Task<std::invoke_result_t<F>>
 {
@@ -114,6 +122,14 @@ std::optional<QString> errorBodyMessage(const QByteArray &body)
     }
 }
 
+QCoro::Task<QString> resolveEndpoint(StoredCloudCredentials *credentials)
+{
+    QCoro::Task<std::optional<QString>> lookup =
+            offThread([credentials] { return credentials->resolveCloudEndpoint(); });
+    const std::optional<QString> found = co_await std::move(lookup);
+    co_return found.value_or(MorvaneEndpoint::development);
+}
+
 QCoro::Task<QString> fetchGoogleClientID(TransferSession &session, QString endpoint)
 {
     const std::optional<QUrl> url = routeUrl(endpoint, u"/api/v1/auth/config");
@@ -124,7 +140,8 @@ QCoro::Task<QString> fetchGoogleClientID(TransferSession &session, QString endpo
     request.url = *url;
     request.headers = {{"Accept", "application/json"}};
     request.timeout = 15s;
-    const cloud::Answer answer = co_await cloud::exchange(session, std::move(request));
+    QCoro::Task<cloud::Answer> sending = cloud::exchange(session, std::move(request));
+    const cloud::Answer answer = co_await std::move(sending);
     if (!isSuccess(answer.response))
         throw AuthError(AuthError::Case::loginConfigUnavailable);
     const QString clientID =
@@ -148,7 +165,8 @@ QCoro::Task<QString> createAPIKey(TransferSession &session, QString endpoint, QS
                              {QStringLiteral("description"),
                               QStringLiteral("Auto-created from Vantor Dadeziz login")}});
     request.timeout = 15s;
-    const cloud::Answer answer = co_await cloud::exchange(session, std::move(request));
+    QCoro::Task<cloud::Answer> sending = cloud::exchange(session, std::move(request));
+    const cloud::Answer answer = co_await std::move(sending);
     if (!isSuccess(answer.response))
         throw AuthError(AuthError::Case::apiKeyCreationFailed);
     co_return cloud::readObject(answer.body).string(u"api_key");
@@ -267,9 +285,8 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
     QPointer<AuthViewModel> self(this);
     m_env = completed(std::move(m_env));
     StoredCloudCredentials *credentials = m_env.credentials;
-    const QString endpoint = (co_await offThread([credentials] {
-                                 return credentials->resolveCloudEndpoint();
-                             })).value_or(MorvaneEndpoint::development);
+    QCoro::Task<QString> resolving = resolveEndpoint(credentials);
+    const QString endpoint = co_await std::move(resolving);
     if (!self || !isCurrent(attempt))
         co_return;
     // The key will travel to this endpoint: refused before anything is sent
@@ -283,7 +300,8 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
 
     QString clientID;
     try {
-        clientID = co_await fetchGoogleClientID(*m_env.session, endpoint);
+        QCoro::Task<QString> fetching = fetchGoogleClientID(*m_env.session, endpoint);
+        clientID = co_await std::move(fetching);
     } catch (const std::exception &error) {
         logLine(QStringLiteral("client id unavailable"), describeError(error));
     }
@@ -309,7 +327,9 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
             co_return;
         }
         m_env.openUrl(address);
-        result = co_await server->waitForCallback(m_env.callbackTimeoutSeconds);
+        QCoro::Task<OAuthLoopbackServer::CallbackResult> waiting =
+                server->waitForCallback(m_env.callbackTimeoutSeconds);
+        result = co_await std::move(waiting);
     } catch (const std::exception &error) {
         if (!self || !isCurrent(attempt))
             co_return;
@@ -334,7 +354,8 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
         setState(State::error, QStringLiteral("Missing authorization code"));
         co_return;
     }
-    co_await exchangeGoogleCode(attempt, *result.code, redirectURI, clientID);
+    QCoro::Task<> exchanging = exchangeGoogleCode(attempt, *result.code, redirectURI, clientID);
+    co_await std::move(exchanging);
 }
 
 QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, QString redirectURI,
@@ -342,9 +363,8 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
 {
     QPointer<AuthViewModel> self(this);
     StoredCloudCredentials *credentials = m_env.credentials;
-    const QString endpoint = (co_await offThread([credentials] {
-                                 return credentials->resolveCloudEndpoint();
-                             })).value_or(MorvaneEndpoint::development);
+    QCoro::Task<QString> resolving = resolveEndpoint(credentials);
+    const QString endpoint = co_await std::move(resolving);
     if (!self || !isCurrent(attempt))
         co_return;
     auto fail = [this, &endpoint](const QString &message) {
@@ -373,7 +393,8 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
     request.timeout = 30s;
     cloud::Answer answer;
     try {
-        answer = co_await cloud::exchange(*m_env.session, std::move(request));
+        QCoro::Task<cloud::Answer> sending = cloud::exchange(*m_env.session, std::move(request));
+        answer = co_await std::move(sending);
     } catch (const std::exception &error) {
         if (self && isCurrent(attempt))
             fail(QStringLiteral("Login failed: ") + describeError(error));
@@ -401,11 +422,15 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
 
     QString apiKey = registered.apiKey;
     try {
-        if (apiKey.isEmpty())
-            apiKey = co_await createAPIKey(*m_env.session, endpoint, registered.accessToken);
+        if (apiKey.isEmpty()) {
+            QCoro::Task<QString> creating =
+                    createAPIKey(*m_env.session, endpoint, registered.accessToken);
+            apiKey = co_await std::move(creating);
+        }
         if (!self || !isCurrent(attempt))
             co_return;
-        co_await m_env.pushCredentials(endpoint, apiKey);
+        QCoro::Task<> pushing = m_env.pushCredentials(endpoint, apiKey);
+        co_await std::move(pushing);
     } catch (const std::exception &error) {
         if (self && isCurrent(attempt))
             fail(QStringLiteral("Login failed: ") + describeError(error));
@@ -416,8 +441,8 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
 
     // A key the stores refused would be lost at the next start: the attempt
     // fails rather than reporting a sign-in that does not last.
-    std::optional<QString> storeFailure;
-    storeFailure = co_await offThread([credentials, apiKey, endpoint]() -> std::optional<QString> {
+    QCoro::Task<std::optional<QString>> storing = offThread([credentials, apiKey,
+                                                             endpoint]() -> std::optional<QString> {
         try {
             credentials->setKeychainString(StoredCloudCredentials::apiKeyAccount, apiKey);
             credentials->setKeychainString(StoredCloudCredentials::endpointAccount, endpoint);
@@ -426,6 +451,7 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
             return describeError(error);
         }
     });
+    const std::optional<QString> storeFailure = co_await std::move(storing);
     if (!self || !isCurrent(attempt))
         co_return;
     if (storeFailure) {
@@ -449,7 +475,7 @@ QCoro::Task<QString> AuthViewModel::updateProfileName(QString name, Environment 
         std::optional<QString> endpoint;
         std::optional<QString> key;
     };
-    const Found found = co_await offThread([credentials] {
+    QCoro::Task<Found> looking = offThread([credentials] {
         Found lookup;
         lookup.endpoint = credentials->resolveCloudEndpoint();
         auto usable = [](const std::optional<QString> &key) {
@@ -461,6 +487,7 @@ QCoro::Task<QString> AuthViewModel::updateProfileName(QString name, Environment 
             lookup.key = file;
         return lookup;
     });
+    const Found found = co_await std::move(looking);
     if (!found.endpoint)
         throw AuthError(AuthError::Case::invalidURL);
     const std::optional<QUrl> url = routeUrl(*found.endpoint, u"/api/v1/auth/me");
@@ -477,7 +504,8 @@ QCoro::Task<QString> AuthViewModel::updateProfileName(QString name, Environment 
     request.headers = {{"Content-Type", "application/json"}, {"X-API-Key", found.key->toUtf8()}};
     request.body = jsonBody({{QStringLiteral("name"), trimmed}});
     request.timeout = 15s;
-    const cloud::Answer answer = co_await cloud::exchange(*env.session, std::move(request));
+    QCoro::Task<cloud::Answer> sending = cloud::exchange(*env.session, std::move(request));
+    const cloud::Answer answer = co_await std::move(sending);
     if (!answer.response.isHttp)
         throw AuthError(AuthError::Case::profileUpdateFailed);
     if (!isSuccess(answer.response))
