@@ -174,9 +174,15 @@ class TestBrowserSignIn : public QObject
     // Runs one attempt to its end (a state other than loading).
     void signIn(AuthViewModel &model)
     {
+        QList<State> seen;
+        const QMetaObject::Connection watching = connect(&model, &AuthViewModel::stateChanged, this,
+                                                         [&] { seen.append(model.state()); });
         model.startGoogleSignIn();
-        QCOMPARE(model.state(), State::loading);
+        // An attempt refused before any request may end before the start
+        // returns; it still went through loading first.
+        QCOMPARE(seen.value(0), State::loading);
         QTRY_VERIFY_WITH_TIMEOUT(model.state() != State::loading, 15000);
+        disconnect(watching);
     }
 
     QString hinted(const QString &message) const
