@@ -2284,5 +2284,21 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Default Agent</source>
         <translation>Default Agent</translation>
     </message>
+    <message id="无法获取登录配置,请稍后重试">
+        <source>The sign-in configuration could not be fetched. Please try again later.</source>
+        <translation>The sign-in configuration could not be fetched. Please try again later.</translation>
+    </message>
+    <message id="Failed to update profile">
+        <source>Failed to update profile</source>
+        <translation>Failed to update profile</translation>
+    </message>
+    <message id="Name cannot be empty">
+        <source>Name cannot be empty</source>
+        <translation>Name cannot be empty</translation>
+    </message>
+    <message id="Not signed in">
+        <source>Not signed in</source>
+        <translation>Not signed in</translation>
+    </message>
 </context>
 </TS>

@@ -2283,5 +2283,21 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Default Agent</source>
         <translation>デフォルトエージェント</translation>
     </message>
+    <message id="无法获取登录配置,请稍后重试">
+        <source>The sign-in configuration could not be fetched. Please try again later.</source>
+        <translation>サインインの設定を取得できませんでした。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message id="Failed to update profile">
+        <source>Failed to update profile</source>
+        <translation>プロフィールを更新できませんでした</translation>
+    </message>
+    <message id="Name cannot be empty">
+        <source>Name cannot be empty</source>
+        <translation>名前を入力してください</translation>
+    </message>
+    <message id="Not signed in">
+        <source>Not signed in</source>
+        <translation>サインインしていません</translation>
+    </message>
 </context>
 </TS>

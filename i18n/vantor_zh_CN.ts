@@ -2283,5 +2283,21 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Default Agent</source>
         <translation>默认智能体</translation>
     </message>
+    <message id="无法获取登录配置,请稍后重试">
+        <source>The sign-in configuration could not be fetched. Please try again later.</source>
+        <translation>无法获取登录配置,请稍后重试</translation>
+    </message>
+    <message id="Failed to update profile">
+        <source>Failed to update profile</source>
+        <translation>无法更新个人资料</translation>
+    </message>
+    <message id="Name cannot be empty">
+        <source>Name cannot be empty</source>
+        <translation>名称不能为空</translation>
+    </message>
+    <message id="Not signed in">
+        <source>Not signed in</source>
+        <translation>未登录</translation>
+    </message>
 </context>
 </TS>

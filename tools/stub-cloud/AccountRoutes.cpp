@@ -30,6 +30,7 @@ bool isStringField(const json &body, const char *key)
 json profileAnswer(const Account &account)
 {
     json me {{"id", account.userId},
+             {"user_id", account.userId},
              {"email", account.email},
              {"username", account.username},
              {"tier", account.tier},
@@ -40,6 +41,8 @@ json profileAnswer(const Account &account)
                {"daily_usage", 0},
                {"overage_tokens", 0},
                {"grace_tokens_used", 0}}}};
+    if (!account.name.empty())
+        me["name"] = account.name;
     for (const auto &[key, value] : account.profile.items())
         me[key] = value;
     return me;
@@ -94,7 +97,35 @@ void installAccountRoutes(StubCloud &cloud)
                  Account account;
                  account.email = email;
                  account.username = "google-" + body["code"].get<std::string>();
-                 reply(res, 200, loginAnswer(cloud.addAccount(std::move(account)), true));
+                 // A new Google account has no API key until the client
+                 // creates one: its answer carries the empty key.
+                 Account &added = cloud.addAccount(std::move(account));
+                 added.apiKey.clear();
+                 reply(res, 200, loginAnswer(added, true));
+             });
+
+    // The public sign-in configuration: the Google client id browser sign-in
+    // sends the user to Google with.
+    api.Get("/api/v1/auth/config", [](const httplib::Request &, httplib::Response &res) {
+        reply(res, 200, json {{"google_dadeziz_client_id", "stub-google-client-id"}});
+    });
+
+    // A new API key for the account of the bearer access token; it replaces
+    // the account's key.
+    api.Post("/api/v1/auth/api-keys",
+             [&cloud](const httplib::Request &req, httplib::Response &res) {
+                 const json body = json::parse(req.body, nullptr, false);
+                 if (body.is_discarded() || !isStringField(body, "name")) {
+                     reply(res, 400,
+                           json {{"error", "invalid_request"}, {"message", "name is required"}});
+                     return;
+                 }
+                 std::lock_guard lock(cloud.mutex());
+                 Account *account = cloud.requireAccount(req, res);
+                 if (!account)
+                     return;
+                 account->apiKey = "mk_" + randomToken(32);
+                 reply(res, 201, json {{"api_key", account->apiKey}});
              });
 
     api.Get("/api/v1/auth/me", [&cloud](const httplib::Request &req, httplib::Response &res) {
@@ -103,9 +134,20 @@ void installAccountRoutes(StubCloud &cloud)
             reply(res, 200, profileAnswer(*account));
     });
 
-    // The onboarding answers: every key present with its type, or 400.
+    // The onboarding answers (every key present with its type), or a new
+    // display name alone; anything else is 400.
     api.Patch("/api/v1/auth/me", [&cloud](const httplib::Request &req, httplib::Response &res) {
         const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_discarded() && body.is_object() && body.size() == 1
+            && isStringField(body, "name")) {
+            std::lock_guard lock(cloud.mutex());
+            Account *account = cloud.requireAccount(req, res);
+            if (!account)
+                return;
+            account->name = body["name"].get<std::string>();
+            reply(res, 200, profileAnswer(*account));
+            return;
+        }
         bool valid = !body.is_discarded() && body.is_object() && isStringField(body, "role")
                 && isStringField(body, "role_custom") && isStringField(body, "use_cases_custom")
                 && body.contains("use_cases") && body["use_cases"].is_array()

@@ -203,6 +203,8 @@ QCoro::Task<> RootView::recheckTask(quint64 generation)
 QCoro::Task<> RootView::handleSignOut()
 {
     QPointer<RootView> self(this);
+    // A browser sign-in still running belongs to the account signing out.
+    m_authVM.cancel();
     // Whatever an earlier flow still waits for no longer applies.
     ++m_signInGeneration;
     if (m_env.taskSurface) {

@@ -392,21 +392,4 @@ QString EmailAuthViewModel::preferredLanguageFor(const QString &language)
     return QStringLiteral("en");
 }
 
-// ---- AuthViewModel.
-
-AuthViewModel::AuthViewModel(QObject *parent)
-    : QObject(parent)
-{
-}
-
-void AuthViewModel::setState(State state, const QString &errorText)
-{
-    const QString text = state == State::error ? errorText : QString();
-    if (m_state == state && m_errorText == text)
-        return;
-    m_state = state;
-    m_errorText = text;
-    Q_EMIT stateChanged();
-}
-
 } // namespace vantor::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/signin/AuthViewModel.h"
 #include "engine/records/AuthSnapshot.h"
 #include "platform/Clock.h"
 
@@ -257,32 +258,6 @@ private:
     QString m_signInPassword;
     qint64 m_resendCooldownSeconds = 0;
     platform::ScheduledCall m_cooldown;
-};
-
-// The browser sign-in flow's state: idle, loading or failed with a text. The
-// flow itself is not built yet; the state returns to idle when a browser
-// sign-in ends.
-class AuthViewModel : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(int state READ stateValue NOTIFY stateChanged)
-
-public:
-    enum class State { idle, loading, error };
-
-    explicit AuthViewModel(QObject *parent = nullptr);
-
-    State state() const { return m_state; }
-    int stateValue() const { return int(m_state); }
-    QString errorText() const { return m_errorText; }
-    void setState(State state, const QString &errorText = {});
-
-Q_SIGNALS:
-    void stateChanged();
-
-private:
-    State m_state = State::idle;
-    QString m_errorText;
 };
 
 } // namespace vantor::app
