@@ -197,7 +197,7 @@ struct RegisterResponse
     }
 };
 
-void logLine(const QString &message, const QString &detail = {})
+void logSignIn(const QString &message, const QString &detail = {})
 {
     platform::LogLine line(QStringLiteral("browser-sign-in"), message);
     if (!detail.isEmpty())
@@ -303,7 +303,7 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
         QCoro::Task<QString> fetching = fetchGoogleClientID(*m_env.session, endpoint);
         clientID = co_await std::move(fetching);
     } catch (const std::exception &error) {
-        logLine(QStringLiteral("client id unavailable"), describeError(error));
+        logSignIn(QStringLiteral("client id unavailable"), describeError(error));
     }
     if (!self || !isCurrent(attempt))
         co_return;
@@ -459,7 +459,7 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
         co_return;
     }
     credentials->storeUserProfile(*m_env.defaults, registered.user, registered.tier);
-    logLine(QStringLiteral("signed in"));
+    logSignIn(QStringLiteral("signed in"));
     setState(State::idle);
 }
 

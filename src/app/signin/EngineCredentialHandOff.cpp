@@ -15,7 +15,7 @@ namespace vantor::app {
 
 namespace {
 
-void logLine(const QString &message, const QString &reason)
+void logHandOff(const QString &message, const QString &reason)
 {
     qCInfo(lcHandOff).noquote() << platform::LogLine(QStringLiteral("credentials"), message)
                                            .kv(u"reason", reason)
@@ -48,7 +48,7 @@ QCoro::Task<> EngineCredentialHandOff::pushCredentialsToEngine(QString endpoint,
                     && error.httpStatus() == 404);
         if (!fallBack)
             throw;
-        logLine(QStringLiteral("adopt-key refused, using the configuration"), error.code());
+        logHandOff(QStringLiteral("adopt-key refused, using the configuration"), error.code());
     }
     co_await saveCredentialsToEngineConfig(std::move(endpoint), std::move(key));
 }
@@ -73,8 +73,8 @@ QCoro::Task<> EngineCredentialHandOff::saveCredentialsToEngineConfig(QString end
         co_await std::move(reloading);
         viaEngine = true;
     } catch (const std::exception &error) {
-        logLine(QStringLiteral("configuration route failed, writing the file"),
-                QString::fromUtf8(error.what()));
+        logHandOff(QStringLiteral("configuration route failed, writing the file"),
+                   QString::fromUtf8(error.what()));
     }
     if (viaEngine)
         co_return;
