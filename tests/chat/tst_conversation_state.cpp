@@ -10,6 +10,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionIdentityRegistry.h"
 #include "platform/AppNotifications.h"
+#include "platform/WorkerPool.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -18,6 +19,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 
 using namespace vantor;
 using namespace vantor::chattest;
@@ -695,10 +698,17 @@ private Q_SLOTS:
         n.setSelectedAgent(agent(u"writer"_qs));
         QCoro::Task<> switched = n.selectAgent(defaultAgent());
         QVERIFY(n.isSwitchingAgent());
+        // The worker is held busy, so that the read of the file cannot end
+        // before the open has returned.
+        QThreadPool &pool = platform::workerPool();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        pool.start([] { QThread::msleep(300); });
         QCoro::Task<> opened = n.resumeSession(u"S"_qs, SessionScope::defaultScope());
         // The loading is the open's now: the screen shows a session loading.
         QVERIFY(n.isLoading());
         QVERIFY(!n.isSwitchingAgent());
+        pool.setMaxThreadCount(threads);
         test::wait(std::move(switched));
         test::wait(std::move(opened));
         QVERIFY(n.pendingSessions().isEmpty());
