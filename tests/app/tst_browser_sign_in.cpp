@@ -11,6 +11,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
 #include "platform/SecretStore.h"
+#include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -78,15 +79,6 @@ public:
 QJsonObject parsed(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object();
-}
-
-QJsonObject headersOf(const QJsonObject &request)
-{
-    const QJsonObject sent = request.value(u"headers").toObject();
-    QJsonObject headers;
-    for (auto it = sent.begin(); it != sent.end(); ++it)
-        headers.insert(it.key().toLower(), it.value());
-    return headers;
 }
 
 // What the test's browser does with the authorization address: the query
@@ -266,7 +258,10 @@ private Q_SLOTS:
                                {u"client_id"_qs, u"stub-google-client-id"_qs}}));
         // A new account's answer has no key: one was made with the token.
         const QJsonObject created = m_cloud.lastRequest(u"/api/v1/auth/api-keys"_qs);
-        QVERIFY(headersOf(created).value(u"authorization").toString().startsWith(u"Bearer at_"));
+        QVERIFY(test::requestHeaders(created)
+                        .value(u"authorization")
+                        .toString()
+                        .startsWith(u"Bearer at_"));
         QCOMPARE(parsed(created.value(u"body").toString()),
                  (QJsonObject {{u"name"_qs, u"Vantor Dadeziz"_qs},
                                {u"description"_qs, u"Auto-created from Vantor Dadeziz login"_qs}}));
@@ -499,7 +494,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value(u"method").toString(), u"PATCH"_qs);
         QCOMPARE(parsed(sent.value(u"body").toString()),
                  (QJsonObject {{u"name"_qs, u"Ann Lee"_qs}}));
-        QCOMPARE(headersOf(sent).value(u"x-api-key").toString(), key);
+        QCOMPARE(test::requestHeaders(sent).value(u"x-api-key").toString(), key);
     }
 
     void updateProfileNameUsesTheFileKeyBehindAMask()
@@ -513,7 +508,7 @@ private Q_SLOTS:
         const QString name = test::wait(AuthViewModel::updateProfileName(u"Bo"_qs, environment()));
         // An answer without a name: the name asked for is in effect.
         QCOMPARE(name, u"Bo"_qs);
-        QCOMPARE(headersOf(m_cloud.lastRequest(u"/api/v1/auth/me"_qs))
+        QCOMPARE(test::requestHeaders(m_cloud.lastRequest(u"/api/v1/auth/me"_qs))
                          .value(u"x-api-key")
                          .toString(),
                  key);

@@ -3,6 +3,7 @@
 
 #include "cloud/client/MorvaneClient.h"
 
+#include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
@@ -60,15 +61,6 @@ private:
         const QJsonArray all = m_stub.requests(path);
         return all.isEmpty() ? QJsonObject() : all.last().toObject();
     }
-    // The request's headers by their names in lower case.
-    static QJsonObject headersOf(const QJsonObject &request)
-    {
-        const QJsonObject sent = request.value(u"headers").toObject();
-        QJsonObject headers;
-        for (auto it = sent.begin(); it != sent.end(); ++it)
-            headers.insert(it.key().toLower(), it.value());
-        return headers;
-    }
     // A file of `size` bytes and its SHA-256 in hexadecimal.
     std::pair<QString, QString> audioFile(const QString &name, qint64 size)
     {
@@ -116,9 +108,10 @@ private Q_SLOTS:
         // Resolved at the root, with the holder's credential left out.
         const QJsonObject request = lastRequest(u"/api/v1/auth/login"_qs);
         QCOMPARE(request.value(u"method").toString(), u"POST"_qs);
-        QVERIFY(!headersOf(request).contains(u"authorization"));
-        QVERIFY(!headersOf(request).contains(u"x-api-key"));
-        QCOMPARE(headersOf(request).value(u"content-type").toString(), u"application/json"_qs);
+        QVERIFY(!test::requestHeaders(request).contains(u"authorization"));
+        QVERIFY(!test::requestHeaders(request).contains(u"x-api-key"));
+        QCOMPARE(test::requestHeaders(request).value(u"content-type").toString(),
+                 u"application/json"_qs);
         QCOMPARE(parsed(request.value(u"body").toString()),
                  (QJsonObject {{u"email"_qs, u"ann@example.test"_qs},
                                {u"password"_qs, u"secret pw"_qs}}));
@@ -145,7 +138,7 @@ private Q_SLOTS:
                  (QJsonObject {{u"provider"_qs, u"google"_qs},
                                {u"code"_qs, u"code-1"_qs},
                                {u"redirect_uri"_qs, u"http://127.0.0.1:8000/cb"_qs}}));
-        QVERIFY(!headersOf(request).contains(u"authorization"));
+        QVERIFY(!test::requestHeaders(request).contains(u"authorization"));
     }
 
     void catalogue()
@@ -165,8 +158,9 @@ private Q_SLOTS:
         QCOMPARE(failureOf<MorvaneClientError>(cloud.fetchAgent(u"nobody"_qs)).status(), 404);
 
         const QJsonObject request = lastRequest(u"/api/v1/agents/agent-researcher"_qs);
-        QCOMPARE(headersOf(request).value(u"authorization").toString(), u"Bearer "_qs + m_key);
-        QVERIFY(!headersOf(request).contains(u"content-type"));
+        QCOMPARE(test::requestHeaders(request).value(u"authorization").toString(),
+                 u"Bearer "_qs + m_key);
+        QVERIFY(!test::requestHeaders(request).contains(u"content-type"));
     }
 
     void channelMessages()
@@ -186,7 +180,8 @@ private Q_SLOTS:
         QCOMPARE(post.value(u"target").toString(), u"/api/v1/channels/team%20room/messages"_qs);
         QCOMPARE(parsed(post.value(u"body").toString()),
                  (QJsonObject {{u"content"_qs, u"hello there"_qs}}));
-        QCOMPARE(headersOf(post).value(u"content-type").toString(), u"application/json"_qs);
+        QCOMPARE(test::requestHeaders(post).value(u"content-type").toString(),
+                 u"application/json"_qs);
     }
 
     void credentialChangesApplyToTheNextRequest()
@@ -196,12 +191,14 @@ private Q_SLOTS:
         const auto refused = failureOf<MorvaneClientError>(cloud.fetchModels());
         QCOMPARE(refused.status(), 401);
         const QJsonObject anonymous = lastRequest(u"/v1/llm-models"_qs);
-        QVERIFY(!headersOf(anonymous).contains(u"authorization"));
-        QVERIFY(!headersOf(anonymous).contains(u"x-api-key"));
+        QVERIFY(!test::requestHeaders(anonymous).contains(u"authorization"));
+        QVERIFY(!test::requestHeaders(anonymous).contains(u"x-api-key"));
 
         wait(auth->setAPIKey(m_key));
         QCOMPARE(wait(cloud.fetchModels()).size(), 3);
-        QCOMPARE(headersOf(lastRequest(u"/v1/llm-models"_qs)).value(u"x-api-key").toString(),
+        QCOMPARE(test::requestHeaders(lastRequest(u"/v1/llm-models"_qs))
+                         .value(u"x-api-key")
+                         .toString(),
                  m_key);
     }
 
@@ -220,7 +217,8 @@ private Q_SLOTS:
                                     u" more "_qs));
         const QJsonObject patch = lastRequest(u"/api/v1/auth/me"_qs);
         QCOMPARE(patch.value(u"method").toString(), u"PATCH"_qs);
-        QCOMPARE(headersOf(patch).value(u"content-type").toString(), u"application/json"_qs);
+        QCOMPARE(test::requestHeaders(patch).value(u"content-type").toString(),
+                 u"application/json"_qs);
         QCOMPARE(parsed(patch.value(u"body").toString()),
                  (QJsonObject {{u"role"_qs, u"engineer"_qs},
                                {u"role_custom"_qs, QString()},
@@ -228,7 +226,8 @@ private Q_SLOTS:
                                {u"use_cases_custom"_qs, u" more "_qs},
                                {u"onboarding_completed"_qs, true}}));
         QCOMPARE(wait(cloud.fetchOnboarding()), std::optional(true));
-        QVERIFY(!headersOf(lastRequest(u"/api/v1/auth/me"_qs)).contains(u"content-type"));
+        QVERIFY(!test::requestHeaders(lastRequest(u"/api/v1/auth/me"_qs))
+                         .contains(u"content-type"));
 
         m_stub.script(u"GET"_qs, u"/api/v1/auth/me"_qs, 429,
                       "{\"code\":\"daily_limit_reached\",\"error\":\"Daily limit reached\"}");
@@ -257,8 +256,8 @@ private Q_SLOTS:
                 u"^multipart/form-data; boundary=([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})$"_qs);
         QStringList boundaries;
         for (const auto &entry : m_stub.requests(u"/api/v1/uploads"_qs)) {
-            const auto match =
-                    boundary.match(headersOf(entry.toObject()).value(u"content-type").toString());
+            const auto match = boundary.match(
+                    test::requestHeaders(entry.toObject()).value(u"content-type").toString());
             QVERIFY(match.hasMatch());
             boundaries.append(match.captured(1));
         }
@@ -293,10 +292,10 @@ private Q_SLOTS:
         const QJsonObject put = lastRequest(u"/storage/"_qs + id);
         QCOMPARE(put.value(u"method").toString(), u"PUT"_qs);
         QCOMPARE(put.value(u"body_bytes").toInteger(), qint64(200000));
-        QVERIFY(!headersOf(put).contains(u"authorization"));
-        QCOMPARE(headersOf(put).value(u"x-amz-checksum-sha256").toString(),
+        QVERIFY(!test::requestHeaders(put).contains(u"authorization"));
+        QCOMPARE(test::requestHeaders(put).value(u"x-amz-checksum-sha256").toString(),
                  upload.uploadHeaders->value(u"x-amz-checksum-sha256"_qs));
-        QCOMPARE(headersOf(put).value(u"content-type").toString(), u"audio/mp4"_qs);
+        QCOMPARE(test::requestHeaders(put).value(u"content-type").toString(), u"audio/mp4"_qs);
 
         const CloudMeetingTranscriptionJob confirmed =
                 wait(cloud.confirmMeetingTranscription(upload.id));
@@ -305,7 +304,7 @@ private Q_SLOTS:
         const QJsonObject confirm =
                 lastRequest(u"/api/v1/meeting/transcriptions/"_qs + id + u"/confirm");
         QCOMPARE(confirm.value(u"method").toString(), u"POST"_qs);
-        QVERIFY(!headersOf(confirm).contains(u"content-type"));
+        QVERIFY(!test::requestHeaders(confirm).contains(u"content-type"));
         QCOMPARE(confirm.value(u"body").toString(), QString());
 
         const CloudMeetingTranscriptionJob done = wait(cloud.getMeetingTranscription(upload.id));
@@ -332,8 +331,8 @@ private Q_SLOTS:
         // The stand-in refuses the checksum given twice.
         wait(cloud.uploadMeetingAudio(path, upload));
         const QJsonObject put = lastRequest(u"/storage/"_qs + lowerId(upload.id));
-        QVERIFY(!headersOf(put).contains(u"x-amz-checksum-sha256"));
-        QCOMPARE(headersOf(put).value(u"x-amz-meta-job").toString(), u"7"_qs);
+        QVERIFY(!test::requestHeaders(put).contains(u"x-amz-checksum-sha256"));
+        QCOMPARE(test::requestHeaders(put).value(u"x-amz-meta-job").toString(), u"7"_qs);
     }
 
     void uploadWithoutAddress()
@@ -399,15 +398,17 @@ private Q_SLOTS:
         QCOMPARE(answer, QByteArray("{\"channels\":[],\"truncated\":false}"));
         const QJsonObject get = lastRequest(u"/api/v1/channels/slack/installs/AB-12/channels"_qs);
         QCOMPARE(get.value(u"query").toString(), u"refresh=true"_qs);
-        QCOMPARE(headersOf(get).value(u"authorization").toString(), u"Bearer "_qs + m_key);
-        QVERIFY(!headersOf(get).contains(u"content-type"));
+        QCOMPARE(test::requestHeaders(get).value(u"authorization").toString(),
+                 u"Bearer "_qs + m_key);
+        QVERIFY(!test::requestHeaders(get).contains(u"content-type"));
 
         const UrlPath mappings(u"/api/v1/channels");
         m_stub.script(u"POST"_qs, u"/api/v1/channels"_qs, 201, "{}");
         wait(cloud.sendChannelRequest(mappings, {}, "POST",
                                       QJsonObject {{u"agent_name"_qs, u"a"_qs}}));
         const QJsonObject post = lastRequest(u"/api/v1/channels"_qs);
-        QCOMPARE(headersOf(post).value(u"content-type").toString(), u"application/json"_qs);
+        QCOMPARE(test::requestHeaders(post).value(u"content-type").toString(),
+                 u"application/json"_qs);
         QCOMPARE(parsed(post.value(u"body").toString()),
                  (QJsonObject {{u"agent_name"_qs, u"a"_qs}}));
 
@@ -463,7 +464,9 @@ private Q_SLOTS:
         QCOMPARE(result, outcome);
         const QJsonArray requests = m_stub.requests();
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(headersOf(requests.first().toObject()).value(u"authorization").toString(),
+        QCOMPARE(test::requestHeaders(requests.first().toObject())
+                         .value(u"authorization")
+                         .toString(),
                  u"Bearer "_qs + m_key);
     }
 
@@ -474,7 +477,7 @@ private Q_SLOTS:
         m_stub.script(u"GET"_qs, u"/api/v1/agents/moved"_qs, 307, "", 0,
                       {{u"Location"_qs, u"/api/v1/agents/agent-writer"_qs}});
         QCOMPARE(wait(cloud.fetchAgent(u"moved"_qs)).id, u"agent-writer"_qs);
-        QCOMPARE(headersOf(lastRequest(u"/api/v1/agents/agent-writer"_qs))
+        QCOMPARE(test::requestHeaders(lastRequest(u"/api/v1/agents/agent-writer"_qs))
                          .value(u"authorization")
                          .toString(),
                  u"Bearer "_qs + m_key);

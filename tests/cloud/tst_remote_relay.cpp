@@ -6,6 +6,7 @@
 #include "cloud/client/MorvaneClient.h"
 #include "cloud/client/RemoteEventStream.h"
 
+#include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
@@ -28,15 +29,6 @@ namespace {
 QJsonObject parsed(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object();
-}
-
-QJsonObject headersOf(const QJsonObject &request)
-{
-    const QJsonObject sent = request.value(u"headers").toObject();
-    QJsonObject headers;
-    for (auto it = sent.begin(); it != sent.end(); ++it)
-        headers.insert(it.key().toLower(), it.value());
-    return headers;
 }
 
 // Every event of a sequence until it ends, and how it ended.
@@ -236,9 +228,10 @@ private Q_SLOTS:
         // Resolved at the root of the base address; no device id.
         QJsonObject request = last(u"/api/v1/remote/hosts"_qs);
         QCOMPARE(request.value(u"target").toString(), u"/api/v1/remote/hosts"_qs);
-        QVERIFY(!headersOf(request).contains(u"x-vantor-remote-controller-device-id"));
-        QVERIFY(!headersOf(request).contains(u"content-type"));
-        QCOMPARE(headersOf(request).value(u"authorization").toString(), u"Bearer "_qs + m_key);
+        QVERIFY(!test::requestHeaders(request).contains(u"x-vantor-remote-controller-device-id"));
+        QVERIFY(!test::requestHeaders(request).contains(u"content-type"));
+        QCOMPARE(test::requestHeaders(request).value(u"authorization").toString(),
+                 u"Bearer "_qs + m_key);
 
         m_stub.controlCall("POST", u"/control/remote/pairing-codes"_qs,
                            R"({"code":"123456","host_id":"h1"})");
@@ -247,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(claim.host.id, u"h1"_qs);
         QCOMPARE(claim.controller->controllerDeviceId, u"phone-1"_qs);
         request = last(u"/api/v1/remote/pairings/claim"_qs);
-        QVERIFY(!headersOf(request).contains(u"x-vantor-remote-controller-device-id"));
+        QVERIFY(!test::requestHeaders(request).contains(u"x-vantor-remote-controller-device-id"));
         QCOMPARE(parsed(request.value(u"body").toString()),
                  parsed(uR"({"code":"123456","controller_device_id":"phone-1",)"
                         uR"("controller_display_name":"Phone"})"_qs));
@@ -256,16 +249,19 @@ private Q_SLOTS:
         QCOMPARE(agents.agents.size(), 2);
         QVERIFY(agents.agents[1].isOverride);
         request = last(u"/api/v1/remote/hosts/h1/rpc"_qs);
-        QCOMPARE(headersOf(request).value(u"x-vantor-remote-controller-device-id").toString(),
+        QCOMPARE(test::requestHeaders(request)
+                         .value(u"x-vantor-remote-controller-device-id")
+                         .toString(),
                  u"phone-1"_qs);
-        QCOMPARE(headersOf(request).value(u"content-type").toString(), u"application/json"_qs);
+        QCOMPARE(test::requestHeaders(request).value(u"content-type").toString(),
+                 u"application/json"_qs);
         QCOMPARE(parsed(request.value(u"body").toString()),
                  parsed(uR"({"method":"GET","path":"/agents"})"_qs));
         const RemoteSessionsResponse sessions =
                 wait(cloud.listRemoteSessions(u"h1"_qs, u" bot "_qs, u""_qs));
         QCOMPARE(sessions.sessions.first().id, u"s 1"_qs);
         request = last(u"/api/v1/remote/hosts/h1/rpc"_qs);
-        QVERIFY(!headersOf(request).contains(u"x-vantor-remote-controller-device-id"));
+        QVERIFY(!test::requestHeaders(request).contains(u"x-vantor-remote-controller-device-id"));
         QCOMPARE(parsed(request.value(u"body").toString()).value(u"path").toString(),
                  u"/sessions?agent=bot"_qs);
         const RemoteDaemonSessionDetail detail = wait(cloud.fetchRemoteSession(
@@ -281,8 +277,8 @@ private Q_SLOTS:
         QCOMPARE(file.size, 10);
         QVERIFY(file.url.startsWith(m_stub.baseUrl().toString()));
         request = last(u"/api/v1/uploads/ephemeral"_qs);
-        QVERIFY(!headersOf(request).contains(u"x-vantor-remote-controller-device-id"));
-        const QString type = headersOf(request).value(u"content-type").toString();
+        QVERIFY(!test::requestHeaders(request).contains(u"x-vantor-remote-controller-device-id"));
+        const QString type = test::requestHeaders(request).value(u"content-type").toString();
         QVERIFY2(
                 QRegularExpression(
                         u"^multipart/form-data; boundary=[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_qs)
@@ -312,8 +308,11 @@ private Q_SLOTS:
         QCOMPARE(stream.lastEventID(), std::optional(QString::number(*first.events[2].eventId)));
         const QJsonObject streamRequest = last(u"/api/v1/remote/events"_qs);
         QCOMPARE(streamRequest.value(u"target").toString(), u"/api/v1/remote/events?host_id=h1"_qs);
-        QCOMPARE(headersOf(streamRequest).value(u"accept").toString(), u"text/event-stream"_qs);
-        QCOMPARE(headersOf(streamRequest).value(u"x-vantor-remote-controller-device-id").toString(),
+        QCOMPARE(test::requestHeaders(streamRequest).value(u"accept").toString(),
+                 u"text/event-stream"_qs);
+        QCOMPARE(test::requestHeaders(streamRequest)
+                         .value(u"x-vantor-remote-controller-device-id")
+                         .toString(),
                  u"phone-1"_qs);
 
         const RemoteApprovalResolveResponse resolved = wait(cloud.resolveRemoteApproval(
@@ -322,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(wait(cloud.fetchRemoteRunStatus(runId, u"phone-1"_qs)).run.status, u"running"_qs);
         wait(cloud.cancelRemoteRun(runId, u"phone-1"_qs));
         request = last(u"/api/v1/remote/runs/"_qs + runId + u"/cancel");
-        QVERIFY(!headersOf(request).contains(u"content-type"));
+        QVERIFY(!test::requestHeaders(request).contains(u"content-type"));
         QCOMPARE(request.value(u"body").toString(), QString());
         const RemoteRunStatus status = wait(cloud.fetchRemoteRunStatus(runId, {})).run;
         QCOMPARE(status.status, u"cancelled"_qs);
@@ -348,7 +347,8 @@ private Q_SLOTS:
 
         const RemotePairingClaimResponse revoked = wait(cloud.revokeRemoteHost(u"h1"_qs, {}));
         QVERIFY(!revoked.host.remoteEnabled);
-        QVERIFY(!headersOf(last(u"/api/v1/remote/hosts/h1/revoke"_qs)).contains(u"content-type"));
+        QVERIFY(!test::requestHeaders(last(u"/api/v1/remote/hosts/h1/revoke"_qs))
+                         .contains(u"content-type"));
     }
 
     void idsThatWouldReRouteAreRefused()

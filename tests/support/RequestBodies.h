@@ -19,4 +19,14 @@ inline QList<QJsonObject> requestBodies(StubProcess &stub, const QString &path)
     return bodies;
 }
 
+// A recorded request's headers by their names in lower case.
+inline QJsonObject requestHeaders(const QJsonObject &request)
+{
+    const QJsonObject sent = request.value(QStringLiteral("headers")).toObject();
+    QJsonObject headers;
+    for (auto it = sent.begin(); it != sent.end(); ++it)
+        headers.insert(it.key().toLower(), it.value());
+    return headers;
+}
+
 } // namespace vantor::test
