@@ -244,7 +244,20 @@ Item {
 
     // A move of the mouse ends keyboard navigation: the model sees it through
     // its application filter as well; this covers moves over the panel.
+    // Only a real move counts: the scene sends hover events of its own when
+    // rows move under a still pointer (the list scrolling to the selection),
+    // and those must not end keyboard navigation.
     HoverHandler {
-        onPointChanged: if (root.palette) root.palette.handleMouseMoved()
+        property point lastScenePosition
+        property bool positionKnown: false
+        onPointChanged: {
+            const position = point.scenePosition
+            const moved = positionKnown && (position.x !== lastScenePosition.x
+                                            || position.y !== lastScenePosition.y)
+            lastScenePosition = position
+            positionKnown = true
+            if (moved && root.palette)
+                root.palette.handleMouseMoved()
+        }
     }
 }
