@@ -351,6 +351,13 @@ Item {
     Dialog {
         id: unsavedAlert
         objectName: "agentEditorUnsavedAlert"
+        // The alert follows the light or dark appearance.
+        palette.window: Theme.vdSurface
+        palette.windowText: Theme.vdTextPrimary
+        palette.text: Theme.vdTextPrimary
+        palette.button: Theme.vdSurfaceSecondary
+        palette.buttonText: Theme.vdTextPrimary
+        palette.base: Theme.vdSurface
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
@@ -386,6 +393,13 @@ Item {
     Dialog {
         id: deleteAlert
         objectName: "agentEditorDeleteAlert"
+        // The alert follows the light or dark appearance.
+        palette.window: Theme.vdSurface
+        palette.windowText: Theme.vdTextPrimary
+        palette.text: Theme.vdTextPrimary
+        palette.button: Theme.vdSurfaceSecondary
+        palette.buttonText: Theme.vdTextPrimary
+        palette.base: Theme.vdSurface
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.max(320, Math.min(deleteText.implicitWidth, 420) + leftPadding + rightPadding)
