@@ -541,7 +541,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("paletteIndex");
         QTest::addColumn<QString>("monogram");
         const int writer = design::AgentAvatarPalette::stableIndex(u"writer"_qs);
-        const QString remote = u"https://cdn.example.com/a.png"_qs;
+        // On a closed loopback port: the picture fails, and the test stays
+        // on this machine.
+        const QString remote = u"http://127.0.0.1:9/a.png"_qs;
         QTest::newRow("a picked image that decodes")
                 << pngBytes() << QVariant(remote) << u"writer"_qs << u"Writer"_qs << u"picked"_qs
                 << writer << u"W"_qs;
@@ -744,6 +746,15 @@ private Q_SLOTS:
         m_stub.clearRequests();
         click(u"agentEditorSave"_qs);
         QTRY_COMPARE(toastTexts(), QStringList {u"Agent saved"_qs});
+        QStringList sent;
+        for (const QJsonValue &request : m_stub.requests()) {
+            const QString path = request[u"path"].toString();
+            if (path.startsWith(u"/agents/"_qs) || path.startsWith(u"/config/reload"_qs))
+                sent.append(request[u"method"].toString() + u' ' + path);
+        }
+        QCOMPARE(sent,
+                 (QStringList {u"GET /agents/writer"_qs, u"PUT /agents/writer"_qs,
+                               u"POST /config/reload"_qs}));
         const QJsonObject body = vantor::test::requestBodies(m_stub, u"/agents/writer"_qs).last();
         QCOMPARE(body[u"config"][u"cwd"].toString(), folder);
         QVERIFY(!m_vm->hasUnsavedChanges());
