@@ -385,6 +385,21 @@ private Q_SLOTS:
         type(u"second  "_qs);
         QCOMPARE(m_vm->prompt(), u"  first\nsecond  "_qs);
         QVERIFY(m_vm->hasUnsavedChanges());
+        // The editor still follows the model after typing (a new load).
+        m_vm->setPrompt(u"loaded"_qs);
+        QCOMPARE(textOf(u"agentEditorPrompt"_qs), u"loaded"_qs);
+    }
+
+    // Escape with a modifier is not Back.
+    void escapeWithModifiers()
+    {
+        QSignalSpy backs(m_view, SIGNAL(back()));
+        for (Qt::KeyboardModifier modifier :
+             {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+            QTest::keyClick(m_window.get(), Qt::Key_Escape, modifier);
+        QCOMPARE(backs.size(), 0);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(backs.size(), 1);
     }
 
     // ---- Back and the two alerts.
