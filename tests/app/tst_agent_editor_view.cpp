@@ -3,7 +3,9 @@
 // save outcomes as toasts, the avatar choice, the name message, the folder
 // row with a scripted folder chooser, the memory placeholder and the advanced
 // area; then the screen against orlo-stub: a folder chosen in the chooser is
-// saved as "cwd", and one deleted on disk afterwards is marked and refused.
+// saved as "cwd", one deleted on disk afterwards is marked and refused, a
+// running save shows itself and a second press sends nothing, and the default
+// agent's memory is written.
 
 #include "app/agents/AgentEditorAvatarLook.h"
 #include "app/agents/AgentEditorViewModel.h"
@@ -788,6 +790,52 @@ private Q_SLOTS:
         QVERIFY(m_stub.requests(u"/agents/writer"_qs).isEmpty());
         QVERIFY(m_vm->hasUnsavedChanges());
         QCOMPARE(textOf(u"agentEditorSave"_qs), u"Save"_qs);
+    }
+
+    // While the engine works on the save: "Saving…", Save off, Back on; a
+    // second press sends nothing more.
+    void aRunningSave()
+    {
+        m_stub.reset();
+        m_stub.controlCall("POST", u"/control/agents"_qs, writerAgent);
+        m_vm->startLoad(u"writer"_qs);
+        QTRY_VERIFY(!m_vm->isLoading());
+        QTRY_VERIFY(shows(u"agentEditorNamedForm"_qs));
+        m_vm->setPrompt(u"Write briefly"_qs);
+        m_stub.hold(u"put"_qs, u"PUT"_qs, u"/agents/writer"_qs);
+        m_stub.clearRequests();
+        click(u"agentEditorSave"_qs);
+        QTRY_COMPARE(textOf(u"agentEditorSave"_qs), u"Saving…"_qs);
+        QVERIFY(!find(u"agentEditorSave"_qs)->isEnabled());
+        QVERIFY(find(u"agentEditorBack"_qs)->isEnabled());
+        click(u"agentEditorSave"_qs);
+        QMetaObject::invokeMethod(m_view, "save");
+        m_stub.release(u"put"_qs);
+        QTRY_COMPARE(toastTexts(), QStringList {u"Agent saved"_qs});
+        QCOMPARE(textOf(u"agentEditorSave"_qs), u"Save"_qs);
+        QVERIFY(find(u"agentEditorSave"_qs)->isEnabled());
+        int puts = 0;
+        for (const QJsonValue &request : m_stub.requests(u"/agents/writer"_qs))
+            puts += request[u"method"].toString() == u"PUT";
+        QCOMPARE(puts, 1);
+        QVERIFY(!m_vm->hasUnsavedChanges());
+    }
+
+    // The default agent's memory typed into its form and saved to MEMORY.md.
+    void theDefaultAgentSavesItsMemory()
+    {
+        m_vm->startLoadDefaultAgent();
+        QTRY_VERIFY(!m_vm->isLoading());
+        QTRY_VERIFY(shows(u"agentEditorDefaultForm"_qs));
+        QVERIFY(shows(u"agentEditorDefaultTag"_qs));
+        click(u"agentEditorMemory"_qs);
+        type(u"Ann likes tea."_qs);
+        QCOMPARE(m_vm->memory(), u"Ann likes tea."_qs);
+        click(u"agentEditorSave"_qs);
+        QTRY_COMPARE(toastTexts(), QStringList {u"Agent saved"_qs});
+        QFile memory(m_vm->folders().engineHome + u"/memory/MEMORY.md"_qs);
+        QVERIFY(memory.open(QIODevice::ReadOnly));
+        QCOMPARE(memory.readAll(), QByteArray("Ann likes tea."));
     }
 };
 
