@@ -789,7 +789,7 @@ private Q_SLOTS:
                                   + qtTrId("Settings.DefaultWorkingFolder.MissingOnSave")});
         QVERIFY(m_stub.requests(u"/agents/writer"_qs).isEmpty());
         QVERIFY(m_vm->hasUnsavedChanges());
-        QCOMPARE(textOf(u"agentEditorSave"_qs), u"Save"_qs);
+        QTRY_COMPARE(textOf(u"agentEditorSave"_qs), u"Save"_qs);
     }
 
     // While the engine works on the save: "Saving…", Save off, Back on; a
@@ -812,7 +812,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(m_view, "save");
         m_stub.release(u"put"_qs);
         QTRY_COMPARE(toastTexts(), QStringList {u"Agent saved"_qs});
-        QCOMPARE(textOf(u"agentEditorSave"_qs), u"Save"_qs);
+        // The save ends after its success is announced (the reload follows).
+        QTRY_COMPARE(textOf(u"agentEditorSave"_qs), u"Save"_qs);
         QVERIFY(find(u"agentEditorSave"_qs)->isEnabled());
         int puts = 0;
         for (const QJsonValue &request : m_stub.requests(u"/agents/writer"_qs))
