@@ -7,6 +7,7 @@
 // view per process).
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
+#include "app/connectors/IntegrationsViewModel.h"
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/AppSetup.h"
@@ -128,6 +129,10 @@ private Q_SLOTS:
         QVERIFY(!item(u"chatToolbar"_qs));
         // The sidebar starts 300 wide.
         QCOMPARE(item(u"sidebarColumn"_qs)->width(), 300.0);
+        // The engine's status reached the integrations model: it takes no
+        // connect parameters.
+        QTRY_COMPARE_WITH_TIMEOUT(shell().integrationsVM()->supportsConnectParams(),
+                                  std::optional<bool>(false), kUiTimeoutMs);
     }
 
     // Tasks shows the chat of the selected agent, with an empty title; the
@@ -255,8 +260,10 @@ private Q_SLOTS:
         QTRY_COMPARE(shell().selectedSection(), ShellSection::projects);
         QTRY_VERIFY(item(u"projectsPage"_qs));
 
-        statusCapabilities(QJsonArray {u"agent_default_cwd_v1"_qs});
+        statusCapabilities(
+                QJsonArray {u"agent_default_cwd_v1"_qs, u"integration_connect_body_v1"_qs});
         QTRY_VERIFY_WITH_TIMEOUT(!projects.isSupported(), 30000);
+        QTRY_COMPARE(shell().integrationsVM()->supportsConnectParams(), std::optional<bool>(true));
         QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
         QCOMPARE(shell().sidebarMode(), ShellSidebarMode::chat);
         QTRY_VERIFY(!item(u"navRow_9"_qs));
