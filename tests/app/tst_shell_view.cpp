@@ -56,6 +56,7 @@ class TestShellView : public QObject
     PendingTaskRequestBox m_box;
     bool m_projects = false;
     QList<TaskWindowRequest> m_opened;
+    QStringList m_openedAgents;
     std::unique_ptr<NavigationShell> m_shell;
     QQuickItem *m_view = nullptr;
 
@@ -136,6 +137,7 @@ private Q_SLOTS:
         m_box.takeAll();
         m_projects = false;
         m_opened.clear();
+        m_openedAgents.clear();
         voice::ZopUIState::shared().setPhase(voice::ZopCallState::idle);
         meeting::MeetingController::shared().setPhase(meeting::MeetingController::Phase::idle);
         NavigationShell::Environment env;
@@ -143,7 +145,7 @@ private Q_SLOTS:
         env.agentEditor = m_editor.get();
         env.pendingBox = &m_box;
         env.openTaskWindow = [this](const TaskWindowRequest &r) { m_opened.append(r); };
-        env.openNewSessionWithAgent = [](const QString &) {};
+        env.openNewSessionWithAgent = [this](const QString &name) { m_openedAgents << name; };
         env.projectsSupported = [this] { return m_projects; };
         env.meetingCaptureAvailable = [] { return true; };
         env.defaults = m_defaults.get();
@@ -436,9 +438,13 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(sheet, "dismissed");
         QVERIFY(!m_model->showCreateAgent());
 
-        // A chat with a prompt from the list: the default agent (empty id)
-        // opens with the empty name.
+        // A chat from the list, with and without a prompt: the default agent
+        // (empty id) opens with the empty name.
         const QVariantMap defaultAgent {{u"id"_qs, QString()}, {u"name"_qs, u"Default"_qs}};
+        const QVariantMap writer {{u"id"_qs, u"writer"_qs}, {u"name"_qs, u"writer"_qs}};
+        QMetaObject::invokeMethod(list, "startChat", Q_ARG(QVariant, defaultAgent));
+        QMetaObject::invokeMethod(list, "startChat", Q_ARG(QVariant, writer));
+        QCOMPARE(m_openedAgents, (QStringList {QString(), u"writer"_qs}));
         QMetaObject::invokeMethod(list, "startChatWithPrompt", Q_ARG(QVariant, defaultAgent),
                                   Q_ARG(QString, u"Plan"_qs));
         QCOMPARE(m_opened.size(), 1);

@@ -12,6 +12,7 @@
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/ShellCommands.h"
+#include "app/sidebar/DaemonSidebarView.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
@@ -148,12 +149,22 @@ private Q_SLOTS:
         QVERIFY(item(u"chatToolbar"_qs));
         QVERIFY(!item(u"dashboardPage"_qs));
         QTRY_VERIFY(model().isMessagesViewVisible());
+        // The task list marks its selected task while Tasks shows; its
+        // quick switch is off while the palette is open.
+        DaemonSidebarView &taskList = *m_main.host->sidebar();
+        QVERIFY(taskList.highlightsSelection());
+        QVERIFY(taskList.isQuickSwitchEnabled());
+        shell().setShowCommandPalette(true);
+        QVERIFY(!taskList.isQuickSwitchEnabled());
+        shell().setShowCommandPalette(false);
+        QVERIFY(taskList.isQuickSwitchEnabled());
 
         // Leaving Tasks clears it, coming back sets it again.
         click(item(u"navRow_0"_qs));
         QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
         QVERIFY(!model().isMessagesViewVisible());
         QVERIFY(!app::TaskSurfaceStore::shared().mainChatVisible());
+        QVERIFY(!taskList.highlightsSelection());
         test::MainWindowUnderTest::showTasks();
         QTRY_COMPARE(shell().selectedSection(), ShellSection::messages);
         QTRY_VERIFY(model().isMessagesViewVisible());

@@ -12,6 +12,7 @@ Item {
     Loader {
         id: face
         anchors.fill: parent
+        active: detail.shell !== null
         sourceComponent: detail.shell && detail.shell.showingGlobalAgentSettings ? globalSettings
                                                                                  : agentList
     }

@@ -703,11 +703,14 @@ void NavigationShell::appear()
                         &NavigationShell::showShareNotice));
     observe(connect(&notifications, &N::vdCommandPalette, this,
                     &NavigationShell::toggleCommandPalette));
-    // The billing and integration loads, keyed on the cloud client's address.
-    restartKeyedLoads();
+    // The billing and integration loads, keyed on the cloud client's address
+    // (setMorvaneClient starts both again for a new one).
+    m_keyedLoadsKey = cloudKey();
+    refreshBilling();
     observe(connect(&notifications, &N::vdOpenSettings, this,
                     [this](const QVariant &object) { openSettingsTab(object); }));
     observe(connect(&notifications, &N::vdEditAgent, this, &NavigationShell::editAgent));
+    refreshIntegrations();
     if (m_env.daemonManager)
         observe(connect(m_env.daemonManager, &DaemonManager::capabilityStateChanged, this,
                         &NavigationShell::forwardCapabilityState));
