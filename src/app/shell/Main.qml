@@ -80,6 +80,8 @@ ApplicationWindow {
     // The root view and the task surface, given by the application; without
     // them (a test that loads the window alone) the engine's status page.
     property var host: null
+    // The application's update view model, for the update banner.
+    property var updater: null
     readonly property var rootView: host ? host.rootView : null
     readonly property bool showsShell: rootView !== null && rootView.content === RootView.Shell
     // The Tasks section shows.
@@ -172,6 +174,7 @@ ApplicationWindow {
                 visible: window.showsShell && shell !== null
                 shell: window.host ? window.host.shell : null
                 host: window.host
+                updater: window.updater
                 windowActive: window.active
             }
             Connections {
