@@ -780,8 +780,8 @@ std::optional<QUrl> NavigationShell::cloudKey() const
 void NavigationShell::restartKeyedLoads()
 {
     // A new address starts both loads again with the new client (or
-    // without one); the models drop what an older load still brings and
-    // report their own failures.
+    // without one). A load still running for the old address is not awaited
+    // here: it ends in its model, which reports its own failures.
     m_keyedLoadsKey = cloudKey();
     refreshBilling();
     refreshIntegrations();
