@@ -2396,5 +2396,21 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Delete "%1" and all its sessions? This cannot be undone.</source>
         <translation>Delete "%1" and all its sessions? This cannot be undone.</translation>
     </message>
+    <message id="Session.Share.Toast.CompletedInBackground">
+        <source>The share link is ready and copied to the clipboard</source>
+        <translation>The share link is ready and copied to the clipboard</translation>
+    </message>
+    <message id="Computer Use is ready. You can turn it off in Settings → Permissions.">
+        <source>Computer Use is ready. You can turn it off in Settings → Permissions.</source>
+        <translation>Computer Use is ready. You can turn it off in Settings → Permissions.</translation>
+    </message>
+    <message id="Select an agent to start a task">
+        <source>Select an agent to start a task</source>
+        <translation>Select an agent to start a task</translation>
+    </message>
+    <message id="Choose an agent from the sidebar">
+        <source>Choose an agent from the sidebar</source>
+        <translation>Choose an agent from the sidebar</translation>
+    </message>
 </context>
 </TS>

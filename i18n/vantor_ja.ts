@@ -2395,5 +2395,21 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Delete "%1" and all its sessions? This cannot be undone.</source>
         <translation>「%1」とそのすべてのセッションを削除しますか？この操作は元に戻せません。</translation>
     </message>
+    <message id="Session.Share.Toast.CompletedInBackground">
+        <source>The share link is ready and copied to the clipboard</source>
+        <translation>共有リンクの準備ができ、クリップボードにコピーしました</translation>
+    </message>
+    <message id="Computer Use is ready. You can turn it off in Settings → Permissions.">
+        <source>Computer Use is ready. You can turn it off in Settings → Permissions.</source>
+        <translation>コンピューター操作の準備ができました。設定 → 権限 でオフにできます。</translation>
+    </message>
+    <message id="Select an agent to start a task">
+        <source>Select an agent to start a task</source>
+        <translation>エージェントを選んでタスクを始めましょう</translation>
+    </message>
+    <message id="Choose an agent from the sidebar">
+        <source>Choose an agent from the sidebar</source>
+        <translation>サイドバーからエージェントを選んでください</translation>
+    </message>
 </context>
 </TS>

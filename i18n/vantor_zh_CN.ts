@@ -2395,5 +2395,21 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Delete "%1" and all its sessions? This cannot be undone.</source>
         <translation>要删除“%1”及其所有会话吗？此操作无法撤销。</translation>
     </message>
+    <message id="Session.Share.Toast.CompletedInBackground">
+        <source>The share link is ready and copied to the clipboard</source>
+        <translation>共享链接已就绪，并已复制到剪贴板</translation>
+    </message>
+    <message id="Computer Use is ready. You can turn it off in Settings → Permissions.">
+        <source>Computer Use is ready. You can turn it off in Settings → Permissions.</source>
+        <translation>电脑操作已就绪。你可以在“设置 → 权限”中关闭。</translation>
+    </message>
+    <message id="Select an agent to start a task">
+        <source>Select an agent to start a task</source>
+        <translation>选择一个智能体来开始任务</translation>
+    </message>
+    <message id="Choose an agent from the sidebar">
+        <source>Choose an agent from the sidebar</source>
+        <translation>从侧边栏选择一个智能体</translation>
+    </message>
 </context>
 </TS>

@@ -25,6 +25,7 @@
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 
 using namespace vantor;
 using vantor::test::visibleItem;
@@ -87,6 +88,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"signInView"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::SignInGate);
         QVERIFY(!visibleItem(m_main.window, u"chatScreen"_qs));
+        QVERIFY(!visibleItem(m_main.window, u"navigationShell"_qs));
 
         // An account to sign in with, made and verified on the engine.
         auto engine = std::make_shared<DaemonClient>(m_port);
@@ -128,7 +130,8 @@ private Q_SLOTS:
         type(u"password1"_qs);
         QVERIFY(!visibleItem(m_main.window, u"badCredentialsError"_qs));
         click(visibleItem(m_main.window, u"signInSubmit"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"chatScreen"_qs), 30000);
+        // Signed in: the shell, on Home.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"navigationShell"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::Shell);
         QCOMPARE(states,
                  (QList<AuthState> {AuthState::LoggingIn, AuthState::BootstrappingKey,
