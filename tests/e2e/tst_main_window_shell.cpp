@@ -202,6 +202,27 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"dashboardPage"_qs));
     }
 
+    // The chat screen's "edit agent" request opens the agent's editor in the
+    // Agents section, loaded from the engine; Back returns to the list.
+    void editAgentOpensTheEditor()
+    {
+        activate();
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"writer","display_name":"Writer","prompt":"Write well"})");
+        Q_EMIT platform::AppNotifications::shared().vdEditAgent(u"writer"_qs);
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::agents);
+        QCOMPARE(shell().sidebarMode(), ShellSidebarMode::customize);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"agentEditorView"_qs), kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(item(u"agentEditorTitle"_qs)->property("text").toString(),
+                                  u"Writer"_qs, kUiTimeoutMs);
+        click(item(u"agentEditorBack"_qs));
+        QTRY_VERIFY(!shell().editingAgentInAgentsView().has_value());
+        QTRY_VERIFY(!item(u"agentEditorView"_qs));
+        QVERIFY(item(u"agentSplitView"_qs));
+        click(item(u"submenuBack"_qs));
+        QTRY_COMPARE(shell().sidebarMode(), ShellSidebarMode::chat);
+    }
+
     // Ctrl+, opens the General settings; a settings link opens Permissions.
     void settingsShortcutAndLink()
     {

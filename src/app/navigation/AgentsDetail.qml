@@ -41,6 +41,7 @@ Item {
             agents: detail.shell.agentList
             agentEditorVM: detail.shell.agentEditorVM
             capabilityState: detail.shell.daemonManager
+            toast: detail.shell.toastManager
             Binding on editingAgent {
                 value: detail.shell.editingAgentInAgentsView
             }
