@@ -206,7 +206,7 @@ private Q_SLOTS:
         DaemonChatViewModel &model = *app::TaskSurfaceStore::shared().daemonViewModel();
         QTRY_VERIFY_WITH_TIMEOUT(!model.agents().isEmpty(), 15000);
 
-        // The window's toolbar carries the chat screen's groups, above the
+        // The detail column's toolbar carries the chat screen's groups, above the
         // screen: the title, and the inspector's toggle; no New Task and no
         // share before the task has messages.
         QQuickItem *toolbar = visibleItem(m_window, u"chatToolbar"_qs);
@@ -214,7 +214,12 @@ private Q_SLOTS:
         QQuickItem *screen = visibleItem(m_window, u"chatScreen"_qs);
         QVERIFY(toolbar->mapToScene(QPointF(0, toolbar->height())).y()
                 <= screen->mapToScene(QPointF(0, 0)).y());
-        QCOMPARE(toolbar->width(), m_window->width());
+        // Over the detail column only: the sidebar keeps its place.
+        QQuickItem *sidebar = visibleItem(m_window, u"chatSidebar"_qs);
+        QVERIFY(sidebar);
+        QCOMPARE(toolbar->width(), screen->width());
+        QVERIFY(toolbar->mapToScene(QPointF(0, 0)).x()
+                >= sidebar->mapToScene(QPointF(sidebar->width(), 0)).x());
         QQuickItem *title = visibleItem(m_window, u"toolbarTitle"_qs);
         QVERIFY(title);
         QTRY_VERIFY(!title->property("text").toString().isEmpty());

@@ -3,7 +3,7 @@ import Vantor.Design
 import Vantor.Chat
 import Vantor.App
 
-// The Tasks page: the meeting status bar while a meeting is recorded, then
+// The Tasks page: the chat toolbar, the meeting status bar while a meeting is recorded, then
 // the chat screen of the selected agent, or an empty state while no agent
 // is selected. The chat screen is made the first time it is needed and
 // kept: its transcript lives in the task surface's one web view.
@@ -21,9 +21,22 @@ Item {
     readonly property bool hasAgent: shell !== null && shell.hasSelectedAgent
     readonly property var chatScreen: chatLoader.item
 
+    // The chat screen's groups over the detail column, as a toolbar: the
+    // sidebar beside it keeps its place whichever section shows.
+    ChatToolbar {
+        id: toolbar
+        objectName: "chatToolbar"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: detail.hasAgent && detail.chatScreen !== null
+        height: visible ? implicitHeight : 0
+        view: detail.chatScreen ? detail.chatScreen.view : null
+    }
+
     MeetingRecordingStatusView {
         id: meetingStatus
-        anchors.top: parent.top
+        anchors.top: toolbar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         visible: detail.showsMeetingStatus

@@ -95,13 +95,7 @@ ApplicationWindow {
             host.windowShown()
     }
 
-    // The chat screen's groups in the window's toolbar, while the chat shows.
     readonly property var chatScreen: shellView.chatScreen
-    header: ChatToolbar {
-        objectName: "chatToolbar"
-        visible: window.showsChat && window.chatScreen !== null
-        view: window.chatScreen ? window.chatScreen.view : null
-    }
 
     PlainPage {
         objectName: "engineStatusPage"
