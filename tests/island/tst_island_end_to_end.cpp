@@ -111,8 +111,8 @@ class TestIslandEndToEnd : public QObject
         Fixture(const QString &engineHome, const QString &soundServer, int enginePort)
             : history(engineHome)
             , model(nullptr, &history, nullptr, nullptr,
-                    Model::Environment {&defaults, &modelClock, QStringLiteral("/home/u/Dadeziz"),
-                                        {}})
+                    Model::Environment {
+                            &defaults, &modelClock, QStringLiteral("/home/u/Dadeziz"), {}})
             , sounds(IslandSoundPlayer::defaultRoots(),
                      [this, make = IslandSoundPlayer::soundServerPlayers(soundServer)](
                              const QString &path) -> std::unique_ptr<IslandCuePlayer> {

@@ -174,6 +174,8 @@ public:
         return m_pendingActivity;
     }
     bool isFlushScheduled() const { return m_flush.isActive(); }
+    // Schedules the flush of the queued updates unless one is scheduled.
+    void scheduleFlush();
     // The engine client decisions are sent through; never replaced.
     const std::shared_ptr<DaemonClient> &client() const { return m_client; }
 
@@ -198,7 +200,6 @@ private:
     template<typename Change>
     auto changeState(Change change);
     void writeBool(const char *key, bool value);
-    void scheduleFlush();
     void flush();
     void play(IslandSoundPlayer::Cue cue);
     void attach(const QString &sessionID, const QString &title,
