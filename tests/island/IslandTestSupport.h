@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QProcess>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -110,6 +112,53 @@ struct FakeSounds
         }
         return result;
     }
+};
+
+// Follows a sound server's playback streams through `pactl subscribe`, so
+// that a short cue is seen however briefly it sounds.
+class SinkInputWatch
+{
+public:
+    explicit SinkInputWatch(const QString &server)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SERVER"), server);
+        m_process.setProcessEnvironment(environment);
+        // Line-buffered: a pipe would hold the events back.
+        m_process.start(
+                QStringLiteral("stdbuf"),
+                {QStringLiteral("-oL"), QStringLiteral("pactl"), QStringLiteral("subscribe")});
+        m_process.waitForStarted(5000);
+    }
+    ~SinkInputWatch()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    // Streams opened, and closed, since the watch began.
+    int opened() { return count("'new' on sink-input"); }
+    int closed() { return count("'remove' on sink-input"); }
+    // Waits until the subscription reports the changes `poke` makes (it is
+    // called until one shows); false after five seconds.
+    bool waitUntilListening(const std::function<void()> &poke)
+    {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            poke();
+            if (QTest::qWaitFor([this] { return count() > 0; }, 100))
+                return true;
+        }
+        return false;
+    }
+    // Events of any kind seen so far.
+    int count(const QByteArray &event = "Event ")
+    {
+        m_output += m_process.readAllStandardOutput();
+        return int(m_output.count(event));
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
 };
 
 } // namespace vantor::islandtest

@@ -8,6 +8,7 @@
 
 #include "island/store/IslandStateStore.h"
 
+#include "IslandTestSupport.h"
 #include "chat/ChatModelFixture.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/history/SessionHistory.h"
@@ -170,13 +171,17 @@ private Q_SLOTS:
             lastProgress = progress;
         });
 
+        islandtest::SinkInputWatch watch(m_sound->server());
+        QVERIFY(watch.waitUntilListening([&] {
+            m_sound->pactl({u"set-sink-mute"_qs, u"vsinkB"_qs, u"toggle"_qs});
+        }));
         f.model.setPendingNewSession(true);
         auto sending = f.model.sendMessage(u"[slow] Summarise my notes"_qs);
         // One working row at once, with the start cue sounding.
         QTRY_COMPARE(f.store.state().sessions.size(), 1);
         QCOMPARE(f.store.state().sessions.first().spriteState, Sprite::working);
         QTRY_COMPARE(f.cues.snapshot(), QStringList {u"island-start"_qs});
-        QTRY_VERIFY_WITH_TIMEOUT(streams() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.opened() >= 1, 5000);
         test::wait(std::move(sending));
 
         // The row moved to the engine's id and finished, with the done cue.
@@ -188,9 +193,10 @@ private Q_SLOTS:
         QCOMPARE(row.spriteState, Sprite::done);
         QCOMPARE(row.lastUserPrompt, u"[slow] Summarise my notes"_qs);
         QTRY_COMPARE(f.cues.snapshot(), (QStringList {u"island-start"_qs, u"island-done"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(streams() >= 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 2, 5000);
         // Once sounded, the streams go.
-        QTRY_COMPARE_WITH_TIMEOUT(streams(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.closed(), 2, 5000);
+        QCOMPARE(streams(), 0);
         QVERIFY(f.store.pendingActivity().isEmpty());
 
         // Progress reached the rows at most once per window (the first

@@ -134,20 +134,26 @@ private Q_SLOTS:
         vantor::test::SoundServer server;
         if (!server.start())
             QSKIP(qPrintable(server.error()));
+        SinkInputWatch watch(server.server());
+        // The subscription is in place once it reports a change of our own.
+        QVERIFY(watch.waitUntilListening([&] {
+            server.pactl({u"set-sink-mute"_qs, u"vsinkB"_qs, u"toggle"_qs});
+        }));
         IslandSoundPlayer player(IslandSoundPlayer::defaultRoots(),
                                  IslandSoundPlayer::soundServerPlayers(server.server()));
-        const auto streams = [&server] {
-            QString output;
-            server.pactl({u"list"_qs, u"short"_qs, u"sink-inputs"_qs}, &output);
-            return output.split(u'\n', Qt::SkipEmptyParts).size();
-        };
         player.play(Cue::done);
-        QTRY_COMPARE_WITH_TIMEOUT(streams(), 1, 5000);
+        player.waitForIdle();
+        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 1, 5000);
+        // The next cue cuts it off: its stream goes, the new one comes.
         player.play(Cue::start);
         player.waitForIdle();
-        QCOMPARE(streams(), 1);
-        // Once it has sounded, its stream goes.
-        QTRY_COMPARE_WITH_TIMEOUT(streams(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.closed() >= 1, 5000);
+        // Once it has sounded, its stream goes too.
+        QTRY_COMPARE_WITH_TIMEOUT(watch.closed(), 2, 5000);
+        QString output;
+        QVERIFY(server.pactl({u"list"_qs, u"short"_qs, u"sink-inputs"_qs}, &output));
+        QVERIFY2(output.trimmed().isEmpty(), qPrintable(output));
     }
 };
 
