@@ -3,8 +3,9 @@
 // adds one working row with the start cue, its progress reaches the rows at
 // most once per 0.25 s window, the new conversation's row moves to the
 // engine's id, done finishes it with the done cue and a failure marks it
-// failed without a cue; and a stand-in that never becomes healthy turns the
-// working rows into error rows.
+// failed without a cue; an approval waits on its row with the needs-you cue;
+// and a stand-in that never becomes healthy turns the working rows into
+// error rows.
 
 #include "island/store/IslandStateStore.h"
 
@@ -12,6 +13,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/history/SessionHistory.h"
+#include "engine/streams/DaemonEvent.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/Defaults.h"
 #include "support/SoundServer.h"
@@ -204,6 +206,43 @@ private Q_SLOTS:
         for (int i = 2; i < progressAt.size(); ++i)
             QVERIFY2(progressAt[i] - progressAt[i - 1] >= IslandStateStore::flushDelayMs - 20,
                      qPrintable(u"%1 ms apart"_qs.arg(progressAt[i] - progressAt[i - 1])));
+    }
+
+    // An approval waits on the row with the needs-you cue and its detail in
+    // words; once allowed the row works on and finishes.
+    void approvalDuringATurn()
+    {
+        Fixture f(m_engineHome.path(), m_sound->server(), m_stub->port());
+        f.model.setCurrentSessionID(u"asks"_qs);
+        auto sending = f.model.sendMessage(u"[approval] List the folder"_qs);
+        QTRY_VERIFY(f.store.focusedRequestID());
+        const IslandSession *row = f.store.state().session(u"asks"_qs);
+        QVERIFY(row);
+        QCOMPARE(row->spriteState, Sprite::waiting);
+        const IslandApproval *approval = row->interaction->asApproval();
+        QVERIFY(approval);
+        QCOMPARE(approval->toolName, u"bash"_qs);
+        QCOMPARE(approval->detail, u"ls"_qs);
+        QTRY_COMPARE(f.cues.snapshot(), (QStringList {u"island-start"_qs, u"island-needs-you"_qs}));
+        // A finish cannot overwrite the waiting request.
+        f.store.markSessionDone(u"asks"_qs, u"early"_qs, std::nullopt, std::nullopt);
+        QCOMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::waiting);
+
+        const QString requestID = approval->requestID;
+        auto deciding = f.model.respondToApproval(requestID, u"allow"_qs);
+        // The engine's event stream reports it settled before the turn goes
+        // on (this fixture has no stream of its own).
+        f.model.handleDaemonEvent(DaemonEvent {
+                DaemonEvent::ApprovalResolved {requestID, u"allow"_qs, u"desktop"_qs}});
+        QCOMPARE(f.store.focusedRequestID(), std::nullopt);
+        QCOMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::working);
+        QVERIFY(test::wait(std::move(deciding)).succeeded());
+        test::wait(std::move(sending));
+        row = f.store.state().session(u"asks"_qs);
+        QCOMPARE(row->spriteState, Sprite::done);
+        QCOMPARE(row->interaction, std::nullopt);
+        QTRY_COMPARE(f.cues.snapshot(),
+                     (QStringList {u"island-start"_qs, u"island-needs-you"_qs, u"island-done"_qs}));
     }
 
     // A failing turn marks its row failed, silently.
