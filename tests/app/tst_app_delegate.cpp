@@ -10,6 +10,7 @@
 #include "app/shell/WindowCoordination.h"
 #include "engine/client/EngineListener.h"
 #include "island/panel/IslandController.h"
+#include "island/store/IslandStateStore.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingLifecycle.h"
 #include "platform/AppNotifications.h"
@@ -61,6 +62,11 @@ private Q_SLOTS:
             hooks.append(QStringLiteral("purge"));
             return 0;
         };
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"island.ini"_qs));
+        island::IslandStateStore store(defaults);
+        island::IslandController island(store);
+        env.island = &island;
         AppDelegate delegate(env);
         delegate.applicationDidFinishLaunching();
         delegate.applicationDidFinishLaunching();
@@ -86,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(delegate.steps(), expected);
         QCOMPARE(hooks, (QStringList {u"purge"_qs, u"tray"_qs, u"computerUse"_qs}));
         QCOMPARE(delegate.updaterViewModel().recordedCalls(), QStringList {u"startUpdater"_qs});
-        QVERIFY(island::IslandController::shared().recordedCalls().contains(u"reconcile"_qs));
+        QCOMPARE(island.recordedCalls(), QStringList {u"reconcile"_qs});
         QVERIFY(voice::ZopController::shared().isStarted());
         QVERIFY(QuickPanelController::shared().recordedCalls().contains(u"registerShortcuts"_qs));
     }
@@ -293,14 +299,15 @@ private Q_SLOTS:
         int computerUse = 0;
         AppDelegateEnvironment env;
         env.screenParametersChanged = [&] { ++computerUse; };
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"island.ini"_qs));
+        island::IslandStateStore store(defaults);
+        island::IslandController island(store);
+        env.island = &island;
         AppDelegate delegate(env);
-        const qsizetype island =
-                island::IslandController::shared().recordedCalls().count(u"screenParamsChanged"_qs);
         delegate.handleScreenParametersChanged();
         QCOMPARE(computerUse, 1);
-        QCOMPARE(
-                island::IslandController::shared().recordedCalls().count(u"screenParamsChanged"_qs),
-                island + 1);
+        QCOMPARE(island.recordedCalls(), QStringList {u"screenParamsChanged"_qs});
     }
 
     void closingTheLastWindowHidesTheTaskbarEntry_data()

@@ -104,7 +104,8 @@ private Q_SLOTS:
         platform::Defaults defaults(m_dir.filePath(u"actions"_qs));
         defaults.setValue(u"userEmail"_qs, u"ada@x.io"_qs);
         app::UpdaterViewModel updater;
-        MenuBarCard card(defaults, &updater, true);
+        island::IslandStateStore island(defaults);
+        MenuBarCard card(defaults, &updater, true, &island);
         QList<int> forwarded;
         card.openInMainWindow = [&](std::function<void()> then) {
             forwarded.append(1);
@@ -163,7 +164,6 @@ private Q_SLOTS:
         meeting.setPhase(Phase::idle);
 
         // The island's checkmark flips at once.
-        auto &island = island::IslandStateStore::shared();
         const bool before = island.islandEnabled();
         card.toggleIsland();
         QCOMPARE(card.islandEnabled(), !before);

@@ -8,6 +8,7 @@
 #include "app/shell/AppSetup.h"
 #include "island/store/IslandStateStore.h"
 #include "meeting/control/MeetingController.h"
+#include "platform/Defaults.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopUIState.h"
 
@@ -20,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -53,6 +55,10 @@ class TestSidebarShellViews : public QObject
     QObject *m_motion = nullptr;
     QObject *m_theme = nullptr;
     std::unique_ptr<QQuickWindow> m_window;
+    // The island store the sidebar is handed, over settings of its own.
+    QTemporaryDir m_dir;
+    std::unique_ptr<platform::Defaults> m_defaults;
+    std::unique_ptr<IslandStateStore> m_island;
     QList<QQuickItem *> m_items;
 
     QQuickItem *create(const QString &file, const QVariantMap &properties = {},
@@ -122,12 +128,19 @@ private Q_SLOTS:
         m_motion = object->property("motion").value<QObject *>();
         m_theme = object->property("theme").value<QObject *>();
         QVERIFY(m_motion && m_theme);
+        m_defaults = std::make_unique<platform::Defaults>(m_dir.filePath(u"defaults.ini"_s));
+        m_island = std::make_unique<IslandStateStore>(*m_defaults);
+        app::SidebarSupport::shared().setIslandStore(m_island.get());
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(600, 400);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
-    void cleanupTestCase() { test::WarningCollector::uninstall(); }
+    void cleanupTestCase()
+    {
+        app::SidebarSupport::shared().setIslandStore(nullptr);
+        test::WarningCollector::uninstall();
+    }
     void init()
     {
         test::WarningCollector::clear();
@@ -138,7 +151,7 @@ private Q_SLOTS:
         ui.setEnabled(true);
         ui.setMicOff(false);
         ui.setBoundAgent(std::nullopt);
-        IslandStateStore::shared().setZopVoice(std::nullopt);
+        m_island->setZopVoice(std::nullopt, 0.0);
         MeetingController::shared().setPendingStart(false);
         MeetingController::shared().setPhase(MeetingController::Phase::idle);
         app::SidebarSupport::shared().setMeetingCaptureProbe([] { return true; });
@@ -199,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(indicator);
         ZopUIState::shared().setPhase(phase);
         ZopUIState::shared().setMicOff(micOff);
-        IslandStateStore::shared().setZopVoice(voice, 0.5);
+        m_island->setZopVoice(voice, 0.5);
         QCOMPARE(indicator->property("statusText").toString(), text);
     }
 
@@ -227,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(disc->property("color").value<QColor>() != blue);
         QCOMPARE(sprite->property("micOff").toBool(), true);
 
-        IslandStateStore::shared().setZopVoice(ZopVoiceState::speaking, 0.7);
+        m_island->setZopVoice(ZopVoiceState::speaking, 0.7);
         QCOMPARE(sprite->property("state").toInt(), 2);
         QCOMPARE(sprite->property("animated").toBool(), true);
         QCOMPARE(sprite->property("level").toDouble(), 0.7);

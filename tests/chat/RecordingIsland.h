@@ -84,7 +84,7 @@ public:
     {
         finishes.append({Finish::Kind::failed, sessionID, text, {}, agent, kind});
     }
-    void presentApprovalRequest(const IslandApprovalRequest &request) override
+    void presentApproval(const IslandApprovalRequest &request) override
     {
         approvals.append(request);
     }

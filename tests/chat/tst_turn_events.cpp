@@ -237,6 +237,8 @@ private Q_SLOTS:
         QCOMPARE(f.island.approvals.size(), 1);
         QCOMPARE(f.island.approvals[0].sessionID, u"s1"_qs);
         QCOMPARE(f.island.approvals[0].requestID, u"r1"_qs);
+        // The island shows the call in words, not its arguments.
+        QCOMPARE(f.island.approvals[0].detail, u"ls"_qs);
         QVERIFY(f.island.approvals[0].authoritative);
         QCOMPARE(f.state().messages, m.messages());
         // Seen on screen: no notification.

@@ -55,12 +55,20 @@ SidebarSupport::SidebarSupport()
     for (auto signal : {&ZopUIState::phaseChanged, &ZopUIState::enabledChanged,
                         &ZopUIState::micOffChanged, &ZopUIState::boundAgentChanged})
         connect(&ui, signal, this, &SidebarSupport::voiceChanged);
-    connect(&IslandStateStore::shared(), &IslandStateStore::zopVoiceChanged, this,
-            &SidebarSupport::voiceChanged);
     auto &meetings = MeetingController::shared();
     connect(&meetings, &MeetingController::phaseChanged, this, &SidebarSupport::meetingChanged);
     connect(&meetings, &MeetingController::pendingStartChanged, this,
             &SidebarSupport::meetingChanged);
+}
+
+void SidebarSupport::setIslandStore(IslandStateStore *island)
+{
+    disconnect(m_islandVoice);
+    m_island = island;
+    if (island)
+        m_islandVoice = connect(island, &IslandStateStore::zopVoiceChanged, this,
+                                &SidebarSupport::voiceChanged);
+    Q_EMIT voiceChanged();
 }
 
 int SidebarSupport::callPhase() const
@@ -86,17 +94,17 @@ QString SidebarSupport::callTitle() const
 QString SidebarSupport::callStatus() const
 {
     const auto &ui = ZopUIState::shared();
-    return callStatusText(ui.phase(), ui.micOff(), IslandStateStore::shared().zopVoice());
+    return callStatusText(ui.phase(), ui.micOff(), m_island ? m_island->zopVoice() : std::nullopt);
 }
 
 int SidebarSupport::zopVoice() const
 {
-    return IslandStateStore::shared().zopVoiceValue();
+    return m_island ? m_island->zopVoiceValue() : -1;
 }
 
 double SidebarSupport::zopVoiceLevel() const
 {
-    return IslandStateStore::shared().zopVoiceLevel();
+    return m_island ? m_island->zopVoiceLevel() : 0.0;
 }
 
 int SidebarSupport::meetingPhase() const

@@ -11,8 +11,9 @@ namespace vantor::voice {
 enum class ZopCallState;
 }
 namespace vantor::island {
+class IslandStateStore;
 enum class ZopVoiceState;
-}
+} // namespace vantor::island
 
 namespace vantor::app {
 
@@ -60,6 +61,10 @@ public:
     int meetingPhase() const;
     bool meetingCaptureAvailable() const;
 
+    // The application's island store, whose voice activity the call mark
+    // shows; none reads as no voice activity. Notifies the voice state.
+    void setIslandStore(island::IslandStateStore *island);
+
     // Replaces the capability gate's answer (tests); an empty function
     // restores the gate. Notifies the meeting state.
     void setMeetingCaptureProbe(std::function<bool()> probe);
@@ -83,6 +88,8 @@ private:
     SidebarSupport();
 
     std::function<bool()> m_captureProbe;
+    island::IslandStateStore *m_island = nullptr;
+    QMetaObject::Connection m_islandVoice;
 };
 
 } // namespace vantor::app

@@ -1,4 +1,5 @@
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/navigation/SidebarSupport.h"
 #include "app/root/MainWindowHost.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
@@ -24,6 +25,8 @@
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/supervisor/DaemonManager.h"
+#include "island/panel/IslandController.h"
+#include "island/store/IslandSoundPlayer.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
@@ -145,12 +148,19 @@ int main(int argc, char *argv[])
         return application.exec();
     }
 
+    // The island's one store, with its sound cues and its panel's controller;
+    // the chat model, the supervisor, the tray card and the sidebar are
+    // handed it.
+    island::IslandSoundPlayer islandSounds;
+    island::IslandStateStore islandStore(defaults, platform::Clock::system(), &islandSounds);
+    island::IslandController islandController(islandStore);
+    app::SidebarSupport::shared().setIslandStore(&islandStore);
+
     // The supervisor finds, starts and watches the engine; the main window's
     // root view starts it and the termination sequence stops it.
     DaemonManager *supervisor = DaemonManager::createForApplication(&application);
     app::EngineStatus::shared().setSupervisor(supervisor);
-    QObject::connect(supervisor, &DaemonManager::workingSessionsFailed,
-                     &island::IslandStateStore::shared(),
+    QObject::connect(supervisor, &DaemonManager::workingSessionsFailed, &islandStore,
                      &island::IslandStateStore::failWorkingSessions);
     // The engine reaches the calendars through the desktop RPC channel; the
     // person's consent is asked over the main window. Locals, so that they
@@ -167,6 +177,8 @@ int main(int argc, char *argv[])
     // to the engine's event stream while it runs.
     app::TaskSurfaceStore &store = app::TaskSurfaceStore::shared();
     ComputerUseControlRuntime *computerUse = store.computerUseRuntime();
+    if (DaemonChatViewModel *chat = store.daemonViewModel())
+        chat->setIslandAgentSink(&islandStore);
 
     // Launching: the updater, the purge of old composer images, the badge,
     // keep-awake, the island, voice, the Services entry, the tray items and
@@ -179,6 +191,7 @@ int main(int argc, char *argv[])
                 std::make_shared<DaemonClient>(), [] { return std::make_shared<DaemonClient>(); },
                 platform::Clock::system(), &engine);
         statusItem->setUpdater(&updater);
+        statusItem->setIslandStore(&islandStore);
         statusItem->showInTray();
     };
     launch.createComputerUseStatusItem = [&] {
@@ -197,6 +210,7 @@ int main(int argc, char *argv[])
         return TemporaryImages::purgeStale(now);
     };
     launch.flushDrafts = [] { appDraftStorage().flushNow(); };
+    launch.island = &islandController;
     app::AppDelegate delegate(std::move(launch));
     delegate.applicationDidFinishLaunching();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
@@ -243,5 +257,10 @@ int main(int argc, char *argv[])
                          [&] { statusItem->setBadgeLabel(badge.badgeLabel()); });
     }
 
-    return application.exec();
+    const int status = application.exec();
+    // The chat model outlives this function; the island store does not.
+    if (DaemonChatViewModel *chat = store.daemonViewModel())
+        chat->setIslandAgentSink(nullptr);
+    app::SidebarSupport::shared().setIslandStore(nullptr);
+    return status;
 }

@@ -126,9 +126,10 @@ void AppDelegate::applicationDidFinishLaunching()
             m_env.defaults->boolValue(QStringLiteral("preventComputerSleep"), false));
     step(QStringLiteral("keepAwake"));
     // 6. The island.
-    island::IslandController &islandController = island::IslandController::shared();
-    islandController.startObserving();
-    islandController.reconcile();
+    if (m_env.island) {
+        m_env.island->startObserving();
+        m_env.island->reconcile();
+    }
     step(QStringLiteral("island"));
     // 7. The quick panel's shortcuts.
     QuickPanelController::shared().registerShortcuts();
@@ -290,7 +291,8 @@ void AppDelegate::routeNotificationResponse(const QVariantMap &userInfo)
 
 void AppDelegate::handleScreenParametersChanged()
 {
-    island::IslandController::shared().screenParamsChanged();
+    if (m_env.island)
+        m_env.island->screenParamsChanged();
     if (m_env.screenParametersChanged)
         m_env.screenParametersChanged();
 }

@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace vantor::island {
+class IslandController;
+}
+
 namespace vantor::platform {
 class AppNotifications;
 class Defaults;
@@ -34,6 +38,9 @@ struct AppDelegateEnvironment
     // The unit-test marker: no meeting-job recovery at launch, no engine
     // stop or shutdown request at termination.
     std::optional<bool> underUnitTest;
+    // Step 6: the island panel's controller, made by the application over
+    // its island store; none leaves the island alone.
+    island::IslandController *island = nullptr;
     // Step 10: the tray item (built by the application, which owns the
     // QML engine its panel needs).
     std::function<void(UpdaterViewModel &)> createStatusItem;

@@ -29,13 +29,15 @@ void bringMainWindowForward(std::function<void()> then)
 } // namespace
 
 MenuBarCard::MenuBarCard(platform::Defaults &defaults, UpdaterViewModel *updater,
-                         bool meetingCaptureAvailable, QObject *parent)
+                         bool meetingCaptureAvailable, island::IslandStateStore *island,
+                         QObject *parent)
     : QObject(parent)
     , openInMainWindow(bringMainWindowForward)
     , terminate([] { QCoreApplication::quit(); })
     , m_defaults(defaults)
     , m_updater(updater)
     , m_meetingCaptureAvailable(meetingCaptureAvailable)
+    , m_island(island)
 {
     connect(&defaults, &platform::Defaults::changed, this, [this](const QString &key) {
         if (key == u"userDisplayName" || key == u"userEmail")
@@ -48,8 +50,9 @@ MenuBarCard::MenuBarCard(platform::Defaults &defaults, UpdaterViewModel *updater
             &MenuBarCard::voiceChanged);
     connect(&meeting::MeetingController::shared(), &meeting::MeetingController::phaseChanged, this,
             &MenuBarCard::meetingChanged);
-    connect(&island::IslandStateStore::shared(), &island::IslandStateStore::islandEnabledChanged,
-            this, &MenuBarCard::islandChanged);
+    if (m_island)
+        connect(m_island, &island::IslandStateStore::islandEnabledChanged, this,
+                &MenuBarCard::islandChanged);
     if (updater) {
         connect(updater, &UpdaterViewModel::updateReadyChanged, this, &MenuBarCard::updateChanged);
         connect(updater, &UpdaterViewModel::canCheckForUpdatesChanged, this,
@@ -116,7 +119,7 @@ QString MenuBarCard::meetingForm() const
 
 bool MenuBarCard::islandEnabled() const
 {
-    return island::IslandStateStore::shared().islandEnabled();
+    return m_island && m_island->islandEnabled();
 }
 
 bool MenuBarCard::updateReady() const
@@ -175,8 +178,8 @@ void MenuBarCard::stopMeeting()
 
 void MenuBarCard::toggleIsland()
 {
-    auto &store = island::IslandStateStore::shared();
-    store.setIslandEnabled(!store.islandEnabled());
+    if (m_island)
+        m_island->setIslandEnabled(!m_island->islandEnabled());
 }
 
 void MenuBarCard::installUpdate()

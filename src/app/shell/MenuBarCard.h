@@ -1,5 +1,7 @@
 #pragma once
 
+#include "island/store/IslandStateStore.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -47,8 +49,11 @@ public:
     // `updater` may be null: no update is ready and none can be checked.
     // `meetingCaptureAvailable` is the capability gate's answer, asked once
     // per card.
+    // `island` is the application's island store; null: the island row is
+    // off and its toggle does nothing.
     MenuBarCard(platform::Defaults &defaults, UpdaterViewModel *updater,
-                bool meetingCaptureAvailable, QObject *parent = nullptr);
+                bool meetingCaptureAvailable, island::IslandStateStore *island = nullptr,
+                QObject *parent = nullptr);
 
     // The stored display name when not empty, else the stored e-mail when
     // not empty, else none (no account row).
@@ -106,6 +111,7 @@ private:
     platform::Defaults &m_defaults;
     QPointer<UpdaterViewModel> m_updater;
     bool m_meetingCaptureAvailable = true;
+    QPointer<island::IslandStateStore> m_island;
 };
 
 } // namespace vantor::app

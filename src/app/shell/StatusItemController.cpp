@@ -255,7 +255,8 @@ void StatusItemController::toggleMenuPanel()
     const bool captureAvailable =
             CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
                     .isAvailable();
-    auto *card = new MenuBarCard(platform::Defaults::standard(), m_updater, captureAvailable);
+    auto *card =
+            new MenuBarCard(platform::Defaults::standard(), m_updater, captureAvailable, m_island);
     card->mainWindowOpener = m_mainWindowOpener;
     QQmlComponent component(m_engine,
                             QUrl(QStringLiteral("qrc:/Vantor/App/shell/MenuBarPanel.qml")));

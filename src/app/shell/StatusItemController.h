@@ -1,5 +1,6 @@
 #pragma once
 
+#include "island/store/IslandStateStore.h"
 #include "platform/Clock.h"
 
 #include <QCoroTask>
@@ -106,6 +107,9 @@ public:
     // How the main window is opened anew; every card stores it as the
     // main-window coordinator's opener when it comes on screen.
     void setMainWindowOpener(std::function<void()> open) { m_mainWindowOpener = std::move(open); }
+    // The application's island store, whose enabled setting the card shows
+    // and toggles.
+    void setIslandStore(island::IslandStateStore *island) { m_island = island; }
 
     // Top-left of the panel: centred under the icon, kept `panelEdgeMargin`
     // inside the visible area (the left margin wins on a narrow screen), its
@@ -140,6 +144,7 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
     QPointer<QQuickWindow> m_menuPanel;
     QPointer<UpdaterViewModel> m_updater;
+    QPointer<island::IslandStateStore> m_island;
     std::function<void()> m_mainWindowOpener;
     platform::ScheduledCall m_nextPoll;
     std::optional<bool> m_lastActive;

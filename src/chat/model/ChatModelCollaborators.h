@@ -41,7 +41,8 @@ struct IslandApprovalRequest
     QString sessionID;
     QString title;
     QString tool;
-    QString args;
+    // What the request shows the user, derived from the tool's arguments.
+    QString detail;
     QString requestID;
     QStringList flags;
     std::optional<QString> agent;
@@ -119,9 +120,9 @@ public:
         Q_UNUSED(agent)
         Q_UNUSED(kind)
     }
-    // Shows an approval (through presentInteraction in the real store) and
-    // plays the needs-you cue.
-    virtual void presentApprovalRequest(const IslandApprovalRequest &request) { Q_UNUSED(request) }
+    // Shows an approval (or a question) on the session's row and plays the
+    // needs-you cue.
+    virtual void presentApproval(const IslandApprovalRequest &request) { Q_UNUSED(request) }
     virtual void presentInteraction(const IslandInteractionRequest &request) { Q_UNUSED(request) }
     // The row of the session, when it has no pending interaction, offers the text.
     virtual void setSuggestedReply(const QString &sessionID, const QString &text,

@@ -5,6 +5,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "core/ApprovalArguments.h"
 #include "core/Capabilities.h"
 #include "platform/AppNotifications.h"
 
@@ -158,13 +159,13 @@ void DaemonChatViewModel::handleApprovalRequest(const DaemonEvent::ApprovalReque
         island.sessionID = hasSession ? *event.sessionID : u"request-" + requestID;
         island.title = agentName;
         island.tool = event.tool;
-        island.args = event.args;
+        island.detail = ApprovalArgsParser::parse(event.tool, event.args).displayLabel;
         island.requestID = requestID;
         island.flags = event.flags;
         island.agent = event.agent;
         island.authoritative = false;
         island.kind = islandSourceTag(event.source);
-        m_islandAgentSink->presentApprovalRequest(island);
+        m_islandAgentSink->presentApproval(island);
     }
     notifyRequestInBackground(
             requestID, event.sessionID,

@@ -3,6 +3,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "core/ApprovalArguments.h"
 #include "core/RunStatus.h"
 #include "engine/records/DaemonWorkPlan.h"
 
@@ -306,12 +307,12 @@ void DaemonChatViewModel::handleTurnApprovalEvent(TurnContext &turn,
         request.sessionID = *sessionID;
         request.title = sessionDisplayTitle(*sessionID, std::nullopt);
         request.tool = event.tool;
-        request.args = event.args;
+        request.detail = ApprovalArgsParser::parse(event.tool, event.args).displayLabel;
         request.requestID = event.requestID;
         request.flags = event.flags;
         request.agent = turn.islandAgentName();
         request.authoritative = true;
-        m_islandAgentSink->presentApprovalRequest(request);
+        m_islandAgentSink->presentApproval(request);
     }
     if (isNew && isTurnOutOfSight(turn))
         postApprovalNotification(event.requestID, displayName, event.tool, sessionID,

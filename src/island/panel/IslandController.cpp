@@ -4,12 +4,6 @@
 
 namespace vantor::island {
 
-IslandController &IslandController::shared()
-{
-    static auto *controller = new IslandController(IslandStateStore::shared());
-    return *controller;
-}
-
 IslandController::IslandController(IslandStateStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)

@@ -7,16 +7,14 @@ namespace vantor::island {
 
 class IslandStateStore;
 
-// The island panel's controller. Until the panel exists it follows the
-// store's enabled setting and records what launch and the observers ask of
-// it; it shows nothing.
+// The island panel's controller, made by the application over its store.
+// Until the panel exists it follows the store's enabled setting and records
+// what launch and the observers ask of it; it shows nothing.
 class IslandController : public QObject
 {
     Q_OBJECT
 
 public:
-    static IslandController &shared();
-
     explicit IslandController(IslandStateStore &store, QObject *parent = nullptr);
 
     // Arms the observation of the island's state: every change reconciles

@@ -1,9 +1,21 @@
 #pragma once
 
-#include <QObject>
-#include <QStringList>
+#include "chat/model/ChatModelCollaborators.h"
+#include "island/store/IslandMeetingRows.h"
+#include "island/store/IslandSoundPlayer.h"
+#include "island/store/IslandState.h"
+#include "platform/Clock.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+
+#include <memory>
 #include <optional>
+
+namespace vantor {
+class DaemonClient;
+}
 
 namespace vantor::platform {
 class Defaults;
@@ -16,52 +28,206 @@ namespace vantor::island {
 // draws it.
 enum class ZopVoiceState { listening, thinking, speaking };
 
-// The island's shared state. Until the island panel exists it keeps only the
-// enabled setting and records the calls made on it.
-class IslandStateStore : public QObject
+// The island's shared state: the session rows, the four island settings,
+// the voice-call indicators, the agent maps used to label rows and the
+// coalesced activity of running sessions. It owns no window; the island's
+// controller and views read it, and it hands its sound cues to the sound
+// player. Made once by the application; main thread only.
+class IslandStateStore : public QObject, public IslandAgentSink, public IslandMeetingRows
 {
     Q_OBJECT
     Q_PROPERTY(bool islandEnabled READ islandEnabled WRITE setIslandEnabled NOTIFY
                        islandEnabledChanged)
+    Q_PROPERTY(bool soundMuted READ soundMuted WRITE setSoundMuted NOTIFY soundMutedChanged)
+    Q_PROPERTY(bool hideCompletionNotifications READ hideCompletionNotifications WRITE
+                       setHideCompletionNotifications NOTIFY hideCompletionNotificationsChanged)
+    Q_PROPERTY(quint32 islandDisplayID READ islandDisplayID WRITE setIslandDisplayID NOTIFY
+                       islandDisplayIDChanged)
+    Q_PROPERTY(bool panelPinned READ panelPinned WRITE setPanelPinned NOTIFY panelPinnedChanged)
     // -1 while no voice state is known, else a ZopVoiceState value.
     Q_PROPERTY(int zopVoice READ zopVoiceValue NOTIFY zopVoiceChanged)
     Q_PROPERTY(double zopVoiceLevel READ zopVoiceLevel NOTIFY zopVoiceChanged)
+    Q_PROPERTY(bool zopMicOff READ zopMicOff NOTIFY zopMicOffChanged)
+    Q_PROPERTY(qint64 zopMicRestoredPulse READ zopMicRestoredPulse WRITE setZopMicRestoredPulse
+                       NOTIFY zopMicRestoredPulseChanged)
+    Q_PROPERTY(QString zopBloomText READ zopBloomTextValue NOTIFY zopBloomTextChanged)
+    Q_PROPERTY(int workingCount READ workingCount NOTIFY stateChanged)
+    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY stateChanged)
+    Q_PROPERTY(int partialCount READ partialCount NOTIFY stateChanged)
+    Q_PROPERTY(int errorCount READ errorCount NOTIFY stateChanged)
 
 public:
     static constexpr char enabledKey[] = "islandEnabled";
+    static constexpr char soundMutedKey[] = "islandSoundMuted";
+    static constexpr char hideCompletionNotificationsKey[] = "islandHideCompletionNotifications";
+    static constexpr char displayIDKey[] = "islandDisplayID";
+    // How long updates of a listed session are merged before they reach the rows.
+    static constexpr qint64 flushDelayMs = 250;
 
-    static IslandStateStore &shared();
+    // Reads the four settings from `defaults`. Cues go to `sounds` (none when
+    // null); decisions go to an engine client on `enginePort`.
+    explicit IslandStateStore(platform::Defaults &defaults,
+                              platform::Clock &clock = platform::Clock::system(),
+                              IslandSoundPlayer *sounds = nullptr, int enginePort = 0,
+                              QObject *parent = nullptr);
+    ~IslandStateStore() override;
 
-    // Reads "islandEnabled" from `defaults` (absent reads as false).
-    explicit IslandStateStore(platform::Defaults &defaults, QObject *parent = nullptr);
+    // ---- Rows
+    const IslandState &state() const { return m_state; }
+    // Notifies only when the value differs.
+    void setState(const IslandState &state);
+    int workingCount() const { return m_state.workingCount(); }
+    int waitingCount() const { return m_state.waitingCount(); }
+    int partialCount() const { return m_state.partialCount(); }
+    int errorCount() const { return m_state.errorCount(); }
 
+    // ---- Settings: a write of the stored value does nothing; any other is
+    // kept and written to the settings file.
     bool islandEnabled() const { return m_islandEnabled; }
-    // Only a change notifies and is written to "islandEnabled".
     void setIslandEnabled(bool enabled);
+    bool soundMuted() const { return m_soundMuted; }
+    void setSoundMuted(bool muted);
+    bool hideCompletionNotifications() const { return m_hideCompletionNotifications; }
+    void setHideCompletionNotifications(bool hide);
+    quint32 islandDisplayID() const { return m_islandDisplayID; }
+    void setIslandDisplayID(quint32 displayID);
+    bool panelPinned() const { return m_panelPinned; }
+    void setPanelPinned(bool pinned);
+    // The island is on and not muted.
+    bool shouldPlaySounds() const override { return m_islandEnabled && !m_soundMuted; }
+    // The island is on and hides completion notifications.
+    bool shouldHideCompletionNotifications() const override
+    {
+        return m_islandEnabled && m_hideCompletionNotifications;
+    }
 
+    // ---- Voice indicators (the voice controller)
     std::optional<ZopVoiceState> zopVoice() const { return m_zopVoice; }
     int zopVoiceValue() const { return m_zopVoice ? int(*m_zopVoice) : -1; }
     double zopVoiceLevel() const { return m_zopVoiceLevel; }
-    // Only a change notifies. The level is clamped to 0...1 (a NaN reads 0).
-    void setZopVoice(std::optional<ZopVoiceState> voice, double level = 0);
+    // A given level is kept (clamped to 0...1, NaN reads 0); then the state.
+    // Only a change notifies.
+    void setZopVoice(std::optional<ZopVoiceState> voice, std::optional<double> level = {});
+    bool zopMicOff() const { return m_zopMicOff; }
+    const std::optional<QDateTime> &zopTaskPendingSince() const { return m_zopTaskPendingSince; }
+    // The microphone flag; a pending task keeps the time its wait began.
+    void setZopStatus(bool taskPending, bool micOff);
+    // Level 0, microphone on, no pending task, no voice state; the bloom text
+    // and the pulse stay.
+    void clearZopVoice();
+    const std::optional<QString> &zopBloomText() const { return m_zopBloomText; }
+    QString zopBloomTextValue() const { return m_zopBloomText.value_or(QString()); }
+    void setZopBloomText(const std::optional<QString> &text);
+    qint64 zopMicRestoredPulse() const { return m_zopMicRestoredPulse; }
+    void setZopMicRestoredPulse(qint64 pulse);
 
-    // Drops pending island activities and marks working sessions failed
-    // with `line`; recorded only for now.
+    // ---- Agent maps (the chat session model); only a different map notifies.
+    QHash<QString, QString> agentDisplayNames() const override { return m_agentDisplayNames; }
+    void setAgentDisplayNames(const QHash<QString, QString> &names) override;
+    QHash<QString, DaemonChatViewModelTypes::AgentItem> agentItems() const override
+    {
+        return m_agentItems;
+    }
+    void setAgentItems(const QHash<QString, DaemonChatViewModelTypes::AgentItem> &items) override;
+
+    // ---- Session inputs
+    // An unlisted session gets its row at once (with the start cue); a
+    // listed one's update merges into its queued one and reaches the row at
+    // the next flush, 0.25 s after the first queued update.
+    void updateActivity(const IslandActivityUpdate &update) override;
+    // True for an unlisted session and for a finished one without a request.
+    bool isNewOrFinishedSession(const QString &sessionID) const;
+    // The finishing marks: only a real change drops the queued update; done
+    // and partial of a working row play the done and needs-you cues.
+    void markSessionDone(const QString &sessionID, const std::optional<QString> &preview,
+                         const std::optional<QString> &agent,
+                         const std::optional<QString> &kind) override;
+    void markSessionPartial(const QString &sessionID, const std::optional<QString> &preview,
+                            const QString &reason, const std::optional<QString> &agent,
+                            const std::optional<QString> &kind) override;
+    void markSessionFailed(const QString &sessionID, const std::optional<QString> &text,
+                           const std::optional<QString> &agent,
+                           const std::optional<QString> &kind) override;
+    // The engine was given up: every queued update goes, every working row
+    // becomes an error row with `line`.
     void failWorkingSessions(const QString &line);
+    // Moves a provisional session, and its queued update, to its real id.
+    void renameSession(const QString &from, const QString &to,
+                       const std::optional<QString> &title) override;
+    void renameSession(const QString &oldID, const QString &newID, const QString &title,
+                       const std::optional<QString> &agent) override;
+    void setSuggestedReply(const QString &sessionID, const QString &text,
+                           const std::optional<QString> &agent) override;
+    void clearSuggestedReply(const QString &sessionID) override;
+    // Removes a finished row (a user dismissing it).
+    void removeFinishedSession(const QString &sessionID);
 
-    // Every call made on the store, in order ("failWorkingSessions:<line>").
-    const QStringList &recordedCalls() const { return m_calls; }
+    // ---- Pending requests: attached to the row, cleared when settled.
+    void presentApproval(const IslandApprovalRequest &request) override;
+    void presentInteraction(const IslandInteractionRequest &request) override;
+    void resolveRequest(const QString &requestID) override;
+    const std::optional<QString> &focusedRequestID() const { return m_focusedRequestID; }
+
+    // Updates waiting for the next flush, by session id.
+    const QHash<QString, IslandActivityUpdate> &pendingActivity() const
+    {
+        return m_pendingActivity;
+    }
+    bool isFlushScheduled() const { return m_flush.isActive(); }
+    // Schedules the flush of the queued updates unless one is scheduled.
+    void scheduleFlush();
+    // The engine client decisions are sent through; never replaced.
+    const std::shared_ptr<DaemonClient> &client() const { return m_client; }
 
 Q_SIGNALS:
+    void stateChanged();
     void islandEnabledChanged();
+    void soundMutedChanged();
+    void hideCompletionNotificationsChanged();
+    void islandDisplayIDChanged();
+    void panelPinnedChanged();
     void zopVoiceChanged();
+    void zopMicOffChanged();
+    void zopTaskPendingSinceChanged();
+    void zopBloomTextChanged();
+    void zopMicRestoredPulseChanged();
+    void agentDisplayNamesChanged();
+    void agentItemsChanged();
+    void focusedRequestIDChanged();
 
 private:
+    // Runs `change` on the rows and notifies when they changed.
+    template<typename Change>
+    auto changeState(Change change);
+    void writeBool(const char *key, bool value);
+    void flush();
+    void play(IslandSoundPlayer::Cue cue);
+    void attach(const QString &sessionID, const QString &title,
+                const IslandInteraction &interaction, const std::optional<QString> &agent,
+                bool ownerIsAuthoritative, const std::optional<QString> &kind);
+    void refreshFocusedRequest();
+
     platform::Defaults &m_defaults;
-    bool m_islandEnabled = false;
+    platform::Clock &m_clock;
+    IslandSoundPlayer *m_sounds = nullptr;
+    IslandState m_state;
+    bool m_islandEnabled = true;
+    bool m_soundMuted = false;
+    bool m_hideCompletionNotifications = true;
+    quint32 m_islandDisplayID = 0;
+    bool m_panelPinned = false;
     std::optional<ZopVoiceState> m_zopVoice;
     double m_zopVoiceLevel = 0;
-    QStringList m_calls;
+    bool m_zopMicOff = false;
+    std::optional<QDateTime> m_zopTaskPendingSince;
+    qint64 m_zopMicRestoredPulse = 0;
+    std::optional<QString> m_zopBloomText;
+    QHash<QString, QString> m_agentDisplayNames;
+    QHash<QString, DaemonChatViewModelTypes::AgentItem> m_agentItems;
+    std::shared_ptr<DaemonClient> m_client;
+    QHash<QString, IslandActivityUpdate> m_pendingActivity;
+    platform::ScheduledCall m_flush;
+    std::optional<QString> m_focusedRequestID;
 };
 
 } // namespace vantor::island
