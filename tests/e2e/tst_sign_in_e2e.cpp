@@ -152,6 +152,12 @@ private Q_SLOTS:
         QDesktopServices::unsetUrlHandler(u"mailto"_qs);
     }
 
+    void init()
+    {
+        // Nothing a failed case stored carries over.
+        StoredCloudCredentials::shared().clearStoredCredentials(platform::Defaults::standard());
+    }
+
     void cleanup()
     {
         m_main.close();
@@ -246,6 +252,28 @@ private Q_SLOTS:
         QVERIFY(!visibleItem(m_main.window, u"signInView"_qs));
         QVERIFY(!visibleItem(m_main.window, u"welcomeView"_qs));
         QVERIFY(shown("loginGoogleButton")->isEnabled());
+    }
+
+    // An engine without e-mail sign-in: the browser sign-in screen's button
+    // signs in, and sign-in is no longer needed once the key is stored.
+    void legacyEngineSignsInThroughTheBrowser()
+    {
+        qputenv("ORLO_STUB_AUTH_SCRIPT", R"({"state_unsupported":true})");
+        openSignedOut();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("loginGoogleButton"), 30000);
+        m_browser.opened.clear();
+        click(shown("loginGoogleButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(rootView().authVM().state() != app::AuthViewModel::State::loading,
+                                 30000);
+        QCOMPARE(rootView().authVM().errorText(), QString());
+        QCOMPARE(rootView().authVM().state(), app::AuthViewModel::State::idle);
+        QTRY_VERIFY_WITH_TIMEOUT(!rootView().needsLogin(), 10000);
+        QVERIFY(!shown("loginView"));
+        QCOMPARE(m_browser.opened.size(), 1);
+        QVERIFY(test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"api_key"_qs));
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("loginView"), 15000);
+        QVERIFY(!test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"api_key"_qs));
     }
 
     void googleSignInAdoptsTheKey()
