@@ -2460,5 +2460,117 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Not signed in</source>
         <translation>Not signed in</translation>
     </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="Saving…">
+        <source>Saving…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message id="Agent saved">
+        <source>Agent saved</source>
+        <translation>Agent saved</translation>
+    </message>
+    <message id="General Agent">
+        <source>General Agent</source>
+        <translation>General Agent</translation>
+    </message>
+    <message id="Name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="Agent name">
+        <source>Agent name</source>
+        <translation>Agent name</translation>
+    </message>
+    <message id="System Prompt">
+        <source>System Prompt</source>
+        <translation>System Prompt</translation>
+    </message>
+    <message id="Memory">
+        <source>Memory</source>
+        <translation>Memory</translation>
+    </message>
+    <message id="Tell me “remember…” in chat and it'll be saved here.">
+        <source>Tell me “remember…” in chat and it'll be saved here.</source>
+        <translation>Tell me “remember…” in chat and it'll be saved here.</translation>
+    </message>
+    <message id="Named agents like `explorer` and `reviewer` have their own memory files edited in the Agents page.">
+        <source>Named agents like `explorer` and `reviewer` have their own memory files edited in the Agents page.</source>
+        <translation>Named agents like `explorer` and `reviewer` have their own memory files edited in the Agents page.</translation>
+    </message>
+    <message id="Change…">
+        <source>Change…</source>
+        <translation>Change…</translation>
+    </message>
+    <message id="Clear">
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message id="Choose…">
+        <source>Choose…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message id="Advanced Settings">
+        <source>Advanced Settings</source>
+        <translation>Advanced Settings</translation>
+    </message>
+    <message id="Override tools and permissions">
+        <source>Override tools and permissions</source>
+        <translation>Override tools and permissions</translation>
+    </message>
+    <message id="Model">
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message id="Reply language">
+        <source>Reply language</source>
+        <translation>Reply language</translation>
+    </message>
+    <message id="Tools">
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message id="Tool Approval">
+        <source>Tool Approval</source>
+        <translation>Tool Approval</translation>
+    </message>
+    <message id="Commands">
+        <source>Commands</source>
+        <translation>Commands</translation>
+    </message>
+    <message id="Watch Paths">
+        <source>Watch Paths</source>
+        <translation>Watch Paths</translation>
+    </message>
+    <message id="Heartbeat">
+        <source>Heartbeat</source>
+        <translation>Heartbeat</translation>
+    </message>
+    <message id="Delete Agent">
+        <source>Delete Agent</source>
+        <translation>Delete Agent</translation>
+    </message>
+    <message id="Delete &quot;%1&quot; and all its sessions? This cannot be undone.">
+        <source>Delete "%1" and all its sessions? This cannot be undone.</source>
+        <translation>Delete "%1" and all its sessions? This cannot be undone.</translation>
+    </message>
+    <message id="Session.Share.Toast.CompletedInBackground">
+        <source>The share link is ready and copied to the clipboard</source>
+        <translation>The share link is ready and copied to the clipboard</translation>
+    </message>
+    <message id="Computer Use is ready. You can turn it off in Settings → Permissions.">
+        <source>Computer Use is ready. You can turn it off in Settings → Permissions.</source>
+        <translation>Computer Use is ready. You can turn it off in Settings → Permissions.</translation>
+    </message>
+    <message id="Select an agent to start a task">
+        <source>Select an agent to start a task</source>
+        <translation>Select an agent to start a task</translation>
+    </message>
+    <message id="Choose an agent from the sidebar">
+        <source>Choose an agent from the sidebar</source>
+        <translation>Choose an agent from the sidebar</translation>
+    </message>
 </context>
 </TS>

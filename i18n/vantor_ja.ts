@@ -2459,5 +2459,117 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Not signed in</source>
         <translation>サインインしていません</translation>
     </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Saving…">
+        <source>Saving…</source>
+        <translation>保存中…</translation>
+    </message>
+    <message id="Agent saved">
+        <source>Agent saved</source>
+        <translation>エージェントを保存しました</translation>
+    </message>
+    <message id="General Agent">
+        <source>General Agent</source>
+        <translation>汎用エージェント</translation>
+    </message>
+    <message id="Name">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="Agent name">
+        <source>Agent name</source>
+        <translation>エージェント名</translation>
+    </message>
+    <message id="System Prompt">
+        <source>System Prompt</source>
+        <translation>システムプロンプト</translation>
+    </message>
+    <message id="Memory">
+        <source>Memory</source>
+        <translation>メモリ</translation>
+    </message>
+    <message id="Tell me “remember…” in chat and it'll be saved here.">
+        <source>Tell me “remember…” in chat and it'll be saved here.</source>
+        <translation>チャットで「覚えて…」と伝えると、ここに保存されます。</translation>
+    </message>
+    <message id="Named agents like `explorer` and `reviewer` have their own memory files edited in the Agents page.">
+        <source>Named agents like `explorer` and `reviewer` have their own memory files edited in the Agents page.</source>
+        <translation>`explorer` や `reviewer` などの名前付きエージェントは、それぞれのメモリファイルを「エージェント」ページで編集します。</translation>
+    </message>
+    <message id="Change…">
+        <source>Change…</source>
+        <translation>変更…</translation>
+    </message>
+    <message id="Clear">
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message id="Choose…">
+        <source>Choose…</source>
+        <translation>選択…</translation>
+    </message>
+    <message id="Advanced Settings">
+        <source>Advanced Settings</source>
+        <translation>詳細設定</translation>
+    </message>
+    <message id="Override tools and permissions">
+        <source>Override tools and permissions</source>
+        <translation>ツールと権限を上書き</translation>
+    </message>
+    <message id="Model">
+        <source>Model</source>
+        <translation>モデル</translation>
+    </message>
+    <message id="Reply language">
+        <source>Reply language</source>
+        <translation>返信の言語</translation>
+    </message>
+    <message id="Tools">
+        <source>Tools</source>
+        <translation>ツール</translation>
+    </message>
+    <message id="Tool Approval">
+        <source>Tool Approval</source>
+        <translation>ツールの承認</translation>
+    </message>
+    <message id="Commands">
+        <source>Commands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message id="Watch Paths">
+        <source>Watch Paths</source>
+        <translation>監視パス</translation>
+    </message>
+    <message id="Heartbeat">
+        <source>Heartbeat</source>
+        <translation>ハートビート</translation>
+    </message>
+    <message id="Delete Agent">
+        <source>Delete Agent</source>
+        <translation>エージェントを削除</translation>
+    </message>
+    <message id="Delete &quot;%1&quot; and all its sessions? This cannot be undone.">
+        <source>Delete "%1" and all its sessions? This cannot be undone.</source>
+        <translation>「%1」とそのすべてのセッションを削除しますか？この操作は元に戻せません。</translation>
+    </message>
+    <message id="Session.Share.Toast.CompletedInBackground">
+        <source>The share link is ready and copied to the clipboard</source>
+        <translation>共有リンクの準備ができ、クリップボードにコピーしました</translation>
+    </message>
+    <message id="Computer Use is ready. You can turn it off in Settings → Permissions.">
+        <source>Computer Use is ready. You can turn it off in Settings → Permissions.</source>
+        <translation>コンピューター操作の準備ができました。設定 → 権限 でオフにできます。</translation>
+    </message>
+    <message id="Select an agent to start a task">
+        <source>Select an agent to start a task</source>
+        <translation>エージェントを選んでタスクを始めましょう</translation>
+    </message>
+    <message id="Choose an agent from the sidebar">
+        <source>Choose an agent from the sidebar</source>
+        <translation>サイドバーからエージェントを選んでください</translation>
+    </message>
 </context>
 </TS>

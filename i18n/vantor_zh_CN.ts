@@ -2459,5 +2459,117 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Not signed in</source>
         <translation>未登录</translation>
     </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Saving…">
+        <source>Saving…</source>
+        <translation>正在保存…</translation>
+    </message>
+    <message id="Agent saved">
+        <source>Agent saved</source>
+        <translation>已保存智能体</translation>
+    </message>
+    <message id="General Agent">
+        <source>General Agent</source>
+        <translation>通用智能体</translation>
+    </message>
+    <message id="Name">
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="Agent name">
+        <source>Agent name</source>
+        <translation>智能体名称</translation>
+    </message>
+    <message id="System Prompt">
+        <source>System Prompt</source>
+        <translation>系统提示词</translation>
+    </message>
+    <message id="Memory">
+        <source>Memory</source>
+        <translation>记忆</translation>
+    </message>
+    <message id="Tell me “remember…” in chat and it'll be saved here.">
+        <source>Tell me “remember…” in chat and it'll be saved here.</source>
+        <translation>在聊天中对我说“记住…”，内容就会保存在这里。</translation>
+    </message>
+    <message id="Named agents like `explorer` and `reviewer` have their own memory files edited in the Agents page.">
+        <source>Named agents like `explorer` and `reviewer` have their own memory files edited in the Agents page.</source>
+        <translation>`explorer`、`reviewer` 等命名智能体有各自的记忆文件，可在“智能体”页面中编辑。</translation>
+    </message>
+    <message id="Change…">
+        <source>Change…</source>
+        <translation>更改…</translation>
+    </message>
+    <message id="Clear">
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message id="Choose…">
+        <source>Choose…</source>
+        <translation>选择…</translation>
+    </message>
+    <message id="Advanced Settings">
+        <source>Advanced Settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message id="Override tools and permissions">
+        <source>Override tools and permissions</source>
+        <translation>覆盖工具和权限</translation>
+    </message>
+    <message id="Model">
+        <source>Model</source>
+        <translation>模型</translation>
+    </message>
+    <message id="Reply language">
+        <source>Reply language</source>
+        <translation>回复语言</translation>
+    </message>
+    <message id="Tools">
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message id="Tool Approval">
+        <source>Tool Approval</source>
+        <translation>工具审批</translation>
+    </message>
+    <message id="Commands">
+        <source>Commands</source>
+        <translation>命令</translation>
+    </message>
+    <message id="Watch Paths">
+        <source>Watch Paths</source>
+        <translation>监视路径</translation>
+    </message>
+    <message id="Heartbeat">
+        <source>Heartbeat</source>
+        <translation>心跳</translation>
+    </message>
+    <message id="Delete Agent">
+        <source>Delete Agent</source>
+        <translation>删除智能体</translation>
+    </message>
+    <message id="Delete &quot;%1&quot; and all its sessions? This cannot be undone.">
+        <source>Delete "%1" and all its sessions? This cannot be undone.</source>
+        <translation>要删除“%1”及其所有会话吗？此操作无法撤销。</translation>
+    </message>
+    <message id="Session.Share.Toast.CompletedInBackground">
+        <source>The share link is ready and copied to the clipboard</source>
+        <translation>共享链接已就绪，并已复制到剪贴板</translation>
+    </message>
+    <message id="Computer Use is ready. You can turn it off in Settings → Permissions.">
+        <source>Computer Use is ready. You can turn it off in Settings → Permissions.</source>
+        <translation>电脑操作已就绪。你可以在“设置 → 权限”中关闭。</translation>
+    </message>
+    <message id="Select an agent to start a task">
+        <source>Select an agent to start a task</source>
+        <translation>选择一个智能体来开始任务</translation>
+    </message>
+    <message id="Choose an agent from the sidebar">
+        <source>Choose an agent from the sidebar</source>
+        <translation>从侧边栏选择一个智能体</translation>
+    </message>
 </context>
 </TS>

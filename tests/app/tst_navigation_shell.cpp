@@ -322,6 +322,8 @@ private Q_SLOTS:
     }
     void discardAppliesEachKindOfNavigation()
     {
+        // The notifications reach the shell while it is on screen.
+        shell().appear();
         QFETCH(QString, request);
         QFETCH(Mode, mode);
         QFETCH(Section, selected);
@@ -382,6 +384,8 @@ private Q_SLOTS:
 
     void editAgentNotification()
     {
+        // The notifications reach the shell while it is on screen.
+        shell().appear();
         Q_EMIT platform::AppNotifications::shared().vdEditAgent(QString());
         QCOMPARE(shell().selectedSection(), Section::dashboard);
         Q_EMIT platform::AppNotifications::shared().vdEditAgent(u"writer"_qs);
@@ -400,6 +404,8 @@ private Q_SLOTS:
 
     void openSettingsNotification()
     {
+        // The notifications reach the shell while it is on screen.
+        shell().appear();
         Q_EMIT platform::AppNotifications::shared().vdOpenSettings(QVariant(6));
         QCOMPARE(shell().selectedSection(), Section::settingsMeetings);
         Q_EMIT platform::AppNotifications::shared().vdOpenSettings(QVariant(u"6"_qs));
@@ -450,6 +456,8 @@ private Q_SLOTS:
     }
     void deepLinks()
     {
+        // The notifications reach the shell while it is on screen.
+        shell().appear();
         QFETCH(QString, url);
         QFETCH(Mode, mode);
         QFETCH(Section, selected);
@@ -538,6 +546,8 @@ private Q_SLOTS:
 
     void requestIsAppliedOnceHoweverDelivered()
     {
+        // The notifications reach the shell while it is on screen.
+        shell().appear();
         const TaskWindowRequest r =
                 TaskWindowRequest::resumeSession(u"s1"_qs, SessionScope::unknown(), u"Title"_qs);
         m_box.put(r);

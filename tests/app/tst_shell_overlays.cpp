@@ -88,15 +88,18 @@ class TestShellOverlays : public QObject
         return ids;
     }
 
-    // What the shortcut does: the shell's toggle; then the field takes the
-    // keyboard a moment later.
+    // What the shortcut does: the shell's toggle; the palette fades in
+    // (ease-out, 0.15 s) and the field takes the keyboard a moment later.
     void openPalette()
     {
         QVERIFY(!m_shell->showCommandPalette());
         m_shell->toggleCommandPalette();
         QVERIFY(palette());
         QVERIFY(paletteView()->isVisible());
-        QCOMPARE(paletteView()->opacity(), 1.0);
+        QObject *fadeIn = m_overlays->findChild<QObject *>(u"commandPaletteFadeIn"_qs);
+        QVERIFY(fadeIn);
+        QCOMPARE(fadeIn->property("duration").toInt(), 150);
+        QTRY_COMPARE(paletteView()->opacity(), 1.0);
         QQuickItem *field = find("commandPaletteField");
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
@@ -246,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(m_shell->selectedSection(), Section::dashboard);
         QVERIFY(m_opened.isEmpty());
 
-        // Shown again, it is whole at once and starts afresh.
+        // Shown again, it fades in and starts afresh.
         openPalette();
         QCOMPARE(palette()->query(), QString());
         QCOMPARE(find("commandPaletteField")->property("text").toString(), QString());

@@ -123,6 +123,21 @@ private Q_SLOTS:
                                vantor::localizedTitle(vantor::ChannelBucket::direct),
                                vantor::localizedTitle(vantor::ChannelBucket::other)}),
                  channels.value(loaded));
+        // The agent editor's texts, its delete question with the agent's title.
+        const QHash<QString, QStringList> editor {
+                {u"en"_qs,
+                 {u"Agent saved"_qs, u"General Agent"_qs,
+                  u"Delete \"Writer\" and all its sessions? This cannot be undone."_qs}},
+                {u"ja"_qs,
+                 {u"エージェントを保存しました"_qs, u"汎用エージェント"_qs,
+                  u"「Writer」とそのすべてのセッションを削除しますか？この操作は元に戻せません。"_qs}},
+                {u"zh_CN"_qs,
+                 {u"已保存智能体"_qs, u"通用智能体"_qs,
+                  u"要删除“Writer”及其所有会话吗？此操作无法撤销。"_qs}}};
+        QCOMPARE((QStringList {qtTrId("Agent saved"), qtTrId("General Agent"),
+                               qtTrId("Delete \"%1\" and all its sessions? This cannot be undone.")
+                                       .arg(u"Writer"_qs)}),
+                 editor.value(loaded));
         // English-text keys stay readable in English.
         if (loaded == u"en")
             QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);

@@ -9,6 +9,7 @@
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 
 using namespace vantor;
 

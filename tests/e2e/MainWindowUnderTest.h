@@ -7,6 +7,7 @@
 #include "app/root/MainWindowHost.h"
 #include "app/root/RootView.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/ShellCommands.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/Paths.h"
@@ -113,6 +114,10 @@ public:
     }
 
     app::RootView &rootView() { return host->rootView(); }
+
+    // The shell opens on Home; the Tasks section shows the chat screen, as
+    // the window menu's "Tasks" does.
+    static void showTasks() { app::ShellCommands::shared().openTasks(); }
 
     int port = 0;
     bool engineSignedIn = true;

@@ -28,6 +28,7 @@
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 
 using namespace vantor;
 using vantor::test::visibleItem;
@@ -194,8 +195,12 @@ private Q_SLOTS:
     {
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         openWindow(quickOptions());
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), 30000);
+        // The shell opens on Home; Tasks shows the chat screen.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"navigationShell"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::Shell);
+        QVERIFY(visibleItem(m_window, u"dashboardPage"_qs));
+        test::MainWindowUnderTest::showTasks();
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), 30000);
         QVERIFY(app::TaskSurfaceStore::shared().isBound());
 
         DaemonChatViewModel &model = *app::TaskSurfaceStore::shared().daemonViewModel();

@@ -42,6 +42,7 @@
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 
 using namespace vantor;
 using vantor::test::itemsNamed;
@@ -223,7 +224,10 @@ private Q_SLOTS:
         QVERIFY(m_main.launchOverStandIn(m_engine, this));
         m_window = m_main.window;
 
-        // "Starting engine…", then the chat screen of a new task.
+        // "Starting engine…", then Home; Tasks shows the chat screen of a
+        // new task.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"navigationShell"_qs), kPageTimeoutMs);
+        test::MainWindowUnderTest::showTasks();
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), kPageTimeoutMs);
         m_view =
                 visibleItem(m_window, u"chatScreen"_qs)->property("view").value<DaemonChatView *>();

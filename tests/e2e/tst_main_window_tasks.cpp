@@ -39,6 +39,7 @@
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 
 using namespace vantor;
 using vantor::test::clickScript;
@@ -141,6 +142,8 @@ private Q_SLOTS:
         QVERIFY(m_main.launchOverStandIn(m_engine, this));
         m_window = m_main.window;
 
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"navigationShell"_qs), 30000);
+        test::MainWindowUnderTest::showTasks();
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), 30000);
         m_view =
                 visibleItem(m_window, u"chatScreen"_qs)->property("view").value<DaemonChatView *>();

@@ -44,6 +44,7 @@
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 
 using namespace vantor;
 using vantor::test::visibleItem;
@@ -174,6 +175,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"welcomeView"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::SignInGate);
         QVERIFY(!visibleItem(m_main.window, u"chatScreen"_qs));
+        QVERIFY(!visibleItem(m_main.window, u"navigationShell"_qs));
         click(shown("welcomeEmailButton"));
         QTRY_VERIFY(visibleItem(m_main.window, u"signInView"_qs));
 
@@ -217,7 +219,8 @@ private Q_SLOTS:
         type(u"password1"_qs);
         QVERIFY(!visibleItem(m_main.window, u"badCredentialsError"_qs));
         click(visibleItem(m_main.window, u"signInSubmit"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"chatScreen"_qs), 30000);
+        // Signed in: the shell, on Home.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"navigationShell"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::Shell);
         QCOMPARE(states,
                  (QList<AuthState> {AuthState::LoggingIn, AuthState::BootstrappingKey,
@@ -283,7 +286,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authSession()->isBootstrapped(), 10000);
         m_browser.opened.clear();
         click(shown("welcomeGoogleButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"chatScreen"_qs), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"navigationShell"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::Shell);
         // The browser was shown Google's page, never anything else.
         QCOMPARE(m_browser.opened.size(), 1);

@@ -471,6 +471,17 @@ void AgentEditorViewModel::startLoadDefaultAgent()
     loadDefaultAgent();
 }
 
+bool AgentEditorViewModel::chooseCwd(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return false;
+    const QString path = urls.first().toLocalFile();
+    if (path.isEmpty())
+        return false;
+    setCwd(path);
+    return true;
+}
+
 QCoro::Task<> AgentEditorViewModel::load(QString name)
 {
     QPointer<Self> self(this);

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <array>
@@ -315,6 +316,17 @@ public:
     // Starts a load for QML; the load runs on by itself.
     Q_INVOKABLE void startLoad(const QString &name);
     Q_INVOKABLE void startLoadDefaultAgent();
+
+    // ---- For the editor screen. The screen empties the three outcome
+    // members after it has shown them, so the next outcome is announced
+    // again.
+    Q_INVOKABLE void clearSaveSuccess() { setSaveSuccess(false); }
+    Q_INVOKABLE void clearError() { setError(std::nullopt); }
+    Q_INVOKABLE void clearWarningMessage() { setWarningMessage(std::nullopt); }
+    // The folder a chooser returned becomes `cwd` as its absolute path; no
+    // folder, or one that is not a local path, changes nothing. True when
+    // `cwd` was set.
+    Q_INVOKABLE bool chooseCwd(const QList<QUrl> &urls);
 
     // ---- Files, off the GUI thread, on copies of the values.
     // The checklist and an optional message; never throws.

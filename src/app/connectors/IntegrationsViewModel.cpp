@@ -39,6 +39,17 @@ void IntegrationsViewModel::applyCapabilityState(bool available)
     m_calls.append(u"applyCapabilityState:"_qs + (available ? u"true"_qs : u"false"_qs));
 }
 
+void IntegrationsViewModel::setSupportsConnectParams(std::optional<bool> supports)
+{
+    if (m_supportsConnectParams == supports)
+        return;
+    m_supportsConnectParams = supports;
+    m_calls.append(u"supportsConnectParams:"_qs
+                   + (!supports           ? u"none"_qs
+                              : *supports ? u"true"_qs
+                                          : u"false"_qs));
+}
+
 void IntegrationsViewModel::stopPolling()
 {
     m_calls.append(u"stopPolling"_qs);

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace vantor {
 class MorvaneClient;
@@ -32,13 +33,19 @@ public:
     QCoro::Task<> handleFeishuCallback(QUrl url);
     void applyCapabilityState(bool available);
     void stopPolling();
+    // Whether the engine takes connect parameters: unknown until an engine
+    // status has been seen. Written only when it changes.
+    const std::optional<bool> &supportsConnectParams() const { return m_supportsConnectParams; }
+    void setSupportsConnectParams(std::optional<bool> supports);
 
     // "setMorvaneClient:<base address or none>", "load", "handleSlackCallback:<url>",
-    // "handleFeishuCallback:<url>", "applyCapabilityState:<true|false>", "stopPolling".
+    // "handleFeishuCallback:<url>", "applyCapabilityState:<true|false>", "stopPolling",
+    // "supportsConnectParams:<none|true|false>".
     const QStringList &recordedCalls() const { return m_calls; }
 
 private:
     std::shared_ptr<MorvaneClient> m_morvaneClient;
+    std::optional<bool> m_supportsConnectParams;
     QStringList m_calls;
 };
 

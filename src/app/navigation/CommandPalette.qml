@@ -42,21 +42,31 @@ Item {
         restoreMode: Binding.RestoreNone
     }
 
-    // Shown at once; closing fades the palette out (ease-out, 0.15 s). The
-    // shell has already dropped the palette's state by then, so nothing on
-    // screen answers the keyboard or the mouse during the fade.
+    // Opening and closing fade the palette in and out (ease-out, 0.15 s).
+    // On closing the shell has already dropped the palette's state, so
+    // nothing on screen answers the keyboard or the mouse during the fade.
     opacity: 0
-    visible: opacity > 0
+    visible: presented || opacity > 0
     enabled: presented
     onPresentedChanged: {
         if (presented) {
             fadeOut.stop()
-            opacity = 1
+            fadeIn.start()
         } else {
+            fadeIn.stop()
             fadeOut.start()
         }
     }
-    Component.onCompleted: if (presented) opacity = 1
+    Component.onCompleted: if (presented) fadeIn.start()
+    NumberAnimation {
+        id: fadeIn
+        objectName: "commandPaletteFadeIn"
+        target: root
+        property: "opacity"
+        to: 1
+        duration: 150
+        easing.type: Easing.OutCubic
+    }
     NumberAnimation {
         id: fadeOut
         objectName: "commandPaletteFadeOut"

@@ -5,19 +5,24 @@
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardViewModel.h"
 #include "app/navigation/CommandPaletteModel.h"
+#include "app/navigation/DetailRouting.h"
 #include "app/navigation/PaletteSessionSearch.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/updates/WhatsNewController.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "cloud/client/MorvaneClient.h"
 #include "core/Capabilities.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
+#include "engine/supervisor/DaemonManager.h"
 #include "meeting/control/MeetingController.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLocale>
 
 namespace vantor::app {
@@ -29,6 +34,14 @@ namespace {
 constexpr QStringView kUserDisplayName = u"userDisplayName";
 constexpr QStringView kUserPictureURL = u"userPictureURL";
 constexpr QStringView kSidebarMoreExpanded = u"sidebarMoreExpanded";
+
+QVariantList valuesOf(const QList<ShellSection> &sections)
+{
+    QVariantList list;
+    for (const ShellSection section : sections)
+        list.append(int(section));
+    return list;
+}
 
 NavigationShell::PendingNavigation pendingOf(Kind kind)
 {
@@ -84,26 +97,26 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
     connect(m_agentEditor, &AgentEditorViewModel::hasUnsavedChangesChanged, this,
             &NavigationShell::agentEditingChanged);
 
-    auto &notifications = platform::AppNotifications::shared();
-    connect(&notifications, &platform::AppNotifications::vdCommandPalette, this,
-            &NavigationShell::toggleCommandPalette);
-    connect(&notifications, &platform::AppNotifications::vdDeepLink, this,
-            &NavigationShell::handleDeepLinkNotification);
-    connect(&notifications, &platform::AppNotifications::vdTaskWindowRequest, this,
-            [this](const QVariant &object) {
-                if (const auto request = TaskWindowRequest::fromNotification(object))
-                    handleTaskRequest(*request);
-            });
-    connect(&notifications, &platform::AppNotifications::vdOpenSettings, this,
-            [this](const QVariant &object) { openSettingsTab(object); });
-    connect(&notifications, &platform::AppNotifications::vdEditAgent, this,
-            &NavigationShell::editAgent);
-    connect(&notifications, &platform::AppNotifications::vdOpenPermissionsSettings, this,
-            [this] { jumpToSection(ShellSection::settingsPermissions); });
+    if (!m_env.setClipboardText)
+        m_env.setClipboardText = [](const QString &text) {
+            if (QClipboard *clipboard = QGuiApplication::clipboard())
+                clipboard->setText(text);
+        };
+    if (m_env.daemonManager)
+        connect(m_env.daemonManager, &DaemonManager::stateChanged, this,
+                &NavigationShell::daemonStateChanged);
+    if (m_env.chatModel) {
+        for (auto signal :
+             {&DaemonChatViewModel::runningSessionIDsChanged,
+              &DaemonChatViewModel::selectedAgentChanged, &DaemonChatViewModel::agentsChanged})
+            connect(m_env.chatModel, signal, this, &NavigationShell::chatModelChanged);
+    }
+    m_lastProjectsSupported = projectsSupported();
 }
 
 NavigationShell::~NavigationShell()
 {
+    disappear();
     cancelTaskRequestTask();
 }
 
@@ -203,12 +216,19 @@ QList<ShellSection> NavigationShell::chatSections() const
 
 void NavigationShell::projectsSupportChanged()
 {
+    const bool supported = projectsSupported();
+    const bool changed = supported != m_lastProjectsSupported;
+    m_lastProjectsSupported = supported;
     Q_EMIT chatSectionsChanged();
+    if (changed && m_appeared && !supported)
+        projectSupportLost();
 }
 
 void NavigationShell::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
 {
     m_morvaneClient = std::move(client);
+    if (m_appeared && m_keyedLoadsKey != cloudKey())
+        restartKeyedLoads();
 }
 
 void NavigationShell::setSelected(ShellSidebarMode mode, ShellSection section)
@@ -216,6 +236,8 @@ void NavigationShell::setSelected(ShellSidebarMode mode, ShellSection section)
     m_sidebarMode = mode;
     m_selectedSection = section;
     Q_EMIT navigationChanged();
+    if (m_appeared)
+        syncMainChatVisible();
 }
 
 // ---- Shared steps.
@@ -663,6 +685,422 @@ QCoro::Task<> NavigationShell::refreshIntegrations()
     QPointer<IntegrationsViewModel> integrations = m_integrations;
     integrations->setMorvaneClient(m_morvaneClient);
     co_await integrations->load();
+}
+
+// ---- On screen.
+
+void NavigationShell::appear()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    const quint64 appearance = ++m_appearance;
+    auto &notifications = platform::AppNotifications::shared();
+    using N = platform::AppNotifications;
+    // In this order; the value observers marked so run once at once.
+    if (m_env.chatModel)
+        observe(connect(m_env.chatModel, &DaemonChatViewModel::shareCompletedNoticeChanged, this,
+                        &NavigationShell::showShareNotice));
+    observe(connect(&notifications, &N::vdCommandPalette, this,
+                    &NavigationShell::toggleCommandPalette));
+    // The billing and integration loads, keyed on the cloud client's address
+    // (setMorvaneClient starts both again for a new one).
+    m_keyedLoadsKey = cloudKey();
+    refreshBilling();
+    observe(connect(&notifications, &N::vdOpenSettings, this,
+                    [this](const QVariant &object) { openSettingsTab(object); }));
+    observe(connect(&notifications, &N::vdEditAgent, this, &NavigationShell::editAgent));
+    refreshIntegrations();
+    if (m_env.daemonManager)
+        observe(connect(m_env.daemonManager, &DaemonManager::capabilityStateChanged, this,
+                        &NavigationShell::forwardCapabilityState));
+    forwardCapabilityState();
+    m_lastProjectsSupported = projectsSupported();
+    observe(connect(&notifications, &N::vdTaskWindowRequest, this, [this](const QVariant &object) {
+        if (const auto request = TaskWindowRequest::fromNotification(object))
+            handleTaskRequest(*request);
+    }));
+    observe(connect(&notifications, &N::vdDeepLink, this,
+                    &NavigationShell::handleDeepLinkNotification));
+    observe(connect(&notifications, &N::vdStartMeetingFromIsland, this,
+                    &NavigationShell::startDetectedMeeting));
+    observe(connect(&notifications, &N::vdOpenPermissionsSettings, this,
+                    [this] { jumpToSection(ShellSection::settingsPermissions); }));
+    observe(connect(&notifications, &N::vdComputerUsePermissionChanged, this,
+                    &NavigationShell::showComputerUseNotice));
+    if (m_env.taskSurface) {
+        m_env.taskSurface->setMainWindowKey(m_windowActive);
+        m_env.taskSurface->setMainChatVisible(m_selectedSection == ShellSection::messages);
+    }
+    Q_EMIT appearedChanged();
+    runAppearTask(QPointer<NavigationShell>(this), appearance);
+}
+
+void NavigationShell::disappear()
+{
+    if (!m_appeared)
+        return;
+    m_appeared = false;
+    ++m_appearance;
+    for (const QMetaObject::Connection &connection : std::as_const(m_observers))
+        disconnect(connection);
+    m_observers.clear();
+    // The keyed loads start again with the next appearance.
+    m_keyedLoadsKey.reset();
+    if (m_env.taskSurface) {
+        m_env.taskSurface->setMainChatVisible(false);
+        m_env.taskSurface->setMainWindowKey(false);
+    }
+    cancelTaskRequestTask();
+    Q_EMIT appearedChanged();
+}
+
+void NavigationShell::setWindowActive(bool active)
+{
+    if (m_windowActive == active)
+        return;
+    m_windowActive = active;
+    if (m_appeared && m_env.taskSurface)
+        m_env.taskSurface->setMainWindowKey(active);
+}
+
+void NavigationShell::syncMainChatVisible()
+{
+    if (m_env.taskSurface)
+        m_env.taskSurface->setMainChatVisible(m_selectedSection == ShellSection::messages);
+}
+
+std::optional<QUrl> NavigationShell::cloudKey() const
+{
+    if (!m_morvaneClient)
+        return std::nullopt;
+    return m_morvaneClient->baseURL();
+}
+
+void NavigationShell::restartKeyedLoads()
+{
+    // A new address starts both loads again with the new client (or
+    // without one). A load still running for the old address is not awaited
+    // here: it ends in its model, which reports its own failures.
+    m_keyedLoadsKey = cloudKey();
+    refreshBilling();
+    refreshIntegrations();
+}
+
+QCoro::Task<> NavigationShell::runAppearTask(QPointer<NavigationShell> shell, quint64 appearance)
+{
+    if (ShellTaskSurface *surface = shell->m_env.taskSurface)
+        co_await surface->prepareAgents();
+    // Gone, or this appearance ended while the agents loaded: the requests
+    // stay parked for the next appearance.
+    if (!shell || shell->m_appearance != appearance)
+        co_return;
+    shell->takeWaitingRequests();
+    ++shell->m_completedAppearTasks;
+}
+
+void NavigationShell::showShareNotice()
+{
+    if (!m_env.chatModel)
+        return;
+    const auto notice = m_env.chatModel->shareCompletedNotice();
+    if (!notice)
+        return;
+    m_env.setClipboardText(notice->url);
+    if (m_env.toasts)
+        m_env.toasts->show(qtTrId("Session.Share.Toast.CompletedInBackground"));
+    // Notifies once more, with no notice: nothing happens then.
+    m_env.chatModel->setShareCompletedNotice(std::nullopt);
+}
+
+void NavigationShell::forwardCapabilityState()
+{
+    if (!m_env.daemonManager)
+        return;
+    const DaemonCapabilityState &state = m_env.daemonManager->capabilityState();
+    std::optional<bool> supports;
+    if (state.hasObservedSuccessfulStatus)
+        supports = state.tokens.contains(u"integration_connect_body_v1"_qs);
+    m_integrations->setSupportsConnectParams(supports);
+}
+
+void NavigationShell::projectSupportLost()
+{
+    if (m_selectedSection == ShellSection::projects)
+        setSelected(ShellSidebarMode::chat, ShellSection::dashboard);
+    if (m_returnSection == ShellSection::projects)
+        m_returnSection = ShellSection::dashboard;
+    if (m_pending && m_pending->kind == Kind::section
+        && m_pending->section == ShellSection::projects) {
+        m_pending.reset();
+        setShowNavigationUnsavedAlert(false);
+    }
+}
+
+void NavigationShell::startDetectedMeeting()
+{
+    if (!m_env.meetingCaptureAvailable())
+        return;
+    using Phase = meeting::MeetingController::Phase;
+    const Phase phase = m_env.meetings->phase();
+    if (phase == Phase::recording || phase == Phase::sealing || phase == Phase::finalizing)
+        return;
+    m_env.meetings->approveDetectedMeeting();
+}
+
+void NavigationShell::showComputerUseNotice(bool allowed)
+{
+    if (!allowed || m_selectedSection == ShellSection::settingsPermissions || !m_env.toasts)
+        return;
+    m_env.toasts->show(
+            qtTrId("Computer Use is ready. You can turn it off in Settings → Permissions."));
+}
+
+// ---- The detail column's callbacks.
+
+void NavigationShell::dashboardNavigate(int section)
+{
+    if (section >= 0 && section < shellsection::allCases().size())
+        jumpToSection(ShellSection(section));
+}
+
+void NavigationShell::meetingsOpenSettings()
+{
+    openSettings(int(SettingsPane::meetings));
+}
+
+void NavigationShell::globalAgentSettingsBack()
+{
+    setShowingGlobalAgentSettings(false);
+}
+
+void NavigationShell::showGlobalAgentSettings()
+{
+    setShowingGlobalAgentSettings(true);
+}
+
+void NavigationShell::createAgent()
+{
+    if (m_env.chatModel)
+        m_env.chatModel->setShowCreateAgent(true);
+}
+
+void NavigationShell::deleteAgent(const QString &name)
+{
+    // The page has asked already; a failure lands in the chat model's error.
+    if (QPointer<DaemonChatViewModel> model = m_env.chatModel)
+        model->deleteAgent(name);
+}
+
+void NavigationShell::startChat(const QString &agentID, const QString &agentName)
+{
+    PaletteAgent agent;
+    agent.id = agentID;
+    agent.name = agentName;
+    handlePaletteAgent(agent);
+}
+
+void NavigationShell::startChatWithPrompt(const QString &agentID, const QString &agentName,
+                                          const QString &prompt)
+{
+    NewSessionInput input;
+    input.payload.prompt = prompt;
+    input.payload.agentName = agentID.isEmpty() ? QString() : agentName;
+    m_env.openTaskWindow(TaskWindowRequest::newSession(std::move(input)));
+}
+
+void NavigationShell::agentSaved()
+{
+    if (m_env.chatModel)
+        m_env.chatModel->loadAgents();
+}
+
+void NavigationShell::agentCreated(const QString &name)
+{
+    setEditingAgentInAgentsView(EditingAgent {EditingAgent::Kind::named, name});
+}
+
+void NavigationShell::dismissCreateAgent()
+{
+    if (m_env.chatModel)
+        m_env.chatModel->setShowCreateAgent(false);
+}
+
+void NavigationShell::agentsListShown()
+{
+    if (m_env.chatModel)
+        m_env.chatModel->loadAgents();
+}
+
+void NavigationShell::stopEditingAgent()
+{
+    setEditingAgentInAgentsView(std::nullopt);
+}
+
+void NavigationShell::connectorsPaneLeft()
+{
+    m_integrations->stopPolling();
+}
+
+void NavigationShell::skillsPageShown()
+{
+    setSkillsInitialTab(0);
+}
+
+QVariant NavigationShell::sessionTitleFor(const QString &sessionID) const
+{
+    if (!m_env.chatModel)
+        return {};
+    const auto title = sessionTitle(m_env.chatModel->sidebarSessionPager().sessions, sessionID);
+    return title ? QVariant(*title) : QVariant();
+}
+
+void NavigationShell::newTask()
+{
+    m_env.openTaskWindow(TaskWindowRequest::newSession(NewSessionInput {}));
+}
+
+void NavigationShell::navigateToChat()
+{
+    resetAgentEditingState();
+    setSelected(ShellSidebarMode::chat, ShellSection::messages);
+}
+
+void NavigationShell::selectSectionValue(int section)
+{
+    if (section >= 0 && section < shellsection::allCases().size())
+        selectSection(ShellSection(section));
+}
+
+void NavigationShell::selectSubmenuSectionValue(int section)
+{
+    if (section >= 0 && section < shellsection::allCases().size())
+        selectSubmenuSection(ShellSection(section));
+}
+
+void NavigationShell::setSkillsInitialTab(int tab)
+{
+    if (m_skillsInitialTab == tab)
+        return;
+    m_skillsInitialTab = tab;
+    Q_EMIT skillsInitialTabChanged();
+}
+
+void NavigationShell::setSidebarMoreExpanded(bool expanded)
+{
+    m_env.defaults->setValue(kSidebarMoreExpanded.toString(), expanded);
+}
+
+QVariantList NavigationShell::chatSectionValues() const
+{
+    return valuesOf(chatSections());
+}
+
+QVariantList NavigationShell::capabilitySectionValues()
+{
+    return valuesOf(shellsection::capabilitySections());
+}
+
+QVariantList NavigationShell::settingsSectionValues()
+{
+    return valuesOf(shellsection::settingsSections());
+}
+
+QObject *NavigationShell::chatModelObject() const
+{
+    return m_env.chatModel;
+}
+
+QObject *NavigationShell::daemonManagerObject() const
+{
+    return m_env.daemonManager;
+}
+
+QObject *NavigationShell::dashboardVMObject() const
+{
+    return m_dashboard;
+}
+
+QObject *NavigationShell::integrationsVMObject() const
+{
+    return m_integrations;
+}
+
+QObject *NavigationShell::billingCoordinatorObject() const
+{
+    return m_billing;
+}
+
+QObject *NavigationShell::agentEditorVMObject() const
+{
+    return m_agentEditor;
+}
+
+QObject *NavigationShell::toastManagerObject() const
+{
+    return m_env.toasts;
+}
+
+QObject *NavigationShell::meetingControllerObject() const
+{
+    return m_env.meetings;
+}
+
+QString NavigationShell::detailTitle() const
+{
+    return detailRoute(m_selectedSection, projectsSupported()).title;
+}
+
+QVariant NavigationShell::editingAgentValue() const
+{
+    if (!m_editingAgent)
+        return {};
+    return QVariantMap {
+            {u"kind"_qs,
+             m_editingAgent->kind == EditingAgent::Kind::named ? u"named"_qs : u"default"_qs},
+            {u"name"_qs, m_editingAgent->name}};
+}
+
+void NavigationShell::setEditingAgentValue(const QVariant &value)
+{
+    const QVariantMap map = value.toMap();
+    if (map.isEmpty()) {
+        setEditingAgentInAgentsView(std::nullopt);
+        return;
+    }
+    const bool isDefault = map.value(u"kind"_qs).toString() == u"default";
+    setEditingAgentInAgentsView(
+            EditingAgent {isDefault ? EditingAgent::Kind::defaultAgent : EditingAgent::Kind::named,
+                          isDefault ? QString() : map.value(u"name"_qs).toString()});
+}
+
+bool NavigationShell::isDaemonConnected() const
+{
+    return m_env.daemonManager
+            && m_env.daemonManager->stateKind() == DaemonManager::StateKind::running
+            && m_env.daemonManager->isConnected();
+}
+
+int NavigationShell::runningSessionCount() const
+{
+    return m_env.chatModel ? int(m_env.chatModel->runningSessionIDs().size()) : 0;
+}
+
+bool NavigationShell::hasSelectedAgent() const
+{
+    return m_env.chatModel && m_env.chatModel->selectedAgent().has_value();
+}
+
+QVariantList NavigationShell::agentList() const
+{
+    QVariantList list;
+    if (!m_env.chatModel)
+        return list;
+    for (const PaletteAgent &agent : m_env.chatModel->agents())
+        list.append(QVariantMap {{u"id"_qs, agent.id},
+                                 {u"name"_qs, agent.name},
+                                 {u"displayName"_qs, agent.displayName}});
+    return list;
 }
 
 // ---- Account menu.

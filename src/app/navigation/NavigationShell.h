@@ -19,6 +19,10 @@
 
 namespace vantor {
 class DaemonChatViewModel;
+class DaemonManager;
+namespace design {
+class ToastManager;
+}
 class MorvaneClient;
 class PaletteSearchClient;
 namespace platform {
@@ -46,6 +50,13 @@ public:
     virtual QCoro::Task<> handle(TaskWindowRequest request) = 0;
     // Stops the hand-off still running (and any not started yet).
     virtual void cancelHandling() = 0;
+    // Loads the agents when the chat model knows no default agent, then
+    // selects the default agent when none is selected.
+    virtual QCoro::Task<> prepareAgents() { co_return; }
+    // The main window's key state and whether it shows the task list; each
+    // write is followed by the chat model's messages-view sync.
+    virtual void setMainWindowKey(bool) { }
+    virtual void setMainChatVisible(bool) { }
 };
 
 // What the shell is built with. Anything left empty is the application's
@@ -72,6 +83,13 @@ struct NavigationShellEnvironment
     std::function<QStringList()> preferredLanguages;
     // The engine client the palette searches with.
     std::shared_ptr<const PaletteSearchClient> paletteClient;
+    // The engine supervisor: its state for the connectors pages, its
+    // capability state for the integrations model. None in tests.
+    DaemonManager *daemonManager = nullptr;
+    // Where the shell's own notices go; none shows nothing.
+    design::ToastManager *toasts = nullptr;
+    // QClipboard::setText.
+    std::function<void(const QString &)> setClipboardText;
 };
 
 // The main window's navigation: which section and sidebar are shown, where
@@ -95,6 +113,45 @@ class NavigationShell : public QObject
                        showMeetingStartConfirmationChanged)
     Q_PROPERTY(QString accountDisplayName READ accountDisplayName NOTIFY accountChanged)
     Q_PROPERTY(QUrl accountPictureUrl READ accountPictureURL NOTIFY accountChanged)
+    // The chat sidebar's rows (ShellSection values) and its More row.
+    Q_PROPERTY(QVariantList chatSectionValues READ chatSectionValues NOTIFY chatSectionsChanged)
+    Q_PROPERTY(bool sidebarMoreExpanded READ sidebarMoreExpanded WRITE setSidebarMoreExpanded NOTIFY
+                       navigationChanged)
+    Q_PROPERTY(bool isMoreExpanded READ isMoreExpanded NOTIFY navigationChanged)
+    Q_PROPERTY(bool isMoreSectionSelected READ isMoreSectionSelected NOTIFY navigationChanged)
+    // The detail column's window title: empty for the task list.
+    Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY navigationChanged)
+    Q_PROPERTY(int skillsInitialTab READ skillsInitialTab WRITE setSkillsInitialTab NOTIFY
+                       skillsInitialTabChanged)
+    Q_PROPERTY(bool showingGlobalAgentSettings READ showingGlobalAgentSettings WRITE
+                       setShowingGlobalAgentSettings NOTIFY agentEditingChanged)
+    Q_PROPERTY(bool globalAgentSettingsDirty READ globalAgentSettingsDirty WRITE
+                       setGlobalAgentSettingsDirty NOTIFY agentEditingChanged)
+    Q_PROPERTY(QString globalAgentSettingsReloadTrigger READ globalAgentSettingsReloadTriggerText
+                       NOTIFY agentEditingChanged)
+    // The agent the agents list edits: {"kind": "named"|"default", "name"},
+    // or null while none is.
+    Q_PROPERTY(QVariant editingAgentInAgentsView READ editingAgentValue WRITE setEditingAgentValue
+                       NOTIFY agentEditingChanged)
+    Q_PROPERTY(bool projectsSupported READ projectsSupported NOTIFY chatSectionsChanged)
+    Q_PROPERTY(bool isDaemonConnected READ isDaemonConnected NOTIFY daemonStateChanged)
+    // Sessions whose work runs: the Home row's badge.
+    Q_PROPERTY(int runningSessionCount READ runningSessionCount NOTIFY chatModelChanged)
+    Q_PROPERTY(bool hasSelectedAgent READ hasSelectedAgent NOTIFY chatModelChanged)
+    // The chat model's agents in its order: {"id", "name", "displayName"}.
+    Q_PROPERTY(QVariantList agentList READ agentList NOTIFY chatModelChanged)
+    Q_PROPERTY(bool isAppeared READ isAppeared NOTIFY appearedChanged)
+    Q_PROPERTY(QVariantList capabilitySectionValues READ capabilitySectionValues CONSTANT)
+    Q_PROPERTY(QVariantList settingsSectionValues READ settingsSectionValues CONSTANT)
+    // The models the shell hands its pages.
+    Q_PROPERTY(QObject *chatModel READ chatModelObject CONSTANT)
+    Q_PROPERTY(QObject *daemonManager READ daemonManagerObject CONSTANT)
+    Q_PROPERTY(QObject *dashboardVM READ dashboardVMObject CONSTANT)
+    Q_PROPERTY(QObject *integrationsVM READ integrationsVMObject CONSTANT)
+    Q_PROPERTY(QObject *billingCoordinator READ billingCoordinatorObject CONSTANT)
+    Q_PROPERTY(QObject *agentEditorVM READ agentEditorVMObject CONSTANT)
+    Q_PROPERTY(QObject *toastManager READ toastManagerObject CONSTANT)
+    Q_PROPERTY(QObject *meetingController READ meetingControllerObject CONSTANT)
 
 public:
     using Environment = NavigationShellEnvironment;
@@ -200,6 +257,73 @@ public:
     // Stops the hand-off still running (the shell leaves the screen).
     void cancelTaskRequestTask();
 
+    // ---- On screen. The notification and value observers, the keyed
+    // billing and integration loads and the appear task live from appear()
+    // to disappear(); appearing twice without disappearing changes nothing.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    bool isAppeared() const { return m_appeared; }
+    // The window's key state, observed while on screen.
+    Q_INVOKABLE void setWindowActive(bool active);
+    // How many appearances ran their appear task to its end (tests).
+    int completedAppearTasks() const { return m_completedAppearTasks; }
+
+    // ---- The detail column's callbacks (see the routing).
+    Q_INVOKABLE void dashboardNavigate(int section);
+    Q_INVOKABLE void meetingsOpenSettings();
+    Q_INVOKABLE void globalAgentSettingsBack();
+    Q_INVOKABLE void showGlobalAgentSettings();
+    Q_INVOKABLE void createAgent();
+    Q_INVOKABLE void deleteAgent(const QString &name);
+    // The agent by its id (empty for the default agent) and name.
+    Q_INVOKABLE void startChat(const QString &agentID, const QString &agentName);
+    Q_INVOKABLE void startChatWithPrompt(const QString &agentID, const QString &agentName,
+                                         const QString &prompt);
+    Q_INVOKABLE void agentSaved();
+    Q_INVOKABLE void agentCreated(const QString &name);
+    // The create-agent sheet was dismissed.
+    Q_INVOKABLE void dismissCreateAgent();
+    // The agents list was shown: its agents are read again.
+    Q_INVOKABLE void agentsListShown();
+    // The back action of the agent editor: the agents list again.
+    Q_INVOKABLE void stopEditingAgent();
+    // Leaving the connectors pane stops its polls.
+    Q_INVOKABLE void connectorsPaneLeft();
+    // Showing the skills page: the tab it opens on applies once.
+    Q_INVOKABLE void skillsPageShown();
+    // The title of a loaded session, or undefined.
+    Q_INVOKABLE QVariant sessionTitleFor(const QString &sessionID) const;
+    // The chat sidebar's new-task button.
+    Q_INVOKABLE void newTask();
+    // The task list's navigate-to-chat: no unsaved-changes check.
+    Q_INVOKABLE void navigateToChat();
+    Q_INVOKABLE void selectSectionValue(int section);
+    Q_INVOKABLE void selectSubmenuSectionValue(int section);
+    Q_INVOKABLE void leaveSubmenuFromView() { leaveSubmenu(); }
+
+    int skillsInitialTab() const { return m_skillsInitialTab; }
+    void setSkillsInitialTab(int tab);
+    void setSidebarMoreExpanded(bool expanded);
+    QVariantList chatSectionValues() const;
+    static QVariantList capabilitySectionValues();
+    static QVariantList settingsSectionValues();
+    QObject *chatModelObject() const;
+    QObject *daemonManagerObject() const;
+    QObject *dashboardVMObject() const;
+    QObject *integrationsVMObject() const;
+    QObject *billingCoordinatorObject() const;
+    QObject *agentEditorVMObject() const;
+    QObject *toastManagerObject() const;
+    QObject *meetingControllerObject() const;
+    QString detailTitle() const;
+    QString globalAgentSettingsReloadTriggerText() const { return m_reloadTrigger.toString(); }
+    QVariant editingAgentValue() const;
+    void setEditingAgentValue(const QVariant &value);
+    bool isDaemonConnected() const;
+    int runningSessionCount() const;
+    bool hasSelectedAgent() const;
+    QVariantList agentList() const;
+
     // ---- Account menu.
     QString accountDisplayName() const;
     QUrl accountPictureURL() const;
@@ -239,6 +363,10 @@ Q_SIGNALS:
     void accountChanged();
     void agentEditingChanged();
     void chatSectionsChanged();
+    void skillsInitialTabChanged();
+    void daemonStateChanged();
+    void chatModelChanged();
+    void appearedChanged();
 
 private:
     bool guard(PendingNavigation navigation);
@@ -252,6 +380,16 @@ private:
     bool wouldStartMeeting() const;
     void rememberHandled(const QUuid &id, bool *alreadyHandled);
     static QCoro::Task<> runHandOff(ShellTaskSurface *surface, TaskWindowRequest request);
+    void observe(QMetaObject::Connection connection) { m_observers.append(connection); }
+    void restartKeyedLoads();
+    static QCoro::Task<> runAppearTask(QPointer<NavigationShell> shell, quint64 appearance);
+    void showShareNotice();
+    void forwardCapabilityState();
+    void projectSupportLost();
+    void startDetectedMeeting();
+    void showComputerUseNotice(bool allowed);
+    void syncMainChatVisible();
+    std::optional<QUrl> cloudKey() const;
 
     Environment m_env;
     ShellSection m_selectedSection = ShellSection::dashboard;
@@ -280,6 +418,18 @@ private:
     DashboardViewModel *m_dashboard = nullptr;
     AgentEditorViewModel *m_agentEditor = nullptr;
     CommandPaletteModel *m_palette = nullptr;
+
+    bool m_appeared = false;
+    // Bumped by each appearance and disappearance: a task of an older one
+    // finds it changed and stops.
+    quint64 m_appearance = 0;
+    int m_completedAppearTasks = 0;
+    QList<QMetaObject::Connection> m_observers;
+    bool m_windowActive = false;
+    bool m_lastProjectsSupported = false;
+    // The base address the keyed loads last started with; nullopt inside
+    // means no client.
+    std::optional<std::optional<QUrl>> m_keyedLoadsKey;
 };
 
 } // namespace vantor::app

@@ -11,12 +11,14 @@ Item {
 
     // The NavigationShell; nothing is shown without one.
     property var shell: null
-    readonly property real footerHeight: shell ? footer.height : 0
+    // The account button's bar at the foot; off where a sidebar carries it.
+    property bool showsFooter: true
+    readonly property real footerHeight: shell && showsFooter ? footer.height : 0
 
     Rectangle {
         id: footer
         objectName: "shellFooter"
-        visible: root.shell !== null
+        visible: root.shell !== null && root.showsFooter
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -49,6 +49,17 @@ public:
         return m_store.handle(std::move(request));
     }
     void cancelHandling() override { m_store.cancelRequestHandling(); }
+    QCoro::Task<> prepareAgents() override { return m_store.prepareTasksSurface(); }
+    void setMainWindowKey(bool key) override
+    {
+        m_store.setMainWindowKey(key);
+        m_store.syncMessagesViewVisibility();
+    }
+    void setMainChatVisible(bool visible) override
+    {
+        m_store.setMainChatVisible(visible);
+        m_store.syncMessagesViewVisibility();
+    }
 
 private:
     TaskSurfaceStore &m_store;
@@ -59,6 +70,7 @@ MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &stor
     , m_store(store)
     , m_engine(std::make_unique<SupervisorRootEngine>(supervisor))
     , m_surface(std::make_unique<StoreTaskSurface>(store))
+    , m_supervisor(supervisor)
 {
     RootView::Environment environment;
     environment.engine = m_engine.get();
@@ -145,6 +157,8 @@ void MainWindowHost::windowShown()
     environment.chatModel = m_store.daemonViewModel();
     environment.taskSurface = m_shellSurface.get();
     environment.projectsSupported = [] { return ProjectsStore::shared().isSupported(); };
+    environment.daemonManager = m_supervisor;
+    environment.toasts = &m_rootView->toastManager();
     m_shell = std::make_unique<NavigationShell>(std::move(environment));
     connect(&ProjectsStore::shared(), &ProjectsStore::isSupportedChanged, m_shell.get(),
             &NavigationShell::projectsSupportChanged);
@@ -152,8 +166,9 @@ void MainWindowHost::windowShown()
     connect(m_rootView.get(), &RootView::changed, m_shell.get(),
             [this] { m_shell->setMorvaneClient(m_rootView->morvaneClient()); });
     makeSidebar();
+    // The shell takes the requests that waited once its view is on screen
+    // (its appear task, after the agents are known).
     Q_EMIT shellChanged();
-    m_shell->takeWaitingRequests();
 }
 
 void MainWindowHost::makeSidebar()
@@ -165,7 +180,7 @@ void MainWindowHost::makeSidebar()
     DaemonSidebarView::Environment environment;
     environment.model = model;
     environment.inbox = m_store.inboxVM();
-    environment.onNavigateToChat = [shell] { shell->selectSection(ShellSection::messages); };
+    environment.onNavigateToChat = [shell] { shell->navigateToChat(); };
     m_sidebar = std::make_unique<DaemonSidebarView>(std::move(environment));
     m_sidebar->setToastManager(&m_rootView->toastManager());
     DaemonSidebarView *sidebar = m_sidebar.get();

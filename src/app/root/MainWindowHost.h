@@ -81,6 +81,7 @@ private:
     TaskSurfaceStore &m_store;
     std::unique_ptr<SupervisorRootEngine> m_engine;
     std::unique_ptr<StoreTaskSurface> m_surface;
+    QPointer<DaemonManager> m_supervisor;
     std::unique_ptr<RootView> m_rootView;
     std::unique_ptr<StoreShellTaskSurface> m_shellSurface;
     // The agent editor's state for the window's life; declared before the

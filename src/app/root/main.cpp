@@ -205,7 +205,9 @@ int main(int argc, char *argv[])
     app::MainWindowHost host(supervisor, store);
     const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
     const QVariantMap windowProperties {
-            {QStringLiteral("host"), QVariant::fromValue<QObject *>(&host)}};
+            {QStringLiteral("host"), QVariant::fromValue<QObject *>(&host)},
+            {QStringLiteral("updater"),
+             QVariant::fromValue<QObject *>(&delegate.updaterViewModel())}};
     engine.setInitialProperties(windowProperties);
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())

@@ -12,7 +12,8 @@ ApplicationWindow {
     id: window
     objectName: "main"
     readonly property string windowIdentifier: "run.morvane.quillmar.main-window"
-    title: "Vantor Dadeziz"
+    // The section's title while the shell shows (none for Tasks).
+    title: shellView.visible ? shellView.detailTitle : "Vantor Dadeziz"
     width: 1100
     height: 700
     minimumWidth: 900
@@ -79,8 +80,12 @@ ApplicationWindow {
     // The root view and the task surface, given by the application; without
     // them (a test that loads the window alone) the engine's status page.
     property var host: null
+    // The application's update view model, for the update banner.
+    property var updater: null
     readonly property var rootView: host ? host.rootView : null
-    readonly property bool showsChat: rootView !== null && rootView.content === RootView.Shell
+    readonly property bool showsShell: rootView !== null && rootView.content === RootView.Shell
+    // The Tasks section shows.
+    readonly property bool showsChat: showsShell && shellView.visible && shellView.showsChat
 
     Component.onCompleted: {
         // For pictures of the window in the dark appearance (scripts/screenshot).
@@ -91,25 +96,12 @@ ApplicationWindow {
     }
 
     // The chat screen's groups in the window's toolbar, while the chat shows.
-    readonly property var chatScreen: chatLoader.item
+    readonly property var chatScreen: shellView.chatScreen
     header: ChatToolbar {
         objectName: "chatToolbar"
         visible: window.showsChat && window.chatScreen !== null
         view: window.chatScreen ? window.chatScreen.view : null
     }
-
-    // The chat model keeps its message view live only while the chat shows
-    // in a visible window, and knows whether that window has the keyboard.
-    function syncMessagesView() {
-        if (!host)
-            return
-        host.store.mainChatVisible = window.visible && window.showsChat
-        host.store.mainWindowKey = window.active
-        host.store.syncMessagesViewVisibility()
-    }
-    onVisibleChanged: syncMessagesView()
-    onActiveChanged: syncMessagesView()
-    onShowsChatChanged: syncMessagesView()
 
     PlainPage {
         objectName: "engineStatusPage"
@@ -179,51 +171,17 @@ ApplicationWindow {
                              window.rootView.onboardingCompleted(role, roleCustom, useCases, useCasesCustom)
             }
 
-            // The task sidebar beside the chat screen, until the shell's own
-            // views compose the window.
-            DaemonSidebarView {
-                id: taskSidebar
-                objectName: "taskSidebar"
-                anchors.top: parent.top
-                anchors.left: parent.left
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: shellOverlays.footerHeight
-                width: 280
-                visible: window.showsChat && view !== null
-                view: window.host ? window.host.sidebar : null
-            }
-            Rectangle {
-                anchors.top: parent.top
-                anchors.bottom: taskSidebar.bottom
-                anchors.left: taskSidebar.right
-                width: 1
-                visible: taskSidebar.visible
-                color: Theme.vdBorderColor
-            }
-
-            Loader {
-                id: chatLoader
-                objectName: "chatScreenLoader"
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.left: taskSidebar.visible ? taskSidebar.right : parent.left
-                anchors.leftMargin: taskSidebar.visible ? 1 : 0
-                anchors.bottomMargin: shellOverlays.footerHeight
-                // Made once the engine runs, kept while it comes and goes.
-                active: window.host !== null && (window.showsChat || item !== null)
-                visible: window.showsChat
-                sourceComponent: ChatScreen {
-                    objectName: "chatScreen"
-                    viewModel: window.host ? window.host.chatModel : null
-                    externalWebViewModel: window.host ? window.host.transcriptModel : null
-                    acceptsProcessCommands: true
-                    ownsComposerKeyState: true
-                    toast: window.rootView ? window.rootView.toastManager : null
-                    skillRecommendationCard: Component { SkillRecommendationCard {} }
-                    voiceCallPill: Component { DashboardVoiceCallPill {} }
-                    Component.onCompleted: window.host.attachChatView(view)
-                }
+            // The navigation shell once the engine runs and the user is in:
+            // the sidebars, the section pages, the palette and the toasts.
+            NavigationShellView {
+                id: shellView
+                objectName: "navigationShell"
+                anchors.fill: parent
+                visible: window.showsShell && shell !== null
+                shell: window.host ? window.host.shell : null
+                host: window.host
+                updater: window.updater
+                windowActive: window.active
             }
             Connections {
                 target: window.chatScreen ? window.chatScreen.view : null
@@ -233,16 +191,10 @@ ApplicationWindow {
             }
         }
 
-        // The navigation shell's account button, palette and alerts.
-        ShellOverlays {
-            id: shellOverlays
-            anchors.fill: content
-            visible: window.showsChat
-            shell: window.host && window.showsChat ? window.host.shell : null
-        }
-
+        // The notices of the screens before the shell, which has its own.
         ToastOverlay {
             anchors.fill: parent
+            visible: !shellView.visible
             manager: window.rootView ? window.rootView.toastManager : null
         }
     }

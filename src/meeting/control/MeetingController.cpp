@@ -2,6 +2,9 @@
 
 #include "meeting/control/MeetingLifecycle.h"
 #include "platform/Defaults.h"
+#include "platform/Log.h"
+
+VANTOR_DEFINE_LOG(lcMeetingControl, "meeting")
 
 namespace vantor::meeting {
 
@@ -48,6 +51,26 @@ void MeetingController::startManualMeetingRecording()
     m_calls.append(QStringLiteral("startManualMeetingRecording"));
     connectMeetingJobPipeline();
     m_lifecycle.start();
+}
+
+void MeetingController::offerDetectedMeeting(std::optional<DetectedMeetingApp> app)
+{
+    m_offered = std::move(app);
+}
+
+bool MeetingController::approveDetectedMeeting()
+{
+    const std::optional<DetectedMeetingApp> app = std::exchange(m_offered, std::nullopt);
+    if (!app) {
+        qCCritical(lcMeetingControl).noquote() << platform::LogLine(
+                u"meeting"_qs,
+                u"detected meeting approval lost its native application identity"_qs);
+        return false;
+    }
+    m_calls.append(QStringLiteral("approveDetectedMeeting:") + app->bundleID);
+    connectMeetingJobPipeline();
+    m_lifecycle.start();
+    return true;
 }
 
 void MeetingController::requestMeetingStop()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vantor::platform {
 class Defaults;
 }
@@ -51,6 +53,21 @@ public:
     // The user stops the recording: cancels a pending start, else asks the
     // lifecycle reducer for an explicit stop and applies its actions.
     Q_INVOKABLE void requestMeetingStop();
+    // The application behind a meeting that detection offers.
+    struct DetectedMeetingApp
+    {
+        QString family;
+        QString bundleID;
+        qint64 pid = 0;
+        bool operator==(const DetectedMeetingApp &) const = default;
+    };
+    // What detection offers the user to record (none: nothing offered).
+    void offerDetectedMeeting(std::optional<DetectedMeetingApp> app);
+    const std::optional<DetectedMeetingApp> &offeredMeeting() const { return m_offered; }
+    // The user approves the offered meeting: its identity is taken (and
+    // cleared) and a recording of it starts. Without one, an error line is
+    // logged and nothing starts. True when a recording started.
+    bool approveDetectedMeeting();
     // Starts the lifecycle coordinator; the call-activity monitor follows
     // "meetingAutoDetectEnabled" (recorded).
     void applyMeetingAutoDetectSetting(const platform::Defaults &defaults);
@@ -59,7 +76,8 @@ public:
     bool isJobPipelineConnected() const { return m_pipelineConnected; }
 
     // In call order: "startManualMeetingRecording", "requestMeetingStop",
-    // "cancelPendingStart", "autoDetect:<true|false>", "connectJobPipeline".
+    // "cancelPendingStart", "autoDetect:<true|false>", "connectJobPipeline",
+    // "approveDetectedMeeting:<bundle id>".
     const QStringList &recordedCalls() const { return m_calls; }
 
 Q_SIGNALS:
@@ -72,6 +90,7 @@ private:
     QString m_errorReason;
     bool m_pendingStart = false;
     bool m_pipelineConnected = false;
+    std::optional<DetectedMeetingApp> m_offered;
     QStringList m_calls;
 };
 

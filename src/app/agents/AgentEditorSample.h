@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+
+#include <memory>
+
+namespace vantor::app {
+
+class AgentEditorViewModel;
+
+// Sample editors for the design gallery's agent editor page: a named agent
+// "writer" ("Writer", with a default folder, a prompt and memory, the
+// engine's optional features on) and the default agent, each loaded from
+// sample values rather than from an engine. Nothing is sent anywhere unless
+// the page saves.
+class AgentEditorSample : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *namedAgent READ namedAgent CONSTANT)
+    Q_PROPERTY(QObject *defaultAgent READ defaultAgent CONSTANT)
+
+public:
+    explicit AgentEditorSample(QObject *parent = nullptr);
+    ~AgentEditorSample() override;
+
+    QObject *namedAgent() const;
+    QObject *defaultAgent() const;
+
+    // Edits the named agent's prompt, so that Back asks before leaving.
+    Q_INVOKABLE void editNamedAgent();
+
+private:
+    std::unique_ptr<AgentEditorViewModel> m_named;
+    std::unique_ptr<AgentEditorViewModel> m_default;
+};
+
+} // namespace vantor::app

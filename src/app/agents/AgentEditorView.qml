@@ -1,0 +1,482 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+import Vantor.App
+
+// The screen on which one agent, or the default agent, is edited: a header
+// with Back, the title and Save over the agent's form. The screen never calls
+// the engine: the host loads the view model before it shows the screen, and
+// the save reports back through the view model's saveSuccess, error and
+// warningMessage, which the screen shows as toasts and then clears.
+//
+// The host gives the view model, the agent being edited ({ kind: "named",
+// name } or { kind: "default" }) and reacts to back, deleteConfirmed and
+// saved. When the edited agent changes, the screen's own state (alerts,
+// sheets, the advanced area) starts again.
+Item {
+    id: root
+
+    // The AgentEditorViewModel.
+    property var viewModel: null
+    property var editingAgent: null
+    // Where save results, errors and warnings are shown; may be absent.
+    property ToastManager toast: null
+    // Opens a folder chooser: any object with open() and the signal
+    // chosen(urls). Tests script one; the default is the desktop's chooser.
+    property QtObject folderChooser: desktopFolderChooser
+
+    // The host leaves the editor.
+    signal back()
+    // The user confirmed "Delete Agent"; the host deletes it.
+    signal deleteConfirmed()
+    // After every successful save.
+    signal saved()
+
+    property bool showDeleteAlert: false
+    property bool showUnsavedAlert: false
+    property bool showAdvanced: false
+    property bool showSkillPicker: false
+    property bool showAvatarPicker: false
+    property bool showLargeTierTip: false
+
+    readonly property string editingAgentIdentity: editingAgent
+            ? (editingAgent.kind === "default" ? "default" : "named:" + (editingAgent.name || "")) : ""
+    readonly property bool isDefaultAgent: viewModel !== null && viewModel.isDefaultAgent
+    readonly property string title: viewModel ? viewModel.effectiveDisplayName : ""
+    // Off while saving, and while any of the form's four messages is set.
+    readonly property bool saveEnabled: viewModel !== null && !viewModel.isSaving
+                                        && !viewModel.hasValidationMessage
+
+    objectName: "agentEditorView"
+    implicitWidth: 640
+    implicitHeight: 720
+
+    function resetViewState() {
+        showDeleteAlert = false
+        showUnsavedAlert = false
+        showAdvanced = false
+        showSkillPicker = false
+        showAvatarPicker = false
+        showLargeTierTip = false
+    }
+    onEditingAgentIdentityChanged: resetViewState()
+
+    // Back, from the button or Escape: asks first when the form has changes.
+    function goBack() {
+        if (viewModel && viewModel.hasUnsavedChanges)
+            showUnsavedAlert = true
+        else
+            root.back()
+    }
+    function save() {
+        if (saveEnabled)
+            viewModel.startSave()
+    }
+    function chooseDefaultFolder() {
+        if (folderChooser)
+            folderChooser.open()
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.visible && !root.showUnsavedAlert && !root.showDeleteAlert
+                 && !root.showAvatarPicker && !root.showSkillPicker
+        onActivated: root.goBack()
+    }
+
+    // The outcome of a save, offered once per change and then cleared, so
+    // the next one is announced again.
+    Connections {
+        target: root.viewModel
+        function onSaveSuccessChanged() {
+            const model = root.viewModel
+            if (!model.saveSuccess)
+                return
+            if (root.toast)
+                root.toast.show(qsTrId("Agent saved"))
+            root.saved()
+            Qt.callLater(function () { model.clearSaveSuccess() })
+        }
+        function onErrorChanged() {
+            const model = root.viewModel
+            const message = model.error
+            if (typeof message !== "string")
+                return
+            if (root.toast)
+                root.toast.showError(message)
+            Qt.callLater(function () { model.clearError() })
+        }
+        function onWarningMessageChanged() {
+            const model = root.viewModel
+            const message = model.warningMessage
+            if (typeof message !== "string")
+                return
+            if (root.toast)
+                root.toast.show(message)
+            Qt.callLater(function () { model.clearWarningMessage() })
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Header: Back, the title (with the tag for the default agent), Save.
+        RowLayout {
+            objectName: "agentEditorHeader"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 10
+            Layout.bottomMargin: 10
+            spacing: 8
+
+            VdButton {
+                objectName: "agentEditorBack"
+                variant: VdButton.Ghost
+                iconName: "chevron.left"
+                spacing: 4
+                text: qsTrId("Back")
+                onClicked: root.goBack()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Row {
+                spacing: 6
+                Layout.maximumWidth: root.width / 2
+                Text {
+                    objectName: "agentEditorTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.title
+                    textFormat: Text.PlainText
+                    font.family: VdFont.vdBody.family
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    color: Theme.vdTextPrimary
+                    elide: Text.ElideRight
+                }
+                SubtitleTag {
+                    objectName: "agentEditorDefaultTag"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.isDefaultAgent
+                    text: "General Agent"
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            VdButton {
+                objectName: "agentEditorSave"
+                variant: VdButton.Primary
+                text: root.viewModel && root.viewModel.isSaving ? qsTrId("Saving…") : qsTrId("Save")
+                enabled: root.saveEnabled
+                onClicked: root.save()
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.vdBorderColor
+        }
+
+        // Body: progress while loading, else one of the two forms.
+        Loader {
+            id: body
+            objectName: "agentEditorBody"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: root.viewModel === null || root.viewModel.isLoading ? loadingBody
+                           : root.isDefaultAgent ? defaultForm : namedForm
+        }
+    }
+
+    Component {
+        id: loadingBody
+        Item {
+            BusyIndicator {
+                objectName: "agentEditorProgress"
+                anchors.centerIn: parent
+                running: true
+            }
+        }
+    }
+
+    Component {
+        id: defaultForm
+        AgentEditorScrollForm {
+            objectName: "agentEditorDefaultForm"
+            AgentEditorSection {
+                sectionKey: "memory"
+                Layout.fillWidth: true
+                title: qsTrId("Memory")
+                footer: qsTrId("Named agents like `explorer` and `reviewer` have their own memory files edited in the Agents page.")
+                footerIsMarkdown: true
+                AgentEditorMemoryEditor {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                    minimumHeight: 120
+                }
+            }
+            AgentEditorSection {
+                sectionKey: "skills"
+                Layout.fillWidth: true
+                visible: root.viewModel.supportsDefaultAgentSkillDenylist
+                title: qsTrId("Skills")
+                hasBody: false
+            }
+            AgentEditorSection {
+                sectionKey: "mcpServers"
+                Layout.fillWidth: true
+                visible: root.viewModel.supportsPerAgentMCPScope
+                title: qsTrId("MCP Servers")
+                hasBody: false
+            }
+        }
+    }
+
+    Component {
+        id: namedForm
+        AgentEditorScrollForm {
+            objectName: "agentEditorNamedForm"
+            AgentEditorSection {
+                sectionKey: "avatar"
+                Layout.fillWidth: true
+                AgentEditorAvatarRow {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                    onPickerRequested: root.showAvatarPicker = true
+                }
+            }
+            AgentEditorSection {
+                sectionKey: "name"
+                Layout.fillWidth: true
+                title: qsTrId("Name")
+                VdTextField {
+                    objectName: "agentEditorNameField"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    placeholderText: qsTrId("Agent name")
+                    text: root.viewModel.displayName
+                    onTextChanged: if (root.viewModel.displayName !== text) root.viewModel.displayName = text
+                }
+                Text {
+                    objectName: "agentEditorNameError"
+                    readonly property var message: root.viewModel.displayNameError
+                    visible: typeof message === "string"
+                    Layout.fillWidth: true
+                    text: visible ? message : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: VdFont.vdBody.family
+                    font.pixelSize: 11
+                    color: Theme.vdDestructive
+                }
+            }
+            AgentEditorSection {
+                sectionKey: "folder"
+                Layout.fillWidth: true
+                visible: root.viewModel.supportsAgentDefaultCWD
+                title: qsTrId("Settings.DefaultWorkingFolder.Header")
+                footer: qsTrId("Settings.DefaultWorkingFolder.Footer")
+                AgentEditorFolderRow {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                    onChooseRequested: root.chooseDefaultFolder()
+                }
+            }
+            AgentEditorSection {
+                sectionKey: "prompt"
+                Layout.fillWidth: true
+                title: qsTrId("System Prompt")
+                VdTextArea {
+                    objectName: "agentEditorPrompt"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    implicitHeight: Math.max(100, contentHeight + topPadding + bottomPadding)
+                    text: root.viewModel.prompt
+                    onTextChanged: if (root.viewModel.prompt !== text) root.viewModel.prompt = text
+                }
+            }
+            AgentEditorSection {
+                sectionKey: "memory"
+                Layout.fillWidth: true
+                title: qsTrId("Memory")
+                AgentEditorMemoryEditor {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                    minimumHeight: 60
+                }
+            }
+            AgentEditorSection {
+                sectionKey: "skills"
+                Layout.fillWidth: true
+                title: qsTrId("Skills")
+                hasBody: false
+            }
+            AgentEditorSection {
+                sectionKey: "mcpServers"
+                Layout.fillWidth: true
+                visible: root.viewModel.supportsPerAgentMCPScope
+                title: qsTrId("MCP Servers")
+                hasBody: false
+            }
+            AgentEditorSection {
+                sectionKey: "advanced"
+                Layout.fillWidth: true
+                AgentEditorAdvancedArea {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                    expanded: root.showAdvanced
+                    onToggle: root.showAdvanced = !root.showAdvanced
+                }
+            }
+            AgentEditorSection {
+                sectionKey: "delete"
+                Layout.fillWidth: true
+                VdButton {
+                    objectName: "agentEditorDelete"
+                    Layout.alignment: Qt.AlignLeft
+                    variant: VdButton.Destructive
+                    text: qsTrId("Delete Agent")
+                    onClicked: root.showDeleteAlert = true
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: unsavedAlert
+        objectName: "agentEditorUnsavedAlert"
+        // The alert follows the light or dark appearance.
+        palette.window: Theme.vdSurface
+        palette.windowText: Theme.vdTextPrimary
+        palette.text: Theme.vdTextPrimary
+        palette.button: Theme.vdSurfaceSecondary
+        palette.buttonText: Theme.vdTextPrimary
+        palette.base: Theme.vdSurface
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
+        modal: true
+        visible: root.showUnsavedAlert
+        title: qsTrId("Unsaved Changes")
+        Label {
+            id: unsavedText
+            text: qsTrId("You have unsaved changes. Discard them?")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "agentEditorDiscard"
+                text: qsTrId("Discard")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                palette.buttonText: Theme.vdDestructive
+                onClicked: {
+                    root.showUnsavedAlert = false
+                    root.back()
+                }
+            }
+            Button {
+                objectName: "agentEditorUnsavedCancel"
+                text: qsTrId("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: root.showUnsavedAlert = false
+            }
+        }
+        // Any other way the alert closes counts as Cancel.
+        onClosed: root.showUnsavedAlert = false
+    }
+
+    Dialog {
+        id: deleteAlert
+        objectName: "agentEditorDeleteAlert"
+        // The alert follows the light or dark appearance.
+        palette.window: Theme.vdSurface
+        palette.windowText: Theme.vdTextPrimary
+        palette.text: Theme.vdTextPrimary
+        palette.button: Theme.vdSurfaceSecondary
+        palette.buttonText: Theme.vdTextPrimary
+        palette.base: Theme.vdSurface
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.max(320, Math.min(deleteText.implicitWidth, 420) + leftPadding + rightPadding)
+        modal: true
+        visible: root.showDeleteAlert
+        title: qsTrId("Delete Agent")
+        Label {
+            id: deleteText
+            objectName: "agentEditorDeleteMessage"
+            width: Math.min(implicitWidth, 420)
+            wrapMode: Text.Wrap
+            text: qsTrId("Delete \"%1\" and all its sessions? This cannot be undone.").arg(root.title)
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "agentEditorDeleteCancel"
+                text: qsTrId("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: root.showDeleteAlert = false
+            }
+            Button {
+                objectName: "agentEditorDeleteConfirm"
+                text: qsTrId("Delete")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                palette.buttonText: Theme.vdDestructive
+                onClicked: {
+                    root.showDeleteAlert = false
+                    root.deleteConfirmed()
+                }
+            }
+        }
+        onClosed: root.showDeleteAlert = false
+    }
+
+    AgentEditorPlaceholderSheet {
+        objectName: "avatarPickerSheet"
+        visible: root.showAvatarPicker
+        onDismissed: root.showAvatarPicker = false
+    }
+    AgentEditorPlaceholderSheet {
+        objectName: "skillPickerSheet"
+        visible: root.showSkillPicker
+        onDismissed: root.showSkillPicker = false
+    }
+
+    // The desktop's folder chooser: folders only, one at a time, with the
+    // chooser's own title and buttons; the Qt Quick dialog where the desktop
+    // has none.
+    FileChooser {
+        id: desktopFolderChooser
+        objectName: "agentEditorFolderChooser"
+        selectFolder: true
+        multiple: false
+        window: root.Window.window
+        toast: root.toast
+        onFallbackRequested: {
+            folderDialogLoader.active = true
+            folderDialogLoader.item.open()
+        }
+    }
+    Loader {
+        id: folderDialogLoader
+        active: false
+        sourceComponent: FolderDialog {
+            objectName: "agentEditorFolderDialog"
+            currentFolder: desktopFolderChooser.startFolder
+            modality: Qt.WindowModal
+            onAccepted: desktopFolderChooser.deliver([selectedFolder])
+            onRejected: desktopFolderChooser.finish()
+        }
+    }
+    Connections {
+        target: root.folderChooser
+        ignoreUnknownSignals: true
+        function onChosen(urls) {
+            if (root.viewModel)
+                root.viewModel.chooseCwd(urls)
+        }
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import Vantor.App
+
+// The Agents section's two faces: the settings for all agents, or the
+// agents list with its editor and the create-agent sheet. Each face is made
+// when it shows, so showing the list reads the agents again.
+Item {
+    id: detail
+
+    property var shell: null
+
+    Loader {
+        id: face
+        anchors.fill: parent
+        active: detail.shell !== null
+        sourceComponent: detail.shell && detail.shell.showingGlobalAgentSettings ? globalSettings
+                                                                                 : agentList
+    }
+
+    Component {
+        id: globalSettings
+        GlobalAgentSettingsView {
+            id: settingsPage
+            title: qsTrId("Agents")
+            daemonManager: detail.shell.daemonManager
+            reloadTrigger: detail.shell.globalAgentSettingsReloadTrigger
+            Binding on isDirty {
+                value: detail.shell.globalAgentSettingsDirty
+            }
+            onIsDirtyChanged: if (detail.shell.globalAgentSettingsDirty !== isDirty)
+                                  detail.shell.globalAgentSettingsDirty = isDirty
+            onBack: detail.shell.globalAgentSettingsBack()
+        }
+    }
+
+    Component {
+        id: agentList
+        AgentSplitView {
+            id: listPage
+            title: qsTrId("Agents")
+            agents: detail.shell.agentList
+            agentEditorVM: detail.shell.agentEditorVM
+            capabilityState: detail.shell.daemonManager
+            Binding on editingAgent {
+                value: detail.shell.editingAgentInAgentsView
+            }
+            onEditingAgentChanged: {
+                const current = detail.shell.editingAgentInAgentsView
+                const same = (current === null || current === undefined)
+                        ? (editingAgent === null || editingAgent === undefined)
+                        : (editingAgent !== null && editingAgent !== undefined
+                           && editingAgent.kind === current.kind && editingAgent.name === current.name)
+                if (!same)
+                    detail.shell.editingAgentInAgentsView = editingAgent
+            }
+            onGlobalSettings: detail.shell.showGlobalAgentSettings()
+            onCreate: detail.shell.createAgent()
+            onDeleteAgent: (agent) => detail.shell.deleteAgent(agent.name)
+            onStartChat: (agent) => detail.shell.startChat(agent.id, agent.name)
+            onStartChatWithPrompt: (agent, prompt) =>
+                                   detail.shell.startChatWithPrompt(agent.id, agent.name, prompt)
+            onSaved: detail.shell.agentSaved()
+            Component.onCompleted: detail.shell.agentsListShown()
+
+            // Presented while the chat model asks for it.
+            Loader {
+                anchors.fill: parent
+                active: detail.shell.chatModel !== null && detail.shell.chatModel.showCreateAgent
+                sourceComponent: CreateAgentSheet {
+                    viewModel: detail.shell.chatModel
+                    onCreated: (name) => detail.shell.agentCreated(name)
+                    onDismissed: detail.shell.dismissCreateAgent()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import Vantor.Design
+import Vantor.Chat
+import Vantor.App
+
+// The Tasks page: the meeting status bar while a meeting is recorded, then
+// the chat screen of the selected agent, or an empty state while no agent
+// is selected. The chat screen is made the first time it is needed and
+// kept: its transcript lives in the task surface's one web view.
+Item {
+    id: detail
+
+    property var shell: null
+    // The main window's host: the chat model, the transcript model and the
+    // chat view's hook-up.
+    property var host: null
+    property var toast: null
+    // MeetingController::Phase values: recording, sealing, finalizing.
+    readonly property bool showsMeetingStatus: SidebarSupport.meetingPhase >= 2
+                                               && SidebarSupport.meetingPhase <= 4
+    readonly property bool hasAgent: shell !== null && shell.hasSelectedAgent
+    readonly property var chatScreen: chatLoader.item
+
+    MeetingRecordingStatusView {
+        id: meetingStatus
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: detail.showsMeetingStatus
+        height: visible ? implicitHeight : 0
+        controller: detail.shell ? detail.shell.meetingController : null
+    }
+    Rectangle {
+        id: meetingDivider
+        objectName: "meetingStatusDivider"
+        anchors.top: meetingStatus.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: detail.showsMeetingStatus
+        height: visible ? 1 : 0
+        color: Theme.vdBorderColor
+    }
+
+    Item {
+        id: body
+        anchors.top: meetingDivider.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Loader {
+            id: chatLoader
+            objectName: "chatScreenLoader"
+            anchors.fill: parent
+            active: detail.host !== null && (detail.hasAgent || item !== null)
+            visible: detail.hasAgent
+            sourceComponent: ChatScreen {
+                objectName: "chatScreen"
+                viewModel: detail.host ? detail.host.chatModel : null
+                externalWebViewModel: detail.host ? detail.host.transcriptModel : null
+                acceptsProcessCommands: true
+                ownsComposerKeyState: true
+                toast: detail.toast
+                skillRecommendationCard: Component { SkillRecommendationCard {} }
+                voiceCallPill: Component { DashboardVoiceCallPill {} }
+                Component.onCompleted: detail.host.attachChatView(view)
+            }
+        }
+
+        EmptyStateView {
+            objectName: "chatEmptyState"
+            anchors.fill: parent
+            visible: !detail.hasAgent
+            heartMode: HeartAnimationView.NoSelection
+            title: "Select an agent to start a task"
+            subtitle: "Choose an agent from the sidebar"
+        }
+    }
+}

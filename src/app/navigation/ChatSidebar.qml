@@ -1,0 +1,125 @@
+import QtQuick
+import Vantor.Design
+import Vantor.App
+
+// The sidebar of chat mode: the new-task row with its round buttons, the
+// section rows and More (with the two folded rows while it is open), the
+// task list, and the account button at the foot.
+Rectangle {
+    id: sidebar
+
+    property var shell: null
+    // The task list's view (DaemonSidebarView).
+    property var taskList: null
+
+    readonly property int selectedSection: shell ? shell.selectedSection : -1
+    // The rows of the top block: the folded sections stand under More.
+    readonly property var topSections: shell ? shell.chatSectionValues.filter(s => s !== 4 && s !== 6)
+                                             : []
+
+    color: Theme.vdSidebarBg
+
+    component SectionRow: NavRow {
+        isSelected: section === sidebar.selectedSection
+        accentSelection: false
+        badgeCount: 0
+        TapHandler {
+            onTapped: sidebar.shell.selectSectionValue(parent.section)
+        }
+    }
+
+    Column {
+        id: topBlock
+        objectName: "sidebarTopBlock"
+        x: 8
+        y: 12
+        width: parent.width - 16
+        spacing: 2
+
+        Item {
+            width: parent.width
+            height: actionRow.implicitHeight + 6
+            SidebarPrimaryActionRow {
+                id: actionRow
+                objectName: "sidebarPrimaryActionRow"
+                width: parent.width
+                onNewTask: sidebar.shell.newTask()
+            }
+        }
+        Repeater {
+            model: sidebar.topSections
+            delegate: SectionRow {
+                required property var modelData
+                objectName: "navRow_" + modelData
+                width: topBlock.width
+                section: modelData
+                // Only Home counts: the sessions whose work runs.
+                badgeCount: modelData === 0 && sidebar.shell ? sidebar.shell.runningSessionCount : 0
+            }
+        }
+        SidebarMoreRow {
+            objectName: "sidebarMoreRow"
+            width: parent.width
+            isExpanded: sidebar.shell !== null && sidebar.shell.isMoreExpanded
+            isLocked: sidebar.shell !== null && sidebar.shell.isMoreSectionSelected
+            onToggle: sidebar.shell.sidebarMoreExpanded = !sidebar.shell.sidebarMoreExpanded
+        }
+        SectionRow {
+            objectName: "navRow_6"
+            visible: sidebar.shell !== null && sidebar.shell.isMoreExpanded
+            width: parent.width
+            section: 6
+        }
+        SectionRow {
+            objectName: "navRow_4"
+            visible: sidebar.shell !== null && sidebar.shell.isMoreExpanded
+            width: parent.width
+            section: 4
+        }
+    }
+
+    Rectangle {
+        id: topDivider
+        anchors.top: topBlock.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        height: 1
+        color: Theme.vdBorderColor
+        opacity: 0.4
+    }
+
+    DaemonSidebarView {
+        id: taskListView
+        objectName: "taskSidebar"
+        anchors.top: topDivider.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: footDivider.top
+        visible: view !== null
+        view: sidebar.taskList
+    }
+
+    Rectangle {
+        id: footDivider
+        anchors.bottom: account.top
+        anchors.bottomMargin: 7
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 1
+        color: Theme.vdBorderColor
+        opacity: 0.4
+    }
+
+    AccountMenuButton {
+        id: account
+        objectName: "accountMenuButton"
+        shell: sidebar.shell
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 7
+    }
+}

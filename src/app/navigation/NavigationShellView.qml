@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import Vantor.Design
+import Vantor.App
+
+// The navigation shell on screen: the sidebar of the current mode beside
+// the detail column in a split view, then the toasts, the update banner's
+// place and the command palette over everything, with the shell's alerts.
+// While it shows, the shell's observers and tasks live (appear/disappear).
+Item {
+    id: root
+
+    // The NavigationShell and the main window's host; nothing shows without
+    // a shell.
+    property var shell: null
+    property var host: null
+    property var updater: null
+    // The window has the keyboard.
+    property bool windowActive: false
+
+    readonly property var chatScreen: detail.chatScreen
+    readonly property bool showsChat: detail.showsChat
+    readonly property string detailTitle: shell ? shell.detailTitle : ""
+    readonly property int sidebarMode: shell ? shell.sidebarMode : 0
+    // ZopCallState: anything but idle shows the call indicator.
+    readonly property bool showsCallIndicator: SidebarSupport.callPhase !== 0
+
+    function syncAppearance() {
+        if (!shell)
+            return
+        shell.setWindowActive(windowActive)
+        if (visible)
+            shell.appear()
+        else
+            shell.disappear()
+    }
+    onVisibleChanged: syncAppearance()
+    Component.onCompleted: syncAppearance()
+    Component.onDestruction: if (shell) shell.disappear()
+    onWindowActiveChanged: if (shell) shell.setWindowActive(windowActive)
+    onShellChanged: syncAppearance()
+
+    SplitView {
+        id: split
+        objectName: "shellSplitView"
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+        handle: Rectangle {
+            implicitWidth: 1
+            color: Theme.vdBorderColor
+            // A wider grip than the line.
+            containmentMask: Item {
+                x: -4
+                width: 9
+                height: split.height
+            }
+        }
+
+        Item {
+            id: sidebarColumn
+            objectName: "sidebarColumn"
+            SplitView.minimumWidth: 260
+            SplitView.preferredWidth: 300
+            SplitView.maximumWidth: 360
+
+            // The sidebar's header row: the call indicator while a call runs.
+            Rectangle {
+                id: headerRow
+                objectName: "sidebarHeaderRow"
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                height: root.showsCallIndicator ? 36 : 0
+                visible: root.showsCallIndicator
+                color: Theme.vdSidebarBg
+                SidebarCallStatusIndicator {
+                    objectName: "sidebarCallIndicator"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+
+            Item {
+                anchors.top: headerRow.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+
+                ChatSidebar {
+                    objectName: "chatSidebar"
+                    anchors.fill: parent
+                    visible: root.sidebarMode === 0
+                    shell: root.shell
+                    taskList: root.host ? root.host.sidebar : null
+                }
+                SubmenuSidebar {
+                    objectName: "customizeSidebar"
+                    anchors.fill: parent
+                    visible: root.sidebarMode === 1
+                    title: "Customize"
+                    sections: root.shell ? root.shell.capabilitySectionValues : []
+                    selectedSection: root.shell ? root.shell.selectedSection : -1
+                    onBack: root.shell.leaveSubmenuFromView()
+                    onSelect: (section) => root.shell.selectSubmenuSectionValue(section)
+                }
+                SubmenuSidebar {
+                    objectName: "settingsSidebar"
+                    anchors.fill: parent
+                    visible: root.sidebarMode === 2
+                    title: "Settings"
+                    sections: root.shell ? root.shell.settingsSectionValues : []
+                    selectedSection: root.shell ? root.shell.selectedSection : -1
+                    accentSelection: true
+                    onBack: root.shell.leaveSubmenuFromView()
+                    onSelect: (section) => root.shell.selectSubmenuSectionValue(section)
+                }
+            }
+        }
+
+        DetailColumn {
+            id: detail
+            objectName: "detailColumn"
+            SplitView.fillWidth: true
+            shell: root.shell
+            host: root.host
+        }
+    }
+
+    ToastOverlay {
+        anchors.fill: parent
+        manager: root.shell ? root.shell.toastManager : null
+    }
+
+    UpdateReadyBanner {
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 14
+        anchors.bottomMargin: 14
+        updater: root.updater
+        runningWorkCount: root.shell ? root.shell.runningSessionCount : 0
+    }
+
+    // The palette over everything, and the shell's alerts.
+    ShellOverlays {
+        anchors.fill: parent
+        showsFooter: false
+        shell: root.shell
+    }
+}

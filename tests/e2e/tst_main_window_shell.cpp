@@ -1,0 +1,291 @@
+// The navigation shell in the main window end to end, over the stand-in
+// engine the application's supervisor starts: Home first, Tasks with the
+// chat screen, customize mode and back, the settings shortcut, a settings
+// link, a share finished in the background, the engine gaining and losing
+// project support, and the chat model's messages-view visibility following
+// the section and the window's focus. One window for the whole run (one web
+// view per process).
+#include "MainWindowUnderTest.h"
+#include "WebViewTestMain.h"
+#include "app/connectors/IntegrationsViewModel.h"
+#include "app/launch/ComposerKeyMonitor.h"
+#include "app/navigation/NavigationShell.h"
+#include "app/shell/AppSetup.h"
+#include "app/shell/ShellCommands.h"
+#include "app/sidebar/DaemonSidebarView.h"
+#include "app/tasks/TaskSurfaceStore.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "design/feedback/ToastManager.h"
+#include "engine/projects/ProjectsStore.h"
+#include "platform/AppNotifications.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
+
+using namespace vantor;
+using app::ShellSection;
+using app::ShellSidebarMode;
+using vantor::test::centreOf;
+using vantor::test::visibleItem;
+
+namespace {
+
+constexpr int kUiTimeoutMs = 15000;
+
+} // namespace
+
+class TestMainWindowShell : public QObject
+{
+    Q_OBJECT
+
+    test::MainWindowUnderTest m_main;
+    test::StubEngineProcess m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    app::NavigationShell &shell() { return *m_main.host->shell(); }
+    DaemonChatViewModel &model() { return *app::TaskSurfaceStore::shared().daemonViewModel(); }
+    QQuickItem *item(const QString &name) { return visibleItem(m_window, name); }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(target));
+    }
+    void activate()
+    {
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+    QStringList toastMessages()
+    {
+        QStringList messages;
+        const design::ToastManager &toasts = m_main.rootView().toastManager();
+        for (int row = 0; row < toasts.rowCount(); ++row)
+            messages << toasts.index(row).data(design::ToastManager::MessageRole).toString();
+        return messages;
+    }
+    void statusCapabilities(const QJsonValue &capabilities)
+    {
+        const QJsonObject body = capabilities.isNull()
+                ? QJsonObject {{u"reset"_qs, true}}
+                : QJsonObject {{u"capabilities"_qs, capabilities}};
+        m_engine.controlCall("POST", u"/control/status"_qs,
+                             QJsonDocument(body).toJson(QJsonDocument::Compact));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        app::ComposerKeyMonitor::installForApplication();
+        QVERIFY(m_main.launchOverStandIn(m_engine, this));
+        m_window = m_main.window;
+        // As the application's own supervisor does: each status read says
+        // whether the engine keeps projects.
+        connect(m_main.supervisor, &DaemonManager::statusRead, &ProjectsStore::shared(),
+                &ProjectsStore::applyDaemonStatus);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"navigationShell"_qs), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().selectedAgent().has_value(), kUiTimeoutMs);
+    }
+
+    void cleanupTestCase()
+    {
+        m_main.delegate->applicationWillTerminate();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_main.port), 10000);
+        m_window = nullptr;
+        m_main.close();
+        m_main.delegate.reset();
+    }
+
+    // Home first, beside the chat sidebar: the new-task row, the section
+    // rows (Home selected), More, the task list and the account button.
+    void homeShowsFirst()
+    {
+        QCOMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QVERIFY(item(u"dashboardPage"_qs));
+        QCOMPARE(m_window->title(), u"Home"_qs);
+        QVERIFY(item(u"chatSidebar"_qs));
+        QVERIFY(item(u"newTaskButton"_qs));
+        QVERIFY(item(u"voiceCallButton"_qs));
+        QVERIFY(item(u"meetingButton"_qs));
+        QVERIFY(item(u"navRow_0"_qs)->property("isSelected").toBool());
+        QVERIFY(item(u"sidebarMoreRow"_qs));
+        QVERIFY(item(u"taskSidebar"_qs));
+        QVERIFY(item(u"accountMenuButton"_qs));
+        QVERIFY(!item(u"chatScreen"_qs));
+        QVERIFY(!item(u"chatToolbar"_qs));
+        // The sidebar starts 300 wide.
+        QCOMPARE(item(u"sidebarColumn"_qs)->width(), 300.0);
+        // The engine's status reached the integrations model: it takes no
+        // connect parameters.
+        QTRY_COMPARE_WITH_TIMEOUT(shell().integrationsVM()->supportsConnectParams(),
+                                  std::optional<bool>(false), kUiTimeoutMs);
+    }
+
+    // Tasks shows the chat of the selected agent, with an empty title; the
+    // chat model's messages view is live only while Tasks shows in the
+    // focused window.
+    void tasksShowsTheChatWhileFocused()
+    {
+        activate();
+        test::MainWindowUnderTest::showTasks();
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"chatScreen"_qs), 30000);
+        QCOMPARE(shell().selectedSection(), ShellSection::messages);
+        QCOMPARE(m_window->title(), QString());
+        QVERIFY(item(u"chatToolbar"_qs));
+        QVERIFY(!item(u"dashboardPage"_qs));
+        QTRY_VERIFY(model().isMessagesViewVisible());
+        // The task list marks its selected task while Tasks shows; its
+        // quick switch is off while the palette is open.
+        DaemonSidebarView &taskList = *m_main.host->sidebar();
+        QVERIFY(taskList.highlightsSelection());
+        QVERIFY(taskList.isQuickSwitchEnabled());
+        shell().setShowCommandPalette(true);
+        QVERIFY(!taskList.isQuickSwitchEnabled());
+        shell().setShowCommandPalette(false);
+        QVERIFY(taskList.isQuickSwitchEnabled());
+
+        // Leaving Tasks clears it, coming back sets it again.
+        click(item(u"navRow_0"_qs));
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QVERIFY(!model().isMessagesViewVisible());
+        QVERIFY(!app::TaskSurfaceStore::shared().mainChatVisible());
+        QVERIFY(!taskList.highlightsSelection());
+        test::MainWindowUnderTest::showTasks();
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::messages);
+        QTRY_VERIFY(model().isMessagesViewVisible());
+
+        // Another window taking the focus clears it too.
+        QQuickWindow other;
+        other.resize(200, 200);
+        other.show();
+        other.requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isActive(), kUiTimeoutMs);
+        QTRY_VERIFY(!model().isMessagesViewVisible());
+        QVERIFY(!app::TaskSurfaceStore::shared().mainWindowKey());
+        other.hide();
+        activate();
+        QTRY_VERIFY(model().isMessagesViewVisible());
+    }
+
+    // "Customize" enters customize mode on Agents; Back returns to the
+    // section left.
+    void customizeAndBack()
+    {
+        activate();
+        click(item(u"navRow_0"_qs));
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+        click(item(u"navRow_3"_qs));
+        QTRY_COMPARE(shell().sidebarMode(), ShellSidebarMode::customize);
+        QCOMPARE(shell().selectedSection(), ShellSection::agents);
+        QTRY_VERIFY(item(u"customizeSidebar"_qs));
+        QVERIFY(!item(u"chatSidebar"_qs));
+        QVERIFY(item(u"agentSplitView"_qs));
+        QCOMPARE(m_window->title(), u"Agents"_qs);
+        click(item(u"submenuBack"_qs));
+        QTRY_COMPARE(shell().sidebarMode(), ShellSidebarMode::chat);
+        QCOMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QTRY_VERIFY(item(u"dashboardPage"_qs));
+    }
+
+    // Ctrl+, opens the General settings; a settings link opens Permissions.
+    void settingsShortcutAndLink()
+    {
+        activate();
+        QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::settingsGeneral);
+        QCOMPARE(shell().sidebarMode(), ShellSidebarMode::settings);
+        QTRY_VERIFY(item(u"settingsSidebar"_qs));
+        QQuickItem *page = item(u"settingsPage"_qs);
+        QVERIFY(page);
+        QCOMPARE(page->property("selectedPane").toString(), u"general"_qs);
+
+        app::ShellCommands::shared().handleInstanceMessage(
+                app::ShellCommands::instanceMessage({u"quillmar://settings/permissions"_qs}));
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::settingsPermissions);
+        // The same settings page, on another pane.
+        QCOMPARE(item(u"settingsPage"_qs), page);
+        QCOMPARE(page->property("selectedPane").toString(), u"permissions"_qs);
+        click(item(u"submenuBack"_qs));
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+    }
+
+    // A share that finishes in the background puts its address on the
+    // clipboard, over what was there, and shows the notice.
+    void backgroundShareCopiesItsAddress()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(u"something else"_qs);
+        m_engine.controlCall("POST", u"/control/sessions"_qs,
+                             QJsonDocument(QJsonObject {{u"id"_qs, u"shell-share"_qs},
+                                                        {u"title"_qs, u"Shared"_qs}})
+                                     .toJson(QJsonDocument::Compact));
+        const qsizetype toastsBefore = toastMessages().size();
+        test::wait(model().startSessionShare(u"shell-share"_qs, u"main"_qs));
+        const QString taskID = model().shareTaskStates().value(u"shell-share"_qs).taskID;
+        QVERIFY(!taskID.isEmpty());
+        // The stand-in's own completion comes first; then one through the
+        // control port with an address of its own.
+        const QString notice = qtTrId("Session.Share.Toast.CompletedInBackground");
+        QTRY_VERIFY_WITH_TIMEOUT(toastMessages().contains(notice), kUiTimeoutMs);
+        QTRY_VERIFY(clipboard->text().startsWith(u"http"));
+        QVERIFY(!model().shareCompletedNotice());
+        const QJsonObject event {
+                {u"event"_qs, u"share_progress"_qs},
+                {u"data"_qs,
+                 QJsonObject {{u"task_id"_qs, taskID},
+                              {u"session_id"_qs, u"shell-share"_qs},
+                              {u"agent"_qs, u"main"_qs},
+                              {u"phase"_qs, u"completed"_qs},
+                              {u"url"_qs, u"https://share.example/s/shell-share-2"_qs}}}};
+        m_engine.controlCall("POST", u"/control/events/emit"_qs,
+                             QJsonDocument(event).toJson(QJsonDocument::Compact));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard->text(), u"https://share.example/s/shell-share-2"_qs,
+                                  kUiTimeoutMs);
+        QVERIFY(toastMessages().size() > toastsBefore);
+        QVERIFY(!model().shareCompletedNotice());
+    }
+
+    // Switching "project_entity_v1" off and on adds and removes Projects;
+    // losing it while Projects shows returns to Home.
+    void projectSupportComesAndGoes()
+    {
+        auto &projects = ProjectsStore::shared();
+        QTRY_VERIFY_WITH_TIMEOUT(projects.isSupported(), kUiTimeoutMs);
+        QTRY_VERIFY(item(u"navRow_9"_qs));
+        click(item(u"navRow_9"_qs));
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::projects);
+        QTRY_VERIFY(item(u"projectsPage"_qs));
+
+        statusCapabilities(
+                QJsonArray {u"agent_default_cwd_v1"_qs, u"integration_connect_body_v1"_qs});
+        QTRY_VERIFY_WITH_TIMEOUT(!projects.isSupported(), 30000);
+        QTRY_COMPARE(shell().integrationsVM()->supportsConnectParams(), std::optional<bool>(true));
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QCOMPARE(shell().sidebarMode(), ShellSidebarMode::chat);
+        QTRY_VERIFY(!item(u"navRow_9"_qs));
+        QVERIFY(item(u"dashboardPage"_qs));
+
+        statusCapabilities(QJsonValue::Null);
+        QTRY_VERIFY_WITH_TIMEOUT(projects.isSupported(), 30000);
+        QTRY_VERIFY(item(u"navRow_9"_qs));
+        QCOMPARE(shell().selectedSection(), ShellSection::dashboard);
+    }
+};
+
+VANTOR_WEB_VIEW_TEST_MAIN(TestMainWindowShell)
+#include "tst_main_window_shell.moc"
