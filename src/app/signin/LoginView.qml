@@ -14,6 +14,10 @@ Item {
     readonly property int authState: authVM ? authVM.state : AuthViewModel.Idle
     readonly property bool loading: authState === AuthViewModel.Loading
 
+    // The keyboard starts here, so Tab reaches the buttons in order.
+    onVisibleChanged: if (visible) view.forceActiveFocus()
+    Component.onCompleted: if (visible) view.forceActiveFocus()
+
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         y: Math.max(0, (terms.y - height) / 2)
