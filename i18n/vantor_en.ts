@@ -2116,9 +2116,169 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Back</source>
         <translation>Back</translation>
     </message>
-    <message id="Auth.Legacy.Notice">
-        <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
-        <translation>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</translation>
+    <message id="Auth.Loading.SigningIn">
+        <source>Signing in…</source>
+        <translation>Signing in…</translation>
+    </message>
+    <message id="Auth.Loading.BootstrappingKey">
+        <source>Preparing your account…</source>
+        <translation>Preparing your account…</translation>
+    </message>
+    <message id="Vantor Dadeziz">
+        <source>Vantor Dadeziz</source>
+        <translation>Vantor Dadeziz</translation>
+    </message>
+    <message id="Auth.Welcome.Subtitle">
+        <source>Your agents, on your desktop</source>
+        <translation>Your agents, on your desktop</translation>
+    </message>
+    <message id="Auth.Welcome.SignInGoogle">
+        <source>Continue with Google</source>
+        <translation>Continue with Google</translation>
+    </message>
+    <message id="Auth.Welcome.SignInEmail">
+        <source>Sign in with email</source>
+        <translation>Sign in with email</translation>
+    </message>
+    <message id="Auth.Welcome.CreateAccount">
+        <source>Create an account</source>
+        <translation>Create an account</translation>
+    </message>
+    <message id="Auth.Welcome.TermsOfService">
+        <source>By continuing, you agree to the Terms of Service and the Privacy Policy.</source>
+        <translation>By continuing, you agree to the Terms of Service and the Privacy Policy.</translation>
+    </message>
+    <message id="Waiting for authentication…">
+        <source>Waiting for authentication…</source>
+        <translation>Waiting for authentication…</translation>
+    </message>
+    <message id="Sign in to get started">
+        <source>Sign in to get started</source>
+        <translation>Sign in to get started</translation>
+    </message>
+    <message id="Sign in with Google">
+        <source>Sign in with Google</source>
+        <translation>Sign in with Google</translation>
+    </message>
+    <message id="By signing in, you agree to the Terms of Service">
+        <source>By signing in, you agree to the Terms of Service</source>
+        <translation>By signing in, you agree to the Terms of Service</translation>
+    </message>
+    <message id="Auth.SignUp.Title">
+        <source>Create your account</source>
+        <translation>Create your account</translation>
+    </message>
+    <message id="Auth.SignUp.FullName">
+        <source>Full name</source>
+        <translation>Full name</translation>
+    </message>
+    <message id="Auth.SignUp.PasswordConfirm">
+        <source>Confirm password</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message id="Auth.SignUp.Error.WeakPassword">
+        <source>This password is too weak.</source>
+        <translation>This password is too weak.</translation>
+    </message>
+    <message id="Auth.SignUp.PasswordMismatch">
+        <source>The passwords do not match.</source>
+        <translation>The passwords do not match.</translation>
+    </message>
+    <message id="Auth.SignUp.Submit">
+        <source>Create account</source>
+        <translation>Create account</translation>
+    </message>
+    <message id="Auth.SignIn.NoAccount.HaveAccount">
+        <source>Already have an account? Sign in</source>
+        <translation>Already have an account? Sign in</translation>
+    </message>
+    <message id="Auth.SignUp.Error.EmailTaken">
+        <source>This email is already registered.</source>
+        <translation>This email is already registered.</translation>
+    </message>
+    <message id="Auth.SignUp.GoToSignIn">
+        <source>Sign in instead</source>
+        <translation>Sign in instead</translation>
+    </message>
+    <message id="Auth.SignUp.Error.InvalidEmail">
+        <source>Enter a valid email address.</source>
+        <translation>Enter a valid email address.</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.Hint">
+        <source>At least 8 characters, with a letter and a number or symbol.</source>
+        <translation>At least 8 characters, with a letter and a number or symbol.</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.TooShort">
+        <source>Too short: use at least 8 characters.</source>
+        <translation>Too short: use at least 8 characters.</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.MissingLetter">
+        <source>Add at least one letter.</source>
+        <translation>Add at least one letter.</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.MissingDigit">
+        <source>Add a number or a symbol.</source>
+        <translation>Add a number or a symbol.</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.OK">
+        <source>Good password.</source>
+        <translation>Good password.</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.Strong">
+        <source>Strong password.</source>
+        <translation>Strong password.</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Title">
+        <source>Check your email</source>
+        <translation>Check your email</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Title">
+        <source>Check your email</source>
+        <translation>Check your email</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Body">
+        <source>We sent a confirmation link to %1. Open it to activate your account.</source>
+        <translation>We sent a confirmation link to %1. Open it to activate your account.</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Body">
+        <source>We sent a password reset link to %1. Follow it to choose a new password.</source>
+        <translation>We sent a password reset link to %1. Follow it to choose a new password.</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Expiry">
+        <source>The link expires in 24 hours.</source>
+        <translation>The link expires in 24 hours.</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Expiry">
+        <source>The link expires in 1 hour.</source>
+        <translation>The link expires in 1 hour.</translation>
+    </message>
+    <message id="Auth.OpenMailApp">
+        <source>Open mail app</source>
+        <translation>Open mail app</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Button">
+        <source>Resend email</source>
+        <translation>Resend email</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Cooldown">
+        <source>Resend in %1 s</source>
+        <translation>Resend in %1 s</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Toast">
+        <source>Verification email sent again.</source>
+        <translation>Verification email sent again.</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Continue">
+        <source>Continue to sign in</source>
+        <translation>Continue to sign in</translation>
+    </message>
+    <message id="Auth.CheckEmail.VerifiedQuestion">
+        <source>Already confirmed?</source>
+        <translation>Already confirmed?</translation>
+    </message>
+    <message id="Auth.CheckEmail.ContinueVerify">
+        <source>I&apos;ve confirmed, sign in</source>
+        <translation>I&apos;ve confirmed, sign in</translation>
     </message>
     <message id="Channel.All">
         <source>All channels</source>

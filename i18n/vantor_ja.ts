@@ -2115,9 +2115,169 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Back</source>
         <translation>戻る</translation>
     </message>
-    <message id="Auth.Legacy.Notice">
-        <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
-        <translation>このエンジンではメールでのサインインは使えません。ブラウザーでのサインインは今後のバージョンで提供されます。</translation>
+    <message id="Auth.Loading.SigningIn">
+        <source>Signing in…</source>
+        <translation>サインインしています…</translation>
+    </message>
+    <message id="Auth.Loading.BootstrappingKey">
+        <source>Preparing your account…</source>
+        <translation>アカウントを準備しています…</translation>
+    </message>
+    <message id="Vantor Dadeziz">
+        <source>Vantor Dadeziz</source>
+        <translation>Vantor Dadeziz</translation>
+    </message>
+    <message id="Auth.Welcome.Subtitle">
+        <source>Your agents, on your desktop</source>
+        <translation>デスクトップで使えるあなたのエージェント</translation>
+    </message>
+    <message id="Auth.Welcome.SignInGoogle">
+        <source>Continue with Google</source>
+        <translation>Google で続ける</translation>
+    </message>
+    <message id="Auth.Welcome.SignInEmail">
+        <source>Sign in with email</source>
+        <translation>メールでサインイン</translation>
+    </message>
+    <message id="Auth.Welcome.CreateAccount">
+        <source>Create an account</source>
+        <translation>アカウントを作成</translation>
+    </message>
+    <message id="Auth.Welcome.TermsOfService">
+        <source>By continuing, you agree to the Terms of Service and the Privacy Policy.</source>
+        <translation>続行すると、利用規約とプライバシーポリシーに同意したことになります。</translation>
+    </message>
+    <message id="Waiting for authentication…">
+        <source>Waiting for authentication…</source>
+        <translation>認証を待っています…</translation>
+    </message>
+    <message id="Sign in to get started">
+        <source>Sign in to get started</source>
+        <translation>サインインして始めましょう</translation>
+    </message>
+    <message id="Sign in with Google">
+        <source>Sign in with Google</source>
+        <translation>Google でサインイン</translation>
+    </message>
+    <message id="By signing in, you agree to the Terms of Service">
+        <source>By signing in, you agree to the Terms of Service</source>
+        <translation>サインインすると、利用規約に同意したことになります</translation>
+    </message>
+    <message id="Auth.SignUp.Title">
+        <source>Create your account</source>
+        <translation>アカウントを作成</translation>
+    </message>
+    <message id="Auth.SignUp.FullName">
+        <source>Full name</source>
+        <translation>氏名</translation>
+    </message>
+    <message id="Auth.SignUp.PasswordConfirm">
+        <source>Confirm password</source>
+        <translation>パスワード(確認)</translation>
+    </message>
+    <message id="Auth.SignUp.Error.WeakPassword">
+        <source>This password is too weak.</source>
+        <translation>このパスワードは弱すぎます。</translation>
+    </message>
+    <message id="Auth.SignUp.PasswordMismatch">
+        <source>The passwords do not match.</source>
+        <translation>パスワードが一致しません。</translation>
+    </message>
+    <message id="Auth.SignUp.Submit">
+        <source>Create account</source>
+        <translation>アカウントを作成</translation>
+    </message>
+    <message id="Auth.SignIn.NoAccount.HaveAccount">
+        <source>Already have an account? Sign in</source>
+        <translation>アカウントをお持ちですか?サインイン</translation>
+    </message>
+    <message id="Auth.SignUp.Error.EmailTaken">
+        <source>This email is already registered.</source>
+        <translation>このメールアドレスは登録済みです。</translation>
+    </message>
+    <message id="Auth.SignUp.GoToSignIn">
+        <source>Sign in instead</source>
+        <translation>サインインする</translation>
+    </message>
+    <message id="Auth.SignUp.Error.InvalidEmail">
+        <source>Enter a valid email address.</source>
+        <translation>有効なメールアドレスを入力してください。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.Hint">
+        <source>At least 8 characters, with a letter and a number or symbol.</source>
+        <translation>8 文字以上で、文字と数字または記号を含めてください。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.TooShort">
+        <source>Too short: use at least 8 characters.</source>
+        <translation>短すぎます:8 文字以上にしてください。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.MissingLetter">
+        <source>Add at least one letter.</source>
+        <translation>文字を 1 つ以上含めてください。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.MissingDigit">
+        <source>Add a number or a symbol.</source>
+        <translation>数字または記号を含めてください。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.OK">
+        <source>Good password.</source>
+        <translation>良いパスワードです。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.Strong">
+        <source>Strong password.</source>
+        <translation>強力なパスワードです。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Title">
+        <source>Check your email</source>
+        <translation>メールを確認してください</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Title">
+        <source>Check your email</source>
+        <translation>メールを確認してください</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Body">
+        <source>We sent a confirmation link to %1. Open it to activate your account.</source>
+        <translation>%1 に確認リンクを送信しました。リンクを開いてアカウントを有効にしてください。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Body">
+        <source>We sent a password reset link to %1. Follow it to choose a new password.</source>
+        <translation>%1 にパスワード再設定リンクを送信しました。リンクから新しいパスワードを設定してください。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Expiry">
+        <source>The link expires in 24 hours.</source>
+        <translation>リンクの有効期限は 24 時間です。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Expiry">
+        <source>The link expires in 1 hour.</source>
+        <translation>リンクの有効期限は 1 時間です。</translation>
+    </message>
+    <message id="Auth.OpenMailApp">
+        <source>Open mail app</source>
+        <translation>メールアプリを開く</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Button">
+        <source>Resend email</source>
+        <translation>メールを再送信</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Cooldown">
+        <source>Resend in %1 s</source>
+        <translation>%1 秒後に再送信</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Toast">
+        <source>Verification email sent again.</source>
+        <translation>確認メールを再送信しました。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Continue">
+        <source>Continue to sign in</source>
+        <translation>サインインへ進む</translation>
+    </message>
+    <message id="Auth.CheckEmail.VerifiedQuestion">
+        <source>Already confirmed?</source>
+        <translation>確認済みですか?</translation>
+    </message>
+    <message id="Auth.CheckEmail.ContinueVerify">
+        <source>I&apos;ve confirmed, sign in</source>
+        <translation>確認しました、サインインする</translation>
     </message>
     <message id="Channel.All">
         <source>All channels</source>

@@ -2115,9 +2115,169 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Back</source>
         <translation>返回</translation>
     </message>
-    <message id="Auth.Legacy.Notice">
-        <source>Email sign-in is not available with this engine. Sign in in the browser instead; browser sign-in arrives in a later version.</source>
-        <translation>此引擎不支持电子邮件登录。浏览器登录将在以后的版本中提供。</translation>
+    <message id="Auth.Loading.SigningIn">
+        <source>Signing in…</source>
+        <translation>正在登录…</translation>
+    </message>
+    <message id="Auth.Loading.BootstrappingKey">
+        <source>Preparing your account…</source>
+        <translation>正在准备您的账户…</translation>
+    </message>
+    <message id="Vantor Dadeziz">
+        <source>Vantor Dadeziz</source>
+        <translation>Vantor Dadeziz</translation>
+    </message>
+    <message id="Auth.Welcome.Subtitle">
+        <source>Your agents, on your desktop</source>
+        <translation>您桌面上的智能体</translation>
+    </message>
+    <message id="Auth.Welcome.SignInGoogle">
+        <source>Continue with Google</source>
+        <translation>使用 Google 继续</translation>
+    </message>
+    <message id="Auth.Welcome.SignInEmail">
+        <source>Sign in with email</source>
+        <translation>使用邮箱登录</translation>
+    </message>
+    <message id="Auth.Welcome.CreateAccount">
+        <source>Create an account</source>
+        <translation>创建账户</translation>
+    </message>
+    <message id="Auth.Welcome.TermsOfService">
+        <source>By continuing, you agree to the Terms of Service and the Privacy Policy.</source>
+        <translation>继续即表示您同意服务条款和隐私政策。</translation>
+    </message>
+    <message id="Waiting for authentication…">
+        <source>Waiting for authentication…</source>
+        <translation>正在等待验证…</translation>
+    </message>
+    <message id="Sign in to get started">
+        <source>Sign in to get started</source>
+        <translation>登录以开始使用</translation>
+    </message>
+    <message id="Sign in with Google">
+        <source>Sign in with Google</source>
+        <translation>使用 Google 登录</translation>
+    </message>
+    <message id="By signing in, you agree to the Terms of Service">
+        <source>By signing in, you agree to the Terms of Service</source>
+        <translation>登录即表示您同意服务条款</translation>
+    </message>
+    <message id="Auth.SignUp.Title">
+        <source>Create your account</source>
+        <translation>创建您的账户</translation>
+    </message>
+    <message id="Auth.SignUp.FullName">
+        <source>Full name</source>
+        <translation>姓名</translation>
+    </message>
+    <message id="Auth.SignUp.PasswordConfirm">
+        <source>Confirm password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message id="Auth.SignUp.Error.WeakPassword">
+        <source>This password is too weak.</source>
+        <translation>此密码强度太弱。</translation>
+    </message>
+    <message id="Auth.SignUp.PasswordMismatch">
+        <source>The passwords do not match.</source>
+        <translation>两次输入的密码不一致。</translation>
+    </message>
+    <message id="Auth.SignUp.Submit">
+        <source>Create account</source>
+        <translation>创建账户</translation>
+    </message>
+    <message id="Auth.SignIn.NoAccount.HaveAccount">
+        <source>Already have an account? Sign in</source>
+        <translation>已有账户?登录</translation>
+    </message>
+    <message id="Auth.SignUp.Error.EmailTaken">
+        <source>This email is already registered.</source>
+        <translation>此邮箱已注册。</translation>
+    </message>
+    <message id="Auth.SignUp.GoToSignIn">
+        <source>Sign in instead</source>
+        <translation>改为登录</translation>
+    </message>
+    <message id="Auth.SignUp.Error.InvalidEmail">
+        <source>Enter a valid email address.</source>
+        <translation>请输入有效的邮箱地址。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.Hint">
+        <source>At least 8 characters, with a letter and a number or symbol.</source>
+        <translation>至少 8 个字符,包含字母以及数字或符号。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.TooShort">
+        <source>Too short: use at least 8 characters.</source>
+        <translation>太短:至少使用 8 个字符。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.MissingLetter">
+        <source>Add at least one letter.</source>
+        <translation>请至少包含一个字母。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.MissingDigit">
+        <source>Add a number or a symbol.</source>
+        <translation>请添加数字或符号。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.OK">
+        <source>Good password.</source>
+        <translation>密码可用。</translation>
+    </message>
+    <message id="Auth.SignUp.Password.Strength.Strong">
+        <source>Strong password.</source>
+        <translation>强密码。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Title">
+        <source>Check your email</source>
+        <translation>请查收邮件</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Title">
+        <source>Check your email</source>
+        <translation>请查收邮件</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Body">
+        <source>We sent a confirmation link to %1. Open it to activate your account.</source>
+        <translation>我们已向 %1 发送确认链接。请打开链接以激活您的账户。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Body">
+        <source>We sent a password reset link to %1. Follow it to choose a new password.</source>
+        <translation>我们已向 %1 发送密码重置链接。请按链接设置新密码。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Verify.Expiry">
+        <source>The link expires in 24 hours.</source>
+        <translation>链接将在 24 小时后失效。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Expiry">
+        <source>The link expires in 1 hour.</source>
+        <translation>链接将在 1 小时后失效。</translation>
+    </message>
+    <message id="Auth.OpenMailApp">
+        <source>Open mail app</source>
+        <translation>打开邮件应用</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Button">
+        <source>Resend email</source>
+        <translation>重新发送邮件</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Cooldown">
+        <source>Resend in %1 s</source>
+        <translation>%1 秒后可重新发送</translation>
+    </message>
+    <message id="Auth.CheckEmail.Resend.Toast">
+        <source>Verification email sent again.</source>
+        <translation>已重新发送验证邮件。</translation>
+    </message>
+    <message id="Auth.CheckEmail.Reset.Continue">
+        <source>Continue to sign in</source>
+        <translation>前往登录</translation>
+    </message>
+    <message id="Auth.CheckEmail.VerifiedQuestion">
+        <source>Already confirmed?</source>
+        <translation>已完成确认?</translation>
+    </message>
+    <message id="Auth.CheckEmail.ContinueVerify">
+        <source>I&apos;ve confirmed, sign in</source>
+        <translation>我已确认,去登录</translation>
     </message>
     <message id="Channel.All">
         <source>All channels</source>

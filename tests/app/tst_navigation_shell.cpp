@@ -451,6 +451,8 @@ private Q_SLOTS:
                 << u"quillmar://Dashboard"_qs << Mode::chat << Section::dashboard << none;
         QTest::newRow("unknown host")
                 << u"quillmar://elsewhere"_qs << Mode::chat << Section::meetings << none;
+        QTest::newRow("browser sign-in's return: not routed")
+                << u"quillmar://oauth/done"_qs << Mode::chat << Section::meetings << none;
     }
     void deepLinks()
     {

@@ -3,6 +3,7 @@
 // monitor through its reader.
 
 #include "app/shell/AppSetup.h"
+#include "app/signin/AuthGateModel.h"
 #include "app/signin/DaemonAuthSession.h"
 #include "app/signin/SignInControls.h"
 #include "engine/client/DaemonClient.h"
@@ -52,12 +53,15 @@ private:
     QQmlEngine *m_engine = nullptr;
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem *m_gate = nullptr;
+    AuthGateModel *m_gateModel = nullptr;
 
     QQuickItem *find(const char *name) const
     {
         return itemNamed(m_window->contentItem(), QString::fromLatin1(name));
     }
     QQuickItem *signInView() const { return find("signInView"); }
+    // The gate's routes, top last.
+    QList<AuthGateRoute> routes() const { return m_gateModel->path()->routes(); }
     void click(QQuickItem *target)
     {
         QVERIFY(target);
@@ -98,10 +102,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_gate = test::createInlineItem(
                 *m_engine,
-                u"import QtQuick\nimport Vantor.App\nSignInGate { width: 900; height: 700 }"_qs,
+                u"import QtQuick\nimport Vantor.App\nAuthGateView { width: 900; height: 700 }"_qs,
                 m_window->contentItem(), this,
                 {{u"emailVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_vm.get()))}});
         QVERIFY(m_gate);
+        m_gateModel = m_gate->property("gate").value<AuthGateModel *>();
+        QVERIFY(m_gateModel);
         // A verified account to sign in with.
         wait(m_session->client()->registerAccount(u"user@example.com"_qs, u"password1"_qs));
         m_stub.controlCall("POST", u"/control/auth/verify"_qs, R"({"email":"user@example.com"})");
@@ -116,8 +122,7 @@ private Q_SLOTS:
     void init()
     {
         m_stub.reset();
-        m_gate->setProperty("route", u"signIn"_qs);
-        m_gate->setProperty("browserOnly", false);
+        m_gateModel->path()->replace({AuthGateRoute::signIn()});
         m_vm->setSignInEmail({});
         m_vm->setSignInPassword({});
         m_vm->resetSignInState();
@@ -347,8 +352,9 @@ private Q_SLOTS:
         find("forgotEmailField")->forceActiveFocus();
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         type(u"x"_qs);
-        QTRY_COMPARE(m_gate->property("route").toString(), u"signIn"_qs);
-        QCOMPARE(m_gate->property("resetEmail").toString(), u" who@example.com "_qs);
+        QTRY_COMPARE(routes().size(), 3);
+        QCOMPARE(routes().last(), AuthGateRoute::checkEmailReset(u" who@example.com "_qs));
+        QTRY_VERIFY(find("checkEmailResetView")->isVisible());
         QCOMPARE(m_stub.requests(u"/local/auth/forgot-password"_qs).size(), 1);
         const QJsonObject body =
                 QJsonDocument::fromJson(m_stub.lastRequest(u"/local/auth/forgot-password"_qs)
@@ -361,7 +367,7 @@ private Q_SLOTS:
 
     void forgotPasswordErrorsAndBack()
     {
-        m_gate->setProperty("route", u"forgot"_qs);
+        m_gateModel->forgotPassword();
         QQuickItem *forgot = find("forgotPasswordView");
         QTRY_VERIFY(forgot->isVisible());
         forgot->setProperty("email", u"who@example.com"_qs);
@@ -370,20 +376,15 @@ private Q_SLOTS:
         click(find("forgotSubmit"));
         QTRY_VERIFY(find("forgotError")->isVisible());
         QCOMPARE(find("forgotError")->property("text").toString(), qtTrId("Auth.Error.RateLimit"));
-        QCOMPARE(m_gate->property("route").toString(), u"forgot"_qs);
+        QCOMPARE(routes().last(), AuthGateRoute::forgotPassword());
         // Coming back removes an old error.
         click(find("forgotBack"));
         QTRY_VERIFY(signInView()->isVisible());
-        m_gate->setProperty("route", u"forgot"_qs);
-        QTRY_VERIFY(!find("forgotError")->isVisible());
-    }
-
-    void legacyModeShowsANotice()
-    {
-        m_gate->setProperty("browserOnly", true);
-        QVERIFY(find("legacySignInNotice")->isVisible());
-        QVERIFY(!signInView()->isVisible());
-        QVERIFY(!find("forgotPasswordView")->isVisible());
+        QCOMPARE(routes(), QList<AuthGateRoute> {AuthGateRoute::signIn()});
+        m_gateModel->forgotPassword();
+        QTRY_VERIFY(find("forgotPasswordView")->isVisible());
+        QVERIFY(!find("forgotError")->isVisible());
+        QCOMPARE(m_vm->forgotState(), EmailAuthViewModel::FormState::idle());
     }
 };
 

@@ -52,6 +52,9 @@ private Q_SLOTS:
                 << QStringList {u"--verbose"_qs, u"https://example.com/x"_qs,
                                 u"quillmar://session/abc?x=1"_qs}
                 << QStringList {u"quillmar://session/abc?x=1"_qs};
+        QTest::newRow("the browser's return from sign-in")
+                << QStringList {u"quillmar://oauth/done"_qs}
+                << QStringList {u"quillmar://oauth/done"_qs};
         QTest::newRow("no link still reaches the running instance")
                 << QStringList {} << QStringList {};
     }
@@ -117,9 +120,37 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 (log += first.readAllStandardError()).contains("deep link host=dashboard"),
                 childBound);
+        // The sign-in page's last step, as the desktop's scheme handler
+        // starts it: the running instance comes forward and stays as it was.
+        QProcess third;
+        third.start(app, QStringList {u"quillmar://oauth/done"_qs});
+        QVERIFY(third.waitForFinished(childBound));
+        QCOMPARE(third.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (log += first.readAllStandardError()).contains("deep link host=oauth"), childBound);
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
         QVERIFY(first.waitForFinished(childBound));
+    }
+
+    // The desktop entry makes the application the handler of "quillmar:"
+    // links and hands it the link, so the browser's "quillmar://oauth/done"
+    // reaches the running instance through a second start.
+    void desktopEntryHandlesTheScheme()
+    {
+        QFile entry(qEnvironmentVariable("VANTOR_DESKTOP_ENTRY"));
+        QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split(u'\n');
+        QString exec;
+        QStringList types;
+        for (const QString &line : lines) {
+            if (line.startsWith(u"Exec="))
+                exec = line.mid(5);
+            if (line.startsWith(u"MimeType="))
+                types = line.mid(9).split(u';', Qt::SkipEmptyParts);
+        }
+        QVERIFY(types.contains(u"x-scheme-handler/quillmar"_qs));
+        QVERIFY2(exec.split(u' ').contains(u"%u"_qs), qPrintable(exec));
     }
 
     // An instance killed without cleaning up leaves its lock and socket

@@ -1,25 +1,44 @@
 // Sign-in end to end: the application's supervisor starts a stand-in engine
-// whose user is signed out; the window shows the sign-in screen; a wrong
-// password shows the bad-credentials line; signing in moves the engine
-// through "logging_in" and "bootstrapping_key" to "signed_in", each sent as
-// "auth_state_changed", and the window shows the application. An engine
-// whose state route answers 503 "platform_unsupported" sets legacy mode.
+// whose user is signed out; the window shows the welcome screen. E-mail
+// sign-in: a wrong password shows the bad-credentials line; signing in moves
+// the engine through "logging_in" and "bootstrapping_key" to "signed_in",
+// each sent as "auth_state_changed", and the window shows the application.
+// Google sign-in, with a test opener in the browser's place that requests
+// the authorization address's redirect_uri with a code and the state: the
+// key from morvane-stub is adopted by the engine, kept with the endpoint in
+// the keyring and the profile in the defaults. Sign-up leads to the verify
+// screen, whose resend starts the count and whose Back returns to the
+// welcome screen and takes the engine out of the sign-up. Forgot password
+// leads to the reset screen and on to sign-in prefilled. An engine whose
+// state route answers 503 "platform_unsupported" gets the browser sign-in
+// screen.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/shell/AppSetup.h"
 #include "app/signin/DaemonAuthSession.h"
+#include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/AppNotifications.h"
+#include "platform/Defaults.h"
+#include "platform/Paths.h"
+#include "support/KeyringDaemon.h"
+#include "support/StubCloudProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -31,6 +50,35 @@ using namespace vantor;
 using vantor::test::visibleItem;
 using vantor::test::wait;
 
+namespace {
+
+// The browser's place: what the desktop is asked to open over https. For
+// the authorization address it requests the redirect_uri with a code and
+// the address's own state, as Google's page would; it contacts nothing else.
+class TestBrowser : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    QNetworkAccessManager network;
+
+public Q_SLOTS:
+    void open(const QUrl &address)
+    {
+        opened.append(address);
+        const QUrlQuery query(address);
+        const QString redirect = query.queryItemValue(u"redirect_uri"_qs, QUrl::FullyDecoded);
+        if (!redirect.startsWith(u"http://127.0.0.1:"))
+            return;
+        const QUrl target(redirect + u"/?code=g-code&state="_qs
+                          + query.queryItemValue(u"state"_qs, QUrl::FullyEncoded));
+        QNetworkReply *reply = network.get(QNetworkRequest(target));
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    }
+};
+
+} // namespace
+
 class TestSignInE2e : public QObject
 {
     Q_OBJECT
@@ -39,6 +87,9 @@ class TestSignInE2e : public QObject
     int m_port = 0;
     int m_controlPort = 0;
     test::StubEngineProcess m_stub;
+    test::StubCloudProcess m_cloud;
+    test::KeyringDaemon m_keyring;
+    TestBrowser m_browser;
     test::MainWindowUnderTest m_main;
 
     app::RootView &rootView() { return m_main.rootView(); }
@@ -66,10 +117,46 @@ class TestSignInE2e : public QObject
     }
 
 private Q_SLOTS:
+    QQuickItem *shown(const char *name)
+    {
+        return visibleItem(m_main.window, QString::fromLatin1(name));
+    }
+    void typeInto(const char *field, const QString &text)
+    {
+        QQuickItem *item = shown(field);
+        QVERIFY(item);
+        item->forceActiveFocus();
+        type(text);
+    }
+
     void initTestCase()
     {
         app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         app::ComposerKeyMonitor::installForApplication();
+        QVERIFY(m_keyring.start());
+        QVERIFY(m_cloud.start());
+        qputenv("VANTOR_CLOUD_TEST_CA", m_cloud.caFile().toUtf8());
+        // The cloud is the stand-in, through the engine's shared file.
+        QVERIFY(QDir().mkpath(platform::Paths::engineHome()));
+        QFile config(platform::Paths::engineHome() + u"/config.yaml"_qs);
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("endpoint: " + m_cloud.baseUrl().toString(QUrl::StripTrailingSlash).toUtf8()
+                     + "\n");
+        config.close();
+        QDesktopServices::setUrlHandler(u"https"_qs, &m_browser, "open");
+        QDesktopServices::setUrlHandler(u"mailto"_qs, &m_browser, "open");
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(u"https"_qs);
+        QDesktopServices::unsetUrlHandler(u"mailto"_qs);
+    }
+
+    void init()
+    {
+        // Nothing a failed case stored carries over.
+        StoredCloudCredentials::shared().clearStoredCredentials(platform::Defaults::standard());
     }
 
     void cleanup()
@@ -85,10 +172,12 @@ private Q_SLOTS:
                 R"({"login_steps":["logging_in","bootstrapping_key","signed_in"],)"
                 R"("step_delay_ms":300})");
         openSignedOut();
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"signInView"_qs), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"welcomeView"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::SignInGate);
         QVERIFY(!visibleItem(m_main.window, u"chatScreen"_qs));
         QVERIFY(!visibleItem(m_main.window, u"navigationShell"_qs));
+        click(shown("welcomeEmailButton"));
+        QTRY_VERIFY(visibleItem(m_main.window, u"signInView"_qs));
 
         // An account to sign in with, made and verified on the engine.
         auto engine = std::make_shared<DaemonClient>(m_port);
@@ -158,12 +247,133 @@ private Q_SLOTS:
     {
         qputenv("ORLO_STUB_AUTH_SCRIPT", R"({"state_unsupported":true})");
         openSignedOut();
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"legacySignInNotice"_qs), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"loginView"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::BrowserLogin);
         QVERIFY(rootView().authSession()->legacyMode());
         QVERIFY(!rootView().authSession()->snapshot());
         QVERIFY(rootView().authSession()->isSubscribed());
         QVERIFY(!visibleItem(m_main.window, u"signInView"_qs));
+        QVERIFY(!visibleItem(m_main.window, u"welcomeView"_qs));
+        QVERIFY(shown("loginGoogleButton")->isEnabled());
+    }
+
+    // An engine without e-mail sign-in: the browser sign-in screen's button
+    // signs in, and sign-in is no longer needed once the key is stored.
+    void legacyEngineSignsInThroughTheBrowser()
+    {
+        qputenv("ORLO_STUB_AUTH_SCRIPT", R"({"state_unsupported":true})");
+        openSignedOut();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("loginGoogleButton"), 30000);
+        m_browser.opened.clear();
+        click(shown("loginGoogleButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(rootView().authVM().state() != app::AuthViewModel::State::loading,
+                                 30000);
+        QCOMPARE(rootView().authVM().errorText(), QString());
+        QCOMPARE(rootView().authVM().state(), app::AuthViewModel::State::idle);
+        QTRY_VERIFY_WITH_TIMEOUT(!rootView().needsLogin(), 10000);
+        QVERIFY(!shown("loginView"));
+        QCOMPARE(m_browser.opened.size(), 1);
+        QVERIFY(test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"api_key"_qs));
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("loginView"), 15000);
+        QVERIFY(!test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"api_key"_qs));
+    }
+
+    void googleSignInAdoptsTheKey()
+    {
+        openSignedOut();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rootView().authSession()->isBootstrapped(), 10000);
+        m_browser.opened.clear();
+        click(shown("welcomeGoogleButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"navigationShell"_qs), 30000);
+        QCOMPARE(rootView().content(), app::RootView::Content::Shell);
+        // The browser was shown Google's page, never anything else.
+        QCOMPARE(m_browser.opened.size(), 1);
+        QCOMPARE(m_browser.opened.first().host(), u"accounts.google.com"_qs);
+        // The key the cloud made reached the engine, the keyring and the
+        // defaults.
+        const QJsonArray keys = m_cloud.requests(u"/api/v1/auth/api-keys"_qs);
+        QCOMPARE(keys.size(), 1);
+        const QJsonObject adopted =
+                QJsonDocument::fromJson(m_stub.lastRequest(u"/local/auth/adopt-key"_qs)
+                                                .value(u"body"_qs)
+                                                .toString()
+                                                .toUtf8())
+                        .object();
+        const QString key = adopted.value(u"api_key"_qs).toString();
+        QVERIFY(key.startsWith(u"mk_"));
+        QCOMPARE(wait(std::make_shared<DaemonClient>(m_port)->getAuthState()).state,
+                 AuthState::SignedIn);
+        QCOMPARE(test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"api_key"_qs),
+                 std::optional<QByteArray>(key.toUtf8()));
+        QCOMPARE(test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"endpoint"_qs),
+                 std::optional<QByteArray>(
+                         m_cloud.baseUrl().toString(QUrl::StripTrailingSlash).toUtf8()));
+        QCOMPARE(platform::Defaults::standard().string(u"userEmail"_qs),
+                 std::optional<QString>(u"google-g-code@example.test"_qs));
+        // Signed out again for the next case.
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 15000);
+    }
+
+    void signUpVerifyResendAndBack()
+    {
+        openSignedOut();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rootView().authSession()->isBootstrapped(), 10000);
+        click(shown("welcomeCreateAccountButton"));
+        QTRY_VERIFY(shown("signUpView"));
+        typeInto("signUpEmailField", u"fresh@example.com"_qs);
+        QTest::keyClick(m_main.window, Qt::Key_Return);
+        type(u"Fresh"_qs);
+        QTest::keyClick(m_main.window, Qt::Key_Return);
+        type(u"goodpass1"_qs);
+        QTest::keyClick(m_main.window, Qt::Key_Return);
+        type(u"goodpass1"_qs);
+        QCOMPARE(shown("signUpStrength")->property("text").toString(),
+                 qtTrId("Auth.SignUp.Password.Strength.OK"));
+        QTest::keyClick(m_main.window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("checkEmailVerifyView"), 10000);
+        QCOMPARE(rootView().authSession()->observedState(), AuthState::PendingVerification);
+        QVERIFY(shown("checkEmailBody")
+                        ->property("text")
+                        .toString()
+                        .contains(u"fresh@example.com"));
+
+        click(shown("resendChip"));
+        QTRY_COMPARE_WITH_TIMEOUT(rootView().emailAuthVM()->resendCooldownSeconds(), 60, 10000);
+        QCOMPARE(shown("resendChip")->property("title").toString(),
+                 qtTrId("Auth.CheckEmail.Resend.Cooldown").arg(60));
+        QVERIFY(!shown("resendChip")->isEnabled());
+        QVERIFY(!shown("resendError"));
+        QCOMPARE(m_stub.requests(u"/local/auth/resend-verification"_qs).size(), 1);
+
+        click(shown("checkEmailBack"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 10000);
+        QCOMPARE(m_stub.requests(u"/local/auth/sign-out"_qs).size(), 1);
+        QCOMPARE(wait(std::make_shared<DaemonClient>(m_port)->getAuthState()).state,
+                 AuthState::SignedOut);
+    }
+
+    void forgotPasswordThenSignInPrefilled()
+    {
+        openSignedOut();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 30000);
+        click(shown("welcomeEmailButton"));
+        QTRY_VERIFY(shown("signInView"));
+        click(shown("forgotPasswordLink"));
+        QTRY_VERIFY(shown("forgotPasswordView"));
+        typeInto("forgotEmailField", u"lost@example.com"_qs);
+        QTest::keyClick(m_main.window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("checkEmailResetView"), 10000);
+        QVERIFY(!shown("resendChip"));
+        click(shown("openMailAppChip"));
+        QCOMPARE(m_browser.opened.last(), QUrl(u"mailto:"_qs));
+        click(shown("checkEmailContinue"));
+        QTRY_VERIFY(shown("signInView"));
+        QCOMPARE(shown("signInEmailField")->property("text").toString(), u"lost@example.com"_qs);
+        QTRY_VERIFY(shown("signInPasswordField")->hasActiveFocus());
     }
 };
 

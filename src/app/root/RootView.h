@@ -83,6 +83,10 @@ class RootView : public QObject
     Q_PROPERTY(QObject *toastManager READ toastManagerObject CONSTANT)
     // The e-mail sign-in forms' model, once the engine's session exists.
     Q_PROPERTY(vantor::app::EmailAuthViewModel *emailAuth READ emailAuthVM NOTIFY changed)
+    // The engine's sign-in session, once it exists, and the browser sign-in
+    // model: what the sign-in gate and the browser sign-in screen follow.
+    Q_PROPERTY(vantor::app::DaemonAuthSession *authSession READ authSession NOTIFY changed)
+    Q_PROPERTY(vantor::app::AuthViewModel *browserAuth READ browserAuth CONSTANT)
 
 public:
     // What fills the window.
@@ -174,6 +178,7 @@ public:
     DaemonAuthSession *authSession() const { return m_authSession.get(); }
     EmailAuthViewModel *emailAuthVM() const { return m_emailAuthVM.get(); }
     AuthViewModel &authVM() { return m_authVM; }
+    AuthViewModel *browserAuth() { return &m_authVM; }
     design::ToastManager &toastManager() const { return *m_toasts; }
     QObject *toastManagerObject() const;
     quint64 signInGeneration() const { return m_signInGeneration; }

@@ -141,14 +141,20 @@ ApplicationWindow {
                 rootView: window.rootView
             }
 
-            SignInGate {
+            AuthGateView {
                 objectName: "signInScreen"
-                emailVM: window.rootView ? window.rootView.emailAuth : null
                 anchors.fill: parent
-                visible: window.rootView !== null
-                         && (window.rootView.content === RootView.SignInGate
-                             || window.rootView.content === RootView.BrowserLogin)
-                browserOnly: window.rootView !== null && window.rootView.content === RootView.BrowserLogin
+                visible: window.rootView !== null && window.rootView.content === RootView.SignInGate
+                session: window.rootView ? window.rootView.authSession : null
+                emailVM: window.rootView ? window.rootView.emailAuth : null
+                authVM: window.rootView ? window.rootView.browserAuth : null
+                toastManager: window.rootView ? window.rootView.toastManager : null
+            }
+            LoginView {
+                objectName: "loginView"
+                anchors.fill: parent
+                visible: window.rootView !== null && window.rootView.content === RootView.BrowserLogin
+                authVM: window.rootView ? window.rootView.browserAuth : null
             }
 
             OnboardingView {

@@ -8,6 +8,8 @@ RowLayout {
     id: line
 
     property string text: ""
+    // Lines centred (the browser sign-in screens).
+    property bool centred: false
 
     spacing: 6
 
@@ -22,6 +24,7 @@ RowLayout {
         Layout.fillWidth: true
         text: line.text
         textFormat: Text.PlainText
+        horizontalAlignment: line.centred ? Text.AlignHCenter : Text.AlignLeft
         wrapMode: Text.Wrap
         font.family: VdFont.vdBody.family
         font.pixelSize: 13

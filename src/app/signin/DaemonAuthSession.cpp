@@ -1,5 +1,6 @@
 #include "app/signin/DaemonAuthSession.h"
 
+#include "app/signin/SignInControls.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Defaults.h"
@@ -292,11 +293,16 @@ QCoro::Task<> EmailAuthViewModel::signIn(QString email, QString password)
 
 QCoro::Task<> EmailAuthViewModel::signUp(QString email, QString password, QString name)
 {
-    if (m_signUpState.isSubmitting())
+    // Typing resets the form state while the request runs; the flag still
+    // holds a second press of Return back.
+    if (m_signUpState.isSubmitting() || m_signUpInFlight)
         co_return;
     QPointer<EmailAuthViewModel> self(this);
     setSignUpState(FormState::submitting());
+    m_signUpInFlight = true;
+    Q_EMIT signUpInFlightChanged();
     const quint64 appliedAtSend = m_session ? m_session->appliedCount() : 0;
+    std::optional<FormState> outcome;
     try {
         if (!m_client)
             throw DaemonAuthError::network(QStringLiteral("No engine client"));
@@ -310,11 +316,15 @@ QCoro::Task<> EmailAuthViewModel::signUp(QString email, QString password, QStrin
             co_return;
         if (m_session)
             m_session->applyRouteResult(snapshot, appliedAtSend);
-        setSignUpState(FormState::idle());
+        outcome = FormState::idle();
     } catch (const std::exception &error) {
-        if (self)
-            setSignUpState(failureState(error));
+        outcome = failureState(error);
     }
+    if (!self)
+        co_return;
+    m_signUpInFlight = false;
+    Q_EMIT signUpInFlightChanged();
+    setSignUpState(std::move(*outcome));
 }
 
 QCoro::Task<> EmailAuthViewModel::forgotPassword(QString email)
@@ -346,6 +356,69 @@ void EmailAuthViewModel::submitSignIn(const QString &email, const QString &passw
 void EmailAuthViewModel::submitForgotPassword(const QString &email)
 {
     forgotPassword(email);
+}
+
+void EmailAuthViewModel::submitSignUp(const QString &email, const QString &password,
+                                      const QString &name)
+{
+    signUp(email, password, name);
+}
+
+QCoro::Task<> EmailAuthViewModel::resendVerification()
+{
+    if (m_resendCooldownSeconds != 0 || m_resendInFlight)
+        co_return;
+    QPointer<EmailAuthViewModel> self(this);
+    m_resendInFlight = true;
+    m_resendErrorText.clear();
+    Q_EMIT resendChanged();
+    QString failure;
+    try {
+        if (!m_client)
+            throw DaemonAuthError::network(QStringLiteral("No engine client"));
+        // No address: the engine resends to the sign-up it holds.
+        QCoro::Task<> call = m_client->resendVerification(std::nullopt, preferredLanguage());
+        co_await std::move(call);
+    } catch (const std::exception &error) {
+        const FormState state = failureState(error);
+        failure = signInErrorText(state.code, state.message);
+        qCInfo(lcAuthSession).noquote() << platform::LogLine(QStringLiteral("auth-session"),
+                                                             QStringLiteral("resend failed"))
+                                                   .kv(u"code", state.code)
+                                                   .text();
+    }
+    if (!self)
+        co_return;
+    m_resendInFlight = false;
+    m_resendErrorText = failure;
+    Q_EMIT resendChanged();
+    // The count starts either way: a refused resend is no reason to let the
+    // user hammer the engine.
+    startResendCooldown(resendCooldown);
+    Q_EMIT resendFinished(failure.isEmpty());
+}
+
+QCoro::Task<> EmailAuthViewModel::leavePendingSignUp()
+{
+    QPointer<EmailAuthViewModel> self(this);
+    QPointer<DaemonAuthSession> session = m_session;
+    const quint64 appliedAtSend = session ? session->appliedCount() : 0;
+    try {
+        if (!m_client)
+            throw DaemonAuthError::network(QStringLiteral("No engine client"));
+        QCoro::Task<AuthSnapshot> call = m_client->signOut();
+        const AuthSnapshot snapshot = co_await std::move(call);
+        if (self && session)
+            session->applyRouteResult(snapshot, appliedAtSend);
+    } catch (const std::exception &error) {
+        // The verify screen stays until the engine reports another state.
+        const FormState state = failureState(error);
+        qCInfo(lcAuthSession).noquote()
+                << platform::LogLine(QStringLiteral("auth-session"),
+                                     QStringLiteral("leaving the sign-up failed"))
+                           .kv(u"code", state.code)
+                           .text();
+    }
 }
 
 void EmailAuthViewModel::setResendCooldownSeconds(qint64 seconds, bool always)

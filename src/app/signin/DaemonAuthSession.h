@@ -46,8 +46,23 @@ class DaemonAuthSession : public QObject
     QML_UNCREATABLE("The root view makes the one sign-in session.")
     Q_PROPERTY(bool legacyMode READ legacyMode NOTIFY legacyModeChanged)
     Q_PROPERTY(bool hasSnapshot READ hasSnapshot NOTIFY snapshotChanged)
+    // The snapshot's state as QML reads it (a SnapshotState), NoSnapshot
+    // without one.
+    Q_PROPERTY(int snapshotState READ snapshotStateValue NOTIFY snapshotChanged)
+    Q_PROPERTY(QString pendingEmail READ pendingEmail NOTIFY snapshotChanged)
 
 public:
+    // AuthState as QML reads it, and the absent snapshot.
+    enum SnapshotState {
+        NoSnapshot = -1,
+        SignedOut = int(AuthState::SignedOut),
+        PendingVerification = int(AuthState::PendingVerification),
+        LoggingIn = int(AuthState::LoggingIn),
+        BootstrappingKey = int(AuthState::BootstrappingKey),
+        SignedIn = int(AuthState::SignedIn)
+    };
+    Q_ENUM(SnapshotState)
+
     // The state read of bootstrap (tests give their own).
     using StateReader = std::function<QCoro::Task<AuthSnapshot>()>;
 
@@ -60,6 +75,8 @@ public:
 
     const std::optional<AuthSnapshot> &snapshot() const { return m_snapshot; }
     bool hasSnapshot() const { return m_snapshot.has_value(); }
+    int snapshotStateValue() const { return m_snapshot ? int(m_snapshot->state) : NoSnapshot; }
+    QString pendingEmail() const { return m_snapshot ? m_snapshot->pendingEmail : QString(); }
     bool legacyMode() const { return m_legacyMode; }
     const QString &lastSeenUpdatedAt() const { return m_lastSeenUpdatedAt; }
     const std::shared_ptr<DaemonClient> &client() const { return m_client; }
@@ -149,6 +166,11 @@ class EmailAuthViewModel : public QObject
     Q_PROPERTY(QString signInErrorCode READ signInErrorCode NOTIFY signInStateChanged)
     Q_PROPERTY(QString signInErrorMessage READ signInErrorMessage NOTIFY signInStateChanged)
     Q_PROPERTY(int signUpState READ signUpStateValue NOTIFY signUpStateChanged)
+    Q_PROPERTY(QString signUpErrorCode READ signUpErrorCode NOTIFY signUpStateChanged)
+    Q_PROPERTY(QString signUpErrorMessage READ signUpErrorMessage NOTIFY signUpStateChanged)
+    // A sign-up request is on its way (its form state may have been reset
+    // by typing meanwhile).
+    Q_PROPERTY(bool signUpInFlight READ signUpInFlight NOTIFY signUpInFlightChanged)
     Q_PROPERTY(int forgotState READ forgotStateValue NOTIFY forgotStateChanged)
     Q_PROPERTY(QString forgotErrorCode READ forgotErrorCode NOTIFY forgotStateChanged)
     Q_PROPERTY(QString forgotErrorMessage READ forgotErrorMessage NOTIFY forgotStateChanged)
@@ -157,6 +179,10 @@ class EmailAuthViewModel : public QObject
                        signInPasswordChanged)
     Q_PROPERTY(qint64 resendCooldownSeconds READ resendCooldownSeconds NOTIFY
                        resendCooldownSecondsChanged)
+    Q_PROPERTY(bool resendInFlight READ resendInFlight NOTIFY resendChanged)
+    // The last resend's failure, localized; empty after a success or while
+    // one runs.
+    Q_PROPERTY(QString resendErrorText READ resendErrorText NOTIFY resendChanged)
 
 public:
     // A form's request state.
@@ -197,6 +223,11 @@ public:
     QString signInErrorCode() const { return m_signInState.code; }
     QString signInErrorMessage() const { return m_signInState.message; }
     int signUpStateValue() const { return int(m_signUpState.kind); }
+    QString signUpErrorCode() const { return m_signUpState.code; }
+    QString signUpErrorMessage() const { return m_signUpState.message; }
+    bool signUpInFlight() const { return m_signUpInFlight; }
+    bool resendInFlight() const { return m_resendInFlight; }
+    QString resendErrorText() const { return m_resendErrorText; }
     int forgotStateValue() const { return int(m_forgotState.kind); }
     QString forgotErrorCode() const { return m_forgotState.code; }
     QString forgotErrorMessage() const { return m_forgotState.message; }
@@ -211,8 +242,9 @@ public:
     void setForgotState(FormState state);
 
     // The three requests. A request of a form that is already submitting is
-    // ignored (Return pressed again while it runs). Failures become the
-    // form's error state; nothing escapes.
+    // ignored (Return pressed again while it runs), and so is a sign-up while
+    // an earlier one is on its way. Failures become the form's error state;
+    // nothing escapes.
     QCoro::Task<> signIn(QString email, QString password);
     QCoro::Task<> signUp(QString email, QString password, QString name);
     QCoro::Task<> forgotPassword(QString email);
@@ -220,6 +252,21 @@ public:
     // For QML: the same requests, started and left running.
     Q_INVOKABLE void submitSignIn(const QString &email, const QString &password);
     Q_INVOKABLE void submitForgotPassword(const QString &email);
+    Q_INVOKABLE void submitSignUp(const QString &email, const QString &password,
+                                  const QString &name);
+
+    // Asks the engine to send the verification mail again, in the preferred
+    // language. Ignored while the countdown runs or a resend is on its way.
+    // When the request has returned the 60-second countdown starts, and
+    // resendFinished tells whether it succeeded (a failure also sets
+    // resendErrorText). Never throws.
+    QCoro::Task<> resendVerification();
+    Q_INVOKABLE void resendVerificationMail() { resendVerification(); }
+    static constexpr qint64 resendCooldown = 60;
+
+    // Takes the engine out of a pending sign-up (POST /local/auth/sign-out)
+    // and applies the snapshot it answers; a failure changes nothing.
+    QCoro::Task<> leavePendingSignUp();
 
     // Restarts the countdown at `seconds`, one step a second on the clock;
     // only one countdown runs.
@@ -240,6 +287,9 @@ Q_SIGNALS:
     void signInEmailChanged();
     void signInPasswordChanged();
     void resendCooldownSecondsChanged();
+    void signUpInFlightChanged();
+    void resendChanged();
+    void resendFinished(bool succeeded);
     // A forgot-password request succeeded for this address, as it was sent.
     void forgotPasswordSent(const QString &email);
 
@@ -257,6 +307,9 @@ private:
     QString m_signInEmail;
     QString m_signInPassword;
     qint64 m_resendCooldownSeconds = 0;
+    bool m_signUpInFlight = false;
+    bool m_resendInFlight = false;
+    QString m_resendErrorText;
     platform::ScheduledCall m_cooldown;
 };
 

@@ -56,6 +56,23 @@ QString forgotPasswordErrorText(const QString &code, const QString &message)
     return message.isEmpty() ? qtTrId("Auth.Error.Generic") : message;
 }
 
+QString signUpErrorText(const QString &code, const QString &message)
+{
+    if (code == u"rate_limited")
+        return qtTrId("Auth.Error.RateLimit");
+    if (code == u"network")
+        return qtTrId("Auth.Error.Network");
+    if (code == u"email_disabled" || code == u"server_error")
+        return qtTrId("Auth.Error.Server");
+    return message.isEmpty() ? qtTrId("Auth.Error.Generic") : message;
+}
+
+bool isSignUpFieldError(const QString &code)
+{
+    return code == u"invalid_email" || code == u"invalid_username" || code == u"email_taken"
+            || code == u"already_registered" || code == u"weak_password";
+}
+
 CapsLockMonitor::CapsLockMonitor(QObject *parent)
     : QObject(parent)
     , m_reader(defaultReader())

@@ -20,6 +20,11 @@ bool isValidEmail(const QString &text);
 QString signInErrorText(const QString &code, const QString &message);
 // The same for the forgot-password screen (rate limit and network only).
 QString forgotPasswordErrorText(const QString &code, const QString &message);
+// The same for the sign-up screen: the server text also for "email_disabled".
+QString signUpErrorText(const QString &code, const QString &message);
+// The five sign-up codes shown at their field (the e-mail or the password),
+// never in the general line.
+bool isSignUpFieldError(const QString &code);
 
 // The rules above for the screens.
 class SignInRules : public QObject
@@ -38,6 +43,14 @@ public:
     Q_INVOKABLE QString forgotPasswordErrorText(const QString &code, const QString &message) const
     {
         return app::forgotPasswordErrorText(code, message);
+    }
+    Q_INVOKABLE QString signUpErrorText(const QString &code, const QString &message) const
+    {
+        return app::signUpErrorText(code, message);
+    }
+    Q_INVOKABLE bool isSignUpFieldError(const QString &code) const
+    {
+        return app::isSignUpFieldError(code);
     }
 };
 

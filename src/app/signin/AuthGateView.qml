@@ -1,0 +1,134 @@
+import QtQuick
+import Vantor.Design
+import Vantor.App
+
+// What the main window shows in front of the application while the user
+// is not signed in through the engine. The engine's sign-in state picks the
+// content: the welcome screen with the e-mail screens stacked above it, the
+// confirmation of a pending sign-up, or the progress of a sign-in. The
+// stack is the gate's own and stays as it was while other content shows;
+// the screens never navigate by themselves.
+Rectangle {
+    id: view
+
+    property DaemonAuthSession session: null
+    property EmailAuthViewModel emailVM: null
+    property AuthViewModel authVM: null
+    property var toastManager: null
+    readonly property alias gate: gate
+
+    color: Theme.vdSurface
+
+    AuthGateModel {
+        id: gate
+        session: view.session
+        emailVM: view.emailVM
+    }
+
+    Item {
+        id: stack
+        objectName: "authNavigationStack"
+        anchors.fill: parent
+        visible: gate.content === AuthGateModel.NavigationStack
+
+        WelcomeView {
+            objectName: "welcomeView"
+            anchors.fill: parent
+            visible: gate.path.count === 0
+            authVM: view.authVM
+            onSignInWithEmail: gate.signInWithEmail()
+            onCreateAccount: gate.createAccount()
+        }
+
+        // The routes, last one on top; the ones below keep their state.
+        Repeater {
+            model: gate.path
+            delegate: Item {
+                id: route
+
+                required property int index
+                required property int kind
+                required property string email
+
+                anchors.fill: parent
+                visible: index === gate.path.count - 1
+
+                Component {
+                    id: signInScreen
+                    SignInView {
+                        objectName: "signInView"
+                        emailVM: view.emailVM
+                        prefilledEmail: route.email
+                        onForgotPassword: gate.forgotPassword()
+                        onSwitchToSignUp: gate.switchToSignUp()
+                    }
+                }
+                Component {
+                    id: signUpScreen
+                    SignUpView {
+                        objectName: "signUpView"
+                        emailVM: view.emailVM
+                        onSwitchToSignIn: email => gate.switchToSignIn(email)
+                    }
+                }
+                Component {
+                    id: forgotScreen
+                    ForgotPasswordView {
+                        objectName: "forgotPasswordView"
+                        emailVM: view.emailVM
+                        onSubmitted: email => gate.resetMailSent(email)
+                        onBack: gate.back()
+                    }
+                }
+                Component {
+                    id: resetSentScreen
+                    CheckEmailView {
+                        objectName: "checkEmailResetView"
+                        resetMode: true
+                        email: route.email
+                        emailVM: view.emailVM
+                        toastManager: view.toastManager
+                        onContinueToSignIn: gate.continueAfterReset()
+                        onBack: gate.back()
+                    }
+                }
+
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: {
+                        switch (route.kind) {
+                        case AuthGatePath.SignUp:
+                            return signUpScreen
+                        case AuthGatePath.ForgotPassword:
+                            return forgotScreen
+                        case AuthGatePath.CheckEmailReset:
+                            return resetSentScreen
+                        default:
+                            return signInScreen
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    CheckEmailView {
+        objectName: "checkEmailVerifyView"
+        anchors.fill: parent
+        visible: gate.content === AuthGateModel.VerifyEmail
+        resetMode: false
+        email: gate.pendingEmail
+        emailVM: view.emailVM
+        toastManager: view.toastManager
+        onContinueToSignIn: gate.continueAfterVerify()
+        onBack: gate.backFromVerify()
+    }
+
+    AuthLoadingView {
+        objectName: "authLoadingView"
+        anchors.fill: parent
+        visible: gate.content === AuthGateModel.SigningIn
+                 || gate.content === AuthGateModel.Bootstrapping
+        message: gate.content
+    }
+}
