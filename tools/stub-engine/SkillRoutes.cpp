@@ -52,6 +52,8 @@ public:
                                       return;
                                   }
                                   std::lock_guard lock(m_mutex);
+                                  if (body.value("replace", false))
+                                      m_skills.clear();
                                   for (const auto &skill : body["skills"])
                                       m_skills[textMember(skill, "name")] = skill;
                                   reply(res, 200, json {{"ok", true}});

@@ -8,7 +8,7 @@
 // DELETE "/skills/<name>/secrets", DELETE "/skills/<name>/secrets/<key>" (the
 // skill's "configured_secrets" follow); GET "/skills/<name>/usage" from the
 // agents stored under the data folder. "/control/skills" seeds skills as
-// given.
+// given ("replace": true drops the others first).
 
 #include "StubEngine.h"
 

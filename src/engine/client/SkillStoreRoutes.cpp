@@ -33,7 +33,10 @@ DaemonClient::uploadSkill(QByteArray data, QString fileName, bool force,
     request.body = skillUploadBody(boundary, data, fileName);
     data.clear(); // the body holds the only copy the send needs
     request.delegate = std::move(delegate);
-    const EngineAnswer answer = co_await exchange(std::move(request));
+    // Tasks are named before they are awaited: GCC 12 mishandles temporaries
+    // in co_await expressions.
+    QCoro::Task<EngineAnswer> sending = exchange(std::move(request));
+    const EngineAnswer answer = co_await sending;
     if (answer.response.isHttp && answer.response.statusCode == skillConflictStatus)
         throw SkillAlreadyExistsError::fromJson(engine::parseEngineObject(answer.body));
     validate(answer.body, answer.response);
@@ -42,14 +45,17 @@ DaemonClient::uploadSkill(QByteArray data, QString fileName, bool force,
 
 QCoro::Task<QList<DownloadableSkill>> DaemonClient::listDownloadableSkills() const
 {
-    const DownloadableSkillsResponse response =
-            co_await get<DownloadableSkillsResponse>(EnginePath(u"/skills/downloadable"));
+    const EnginePath path(u"/skills/downloadable");
+    QCoro::Task<DownloadableSkillsResponse> reading = get<DownloadableSkillsResponse>(path);
+    const DownloadableSkillsResponse response = co_await reading;
     co_return response.skills;
 }
 
 QCoro::Task<SkillSummary> DaemonClient::installSkill(QString name) const
 {
-    co_return co_await postDecoding<SkillSummary>(EnginePath(u"/skills/install") / name);
+    const EnginePath path = EnginePath(u"/skills/install") / name;
+    QCoro::Task<SkillSummary> installing = postDecoding<SkillSummary>(path);
+    co_return co_await installing;
 }
 
 QueryItems DaemonClient::marketplaceQuery(qint64 page, qint64 size, MarketplaceSort sort,
@@ -78,19 +84,24 @@ QCoro::Task<MarketplaceListResult> DaemonClient::listMarketplace(qint64 page, qi
 {
     const QUrl url =
             makeURL(EnginePath(u"/skills/marketplace"), marketplaceQuery(page, size, sort, query));
-    const auto [payload, response] = co_await getWithResponse<MarketplaceListResponse>(url);
-    co_return MarketplaceListResult {payload, isCacheStale(response.headers)};
+    QCoro::Task<std::pair<MarketplaceListResponse, EngineResponse>> reading =
+            getWithResponse<MarketplaceListResponse>(url);
+    const std::pair<MarketplaceListResponse, EngineResponse> answered = co_await reading;
+    co_return MarketplaceListResult {answered.first, isCacheStale(answered.second.headers)};
 }
 
 QCoro::Task<MarketplaceEntryDetail> DaemonClient::marketplaceEntry(QString slug) const
 {
-    co_return co_await get<MarketplaceEntryDetail>(EnginePath(u"/skills/marketplace/entry") / slug);
+    const EnginePath path = EnginePath(u"/skills/marketplace/entry") / slug;
+    QCoro::Task<MarketplaceEntryDetail> reading = get<MarketplaceEntryDetail>(path);
+    co_return co_await reading;
 }
 
 QCoro::Task<SkillSummary> DaemonClient::installMarketplaceSkill(QString slug) const
 {
-    co_return co_await postDecoding<SkillSummary>(EnginePath(u"/skills/marketplace/install")
-                                                  / slug);
+    const EnginePath path = EnginePath(u"/skills/marketplace/install") / slug;
+    QCoro::Task<SkillSummary> installing = postDecoding<SkillSummary>(path);
+    co_return co_await installing;
 }
 
 } // namespace vantor
