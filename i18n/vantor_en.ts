@@ -1572,9 +1572,9 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Back</source>
         <translation>Back</translation>
     </message>
-    <message id="Edit Skill">
-        <source>Edit Skill</source>
-        <translation>Edit Skill</translation>
+    <message id="Skills.Editor.EditTitleFormat">
+        <source>Edit %1</source>
+        <translation>Edit %1</translation>
     </message>
     <message id="Save">
         <source>Save</source>

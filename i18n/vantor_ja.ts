@@ -1571,9 +1571,9 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Back</source>
         <translation>戻る</translation>
     </message>
-    <message id="Edit Skill">
-        <source>Edit Skill</source>
-        <translation>スキルを編集</translation>
+    <message id="Skills.Editor.EditTitleFormat">
+        <source>Edit %1</source>
+        <translation>%1 を編集</translation>
     </message>
     <message id="Save">
         <source>Save</source>

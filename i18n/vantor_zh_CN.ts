@@ -1571,9 +1571,9 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Back</source>
         <translation>返回</translation>
     </message>
-    <message id="Edit Skill">
-        <source>Edit Skill</source>
-        <translation>编辑技能</translation>
+    <message id="Skills.Editor.EditTitleFormat">
+        <source>Edit %1</source>
+        <translation>编辑 %1</translation>
     </message>
     <message id="Save">
         <source>Save</source>
