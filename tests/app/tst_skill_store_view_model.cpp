@@ -455,6 +455,18 @@ private Q_SLOTS:
         QVERIFY(!model.isLoading());
         QVERIFY(!model.lastError());
 
+        // The engine down: a silent load keeps the list, a non-silent one
+        // empties it.
+        OfficialSkillsViewModel down(std::make_shared<DaemonClient>(closedPort()));
+        QSignalSpy downFetched(&down, &OfficialSkillsViewModel::fetchEnded);
+        down.load(true);
+        QTRY_COMPARE(downFetched.size(), 1);
+        QVERIFY(!down.loadFailed());
+        down.load(false);
+        QTRY_COMPARE(downFetched.size(), 2);
+        QVERIFY(down.loadFailed());
+        QVERIFY(!down.isLoading());
+
         // An empty list is no failure.
         m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 200, "{\"skills\":[]}");
         wait(model.fetch(false));
