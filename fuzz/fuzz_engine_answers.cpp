@@ -154,6 +154,14 @@ constexpr Reader kAnswers[] = {
         answer<CaptureError>,
         answer<SkillAlreadyExistsError>,
         answer<StreamError>,
+        // Skill upload, official and marketplace skills, schedules.
+        answer<MarketplaceListResponse>,
+        answer<MarketplaceEntryDetail>,
+        answer<DownloadableSkillsResponse>,
+        answer<SkillSummary>,
+        answer<Schedule>,
+        answer<SchedulesListResponse>,
+        answer<ScheduleLastRun>,
 };
 constexpr int kAnswerCount = int(std::size(kAnswers));
 

@@ -1428,6 +1428,158 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Official</source>
         <translation>Official</translation>
     </message>
+    <message id="Skills.Save.SavedFormat">
+        <source>Saved skill “%1”</source>
+        <translation>Saved skill “%1”</translation>
+    </message>
+    <message id="Skills.Save.Error.MalformedExisting">
+        <source>The installed skill with this name is damaged and cannot be updated.</source>
+        <translation>The installed skill with this name is damaged and cannot be updated.</translation>
+    </message>
+    <message id="Skills.Save.Error.Builtin">
+        <source>Built-in skills cannot be changed.</source>
+        <translation>Built-in skills cannot be changed.</translation>
+    </message>
+    <message id="Skills.Save.Error.Failed">
+        <source>Couldn't save the skill: %1</source>
+        <translation>Couldn't save the skill: %1</translation>
+    </message>
+    <message id="Skills.Secrets.SavedFormat">
+        <source>Saved the secrets of “%1”</source>
+        <translation>Saved the secrets of “%1”</translation>
+    </message>
+    <message id="Skills.Secrets.SaveFailedFormat">
+        <source>Couldn't save the secrets of “%1”: %2</source>
+        <translation>Couldn't save the secrets of “%1”: %2</translation>
+    </message>
+    <message id="Skills.Upload.Error.TooLarge">
+        <source>The ZIP file is larger than 50 MB.</source>
+        <translation>The ZIP file is larger than 50 MB.</translation>
+    </message>
+    <message id="Skills.Upload.Error.InvalidFormat">
+        <source>This ZIP file is not a valid skill.</source>
+        <translation>This ZIP file is not a valid skill.</translation>
+    </message>
+    <message id="Skills.Upload.Error.Builtin">
+        <source>A built-in skill has this name and cannot be replaced.</source>
+        <translation>A built-in skill has this name and cannot be replaced.</translation>
+    </message>
+    <message id="Skills.Upload.Error.Failed">
+        <source>The skill could not be uploaded.</source>
+        <translation>The skill could not be uploaded.</translation>
+    </message>
+    <message id="Skills.Upload.InstalledFormat">
+        <source>Installed skill “%1”</source>
+        <translation>Installed skill “%1”</translation>
+    </message>
+    <message id="Skills.Toast.Error.InvalidName">
+        <source>This skill name is not valid.</source>
+        <translation>This skill name is not valid.</translation>
+    </message>
+    <message id="Skills.Toast.Error.SecurityBlocked">
+        <source>The security scan blocked this skill.</source>
+        <translation>The security scan blocked this skill.</translation>
+    </message>
+    <message id="Skills.Toast.Error.NotInCatalog">
+        <source>This skill is no longer in the catalogue.</source>
+        <translation>This skill is no longer in the catalogue.</translation>
+    </message>
+    <message id="Skills.Toast.Error.Malformed">
+        <source>This skill's package is damaged.</source>
+        <translation>This skill's package is damaged.</translation>
+    </message>
+    <message id="Skills.Toast.Error.InternalError">
+        <source>The engine ran into an error while installing.</source>
+        <translation>The engine ran into an error while installing.</translation>
+    </message>
+    <message id="Skills.Toast.Error.UpstreamFailure">
+        <source>The skill registry could not be reached.</source>
+        <translation>The skill registry could not be reached.</translation>
+    </message>
+    <message id="Skills.Toast.Error.RegistryOffline">
+        <source>The skill registry is offline. Try again later.</source>
+        <translation>The skill registry is offline. Try again later.</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Title">
+        <source>Replace what you entered?</source>
+        <translation>Replace what you entered?</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Message">
+        <source>Switching the starting point replaces the name, description and prompt you entered.</source>
+        <translation>Switching the starting point replaces the name, description and prompt you entered.</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Confirm">
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Title">
+        <source>A skill with this name exists</source>
+        <translation>A skill with this name exists</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Message">
+        <source>A skill named “%1” is already installed. Overwrite it, or compare the two versions?</source>
+        <translation>A skill named “%1” is already installed. Overwrite it, or compare the two versions?</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Overwrite">
+        <source>Overwrite</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Compare">
+        <source>Compare</source>
+        <translation>Compare</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Cancel">
+        <source>Keep the installed one</source>
+        <translation>Keep the installed one</translation>
+    </message>
+    <message id="New Skill">
+        <source>New Skill</source>
+        <translation>New Skill</translation>
+    </message>
+    <message id="Pick a starting point — you can customize everything later.">
+        <source>Pick a starting point — you can customize everything later.</source>
+        <translation>Pick a starting point — you can customize everything later.</translation>
+    </message>
+    <message id="Start from scratch">
+        <source>Start from scratch</source>
+        <translation>Start from scratch</translation>
+    </message>
+    <message id="Drag &amp; drop a ZIP file, or click to browse">
+        <source>Drag &amp; drop a ZIP file, or click to browse</source>
+        <translation>Drag &amp; drop a ZIP file, or click to browse</translation>
+    </message>
+    <message id="No consecutive hyphens allowed">
+        <source>No consecutive hyphens allowed</source>
+        <translation>No consecutive hyphens allowed</translation>
+    </message>
+    <message id="Lowercase letters, numbers, and hyphens only (cannot end with hyphen)">
+        <source>Lowercase letters, numbers, and hyphens only (cannot end with hyphen)</source>
+        <translation>Lowercase letters, numbers, and hyphens only (cannot end with hyphen)</translation>
+    </message>
+    <message id="Skills.Editor.Name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="Skills.Editor.Description">
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message id="Skills.Editor.Prompt">
+        <source>Prompt</source>
+        <translation>Prompt</translation>
+    </message>
+    <message id="Skills.Editor.Back">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="Skills.Editor.EditTitleFormat">
+        <source>Edit %1</source>
+        <translation>Edit %1</translation>
+    </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
     <message id="Session.Share.Action.Close">
         <source>Close</source>
         <translation>Close</translation>

@@ -1427,6 +1427,158 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Official</source>
         <translation>公式</translation>
     </message>
+    <message id="Skills.Save.SavedFormat">
+        <source>Saved skill “%1”</source>
+        <translation>スキル「%1」を保存しました</translation>
+    </message>
+    <message id="Skills.Save.Error.MalformedExisting">
+        <source>The installed skill with this name is damaged and cannot be updated.</source>
+        <translation>この名前のインストール済みスキルが壊れているため、更新できません。</translation>
+    </message>
+    <message id="Skills.Save.Error.Builtin">
+        <source>Built-in skills cannot be changed.</source>
+        <translation>組み込みスキルは変更できません。</translation>
+    </message>
+    <message id="Skills.Save.Error.Failed">
+        <source>Couldn't save the skill: %1</source>
+        <translation>スキルを保存できませんでした: %1</translation>
+    </message>
+    <message id="Skills.Secrets.SavedFormat">
+        <source>Saved the secrets of “%1”</source>
+        <translation>「%1」のシークレットを保存しました</translation>
+    </message>
+    <message id="Skills.Secrets.SaveFailedFormat">
+        <source>Couldn't save the secrets of “%1”: %2</source>
+        <translation>「%1」のシークレットを保存できませんでした: %2</translation>
+    </message>
+    <message id="Skills.Upload.Error.TooLarge">
+        <source>The ZIP file is larger than 50 MB.</source>
+        <translation>ZIP ファイルが 50 MB を超えています。</translation>
+    </message>
+    <message id="Skills.Upload.Error.InvalidFormat">
+        <source>This ZIP file is not a valid skill.</source>
+        <translation>この ZIP ファイルは有効なスキルではありません。</translation>
+    </message>
+    <message id="Skills.Upload.Error.Builtin">
+        <source>A built-in skill has this name and cannot be replaced.</source>
+        <translation>この名前の組み込みスキルは置き換えられません。</translation>
+    </message>
+    <message id="Skills.Upload.Error.Failed">
+        <source>The skill could not be uploaded.</source>
+        <translation>スキルをアップロードできませんでした。</translation>
+    </message>
+    <message id="Skills.Upload.InstalledFormat">
+        <source>Installed skill “%1”</source>
+        <translation>スキル「%1」をインストールしました</translation>
+    </message>
+    <message id="Skills.Toast.Error.InvalidName">
+        <source>This skill name is not valid.</source>
+        <translation>このスキル名は無効です。</translation>
+    </message>
+    <message id="Skills.Toast.Error.SecurityBlocked">
+        <source>The security scan blocked this skill.</source>
+        <translation>セキュリティスキャンによりこのスキルはブロックされました。</translation>
+    </message>
+    <message id="Skills.Toast.Error.NotInCatalog">
+        <source>This skill is no longer in the catalogue.</source>
+        <translation>このスキルはカタログにありません。</translation>
+    </message>
+    <message id="Skills.Toast.Error.Malformed">
+        <source>This skill's package is damaged.</source>
+        <translation>このスキルのパッケージが壊れています。</translation>
+    </message>
+    <message id="Skills.Toast.Error.InternalError">
+        <source>The engine ran into an error while installing.</source>
+        <translation>インストール中にエンジンでエラーが発生しました。</translation>
+    </message>
+    <message id="Skills.Toast.Error.UpstreamFailure">
+        <source>The skill registry could not be reached.</source>
+        <translation>スキルレジストリに接続できませんでした。</translation>
+    </message>
+    <message id="Skills.Toast.Error.RegistryOffline">
+        <source>The skill registry is offline. Try again later.</source>
+        <translation>スキルレジストリはオフラインです。しばらくしてから再試行してください。</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Title">
+        <source>Replace what you entered?</source>
+        <translation>入力内容を置き換えますか？</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Message">
+        <source>Switching the starting point replaces the name, description and prompt you entered.</source>
+        <translation>開始点を切り替えると、入力した名前、説明、プロンプトが置き換えられます。</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Confirm">
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Title">
+        <source>A skill with this name exists</source>
+        <translation>同じ名前のスキルがあります</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Message">
+        <source>A skill named “%1” is already installed. Overwrite it, or compare the two versions?</source>
+        <translation>「%1」という名前のスキルは既にインストールされています。上書きしますか、それとも 2 つのバージョンを比較しますか？</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Overwrite">
+        <source>Overwrite</source>
+        <translation>上書き</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Compare">
+        <source>Compare</source>
+        <translation>比較</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Cancel">
+        <source>Keep the installed one</source>
+        <translation>インストール済みのものを残す</translation>
+    </message>
+    <message id="New Skill">
+        <source>New Skill</source>
+        <translation>新しいスキル</translation>
+    </message>
+    <message id="Pick a starting point — you can customize everything later.">
+        <source>Pick a starting point — you can customize everything later.</source>
+        <translation>開始点を選んでください。内容はあとからすべて変更できます。</translation>
+    </message>
+    <message id="Start from scratch">
+        <source>Start from scratch</source>
+        <translation>最初から作成</translation>
+    </message>
+    <message id="Drag &amp; drop a ZIP file, or click to browse">
+        <source>Drag &amp; drop a ZIP file, or click to browse</source>
+        <translation>ZIP ファイルをドラッグ＆ドロップ、またはクリックして選択</translation>
+    </message>
+    <message id="No consecutive hyphens allowed">
+        <source>No consecutive hyphens allowed</source>
+        <translation>ハイフンを連続して使うことはできません</translation>
+    </message>
+    <message id="Lowercase letters, numbers, and hyphens only (cannot end with hyphen)">
+        <source>Lowercase letters, numbers, and hyphens only (cannot end with hyphen)</source>
+        <translation>小文字、数字、ハイフンのみ使用できます（ハイフンで終わることはできません）</translation>
+    </message>
+    <message id="Skills.Editor.Name">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="Skills.Editor.Description">
+        <source>Description</source>
+        <translation>説明</translation>
+    </message>
+    <message id="Skills.Editor.Prompt">
+        <source>Prompt</source>
+        <translation>プロンプト</translation>
+    </message>
+    <message id="Skills.Editor.Back">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="Skills.Editor.EditTitleFormat">
+        <source>Edit %1</source>
+        <translation>%1 を編集</translation>
+    </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
     <message id="Session.Share.Action.Close">
         <source>Close</source>
         <translation>閉じる</translation>

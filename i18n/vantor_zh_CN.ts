@@ -1427,6 +1427,158 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Official</source>
         <translation>官方</translation>
     </message>
+    <message id="Skills.Save.SavedFormat">
+        <source>Saved skill “%1”</source>
+        <translation>已保存技能“%1”</translation>
+    </message>
+    <message id="Skills.Save.Error.MalformedExisting">
+        <source>The installed skill with this name is damaged and cannot be updated.</source>
+        <translation>同名的已安装技能已损坏，无法更新。</translation>
+    </message>
+    <message id="Skills.Save.Error.Builtin">
+        <source>Built-in skills cannot be changed.</source>
+        <translation>内置技能无法更改。</translation>
+    </message>
+    <message id="Skills.Save.Error.Failed">
+        <source>Couldn't save the skill: %1</source>
+        <translation>无法保存技能：%1</translation>
+    </message>
+    <message id="Skills.Secrets.SavedFormat">
+        <source>Saved the secrets of “%1”</source>
+        <translation>已保存“%1”的密钥</translation>
+    </message>
+    <message id="Skills.Secrets.SaveFailedFormat">
+        <source>Couldn't save the secrets of “%1”: %2</source>
+        <translation>无法保存“%1”的密钥：%2</translation>
+    </message>
+    <message id="Skills.Upload.Error.TooLarge">
+        <source>The ZIP file is larger than 50 MB.</source>
+        <translation>ZIP 文件超过 50 MB。</translation>
+    </message>
+    <message id="Skills.Upload.Error.InvalidFormat">
+        <source>This ZIP file is not a valid skill.</source>
+        <translation>此 ZIP 文件不是有效的技能。</translation>
+    </message>
+    <message id="Skills.Upload.Error.Builtin">
+        <source>A built-in skill has this name and cannot be replaced.</source>
+        <translation>同名的内置技能无法替换。</translation>
+    </message>
+    <message id="Skills.Upload.Error.Failed">
+        <source>The skill could not be uploaded.</source>
+        <translation>无法上传技能。</translation>
+    </message>
+    <message id="Skills.Upload.InstalledFormat">
+        <source>Installed skill “%1”</source>
+        <translation>已安装技能“%1”</translation>
+    </message>
+    <message id="Skills.Toast.Error.InvalidName">
+        <source>This skill name is not valid.</source>
+        <translation>此技能名称无效。</translation>
+    </message>
+    <message id="Skills.Toast.Error.SecurityBlocked">
+        <source>The security scan blocked this skill.</source>
+        <translation>安全扫描已阻止此技能。</translation>
+    </message>
+    <message id="Skills.Toast.Error.NotInCatalog">
+        <source>This skill is no longer in the catalogue.</source>
+        <translation>此技能已不在目录中。</translation>
+    </message>
+    <message id="Skills.Toast.Error.Malformed">
+        <source>This skill's package is damaged.</source>
+        <translation>此技能的安装包已损坏。</translation>
+    </message>
+    <message id="Skills.Toast.Error.InternalError">
+        <source>The engine ran into an error while installing.</source>
+        <translation>安装时引擎出错。</translation>
+    </message>
+    <message id="Skills.Toast.Error.UpstreamFailure">
+        <source>The skill registry could not be reached.</source>
+        <translation>无法连接技能仓库。</translation>
+    </message>
+    <message id="Skills.Toast.Error.RegistryOffline">
+        <source>The skill registry is offline. Try again later.</source>
+        <translation>技能仓库已离线，请稍后再试。</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Title">
+        <source>Replace what you entered?</source>
+        <translation>替换已输入的内容？</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Message">
+        <source>Switching the starting point replaces the name, description and prompt you entered.</source>
+        <translation>切换起点会替换您输入的名称、描述和提示词。</translation>
+    </message>
+    <message id="Skills.New.SwitchTemplate.Confirm">
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Title">
+        <source>A skill with this name exists</source>
+        <translation>已有同名技能</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Message">
+        <source>A skill named “%1” is already installed. Overwrite it, or compare the two versions?</source>
+        <translation>名为“%1”的技能已安装。要覆盖它，还是比较两个版本？</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Overwrite">
+        <source>Overwrite</source>
+        <translation>覆盖</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Compare">
+        <source>Compare</source>
+        <translation>比较</translation>
+    </message>
+    <message id="Skills.Upload.Conflict.Cancel">
+        <source>Keep the installed one</source>
+        <translation>保留已安装的</translation>
+    </message>
+    <message id="New Skill">
+        <source>New Skill</source>
+        <translation>新建技能</translation>
+    </message>
+    <message id="Pick a starting point — you can customize everything later.">
+        <source>Pick a starting point — you can customize everything later.</source>
+        <translation>选择一个起点——之后可以自定义所有内容。</translation>
+    </message>
+    <message id="Start from scratch">
+        <source>Start from scratch</source>
+        <translation>从头开始</translation>
+    </message>
+    <message id="Drag &amp; drop a ZIP file, or click to browse">
+        <source>Drag &amp; drop a ZIP file, or click to browse</source>
+        <translation>拖放 ZIP 文件，或点击浏览</translation>
+    </message>
+    <message id="No consecutive hyphens allowed">
+        <source>No consecutive hyphens allowed</source>
+        <translation>不允许连续的连字符</translation>
+    </message>
+    <message id="Lowercase letters, numbers, and hyphens only (cannot end with hyphen)">
+        <source>Lowercase letters, numbers, and hyphens only (cannot end with hyphen)</source>
+        <translation>仅限小写字母、数字和连字符（不能以连字符结尾）</translation>
+    </message>
+    <message id="Skills.Editor.Name">
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="Skills.Editor.Description">
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message id="Skills.Editor.Prompt">
+        <source>Prompt</source>
+        <translation>提示词</translation>
+    </message>
+    <message id="Skills.Editor.Back">
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message id="Skills.Editor.EditTitleFormat">
+        <source>Edit %1</source>
+        <translation>编辑 %1</translation>
+    </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
     <message id="Session.Share.Action.Close">
         <source>Close</source>
         <translation>关闭</translation>

@@ -542,4 +542,68 @@ const QList<LocalizedText> &scheduleExamples()
     return list;
 }
 
+namespace {
+
+SkillTemplate skillTemplate(const char *id, const char *stem, const char *icon,
+                            const char16_t *name, const char16_t *summary,
+                            const char16_t *description, const char16_t *prompt)
+{
+    const auto text = [stem](const char *ending, const char16_t *english) {
+        return LocalizedText {QByteArray(stem) + ending, QString::fromUtf16(english)};
+    };
+    return {QString::fromLatin1(id),           text(".Name", name),     text(".Summary", summary),
+            text(".Description", description), text(".Prompt", prompt), QString::fromLatin1(icon)};
+}
+
+} // namespace
+
+const QList<SkillTemplate> &skillTemplates()
+{
+    static const QList<SkillTemplate> list {
+            skillTemplate(
+                    "lp-hero-rewrite", "SkillTemplate.LpHero", "wand.and.stars",
+                    u"Landing page hero rewrite",
+                    u"Rewrite a landing page's headline, subhead and call to action.",
+                    u"Rewrites the hero section of a landing page for clarity and conversion.",
+                    u"You rewrite the hero section of a landing page. Ask for the page's URL "
+                    u"or its current headline, subhead and call to action, and who the "
+                    u"page is for. Then give three alternatives, each with a headline of at "
+                    u"most ten words, a one-sentence subhead and a call to action of at most "
+                    u"four words, and say in one line why each would convert better."),
+            skillTemplate("weekly-ad-report", "SkillTemplate.WeeklyAd", "tablecells",
+                          u"Weekly ad report",
+                          u"Turn last week's ad numbers into a short report with next steps.",
+                          u"Summarises a week of advertising results and recommends changes.",
+                          u"You write the weekly advertising report. Ask for last week's figures "
+                          u"per campaign (spend, impressions, clicks, conversions). Report the "
+                          u"totals and the change against the week before, name the best and the "
+                          u"worst campaign with the reason, and end with three concrete changes "
+                          u"for the coming week."),
+            skillTemplate("competitor-digest", "SkillTemplate.Competitor", "magnifyingglass",
+                          u"Competitor digest",
+                          u"Collect what competitors announced and what it means for us.",
+                          u"Gathers competitors' recent news into a digest with takeaways.",
+                          u"You keep an eye on competitors. Ask which companies to follow and "
+                          u"the period to cover. For each, list what they announced, launched or "
+                          u"changed in pricing, with a link to the source, and finish with the "
+                          u"three points that matter most for our own plans."),
+            skillTemplate("review-miner", "SkillTemplate.Review", "text.bubble", u"Review miner",
+                          u"Find the themes in customer reviews: praise, complaints, requests.",
+                          u"Groups customer reviews into themes with quotes and counts.",
+                          u"You read customer reviews. Ask for the reviews or where to find "
+                          u"them. Group them into themes of praise, complaints and feature "
+                          u"requests; give each theme a count and two short quotes, and rank "
+                          u"the complaints by how often they come up."),
+            skillTemplate("launch-email-sequence", "SkillTemplate.EmailSequence", "send",
+                          u"Launch email sequence",
+                          u"Draft the emails that announce a launch, from teaser to follow-up.",
+                          u"Drafts a sequence of launch emails with subjects and timing.",
+                          u"You write launch emails. Ask what is launching, for whom and on "
+                          u"which date. Draft four emails (teaser, launch day, reminder, "
+                          u"follow-up), each with a subject line, a preview line, a short body "
+                          u"and the day it goes out relative to the launch."),
+    };
+    return list;
+}
+
 } // namespace vantor::SuggestionPrompts

@@ -94,4 +94,21 @@ const QList<Suggestion> &allPoolPrompts();
 // conversation.
 const QList<LocalizedText> &scheduleExamples();
 
+// A built-in starting point of the skill editor. Its id is also the
+// proposed skill name, so it keeps the skill name rule.
+struct SkillTemplate
+{
+    QString id;
+    LocalizedText displayName;
+    LocalizedText summary;
+    LocalizedText skillDescription;
+    LocalizedText prompt;
+    QString iconSystemName;
+
+    bool operator==(const SkillTemplate &) const = default;
+};
+
+// The five templates, in the editor's order.
+const QList<SkillTemplate> &skillTemplates();
+
 } // namespace vantor::SuggestionPrompts

@@ -18,7 +18,9 @@ thread_local unsigned long long t_currentRequest = 0;
 void reply(httplib::Response &res, int status, const json &body)
 {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // Recorded bodies may be binary (a skill archive): bytes that are not
+    // UTF-8 are replaced rather than failing the whole answer.
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 void leaveShortly()

@@ -52,10 +52,40 @@ public:
                                       return;
                                   }
                                   std::lock_guard lock(m_mutex);
+                                  if (body.value("replace", false))
+                                      m_skills.clear();
                                   for (const auto &skill : body["skills"])
                                       m_skills[textMember(skill, "name")] = skill;
                                   reply(res, 200, json {{"ok", true}});
                               });
+    }
+
+    json find(const std::string &name)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_skills.find(name);
+        return found == m_skills.end() ? json() : found->second;
+    }
+
+    void put(const json &skill)
+    {
+        std::lock_guard lock(m_mutex);
+        m_skills[textMember(skill, "name")] = skill;
+    }
+
+    bool hasSlug(const std::string &slug)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto &[name, skill] : m_skills)
+            if (textMember(skill, "marketplace_slug") == slug)
+                return true;
+        return false;
+    }
+
+    json summaryOf(const json &skill)
+    {
+        std::lock_guard lock(m_mutex);
+        return summary(skill);
     }
 
 private:
@@ -202,13 +232,35 @@ private:
     std::map<std::string, std::map<std::string, std::string>> m_secrets;
 };
 
+Skills *theSkills = nullptr;
+
 } // namespace
 
 void installSkillRoutes(StubEngine &engine)
 {
     // Lives as long as the process: the servers' handlers refer to it.
-    static auto *skills = new Skills(engine.options().dataDir / "agents");
-    skills->install(engine);
+    theSkills = new Skills(engine.options().dataDir / "agents");
+    theSkills->install(engine);
+}
+
+json installedSkill(const std::string &name)
+{
+    return theSkills->find(name);
+}
+
+void putInstalledSkill(const json &skill)
+{
+    theSkills->put(skill);
+}
+
+bool hasMarketplaceSkill(const std::string &slug)
+{
+    return theSkills->hasSlug(slug);
+}
+
+json installedSummary(const json &skill)
+{
+    return theSkills->summaryOf(skill);
 }
 
 } // namespace stub

@@ -13,9 +13,11 @@
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "RunStatusEvents.h"
+#include "ScheduleRoutes.h"
 #include "ShareRoutes.h"
 #include "ShutdownHold.h"
 #include "SkillRoutes.h"
+#include "SkillStoreRoutes.h"
 #include "TurnRoutes.h"
 
 #include <chrono>
@@ -109,8 +111,10 @@ StubEngine::StubEngine(Options options)
     installTurnRoutes(*this); // before the generic session routes
     installConfigRoutes(*this);
     installAuthRoutes(*this);
-    installShareRoutes(*this); // before the generic session routes
+    installShareRoutes(*this);      // before the generic session routes
+    installSkillStoreRoutes(*this); // before the installed skills' "/skills/<name>"
     installSkillRoutes(*this);
+    installScheduleRoutes(*this);
     installEngineRoutes(*this);
     installChromeRoutes(*this);
     installProjectRoutes(*this);

@@ -133,6 +133,64 @@ QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort
     });
 }
 
+// --sample-skill-recommendation: a stored session is opened and the engine
+// recommends two skills for it (one official); with --sample-skill-failed
+// the continue is refused, so the card shows its failed phase.
+QCoro::Task<> playSkillRecommendation(QPointer<DaemonChatViewModel> model, int controlPort,
+                                      bool refuseContinue)
+{
+    using namespace std::chrono_literals;
+    QCoro::Task<> selecting = selectMainAgentAndSend(model, QString());
+    co_await std::move(selecting);
+    QNetworkAccessManager network;
+    const QString session = QStringLiteral("quarterly");
+    QCoro::Task<> storing = postSampleControl(
+            network, controlPort, QStringLiteral("/control/sessions"),
+            storedSession(session, QStringLiteral("Quarterly sales review"),
+                          QStringLiteral("Review the quarterly sales sheets and draft slides"),
+                          QStringLiteral("I'll read the sheets first.")));
+    co_await std::move(storing);
+    if (!model)
+        co_return;
+    QCoro::Task<> opening = model->resumeSessionForAgent(session, QStringLiteral("main"));
+    co_await std::move(opening);
+    if (refuseContinue) {
+        QCoro::Task<> refusing = postSampleControl(
+                network, controlPort, QStringLiteral("/control/fail"),
+                {{QStringLiteral("method"), QStringLiteral("POST")},
+                 {QStringLiteral("path"), QStringLiteral("/skill-recommendations/rec-1/continue")},
+                 {QStringLiteral("status"), 500},
+                 {QStringLiteral("body"), QStringLiteral("{\"error\":\"install failed\"}")}});
+        co_await std::move(refusing);
+    }
+    const QJsonArray items {
+            QJsonObject {{QStringLiteral("catalog_id"), QStringLiteral("cat-sheets")},
+                         {QStringLiteral("slug"), QStringLiteral("spreadsheet-reader")},
+                         {QStringLiteral("source"), QStringLiteral("official")},
+                         {QStringLiteral("display_name"), QStringLiteral("Spreadsheet reader")},
+                         {QStringLiteral("capability_summary"),
+                          QStringLiteral("Reads and summarizes spreadsheets")}},
+            QJsonObject {{QStringLiteral("catalog_id"), QStringLiteral("cat-slides")},
+                         {QStringLiteral("slug"), QStringLiteral("slide-builder")},
+                         {QStringLiteral("source"), QStringLiteral("community")},
+                         {QStringLiteral("display_name"), QStringLiteral("Slide builder")},
+                         {QStringLiteral("capability_summary"),
+                          QStringLiteral("Turns an outline into a slide deck")}}};
+    QCoro::Task<> offering = postSampleControl(
+            network, controlPort, QStringLiteral("/control/events/skill-recommendation"),
+            {{QStringLiteral("session_id"), session}, {QStringLiteral("items"), items}});
+    co_await std::move(offering);
+    if (!refuseContinue)
+        co_return;
+    co_await QCoro::sleepFor(1500ms);
+    if (!model)
+        co_return;
+    if (const std::optional<SkillRecommendation> shown = model->currentSkillRecommendation()) {
+        QCoro::Task<> continuing = model->continueSkillRecommendation(*shown);
+        co_await std::move(continuing);
+    }
+}
+
 } // namespace
 
 QCoro::Task<> selectMainAgentAndSend(QPointer<DaemonChatViewModel> model, QString text)
@@ -189,6 +247,10 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
                 : QString();
         // Runs on its own; the window shows what the model does.
         playStatusRun(&host.model(), ports.control, queued);
+    } else if (arguments.contains(QStringLiteral("--sample-skill-recommendation"))) {
+        // Runs on its own; the window shows what the model does.
+        playSkillRecommendation(&host.model(), ports.control,
+                                arguments.contains(QStringLiteral("--sample-skill-failed")));
     } else {
         selectMainAgentAndSend(&host.model(), text);
     }

@@ -72,6 +72,8 @@ private:
 // opens it while the run goes on (its run-status line filled) and queues the
 // --sample-queue TEXT behind it.
 // --sample-work-plan plays a turn with a work plan (ChatScreenPlanSample.h).
+// --sample-skill-recommendation opens a stored session for which the engine
+// recommends two skills; --sample-skill-failed refuses their install.
 // --sample-dark starts in the dark appearance. Returns the exit code.
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments);
 

@@ -2,8 +2,8 @@
 
 #include "cloud/client/MorvaneClient.h"
 
-#include "cloud/client/Multipart.h"
 #include "cloud/records/CloudJson.h"
+#include "core/Multipart.h"
 
 namespace vantor {
 
@@ -24,10 +24,10 @@ QByteArray MorvaneClient::avatarUploadBody(const QString &boundary, const QByteA
                                            const QString &mimeType)
 {
     const QByteArray type = mimeType.toUtf8();
-    return cloud::multipartBody(boundary.toUtf8(),
-                                {{"file", QByteArray("avatar"), type, image},
-                                 {"kind", std::nullopt, std::nullopt, "agent_avatar"},
-                                 {"content_type", std::nullopt, std::nullopt, type}});
+    return multipartBody(boundary.toUtf8(),
+                         {{"file", QByteArray("avatar"), type, image},
+                          {"kind", std::nullopt, std::nullopt, "agent_avatar"},
+                          {"content_type", std::nullopt, std::nullopt, type}});
 }
 
 QCoro::Task<QString> MorvaneClient::uploadAvatar(QByteArray image, QString mimeType)

@@ -3,8 +3,8 @@
 
 #include "cloud/client/MorvaneClient.h"
 
-#include "cloud/client/Multipart.h"
 #include "cloud/records/CloudJson.h"
+#include "core/Multipart.h"
 
 #include <QJsonDocument>
 #include <QTextBoundaryFinder>
@@ -263,8 +263,8 @@ QString MorvaneClient::remoteUploadContentType(const QString &type)
 QByteArray MorvaneClient::remoteUploadBody(const QString &boundary, const QByteArray &bytes,
                                            const QString &fileName, const QString &contentType)
 {
-    return cloud::multipartBody(boundary.toUtf8(),
-                                {{"file", fileName.toUtf8(), contentType.toUtf8(), bytes}});
+    return multipartBody(boundary.toUtf8(),
+                         {{"file", fileName.toUtf8(), contentType.toUtf8(), bytes}});
 }
 
 QCoro::Task<RemoteRunFileAttachment>

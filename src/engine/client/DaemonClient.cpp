@@ -238,6 +238,8 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
             session.send(request, wanted.verb, wanted.body, wanted.timeout),
             [](QNetworkReply *r) { r->deleteLater(); });
     limitBody(reply.get(), wanted.bodyLimit.value_or(maxBodyBytes));
+    if (wanted.delegate)
+        wanted.delegate->didCreateTask(reply.get());
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (bodyTooLarge(reply.get())) {

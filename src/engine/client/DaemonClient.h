@@ -19,6 +19,7 @@
 #include "engine/records/JSONValue.h"
 #include "engine/records/MarketplaceRecords.h"
 #include "engine/records/ProjectRecords.h"
+#include "engine/records/ScheduleRecords.h"
 #include "engine/records/ShareRecords.h"
 #include "engine/records/SkillRecommendation.h"
 #include "engine/records/SkillRecords.h"
@@ -132,6 +133,8 @@ class DaemonClient : public ComputerUseRuntimeClient,
                      public PaletteSearchClient
 {
 public:
+    class DataTaskCapturingDelegate; // below, with the streams
+
     static constexpr QStringView dadezizChannel = u"quillmar";
     static constexpr char deviceIDHeader[] = "X-Vantor-Dadeziz-Device-ID";
     static constexpr char consumerCapabilitiesHeader[] = "X-Vantor-Consumer-Capabilities";
@@ -405,6 +408,47 @@ public:
     QCoro::Task<> deleteSkillSecret(QString name, QString key) const;
     QCoro::Task<UsageResponse> skillUsage(QString name) const;
 
+    // ---- Skill upload, official and marketplace skills
+    // (SkillStoreRoutes.cpp). Names and slugs are one path segment.
+    // POST "/skills/upload" (force=true only when `force`) as a multipart
+    // form of one part "file" of type "application/zip", under a fresh
+    // upper-case UUID boundary. Only the base name of `fileName` is sent, with
+    // '"', CR and LF escaped. A 409 throws SkillAlreadyExistsError (or the
+    // decoding error of its body). `delegate`'s cancel aborts the transfer
+    // (DaemonTransportError with OperationCanceledError).
+    QCoro::Task<SkillSummary>
+    uploadSkill(QByteArray data, QString fileName, bool force = false,
+                std::shared_ptr<DataTaskCapturingDelegate> delegate = {}) const;
+    // The exact multipart body uploadSkill sends.
+    static QByteArray skillUploadBody(const QByteArray &boundary, const QByteArray &data,
+                                      const QString &fileName);
+    QCoro::Task<QList<DownloadableSkill>> listDownloadableSkills() const;
+    // POST "/skills/install/<name>" without a body; the installed skill.
+    QCoro::Task<SkillSummary> installSkill(QString name) const;
+    // GET "/skills/marketplace" with page, size and sort, then "q" only for
+    // a query that is present and not empty.
+    QCoro::Task<MarketplaceListResult> listMarketplace(qint64 page, qint64 size,
+                                                       MarketplaceSort sort,
+                                                       std::optional<QString> query = {}) const;
+    // The query items listMarketplace sends, in order.
+    static QueryItems marketplaceQuery(qint64 page, qint64 size, MarketplaceSort sort,
+                                       const std::optional<QString> &query);
+    // Whether the answer's "X-Cache-Stale" (any letter case in its name) is
+    // "true" in any letter case; anything else, or none, is not stale.
+    static bool isCacheStale(const QList<std::pair<QByteArray, QByteArray>> &headers);
+    QCoro::Task<MarketplaceEntryDetail> marketplaceEntry(QString slug) const;
+    QCoro::Task<SkillSummary> installMarketplaceSkill(QString slug) const;
+
+    // ---- Schedules (ScheduleRoutes.cpp). An id is one path segment.
+    QCoro::Task<QList<Schedule>> listSchedules() const;
+    QCoro::Task<Schedule> createSchedule(CreateScheduleRequest request) const;
+    // PATCH with only the request's values.
+    QCoro::Task<Schedule> updateSchedule(QString id, UpdateScheduleRequest request) const;
+    // DELETE with confirm=true.
+    QCoro::Task<> deleteSchedule(QString id) const;
+    // GET ".../last-run" with max_turns=<maxTurns>.
+    QCoro::Task<ScheduleLastRun> scheduleLastRun(QString id, qint64 maxTurns) const;
+
     // ---- Session shares and fork (ShareRoutes.cpp). The "agent" query item
     // goes only with a non-empty agent.
     // Shares and waits for the link (on the long session).
@@ -620,6 +664,8 @@ public:
         std::optional<std::chrono::milliseconds> timeout;
         TransferSession *session = nullptr;
         QList<std::pair<QByteArray, QByteArray>> headers;
+        // When given, its cancel aborts this exchange (also before it starts).
+        std::shared_ptr<DataTaskCapturingDelegate> delegate;
         // A bound of the request's own: a body (or a declared
         // "Content-Length") past it stops the reading and answers with
         // `bodyExceeded` instead of throwing.

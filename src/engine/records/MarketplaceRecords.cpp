@@ -148,6 +148,23 @@ QJsonObject MarketplaceListResponse::toJson() const
     return {{u"total"_qs, total}, {u"page"_qs, page}, {u"size"_qs, size}, {u"skills"_qs, entries}};
 }
 
+DownloadableSkill DownloadableSkill::fromJson(const json::Reader &in)
+{
+    const json::Reader r = engineReader(in);
+    return {r.string(u"name"), r.string(u"description"), r.boolean(u"installed")};
+}
+
+QJsonObject DownloadableSkill::toJson() const
+{
+    return {{u"name"_qs, name}, {u"description"_qs, description}, {u"installed"_qs, installed}};
+}
+
+DownloadableSkillsResponse DownloadableSkillsResponse::fromJson(const json::Reader &in)
+{
+    const json::Reader r = engineReader(in);
+    return {r.objectList<DownloadableSkill>(u"skills", &DownloadableSkill::fromJson)};
+}
+
 UsageResponse UsageResponse::fromJson(const json::Reader &r)
 {
     return {r.string(u"skill"), r.stringList(u"agents")};

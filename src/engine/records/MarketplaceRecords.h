@@ -101,6 +101,25 @@ struct MarketplaceListResult
     bool isCacheStale = false;
 };
 
+// One official skill the engine can download, identified by its name.
+struct DownloadableSkill
+{
+    QString name;
+    QString description;
+    bool installed = false;
+
+    static DownloadableSkill fromJson(const json::Reader &reader);
+    QJsonObject toJson() const;
+    bool operator==(const DownloadableSkill &) const = default;
+};
+
+// The answer of GET "/skills/downloadable"; one bad entry fails the list.
+struct DownloadableSkillsResponse
+{
+    QList<DownloadableSkill> skills;
+    static DownloadableSkillsResponse fromJson(const json::Reader &reader);
+};
+
 // The agents that use an installed skill, in the engine's order.
 struct UsageResponse
 {

@@ -8,7 +8,7 @@ namespace vantor {
 
 namespace {
 
-QByteArray compact(const QJsonObject &object)
+QByteArray compactControlBody(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -127,7 +127,7 @@ DaemonClient::retractInjectedMessage(QString clientMessageID, std::optional<QStr
     EngineRequest request;
     request.verb = "POST";
     request.url = makeURL(EnginePath(u"/inject/retract"));
-    request.body = compact(body);
+    request.body = compactControlBody(body);
     request.jsonContentType = true;
     request.timeout = controlTimeout;
     request.session = m_control.get();

@@ -1,6 +1,6 @@
-#include "cloud/client/Multipart.h"
+#include "core/Multipart.h"
 
-namespace vantor::cloud {
+namespace vantor {
 
 QByteArray multipartBody(const QByteArray &boundary, const QList<MultipartPart> &parts)
 {
@@ -26,4 +26,23 @@ QByteArray multipartBody(const QByteArray &boundary, const QList<MultipartPart> 
     return body;
 }
 
-} // namespace vantor::cloud
+QByteArray multipartFileName(QStringView fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    const QByteArray base = fileName.mid(slash + 1).toUtf8();
+    QByteArray out;
+    out.reserve(base.size());
+    for (const char c : base) {
+        if (c == '"')
+            out += "%22";
+        else if (c == '\r')
+            out += "%0D";
+        else if (c == '\n')
+            out += "%0A";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace vantor

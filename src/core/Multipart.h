@@ -2,10 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringView>
 
 #include <optional>
 
-namespace vantor::cloud {
+namespace vantor {
 
 // One part of a multipart/form-data body. Names, file names and types are
 // written as they are: callers vet them first.
@@ -22,4 +23,9 @@ struct MultipartPart
 // blank line, the bytes and CRLF; then "--boundary--" and CRLF.
 QByteArray multipartBody(const QByteArray &boundary, const QList<MultipartPart> &parts);
 
-} // namespace vantor::cloud
+// A file name fit for a part's quoted "filename": its last path component,
+// with '"', CR and LF written as %22, %0D and %0A so that no name can end
+// the quotes or start a header line of its own.
+QByteArray multipartFileName(QStringView fileName);
+
+} // namespace vantor

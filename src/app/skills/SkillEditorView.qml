@@ -1,0 +1,373 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import Vantor.Design
+import Vantor.App
+
+// The skill editor sheet: in create mode a chooser of starting points (the
+// built-in templates, "Start from scratch" and, when the page offers it, a
+// ZIP archive), then the form of three fields; in edit mode the form only.
+// All state and rules are the editor's (SkillEditor); this view draws them
+// and hands the person's actions back to it.
+Rectangle {
+    id: sheet
+
+    property SkillEditor editor
+
+    implicitWidth: 520
+    implicitHeight: (editor && editor.showsForm ? form.implicitHeight : chooser.implicitHeight) + 40
+    width: 520
+    height: implicitHeight
+    color: Theme.vdSurface
+
+    readonly property font bodyFont: VdFont.poppins(13)
+    readonly property font titleFont: VdFont.poppinsMedium(17)
+
+    // ---- The chooser.
+    Column {
+        id: chooser
+        objectName: "skillEditorChooser"
+        visible: sheet.editor && !sheet.editor.showsForm
+        x: 20
+        y: 20
+        width: sheet.width - 40
+        spacing: 16
+
+        Column {
+            width: parent.width
+            spacing: 4
+            Text {
+                text: qsTrId("New Skill")
+                font: sheet.titleFont
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                width: parent.width
+                text: qsTrId("Pick a starting point — you can customize everything later.")
+                font: sheet.bodyFont
+                color: Theme.vdTextSecondary
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Grid {
+            id: grid
+            width: parent.width
+            columns: 2
+            columnSpacing: 8
+            rowSpacing: 8
+            Repeater {
+                model: sheet.editor ? sheet.editor.templates : []
+                delegate: VdButton {
+                    required property var modelData
+                    objectName: "skillTemplate-" + modelData.id
+                    width: (grid.width - grid.columnSpacing) / 2
+                    variant: VdButton.Secondary
+                    iconName: modelData.iconName
+                    text: modelData.displayName
+                    onClicked: sheet.editor.selectTemplate(modelData.id)
+                }
+            }
+            VdButton {
+                objectName: "skillStartFromScratch"
+                width: (grid.width - grid.columnSpacing) / 2
+                variant: VdButton.Tinted
+                iconName: "plus"
+                text: qsTrId("Start from scratch")
+                onClicked: sheet.editor.selectScratch()
+            }
+        }
+
+        // The archive: a click opens the picker, a dropped ZIP goes at once.
+        VdButton {
+            id: zipZone
+            objectName: "skillZipDropZone"
+            visible: sheet.editor && sheet.editor.offersUpload
+            width: parent.width
+            variant: dropArea.containsDrag ? VdButton.Tinted : VdButton.Secondary
+            iconName: "doc.zipper"
+            text: qsTrId("Drag & drop a ZIP file, or click to browse")
+            onClicked: sheet.editor.openFilePicker()
+            DropArea {
+                id: dropArea
+                anchors.fill: parent
+                keys: ["text/uri-list"]
+                onDropped: (drop) => {
+                    drop.accepted = sheet.editor.handleZipDrop(drop.urls)
+                }
+            }
+        }
+
+        Row {
+            layoutDirection: Qt.RightToLeft
+            width: parent.width
+            VdButton {
+                objectName: "skillChooserCancel"
+                variant: VdButton.Ghost
+                text: qsTrId("Cancel")
+                onClicked: sheet.editor.cancel()
+            }
+        }
+    }
+
+    // ---- The form.
+    Column {
+        id: form
+        objectName: "skillEditorForm"
+        visible: sheet.editor && sheet.editor.showsForm
+        x: 20
+        y: 20
+        width: sheet.width - 40
+        spacing: 16
+
+        Row {
+            spacing: 8
+            VdButton {
+                objectName: "skillEditorBack"
+                visible: sheet.editor && !sheet.editor.isEditMode
+                variant: VdButton.Icon
+                iconName: "chevron.left"
+                onClicked: sheet.editor.backToChooser()
+            }
+            Text {
+                objectName: "skillEditorTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: sheet.editor ? sheet.editor.title : ""
+                font: sheet.titleFont
+                color: Theme.vdTextPrimary
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 4
+            Text {
+                text: qsTrId("Skills.Editor.Name")
+                font: sheet.bodyFont
+                color: Theme.vdTextSecondary
+            }
+            VdTextField {
+                id: nameField
+                objectName: "skillNameField"
+                width: parent.width
+                variant: VdFieldChrome.Subtle
+                enabled: sheet.editor && !sheet.editor.isEditMode
+                placeholderText: "e.g. my-workflow"
+                text: sheet.editor ? sheet.editor.name : ""
+                onTextEdited: {
+                    const at = cursorPosition
+                    sheet.editor.name = text
+                    text = Qt.binding(() => sheet.editor ? sheet.editor.name : "")
+                    cursorPosition = Math.min(at, text.length)
+                }
+            }
+            Text {
+                objectName: "skillNameError"
+                visible: text !== ""
+                width: parent.width
+                text: sheet.editor ? sheet.editor.nameError : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: VdFont.poppins(12)
+                color: Theme.vdDestructive
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 4
+            Text {
+                text: qsTrId("Skills.Editor.Description")
+                font: sheet.bodyFont
+                color: Theme.vdTextSecondary
+            }
+            VdTextField {
+                objectName: "skillDescriptionField"
+                width: parent.width
+                variant: VdFieldChrome.Subtle
+                placeholderText: "One-line summary of what this skill does"
+                text: sheet.editor ? sheet.editor.skillDescription : ""
+                onTextEdited: sheet.editor.skillDescription = text
+                // A filled-in line starts at its beginning, not scrolled to its end.
+                onTextChanged: if (!activeFocus) cursorPosition = 0
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 4
+            Text {
+                text: qsTrId("Skills.Editor.Prompt")
+                font: sheet.bodyFont
+                color: Theme.vdTextSecondary
+            }
+            ScrollView {
+                width: parent.width
+                height: 200
+                VdTextArea {
+                    objectName: "skillPromptField"
+                    variant: VdFieldChrome.Subtle
+                    font: VdFont.poppins(15)
+                    text: sheet.editor ? sheet.editor.prompt : ""
+                    onTextChanged: if (sheet.editor && text !== sheet.editor.prompt)
+                                       sheet.editor.prompt = text
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "skillSaveError"
+            visible: sheet.editor && sheet.editor.saveError !== ""
+            width: parent.width
+            height: errorText.implicitHeight + 20
+            radius: 6
+            color: Theme.faded(Theme.vdDestructive, 0.08)
+            VantorIcon {
+                x: 10
+                y: 12
+                name: "exclamationmark.triangle.fill"
+                size: 12
+                color: Theme.vdDestructive
+            }
+            TextEdit {
+                id: errorText
+                x: 30
+                y: 10
+                width: parent.width - 40
+                readOnly: true
+                selectByMouse: true
+                text: sheet.editor ? sheet.editor.saveError : ""
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                font: sheet.bodyFont
+                color: Theme.vdDestructive
+            }
+        }
+
+        Row {
+            layoutDirection: Qt.RightToLeft
+            width: parent.width
+            spacing: 8
+            VdButton {
+                objectName: "skillEditorPrimary"
+                variant: VdButton.Primary
+                text: sheet.editor && sheet.editor.isEditMode ? qsTrId("Save") : qsTrId("Create")
+                enabled: sheet.editor && sheet.editor.canSave
+                onClicked: sheet.editor.save()
+            }
+            VdButton {
+                objectName: "skillFormCancel"
+                variant: VdButton.Ghost
+                text: qsTrId("Cancel")
+                onClicked: sheet.editor.cancel()
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        enabled: sheet.editor && !switchAlert.visible && !conflictAlert.visible
+        onActivated: sheet.editor.cancel()
+    }
+
+    // ---- The two alerts, over the sheet.
+    component Alert: Popup {
+        id: alert
+        property string title
+        property string message
+        default property alias buttons: buttonRow.data
+        parent: sheet
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(sheet.width - 40, 400)
+        padding: 20
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 10
+            color: Theme.vdSurfaceSecondary
+            border.width: 1
+            border.color: Theme.faded(Theme.vdBorderColor, 0.7)
+        }
+        contentItem: Column {
+            spacing: 10
+            Text {
+                width: parent.width
+                text: alert.title
+                font: VdFont.poppinsMedium(15)
+                color: Theme.vdTextPrimary
+                wrapMode: Text.Wrap
+            }
+            Text {
+                width: parent.width
+                text: alert.message
+                font: sheet.bodyFont
+                color: Theme.vdTextSecondary
+                wrapMode: Text.Wrap
+            }
+            Row {
+                id: buttonRow
+                layoutDirection: Qt.RightToLeft
+                width: parent.width
+                spacing: 8
+            }
+        }
+    }
+
+    Alert {
+        id: switchAlert
+        objectName: "skillSwitchAlert"
+        visible: sheet.editor && sheet.editor.hasPendingSwitch
+        title: qsTrId("Skills.New.SwitchTemplate.Title")
+        message: qsTrId("Skills.New.SwitchTemplate.Message")
+        onClosed: if (sheet.editor) sheet.editor.cancelPendingSwitch()
+        VdButton {
+            objectName: "skillSwitchConfirm"
+            variant: VdButton.Destructive
+            text: qsTrId("Skills.New.SwitchTemplate.Confirm")
+            onClicked: sheet.editor.confirmPendingSwitch()
+        }
+        VdButton {
+            variant: VdButton.Ghost
+            text: qsTrId("Cancel")
+            onClicked: sheet.editor.cancelPendingSwitch()
+        }
+    }
+
+    Alert {
+        id: conflictAlert
+        objectName: "skillConflictAlert"
+        visible: sheet.editor && sheet.editor.isShowingConflictAlert
+        title: qsTrId("Skills.Upload.Conflict.Title")
+        message: sheet.editor ? sheet.editor.conflictMessage : ""
+        onClosed: if (sheet.editor && sheet.editor.isShowingConflictAlert) sheet.editor.conflictCancel()
+        VdButton {
+            variant: VdButton.Destructive
+            text: qsTrId("Skills.Upload.Conflict.Overwrite")
+            onClicked: sheet.editor.conflictOverwrite()
+        }
+        VdButton {
+            variant: VdButton.Secondary
+            text: qsTrId("Skills.Upload.Conflict.Compare")
+            onClicked: sheet.editor.conflictCompare()
+        }
+        VdButton {
+            variant: VdButton.Ghost
+            text: qsTrId("Skills.Upload.Conflict.Cancel")
+            onClicked: sheet.editor.conflictCancel()
+        }
+    }
+
+    // The archive picker: the Qt Quick dialog, non-native, ZIP files only.
+    Loader {
+        active: sheet.editor && sheet.editor.isShowingFilePicker
+        sourceComponent: FileDialog {
+            objectName: "skillZipFileDialog"
+            fileMode: FileDialog.OpenFile
+            nameFilters: ["ZIP (*.zip)"]
+            options: FileDialog.DontUseNativeDialog
+            Component.onCompleted: open()
+            onAccepted: sheet.editor.filePickerFinished([selectedFile])
+            onRejected: sheet.editor.filePickerFinished([])
+        }
+    }
+}

@@ -1,0 +1,451 @@
+// The skill editor: its modes and their identity, the name rule, what may
+// be saved, switching starting points against the template applied last,
+// the archive picker and drop, the clash alert that follows only changes,
+// and the sheet itself (chooser and form) as the person sees it
+// (VANTOR_GALLERY_SHOTS names a folder to write pictures into).
+
+#include "app/shell/AppSetup.h"
+#include "app/skills/SkillEditor.h"
+#include "design/theme/Theme.h"
+
+#include "support/VisibleItem.h"
+#include "support/WarningCollector.h"
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using vantor::design::Theme;
+
+namespace {
+
+const SuggestionPrompts::SkillTemplate &templateAt(int index)
+{
+    return SuggestionPrompts::skillTemplates().at(index);
+}
+
+SkillDetail detailNamed(const QString &name)
+{
+    SkillDetail d;
+    d.name = name;
+    d.description = u"Reads reports"_qs;
+    d.prompt = u"Read the report."_qs;
+    return d;
+}
+
+// What the editor asked of its page, in order.
+struct Calls
+{
+    QStringList log;
+    SkillEditor::Callbacks callbacks(bool upload = true)
+    {
+        SkillEditor::Callbacks c;
+        c.onSave = [this](QString n, QString d, QString p) {
+            log.append(u"save:"_qs + n + u"|"_qs + d + u"|"_qs + p);
+        };
+        c.onCancel = [this] { log.append(u"cancel"_qs); };
+        if (upload)
+            c.onUpload = [this](QUrl url) { log.append(u"upload:"_qs + url.fileName()); };
+        c.onConflictOverwrite = [this] { log.append(u"overwrite"_qs); };
+        c.onConflictCompare = [this] { log.append(u"compare"_qs); };
+        c.onConflictCancel = [this] { log.append(u"keep"_qs); };
+        return c;
+    }
+};
+
+SkillUploadConflict clashNamed(const QString &name)
+{
+    return SkillUploadConflict::from(
+            SkillUploadConflict::ManualCreate {name, u"d"_qs, u"p"_qs},
+            SkillAlreadyExistsError(name, u"d"_qs, u"p"_qs, u"nd"_qs, u"np"_qs));
+}
+
+} // namespace
+
+class TestSkillEditor : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    QQuickItem *showSheet(SkillEditor &editor)
+    {
+        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/skills/SkillEditorView.qml"_qs));
+        auto *sheet = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{u"editor"_qs, QVariant::fromValue(&editor)}}));
+        if (!sheet)
+            qFatal("%s", qPrintable(component.errorString()));
+        sheet->setParentItem(m_window->contentItem());
+        sheet->setParent(m_window->contentItem());
+        sheet->setPosition({20, 20});
+        return sheet;
+    }
+
+    // By the visual tree, so items a Repeater made are found too.
+    static QQuickItem *child(QQuickItem *from, const char *name)
+    {
+        if (from->objectName() == QLatin1StringView(name))
+            return from;
+        for (QQuickItem *item : from->childItems()) {
+            if (QQuickItem *found = child(item, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(target));
+    }
+
+    void shoot(const QString &name)
+    {
+        const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
+        if (shots.isEmpty())
+            return;
+        QTest::qWait(200);
+        QVERIFY(m_window->grabWindow().save(QDir(shots).filePath(name)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        vantor::test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(560, 720);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase() { m_window.reset(); }
+
+    void init() { vantor::test::WarningCollector::clear(); }
+
+    void cleanup()
+    {
+        Theme::shared().setAppearanceOverride(0);
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+    }
+
+    // ---- Rules.
+
+    void nameRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message"); // empty: valid
+        const QString rule = SkillEditor::nameRuleMessage.toString();
+        const QString hyphens = SkillEditor::consecutiveHyphensMessage.toString();
+        for (const char *valid : {"a", "123", "a1-b2"})
+            QTest::newRow(valid) << QString::fromLatin1(valid) << QString();
+        QTest::newRow("empty") << QString() << QString();
+        for (const char *broken : {"a-", "-a", "A", "My-skill", "a_b", " a", "my-skill-"})
+            QTest::newRow(broken) << QString::fromLatin1(broken) << rule;
+        for (const char *doubled : {"a--b", "--", "-a--", "my--skill"})
+            QTest::newRow(doubled) << QString::fromLatin1(doubled) << hyphens;
+        QTest::newRow("non-ASCII letter") << u"caf\u00e9"_qs << rule;
+    }
+
+    void nameRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QCOMPARE(SkillEditor::nameError(name).value_or(QString()), message);
+        QCOMPARE(&SkillEditor::namePattern(), &SkillEditor::namePattern());
+    }
+
+    void canSave()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        QVERIFY(!editor.canSave());
+        editor.setName(u"a"_qs);
+        QVERIFY(!editor.canSave()); // no prompt
+        editor.setPrompt(u"x"_qs);
+        QVERIFY(editor.canSave()); // the description may be empty
+        editor.setName(u"a-"_qs);
+        QVERIFY(!editor.canSave());
+        editor.setName(u"a"_qs);
+        editor.setPrompt(QString());
+        QVERIFY(!editor.canSave());
+        // Save sends the fields exactly as they stand.
+        editor.setPrompt(u"  keep spaces \n"_qs);
+        editor.setSkillDescription(u" d "_qs);
+        editor.save();
+        QCOMPARE(calls.log, QStringList {u"save:a| d |  keep spaces \n"_qs});
+    }
+
+    void typedNameIsLowercased()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        editor.setTypedName(u"My-Skill"_qs);
+        QCOMPARE(editor.name(), u"my-skill"_qs);
+        // Typed text whose lower case equals what is stored stays as typed.
+        editor.setTypedName(u"my-skill"_qs);
+        QCOMPARE(editor.name(), u"my-skill"_qs);
+    }
+
+    void modes()
+    {
+        Calls calls;
+        SkillEditor create(SkillEditor::Mode::create(), calls.callbacks());
+        QCOMPARE(create.mode().identity(), u"create"_qs);
+        QCOMPARE(create.title(), u"New Skill"_qs);
+        QVERIFY(!create.showsForm());
+        QVERIFY(create.name().isEmpty());
+
+        SkillEditor edit(SkillEditor::Mode::edit(detailNamed(u"weekly-ad-report"_qs)),
+                         calls.callbacks(false));
+        QCOMPARE(edit.mode().identity(), u"edit-weekly-ad-report"_qs);
+        QCOMPARE(edit.title(), u"Edit weekly-ad-report"_qs);
+        QVERIFY(edit.showsForm());
+        QVERIFY(!edit.offersUpload());
+        QCOMPARE(edit.name(), u"weekly-ad-report"_qs);
+        QCOMPARE(edit.prompt(), u"Read the report."_qs);
+        edit.backToChooser();
+        QVERIFY(edit.showsForm()); // edit mode never shows the chooser
+        // A stored name that breaks the rule cannot be saved from here.
+        SkillEditor broken(SkillEditor::Mode::edit(detailNamed(u"Old_Name"_qs)),
+                           calls.callbacks(false));
+        QVERIFY(broken.nameError());
+        QVERIFY(!broken.canSave());
+
+        QCOMPARE(SkillEditor::identity(SkillEditor::PendingSwitch(templateAt(1))),
+                 u"weekly-ad-report"_qs);
+        QCOMPARE(SkillEditor::identity(SkillEditor::PendingSwitch(SkillEditor::ScratchSwitch {})),
+                 u"_scratch"_qs);
+        QCOMPARE(SuggestionPrompts::skillTemplates().size(), 5);
+        for (const auto &t : SuggestionPrompts::skillTemplates())
+            QVERIFY2(!SkillEditor::nameError(t.id), qPrintable(t.id));
+    }
+
+    // ---- Starting points.
+
+    void untouchedTemplateSwitchesFreely()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        const auto &a = templateAt(0);
+        editor.selectTemplate(a);
+        QVERIFY(editor.showsForm());
+        QCOMPARE(editor.name(), a.id);
+        QCOMPARE(editor.skillDescription(), a.skillDescription.resolved());
+        QCOMPARE(editor.prompt(), a.prompt.resolved());
+        QVERIFY(!editor.isDirty());
+        editor.backToChooser();
+        editor.selectTemplate(templateAt(1));
+        QVERIFY(!editor.hasPendingSwitch());
+        QCOMPARE(editor.name(), templateAt(1).id);
+        editor.backToChooser();
+        editor.selectScratch();
+        QVERIFY(!editor.hasPendingSwitch());
+        QVERIFY(editor.showsForm());
+        QVERIFY(editor.name().isEmpty() && editor.prompt().isEmpty());
+        QVERIFY(!editor.lastAppliedTemplateID());
+    }
+
+    void editedTemplateAsksBeforeSwitching()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        const auto &a = templateAt(0);
+        editor.selectTemplate(a);
+        editor.setPrompt(u"My own prompt"_qs);
+        editor.backToChooser();
+        // The same template again: the form comes back with the edit.
+        editor.selectTemplate(a);
+        QVERIFY(editor.showsForm());
+        QCOMPARE(editor.prompt(), u"My own prompt"_qs);
+        QVERIFY(!editor.hasPendingSwitch());
+        editor.backToChooser();
+
+        editor.selectTemplate(templateAt(2));
+        QVERIFY(editor.hasPendingSwitch());
+        QVERIFY(!editor.showsForm());
+        editor.cancelPendingSwitch();
+        QVERIFY(!editor.hasPendingSwitch());
+        QCOMPARE(editor.prompt(), u"My own prompt"_qs);
+        QVERIFY(!editor.showsForm());
+
+        editor.selectScratch();
+        QVERIFY(editor.hasPendingSwitch());
+        editor.confirmPendingSwitch();
+        QVERIFY(editor.showsForm());
+        QVERIFY(editor.prompt().isEmpty());
+        QVERIFY(!editor.lastAppliedTemplateID());
+
+        editor.backToChooser();
+        editor.selectTemplate(templateAt(2));
+        QVERIFY(!editor.hasPendingSwitch()); // empty scratch form: nothing lost
+        QCOMPARE(editor.name(), templateAt(2).id);
+    }
+
+    void emptiedTemplateIsDirty()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        editor.selectTemplate(templateAt(0));
+        editor.setName(QString());
+        editor.setSkillDescription(QString());
+        editor.setPrompt(QString());
+        QVERIFY(editor.isDirty());
+        editor.backToChooser();
+        editor.selectTemplate(templateAt(1));
+        QVERIFY(editor.hasPendingSwitch());
+        editor.confirmPendingSwitch();
+        QCOMPARE(editor.name(), templateAt(1).id);
+        QCOMPARE(editor.lastAppliedTemplateID(), templateAt(1).id);
+    }
+
+    void scratchAgainAsks()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        editor.selectScratch();
+        editor.setName(u"mine"_qs);
+        editor.backToChooser();
+        editor.selectScratch();
+        QVERIFY(editor.hasPendingSwitch());
+        editor.confirmPendingSwitch();
+        QVERIFY(editor.name().isEmpty());
+        QVERIFY(editor.showsForm());
+    }
+
+    // ---- Archives.
+
+    void filePickerAndDrops()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        editor.openFilePicker();
+        QVERIFY(editor.isShowingFilePicker());
+        editor.filePickerFinished({}); // cancelled: nothing
+        QVERIFY(!editor.isShowingFilePicker());
+        QVERIFY(calls.log.isEmpty());
+        editor.openFilePicker();
+        editor.filePickerFinished({QUrl::fromLocalFile(u"/tmp/a.zip"_qs)});
+        QCOMPARE(calls.log, (QStringList {u"upload:a.zip"_qs, u"cancel"_qs}));
+
+        calls.log.clear();
+        QVERIFY(!editor.handleZipDrop({}));
+        QVERIFY(editor.handleZipDrop({QUrl::fromLocalFile(u"/tmp/notes.pdf"_qs),
+                                      QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}));
+        QTest::qWait(10);
+        QVERIFY(calls.log.isEmpty());
+        QVERIFY(editor.handleZipDrop({QUrl::fromLocalFile(u"/tmp/Report.ZIP"_qs),
+                                      QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}));
+        QVERIFY(calls.log.isEmpty()); // handed over from the event loop
+        QTRY_COMPARE(calls.log, (QStringList {u"upload:Report.ZIP"_qs, u"cancel"_qs}));
+
+        // Without an upload callback there is no picker.
+        SkillEditor plain(SkillEditor::Mode::create(), calls.callbacks(false));
+        plain.openFilePicker();
+        QVERIFY(!plain.isShowingFilePicker());
+    }
+
+    // ---- The clash alert.
+
+    void conflictAlertFollowsChanges()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks(), clashNamed(u"old"_qs));
+        QVERIFY(!editor.isShowingConflictAlert()); // pending from the start: no alert
+        editor.setConflict(clashNamed(u"old"_qs));
+        QVERIFY(!editor.isShowingConflictAlert()); // the same value: no change
+        editor.setConflict(clashNamed(u"notes"_qs));
+        QVERIFY(editor.isShowingConflictAlert());
+        QVERIFY(editor.conflictMessage().contains(u"notes"_qs));
+        editor.setConflict(std::nullopt);
+        QVERIFY(!editor.isShowingConflictAlert());
+        editor.setConflict(clashNamed(u"notes"_qs));
+        editor.conflictCompare();
+        QVERIFY(!editor.isShowingConflictAlert());
+        editor.setConflict(std::nullopt);
+        editor.setConflict(clashNamed(u"x"_qs));
+        editor.conflictOverwrite();
+        editor.setConflict(clashNamed(u"y"_qs));
+        editor.conflictCancel();
+        QCOMPARE(calls.log, (QStringList {u"compare"_qs, u"overwrite"_qs, u"keep"_qs}));
+    }
+
+    // ---- The sheet.
+
+    void chooserSheet_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void chooserSheet()
+    {
+        QFETCH(bool, dark);
+        Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        std::unique_ptr<QQuickItem> sheet(showSheet(editor));
+        QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
+        QVERIFY(child(sheet.get(), "skillZipDropZone")->isVisible());
+        shoot(u"skill-editor-chooser-%1.png"_qs.arg(dark ? u"dark"_qs : u"light"_qs));
+
+        click(child(sheet.get(), "skillTemplate-review-miner"));
+        QTRY_VERIFY(child(sheet.get(), "skillEditorForm")->isVisible());
+        QCOMPARE(editor.name(), u"review-miner"_qs);
+        QVERIFY(child(sheet.get(), "skillEditorBack")->isVisible());
+        QCOMPARE(child(sheet.get(), "skillEditorPrimary")->property("text").toString(),
+                 u"Create"_qs);
+        QVERIFY(child(sheet.get(), "skillEditorPrimary")->isEnabled());
+        shoot(u"skill-editor-form-%1.png"_qs.arg(dark ? u"dark"_qs : u"light"_qs));
+        // A broken name shows the rule under the field and disables Create.
+        editor.setName(u"review--miner"_qs);
+        QTRY_VERIFY(child(sheet.get(), "skillNameError")->isVisible());
+        QVERIFY(!child(sheet.get(), "skillEditorPrimary")->isEnabled());
+        editor.setName(u"review-miner"_qs);
+        editor.setSaveError(u"Couldn't save the skill: boom"_qs);
+        QTRY_VERIFY(child(sheet.get(), "skillSaveError")->isVisible());
+        editor.setSaveError(std::nullopt);
+        QTRY_VERIFY(!child(sheet.get(), "skillSaveError")->isVisible());
+        click(child(sheet.get(), "skillEditorPrimary"));
+        QCOMPARE(calls.log.size(), 1);
+        QVERIFY(calls.log.first().startsWith(u"save:review-miner|"_qs));
+        click(child(sheet.get(), "skillEditorBack"));
+        QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
+    }
+
+    void editSheet()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::edit(detailNamed(u"weekly-ad-report"_qs)),
+                           calls.callbacks(false));
+        std::unique_ptr<QQuickItem> sheet(showSheet(editor));
+        QTRY_VERIFY(child(sheet.get(), "skillEditorForm")->isVisible());
+        QVERIFY(!child(sheet.get(), "skillEditorBack")->isVisible());
+        QVERIFY(!child(sheet.get(), "skillNameField")->isEnabled());
+        QCOMPARE(child(sheet.get(), "skillEditorTitle")->property("text").toString(),
+                 u"Edit weekly-ad-report"_qs);
+        QCOMPARE(child(sheet.get(), "skillEditorPrimary")->property("text").toString(), u"Save"_qs);
+        QCOMPARE(child(sheet.get(), "skillPromptField")->property("text").toString(),
+                 u"Read the report."_qs);
+    }
+};
+
+QTEST_MAIN(TestSkillEditor)
+#include "tst_skill_editor.moc"

@@ -1,0 +1,567 @@
+#include "app/shell/AppSetup.h"
+#include "app/skills/OfficialSkillsViewModel.h"
+#include "app/skills/SkillStoreViewModel.h"
+#include "support/StubEngineProcess.h"
+
+#include <QCoroTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+#include "support/WaitTask.h"
+
+using namespace vantor;
+using namespace vantor::app;
+using vantor::test::StubEngineProcess;
+using vantor::test::wait;
+
+Q_DECLARE_METATYPE(vantor::app::SkillStoreError::Case)
+
+namespace {
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject listing(const QString &slug, bool blocked = false)
+{
+    QJsonObject out {{u"slug"_qs, slug},
+                     {u"name"_qs, slug},
+                     {u"description"_qs, QString(u"About "_qs + slug)},
+                     {u"author"_qs, u"someone"_qs},
+                     {u"downloads"_qs, 1}};
+    if (blocked)
+        out.insert(u"blocked", true);
+    return out;
+}
+
+QStringList slugsOf(const QList<MarketplaceEntry> &entries)
+{
+    QStringList out;
+    for (const MarketplaceEntry &e : entries)
+        out.append(e.slug);
+    return out;
+}
+
+QStringList namesOf(const QList<DownloadableSkill> &skills)
+{
+    QStringList out;
+    for (const DownloadableSkill &s : skills)
+        out.append(s.name);
+    return out;
+}
+
+int closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestSkillStoreViewModel : public QObject
+{
+    Q_OBJECT
+
+    StubEngineProcess m_stub;
+    std::shared_ptr<DaemonClient> m_client;
+
+    void seedStore(const QJsonArray &listings, const QJsonArray &official = {})
+    {
+        QJsonObject body {{u"marketplace"_qs, listings},
+                          {u"stale"_qs, QJsonValue::Null},
+                          {u"size"_qs, QJsonValue::Null}};
+        if (!official.isEmpty())
+            body.insert(u"official", official);
+        m_stub.controlCall("POST", u"/control/skills/store"_qs, compact(body));
+    }
+
+    // An answer of `path` scripted with a delay: it arrives after later ones.
+    void lateAnswer(const QString &path, const QByteArray &body, int delayMs,
+                    const QJsonObject &query = {})
+    {
+        QJsonObject rule {{u"method"_qs, u"GET"_qs}, {u"path"_qs, path},
+                          {u"status"_qs, 200},       {u"body"_qs, QString::fromUtf8(body)},
+                          {u"delay_ms"_qs, delayMs}, {u"count"_qs, 1}};
+        if (!query.isEmpty())
+            rule.insert(u"query", query);
+        m_stub.controlCall("POST", u"/control/fail"_qs, compact(rule));
+    }
+
+    QJsonArray marketplaceRequests() { return m_stub.requests(u"/skills/marketplace"_qs); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_stub.start());
+        m_client = std::make_shared<DaemonClient>(m_stub.port());
+    }
+
+    void init()
+    {
+        m_stub.reset();
+        QJsonArray listings;
+        for (int i = 0; i < 25; ++i)
+            listings.append(listing(u"s%1"_qs.arg(i, 2, 10, QChar(u'0'))));
+        listings.append(listing(u"pdf tools"_qs));
+        listings.append(listing(u"risky"_qs, true));
+        seedStore(listings,
+                  {QJsonObject {{u"name"_qs, u"pdf"_qs}, {u"description"_qs, u"PDF"_qs}},
+                   QJsonObject {{u"name"_qs, u"Docx"_qs}, {u"description"_qs, u"Word"_qs}},
+                   QJsonObject {{u"name"_qs, u"csv"_qs}, {u"description"_qs, u"Tables"_qs}}});
+        m_stub.controlCall("POST", u"/control/skills"_qs,
+                           compact({{u"replace"_qs, true}, {u"skills"_qs, QJsonArray()}}));
+    }
+
+    // ---- The error type and the paging figures.
+
+    void storeError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<SkillStoreError::Case>("errorCase");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("400") << 400 << SkillStoreError::Case::invalidName
+                             << QByteArray("Skills.Toast.Error.InvalidName");
+        QTest::newRow("403") << 403 << SkillStoreError::Case::securityBlocked
+                             << QByteArray("Skills.Toast.Error.SecurityBlocked");
+        QTest::newRow("404") << 404 << SkillStoreError::Case::notInCatalog
+                             << QByteArray("Skills.Toast.Error.NotInCatalog");
+        QTest::newRow("422") << 422 << SkillStoreError::Case::malformed
+                             << QByteArray("Skills.Toast.Error.Malformed");
+        QTest::newRow("500") << 500 << SkillStoreError::Case::internalError
+                             << QByteArray("Skills.Toast.Error.InternalError");
+        QTest::newRow("502") << 502 << SkillStoreError::Case::upstreamFailure
+                             << QByteArray("Skills.Toast.Error.UpstreamFailure");
+        QTest::newRow("503") << 503 << SkillStoreError::Case::registryOffline
+                             << QByteArray("Skills.Toast.Error.RegistryOffline");
+        QTest::newRow("418") << 418 << SkillStoreError::Case::other << QByteArray();
+    }
+
+    void storeError()
+    {
+        QFETCH(int, status);
+        QFETCH(SkillStoreError::Case, errorCase);
+        QFETCH(QByteArray, key);
+        const SkillStoreError error = SkillStoreError::fromStatus(status, u"engine text"_qs);
+        QCOMPARE(error.errorCase, errorCase);
+        QCOMPARE(error.message(), key.isEmpty() ? u"engine text"_qs : qtTrId(key.constData()));
+        // Only `other` compares its text.
+        QCOMPARE(error == SkillStoreError::fromStatus(status, u"different"_qs), !key.isEmpty());
+    }
+
+    void totalPages_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("pages");
+        QTest::newRow("41 in 20s") << qint64(41) << qint64(20) << qint64(3);
+        QTest::newRow("20 in 20s") << qint64(20) << qint64(20) << qint64(1);
+        QTest::newRow("21 in 20s") << qint64(21) << qint64(20) << qint64(2);
+        QTest::newRow("none") << qint64(0) << qint64(20) << qint64(1);
+        QTest::newRow("size 0") << qint64(41) << qint64(0) << qint64(1);
+        QTest::newRow("size negative") << qint64(41) << qint64(-5) << qint64(1);
+    }
+
+    void totalPages()
+    {
+        QFETCH(qint64, total);
+        QFETCH(qint64, size);
+        QFETCH(qint64, pages);
+        QCOMPARE(SkillStoreViewModel::totalPages(total, size), pages);
+    }
+
+    // ---- Marketplace pages.
+
+    void searchIsDebounced()
+    {
+        platform::ManualClock clock;
+        SkillStoreViewModel model(m_client, clock);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
+        // Three quick steps send one request, for page 1, with the last text.
+        model.setQuery(u"p"_qs);
+        clock.advance(100);
+        model.setQuery(u"pd"_qs);
+        clock.advance(100);
+        model.setQuery(u"pdf"_qs);
+        clock.advance(299);
+        QTest::qWait(20);
+        QCOMPARE(marketplaceRequests().size(), 0);
+        clock.advance(1);
+        QTRY_COMPARE(fetched.size(), 1);
+        QCOMPARE(marketplaceRequests().size(), 1);
+        QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
+                 u"/skills/marketplace?page=1&size=20&sort=downloads&q=pdf"_qs);
+        QCOMPARE(slugsOf(model.entries()), QStringList {u"pdf tools"_qs});
+
+        // The same text again postpones the load; clearing sends no "q".
+        model.setQuery(u"pdf"_qs);
+        clock.advance(200);
+        model.setQuery(u"pdf"_qs);
+        clock.advance(200);
+        QTest::qWait(20);
+        QCOMPARE(marketplaceRequests().size(), 1);
+        clock.advance(100);
+        QTRY_COMPARE(fetched.size(), 2);
+        model.setQuery(QString());
+        clock.advance(300);
+        QTRY_COMPARE(fetched.size(), 3);
+        QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
+                 u"/skills/marketplace?page=1&size=20&sort=downloads"_qs);
+        QCOMPARE(model.total(), 27);
+        QCOMPARE(model.totalPages(), 2);
+    }
+
+    void engineReportsPageAndSize()
+    {
+        SkillStoreViewModel model(m_client);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
+        m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 200,
+                        "{\"total\":120,\"page\":3,\"size\":50,\"skills\":[]}");
+        model.loadPage(2);
+        QVERIFY(model.isLoading() || fetched.size() == 0);
+        QTRY_COMPARE(fetched.size(), 1);
+        QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"query"_qs].toString(),
+                 u"page=2&size=20&sort=downloads"_qs);
+        QCOMPARE(model.page(), 3);
+        QCOMPARE(model.pageSize(), 50);
+        // The next fetch asks for the engine's size.
+        model.loadPage(1);
+        QTRY_COMPARE(fetched.size(), 2);
+        QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"query"_qs].toString(),
+                 u"page=1&size=50&sort=downloads"_qs);
+    }
+
+    void failedLoads()
+    {
+        SkillStoreViewModel model(m_client);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
+        model.loadPage(2);
+        QTRY_COMPARE(fetched.size(), 1);
+        QCOMPARE(model.entries().size(), 7);
+        // A silent refresh that fails changes nothing.
+        m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 500, "{\"error\":\"x\"}");
+        wait(model.fetchPage(2, true));
+        QCOMPARE(model.entries().size(), 7);
+        QVERIFY(!model.loadFailed());
+        // A non-silent one empties the list and keeps page and size.
+        m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 500, "{\"error\":\"x\"}");
+        model.loadPage(1);
+        QTRY_COMPARE(fetched.size(), 3);
+        QVERIFY(model.entries().isEmpty());
+        QCOMPARE(model.total(), 0);
+        QVERIFY(model.loadFailed());
+        QVERIFY(!model.isLoading());
+        QCOMPARE(model.page(), 2);
+        QCOMPARE(model.pageSize(), 20);
+        QVERIFY(!model.lastError());
+
+        // The engine down: the same.
+        SkillStoreViewModel down(std::make_shared<DaemonClient>(closedPort()));
+        QSignalSpy downFetched(&down, &SkillStoreViewModel::fetchEnded);
+        down.loadPage(1);
+        QTRY_COMPARE(downFetched.size(), 1);
+        QVERIFY(down.loadFailed());
+        QVERIFY(!down.isLoading());
+    }
+
+    void olderSearchNeverReplacesNewer()
+    {
+        platform::ManualClock clock;
+        SkillStoreViewModel model(m_client, clock);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
+        // The answer for "s0" comes late, after the one for "pdf".
+        lateAnswer(u"/skills/marketplace"_qs,
+                   "{\"total\":1,\"page\":1,\"size\":20,\"skills\":[{\"slug\":\"stale\","
+                   "\"name\":\"n\",\"description\":\"d\",\"author\":\"a\",\"installed\":false}]}",
+                   600, {{u"q"_qs, u"s0"_qs}});
+        model.setQuery(u"s0"_qs);
+        clock.advance(300);
+        QTRY_COMPARE(marketplaceRequests().size(), 1);
+        model.setQuery(u"pdf"_qs);
+        clock.advance(300);
+        QTRY_COMPARE(fetched.size(), 1); // the "pdf" answer
+        QCOMPARE(slugsOf(model.entries()), QStringList {u"pdf tools"_qs});
+        QVERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(fetched.size() == 2, 5000); // the late one, dropped
+        QCOMPARE(slugsOf(model.entries()), QStringList {u"pdf tools"_qs});
+        QVERIFY(!model.isLoading());
+    }
+
+    // ---- Marketplace installs.
+
+    void installMarksAndRefreshes()
+    {
+        SkillStoreViewModel model(m_client);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
+        QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
+        model.loadPage(2);
+        QTRY_COMPARE(fetched.size(), 1);
+        MarketplaceEntryDetail open = wait(m_client->marketplaceEntry(u"pdf tools"_qs));
+        model.setSelectedDetail(open);
+        model.install(u"pdf tools"_qs);
+        QVERIFY(model.installingSlugs().contains(u"pdf tools"_qs));
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(!model.installingSlugs().contains(u"pdf tools"_qs));
+        QVERIFY(!model.hasInstallTask(u"pdf tools"_qs));
+        QVERIFY(model.selectedDetail()->installed);
+        const auto entry = std::find_if(model.entries().cbegin(), model.entries().cend(),
+                                        [](const auto &e) { return e.slug == u"pdf tools"; });
+        QVERIFY(entry->installed);
+        // The test's own read, then the model's refetch of the open detail.
+        QCOMPARE(m_stub.requests(u"/skills/marketplace/entry/pdf tools"_qs).size(), 2);
+        QCOMPARE(fetched.size(), 2); // the silent refresh
+        QVERIFY(!model.lastError());
+
+        // Installed already: the engine's 409 counts as success.
+        model.install(u"pdf tools"_qs);
+        QTRY_COMPARE(ended.size(), 2);
+        QVERIFY(!model.lastError());
+    }
+
+    void installRefusals_data()
+    {
+        QTest::addColumn<int>("status"); // 0: the stand-in decides
+        QTest::addColumn<QString>("slug");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("security scan")
+                << 0 << u"risky"_qs << qtTrId("Skills.Toast.Error.SecurityBlocked");
+        QTest::newRow("unknown status") << 418 << u"s00"_qs << u"teapot"_qs;
+        QTest::newRow("validation") << 400 << u"s01"_qs << u"Install failed"_qs;
+    }
+
+    void installRefusals()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, slug);
+        QFETCH(QString, shown);
+        SkillStoreViewModel model(m_client);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
+        QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
+        model.loadPage(1);
+        QTRY_COMPARE(fetched.size(), 1);
+        if (status == 418)
+            m_stub.failNext(u"POST"_qs, u"/skills/marketplace/install/"_qs + slug, 418,
+                            "{\"error\":\"teapot\"}");
+        else if (status == 400) // a validation error, not a server error
+            m_stub.failNext(u"POST"_qs, u"/skills/marketplace/install/"_qs + slug, 400,
+                            "{\"error\":\"bad\",\"code\":\"display_name_bad\"}");
+        const QList<MarketplaceEntry> before = model.entries();
+        model.install(slug);
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(model.lastError()->message(), shown);
+        QCOMPARE(model.entries(), before);
+        QVERIFY(!model.installingSlugs().contains(slug));
+
+        // The engine down: "Install failed".
+        SkillStoreViewModel down(std::make_shared<DaemonClient>(closedPort()));
+        QSignalSpy downEnded(&down, &SkillStoreViewModel::installEnded);
+        down.install(slug);
+        QTRY_COMPARE(downEnded.size(), 1);
+        QCOMPARE(down.lastError(), SkillStoreError::other(u"Install failed"_qs));
+    }
+
+    void cancelAndReplaceInstalls()
+    {
+        SkillStoreViewModel model(m_client);
+        QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
+        const QString path = u"/skills/marketplace/install/s02"_qs;
+        m_stub.hold(u"install"_qs, u"POST"_qs, path);
+        model.install(u"s02"_qs);
+        QTRY_COMPARE(m_stub.requests(path).size(), 1);
+        model.cancelInstall(u"s02"_qs);
+        QVERIFY(!model.installingSlugs().contains(u"s02"_qs));
+        QVERIFY(!model.hasInstallTask(u"s02"_qs));
+        m_stub.release(u"install"_qs);
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(!model.lastError());
+
+        // A second run replaces the first; the first ending leaves the slug
+        // installing while the second goes on.
+        const QString other = u"/skills/marketplace/install/s03"_qs;
+        m_stub.controlCall("POST", u"/control/fail"_qs,
+                           compact({{u"method"_qs, u"POST"_qs},
+                                    {u"path"_qs, other},
+                                    {u"delay_ms"_qs, 300},
+                                    {u"count"_qs, 1}}));
+        model.install(u"s03"_qs);
+        QTRY_COMPARE(m_stub.requests(other).size(), 1);
+        m_stub.hold(u"second"_qs, u"POST"_qs, other);
+        model.install(u"s03"_qs);
+        QTRY_COMPARE(m_stub.requests(other).size(), 2);
+        QTRY_COMPARE(ended.size(), 2); // the first, replaced
+        QVERIFY(model.installingSlugs().contains(u"s03"_qs));
+        QVERIFY(model.hasInstallTask(u"s03"_qs));
+        QVERIFY(!model.lastError());
+        m_stub.release(u"second"_qs);
+        QTRY_COMPARE(ended.size(), 3);
+        QVERIFY(!model.installingSlugs().contains(u"s03"_qs));
+        QVERIFY(!model.hasInstallTask(u"s03"_qs));
+        QVERIFY(!model.lastError()); // the second met the first's install: 409
+    }
+
+    void setInstalledFindsFirst()
+    {
+        SkillStoreViewModel model(m_client);
+        MarketplaceEntryDetail detail;
+        detail.slug = u"elsewhere"_qs;
+        model.setSelectedDetail(detail);
+        model.setInstalled(u"elsewhere"_qs, true);
+        QVERIFY(model.selectedDetail()->installed);
+        QVERIFY(model.entries().isEmpty());
+    }
+
+    void discardedStoreModel()
+    {
+        auto model = std::make_unique<SkillStoreViewModel>(m_client);
+        model->install(u"s04"_qs);
+        model->loadPage(1);
+        model.reset();
+        QTest::qWait(50);
+        QCOMPARE(m_stub.requests().size(), 0);
+        // Mid-request: the answers find no model and change nothing.
+        m_stub.hold(u"list"_qs, u"GET"_qs, u"/skills/marketplace"_qs);
+        model = std::make_unique<SkillStoreViewModel>(m_client);
+        model->loadPage(1);
+        QTRY_COMPARE(marketplaceRequests().size(), 1);
+        model.reset();
+        m_stub.release(u"list"_qs);
+        QTest::qWait(50);
+    }
+
+    // ---- Official skills.
+
+    void officialLoads()
+    {
+        OfficialSkillsViewModel model(m_client);
+        QSignalSpy fetched(&model, &OfficialSkillsViewModel::fetchEnded);
+        model.load();
+        QTRY_COMPARE(fetched.size(), 1);
+        QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
+        QVERIFY(!model.loadFailed());
+
+        // A silent failure changes nothing; a non-silent one empties the list.
+        m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 500, "{\"error\":\"x\"}");
+        wait(model.fetch(true));
+        QCOMPARE(model.skills().size(), 3);
+        m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 500, "{\"error\":\"x\"}");
+        wait(model.fetch(false));
+        QVERIFY(model.skills().isEmpty());
+        QVERIFY(model.loadFailed());
+        QVERIFY(!model.isLoading());
+        QVERIFY(!model.lastError());
+
+        // The engine down: a silent load keeps the list, a non-silent one
+        // empties it.
+        OfficialSkillsViewModel down(std::make_shared<DaemonClient>(closedPort()));
+        QSignalSpy downFetched(&down, &OfficialSkillsViewModel::fetchEnded);
+        down.load(true);
+        QTRY_COMPARE(downFetched.size(), 1);
+        QVERIFY(!down.loadFailed());
+        down.load(false);
+        QTRY_COMPARE(downFetched.size(), 2);
+        QVERIFY(down.loadFailed());
+        QVERIFY(!down.isLoading());
+
+        // An empty list is no failure.
+        m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 200, "{\"skills\":[]}");
+        wait(model.fetch(false));
+        QVERIFY(model.skills().isEmpty());
+        QVERIFY(!model.loadFailed());
+
+        // Two loads in a row: the first one's late answer is not applied.
+        lateAnswer(u"/skills/downloadable"_qs,
+                   "{\"skills\":[{\"name\":\"late\",\"description\":\"\",\"installed\":false}]}",
+                   400);
+        model.load();
+        QTRY_COMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 5);
+        model.load();
+        QTRY_COMPARE(fetched.size(), 5); // the second load, answered first
+        QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
+        QTRY_COMPARE(fetched.size(), 6); // the first one's late answer, dropped
+        QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
+        QVERIFY(!model.isLoading());
+    }
+
+    void officialInstallMarksBeforeQuietReload()
+    {
+        OfficialSkillsViewModel model(m_client);
+        QSignalSpy fetched(&model, &OfficialSkillsViewModel::fetchEnded);
+        QSignalSpy ended(&model, &OfficialSkillsViewModel::installEnded);
+        model.load();
+        QTRY_COMPARE(fetched.size(), 1);
+        m_stub.hold(u"reload"_qs, u"GET"_qs, u"/skills/downloadable"_qs);
+        bool markedWhenCalled = false;
+        bool stillInstalling = false;
+        model.install(u"pdf"_qs, [&]() -> QCoro::Task<> {
+            markedWhenCalled = model.skills().last().installed;
+            stillInstalling = model.installingNames().contains(u"pdf"_qs);
+            co_return;
+        });
+        QTRY_COMPARE(ended.size(), 1);
+        // Marked installed while the quiet reload is still held.
+        QVERIFY(markedWhenCalled);
+        QVERIFY(stillInstalling);
+        QCOMPARE(fetched.size(), 1);
+        QVERIFY(!model.installingNames().contains(u"pdf"_qs));
+        m_stub.release(u"reload"_qs);
+        QTRY_COMPARE(fetched.size(), 2);
+        QVERIFY(model.skills().last().installed);
+        QVERIFY(!model.isLoading());
+
+        // Again: the engine's 409 is success, and nothing is reported.
+        model.install(u"pdf"_qs);
+        QTRY_COMPARE(ended.size(), 2);
+        QVERIFY(!model.lastError());
+        // A refusal leaves the list as it was.
+        m_stub.failNext(u"POST"_qs, u"/skills/install/csv"_qs, 403, "{\"error\":\"no\"}");
+        const QList<DownloadableSkill> before = model.skills();
+        model.install(u"csv"_qs);
+        QTRY_COMPARE(ended.size(), 3);
+        QCOMPARE(model.lastError(), SkillStoreError::fromStatus(403, {}));
+        QCOMPARE(model.skills(), before);
+        model.setInstalled(u"nowhere"_qs, true);
+        QCOMPARE(model.skills(), before);
+    }
+
+    void officialReplacedRunKeepsName()
+    {
+        OfficialSkillsViewModel model(m_client);
+        QSignalSpy ended(&model, &OfficialSkillsViewModel::installEnded);
+        const QString path = u"/skills/install/Docx"_qs;
+        m_stub.controlCall("POST", u"/control/fail"_qs,
+                           compact({{u"method"_qs, u"POST"_qs},
+                                    {u"path"_qs, path},
+                                    {u"status"_qs, 500},
+                                    {u"body"_qs, u"{\"error\":\"x\"}"_qs},
+                                    {u"delay_ms"_qs, 300},
+                                    {u"count"_qs, 1}}));
+        model.install(u"Docx"_qs);
+        QTRY_COMPARE(m_stub.requests(path).size(), 1);
+        m_stub.hold(u"second"_qs, u"POST"_qs, path);
+        model.install(u"Docx"_qs);
+        QTRY_COMPARE(ended.size(), 1);
+        // The replaced run reports nothing and leaves the name installing.
+        QVERIFY(!model.lastError());
+        QVERIFY(model.installingNames().contains(u"Docx"_qs));
+        QVERIFY(model.hasInstallTask(u"Docx"_qs));
+        m_stub.release(u"second"_qs);
+        QTRY_COMPARE(ended.size(), 2);
+        QVERIFY(!model.installingNames().contains(u"Docx"_qs));
+
+        // A model discarded before its install task runs sends nothing.
+        const int before = m_stub.requests().size();
+        auto brief = std::make_unique<OfficialSkillsViewModel>(m_client);
+        brief->install(u"csv"_qs);
+        brief.reset();
+        QTest::qWait(50);
+        QCOMPARE(m_stub.requests().size(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSkillStoreViewModel)
+#include "tst_skill_store_view_model.moc"

@@ -1,0 +1,169 @@
+#include "ScheduleRoutes.h"
+
+#include "StubRequest.h"
+
+#include <mutex>
+
+namespace stub {
+
+namespace {
+
+class Schedules
+{
+public:
+    void install(StubEngine &engine)
+    {
+        auto &api = engine.api();
+        api.Get("/schedules", [this](const httplib::Request &, httplib::Response &res) {
+            std::lock_guard lock(m_mutex);
+            reply(res, 200, json {{"schedules", m_schedules}});
+        });
+        api.Post("/schedules",
+                 [this](const httplib::Request &req, httplib::Response &res) { create(req, res); });
+        const auto one = [this](const httplib::Request &req, httplib::Response &res) {
+            schedule(req, res);
+        };
+        api.Get(R"(/schedules/.+)", one);
+        api.Patch(R"(/schedules/.+)", one);
+        api.Delete(R"(/schedules/.+)", one);
+        engine.control().Post("/control/schedules",
+                              [this](const httplib::Request &req, httplib::Response &res) {
+                                  const json body = jsonBody(req);
+                                  if (!body.is_object()) {
+                                      reply(res, 400, json {{"error", "expected an object"}});
+                                      return;
+                                  }
+                                  std::lock_guard lock(m_mutex);
+                                  if (body.contains("schedules") && body["schedules"].is_array())
+                                      m_schedules = body["schedules"];
+                                  if (body.contains("last_runs") && body["last_runs"].is_object())
+                                      m_lastRuns = body["last_runs"];
+                                  reply(res, 200, json {{"ok", true}});
+                              });
+    }
+
+private:
+    static bool broadcastFlag(const json &value) { return value != "" && value != "off"; }
+
+    // A bad member's name, or the empty text when every given member has
+    // its type.
+    static std::string badMember(const json &body)
+    {
+        for (const char *text : {"agent", "cron", "prompt", "broadcast", "created_from_source"})
+            if (body.contains(text) && !body[text].is_string())
+                return text;
+        for (const char *flag : {"enabled", "stateful"})
+            if (body.contains(flag) && !body[flag].is_boolean())
+                return flag;
+        return {};
+    }
+
+    void create(const httplib::Request &req, httplib::Response &res)
+    {
+        const json body = jsonBody(req);
+        if (!body.is_object() || !body.contains("cron") || !body.contains("prompt")
+            || !badMember(body).empty() || body.contains("enabled")) {
+            reply(res, 400, json {{"error", "expected {cron, prompt, ...}"}});
+            return;
+        }
+        std::lock_guard lock(m_mutex);
+        json schedule {{"id", "sch-" + std::to_string(++m_next)},
+                       {"agent", body.value("agent", "default")},
+                       {"cron", body["cron"]},
+                       {"prompt", body["prompt"]},
+                       {"enabled", true},
+                       {"sync_status", "synced"},
+                       {"created_at", isoNow()}};
+        if (body.contains("stateful"))
+            schedule["stateful"] = body["stateful"];
+        if (body.contains("broadcast"))
+            schedule["broadcast"] = broadcastFlag(body["broadcast"]);
+        if (body.contains("created_from_source"))
+            schedule["created_from_source"] = body["created_from_source"];
+        m_schedules.push_back(schedule);
+        reply(res, 201, schedule);
+    }
+
+    void schedule(const httplib::Request &req, httplib::Response &res)
+    {
+        const std::vector<std::string> segments = rawSegments(req);
+        std::lock_guard lock(m_mutex);
+        json *found = nullptr;
+        size_t index = 0;
+        for (; segments.size() >= 2 && index < m_schedules.size(); ++index) {
+            if (textMember(m_schedules[index], "id") == segments[1]) {
+                found = &m_schedules[index];
+                break;
+            }
+        }
+        if (!found) {
+            reply(res, 404, json {{"error", "schedule not found"}, {"code", "schedule_not_found"}});
+            return;
+        }
+        if (segments.size() == 3 && segments[2] == "last-run" && req.method == "GET")
+            return lastRun(req, res, segments[1]);
+        if (segments.size() != 2 || req.method == "GET") {
+            reply(res, 404, json {{"error", "no such route"}});
+            return;
+        }
+        if (req.method == "DELETE") {
+            if (!req.has_param("confirm") || req.get_param_value("confirm") != "true") {
+                reply(res, 400, json {{"error", "confirm=true is required"}});
+                return;
+            }
+            m_schedules.erase(m_schedules.begin() + static_cast<std::ptrdiff_t>(index));
+            res.status = 204;
+            return;
+        }
+        const json body = jsonBody(req);
+        if (!body.is_object() || !badMember(body).empty() || body.contains("agent")
+            || body.contains("created_from_source")) {
+            reply(res, 400, json {{"error", "unexpected update"}});
+            return;
+        }
+        for (const char *key : {"cron", "prompt", "enabled", "stateful"})
+            if (body.contains(key))
+                (*found)[key] = body[key];
+        if (body.contains("broadcast"))
+            (*found)["broadcast"] = broadcastFlag(body["broadcast"]);
+        reply(res, 200, *found);
+    }
+
+    void lastRun(const httplib::Request &req, httplib::Response &res, const std::string &id)
+    {
+        const std::string text = req.has_param("max_turns") ? req.get_param_value("max_turns") : "";
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+            reply(res, 400, json {{"error", "max_turns is required"}});
+            return;
+        }
+        if (!m_lastRuns.contains(id)) {
+            reply(res, 404, json {{"error", "no run yet"}});
+            return;
+        }
+        json run = m_lastRuns[id];
+        const size_t wanted = std::stoul(text);
+        if (run.contains("turns") && run["turns"].is_array() && run["turns"].size() > wanted) {
+            json kept = json::array();
+            for (size_t i = run["turns"].size() - wanted; i < run["turns"].size(); ++i)
+                kept.push_back(run["turns"][i]);
+            run["turns"] = kept;
+        }
+        reply(res, 200, run);
+    }
+
+    std::mutex m_mutex;
+    json m_schedules = json::array();
+    json m_lastRuns = json::object();
+    int m_next = 0;
+};
+
+} // namespace
+
+void installScheduleRoutes(StubEngine &engine)
+{
+    // Lives as long as the process: the servers' handlers refer to it.
+    static auto *schedules = new Schedules();
+    schedules->install(engine);
+}
+
+} // namespace stub
