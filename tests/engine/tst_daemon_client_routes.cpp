@@ -745,6 +745,13 @@ private Q_SLOTS:
                 run([&]() -> QCoro::Task<> { co_await DaemonClient::exchange(request); });
         QCOMPARE(outcome.kind, Outcome::Kind::Transport);
         QVERIFY(outcome.transport->isTimeout());
+        // A request the time limit ended is a failure to report, not a
+        // request the caller called off.
+        QVERIFY(!outcome.transport->isCancelled());
+        QVERIFY(!isCancelledRequest(std::make_exception_ptr(*outcome.transport)));
+        QVERIFY(isCancelledRequest(std::make_exception_ptr(
+                DaemonTransportError(QNetworkReply::OperationCanceledError, u"called off"_qs))));
+        QVERIFY(!isCancelledRequest({}));
     }
 };
 

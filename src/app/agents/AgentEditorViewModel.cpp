@@ -46,18 +46,6 @@ using namespace agenteditor;
 
 namespace {
 
-// A request the caller or the network layer called off: nothing to report.
-bool isCancelledRequest(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const DaemonTransportError &e) {
-        return e.networkError() == QNetworkReply::OperationCanceledError;
-    } catch (...) {
-        return false;
-    }
-}
-
 void logEditorLine(const QString &line)
 {
     qCInfo(lcAgentEditor).noquote() << line;

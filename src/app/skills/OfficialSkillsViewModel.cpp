@@ -124,7 +124,7 @@ QCoro::Task<> OfficialSkillsViewModel::fetch(bool silent, std::shared_ptr<StoreT
         QCoro::Task<QList<DownloadableSkill>> listing = client->listDownloadableSkills();
         received = co_await listing;
     } catch (const DaemonTransportError &e) {
-        cancelledRequest = e.networkError() == QNetworkReply::OperationCanceledError;
+        cancelledRequest = e.isCancelled();
     } catch (...) {
     }
     if (!self)

@@ -6,24 +6,9 @@
 
 namespace vantor::app {
 
-namespace {
-
-bool isCancelledStoreRequest(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const DaemonTransportError &e) {
-        return e.networkError() == QNetworkReply::OperationCanceledError;
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 StoreInstallEnd StoreInstallEnd::fromFailure(const std::exception_ptr &failure)
 {
-    if (isCancelledStoreRequest(failure))
+    if (isCancelledRequest(failure))
         return {};
     try {
         std::rethrow_exception(failure);
@@ -218,7 +203,7 @@ QCoro::Task<> SkillStoreViewModel::fetchPage(qint64 page, bool silent,
     if (!self)
         co_return;
     const bool cancelled = token && token->cancelled;
-    if (cancelled || (failure && isCancelledStoreRequest(failure))) {
+    if (cancelled || (failure && isCancelledRequest(failure))) {
         // A newer load replaced this one: its answer, whatever it is, must
         // not replace the newer one's, and the newer one owns isLoading.
         if (!silent && !cancelled)

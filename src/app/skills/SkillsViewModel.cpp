@@ -18,17 +18,6 @@ VANTOR_DEFINE_LOG(skillsLog, "skills")
 
 namespace {
 
-bool isCancelledTransfer(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const DaemonTransportError &e) {
-        return e.networkError() == QNetworkReply::OperationCanceledError;
-    } catch (...) {
-        return false;
-    }
-}
-
 // A whole file, or the reason it cannot be read.
 struct ReadArchive
 {
@@ -228,7 +217,7 @@ QCoro::Task<> SkillsViewModel::load()
         co_return;
     if (!failure) {
         setInstalledSkills(sortedByName(std::move(skills)));
-    } else if (!isCancelledTransfer(failure)) {
+    } else if (!isCancelledRequest(failure)) {
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception &e) {
@@ -464,7 +453,7 @@ QCoro::Task<> SkillsViewModel::runUpload(QPointer<SkillsViewModel> self, QUrl fi
 
 void SkillsViewModel::applyUploadFailure(std::exception_ptr failure, const QUrl &fileURL)
 {
-    if (isCancelledTransfer(failure))
+    if (isCancelledRequest(failure))
         return;
     try {
         std::rethrow_exception(failure);

@@ -95,6 +95,24 @@ bool DaemonTransportError::isTimeout() const
     return m_totalTimeout || m_error == QNetworkReply::TimeoutError;
 }
 
+bool DaemonTransportError::isCancelled() const
+{
+    return m_error == QNetworkReply::OperationCanceledError && !m_totalTimeout;
+}
+
+bool isCancelledRequest(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DaemonTransportError &e) {
+        return e.isCancelled();
+    } catch (...) {
+        return false;
+    }
+}
+
 bool DaemonTransportError::isEngineUnreachable() const
 {
     switch (m_error) {

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace vantor {
@@ -86,6 +87,9 @@ public:
 
     QNetworkReply::NetworkError networkError() const { return m_error; }
     bool isTimeout() const;
+    // The caller (or a newer request taking its place) called the request
+    // off; a request the total time limit ended is a timeout, not this.
+    bool isCancelled() const;
     // Nothing listens on the engine's port, or the connection went away.
     bool isEngineUnreachable() const;
 
@@ -93,5 +97,9 @@ private:
     QNetworkReply::NetworkError m_error;
     bool m_totalTimeout;
 };
+
+// Whether a failed request was called off (DaemonTransportError::isCancelled):
+// nothing to report to the user.
+bool isCancelledRequest(const std::exception_ptr &failure);
 
 } // namespace vantor
