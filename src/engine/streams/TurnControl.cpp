@@ -8,7 +8,9 @@ namespace vantor {
 
 namespace {
 
-QByteArray compact(const QJsonObject &object)
+// Named apart from ContextStreams.cpp's own helper: the two can share a
+// unity batch.
+QByteArray compactJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -127,7 +129,7 @@ DaemonClient::retractInjectedMessage(QString clientMessageID, std::optional<QStr
     EngineRequest request;
     request.verb = "POST";
     request.url = makeURL(EnginePath(u"/inject/retract"));
-    request.body = compact(body);
+    request.body = compactJson(body);
     request.jsonContentType = true;
     request.timeout = controlTimeout;
     request.session = m_control.get();
