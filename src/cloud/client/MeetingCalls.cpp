@@ -6,9 +6,6 @@
 #include "core/Capabilities.h"
 
 #include <QFile>
-#include <QUrlQuery>
-
-#include <algorithm>
 
 namespace vantor {
 
@@ -19,14 +16,6 @@ const UrlPath kTranscriptions(u"/api/v1/meeting/transcriptions");
 UrlPath jobPath(const QUuid &id)
 {
     return kTranscriptions / cloud::lowerUuidString(id);
-}
-
-bool checksumTravelsInQuery(const QUrl &url)
-{
-    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
-    return std::any_of(items.cbegin(), items.cend(), [](const auto &item) {
-        return item.first.compare(u"X-Amz-Checksum-Sha256", Qt::CaseInsensitive) == 0;
-    });
 }
 
 } // namespace
@@ -68,27 +57,6 @@ QCoro::Task<CloudMeetingTranscriptionJob> MorvaneClient::getMeetingTranscription
 QCoro::Task<> MorvaneClient::deleteMeetingTranscription(QUuid id)
 {
     co_await sendMeetingRequest(jobPath(id), "DELETE");
-}
-
-std::optional<cloud::Request>
-MorvaneClient::makeMeetingUploadRequest(const MeetingTranscriptionUpload &upload)
-{
-    if (!upload.uploadUrl)
-        return std::nullopt;
-    cloud::Request request;
-    request.verb = "PUT";
-    request.url = *upload.uploadUrl;
-    request.timeout = Timeouts {}.upload;
-    // The storage address carries its own authorisation: no credential here,
-    // and no header beyond the ones the cloud listed.
-    const bool checksumInQuery = checksumTravelsInQuery(*upload.uploadUrl);
-    const QMap<QString, QString> headers = upload.uploadHeaders.value_or(QMap<QString, QString>());
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
-        if (checksumInQuery && it.key().compare(u"x-amz-checksum-sha256", Qt::CaseInsensitive) == 0)
-            continue;
-        request.headers.emplaceBack(it.key().toUtf8(), it.value().toUtf8());
-    }
-    return request;
 }
 
 QCoro::Task<> MorvaneClient::uploadMeetingAudio(QString filePath, MeetingTranscriptionUpload upload)

@@ -19,23 +19,6 @@ QByteArray serialise(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-std::optional<AccountLimitFailure> limitFailure(const QByteArray &body)
-{
-    try {
-        // Read the snake-case way, as every failure body of the cloud.
-        return classifyFailureBody(FailureBody::fromJson(cloud::snakeCase(cloud::readObject(body))),
-                                   FailureBodyReader::Cloud);
-    } catch (const json::DecodeError &) {
-        return std::nullopt;
-    }
-}
-
-MorvaneClientError statusError(const cloud::Answer &answer)
-{
-    return MorvaneClientError::httpError(answer.response.statusCode,
-                                         text::strictUtf8(answer.body).value_or(QString()));
-}
-
 } // namespace
 
 std::shared_ptr<TransferSession> MorvaneClient::sharedSession()
@@ -114,19 +97,6 @@ QCoro::Task<> MorvaneClient::authorize(cloud::Request &request)
         });
         request.headers.emplaceBack(name, it.value().toUtf8());
     }
-}
-
-void MorvaneClient::validate(const QByteArray &body, const cloud::Response &response)
-{
-    if (!response.isHttp || response.statusCode <= 399)
-        return;
-    // The limit codes decide, whatever the status.
-    if (const auto limit = limitFailure(body)) {
-        if (const auto *credits = std::get_if<CreditsError>(&*limit))
-            throw MorvaneClientError::creditsExhausted(*credits);
-        throw MorvaneClientError::quotaExceeded(std::get<QuotaError>(*limit));
-    }
-    throw statusError({body, response});
 }
 
 QCoro::Task<QByteArray> MorvaneClient::send(cloud::Request request, bool authorized)

@@ -78,6 +78,8 @@ public:
     // creditsExhausted or quotaExceeded for a failure body whose "code" is one
     // of the limit codes, else httpError(status, body as UTF-8 or empty).
     static void validate(const QByteArray &body, const cloud::Response &response);
+    // The error of a refusal that carries no account limit.
+    static MorvaneClientError statusError(const cloud::Answer &answer);
 
     // The channel routes: `path` (and `query`) resolved at the root of the
     // base address, a fresh answer asked for, a body of the record's own keys

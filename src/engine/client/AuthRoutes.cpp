@@ -59,23 +59,6 @@ QCoro::Task<AuthSnapshot> snapshotCall(DaemonClient::EngineRequest request)
 
 } // namespace
 
-DaemonAuthError DaemonClient::makeAuthError(const QByteArray &body, int status)
-{
-    std::optional<AuthErrorBody> decoded;
-    try {
-        decoded = AuthErrorBody::fromJson(json::parseObject(body));
-    } catch (const json::DecodeError &) {
-    }
-    const QString code =
-            decoded && decoded->error ? *decoded->error : AuthErrorCode::serverError.toString();
-    const QString message = decoded && decoded->message
-            ? *decoded->message
-            : QStringLiteral("Authentication request failed (HTTP %1)").arg(status);
-    if (status == 503 && code == AuthErrorCode::platformUnsupported)
-        return DaemonAuthError::platformUnsupported();
-    return DaemonAuthError::daemon(code, message, status);
-}
-
 QCoro::Task<AuthSnapshot> DaemonClient::getAuthState() const
 {
     co_return co_await snapshotCall(authRequest(*this, u"/local/auth/state", std::nullopt));

@@ -28,7 +28,6 @@ using PreviewError = ComputerUsePreviewWireError;
 constexpr qint64 kRiskMaxBytes = 65'536;
 constexpr qint64 kRiskErrorBodyMaxBytes = 4'096;
 constexpr qint64 kRiskDecisionMaxBytes = 4'096;
-constexpr qint64 kMarkerWindowSeconds = 300;
 // The preview and risk requests' own limit, inside their session's.
 constexpr std::chrono::milliseconds kStrictTimeout {5000};
 
@@ -50,30 +49,6 @@ bool sameURL(const EngineResponse &response, const QUrl &requested)
 {
     return !response.url.isEmpty()
             && response.url.toString(QUrl::FullyEncoded) == requested.toString(QUrl::FullyEncoded);
-}
-
-bool isKnownLeaseState(const ComputerUseLeaseState &state)
-{
-    return !state.isUnknown();
-}
-
-bool parsesAsEngineDate(const QString &text)
-{
-    return json::tryParseEngineDate(text).has_value();
-}
-
-// What a control or heartbeat reply says of its lease: the one asked
-// about, a real revision, a state this application knows.
-void checkLeaseReply(const QString &leaseID, quint64 revision, const ComputerUseLeaseState &state,
-                     const QString &requested)
-{
-    using W = ComputerUseControlWireError;
-    if (leaseID != requested)
-        throw W::mismatchedLease(requested, leaseID);
-    if (revision == 0)
-        throw W::invalidRevision();
-    if (!isKnownLeaseState(state))
-        throw W::unknownLeaseState(state.rawValue());
 }
 
 // Trims spaces and tabs only, not line breaks.
@@ -185,63 +160,6 @@ void DaemonClient::checkComputerUseControlResponse(const EngineAnswer &answer)
     if (answer.response.statusCode < 300)
         return;
     throw ComputerUseControlServiceError::fromReply(answer.response.statusCode, answer.body);
-}
-
-void DaemonClient::validateActivitySnapshot(const ComputerUseActivitySnapshot &snapshot,
-                                            const QDateTime &now)
-{
-    using W = ComputerUseControlWireError;
-    if (snapshot.schemaVersion != 1)
-        throw W::unsupportedSchemaVersion(snapshot.schemaVersion);
-    if (snapshot.coordinatorInstanceId.isEmpty())
-        throw W::missingAuthority(QStringLiteral("coordinator_instance_id"));
-    if (!snapshot.active)
-        return;
-    const ComputerUseActivity &active = *snapshot.active;
-    if (active.leaseId.isEmpty() || active.sessionId.isEmpty())
-        throw W::missingAuthority(QStringLiteral("active lease/session"));
-    // Held on the wire: a terminal or unknown lease is no current activity,
-    // and must not be taken as a cleared one either.
-    if (!isKnownLeaseState(active.leaseState) || isTerminal(active.leaseState))
-        throw W::invalidSnapshotState();
-    if (const auto &marker = active.consequentialRisk) {
-        if (marker->schemaVersion != 1)
-            throw RiskWireError::unsupportedSchemaVersion(marker->schemaVersion);
-        if (!marker->required)
-            throw RiskWireError::invalidField(QStringLiteral("required"));
-        validateRiskIntentID(marker->intentID);
-        validateRiskExpiry(marker->expiresAt, now, kMarkerWindowSeconds);
-    }
-    if (!parsesAsEngineDate(active.timestamp))
-        throw W::invalidTimestamp(QStringLiteral("ts"));
-}
-
-void DaemonClient::validateControlResponse(const ComputerUseControlResponse &response,
-                                           const QString &leaseID)
-{
-    using W = ComputerUseControlWireError;
-    if (response.leaseId.isEmpty())
-        throw W::missingAuthority(QStringLiteral("lease_id"));
-    checkLeaseReply(response.leaseId, response.revision, response.leaseState, leaseID);
-}
-
-void DaemonClient::validateHeartbeatResponse(const ComputerUseHeartbeatResponse &response,
-                                             const QString &leaseID)
-{
-    using W = ComputerUseControlWireError;
-    if (response.schemaVersion != 1)
-        throw W::unsupportedSchemaVersion(response.schemaVersion);
-    if (response.coordinatorInstanceId.isEmpty())
-        throw W::missingAuthority(QStringLiteral("coordinator_instance_id"));
-    checkLeaseReply(response.leaseId, response.revision, response.leaseState, leaseID);
-    const auto heartbeatAt = json::tryParseEngineDate(response.heartbeatAt);
-    if (!heartbeatAt)
-        throw W::invalidTimestamp(QStringLiteral("heartbeat_at"));
-    const auto expiresAt = json::tryParseEngineDate(response.expiresAt);
-    if (!expiresAt)
-        throw W::invalidTimestamp(QStringLiteral("expires_at"));
-    if (!(*expiresAt > *heartbeatAt))
-        throw W::invalidExpiryOrder();
 }
 
 ComputerUsePreviewFrame DaemonClient::previewFrame(const EngineAnswer &answer,
@@ -528,7 +446,7 @@ DaemonClient::fetchRiskIntent(ConsequentialRiskMarkerV1 marker, QDateTime now) c
         throw RiskWireError::invalidField(QStringLiteral("required"));
     validateRiskIntentID(marker.intentID);
     try {
-        validateRiskExpiry(marker.expiresAt, now, kMarkerWindowSeconds);
+        validateRiskExpiry(marker.expiresAt, now, riskMarkerWindowSeconds);
     } catch (const RiskWireError &error) {
         if (error.kind() == RiskWireError::Kind::Expired)
             throw RiskServiceError::intentExpired();

@@ -34,31 +34,6 @@ QByteArray serialise(const QJsonValue &value)
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
-std::optional<StreamError> readStreamError(const QByteArray &body)
-{
-    try {
-        return StreamError::fromJson(engine::parseEngineObject(body));
-    } catch (const json::DecodeError &) {
-        return std::nullopt;
-    }
-}
-
-std::optional<DaemonClientError> accountLimitError(const FailureBody &body)
-{
-    const auto failure = classifyFailureBody(body, FailureBodyReader::EngineResponse);
-    if (!failure)
-        return std::nullopt;
-    if (const auto *credits = std::get_if<CreditsError>(&*failure))
-        return DaemonClientError::creditsExhausted(*credits);
-    return DaemonClientError::quotaExceeded(std::get<QuotaError>(*failure));
-}
-
-bool isStreamValidationCode(const QString &code)
-{
-    return code.startsWith(u"skill_recommendation_") || code.startsWith(u"conversation_repl")
-            || code == u"agent_not_found";
-}
-
 } // namespace
 
 DaemonClient::DaemonClient(int port)
@@ -272,51 +247,6 @@ QCoro::Task<EngineAnswer> DaemonClient::checked(EngineRequest request)
     co_return answer;
 }
 
-void DaemonClient::validate(const QByteArray &body, const EngineResponse &response)
-{
-    if (!response.isHttp || response.statusCode <= 399)
-        return;
-    const int status = response.statusCode;
-    FailureBody failure;
-    try {
-        failure = FailureBody::fromJson(engine::parseEngineObject(body));
-    } catch (const json::DecodeError &) {
-        throw DaemonClientError::serverError(status, QStringLiteral("Unknown error"));
-    }
-    // The ordinary failure body must carry its "error" text.
-    if (!failure.error)
-        throw DaemonClientError::serverError(status, QStringLiteral("Unknown error"));
-    if (auto limit = accountLimitError(failure))
-        throw *limit;
-    if (failure.code
-        && (failure.code->startsWith(u"display_name_") || isStreamValidationCode(*failure.code)))
-        throw DaemonClientError::validation(*failure.code, *failure.error);
-    throw DaemonClientError::serverError(status, *failure.error);
-}
-
-DaemonClientError DaemonClient::streamError(int status, const QByteArray &body,
-                                            const QString &fallback)
-{
-    const std::optional<StreamError> decoded = readStreamError(body);
-    if (decoded && decoded->code) {
-        FailureBody failure {decoded->error,
-                             decoded->code,
-                             decoded->message,
-                             decoded->currentPlan,
-                             decoded->resetAt,
-                             decoded->autoRefillStarted,
-                             decoded->retryAfterSeconds};
-        if (auto limit = accountLimitError(failure))
-            return *limit;
-    }
-    if (status == 429)
-        return DaemonClientError::queueFull();
-    if (decoded && decoded->code && isStreamValidationCode(*decoded->code))
-        return DaemonClientError::validation(*decoded->code, decoded->error.value_or(fallback));
-    return DaemonClientError::serverError(status,
-                                          decoded ? decoded->error.value_or(fallback) : fallback);
-}
-
 // ---- Generic helpers without a result.
 
 namespace {
@@ -416,18 +346,6 @@ QCoro::Task<bool> DaemonClient::answersLikeEngine() const
         co_return false;
     } catch (const engine::EnginePortError &) {
         co_return false;
-    }
-}
-
-bool DaemonClient::isEngineHealthAnswer(int status, const QByteArray &body)
-{
-    if (status != 200)
-        return false;
-    try {
-        const std::optional<json::Value> value = json::parseObject(body).optValue(u"status");
-        return value && value->isString() && value->toString() == u"ok";
-    } catch (const json::DecodeError &) {
-        return false;
     }
 }
 
@@ -623,45 +541,7 @@ QCoro::Task<QByteArray> DaemonClient::captureWindow(std::optional<int> pid,
     co_return *image;
 }
 
-DaemonClientError DaemonClient::captureErrorForStatus(int status, const QByteArray &body)
-{
-    std::optional<CaptureError> failure;
-    try {
-        failure = CaptureError::fromJson(engine::parseEngineObject(body));
-    } catch (const json::DecodeError &) {
-    }
-    switch (status) {
-    case 403:
-        return DaemonClientError::screenRecordingDenied();
-    case 502:
-        return DaemonClientError::captureFailed(
-                failure && failure->error ? *failure->error : QStringLiteral("capture_failed"));
-    case 404:
-        if (failure && failure->code)
-            return DaemonClientError::windowNotFound(*failure->code);
-        return DaemonClientError::screenshotEndpointUnavailable();
-    default:
-        return DaemonClientError::serverError(status,
-                                              failure && failure->error
-                                                      ? *failure->error
-                                                      : QStringLiteral("captureWindow failed"));
-    }
-}
-
 // ---- Session suggestions.
-
-DaemonClient::SuggestionResponse DaemonClient::SuggestionResponse::fromJson(const json::Reader &in)
-{
-    const json::Reader r = engine::engineReader(in, {{u"suggested_at_unix", u"suggestedAtUnix"}});
-    return {r.string(u"text"), r.int64(u"suggested_at_unix")};
-}
-
-DaemonClient::AcceptSuggestionResponse
-DaemonClient::AcceptSuggestionResponse::fromJson(const json::Reader &in)
-{
-    const json::Reader r = engine::engineReader(in, {{u"suggested_at_unix", u"suggestedAtUnix"}});
-    return {r.string(u"text"), r.string(u"suggestion"), r.int64(u"suggested_at_unix")};
-}
 
 EnginePath DaemonClient::suggestionPath(const QString &sessionID,
                                         const std::optional<QString> &agent, bool accept)

@@ -721,6 +721,9 @@ public:
     static void checkRiskResponse(const EngineAnswer &answer, const QUrl &requested);
 
 private:
+    // How far ahead of now a consequential-risk marker may expire.
+    static constexpr qint64 riskMarkerWindowSeconds = 300;
+
     DaemonClient(QUrl baseURL, std::shared_ptr<TransferSession> longSession,
                  std::shared_ptr<TransferSession> controlSession,
                  std::shared_ptr<TransferSession> captureSession,
