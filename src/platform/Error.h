@@ -43,4 +43,18 @@ inline QString describeError(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
+// The text of a caught failure held as an exception_ptr; empty for none.
+inline QString describeError(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return describeError(e);
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
 } // namespace vantor

@@ -8,6 +8,7 @@
 
 #include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
+#include "support/TimeBudget.h"
 #include "support/WaitTask.h"
 
 #include <QElapsedTimer>
@@ -627,7 +628,8 @@ private Q_SLOTS:
         timer.start();
         for (int i = 0; i < 200000; ++i)
             full.yieldRetainingCritical(runEvent(u"delta"_qs), {});
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 2000 * test::timeBudgetFactor,
+                 qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(full.bufferedCount(), 1024);
     }
 };

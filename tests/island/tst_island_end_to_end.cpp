@@ -223,12 +223,16 @@ private Q_SLOTS:
         QVERIFY(approval);
         QCOMPARE(approval->toolName, u"bash"_qs);
         QCOMPARE(approval->detail, u"ls"_qs);
+        // Taken now: the rows are replaced whenever the store flushes, and
+        // the waits below let it flush.
+        const QString requestID = approval->requestID;
+        row = nullptr;
+        approval = nullptr;
         QTRY_COMPARE(f.cues.snapshot(), (QStringList {u"island-start"_qs, u"island-needs-you"_qs}));
         // A finish cannot overwrite the waiting request.
         f.store.markSessionDone(u"asks"_qs, u"early"_qs, std::nullopt, std::nullopt);
         QCOMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::waiting);
 
-        const QString requestID = approval->requestID;
         auto deciding = f.model.respondToApproval(requestID, u"allow"_qs);
         // The engine's event stream reports it settled before the turn goes
         // on (this fixture has no stream of its own).

@@ -1,6 +1,7 @@
 #include "support/StubProcess.h"
 
 #include "support/ChildProcess.h"
+#include "support/TimeBudget.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -76,7 +77,7 @@ QByteArray StubProcess::controlCall(const QByteArray &verb, const QString &path,
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     // Generous: a sanitizer build of the stand-in takes seconds to write a
     // long seeded session.
-    request.setTransferTimeout(30000);
+    request.setTransferTimeout(30000 * test::timeBudgetFactor);
     QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

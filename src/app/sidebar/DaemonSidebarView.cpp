@@ -39,13 +39,27 @@ QString localizedTitle(ChannelBucket bucket)
 struct DaemonSidebarView::TaskToken
 {
     bool cancelled = false;
-    std::function<void()> wake;
+    // The view is being destroyed: a task asleep on this token ends at once,
+    // touching nothing of the view.
+    bool ownerGone = false;
+    // Ends the sleep in progress: later (on the view's thread), or now.
+    std::function<void(bool now)> wake;
 
     void cancel()
     {
         cancelled = true;
         if (auto w = std::exchange(wake, {}))
-            w();
+            w(false);
+    }
+    // From the view's destructor. A sleep's timer and queued resume belong
+    // to the view and go with it, so a sleeping task would never resume and
+    // its frame would be lost: it resumes here instead, and ends.
+    void release()
+    {
+        cancelled = true;
+        ownerGone = true;
+        if (auto w = std::exchange(wake, {}))
+            w(true);
     }
 };
 
@@ -79,13 +93,16 @@ public:
             resume();
         });
         QPointer<QObject> context(m_context);
-        m_token->wake = [call, resume, context]() mutable {
+        m_token->wake = [call, resume, context](bool now) mutable {
             call.cancel();
-            if (context)
+            if (now)
+                resume();
+            else if (context)
                 QMetaObject::invokeMethod(context, resume, Qt::QueuedConnection);
         };
     }
-    void await_resume() const noexcept { }
+    // False when the view is going: the task must end without touching it.
+    bool await_resume() const noexcept { return !m_token->ownerGone; }
 
 private:
     platform::Clock &m_clock;
@@ -170,10 +187,18 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
 
 DaemonSidebarView::~DaemonSidebarView()
 {
-    if (m_startupToken)
-        m_startupToken->cancel();
-    if (m_organizationToken)
-        m_organizationToken->cancel();
+    for (const std::weak_ptr<TaskToken> &weak : m_tokens) {
+        if (const std::shared_ptr<TaskToken> token = weak.lock())
+            token->release();
+    }
+}
+
+std::shared_ptr<DaemonSidebarView::TaskToken> DaemonSidebarView::newToken()
+{
+    std::erase_if(m_tokens, [](const std::weak_ptr<TaskToken> &weak) { return weak.expired(); });
+    auto token = std::make_shared<TaskToken>();
+    m_tokens.push_back(token);
+    return token;
 }
 
 ProjectsStore &DaemonSidebarView::projects() const
@@ -396,7 +421,7 @@ void DaemonSidebarView::appear()
     m_appeared = true;
     m_list->shown();
     restartOrganizationTask();
-    m_startupToken = std::make_shared<TaskToken>();
+    m_startupToken = newToken();
     startupTask(m_startupToken);
 }
 
@@ -423,7 +448,7 @@ void DaemonSidebarView::restartOrganizationTask()
     if (m_organizationToken)
         m_organizationToken->cancel();
     m_organizationOfTask = now;
-    m_organizationToken = std::make_shared<TaskToken>();
+    m_organizationToken = newToken();
     organizationTask(m_organizationToken);
 }
 
@@ -457,8 +482,8 @@ QCoro::Task<> DaemonSidebarView::organizationTask(std::shared_ptr<TaskToken> tok
         m_deriver->setTimeZone(QTimeZone(zone).isValid() ? QTimeZone(zone)
                                                          : QTimeZone::systemTimeZone());
         while (!token->cancelled) {
-            co_await TokenSleep(m_clock, dayCheckIntervalMs, token, this);
-            if (!self || token->cancelled)
+            if (!co_await TokenSleep(m_clock, dayCheckIntervalMs, token, this) || !self
+                || token->cancelled)
                 co_return;
             const QDateTime now = m_clock.now();
             const QByteArray zoneNow = systemZoneID();
@@ -491,7 +516,7 @@ QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
         if (!self || !model)
             co_return;
     }
-    auto watchdog = std::make_shared<TaskToken>();
+    auto watchdog = newToken();
     agentLoadWatchdog(watchdog);
 
     if (!token->cancelled) {
@@ -503,8 +528,8 @@ QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
             // The last load is not followed by a pause: nothing waits for it.
             if (!failed || attempt + 1 >= maxAgentLoads || token->cancelled)
                 break;
-            co_await TokenSleep(m_clock, agentRetryPauseMs(attempt), token, this);
-            if (!self || !model)
+            if (!co_await TokenSleep(m_clock, agentRetryPauseMs(attempt), token, this) || !self
+                || !model)
                 co_return;
             if (token->cancelled)
                 break;
@@ -541,8 +566,8 @@ QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
 QCoro::Task<> DaemonSidebarView::agentLoadWatchdog(std::shared_ptr<TaskToken> token)
 {
     QPointer<DaemonSidebarView> self(this);
-    co_await TokenSleep(m_clock, agentLoadWatchdogMs, token, this);
-    if (!self || token->cancelled || !m_model)
+    if (!co_await TokenSleep(m_clock, agentLoadWatchdogMs, token, this) || !self || token->cancelled
+        || !m_model)
         co_return;
     if (!m_model->isInitialAgentLoadComplete())
         m_model->setIsInitialAgentLoadComplete(true);

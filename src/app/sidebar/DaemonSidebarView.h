@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantor {
 
@@ -159,6 +160,7 @@ private:
     QCoro::Task<> agentLoadWatchdog(std::shared_ptr<TaskToken> token);
     QCoro::Task<> organizationTask(std::shared_ptr<TaskToken> token);
     void restartOrganizationTask();
+    std::shared_ptr<TaskToken> newToken();
     void scheduleListPass();
     void passList();
     void setReferenceDate(const QDateTime &date);
@@ -187,6 +189,8 @@ private:
     std::optional<DaemonSession> m_sessionToMove;
     std::shared_ptr<TaskToken> m_startupToken;
     std::shared_ptr<TaskToken> m_organizationToken;
+    // Every token of a task that may still run, released at destruction.
+    std::vector<std::weak_ptr<TaskToken>> m_tokens;
     SessionListOrganization m_organizationOfTask = SessionListOrganization::byDate;
 };
 

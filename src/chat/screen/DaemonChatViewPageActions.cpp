@@ -1,5 +1,7 @@
 #include "chat/screen/DaemonChatView.h"
 
+#include "platform/Error.h"
+
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "design/theme/ChatWebViewTheme.h"
@@ -79,17 +81,6 @@ void logDropped(const char *what, const QString &requestID, const QString &value
                     .kv(u"value", value));
 }
 
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // The page's theme follows the application's appearance; a page that is up
 // takes it at once.
 void rebuildPageTheme(const QPointer<DaemonChatView> &view,
@@ -165,7 +156,7 @@ QCoro::Task<> runReplyAnchorSend(QPointer<DaemonChatView> view, QPointer<Model> 
         // The passages and the draft stay for another try.
         qCInfo(lcChatActions).noquote() << QString(
                 platform::LogLine(QStringLiteral("chat-actions"), QStringLiteral("reply not sent"))
-                        .kv(u"error", describe(outcome.error)));
+                        .kv(u"error", describeError(outcome.error)));
         co_return;
     }
     // Only the passages that went out leave the composer: one added while

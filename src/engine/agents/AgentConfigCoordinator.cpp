@@ -1,5 +1,6 @@
 #include "engine/agents/AgentConfigCoordinator.h"
 
+#include "platform/Error.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -66,17 +67,6 @@ void requireObject(const JSONValue &config)
 {
     if (!config.isObject())
         throw AgentConfigShapeError(QStringLiteral("The agent's config is not a JSON object"));
-}
-
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -227,7 +217,7 @@ QCoro::Task<> AgentConfigCoordinator::fetchPersistedCWD(QString agentName, QDate
             << QString(platform::LogLine(QStringLiteral("agent-config"),
                                          QStringLiteral("default folder read failed"))
                                .kv(u"agent", agentName)
-                               .kv(u"error", describe(failure)));
+                               .kv(u"error", describeError(failure)));
     if (!self->state(agentName).isLoaded())
         self->setState(agentName, PersistedAgentCWDState::fetchFailed(now));
 }

@@ -133,21 +133,6 @@ std::optional<InstallStage> installStageFromName(QStringView name)
     return std::nullopt;
 }
 
-QString describeError(const std::exception_ptr &error)
-{
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 InstallError::InstallError(InstallStage stage, std::exception_ptr underlying)
     : Error(QStringLiteral("The helper install failed while %1: %2")
                     .arg(installStageName(stage), describeError(underlying)))

@@ -55,9 +55,6 @@ private:
     QString m_underlyingMessage;
 };
 
-// The textual description of any exception, for logs and failure messages.
-QString describeError(const std::exception_ptr &error);
-
 // Puts the pinned release of the qzt helper into the install root:
 //
 //   <root>/qzt/                   the helper (replaced as a whole)

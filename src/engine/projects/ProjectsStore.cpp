@@ -17,17 +17,6 @@ namespace {
 // load in a row; none after a fourth.
 constexpr qint64 retryDelaySeconds[] = {5, 15, 30};
 
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return describeError(e);
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 } // namespace
 
 ProjectsStore::ProjectsStore(DaemonClient client, std::shared_ptr<ProjectCatalogListing> lister,
@@ -172,7 +161,7 @@ QCoro::Task<> ProjectsStore::loadCatalog(qint64 generation, std::shared_ptr<Refr
         self->m_nextRetryAt.reset();
     else
         self->m_nextRetryAt = self->m_clock->now().addSecs(retryDelaySeconds[self->m_failures - 1]);
-    const QString message = describe(failure);
+    const QString message = describeError(failure);
     self->setLastError(message);
     self->setPhase(ProjectsCatalogPhase::failed(message));
 }
@@ -238,7 +227,7 @@ ProjectsStore::createProject(QString name, std::optional<QString> description,
     if (!self)
         co_return created;
     if (!created) {
-        self->setLastError(describe(failure));
+        self->setLastError(describeError(failure));
         co_return std::nullopt;
     }
     self->upsert(*created);
@@ -265,7 +254,7 @@ QCoro::Task<std::optional<ProjectEntity>> ProjectsStore::updateProject(QString i
     if (!self)
         co_return std::nullopt;
     if (!updated) {
-        self->setLastError(describe(failure));
+        self->setLastError(describeError(failure));
         co_return std::nullopt;
     }
     self->upsert(*updated);
@@ -290,7 +279,7 @@ QCoro::Task<bool> ProjectsStore::deleteProject(QString id)
     if (!self)
         co_return deleted;
     if (!deleted) {
-        self->setLastError(describe(failure));
+        self->setLastError(describeError(failure));
         co_return false;
     }
     QList<ProjectEntity> remaining = self->m_projects;
