@@ -47,8 +47,11 @@ public:
     QString socketPath() const;
 
     // From a secondary: delivers `message` to the running instance, retrying
-    // while it is still starting. True when it acknowledged the message.
-    bool sendToPrimary(const QByteArray &message, int timeoutMs = 5000);
+    // while it is still starting. True when it acknowledged the message. The
+    // running instance answers from its event loop, which its own start-up
+    // (the window, the web engine) can hold for several seconds on a slow
+    // machine; a link given up on is lost, so the wait is generous.
+    bool sendToPrimary(const QByteArray &message, int timeoutMs = 15000);
 
 Q_SIGNALS:
     // On the primary: a later start handed over `message`.

@@ -763,15 +763,20 @@ private Q_SLOTS:
         m_stub.clearRequests();
         click(u"agentEditorSave"_qs);
         QTRY_COMPARE(toastTexts(), QStringList {u"Agent saved"_qs});
-        QStringList sent;
-        for (const QJsonValue &request : m_stub.requests()) {
-            const QString path = request[u"path"].toString();
-            if (path.startsWith(u"/agents/"_qs) || path.startsWith(u"/config/reload"_qs))
-                sent.append(request[u"method"].toString() + u' ' + path);
-        }
-        QCOMPARE(sent,
-                 (QStringList {u"GET /agents/writer"_qs, u"PUT /agents/writer"_qs,
-                               u"POST /config/reload"_qs}));
+        // The stand-in may list the last request a moment after the save has
+        // reported back.
+        const auto sent = [this] {
+            QStringList lines;
+            for (const QJsonValue &request : m_stub.requests()) {
+                const QString path = request[u"path"].toString();
+                if (path.startsWith(u"/agents/"_qs) || path.startsWith(u"/config/reload"_qs))
+                    lines.append(request[u"method"].toString() + u' ' + path);
+            }
+            return lines;
+        };
+        QTRY_COMPARE(sent(),
+                     (QStringList {u"GET /agents/writer"_qs, u"PUT /agents/writer"_qs,
+                                   u"POST /config/reload"_qs}));
         const QJsonObject body = vantor::test::requestBodies(m_stub, u"/agents/writer"_qs).last();
         QCOMPARE(body[u"config"][u"cwd"].toString(), folder);
         QVERIFY(!m_vm->hasUnsavedChanges());

@@ -112,7 +112,7 @@ private Q_SLOTS:
         second.start(app, QStringList {u"quillmar://dashboard"_qs});
         QVERIFY(second.waitForFinished(childBound));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
         for (const QString &path : leftovers)
             QVERIFY2(QFile::exists(path), qPrintable(path));
 
