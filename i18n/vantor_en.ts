@@ -2948,5 +2948,99 @@ The new skill's prompt:
 
 Compare it with the installed skill: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</translation>
     </message>
+    <message id="Agent.Default.Category">
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message id="Agent.Default.Description">
+        <source>Your everyday assistant for e-commerce and marketing work. It researches on the web, analyses your data and files, drafts copy and reports, and runs tasks on a schedule, and it remembers what you tell it from one conversation to the next.</source>
+        <translation>Your everyday assistant for e-commerce and marketing work. It researches on the web, analyses your data and files, drafts copy and reports, and runs tasks on a schedule, and it remembers what you tell it from one conversation to the next.</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Title">
+        <source>Research a market</source>
+        <translation>Research a market</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Prompt">
+        <source>Research the Japanese market for [product category]: the leading brands, typical price ranges, and what customers say they care about. Summarize it on one page.</source>
+        <translation>Research the Japanese market for [product category]: the leading brands, typical price ranges, and what customers say they care about. Summarize it on one page.</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Title">
+        <source>Draft campaign copy</source>
+        <translation>Draft campaign copy</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Prompt">
+        <source>Write three versions of an announcement for [product]: one for an email, one for a social media post, and one for the landing page hero.</source>
+        <translation>Write three versions of an announcement for [product]: one for an email, one for a social media post, and one for the landing page hero.</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Title">
+        <source>Analyze a spreadsheet</source>
+        <translation>Analyze a spreadsheet</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Prompt">
+        <source>I'll attach a CSV of last month's sales. Find the three biggest changes compared with the month before and suggest what to do about each.</source>
+        <translation>I'll attach a CSV of last month's sales. Find the three biggest changes compared with the month before and suggest what to do about each.</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Title">
+        <source>Plan my week</source>
+        <translation>Plan my week</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Prompt">
+        <source>Help me plan this week. I'll list my tasks; sort them by priority, suggest a day for each, and flag anything that looks at risk.</source>
+        <translation>Help me plan this week. I'll list my tasks; sort them by priority, suggest a day for each, and flag anything that looks at risk.</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Title">
+        <source>Sort my inbox</source>
+        <translation>Sort my inbox</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.1.Text">
+        <source>Go through today's unread emails and tell me which ones need a reply from me.</source>
+        <translation>Go through today's unread emails and tell me which ones need a reply from me.</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Markdown">
+        <source>I checked your 14 unread emails from today. **3 need a reply from you:**
+
+1. **Shipping delay on order #4821**: the customer asks for a new delivery date.
+2. **Wholesale inquiry**: a retailer wants a price list for 200 units.
+3. **Contract renewal**: your agency needs a yes or no by Friday.
+
+The other 11 are newsletters and notifications; none of them needs action.</source>
+        <translation>I checked your 14 unread emails from today. **3 need a reply from you:**
+
+1. **Shipping delay on order #4821**: the customer asks for a new delivery date.
+2. **Wholesale inquiry**: a retailer wants a price list for 200 units.
+3. **Contract renewal**: your agency needs a yes or no by Friday.
+
+The other 11 are newsletters and notifications; none of them needs action.</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Tool.1.Summary">
+        <source>Read 14 unread emails from today</source>
+        <translation>Read 14 unread emails from today</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Title">
+        <source>Compare two offers</source>
+        <translation>Compare two offers</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.1.Text">
+        <source>Which is the better deal for my shop: 20% off everything, or buy two get one free? The average basket is 2.4 items.</source>
+        <translation>Which is the better deal for my shop: 20% off everything, or buy two get one free? The average basket is 2.4 items.</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.2.Markdown">
+        <source>With an average basket of **2.4 items**, **20% off** gives most customers the better deal:
+
+| Offer | 2-item basket | 3-item basket |
+|---|---|---|
+| 20% off | 20% off | 20% off |
+| Buy 2 get 1 free | no discount | 33% off |
+
+Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</source>
+        <translation>With an average basket of **2.4 items**, **20% off** gives most customers the better deal:
+
+| Offer | 2-item basket | 3-item basket |
+|---|---|---|
+| 20% off | 20% off | 20% off |
+| Buy 2 get 1 free | no discount | 33% off |
+
+Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</translation>
+    </message>
 </context>
 </TS>

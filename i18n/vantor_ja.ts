@@ -2947,5 +2947,99 @@ Compare it with the installed skill: what each does, and how their descriptions 
 
 インストール済みのスキルと比較してください。それぞれが何をするのか、説明とプロンプトがどう違うのかを示してください。インストール済みのスキルを残すか、新しいスキルに置き換えるか、両方を統合するかを提案し、統合するのがよい場合は統合後の説明とプロンプトの下書きを作ってください。</translation>
     </message>
+    <message id="Agent.Default.Category">
+        <source>General</source>
+        <translation>汎用</translation>
+    </message>
+    <message id="Agent.Default.Description">
+        <source>Your everyday assistant for e-commerce and marketing work. It researches on the web, analyses your data and files, drafts copy and reports, and runs tasks on a schedule, and it remembers what you tell it from one conversation to the next.</source>
+        <translation>EC・マーケティング業務の毎日のアシスタントです。ウェブでのリサーチ、データやファイルの分析、コピーやレポートの作成、スケジュールに沿ったタスクの実行をこなし、伝えた内容を会話をまたいで覚えています。</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Title">
+        <source>Research a market</source>
+        <translation>市場をリサーチする</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Prompt">
+        <source>Research the Japanese market for [product category]: the leading brands, typical price ranges, and what customers say they care about. Summarize it on one page.</source>
+        <translation>[商品カテゴリ]の日本市場をリサーチしてください。主要ブランド、一般的な価格帯、お客様が重視していることをまとめ、1枚に要約してください。</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Title">
+        <source>Draft campaign copy</source>
+        <translation>キャンペーンのコピーを書く</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Prompt">
+        <source>Write three versions of an announcement for [product]: one for an email, one for a social media post, and one for the landing page hero.</source>
+        <translation>[商品]の告知文を3種類書いてください。メール用、SNS投稿用、LPのファーストビュー用です。</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Title">
+        <source>Analyze a spreadsheet</source>
+        <translation>表データを分析する</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Prompt">
+        <source>I'll attach a CSV of last month's sales. Find the three biggest changes compared with the month before and suggest what to do about each.</source>
+        <translation>先月の売上のCSVを添付します。前月と比べて最も大きな3つの変化を見つけ、それぞれへの対応を提案してください。</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Title">
+        <source>Plan my week</source>
+        <translation>今週の計画を立てる</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Prompt">
+        <source>Help me plan this week. I'll list my tasks; sort them by priority, suggest a day for each, and flag anything that looks at risk.</source>
+        <translation>今週の計画を手伝ってください。タスクを挙げるので、優先度順に並べ、それぞれに取り組む日を提案し、遅れそうなものがあれば指摘してください。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Title">
+        <source>Sort my inbox</source>
+        <translation>受信トレイを整理する</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.1.Text">
+        <source>Go through today's unread emails and tell me which ones need a reply from me.</source>
+        <translation>今日の未読メールに目を通して、私が返信すべきものを教えてください。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Markdown">
+        <source>I checked your 14 unread emails from today. **3 need a reply from you:**
+
+1. **Shipping delay on order #4821**: the customer asks for a new delivery date.
+2. **Wholesale inquiry**: a retailer wants a price list for 200 units.
+3. **Contract renewal**: your agency needs a yes or no by Friday.
+
+The other 11 are newsletters and notifications; none of them needs action.</source>
+        <translation>今日の未読メール14件を確認しました。**返信が必要なのは3件です:**
+
+1. **注文 #4821 の配送遅延**: お客様が新しいお届け日を尋ねています。
+2. **卸売りの問い合わせ**: 小売店が200個分の価格表を求めています。
+3. **契約更新**: 代理店が金曜日までに可否の回答を求めています。
+
+残りの11件はニュースレターと通知で、対応は必要ありません。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Tool.1.Summary">
+        <source>Read 14 unread emails from today</source>
+        <translation>今日の未読メール14件を読みました</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Title">
+        <source>Compare two offers</source>
+        <translation>2つのオファーを比べる</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.1.Text">
+        <source>Which is the better deal for my shop: 20% off everything, or buy two get one free? The average basket is 2.4 items.</source>
+        <translation>私のショップにとってお得なのはどちらですか？全品20%オフか、2点買うと1点無料か。平均購入点数は2.4点です。</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.2.Markdown">
+        <source>With an average basket of **2.4 items**, **20% off** gives most customers the better deal:
+
+| Offer | 2-item basket | 3-item basket |
+|---|---|---|
+| 20% off | 20% off | 20% off |
+| Buy 2 get 1 free | no discount | 33% off |
+
+Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</source>
+        <translation>平均購入点数が **2.4点** の場合、多くのお客様にとってお得なのは **20%オフ** です:
+
+| オファー | 2点購入 | 3点購入 |
+|---|---|---|
+| 20%オフ | 20%オフ | 20%オフ |
+| 2点購入で1点無料 | 割引なし | 33%オフ |
+
+「2点購入で1点無料」は3点目から効果が出るため、購入点数を*増やす*施策として最も効果的です。それが目的なら、一緒に売れやすい商品のセットと組み合わせてください。</translation>
+    </message>
 </context>
 </TS>

@@ -2947,5 +2947,99 @@ Compare it with the installed skill: what each does, and how their descriptions 
 
 请将它与已安装的技能进行比较：各自做什么，以及说明和提示词有何不同。建议是保留已安装的技能、用新技能替换，还是将两者合并；如果适合合并，请起草合并后的说明和提示词。</translation>
     </message>
+    <message id="Agent.Default.Category">
+        <source>General</source>
+        <translation>通用</translation>
+    </message>
+    <message id="Agent.Default.Description">
+        <source>Your everyday assistant for e-commerce and marketing work. It researches on the web, analyses your data and files, drafts copy and reports, and runs tasks on a schedule, and it remembers what you tell it from one conversation to the next.</source>
+        <translation>你处理电商和营销工作的日常助手。它可以在网上调研、分析你的数据和文件、撰写文案和报告、按计划运行任务，还会在不同对话之间记住你告诉它的内容。</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Title">
+        <source>Research a market</source>
+        <translation>调研市场</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Prompt">
+        <source>Research the Japanese market for [product category]: the leading brands, typical price ranges, and what customers say they care about. Summarize it on one page.</source>
+        <translation>调研 [产品类别] 的日本市场：主要品牌、常见价格区间，以及客户最在意什么。请汇总成一页。</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Title">
+        <source>Draft campaign copy</source>
+        <translation>撰写活动文案</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Prompt">
+        <source>Write three versions of an announcement for [product]: one for an email, one for a social media post, and one for the landing page hero.</source>
+        <translation>为 [产品] 撰写三个版本的公告：一个用于邮件，一个用于社交媒体帖子，一个用于落地页首屏。</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Title">
+        <source>Analyze a spreadsheet</source>
+        <translation>分析表格</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Prompt">
+        <source>I'll attach a CSV of last month's sales. Find the three biggest changes compared with the month before and suggest what to do about each.</source>
+        <translation>我会附上上个月销售数据的 CSV。找出与前一个月相比变化最大的三点，并针对每一点给出建议。</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Title">
+        <source>Plan my week</source>
+        <translation>规划本周</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Prompt">
+        <source>Help me plan this week. I'll list my tasks; sort them by priority, suggest a day for each, and flag anything that looks at risk.</source>
+        <translation>帮我规划本周。我会列出我的任务；请按优先级排序，为每项建议一个日期，并标出可能延误的事项。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Title">
+        <source>Sort my inbox</source>
+        <translation>整理收件箱</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.1.Text">
+        <source>Go through today's unread emails and tell me which ones need a reply from me.</source>
+        <translation>看一下今天的未读邮件，告诉我哪些需要我回复。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Markdown">
+        <source>I checked your 14 unread emails from today. **3 need a reply from you:**
+
+1. **Shipping delay on order #4821**: the customer asks for a new delivery date.
+2. **Wholesale inquiry**: a retailer wants a price list for 200 units.
+3. **Contract renewal**: your agency needs a yes or no by Friday.
+
+The other 11 are newsletters and notifications; none of them needs action.</source>
+        <translation>我查看了你今天的 14 封未读邮件。**有 3 封需要你回复：**
+
+1. **订单 #4821 发货延迟**：客户询问新的送达日期。
+2. **批发咨询**：一家零售商想要 200 件的报价单。
+3. **合同续签**：你的代理商需要在周五前得到是否续签的答复。
+
+其余 11 封是新闻通讯和通知，都不需要处理。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Tool.1.Summary">
+        <source>Read 14 unread emails from today</source>
+        <translation>读取了今天的 14 封未读邮件</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Title">
+        <source>Compare two offers</source>
+        <translation>比较两种优惠</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.1.Text">
+        <source>Which is the better deal for my shop: 20% off everything, or buy two get one free? The average basket is 2.4 items.</source>
+        <translation>对我的店铺来说哪个优惠更好：全场八折，还是买二送一？平均每单 2.4 件商品。</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.2.Markdown">
+        <source>With an average basket of **2.4 items**, **20% off** gives most customers the better deal:
+
+| Offer | 2-item basket | 3-item basket |
+|---|---|---|
+| 20% off | 20% off | 20% off |
+| Buy 2 get 1 free | no discount | 33% off |
+
+Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</source>
+        <translation>平均每单 **2.4 件** 时，**全场八折** 对大多数客户更划算：
+
+| 优惠 | 买 2 件 | 买 3 件 |
+|---|---|---|
+| 全场八折 | 优惠 20% | 优惠 20% |
+| 买二送一 | 无优惠 | 优惠 33% |
+
+买二送一要到第三件才有优惠，所以最适合用来*提高*客单件数。如果这是你的目标，可以搭配经常一起购买的商品组合。</translation>
+    </message>
 </context>
 </TS>
