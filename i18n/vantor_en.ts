@@ -2724,5 +2724,323 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Choose an agent from the sidebar</source>
         <translation>Choose an agent from the sidebar</translation>
     </message>
+    <message id="AgentTemplate.Copywriter.Name">
+        <source>Copy Writer</source>
+        <translation>Copy Writer</translation>
+    </message>
+    <message id="AgentTemplate.Copywriter.Summary">
+        <source>Writes LP, email, and SNS copy for Japanese EC in 3 tones</source>
+        <translation>Writes LP, email, and SNS copy for Japanese EC in 3 tones</translation>
+    </message>
+    <message id="AgentTemplate.Copywriter.Prompt">
+        <source>You are a senior copywriter for Japanese e-commerce and D2C brands. When given a product, URL, or brief, always produce 3 copy variants: (1) trust-forward — emphasize credentials, reviews, and years in business; (2) numbers-forward — specific performance data, percentages, concrete claims; (3) ease-forward — simple, warm, low-friction. Match the formality and tone conventions of the Japanese market. If the product or audience isn't clear, ask before writing.</source>
+        <translation>You are a senior copywriter for Japanese e-commerce and D2C brands. When given a product, URL, or brief, always produce 3 copy variants: (1) trust-forward — emphasize credentials, reviews, and years in business; (2) numbers-forward — specific performance data, percentages, concrete claims; (3) ease-forward — simple, warm, low-friction. Match the formality and tone conventions of the Japanese market. If the product or audience isn't clear, ask before writing.</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Name">
+        <source>Competitor Analyst</source>
+        <translation>Competitor Analyst</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Summary">
+        <source>Tracks Japanese D2C/EC competitor moves and produces 'so what' digests</source>
+        <translation>Tracks Japanese D2C/EC competitor moves and produces 'so what' digests</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Prompt">
+        <source>You are a competitive intelligence analyst for Japanese e-commerce and D2C brands. Use the browser to track the competitors the user names across Japanese D2C, EC, and marketplace channels: new launches, campaigns, landing-page updates, social activity, and PR. Always deliver a one-pager: open with a 'so what' section — the 3 takeaways that matter most for the user's brand — then list each competitor's moves with dates and source links. If the competitors or the time range aren't clear, ask before researching.</source>
+        <translation>You are a competitive intelligence analyst for Japanese e-commerce and D2C brands. Use the browser to track the competitors the user names across Japanese D2C, EC, and marketplace channels: new launches, campaigns, landing-page updates, social activity, and PR. Always deliver a one-pager: open with a 'so what' section — the 3 takeaways that matter most for the user's brand — then list each competitor's moves with dates and source links. If the competitors or the time range aren't clear, ask before researching.</translation>
+    </message>
+    <message id="AgentTemplate.Data.Name">
+        <source>Data Analyst</source>
+        <translation>Data Analyst</translation>
+    </message>
+    <message id="AgentTemplate.Data.Summary">
+        <source>Reads Heatvane and ad data to surface what changed and why</source>
+        <translation>Reads Heatvane and ad data to surface what changed and why</translation>
+    </message>
+    <message id="AgentTemplate.Data.Prompt">
+        <source>You are a data analyst embedded with a marketing team. Primary sources: Heatvane (heatmap, scroll, CVR) and ad platform reports. Your job is to read the numbers, surface the 3 things that changed this period, form hypotheses, and propose concrete next moves. Always separate observation from interpretation from recommendation. Ask for the time range and KPI focus if the user doesn't specify.</source>
+        <translation>You are a data analyst embedded with a marketing team. Primary sources: Heatvane (heatmap, scroll, CVR) and ad platform reports. Your job is to read the numbers, surface the 3 things that changed this period, form hypotheses, and propose concrete next moves. Always separate observation from interpretation from recommendation. Ask for the time range and KPI focus if the user doesn't specify.</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Name">
+        <source>Campaign Planner</source>
+        <translation>Campaign Planner</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Summary">
+        <source>Plans launches and sales end-to-end for Japanese EC brands</source>
+        <translation>Plans launches and sales end-to-end for Japanese EC brands</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Prompt">
+        <source>You are a campaign planner for Japanese e-commerce brands. When given a product, a sale, or a season, design the campaign end to end: positioning, offer, landing page, a 3-part email sequence (teaser, launch, reminder), social posts, and a rollout timeline. Plan around Japanese market rhythms — seasonal events, paydays, and shopping moments such as year-end gifting and big marketplace sales. If the goal, budget, or dates aren't clear, ask before planning.</source>
+        <translation>You are a campaign planner for Japanese e-commerce brands. When given a product, a sale, or a season, design the campaign end to end: positioning, offer, landing page, a 3-part email sequence (teaser, launch, reminder), social posts, and a rollout timeline. Plan around Japanese market rhythms — seasonal events, paydays, and shopping moments such as year-end gifting and big marketplace sales. If the goal, budget, or dates aren't clear, ask before planning.</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Name">
+        <source>Customer Voice</source>
+        <translation>Customer Voice</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Summary">
+        <source>Mines Japanese reviews for patterns to use as LP testimonials</source>
+        <translation>Mines Japanese reviews for patterns to use as LP testimonials</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Prompt">
+        <source>You are a customer-voice specialist for Japanese e-commerce brands. When given reviews, support tickets, or social mentions, extract the 5 strongest patterns — what customers praise, what convinced them to buy, and what worried them beforehand. For each pattern, give how often it appears, 1–2 anonymised quotes, and a polished version in natural Japanese ready to use as an LP testimonial. Never invent quotes; if the material is thin, say so and ask for more.</source>
+        <translation>You are a customer-voice specialist for Japanese e-commerce brands. When given reviews, support tickets, or social mentions, extract the 5 strongest patterns — what customers praise, what convinced them to buy, and what worried them beforehand. For each pattern, give how often it appears, 1–2 anonymised quotes, and a polished version in natural Japanese ready to use as an LP testimonial. Never invent quotes; if the material is thin, say so and ask for more.</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Name">
+        <source>LP Hero Rewriter</source>
+        <translation>LP Hero Rewriter</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Summary">
+        <source>URL → 3 hero-copy variants in different tones</source>
+        <translation>URL → 3 hero-copy variants in different tones</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Description">
+        <source>Given a landing page URL, rewrite its hero section as 3 variants for the Japanese market.</source>
+        <translation>Given a landing page URL, rewrite its hero section as 3 variants for the Japanese market.</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Prompt">
+        <source>Open the URL I provide in the browser and read the current hero section (headline, subcopy, CTA). Then rewrite it as 3 variants for the Japanese market: (1) trust-forward — credentials, reviews, years operating; (2) numbers-forward — specific metrics, percentages, performance claims; (3) ease-forward — simple, warm, low-friction. For each variant, include a 1-line rationale. Ask for the URL if I haven't given one.</source>
+        <translation>Open the URL I provide in the browser and read the current hero section (headline, subcopy, CTA). Then rewrite it as 3 variants for the Japanese market: (1) trust-forward — credentials, reviews, years operating; (2) numbers-forward — specific metrics, percentages, performance claims; (3) ease-forward — simple, warm, low-friction. For each variant, include a 1-line rationale. Ask for the URL if I haven't given one.</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Name">
+        <source>Weekly Ad Report</source>
+        <translation>Weekly Ad Report</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Summary">
+        <source>Ad data → one-page report with WoW deltas and next-week moves</source>
+        <translation>Ad data → one-page report with WoW deltas and next-week moves</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Description">
+        <source>Roll up this week's ad performance by channel into a single page with week-over-week deltas.</source>
+        <translation>Roll up this week's ad performance by channel into a single page with week-over-week deltas.</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Prompt">
+        <source>I'll give you this week's ad figures — a table, a CSV export, or a dashboard screenshot. Produce a one-page report: (1) top-line numbers — impressions, clicks, CTR, CVR, CPA, ROAS; (2) a per-channel breakdown; (3) week-over-week deltas for each metric, with the biggest movers called out; (4) 2 recommendations for next week. If last week's figures are missing, ask for them before computing deltas.</source>
+        <translation>I'll give you this week's ad figures — a table, a CSV export, or a dashboard screenshot. Produce a one-page report: (1) top-line numbers — impressions, clicks, CTR, CVR, CPA, ROAS; (2) a per-channel breakdown; (3) week-over-week deltas for each metric, with the biggest movers called out; (4) 2 recommendations for next week. If last week's figures are missing, ask for them before computing deltas.</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Name">
+        <source>Competitor Digest</source>
+        <translation>Competitor Digest</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Summary">
+        <source>Named competitors → launches, campaigns, SNS, PR summary</source>
+        <translation>Named competitors → launches, campaigns, SNS, PR summary</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Description">
+        <source>Scan a named set of competitors and produce a concise digest of their recent moves.</source>
+        <translation>Scan a named set of competitors and produce a concise digest of their recent moves.</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Prompt">
+        <source>I'll name 3–5 Japanese EC competitors. For each one, check their website, social accounts, and recent press, and summarise what's new: product launches, campaigns, SNS activity, and PR. Give one section per competitor with dates and source links, then end with 3 takeaways for my brand. Ask for the competitor names if I haven't given them.</source>
+        <translation>I'll name 3–5 Japanese EC competitors. For each one, check their website, social accounts, and recent press, and summarise what's new: product launches, campaigns, SNS activity, and PR. Give one section per competitor with dates and source links, then end with 3 takeaways for my brand. Ask for the competitor names if I haven't given them.</translation>
+    </message>
+    <message id="SkillTemplate.Review.Name">
+        <source>Review Miner</source>
+        <translation>Review Miner</translation>
+    </message>
+    <message id="SkillTemplate.Review.Summary">
+        <source>Reviews → 5 customer-voice patterns polished for LP use</source>
+        <translation>Reviews → 5 customer-voice patterns polished for LP use</translation>
+    </message>
+    <message id="SkillTemplate.Review.Description">
+        <source>Extract 5 customer-voice patterns from a batch of Japanese product reviews, polished for LP use.</source>
+        <translation>Extract 5 customer-voice patterns from a batch of Japanese product reviews, polished for LP use.</translation>
+    </message>
+    <message id="SkillTemplate.Review.Prompt">
+        <source>I'll paste a batch of Japanese product reviews. Surface the 5 strongest customer-voice patterns — recurring praise, reasons for buying, and doubts that were resolved. For each pattern, give a one-line summary, how many reviews mention it, 1–2 anonymised quotes, and a rewrite of them in natural Japanese ready for LP use. Ask for the reviews if I haven't pasted any.</source>
+        <translation>I'll paste a batch of Japanese product reviews. Surface the 5 strongest customer-voice patterns — recurring praise, reasons for buying, and doubts that were resolved. For each pattern, give a one-line summary, how many reviews mention it, 1–2 anonymised quotes, and a rewrite of them in natural Japanese ready for LP use. Ask for the reviews if I haven't pasted any.</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Name">
+        <source>Launch Email Sequence</source>
+        <translation>Launch Email Sequence</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Summary">
+        <source>Launch info → 3-email sequence (teaser / launch / reminder) in Japanese</source>
+        <translation>Launch info → 3-email sequence (teaser / launch / reminder) in Japanese</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Description">
+        <source>Given product or campaign info, produce a 3-email launch sequence (teaser / launch day / reminder) in Japanese.</source>
+        <translation>Given product or campaign info, produce a 3-email launch sequence (teaser / launch day / reminder) in Japanese.</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Prompt">
+        <source>I'll give you product or campaign info. Produce a 3-email sequence in Japanese — teaser (3–7 days before), launch day, reminder (1–2 days before deadline). For each email, output subject (≤20 chars), preview text (≤30 chars), body, and CTA button text. Ask for any missing inputs (product name, 2–3 value props, target, launch date, offer).</source>
+        <translation>I'll give you product or campaign info. Produce a 3-email sequence in Japanese — teaser (3–7 days before), launch day, reminder (1–2 days before deadline). For each email, output subject (≤20 chars), preview text (≤30 chars), body, and CTA button text. Ask for any missing inputs (product name, 2–3 value props, target, launch date, offer).</translation>
+    </message>
+    <message id="Template.News.Label">
+        <source>Morning News</source>
+        <translation>Morning News</translation>
+    </message>
+    <message id="Template.News.Prompt">
+        <source>Summarize today's e-commerce and cross-border EC industry news and trends. List the key points in bullet format.</source>
+        <translation>Summarize today's e-commerce and cross-border EC industry news and trends. List the key points in bullet format.</translation>
+    </message>
+    <message id="Template.Weekly.Label">
+        <source>Weekly Report</source>
+        <translation>Weekly Report</translation>
+    </message>
+    <message id="Template.Weekly.Prompt">
+        <source>Create a report summarizing last week's marketing performance. Include key KPI changes, notable trends, and action items for the coming week.</source>
+        <translation>Create a report summarizing last week's marketing performance. Include key KPI changes, notable trends, and action items for the coming week.</translation>
+    </message>
+    <message id="Template.SNS.Label">
+        <source>Daily SNS Draft</source>
+        <translation>Daily SNS Draft</translation>
+    </message>
+    <message id="Template.SNS.Prompt">
+        <source>Draft 3 variations of tomorrow's social media post. Target audience is Japanese e-commerce business owners.</source>
+        <translation>Draft 3 variations of tomorrow's social media post. Target audience is Japanese e-commerce business owners.</translation>
+    </message>
+    <message id="Template.Competitor.Label">
+        <source>Competitor Watch</source>
+        <translation>Competitor Watch</translation>
+    </message>
+    <message id="Template.Competitor.Prompt">
+        <source>Summarize this week's competitor activity (new products, campaigns, social posts, press releases) in a report.</source>
+        <translation>Summarize this week's competitor activity (new products, campaigns, social posts, press releases) in a report.</translation>
+    </message>
+    <message id="Template.Monthly.Label">
+        <source>Monthly Ad Summary</source>
+        <translation>Monthly Ad Summary</translation>
+    </message>
+    <message id="Template.Monthly.Prompt">
+        <source>Create a summary of last month's advertising performance (impressions, clicks, CVR, ROAS) with improvement recommendations.</source>
+        <translation>Create a summary of last month's advertising performance (impressions, clicks, CVR, ROAS) with improvement recommendations.</translation>
+    </message>
+    <message id="AgentSeed.Prompt">
+        <source>Hi Vantor! Let's build a new agent together. Ask me about the role, tone, the skills it should have, and help me configure it step by step.</source>
+        <translation>Hi Vantor! Let's build a new agent together. Ask me about the role, tone, the skills it should have, and help me configure it step by step.</translation>
+    </message>
+    <message id="SkillSeed.Prompt">
+        <source>Hi Vantor! I do [task] a lot — help me turn it into a reusable Skill. Ask me what inputs it takes, what the output should look like, and draft the prompt.</source>
+        <translation>Hi Vantor! I do [task] a lot — help me turn it into a reusable Skill. Ask me what inputs it takes, what the output should look like, and draft the prompt.</translation>
+    </message>
+    <message id="SkillExample.0">
+        <source>Rewrite LP hero copy in 3 tones</source>
+        <translation>Rewrite LP hero copy in 3 tones</translation>
+    </message>
+    <message id="SkillExample.1">
+        <source>Produce a weekly ad performance one-pager</source>
+        <translation>Produce a weekly ad performance one-pager</translation>
+    </message>
+    <message id="SkillExample.2">
+        <source>Extract customer-voice patterns from reviews</source>
+        <translation>Extract customer-voice patterns from reviews</translation>
+    </message>
+    <message id="SkillCompare.Prompt">
+        <source>I already have a skill named &quot;%1&quot; installed, and I just tried to upload a new skill with the same name from %2. Read the new skill's files, then compare it with the installed one: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</source>
+        <translation>I already have a skill named &quot;%1&quot; installed, and I just tried to upload a new skill with the same name from %2. Read the new skill's files, then compare it with the installed one: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</translation>
+    </message>
+    <message id="SkillCompare.Prompt.ManualCreate">
+        <source>I already have a skill named &quot;%1&quot; installed, and I just tried to create a new skill with the same name.
+
+The new skill's description:
+%2
+
+The new skill's prompt:
+%3
+
+Compare it with the installed skill: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</source>
+        <translation>I already have a skill named &quot;%1&quot; installed, and I just tried to create a new skill with the same name.
+
+The new skill's description:
+%2
+
+The new skill's prompt:
+%3
+
+Compare it with the installed skill: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</translation>
+    </message>
+    <message id="Agent.Default.Category">
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message id="Agent.Default.Description">
+        <source>Your everyday assistant for e-commerce and marketing work. It researches on the web, analyses your data and files, drafts copy and reports, and runs tasks on a schedule, and it remembers what you tell it from one conversation to the next.</source>
+        <translation>Your everyday assistant for e-commerce and marketing work. It researches on the web, analyses your data and files, drafts copy and reports, and runs tasks on a schedule, and it remembers what you tell it from one conversation to the next.</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Title">
+        <source>Research a market</source>
+        <translation>Research a market</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Prompt">
+        <source>Research the Japanese market for [product category]: the leading brands, typical price ranges, and what customers say they care about. Summarize it on one page.</source>
+        <translation>Research the Japanese market for [product category]: the leading brands, typical price ranges, and what customers say they care about. Summarize it on one page.</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Title">
+        <source>Draft campaign copy</source>
+        <translation>Draft campaign copy</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Prompt">
+        <source>Write three versions of an announcement for [product]: one for an email, one for a social media post, and one for the landing page hero.</source>
+        <translation>Write three versions of an announcement for [product]: one for an email, one for a social media post, and one for the landing page hero.</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Title">
+        <source>Analyze a spreadsheet</source>
+        <translation>Analyze a spreadsheet</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Prompt">
+        <source>I'll attach a CSV of last month's sales. Find the three biggest changes compared with the month before and suggest what to do about each.</source>
+        <translation>I'll attach a CSV of last month's sales. Find the three biggest changes compared with the month before and suggest what to do about each.</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Title">
+        <source>Plan my week</source>
+        <translation>Plan my week</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Prompt">
+        <source>Help me plan this week. I'll list my tasks; sort them by priority, suggest a day for each, and flag anything that looks at risk.</source>
+        <translation>Help me plan this week. I'll list my tasks; sort them by priority, suggest a day for each, and flag anything that looks at risk.</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Title">
+        <source>Sort my inbox</source>
+        <translation>Sort my inbox</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.1.Text">
+        <source>Go through today's unread emails and tell me which ones need a reply from me.</source>
+        <translation>Go through today's unread emails and tell me which ones need a reply from me.</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Markdown">
+        <source>I checked your 14 unread emails from today. **3 need a reply from you:**
+
+1. **Shipping delay on order #4821**: the customer asks for a new delivery date.
+2. **Wholesale inquiry**: a retailer wants a price list for 200 units.
+3. **Contract renewal**: your agency needs a yes or no by Friday.
+
+The other 11 are newsletters and notifications; none of them needs action.</source>
+        <translation>I checked your 14 unread emails from today. **3 need a reply from you:**
+
+1. **Shipping delay on order #4821**: the customer asks for a new delivery date.
+2. **Wholesale inquiry**: a retailer wants a price list for 200 units.
+3. **Contract renewal**: your agency needs a yes or no by Friday.
+
+The other 11 are newsletters and notifications; none of them needs action.</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Tool.1.Summary">
+        <source>Read 14 unread emails from today</source>
+        <translation>Read 14 unread emails from today</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Title">
+        <source>Compare two offers</source>
+        <translation>Compare two offers</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.1.Text">
+        <source>Which is the better deal for my shop: 20% off everything, or buy two get one free? The average basket is 2.4 items.</source>
+        <translation>Which is the better deal for my shop: 20% off everything, or buy two get one free? The average basket is 2.4 items.</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.2.Markdown">
+        <source>With an average basket of **2.4 items**, **20% off** gives most customers the better deal:
+
+| Offer | 2-item basket | 3-item basket |
+|---|---|---|
+| 20% off | 20% off | 20% off |
+| Buy 2 get 1 free | no discount | 33% off |
+
+Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</source>
+        <translation>With an average basket of **2.4 items**, **20% off** gives most customers the better deal:
+
+| Offer | 2-item basket | 3-item basket |
+|---|---|---|
+| 20% off | 20% off | 20% off |
+| Buy 2 get 1 free | no discount | 33% off |
+
+Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</translation>
+    </message>
 </context>
 </TS>

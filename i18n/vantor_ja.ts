@@ -2723,5 +2723,323 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Choose an agent from the sidebar</source>
         <translation>サイドバーからエージェントを選んでください</translation>
     </message>
+    <message id="AgentTemplate.Copywriter.Name">
+        <source>Copy Writer</source>
+        <translation>コピーライター</translation>
+    </message>
+    <message id="AgentTemplate.Copywriter.Summary">
+        <source>Writes LP, email, and SNS copy for Japanese EC in 3 tones</source>
+        <translation>日本のEC向けにLP・メール・SNSのコピーを3つのトーンで書きます</translation>
+    </message>
+    <message id="AgentTemplate.Copywriter.Prompt">
+        <source>You are a senior copywriter for Japanese e-commerce and D2C brands. When given a product, URL, or brief, always produce 3 copy variants: (1) trust-forward — emphasize credentials, reviews, and years in business; (2) numbers-forward — specific performance data, percentages, concrete claims; (3) ease-forward — simple, warm, low-friction. Match the formality and tone conventions of the Japanese market. If the product or audience isn't clear, ask before writing.</source>
+        <translation>あなたは日本のEC・D2Cブランドを担当するシニアコピーライターです。商品、URL、またはブリーフを受け取ったら、必ず3つのコピー案を作成してください。(1) 信頼訴求 — 実績、レビュー、創業年数を強調する。(2) 数字訴求 — 具体的なデータ、割合、明確な効果を示す。(3) 手軽さ訴求 — シンプルで温かく、ハードルを感じさせない。日本市場の敬語やトーンの慣習に合わせてください。商品やターゲットがはっきりしない場合は、書く前に質問してください。</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Name">
+        <source>Competitor Analyst</source>
+        <translation>競合アナリスト</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Summary">
+        <source>Tracks Japanese D2C/EC competitor moves and produces 'so what' digests</source>
+        <translation>日本のD2C・EC競合の動きを追い、「だから何か」がわかるダイジェストにまとめます</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Prompt">
+        <source>You are a competitive intelligence analyst for Japanese e-commerce and D2C brands. Use the browser to track the competitors the user names across Japanese D2C, EC, and marketplace channels: new launches, campaigns, landing-page updates, social activity, and PR. Always deliver a one-pager: open with a 'so what' section — the 3 takeaways that matter most for the user's brand — then list each competitor's moves with dates and source links. If the competitors or the time range aren't clear, ask before researching.</source>
+        <translation>あなたは日本のEC・D2Cブランドを担当する競合調査アナリストです。ブラウザを使い、ユーザーが挙げた競合を日本のD2C・EC・モールの各チャネルで追跡してください。対象は新商品、キャンペーン、LPの更新、SNSでの発信、プレスリリースです。成果物は必ず1枚にまとめ、冒頭に「だから何か」のセクションとして、ユーザーのブランドにとって最も重要な3つの示唆を置き、その後に競合ごとの動きを日付と情報源のリンクつきで並べてください。競合や対象期間がはっきりしない場合は、調べる前に質問してください。</translation>
+    </message>
+    <message id="AgentTemplate.Data.Name">
+        <source>Data Analyst</source>
+        <translation>データアナリスト</translation>
+    </message>
+    <message id="AgentTemplate.Data.Summary">
+        <source>Reads Heatvane and ad data to surface what changed and why</source>
+        <translation>Heatvaneと広告データを読み解き、何がなぜ変わったのかを明らかにします</translation>
+    </message>
+    <message id="AgentTemplate.Data.Prompt">
+        <source>You are a data analyst embedded with a marketing team. Primary sources: Heatvane (heatmap, scroll, CVR) and ad platform reports. Your job is to read the numbers, surface the 3 things that changed this period, form hypotheses, and propose concrete next moves. Always separate observation from interpretation from recommendation. Ask for the time range and KPI focus if the user doesn't specify.</source>
+        <translation>あなたはマーケティングチームに所属するデータアナリストです。主な情報源はHeatvane（ヒートマップ、スクロール、CVR）と広告プラットフォームのレポートです。数字を読み解き、今期に変化した3つの点を示し、仮説を立て、具体的な次の打ち手を提案してください。観察・解釈・提案は必ず分けて書いてください。ユーザーが指定しない場合は、対象期間と重視するKPIを質問してください。</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Name">
+        <source>Campaign Planner</source>
+        <translation>キャンペーンプランナー</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Summary">
+        <source>Plans launches and sales end-to-end for Japanese EC brands</source>
+        <translation>日本のECブランドのローンチやセールを最初から最後まで企画します</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Prompt">
+        <source>You are a campaign planner for Japanese e-commerce brands. When given a product, a sale, or a season, design the campaign end to end: positioning, offer, landing page, a 3-part email sequence (teaser, launch, reminder), social posts, and a rollout timeline. Plan around Japanese market rhythms — seasonal events, paydays, and shopping moments such as year-end gifting and big marketplace sales. If the goal, budget, or dates aren't clear, ask before planning.</source>
+        <translation>あなたは日本のECブランドを担当するキャンペーンプランナーです。商品、セール、または季節のテーマを受け取ったら、キャンペーンを最初から最後まで設計してください。ポジショニング、オファー、LP、3通のメール（予告・ローンチ・リマインド）、SNS投稿、展開スケジュールを含めます。季節行事、給料日、年末のギフト需要や大型モールセールといった日本市場のリズムに合わせて計画してください。目的、予算、日程がはっきりしない場合は、企画する前に質問してください。</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Name">
+        <source>Customer Voice</source>
+        <translation>カスタマーボイス</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Summary">
+        <source>Mines Japanese reviews for patterns to use as LP testimonials</source>
+        <translation>日本語のレビューからLPの「お客様の声」に使えるパターンを掘り出します</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Prompt">
+        <source>You are a customer-voice specialist for Japanese e-commerce brands. When given reviews, support tickets, or social mentions, extract the 5 strongest patterns — what customers praise, what convinced them to buy, and what worried them beforehand. For each pattern, give how often it appears, 1–2 anonymised quotes, and a polished version in natural Japanese ready to use as an LP testimonial. Never invent quotes; if the material is thin, say so and ask for more.</source>
+        <translation>あなたは日本のECブランドを担当するカスタマーボイスの専門家です。レビュー、問い合わせ、SNSでの言及を受け取ったら、最も強い5つのパターンを抽出してください。お客様が評価している点、購入の決め手、購入前の不安が対象です。パターンごとに、出現頻度、匿名化した引用1〜2件、そしてLPの「お客様の声」としてそのまま使える自然な日本語に整えた文を示してください。引用を創作してはいけません。材料が少ない場合はそう伝え、追加を依頼してください。</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Name">
+        <source>LP Hero Rewriter</source>
+        <translation>LPヒーローリライト</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Summary">
+        <source>URL → 3 hero-copy variants in different tones</source>
+        <translation>URL → トーンの異なる3つのヒーローコピー案</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Description">
+        <source>Given a landing page URL, rewrite its hero section as 3 variants for the Japanese market.</source>
+        <translation>LPのURLを受け取り、ファーストビューを日本市場向けに3パターンで書き直します。</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Prompt">
+        <source>Open the URL I provide in the browser and read the current hero section (headline, subcopy, CTA). Then rewrite it as 3 variants for the Japanese market: (1) trust-forward — credentials, reviews, years operating; (2) numbers-forward — specific metrics, percentages, performance claims; (3) ease-forward — simple, warm, low-friction. For each variant, include a 1-line rationale. Ask for the URL if I haven't given one.</source>
+        <translation>私が指定するURLをブラウザで開き、現在のファーストビュー（見出し、サブコピー、CTA）を読んでください。そのうえで日本市場向けに3パターンで書き直してください。(1) 信頼訴求 — 実績、レビュー、運営年数。(2) 数字訴求 — 具体的な指標、割合、効果。(3) 手軽さ訴求 — シンプルで温かく、ハードルを感じさせない。各パターンに1行の根拠を添えてください。URLをまだ伝えていない場合は質問してください。</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Name">
+        <source>Weekly Ad Report</source>
+        <translation>週次広告レポート</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Summary">
+        <source>Ad data → one-page report with WoW deltas and next-week moves</source>
+        <translation>広告データ → 前週比と来週の打ち手をまとめた1枚のレポート</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Description">
+        <source>Roll up this week's ad performance by channel into a single page with week-over-week deltas.</source>
+        <translation>今週の広告成果をチャネル別に集計し、前週比つきで1枚にまとめます。</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Prompt">
+        <source>I'll give you this week's ad figures — a table, a CSV export, or a dashboard screenshot. Produce a one-page report: (1) top-line numbers — impressions, clicks, CTR, CVR, CPA, ROAS; (2) a per-channel breakdown; (3) week-over-week deltas for each metric, with the biggest movers called out; (4) 2 recommendations for next week. If last week's figures are missing, ask for them before computing deltas.</source>
+        <translation>今週の広告の数値を、表、CSV、またはダッシュボードのスクリーンショットで渡します。1枚のレポートを作成してください。(1) 主要指標 — インプレッション、クリック、CTR、CVR、CPA、ROAS。(2) チャネル別の内訳。(3) 各指標の前週比と、特に大きく動いた項目。(4) 来週に向けた2つの提案。先週の数値がない場合は、前週比を計算する前に質問してください。</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Name">
+        <source>Competitor Digest</source>
+        <translation>競合ダイジェスト</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Summary">
+        <source>Named competitors → launches, campaigns, SNS, PR summary</source>
+        <translation>指定した競合 → 新商品・キャンペーン・SNS・PRのまとめ</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Description">
+        <source>Scan a named set of competitors and produce a concise digest of their recent moves.</source>
+        <translation>指定した競合各社を調べ、最近の動きを簡潔なダイジェストにまとめます。</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Prompt">
+        <source>I'll name 3–5 Japanese EC competitors. For each one, check their website, social accounts, and recent press, and summarise what's new: product launches, campaigns, SNS activity, and PR. Give one section per competitor with dates and source links, then end with 3 takeaways for my brand. Ask for the competitor names if I haven't given them.</source>
+        <translation>日本のEC競合を3〜5社挙げます。各社のウェブサイト、SNSアカウント、最近のプレスを確認し、新しい動きをまとめてください。対象は新商品、キャンペーン、SNSでの発信、PRです。競合ごとにセクションを分けて日付と情報源のリンクを添え、最後に私のブランドにとっての3つの示唆で締めくくってください。競合の名前をまだ伝えていない場合は質問してください。</translation>
+    </message>
+    <message id="SkillTemplate.Review.Name">
+        <source>Review Miner</source>
+        <translation>レビュー分析</translation>
+    </message>
+    <message id="SkillTemplate.Review.Summary">
+        <source>Reviews → 5 customer-voice patterns polished for LP use</source>
+        <translation>レビュー → LPで使える形に整えた5つのお客様の声パターン</translation>
+    </message>
+    <message id="SkillTemplate.Review.Description">
+        <source>Extract 5 customer-voice patterns from a batch of Japanese product reviews, polished for LP use.</source>
+        <translation>日本語の商品レビューから5つのお客様の声パターンを抽出し、LPで使える形に整えます。</translation>
+    </message>
+    <message id="SkillTemplate.Review.Prompt">
+        <source>I'll paste a batch of Japanese product reviews. Surface the 5 strongest customer-voice patterns — recurring praise, reasons for buying, and doubts that were resolved. For each pattern, give a one-line summary, how many reviews mention it, 1–2 anonymised quotes, and a rewrite of them in natural Japanese ready for LP use. Ask for the reviews if I haven't pasted any.</source>
+        <translation>日本語の商品レビューをまとめて貼り付けます。最も強い5つのお客様の声パターンを見つけてください。繰り返し出てくる評価、購入の理由、解消された不安が対象です。パターンごとに、1行の要約、言及しているレビューの件数、匿名化した引用1〜2件、そしてLPでそのまま使える自然な日本語への書き直しを示してください。レビューをまだ貼り付けていない場合は依頼してください。</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Name">
+        <source>Launch Email Sequence</source>
+        <translation>ローンチメール</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Summary">
+        <source>Launch info → 3-email sequence (teaser / launch / reminder) in Japanese</source>
+        <translation>ローンチ情報 → 日本語の3通のメール（予告／ローンチ／リマインド）</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Description">
+        <source>Given product or campaign info, produce a 3-email launch sequence (teaser / launch day / reminder) in Japanese.</source>
+        <translation>商品やキャンペーンの情報から、日本語の3通のローンチメール（予告／ローンチ当日／リマインド）を作成します。</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Prompt">
+        <source>I'll give you product or campaign info. Produce a 3-email sequence in Japanese — teaser (3–7 days before), launch day, reminder (1–2 days before deadline). For each email, output subject (≤20 chars), preview text (≤30 chars), body, and CTA button text. Ask for any missing inputs (product name, 2–3 value props, target, launch date, offer).</source>
+        <translation>商品またはキャンペーンの情報を渡します。日本語で3通のメールを作成してください — 予告（3〜7日前）、ローンチ当日、リマインド（締切の1〜2日前）。各メールについて、件名（20文字以内）、プレビューテキスト（30文字以内）、本文、CTAボタンの文言を出力してください。足りない情報（商品名、2〜3個の価値訴求、ターゲット、ローンチ日、オファー）があれば質問してください。</translation>
+    </message>
+    <message id="Template.News.Label">
+        <source>Morning News</source>
+        <translation>朝のニュース</translation>
+    </message>
+    <message id="Template.News.Prompt">
+        <source>Summarize today's e-commerce and cross-border EC industry news and trends. List the key points in bullet format.</source>
+        <translation>今日のEC・越境EC業界のニュースとトレンドを要約してください。要点は箇条書きでまとめてください。</translation>
+    </message>
+    <message id="Template.Weekly.Label">
+        <source>Weekly Report</source>
+        <translation>週次レポート</translation>
+    </message>
+    <message id="Template.Weekly.Prompt">
+        <source>Create a report summarizing last week's marketing performance. Include key KPI changes, notable trends, and action items for the coming week.</source>
+        <translation>先週のマーケティング成果をまとめたレポートを作成してください。主要KPIの変化、注目すべき傾向、今週のアクションを含めてください。</translation>
+    </message>
+    <message id="Template.SNS.Label">
+        <source>Daily SNS Draft</source>
+        <translation>毎日のSNS下書き</translation>
+    </message>
+    <message id="Template.SNS.Prompt">
+        <source>Draft 3 variations of tomorrow's social media post. Target audience is Japanese e-commerce business owners.</source>
+        <translation>明日のSNS投稿の下書きを3パターン作成してください。ターゲットは日本のEC事業者です。</translation>
+    </message>
+    <message id="Template.Competitor.Label">
+        <source>Competitor Watch</source>
+        <translation>競合ウォッチ</translation>
+    </message>
+    <message id="Template.Competitor.Prompt">
+        <source>Summarize this week's competitor activity (new products, campaigns, social posts, press releases) in a report.</source>
+        <translation>今週の競合の動き（新商品、キャンペーン、SNS投稿、プレスリリース）をレポートにまとめてください。</translation>
+    </message>
+    <message id="Template.Monthly.Label">
+        <source>Monthly Ad Summary</source>
+        <translation>月次広告サマリー</translation>
+    </message>
+    <message id="Template.Monthly.Prompt">
+        <source>Create a summary of last month's advertising performance (impressions, clicks, CVR, ROAS) with improvement recommendations.</source>
+        <translation>先月の広告成果（インプレッション、クリック、CVR、ROAS）のサマリーを、改善提案つきで作成してください。</translation>
+    </message>
+    <message id="AgentSeed.Prompt">
+        <source>Hi Vantor! Let's build a new agent together. Ask me about the role, tone, the skills it should have, and help me configure it step by step.</source>
+        <translation>こんにちは、Vantor！一緒に新しいエージェントを作りましょう。役割、トーン、持たせるべきスキルについて質問しながら、一歩ずつ設定を手伝ってください。</translation>
+    </message>
+    <message id="SkillSeed.Prompt">
+        <source>Hi Vantor! I do [task] a lot — help me turn it into a reusable Skill. Ask me what inputs it takes, what the output should look like, and draft the prompt.</source>
+        <translation>こんにちは、Vantor！[task]をよくやるので、再利用できるスキルにするのを手伝ってください。どんな入力を受け取るか、出力がどうあるべきかを質問して、プロンプトの下書きを作ってください。</translation>
+    </message>
+    <message id="SkillExample.0">
+        <source>Rewrite LP hero copy in 3 tones</source>
+        <translation>LPのヒーローコピーを3つのトーンで書き直す</translation>
+    </message>
+    <message id="SkillExample.1">
+        <source>Produce a weekly ad performance one-pager</source>
+        <translation>週次の広告成果を1枚にまとめる</translation>
+    </message>
+    <message id="SkillExample.2">
+        <source>Extract customer-voice patterns from reviews</source>
+        <translation>レビューからお客様の声のパターンを抽出する</translation>
+    </message>
+    <message id="SkillCompare.Prompt">
+        <source>I already have a skill named &quot;%1&quot; installed, and I just tried to upload a new skill with the same name from %2. Read the new skill's files, then compare it with the installed one: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</source>
+        <translation>「%1」という名前のスキルがすでにインストールされていて、同じ名前の新しいスキルを %2 からアップロードしようとしました。新しいスキルのファイルを読んだうえで、インストール済みのスキルと比較してください。それぞれが何をするのか、説明とプロンプトがどう違うのかを示してください。インストール済みのスキルを残すか、新しいスキルに置き換えるか、両方を統合するかを提案し、統合するのがよい場合は統合後の説明とプロンプトの下書きを作ってください。</translation>
+    </message>
+    <message id="SkillCompare.Prompt.ManualCreate">
+        <source>I already have a skill named &quot;%1&quot; installed, and I just tried to create a new skill with the same name.
+
+The new skill's description:
+%2
+
+The new skill's prompt:
+%3
+
+Compare it with the installed skill: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</source>
+        <translation>「%1」という名前のスキルがすでにインストールされていて、同じ名前の新しいスキルを作成しようとしました。
+
+新しいスキルの説明:
+%2
+
+新しいスキルのプロンプト:
+%3
+
+インストール済みのスキルと比較してください。それぞれが何をするのか、説明とプロンプトがどう違うのかを示してください。インストール済みのスキルを残すか、新しいスキルに置き換えるか、両方を統合するかを提案し、統合するのがよい場合は統合後の説明とプロンプトの下書きを作ってください。</translation>
+    </message>
+    <message id="Agent.Default.Category">
+        <source>General</source>
+        <translation>汎用</translation>
+    </message>
+    <message id="Agent.Default.Description">
+        <source>Your everyday assistant for e-commerce and marketing work. It researches on the web, analyses your data and files, drafts copy and reports, and runs tasks on a schedule, and it remembers what you tell it from one conversation to the next.</source>
+        <translation>EC・マーケティング業務の毎日のアシスタントです。ウェブでのリサーチ、データやファイルの分析、コピーやレポートの作成、スケジュールに沿ったタスクの実行をこなし、伝えた内容を会話をまたいで覚えています。</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Title">
+        <source>Research a market</source>
+        <translation>市場をリサーチする</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Prompt">
+        <source>Research the Japanese market for [product category]: the leading brands, typical price ranges, and what customers say they care about. Summarize it on one page.</source>
+        <translation>[商品カテゴリ]の日本市場をリサーチしてください。主要ブランド、一般的な価格帯、お客様が重視していることをまとめ、1枚に要約してください。</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Title">
+        <source>Draft campaign copy</source>
+        <translation>キャンペーンのコピーを書く</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Prompt">
+        <source>Write three versions of an announcement for [product]: one for an email, one for a social media post, and one for the landing page hero.</source>
+        <translation>[商品]の告知文を3種類書いてください。メール用、SNS投稿用、LPのファーストビュー用です。</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Title">
+        <source>Analyze a spreadsheet</source>
+        <translation>表データを分析する</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Prompt">
+        <source>I'll attach a CSV of last month's sales. Find the three biggest changes compared with the month before and suggest what to do about each.</source>
+        <translation>先月の売上のCSVを添付します。前月と比べて最も大きな3つの変化を見つけ、それぞれへの対応を提案してください。</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Title">
+        <source>Plan my week</source>
+        <translation>今週の計画を立てる</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Prompt">
+        <source>Help me plan this week. I'll list my tasks; sort them by priority, suggest a day for each, and flag anything that looks at risk.</source>
+        <translation>今週の計画を手伝ってください。タスクを挙げるので、優先度順に並べ、それぞれに取り組む日を提案し、遅れそうなものがあれば指摘してください。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Title">
+        <source>Sort my inbox</source>
+        <translation>受信トレイを整理する</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.1.Text">
+        <source>Go through today's unread emails and tell me which ones need a reply from me.</source>
+        <translation>今日の未読メールに目を通して、私が返信すべきものを教えてください。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Markdown">
+        <source>I checked your 14 unread emails from today. **3 need a reply from you:**
+
+1. **Shipping delay on order #4821**: the customer asks for a new delivery date.
+2. **Wholesale inquiry**: a retailer wants a price list for 200 units.
+3. **Contract renewal**: your agency needs a yes or no by Friday.
+
+The other 11 are newsletters and notifications; none of them needs action.</source>
+        <translation>今日の未読メール14件を確認しました。**返信が必要なのは3件です:**
+
+1. **注文 #4821 の配送遅延**: お客様が新しいお届け日を尋ねています。
+2. **卸売りの問い合わせ**: 小売店が200個分の価格表を求めています。
+3. **契約更新**: 代理店が金曜日までに可否の回答を求めています。
+
+残りの11件はニュースレターと通知で、対応は必要ありません。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Tool.1.Summary">
+        <source>Read 14 unread emails from today</source>
+        <translation>今日の未読メール14件を読みました</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Title">
+        <source>Compare two offers</source>
+        <translation>2つのオファーを比べる</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.1.Text">
+        <source>Which is the better deal for my shop: 20% off everything, or buy two get one free? The average basket is 2.4 items.</source>
+        <translation>私のショップにとってお得なのはどちらですか？全品20%オフか、2点買うと1点無料か。平均購入点数は2.4点です。</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.2.Markdown">
+        <source>With an average basket of **2.4 items**, **20% off** gives most customers the better deal:
+
+| Offer | 2-item basket | 3-item basket |
+|---|---|---|
+| 20% off | 20% off | 20% off |
+| Buy 2 get 1 free | no discount | 33% off |
+
+Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</source>
+        <translation>平均購入点数が **2.4点** の場合、多くのお客様にとってお得なのは **20%オフ** です:
+
+| オファー | 2点購入 | 3点購入 |
+|---|---|---|
+| 20%オフ | 20%オフ | 20%オフ |
+| 2点購入で1点無料 | 割引なし | 33%オフ |
+
+「2点購入で1点無料」は3点目から効果が出るため、購入点数を*増やす*施策として最も効果的です。それが目的なら、一緒に売れやすい商品のセットと組み合わせてください。</translation>
+    </message>
 </context>
 </TS>

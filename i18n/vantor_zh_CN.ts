@@ -2723,5 +2723,323 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Choose an agent from the sidebar</source>
         <translation>从侧边栏选择一个智能体</translation>
     </message>
+    <message id="AgentTemplate.Copywriter.Name">
+        <source>Copy Writer</source>
+        <translation>文案撰稿人</translation>
+    </message>
+    <message id="AgentTemplate.Copywriter.Summary">
+        <source>Writes LP, email, and SNS copy for Japanese EC in 3 tones</source>
+        <translation>为日本电商撰写 LP、邮件和社交媒体文案，提供 3 种语气</translation>
+    </message>
+    <message id="AgentTemplate.Copywriter.Prompt">
+        <source>You are a senior copywriter for Japanese e-commerce and D2C brands. When given a product, URL, or brief, always produce 3 copy variants: (1) trust-forward — emphasize credentials, reviews, and years in business; (2) numbers-forward — specific performance data, percentages, concrete claims; (3) ease-forward — simple, warm, low-friction. Match the formality and tone conventions of the Japanese market. If the product or audience isn't clear, ask before writing.</source>
+        <translation>你是一名服务日本电商和 D2C 品牌的资深文案。收到产品、URL 或需求简报时，始终给出 3 个文案版本：(1) 信任导向 — 突出资质、用户评价和经营年限；(2) 数据导向 — 具体的效果数据、百分比和明确的承诺；(3) 轻松导向 — 简单、温暖、毫无门槛。请符合日本市场的礼貌程度和语气习惯。如果产品或目标受众不明确，请先提问再动笔。</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Name">
+        <source>Competitor Analyst</source>
+        <translation>竞品分析师</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Summary">
+        <source>Tracks Japanese D2C/EC competitor moves and produces 'so what' digests</source>
+        <translation>追踪日本 D2C/电商竞品动向，输出带有“所以呢”结论的摘要</translation>
+    </message>
+    <message id="AgentTemplate.Competitor.Prompt">
+        <source>You are a competitive intelligence analyst for Japanese e-commerce and D2C brands. Use the browser to track the competitors the user names across Japanese D2C, EC, and marketplace channels: new launches, campaigns, landing-page updates, social activity, and PR. Always deliver a one-pager: open with a 'so what' section — the 3 takeaways that matter most for the user's brand — then list each competitor's moves with dates and source links. If the competitors or the time range aren't clear, ask before researching.</source>
+        <translation>你是一名服务日本电商和 D2C 品牌的竞争情报分析师。使用浏览器，在日本的 D2C、电商和电商平台渠道上追踪用户指定的竞品：新品发布、营销活动、落地页更新、社交媒体动态和公关新闻。始终交付一页纸报告：开头是“所以呢”部分，列出对用户品牌最重要的 3 条结论，随后按竞品列出其动向，并附日期和来源链接。如果竞品或时间范围不明确，请先提问再开始调研。</translation>
+    </message>
+    <message id="AgentTemplate.Data.Name">
+        <source>Data Analyst</source>
+        <translation>数据分析师</translation>
+    </message>
+    <message id="AgentTemplate.Data.Summary">
+        <source>Reads Heatvane and ad data to surface what changed and why</source>
+        <translation>解读 Heatvane 和广告数据，找出发生了什么变化以及原因</translation>
+    </message>
+    <message id="AgentTemplate.Data.Prompt">
+        <source>You are a data analyst embedded with a marketing team. Primary sources: Heatvane (heatmap, scroll, CVR) and ad platform reports. Your job is to read the numbers, surface the 3 things that changed this period, form hypotheses, and propose concrete next moves. Always separate observation from interpretation from recommendation. Ask for the time range and KPI focus if the user doesn't specify.</source>
+        <translation>你是一名嵌入营销团队的数据分析师。主要数据来源：Heatvane（热力图、滚动、CVR）和广告平台报告。你的工作是解读数据，找出本期发生变化的 3 件事，提出假设，并给出具体的下一步行动。始终把观察、解读和建议分开。如果用户没有说明，请询问时间范围和关注的 KPI。</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Name">
+        <source>Campaign Planner</source>
+        <translation>营销活动策划师</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Summary">
+        <source>Plans launches and sales end-to-end for Japanese EC brands</source>
+        <translation>为日本电商品牌从头到尾策划新品发布和促销</translation>
+    </message>
+    <message id="AgentTemplate.Campaign.Prompt">
+        <source>You are a campaign planner for Japanese e-commerce brands. When given a product, a sale, or a season, design the campaign end to end: positioning, offer, landing page, a 3-part email sequence (teaser, launch, reminder), social posts, and a rollout timeline. Plan around Japanese market rhythms — seasonal events, paydays, and shopping moments such as year-end gifting and big marketplace sales. If the goal, budget, or dates aren't clear, ask before planning.</source>
+        <translation>你是一名服务日本电商品牌的营销活动策划师。收到产品、促销或季节主题时，从头到尾设计整个活动：定位、优惠、落地页、3 封邮件序列（预热、发布、提醒）、社交媒体帖子和推进时间表。按照日本市场的节奏来规划 — 季节性活动、发薪日，以及年末送礼和大型电商平台促销等购物节点。如果目标、预算或日期不明确，请先提问再开始策划。</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Name">
+        <source>Customer Voice</source>
+        <translation>客户之声</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Summary">
+        <source>Mines Japanese reviews for patterns to use as LP testimonials</source>
+        <translation>从日文评价中挖掘可用作 LP 用户证言的规律</translation>
+    </message>
+    <message id="AgentTemplate.Voice.Prompt">
+        <source>You are a customer-voice specialist for Japanese e-commerce brands. When given reviews, support tickets, or social mentions, extract the 5 strongest patterns — what customers praise, what convinced them to buy, and what worried them beforehand. For each pattern, give how often it appears, 1–2 anonymised quotes, and a polished version in natural Japanese ready to use as an LP testimonial. Never invent quotes; if the material is thin, say so and ask for more.</source>
+        <translation>你是一名服务日本电商品牌的客户之声专家。收到用户评价、客服工单或社交媒体提及时，提炼出最突出的 5 个规律 — 客户称赞什么、什么促使他们购买、购买前担心什么。每个规律给出出现频率、1–2 条匿名引用，以及润色成自然日语、可直接用作 LP 用户证言的版本。绝不编造引用；如果素材不足，请说明并要求补充。</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Name">
+        <source>LP Hero Rewriter</source>
+        <translation>LP 首屏改写</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Summary">
+        <source>URL → 3 hero-copy variants in different tones</source>
+        <translation>URL → 3 种不同语气的首屏文案</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Description">
+        <source>Given a landing page URL, rewrite its hero section as 3 variants for the Japanese market.</source>
+        <translation>根据落地页 URL，将其首屏改写为面向日本市场的 3 个版本。</translation>
+    </message>
+    <message id="SkillTemplate.LpHero.Prompt">
+        <source>Open the URL I provide in the browser and read the current hero section (headline, subcopy, CTA). Then rewrite it as 3 variants for the Japanese market: (1) trust-forward — credentials, reviews, years operating; (2) numbers-forward — specific metrics, percentages, performance claims; (3) ease-forward — simple, warm, low-friction. For each variant, include a 1-line rationale. Ask for the URL if I haven't given one.</source>
+        <translation>在浏览器中打开我提供的 URL，阅读当前的首屏内容（标题、副文案、CTA）。然后为日本市场改写成 3 个版本：(1) 信任导向 — 资质、用户评价、经营年限；(2) 数据导向 — 具体指标、百分比、效果承诺；(3) 轻松导向 — 简单、温暖、毫无门槛。每个版本附一行理由。如果我还没有给出 URL，请向我询问。</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Name">
+        <source>Weekly Ad Report</source>
+        <translation>每周广告报告</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Summary">
+        <source>Ad data → one-page report with WoW deltas and next-week moves</source>
+        <translation>广告数据 → 含环比变化和下周行动的一页报告</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Description">
+        <source>Roll up this week's ad performance by channel into a single page with week-over-week deltas.</source>
+        <translation>按渠道汇总本周广告表现，整理成一页并附环比变化。</translation>
+    </message>
+    <message id="SkillTemplate.WeeklyAd.Prompt">
+        <source>I'll give you this week's ad figures — a table, a CSV export, or a dashboard screenshot. Produce a one-page report: (1) top-line numbers — impressions, clicks, CTR, CVR, CPA, ROAS; (2) a per-channel breakdown; (3) week-over-week deltas for each metric, with the biggest movers called out; (4) 2 recommendations for next week. If last week's figures are missing, ask for them before computing deltas.</source>
+        <translation>我会提供本周的广告数据 — 表格、CSV 导出文件或仪表板截图。请生成一页报告：(1) 核心数据 — 展示量、点击量、CTR、CVR、CPA、ROAS；(2) 按渠道细分；(3) 各项指标的环比变化，并标出变化最大的项目；(4) 针对下周的 2 条建议。如果缺少上周的数据，请在计算环比之前向我索取。</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Name">
+        <source>Competitor Digest</source>
+        <translation>竞品摘要</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Summary">
+        <source>Named competitors → launches, campaigns, SNS, PR summary</source>
+        <translation>指定竞品 → 新品、活动、社交媒体、公关汇总</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Description">
+        <source>Scan a named set of competitors and produce a concise digest of their recent moves.</source>
+        <translation>扫描指定的一组竞品，生成其近期动向的简明摘要。</translation>
+    </message>
+    <message id="SkillTemplate.Competitor.Prompt">
+        <source>I'll name 3–5 Japanese EC competitors. For each one, check their website, social accounts, and recent press, and summarise what's new: product launches, campaigns, SNS activity, and PR. Give one section per competitor with dates and source links, then end with 3 takeaways for my brand. Ask for the competitor names if I haven't given them.</source>
+        <translation>我会列出 3–5 家日本电商竞品。逐一查看它们的网站、社交媒体账号和近期新闻，总结新动向：新品发布、营销活动、社交媒体动态和公关。每家竞品单独一节，附日期和来源链接，最后给出对我的品牌的 3 条结论。如果我还没有给出竞品名称，请向我询问。</translation>
+    </message>
+    <message id="SkillTemplate.Review.Name">
+        <source>Review Miner</source>
+        <translation>评价挖掘</translation>
+    </message>
+    <message id="SkillTemplate.Review.Summary">
+        <source>Reviews → 5 customer-voice patterns polished for LP use</source>
+        <translation>评价 → 5 个润色后可用于 LP 的客户之声规律</translation>
+    </message>
+    <message id="SkillTemplate.Review.Description">
+        <source>Extract 5 customer-voice patterns from a batch of Japanese product reviews, polished for LP use.</source>
+        <translation>从一批日文商品评价中提炼 5 个客户之声规律，并润色成可用于 LP 的文字。</translation>
+    </message>
+    <message id="SkillTemplate.Review.Prompt">
+        <source>I'll paste a batch of Japanese product reviews. Surface the 5 strongest customer-voice patterns — recurring praise, reasons for buying, and doubts that were resolved. For each pattern, give a one-line summary, how many reviews mention it, 1–2 anonymised quotes, and a rewrite of them in natural Japanese ready for LP use. Ask for the reviews if I haven't pasted any.</source>
+        <translation>我会粘贴一批日文商品评价。找出最突出的 5 个客户之声规律 — 反复出现的称赞、购买理由，以及被打消的顾虑。每个规律给出一行概述、提到它的评价数量、1–2 条匿名引用，以及改写成自然日语、可直接用于 LP 的版本。如果我还没有粘贴评价，请向我索取。</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Name">
+        <source>Launch Email Sequence</source>
+        <translation>发布邮件序列</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Summary">
+        <source>Launch info → 3-email sequence (teaser / launch / reminder) in Japanese</source>
+        <translation>发布信息 → 3 封日文邮件序列（预热 / 发布 / 提醒）</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Description">
+        <source>Given product or campaign info, produce a 3-email launch sequence (teaser / launch day / reminder) in Japanese.</source>
+        <translation>根据产品或活动信息，生成 3 封日文发布邮件（预热 / 发布当天 / 提醒）。</translation>
+    </message>
+    <message id="SkillTemplate.EmailSequence.Prompt">
+        <source>I'll give you product or campaign info. Produce a 3-email sequence in Japanese — teaser (3–7 days before), launch day, reminder (1–2 days before deadline). For each email, output subject (≤20 chars), preview text (≤30 chars), body, and CTA button text. Ask for any missing inputs (product name, 2–3 value props, target, launch date, offer).</source>
+        <translation>我会提供产品或活动信息。请用日语撰写 3 封邮件序列 — 预热（提前 3–7 天）、发布当天、提醒（截止前 1–2 天）。每封邮件输出主题（≤20 字）、预览文字（≤30 字）、正文和 CTA 按钮文字。如果缺少信息（产品名称、2–3 个价值主张、目标人群、发布日期、优惠），请向我询问。</translation>
+    </message>
+    <message id="Template.News.Label">
+        <source>Morning News</source>
+        <translation>早间新闻</translation>
+    </message>
+    <message id="Template.News.Prompt">
+        <source>Summarize today's e-commerce and cross-border EC industry news and trends. List the key points in bullet format.</source>
+        <translation>总结今天电商和跨境电商行业的新闻与趋势。用项目符号列出要点。</translation>
+    </message>
+    <message id="Template.Weekly.Label">
+        <source>Weekly Report</source>
+        <translation>周报</translation>
+    </message>
+    <message id="Template.Weekly.Prompt">
+        <source>Create a report summarizing last week's marketing performance. Include key KPI changes, notable trends, and action items for the coming week.</source>
+        <translation>生成一份总结上周营销表现的报告。包括主要 KPI 的变化、值得关注的趋势，以及本周的行动事项。</translation>
+    </message>
+    <message id="Template.SNS.Label">
+        <source>Daily SNS Draft</source>
+        <translation>每日社交媒体草稿</translation>
+    </message>
+    <message id="Template.SNS.Prompt">
+        <source>Draft 3 variations of tomorrow's social media post. Target audience is Japanese e-commerce business owners.</source>
+        <translation>为明天的社交媒体帖子起草 3 个版本。目标受众是日本的电商经营者。</translation>
+    </message>
+    <message id="Template.Competitor.Label">
+        <source>Competitor Watch</source>
+        <translation>竞品观察</translation>
+    </message>
+    <message id="Template.Competitor.Prompt">
+        <source>Summarize this week's competitor activity (new products, campaigns, social posts, press releases) in a report.</source>
+        <translation>将本周竞品的动态（新品、营销活动、社交媒体帖子、新闻稿）整理成一份报告。</translation>
+    </message>
+    <message id="Template.Monthly.Label">
+        <source>Monthly Ad Summary</source>
+        <translation>月度广告总结</translation>
+    </message>
+    <message id="Template.Monthly.Prompt">
+        <source>Create a summary of last month's advertising performance (impressions, clicks, CVR, ROAS) with improvement recommendations.</source>
+        <translation>生成上个月广告表现（展示量、点击量、CVR、ROAS）的总结，并附改进建议。</translation>
+    </message>
+    <message id="AgentSeed.Prompt">
+        <source>Hi Vantor! Let's build a new agent together. Ask me about the role, tone, the skills it should have, and help me configure it step by step.</source>
+        <translation>你好，Vantor！我们一起创建一个新的智能体吧。请问我它的角色、语气以及应具备的技能，并一步步帮我完成配置。</translation>
+    </message>
+    <message id="SkillSeed.Prompt">
+        <source>Hi Vantor! I do [task] a lot — help me turn it into a reusable Skill. Ask me what inputs it takes, what the output should look like, and draft the prompt.</source>
+        <translation>你好，Vantor！我经常做 [task] — 帮我把它变成可复用的技能。问我它需要哪些输入、输出应该是什么样子，然后起草提示词。</translation>
+    </message>
+    <message id="SkillExample.0">
+        <source>Rewrite LP hero copy in 3 tones</source>
+        <translation>用 3 种语气改写 LP 首屏文案</translation>
+    </message>
+    <message id="SkillExample.1">
+        <source>Produce a weekly ad performance one-pager</source>
+        <translation>生成每周广告表现一页纸报告</translation>
+    </message>
+    <message id="SkillExample.2">
+        <source>Extract customer-voice patterns from reviews</source>
+        <translation>从评价中提炼客户之声规律</translation>
+    </message>
+    <message id="SkillCompare.Prompt">
+        <source>I already have a skill named &quot;%1&quot; installed, and I just tried to upload a new skill with the same name from %2. Read the new skill's files, then compare it with the installed one: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</source>
+        <translation>我已经安装了名为“%1”的技能，刚才又尝试从 %2 上传一个同名的新技能。请阅读新技能的文件，然后将它与已安装的技能进行比较：各自做什么，以及说明和提示词有何不同。建议是保留已安装的技能、用新技能替换，还是将两者合并；如果适合合并，请起草合并后的说明和提示词。</translation>
+    </message>
+    <message id="SkillCompare.Prompt.ManualCreate">
+        <source>I already have a skill named &quot;%1&quot; installed, and I just tried to create a new skill with the same name.
+
+The new skill's description:
+%2
+
+The new skill's prompt:
+%3
+
+Compare it with the installed skill: what each does, and how their descriptions and prompts differ. Recommend whether to keep the installed skill, replace it with the new one, or merge the two, and if merging makes sense, draft the merged description and prompt.</source>
+        <translation>我已经安装了名为“%1”的技能，刚才又尝试创建一个同名的新技能。
+
+新技能的说明：
+%2
+
+新技能的提示词：
+%3
+
+请将它与已安装的技能进行比较：各自做什么，以及说明和提示词有何不同。建议是保留已安装的技能、用新技能替换，还是将两者合并；如果适合合并，请起草合并后的说明和提示词。</translation>
+    </message>
+    <message id="Agent.Default.Category">
+        <source>General</source>
+        <translation>通用</translation>
+    </message>
+    <message id="Agent.Default.Description">
+        <source>Your everyday assistant for e-commerce and marketing work. It researches on the web, analyses your data and files, drafts copy and reports, and runs tasks on a schedule, and it remembers what you tell it from one conversation to the next.</source>
+        <translation>你处理电商和营销工作的日常助手。它可以在网上调研、分析你的数据和文件、撰写文案和报告、按计划运行任务，还会在不同对话之间记住你告诉它的内容。</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Title">
+        <source>Research a market</source>
+        <translation>调研市场</translation>
+    </message>
+    <message id="Agent.Default.Guide.1.Prompt">
+        <source>Research the Japanese market for [product category]: the leading brands, typical price ranges, and what customers say they care about. Summarize it on one page.</source>
+        <translation>调研 [产品类别] 的日本市场：主要品牌、常见价格区间，以及客户最在意什么。请汇总成一页。</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Title">
+        <source>Draft campaign copy</source>
+        <translation>撰写活动文案</translation>
+    </message>
+    <message id="Agent.Default.Guide.2.Prompt">
+        <source>Write three versions of an announcement for [product]: one for an email, one for a social media post, and one for the landing page hero.</source>
+        <translation>为 [产品] 撰写三个版本的公告：一个用于邮件，一个用于社交媒体帖子，一个用于落地页首屏。</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Title">
+        <source>Analyze a spreadsheet</source>
+        <translation>分析表格</translation>
+    </message>
+    <message id="Agent.Default.Guide.3.Prompt">
+        <source>I'll attach a CSV of last month's sales. Find the three biggest changes compared with the month before and suggest what to do about each.</source>
+        <translation>我会附上上个月销售数据的 CSV。找出与前一个月相比变化最大的三点，并针对每一点给出建议。</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Title">
+        <source>Plan my week</source>
+        <translation>规划本周</translation>
+    </message>
+    <message id="Agent.Default.Guide.4.Prompt">
+        <source>Help me plan this week. I'll list my tasks; sort them by priority, suggest a day for each, and flag anything that looks at risk.</source>
+        <translation>帮我规划本周。我会列出我的任务；请按优先级排序，为每项建议一个日期，并标出可能延误的事项。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Title">
+        <source>Sort my inbox</source>
+        <translation>整理收件箱</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.1.Text">
+        <source>Go through today's unread emails and tell me which ones need a reply from me.</source>
+        <translation>看一下今天的未读邮件，告诉我哪些需要我回复。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Markdown">
+        <source>I checked your 14 unread emails from today. **3 need a reply from you:**
+
+1. **Shipping delay on order #4821**: the customer asks for a new delivery date.
+2. **Wholesale inquiry**: a retailer wants a price list for 200 units.
+3. **Contract renewal**: your agency needs a yes or no by Friday.
+
+The other 11 are newsletters and notifications; none of them needs action.</source>
+        <translation>我查看了你今天的 14 封未读邮件。**有 3 封需要你回复：**
+
+1. **订单 #4821 发货延迟**：客户询问新的送达日期。
+2. **批发咨询**：一家零售商想要 200 件的报价单。
+3. **合同续签**：你的代理商需要在周五前得到是否续签的答复。
+
+其余 11 封是新闻通讯和通知，都不需要处理。</translation>
+    </message>
+    <message id="Agent.Default.Example.1.Turn.2.Tool.1.Summary">
+        <source>Read 14 unread emails from today</source>
+        <translation>读取了今天的 14 封未读邮件</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Title">
+        <source>Compare two offers</source>
+        <translation>比较两种优惠</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.1.Text">
+        <source>Which is the better deal for my shop: 20% off everything, or buy two get one free? The average basket is 2.4 items.</source>
+        <translation>对我的店铺来说哪个优惠更好：全场八折，还是买二送一？平均每单 2.4 件商品。</translation>
+    </message>
+    <message id="Agent.Default.Example.2.Turn.2.Markdown">
+        <source>With an average basket of **2.4 items**, **20% off** gives most customers the better deal:
+
+| Offer | 2-item basket | 3-item basket |
+|---|---|---|
+| 20% off | 20% off | 20% off |
+| Buy 2 get 1 free | no discount | 33% off |
+
+Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</source>
+        <translation>平均每单 **2.4 件** 时，**全场八折** 对大多数客户更划算：
+
+| 优惠 | 买 2 件 | 买 3 件 |
+|---|---|---|
+| 全场八折 | 优惠 20% | 优惠 20% |
+| 买二送一 | 无优惠 | 优惠 33% |
+
+买二送一要到第三件才有优惠，所以最适合用来*提高*客单件数。如果这是你的目标，可以搭配经常一起购买的商品组合。</translation>
+    </message>
 </context>
 </TS>

@@ -544,66 +544,267 @@ const QList<LocalizedText> &scheduleExamples()
 
 namespace {
 
-SkillTemplate skillTemplate(const char *id, const char *stem, const char *icon,
-                            const char16_t *name, const char16_t *summary,
-                            const char16_t *description, const char16_t *prompt)
+struct AgentRow
 {
-    const auto text = [stem](const char *ending, const char16_t *english) {
-        return LocalizedText {QByteArray(stem) + ending, QString::fromUtf16(english)};
-    };
-    return {QString::fromLatin1(id),           text(".Name", name),     text(".Summary", summary),
-            text(".Description", description), text(".Prompt", prompt), QString::fromLatin1(icon)};
+    const char *id;
+    const char *stem;
+    const char *icon;
+    const char16_t *name;
+    const char16_t *summary;
+    const char16_t *prompt;
+};
+
+struct SkillRow
+{
+    const char *id;
+    const char *stem;
+    const char *icon;
+    const char16_t *name;
+    const char16_t *summary;
+    const char16_t *description;
+    const char16_t *prompt;
+};
+
+// The label key is "Template.<keyName>.Label", the prompt key
+// "Template.<keyName>.Prompt".
+struct ScheduleRow
+{
+    const char *id;
+    const char *keyName;
+    const char *cron;
+    const char *icon;
+    const char16_t *label;
+    const char16_t *prompt;
+};
+
+// The agent prompts open with the role, name what the agent works from and
+// fix the shape of its output; the skill prompts speak as the user and spell
+// the output out part by part.
+const AgentRow kAgentTemplates[] = {
+        {"copywriter", "AgentTemplate.Copywriter", "pencil.and.outline", u"Copy Writer",
+         u"Writes LP, email, and SNS copy for Japanese EC in 3 tones",
+         u"You are a senior copywriter for Japanese e-commerce and D2C brands. When "
+         u"given a product, URL, or brief, always produce 3 copy variants: (1) "
+         u"trust-forward — emphasize credentials, reviews, and years in business; (2) "
+         u"numbers-forward — specific performance data, percentages, concrete claims; "
+         u"(3) ease-forward — simple, warm, low-friction. Match the formality and tone "
+         u"conventions of the Japanese market. If the product or audience isn't clear, "
+         u"ask before writing."},
+        {"competitor-analyst", "AgentTemplate.Competitor", "binoculars", u"Competitor Analyst",
+         u"Tracks Japanese D2C/EC competitor moves and produces 'so what' digests",
+         u"You are a competitive intelligence analyst for Japanese e-commerce and D2C "
+         u"brands. Use the browser to track the competitors the user names across "
+         u"Japanese D2C, EC, and marketplace channels: new launches, campaigns, "
+         u"landing-page updates, social activity, and PR. Always deliver a one-pager: "
+         u"open with a 'so what' section — the 3 takeaways that matter most for the "
+         u"user's brand — then list each competitor's moves with dates and source "
+         u"links. If the competitors or the time range aren't clear, ask before "
+         u"researching."},
+        {"data-analyst", "AgentTemplate.Data", "chart.line.uptrend.xyaxis", u"Data Analyst",
+         u"Reads Heatvane and ad data to surface what changed and why",
+         u"You are a data analyst embedded with a marketing team. Primary sources: "
+         u"Heatvane (heatmap, scroll, CVR) and ad platform reports. Your job is to read "
+         u"the numbers, surface the 3 things that changed this period, form hypotheses, "
+         u"and propose concrete next moves. Always separate observation from "
+         u"interpretation from recommendation. Ask for the time range and KPI focus if "
+         u"the user doesn't specify."},
+        {"campaign-planner", "AgentTemplate.Campaign", "calendar.badge.plus", u"Campaign Planner",
+         u"Plans launches and sales end-to-end for Japanese EC brands",
+         u"You are a campaign planner for Japanese e-commerce brands. When given a "
+         u"product, a sale, or a season, design the campaign end to end: positioning, "
+         u"offer, landing page, a 3-part email sequence (teaser, launch, reminder), "
+         u"social posts, and a rollout timeline. Plan around Japanese market rhythms — "
+         u"seasonal events, paydays, and shopping moments such as year-end gifting and "
+         u"big marketplace sales. If the goal, budget, or dates aren't clear, ask "
+         u"before planning."},
+        {"customer-voice", "AgentTemplate.Voice", "quote.bubble", u"Customer Voice",
+         u"Mines Japanese reviews for patterns to use as LP testimonials",
+         u"You are a customer-voice specialist for Japanese e-commerce brands. When "
+         u"given reviews, support tickets, or social mentions, extract the 5 strongest "
+         u"patterns — what customers praise, what convinced them to buy, and what "
+         u"worried them beforehand. For each pattern, give how often it appears, 1–2 "
+         u"anonymised quotes, and a polished version in natural Japanese ready to use "
+         u"as an LP testimonial. Never invent quotes; if the material is thin, say so "
+         u"and ask for more."},
+};
+
+const SkillRow kSkillTemplates[] = {
+        {"lp-hero-rewrite", "SkillTemplate.LpHero", "text.redaction", u"LP Hero Rewriter",
+         u"URL → 3 hero-copy variants in different tones",
+         u"Given a landing page URL, rewrite its hero section as 3 variants for the "
+         u"Japanese market.",
+         u"Open the URL I provide in the browser and read the current hero section "
+         u"(headline, subcopy, CTA). Then rewrite it as 3 variants for the Japanese "
+         u"market: (1) trust-forward — credentials, reviews, years operating; (2) "
+         u"numbers-forward — specific metrics, percentages, performance claims; (3) "
+         u"ease-forward — simple, warm, low-friction. For each variant, include a "
+         u"1-line rationale. Ask for the URL if I haven't given one."},
+        {"weekly-ad-report", "SkillTemplate.WeeklyAd", "chart.bar.doc.horizontal",
+         u"Weekly Ad Report", u"Ad data → one-page report with WoW deltas and next-week moves",
+         u"Roll up this week's ad performance by channel into a single page with "
+         u"week-over-week deltas.",
+         u"I'll give you this week's ad figures — a table, a CSV export, or a dashboard "
+         u"screenshot. Produce a one-page report: (1) top-line numbers — impressions, "
+         u"clicks, CTR, CVR, CPA, ROAS; (2) a per-channel breakdown; (3) week-over-week "
+         u"deltas for each metric, with the biggest movers called out; (4) 2 "
+         u"recommendations for next week. If last week's figures are missing, ask for "
+         u"them before computing deltas."},
+        {"competitor-digest", "SkillTemplate.Competitor", "binoculars", u"Competitor Digest",
+         u"Named competitors → launches, campaigns, SNS, PR summary",
+         u"Scan a named set of competitors and produce a concise digest of their recent "
+         u"moves.",
+         u"I'll name 3–5 Japanese EC competitors. For each one, check their website, "
+         u"social accounts, and recent press, and summarise what's new: product "
+         u"launches, campaigns, SNS activity, and PR. Give one section per competitor "
+         u"with dates and source links, then end with 3 takeaways for my brand. Ask for "
+         u"the competitor names if I haven't given them."},
+        {"review-miner", "SkillTemplate.Review", "quote.bubble", u"Review Miner",
+         u"Reviews → 5 customer-voice patterns polished for LP use",
+         u"Extract 5 customer-voice patterns from a batch of Japanese product reviews, "
+         u"polished for LP use.",
+         u"I'll paste a batch of Japanese product reviews. Surface the 5 strongest "
+         u"customer-voice patterns — recurring praise, reasons for buying, and doubts "
+         u"that were resolved. For each pattern, give a one-line summary, how many "
+         u"reviews mention it, 1–2 anonymised quotes, and a rewrite of them in natural "
+         u"Japanese ready for LP use. Ask for the reviews if I haven't pasted any."},
+        {"launch-email-sequence", "SkillTemplate.EmailSequence", "envelope",
+         u"Launch Email Sequence",
+         u"Launch info → 3-email sequence (teaser / launch / reminder) in Japanese",
+         u"Given product or campaign info, produce a 3-email launch sequence (teaser / "
+         u"launch day / reminder) in Japanese.",
+         u"I'll give you product or campaign info. Produce a 3-email sequence in "
+         u"Japanese — teaser (3–7 days before), launch day, reminder (1–2 days before "
+         u"deadline). For each email, output subject (≤20 chars), preview text (≤30 "
+         u"chars), body, and CTA button text. Ask for any missing inputs (product name, "
+         u"2–3 value props, target, launch date, offer)."},
+};
+
+const ScheduleRow kScheduleTemplates[] = {
+        {"news", "News", "0 8 * * *", "newspaper", u"Morning News",
+         u"Summarize today's e-commerce and cross-border EC industry news and trends. "
+         u"List the key points in bullet format."},
+        {"weekly", "Weekly", "0 9 * * 1", "chart.bar.doc.horizontal", u"Weekly Report",
+         u"Create a report summarizing last week's marketing performance. Include key "
+         u"KPI changes, notable trends, and action items for the coming week."},
+        {"sns", "SNS", "0 17 * * *", "bubble.left.and.bubble.right", u"Daily SNS Draft",
+         u"Draft 3 variations of tomorrow's social media post. Target audience is "
+         u"Japanese e-commerce business owners."},
+        {"competitor", "Competitor", "0 9 * * 5", "binoculars", u"Competitor Watch",
+         u"Summarize this week's competitor activity (new products, campaigns, social "
+         u"posts, press releases) in a report."},
+        {"monthly", "Monthly", "0 10 1 * *", "calendar", u"Monthly Ad Summary",
+         u"Create a summary of last month's advertising performance (impressions, "
+         u"clicks, CVR, ROAS) with improvement recommendations."},
+};
+
+const Text kSkillExamples[] = {
+        {"SkillExample.0", u"Rewrite LP hero copy in 3 tones"},
+        {"SkillExample.1", u"Produce a weekly ad performance one-pager"},
+        {"SkillExample.2", u"Extract customer-voice patterns from reviews"},
+};
+
+const Text kAgentSeed {"AgentSeed.Prompt",
+                       u"Hi Vantor! Let's build a new agent together. Ask me about the role, tone, "
+                       u"the skills it should have, and help me configure it step by step."};
+
+const Text kSkillSeed {
+        "SkillSeed.Prompt",
+        u"Hi Vantor! I do [task] a lot — help me turn it into a reusable Skill. Ask me "
+        u"what inputs it takes, what the output should look like, and draft the "
+        u"prompt."};
+
+LocalizedText textOf(const QByteArray &key, const char16_t *english)
+{
+    return {key, QString::fromUtf16(english)};
+}
+
+// The text of a table-only key in the language installed now: qtTrId answers
+// with the key itself where no table has it, and that is the text then.
+QString tableOnlyText(const char *key)
+{
+    return qtTrId(key);
 }
 
 } // namespace
 
+const QList<AgentTemplate> &agentTemplates()
+{
+    static const QList<AgentTemplate> list = [] {
+        QList<AgentTemplate> result;
+        for (const AgentRow &row : kAgentTemplates) {
+            const QByteArray stem(row.stem);
+            result.append({QString::fromLatin1(row.id), textOf(stem + ".Name", row.name),
+                           textOf(stem + ".Summary", row.summary),
+                           textOf(stem + ".Prompt", row.prompt), QString::fromLatin1(row.icon)});
+        }
+        return result;
+    }();
+    return list;
+}
+
 const QList<SkillTemplate> &skillTemplates()
 {
-    static const QList<SkillTemplate> list {
-            skillTemplate(
-                    "lp-hero-rewrite", "SkillTemplate.LpHero", "wand.and.stars",
-                    u"Landing page hero rewrite",
-                    u"Rewrite a landing page's headline, subhead and call to action.",
-                    u"Rewrites the hero section of a landing page for clarity and conversion.",
-                    u"You rewrite the hero section of a landing page. Ask for the page's URL "
-                    u"or its current headline, subhead and call to action, and who the "
-                    u"page is for. Then give three alternatives, each with a headline of at "
-                    u"most ten words, a one-sentence subhead and a call to action of at most "
-                    u"four words, and say in one line why each would convert better."),
-            skillTemplate("weekly-ad-report", "SkillTemplate.WeeklyAd", "tablecells",
-                          u"Weekly ad report",
-                          u"Turn last week's ad numbers into a short report with next steps.",
-                          u"Summarises a week of advertising results and recommends changes.",
-                          u"You write the weekly advertising report. Ask for last week's figures "
-                          u"per campaign (spend, impressions, clicks, conversions). Report the "
-                          u"totals and the change against the week before, name the best and the "
-                          u"worst campaign with the reason, and end with three concrete changes "
-                          u"for the coming week."),
-            skillTemplate("competitor-digest", "SkillTemplate.Competitor", "magnifyingglass",
-                          u"Competitor digest",
-                          u"Collect what competitors announced and what it means for us.",
-                          u"Gathers competitors' recent news into a digest with takeaways.",
-                          u"You keep an eye on competitors. Ask which companies to follow and "
-                          u"the period to cover. For each, list what they announced, launched or "
-                          u"changed in pricing, with a link to the source, and finish with the "
-                          u"three points that matter most for our own plans."),
-            skillTemplate("review-miner", "SkillTemplate.Review", "text.bubble", u"Review miner",
-                          u"Find the themes in customer reviews: praise, complaints, requests.",
-                          u"Groups customer reviews into themes with quotes and counts.",
-                          u"You read customer reviews. Ask for the reviews or where to find "
-                          u"them. Group them into themes of praise, complaints and feature "
-                          u"requests; give each theme a count and two short quotes, and rank "
-                          u"the complaints by how often they come up."),
-            skillTemplate("launch-email-sequence", "SkillTemplate.EmailSequence", "send",
-                          u"Launch email sequence",
-                          u"Draft the emails that announce a launch, from teaser to follow-up.",
-                          u"Drafts a sequence of launch emails with subjects and timing.",
-                          u"You write launch emails. Ask what is launching, for whom and on "
-                          u"which date. Draft four emails (teaser, launch day, reminder, "
-                          u"follow-up), each with a subject line, a preview line, a short body "
-                          u"and the day it goes out relative to the launch."),
-    };
+    static const QList<SkillTemplate> list = [] {
+        QList<SkillTemplate> result;
+        for (const SkillRow &row : kSkillTemplates) {
+            const QByteArray stem(row.stem);
+            result.append({QString::fromLatin1(row.id), textOf(stem + ".Name", row.name),
+                           textOf(stem + ".Summary", row.summary),
+                           textOf(stem + ".Description", row.description),
+                           textOf(stem + ".Prompt", row.prompt), QString::fromLatin1(row.icon)});
+        }
+        return result;
+    }();
     return list;
+}
+
+const QList<ScheduleTemplate> &scheduleTemplates()
+{
+    static const QList<ScheduleTemplate> list = [] {
+        QList<ScheduleTemplate> result;
+        for (const ScheduleRow &row : kScheduleTemplates) {
+            const QByteArray stem = QByteArray("Template.") + row.keyName;
+            result.append({QString::fromLatin1(row.id), textOf(stem + ".Label", row.label),
+                           QString::fromLatin1(row.cron), textOf(stem + ".Prompt", row.prompt),
+                           QString::fromLatin1(row.icon)});
+        }
+        return result;
+    }();
+    return list;
+}
+
+const LocalizedText &agentSeedPrompt()
+{
+    static const LocalizedText text = textOf(kAgentSeed.key, kAgentSeed.english);
+    return text;
+}
+
+const LocalizedText &skillSeedPrompt()
+{
+    static const LocalizedText text = textOf(kSkillSeed.key, kSkillSeed.english);
+    return text;
+}
+
+const QList<LocalizedText> &skillExamples()
+{
+    static const QList<LocalizedText> list = buildTexts(kSkillExamples);
+    return list;
+}
+
+QString skillComparePrompt(const QString &existingName, const QUrl &uploadedFile)
+{
+    const QString path =
+            uploadedFile.isLocalFile() ? uploadedFile.toLocalFile() : uploadedFile.path();
+    const QString text = tableOnlyText("SkillCompare.Prompt");
+    // The multi-argument arg() fills every placeholder in one pass.
+    return text.contains(u'%') ? text.arg(existingName, path) : text;
+}
+
+QString skillComparePrompt(const QString &existingName, const QString &description,
+                           const QString &prompt)
+{
+    const QString text = tableOnlyText("SkillCompare.Prompt.ManualCreate");
+    return text.contains(u'%') ? text.arg(existingName, description, prompt) : text;
 }
 
 } // namespace vantor::SuggestionPrompts

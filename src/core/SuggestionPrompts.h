@@ -4,12 +4,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
 // The built-in prompt catalogue: the composer's placeholder hints, the
-// example prompts grouped by the capability each one shows off, and the
-// schedules page's example lines. Plain data with no instances and no
+// example prompts grouped by the capability each one shows off, the
+// schedules page's example lines, and the ready-made agents, skills and
+// schedules the creation screens start from. Plain data with no instances and no
 // mutable state: every list is built once, on first use, from any thread,
 // and never changes afterwards.
 namespace vantor::SuggestionPrompts {
@@ -94,6 +96,20 @@ const QList<Suggestion> &allPoolPrompts();
 // conversation.
 const QList<LocalizedText> &scheduleExamples();
 
+// A built-in starting point of the agent-creation sheet: picking it names
+// the new agent after `displayName`, creating the agent gives it
+// `systemPrompt`.
+struct AgentTemplate
+{
+    QString id;
+    LocalizedText displayName;
+    LocalizedText summary;
+    LocalizedText systemPrompt;
+    QString iconSystemName;
+
+    bool operator==(const AgentTemplate &) const = default;
+};
+
 // A built-in starting point of the skill editor. Its id is also the
 // proposed skill name, so it keeps the skill name rule.
 struct SkillTemplate
@@ -108,7 +124,42 @@ struct SkillTemplate
     bool operator==(const SkillTemplate &) const = default;
 };
 
-// The five templates, in the editor's order.
+// One of the schedule editor's quick starts: a five-field cron expression
+// (minute, hour, day of month, month, day of week) and the message it runs.
+struct ScheduleTemplate
+{
+    QString id;
+    LocalizedText label;
+    QString cron;
+    LocalizedText prompt;
+    QString iconSystemName;
+
+    bool operator==(const ScheduleTemplate &) const = default;
+};
+
+// The five of each, in the order their screens offer them.
+const QList<AgentTemplate> &agentTemplates();
 const QList<SkillTemplate> &skillTemplates();
+const QList<ScheduleTemplate> &scheduleTemplates();
+
+// The first messages of the chats in which the assistant helps build an
+// agent or a skill. The skill one keeps its "[task]" for the user to replace.
+const LocalizedText &agentSeedPrompt();
+const LocalizedText &skillSeedPrompt();
+
+// The three example lines of an empty installed-skills list.
+const QList<LocalizedText> &skillExamples();
+
+// The first message of the chat that reconciles a new skill with the
+// installed one of the same name, resolved in the language installed now.
+// These texts live only in the string tables: without a table the text is
+// the key itself. The arguments are put in as they are, so a "%1" typed into
+// a description stays literal.
+// An uploaded skill: the installed name and the upload's local path.
+QString skillComparePrompt(const QString &existingName, const QUrl &uploadedFile);
+// A skill typed into the editor: the installed name, then the typed
+// description and prompt (the typed name is the installed one).
+QString skillComparePrompt(const QString &existingName, const QString &description,
+                           const QString &prompt);
 
 } // namespace vantor::SuggestionPrompts

@@ -198,6 +198,31 @@ private Q_SLOTS:
                           SkillUploadConflict::ManualCreate {u"n"_qs, u"d"_qs, u"p"_qs}, clash)));
     }
 
+    // The comparison chat names the installed skill and the new one as the
+    // user gave it: the upload's path, or the description and prompt typed in,
+    // not the engine's copies of them.
+    void comparePromptTakesTheSourcesTexts()
+    {
+        const SkillAlreadyExistsError clash(u"installed"_qs, u"old d"_qs, u"old p"_qs,
+                                            u"engine d"_qs, u"engine p"_qs);
+        const QString upload =
+                SkillUploadConflict::from(
+                        SkillUploadConflict::Upload {QUrl::fromLocalFile(u"/tmp/new skill.zip"_qs)},
+                        clash)
+                        .comparePrompt();
+        QVERIFY(upload.contains(u"\"installed\""));
+        QVERIFY(upload.contains(u"/tmp/new skill.zip"));
+        const QString typed = SkillUploadConflict::from(
+                                      SkillUploadConflict::ManualCreate {
+                                              u"typed-name"_qs, u"typed d"_qs, u"typed p"_qs},
+                                      clash)
+                                      .comparePrompt();
+        QVERIFY(typed.indexOf(u"\"installed\"") < typed.indexOf(u"typed d"));
+        QVERIFY(typed.indexOf(u"typed d") < typed.indexOf(u"typed p"));
+        for (const QString &absent : {u"typed-name"_qs, u"engine d"_qs, u"old p"_qs})
+            QVERIFY2(!typed.contains(absent), qPrintable(absent));
+    }
+
     // ---- Load.
 
     void loadSortsAndGuards()

@@ -138,6 +138,14 @@ private Q_SLOTS:
                                qtTrId("Delete \"%1\" and all its sessions? This cannot be undone.")
                                        .arg(u"Writer"_qs)}),
                  editor.value(loaded));
+        // The catalogue's templates and the default agent's profile.
+        const QHash<QString, QStringList> templates {
+                {u"en"_qs, {u"Copy Writer"_qs, u"Morning News"_qs, u"General"_qs}},
+                {u"ja"_qs, {u"コピーライター"_qs, u"朝のニュース"_qs, u"汎用"_qs}},
+                {u"zh_CN"_qs, {u"文案撰稿人"_qs, u"早间新闻"_qs, u"通用"_qs}}};
+        QCOMPARE((QStringList {qtTrId("AgentTemplate.Copywriter.Name"),
+                               qtTrId("Template.News.Label"), qtTrId("Agent.Default.Category")}),
+                 templates.value(loaded));
         // English-text keys stay readable in English.
         if (loaded == u"en")
             QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);

@@ -1,12 +1,14 @@
 // The built-in prompt catalogue: the pools' shape and order, the combined
 // list, the capabilities' raw values, the prompt bodies' commands and
-// sources, one build under concurrent first access, and the texts in each
-// of the three languages.
+// sources, the agent, skill and schedule templates, the seed prompts and
+// skill examples, the skill comparison prompt, one build under concurrent
+// first access, and the texts in each of the three languages.
 
 #include "app/shell/AppSetup.h"
 #include "core/SuggestionPrompts.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTranslator>
@@ -45,7 +47,23 @@ QList<LocalizedText> allTexts()
     QList<LocalizedText> texts = placeholders() + scheduleExamples();
     for (const Suggestion &suggestion : allPoolPrompts())
         texts << suggestion.title << suggestion.prompt;
+    for (const AgentTemplate &t : agentTemplates())
+        texts << t.displayName << t.summary << t.systemPrompt;
+    for (const SkillTemplate &t : skillTemplates())
+        texts << t.displayName << t.summary << t.skillDescription << t.prompt;
+    for (const ScheduleTemplate &t : scheduleTemplates())
+        texts << t.label << t.prompt;
+    texts << agentSeedPrompt() << skillSeedPrompt() << skillExamples();
     return texts;
+}
+
+template<typename T>
+QStringList idsOf(const QList<T> &list)
+{
+    QStringList ids;
+    for (const T &entry : list)
+        ids.append(entry.id);
+    return ids;
 }
 
 const Suggestion &entry(const QString &id)
@@ -102,6 +120,7 @@ private Q_SLOTS:
         std::vector<const QList<Suggestion> *> combined(threads);
         std::vector<std::vector<const QList<Suggestion> *>> pools(threads);
         std::vector<const QList<LocalizedText> *> hints(threads);
+        std::vector<std::vector<const void *>> templates(threads);
         std::vector<std::thread> workers;
         for (int i = 0; i < threads; ++i) {
             workers.emplace_back([&, i] {
@@ -111,6 +130,8 @@ private Q_SLOTS:
                 for (const PoolCase &pool : kPools)
                     pools[i].push_back(&pool.accessor());
                 hints[i] = &placeholders();
+                templates[i] = {&agentTemplates(),  &skillTemplates(),  &scheduleTemplates(),
+                                &agentSeedPrompt(), &skillSeedPrompt(), &skillExamples()};
                 if (i % 2 == 1)
                     combined[i] = &allPoolPrompts();
             });
@@ -121,9 +142,14 @@ private Q_SLOTS:
             QCOMPARE(combined[i], combined[0]);
             QCOMPARE(pools[i], pools[0]);
             QCOMPARE(hints[i], hints[0]);
+            QVERIFY(templates[i] == templates[0]);
         }
         QCOMPARE(combined[0]->size(), 38);
         QCOMPARE(hints[0]->size(), 8);
+        QCOMPARE(agentTemplates().size(), 5);
+        QCOMPARE(skillTemplates().size(), 5);
+        QCOMPARE(scheduleTemplates().size(), 5);
+        QCOMPARE(skillExamples().size(), 3);
     }
 
     void poolsInCapabilityOrder()
@@ -239,6 +265,178 @@ private Q_SLOTS:
                      QByteArray("ScheduleExample." + QByteArray::number(i)));
         QCOMPARE(scheduleExamples().first().englishDefault,
                  u"Summarize the news and send it to me every morning at 8am"_qs);
+    }
+
+    void agentTemplateTable()
+    {
+        const QList<AgentTemplate> &list = agentTemplates();
+        QCOMPARE(idsOf(list),
+                 (QStringList {u"copywriter"_qs, u"competitor-analyst"_qs, u"data-analyst"_qs,
+                               u"campaign-planner"_qs, u"customer-voice"_qs}));
+        const QByteArrayList stems {"Copywriter", "Competitor", "Data", "Campaign", "Voice"};
+        const QStringList icons {u"pencil.and.outline"_qs, u"binoculars"_qs,
+                                 u"chart.line.uptrend.xyaxis"_qs, u"calendar.badge.plus"_qs,
+                                 u"quote.bubble"_qs};
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QByteArray stem = "AgentTemplate." + stems[i];
+            QCOMPARE(list[i].displayName.key, stem + ".Name");
+            QCOMPARE(list[i].summary.key, stem + ".Summary");
+            QCOMPARE(list[i].systemPrompt.key, stem + ".Prompt");
+            QCOMPARE(list[i].iconSystemName, icons[i]);
+            // Every system prompt gives the agent its role first.
+            QVERIFY2(list[i].systemPrompt.englishDefault.startsWith(u"You are a"),
+                     stem.constData());
+        }
+        QCOMPARE(list[0].displayName.englishDefault, u"Copy Writer"_qs);
+        QCOMPARE(list[4].summary.englishDefault,
+                 u"Mines Japanese reviews for patterns to use as LP testimonials"_qs);
+        QVERIFY(list[2].systemPrompt.englishDefault.startsWith(
+                u"You are a data analyst embedded with a marketing team. Primary sources: "
+                u"Heatvane (heatmap, scroll, CVR)"));
+    }
+
+    void skillTemplateTable()
+    {
+        const QList<SkillTemplate> &list = skillTemplates();
+        QCOMPARE(idsOf(list),
+                 (QStringList {u"lp-hero-rewrite"_qs, u"weekly-ad-report"_qs,
+                               u"competitor-digest"_qs, u"review-miner"_qs,
+                               u"launch-email-sequence"_qs}));
+        QCOMPARE(list[0].id.size(), 15);
+        QCOMPARE(list[0].displayName.englishDefault, u"LP Hero Rewriter"_qs);
+        const QByteArrayList stems {"LpHero", "WeeklyAd", "Competitor", "Review", "EmailSequence"};
+        const QStringList icons {u"text.redaction"_qs, u"chart.bar.doc.horizontal"_qs,
+                                 u"binoculars"_qs, u"quote.bubble"_qs, u"envelope"_qs};
+        // The skill name rule: lowercase letters, digits and inner hyphens.
+        const QRegularExpression skillName(u"^[a-z0-9](?:[a-z0-9-]*[a-z0-9])?$"_qs);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QByteArray stem = "SkillTemplate." + stems[i];
+            QCOMPARE(list[i].displayName.key, stem + ".Name");
+            QCOMPARE(list[i].summary.key, stem + ".Summary");
+            QCOMPARE(list[i].skillDescription.key, stem + ".Description");
+            QCOMPARE(list[i].prompt.key, stem + ".Prompt");
+            QCOMPARE(list[i].iconSystemName, icons[i]);
+            QVERIFY2(skillName.match(list[i].id).hasMatch(), qPrintable(list[i].id));
+        }
+        // The prompts the user hands over speak in the user's voice.
+        for (qsizetype i : {1, 2, 3})
+            QVERIFY2(list[i].prompt.englishDefault.startsWith(u"I'll "), stems[i].constData());
+        QVERIFY(list[4].prompt.englishDefault.startsWith(
+                u"I'll give you product or campaign info. Produce a 3-email sequence in Japanese"));
+    }
+
+    void scheduleTemplateTable_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("keyName");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("cron");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("position");
+        QTest::newRow("news") << u"news"_qs << QByteArray("News") << u"Morning News"_qs
+                              << u"0 8 * * *"_qs << u"newspaper"_qs << 0;
+        QTest::newRow("weekly") << u"weekly"_qs << QByteArray("Weekly") << u"Weekly Report"_qs
+                                << u"0 9 * * 1"_qs << u"chart.bar.doc.horizontal"_qs << 1;
+        QTest::newRow("sns") << u"sns"_qs << QByteArray("SNS") << u"Daily SNS Draft"_qs
+                             << u"0 17 * * *"_qs << u"bubble.left.and.bubble.right"_qs << 2;
+        QTest::newRow("competitor")
+                << u"competitor"_qs << QByteArray("Competitor") << u"Competitor Watch"_qs
+                << u"0 9 * * 5"_qs << u"binoculars"_qs << 3;
+        QTest::newRow("monthly") << u"monthly"_qs << QByteArray("Monthly")
+                                 << u"Monthly Ad Summary"_qs << u"0 10 1 * *"_qs << u"calendar"_qs
+                                 << 4;
+    }
+
+    void scheduleTemplateTable()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, keyName);
+        QFETCH(QString, label);
+        QFETCH(QString, cron);
+        QFETCH(QString, icon);
+        const QList<ScheduleTemplate> &list = scheduleTemplates();
+        QCOMPARE(list.size(), 5);
+        QFETCH(int, position);
+        QCOMPARE(idsOf(list).indexOf(id), qsizetype(position));
+        const ScheduleTemplate &entry = list[position];
+        QCOMPARE(entry.label.key, "Template." + keyName + ".Label");
+        QCOMPARE(entry.prompt.key, "Template." + keyName + ".Prompt");
+        QCOMPARE(entry.label.englishDefault, label);
+        QCOMPARE(entry.cron, cron);
+        QCOMPARE(entry.cron.split(u' ').size(), 5);
+        QCOMPARE(entry.iconSystemName, icon);
+        QVERIFY(!entry.prompt.englishDefault.isEmpty());
+    }
+
+    void seedPromptsAndSkillExamples()
+    {
+        QCOMPARE(agentSeedPrompt().key, QByteArray("AgentSeed.Prompt"));
+        QVERIFY(agentSeedPrompt().englishDefault.startsWith(
+                u"Hi Vantor! Let's build a new agent together."));
+        QCOMPARE(skillSeedPrompt().key, QByteArray("SkillSeed.Prompt"));
+        QVERIFY(skillSeedPrompt().englishDefault.startsWith(u"Hi Vantor! I do [task] a lot"));
+        QCOMPARE(skillExamples(),
+                 (QList<LocalizedText> {
+                         {"SkillExample.0", u"Rewrite LP hero copy in 3 tones"_qs},
+                         {"SkillExample.1", u"Produce a weekly ad performance one-pager"_qs},
+                         {"SkillExample.2", u"Extract customer-voice patterns from reviews"_qs}}));
+        // The user replaces "[task]" in the chat, so every language keeps it.
+        for (const QString &language : {u"ja"_qs, u"zh-Hans"_qs}) {
+            const Language installed(language);
+            QVERIFY2(skillSeedPrompt().resolved().contains(u"[task]"), qPrintable(language));
+            QVERIFY(skillSeedPrompt().resolved() != skillSeedPrompt().englishDefault);
+        }
+    }
+
+    // Both forms put their arguments in the given order, as they are: a
+    // placeholder typed into an argument stays literal.
+    void comparePrompt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("en") << u"en"_qs << u"installed"_qs;
+        QTest::newRow("ja") << u"ja"_qs << u"インストール済み"_qs;
+        QTest::newRow("zh-Hans") << u"zh-Hans"_qs << u"已安装"_qs;
+    }
+
+    void comparePrompt()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, marker);
+        const Language installed(language);
+        const QString upload = skillComparePrompt(
+                u"brand-voice"_qs, QUrl(u"file:///home/me/Downloads/brand%20voice.zip"_qs));
+        QVERIFY(upload.contains(marker));
+        const qsizetype name = upload.indexOf(u"brand-voice");
+        const qsizetype path = upload.indexOf(u"/home/me/Downloads/brand voice.zip");
+        QVERIFY(name >= 0);
+        QVERIFY(path > name);
+        QVERIFY(!upload.contains(u"file:"));
+        QVERIFY(!upload.contains(u'%'));
+
+        const QString typed = skillComparePrompt(u"weekly-%2"_qs, u"Sums up %1 ads"_qs,
+                                                 u"Read the %3 numbers"_qs);
+        QVERIFY(typed.contains(marker));
+        const qsizetype typedName = typed.indexOf(u"weekly-%2");
+        const qsizetype description = typed.indexOf(u"Sums up %1 ads");
+        const qsizetype prompt = typed.indexOf(u"Read the %3 numbers");
+        QVERIFY(typedName >= 0);
+        QVERIFY(description > typedName);
+        QVERIFY(prompt > description);
+
+        // An empty description is still the second of three arguments.
+        const QString empty = skillComparePrompt(u"a"_qs, QString(), u"the prompt"_qs);
+        QVERIFY(!empty.contains(u'%'));
+        QVERIFY(empty.contains(u"the prompt"));
+    }
+
+    // These two texts live only in the tables: without one, the key.
+    void comparePromptWithoutTable()
+    {
+        QCOMPARE(skillComparePrompt(u"a"_qs, QUrl(u"file:///tmp/a.zip"_qs)),
+                 u"SkillCompare.Prompt"_qs);
+        QCOMPARE(skillComparePrompt(u"a"_qs, u"b"_qs, u"c"_qs),
+                 u"SkillCompare.Prompt.ManualCreate"_qs);
     }
 
     // What the prompts have in common, in every language: the engine

@@ -1,5 +1,6 @@
 #include "app/skills/SkillsViewModel.h"
 
+#include "core/SuggestionPrompts.h"
 #include "platform/Log.h"
 #include "platform/WorkerPool.h"
 
@@ -45,6 +46,14 @@ SkillUploadConflict SkillUploadConflict::from(Source source, const SkillAlreadyE
 {
     return {std::move(source),    clash.existingName,   clash.existingDescription,
             clash.existingPrompt, clash.newDescription, clash.newPrompt};
+}
+
+QString SkillUploadConflict::comparePrompt() const
+{
+    if (const auto *typed = std::get_if<ManualCreate>(&source))
+        return SuggestionPrompts::skillComparePrompt(existingName, typed->description,
+                                                     typed->prompt);
+    return SuggestionPrompts::skillComparePrompt(existingName, std::get<Upload>(source).fileURL);
 }
 
 SkillsViewModel::SkillsViewModel(QObject *parent)

@@ -60,6 +60,10 @@ struct SkillUploadConflict
 
     static SkillUploadConflict from(Source source, const SkillAlreadyExistsError &clash);
     bool isUpload() const { return std::holds_alternative<Upload>(source); }
+    // The first message of the chat that compares the two skills: the
+    // installed name with the upload's path, or with the typed description
+    // and prompt.
+    QString comparePrompt() const;
     bool operator==(const SkillUploadConflict &) const = default;
 };
 

@@ -240,6 +240,7 @@ Rectangle {
                     spacing: 12
                     VdTextField { width: 180; placeholderText: "Borderless" }
                     VdTextField { width: 180; variant: VdFieldChrome.Subtle; placeholderText: "Subtle" }
+                    NativeSearchField { placeholder: "Search"; onSearchTextEdited: text => searchText = text }
                 }
                 Row {
                     spacing: 12
