@@ -25,6 +25,7 @@
 #include "support/DBusMock.h"
 #include "support/RequestBodies.h"
 #include "support/StubEngineProcess.h"
+#include "support/TimeBudget.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
@@ -48,8 +49,8 @@ using vantor::test::visibleItem;
 
 namespace {
 
-constexpr int kPageTimeoutMs = 30000;
-constexpr int kTurnTimeoutMs = 20000;
+constexpr int kPageTimeoutMs = 30000 * test::timeBudgetFactor;
+constexpr int kTurnTimeoutMs = 20000 * test::timeBudgetFactor;
 
 } // namespace
 
