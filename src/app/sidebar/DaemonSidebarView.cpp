@@ -42,18 +42,21 @@ struct DaemonSidebarView::TaskToken
     // The view is being destroyed: a task asleep on this token ends at once,
     // touching nothing of the view.
     bool ownerGone = false;
-    // Ends the sleep in progress: later (on the view's thread), or now.
+    // Ends the sleep in progress: later (on the view's thread), or now. It
+    // resumes its task once, however often it is called, so it stays set
+    // after a cancel: the view's destructor may still need it.
     std::function<void(bool now)> wake;
 
     void cancel()
     {
         cancelled = true;
-        if (auto w = std::exchange(wake, {}))
-            w(false);
+        if (wake)
+            wake(false);
     }
     // From the view's destructor. A sleep's timer and queued resume belong
-    // to the view and go with it, so a sleeping task would never resume and
-    // its frame would be lost: it resumes here instead, and ends.
+    // to the view and go with it (a cancel's resume too, when it has not
+    // run yet), so a sleeping task would never resume and its frame would
+    // be lost: it resumes here instead, and ends.
     void release()
     {
         cancelled = true;
