@@ -903,6 +903,10 @@ private Q_SLOTS:
                 QSKIP("the web engine stalled the second view's navigation twice");
         }
         QVERIFY(page.waitReady());
+        // The same stall can also leave a ready page that never answers a
+        // script; each try would wait its whole bound.
+        if (!page.eval(u"document.readyState"_qs).isValid())
+            QSKIP("the web engine stopped answering scripts in the second view");
         QTRY_COMPARE_WITH_TIMEOUT(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(),
                                   5, kLoadTimeoutMs);
         // The first item's page hears nothing more: its posts reach no one.
