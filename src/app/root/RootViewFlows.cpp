@@ -186,7 +186,9 @@ void RootView::recheckCredentialsAfterSignIn()
 {
     if (!m_needsLogin)
         return;
-    recheckTask(m_signInGeneration);
+    // A newer fact than any check still waiting: one that started before the
+    // key was stored must not answer "no credentials" after this one.
+    recheckTask(++m_signInGeneration);
 }
 
 QCoro::Task<> RootView::recheckTask(quint64 generation)
