@@ -518,10 +518,14 @@ private Q_SLOTS:
         };
         QVERIFY(spin([&] { return loadedOfGroup() == 20; }));
         QVERIFY(spin([&] { return w->entry(u"footer:"_s + prefix + key) != nullptr; }));
-        QCOMPARE(w->child(u"footer:"_s + prefix + key, u"loadMoreButton"_s)
-                         ->property("label")
-                         .toString(),
-                 u"Sessions.ShowMore"_s);
+        // The page lands in the model before the group's loading mark clears and the
+        // list rebuilds once for both, so the footer is read once it has settled.
+        const auto footerLabel = [&] {
+            QObject *button = w->child(u"footer:"_s + prefix + key, u"loadMoreButton"_s);
+            return button ? button->property("label").toString() : QString();
+        };
+        QVERIFY(spin([&] { return footerLabel() != u"Sessions.LoadingMore"_s; }));
+        QCOMPARE(footerLabel(), u"Sessions.ShowMore"_s);
         // "Show more": 20 more.
         w->click(w->entry(u"footer:"_s + prefix + key));
         QVERIFY(spin([&] { return loadedOfGroup() == 40; }));
