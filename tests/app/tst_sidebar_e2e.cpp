@@ -183,7 +183,9 @@ class TestSidebarE2E : public QObject
         if (!QTest::qWaitForWindowExposed(&w->window))
             return nullptr;
         w->window.requestActivate();
-        QTest::qWaitForWindowActive(&w->window);
+        // Without a window manager activation may never be confirmed; the list
+        // under test does not need focus, so a window that stays inactive is fine.
+        (void)QTest::qWaitForWindowActive(&w->window);
         return w;
     }
 
