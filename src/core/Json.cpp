@@ -1847,6 +1847,11 @@ QString fromSnakeCase(QStringView key)
     return key.left(first).toString() + joined + key.mid(last + 1).toString();
 }
 
+QByteArray compactBytes(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 QString uuidString(const QUuid &uuid)
 {
     return uuid.toString(QUuid::WithoutBraces).toUpper();

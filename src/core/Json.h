@@ -65,6 +65,9 @@ void appendJsonString(QString &out, QStringView text);
 enum class DateForm { ReferenceSeconds, InternetDate };
 QJsonValue fromDate(const QDateTime &time, DateForm form);
 
+// An object as one line of JSON, the form every request body travels in.
+QByteArray compactBytes(const QJsonObject &object);
+
 // Field names <-> wire keys. "sessionId" -> "session_id", "msg_count" -> "msgCount".
 QString toSnakeCase(QStringView fieldName);
 QString fromSnakeCase(QStringView key);

@@ -8,6 +8,7 @@
 #include "cloud/credentials/CloudCredentials.h"
 #include "cloud/records/CloudJson.h"
 #include "core/Capabilities.h"
+#include "core/Json.h"
 #include "core/UrlPath.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -99,11 +100,6 @@ std::optional<QUrl> routeUrl(const QString &endpoint, QStringView path)
     return url;
 }
 
-QByteArray jsonBody(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 bool isSuccess(const cloud::Response &response)
 {
     return response.isHttp && response.statusCode >= 200 && response.statusCode <= 299;
@@ -161,9 +157,9 @@ QCoro::Task<QString> createAPIKey(TransferSession &session, QString endpoint, QS
     request.url = *url;
     request.headers = {{"Content-Type", "application/json"},
                        {"Authorization", "Bearer " + accessToken.toUtf8()}};
-    request.body = jsonBody({{QStringLiteral("name"), QStringLiteral("Vantor Dadeziz")},
-                             {QStringLiteral("description"),
-                              QStringLiteral("Auto-created from Vantor Dadeziz login")}});
+    request.body = json::compactBytes({{QStringLiteral("name"), QStringLiteral("Vantor Dadeziz")},
+                                       {QStringLiteral("description"),
+                                        QStringLiteral("Auto-created from Vantor Dadeziz login")}});
     request.timeout = 15s;
     QCoro::Task<cloud::Answer> sending = cloud::exchange(session, std::move(request));
     const cloud::Answer answer = co_await std::move(sending);
@@ -386,10 +382,10 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
     request.verb = "POST";
     request.url = *url;
     request.headers = {{"Content-Type", "application/json"}};
-    request.body = jsonBody({{QStringLiteral("provider"), QStringLiteral("google")},
-                             {QStringLiteral("code"), code},
-                             {QStringLiteral("redirect_uri"), redirectURI},
-                             {QStringLiteral("client_id"), clientID}});
+    request.body = json::compactBytes({{QStringLiteral("provider"), QStringLiteral("google")},
+                                       {QStringLiteral("code"), code},
+                                       {QStringLiteral("redirect_uri"), redirectURI},
+                                       {QStringLiteral("client_id"), clientID}});
     request.timeout = 30s;
     cloud::Answer answer;
     try {
@@ -502,7 +498,7 @@ QCoro::Task<QString> AuthViewModel::updateProfileName(QString name, Environment 
     request.verb = "PATCH";
     request.url = *url;
     request.headers = {{"Content-Type", "application/json"}, {"X-API-Key", found.key->toUtf8()}};
-    request.body = jsonBody({{QStringLiteral("name"), trimmed}});
+    request.body = json::compactBytes({{QStringLiteral("name"), trimmed}});
     request.timeout = 15s;
     QCoro::Task<cloud::Answer> sending = cloud::exchange(*env.session, std::move(request));
     const cloud::Answer answer = co_await std::move(sending);

@@ -2,6 +2,7 @@
 
 #include "cloud/records/CloudJson.h"
 #include "core/AccountLimits.h"
+#include "core/Json.h"
 #include "core/Text.h"
 
 #include <QJsonDocument>
@@ -13,11 +14,6 @@ namespace vantor {
 namespace {
 
 constexpr char kJsonContentType[] = "application/json";
-
-QByteArray serialise(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 } // namespace
 
@@ -78,7 +74,7 @@ cloud::Request MorvaneClient::jsonRequest(QByteArray verb, QUrl url,
     request.url = std::move(url);
     request.timeout = m_timeouts.request;
     if (body) {
-        request.body = serialise(*body);
+        request.body = json::compactBytes(*body);
         request.headers.emplaceBack("Content-Type", kJsonContentType);
     } else if (request.verb != "GET" && request.verb != "HEAD") {
         // No body, but a length of 0, which servers expect on a write.

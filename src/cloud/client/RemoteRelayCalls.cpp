@@ -4,6 +4,7 @@
 #include "cloud/client/MorvaneClient.h"
 
 #include "cloud/records/CloudJson.h"
+#include "core/Json.h"
 #include "core/Multipart.h"
 
 #include <QJsonDocument>
@@ -14,11 +15,6 @@ namespace vantor {
 namespace {
 
 constexpr char kDeviceIdHeader[] = "X-Vantor-Remote-Controller-Device-ID";
-
-QByteArray relayJson(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 UrlPath hostPath(const QString &hostId, const char16_t *suffix)
 {
@@ -54,7 +50,8 @@ void addAgent(QueryItems &query, const std::optional<QString> &agent)
 
 QByteArray relayBody(const QString &relayedPath)
 {
-    return relayJson(RemoteRPCRequest {QStringLiteral("GET"), relayedPath, std::nullopt}.toJson());
+    return json::compactBytes(
+            RemoteRPCRequest {QStringLiteral("GET"), relayedPath, std::nullopt}.toJson());
 }
 
 // Token characters of a media type's two halves.
@@ -171,8 +168,9 @@ MorvaneClient::claimRemotePairing(QString code, std::optional<QString> controlle
 {
     const RemotePairingClaimRequest body {code, controllerDeviceId, controllerDisplayName,
                                           controllerPlatform, controllerAppVersion};
-    const QByteArray answer = co_await sendRemoteRequest(UrlPath(u"/api/v1/remote/pairings/claim"),
-                                                         "POST", relayJson(body.toJson()), {});
+    const QByteArray answer =
+            co_await sendRemoteRequest(UrlPath(u"/api/v1/remote/pairings/claim"), "POST",
+                                       json::compactBytes(body.toJson()), {});
     co_return RemotePairingClaimResponse::fromJson(cloud::readObject(answer));
 }
 
@@ -187,8 +185,9 @@ QCoro::Task<QString> MorvaneClient::createRemoteRun(QString hostId, QString text
     RemoteRunCreateRequest body {text, sessionId, agent, newSession, clientMessageId, {}, files};
     if (!content.isEmpty())
         body.content = content;
-    const QByteArray answer = co_await sendRemoteRequest(
-            hostPath(hostId, u"runs"), "POST", relayJson(body.toJson()), controllerDeviceId);
+    const QByteArray answer =
+            co_await sendRemoteRequest(hostPath(hostId, u"runs"), "POST",
+                                       json::compactBytes(body.toJson()), controllerDeviceId);
     co_return RemoteRunCreateResponse::fromJson(cloud::readObject(answer)).runId;
 }
 
@@ -214,7 +213,7 @@ MorvaneClient::resolveRemoteApproval(QString runId, QString requestId,
 {
     const QByteArray answer = co_await sendRemoteRequest(
             runPath(runId) / QStringLiteral("approvals") / requestId, "POST",
-            relayJson(RemoteApprovalRequest {decision}.toJson()), controllerDeviceId);
+            json::compactBytes(RemoteApprovalRequest {decision}.toJson()), controllerDeviceId);
     if (answer.isEmpty())
         co_return RemoteApprovalResolveResponse {};
     co_return RemoteApprovalResolveResponse::fromJson(cloud::readObject(answer));

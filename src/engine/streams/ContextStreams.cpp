@@ -1,3 +1,4 @@
+#include "core/Json.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/client/SkillRecommendationProtocol.h"
 #include "engine/streams/TurnStream.h"
@@ -8,11 +9,6 @@
 namespace vantor {
 
 namespace {
-
-QByteArray compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 // The device identity the engine reads on every streaming request.
 void addDeviceIdentity(QNetworkRequest &request)
@@ -57,7 +53,7 @@ DaemonClient::streamSideChat(QString sessionID, qint64 messageIndex, QString tex
     EventStreamOptions options;
     options.errorBodyLimit = sideChatErrorBodyLimit;
     OpenedEventStream opened = co_await openEventStream(
-            request, compact(body), u"Side chat request failed"_qs, delegate, options);
+            request, json::compactBytes(body), u"Side chat request failed"_qs, delegate, options);
     co_return std::move(*opened.handle);
 }
 
@@ -88,8 +84,9 @@ DaemonClient::continueSkillRecommendation(SkillRecommendation recommendation,
     EventStreamOptions options;
     options.retention = recommendationRetentionLimit;
     options.plainReplyUnlessEventStream = true;
-    OpenedEventStream opened = co_await openEventStream(
-            request, compact(body), u"recommendation continuation failed"_qs, delegate, options);
+    OpenedEventStream opened =
+            co_await openEventStream(request, json::compactBytes(body),
+                                     u"recommendation continuation failed"_qs, delegate, options);
     SkillRecommendationContinueResult result;
     if (opened.handle) {
         result.kind = SkillRecommendationContinueResult::Kind::stream;

@@ -1,19 +1,11 @@
 // The routes that act on conversations and their running turns.
 
+#include "core/Json.h"
 #include "engine/client/DaemonClient.h"
 
 #include <QJsonDocument>
 
 namespace vantor {
-
-namespace {
-
-QByteArray compactControlBody(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-} // namespace
 
 QCoro::Task<> DaemonClient::resolveApproval(QString requestId, QString decision) const
 {
@@ -127,7 +119,7 @@ DaemonClient::retractInjectedMessage(QString clientMessageID, std::optional<QStr
     EngineRequest request;
     request.verb = "POST";
     request.url = makeURL(EnginePath(u"/inject/retract"));
-    request.body = compactControlBody(body);
+    request.body = json::compactBytes(body);
     request.jsonContentType = true;
     request.timeout = controlTimeout;
     request.session = m_control.get();

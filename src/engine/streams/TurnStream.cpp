@@ -1,5 +1,6 @@
 #include "engine/streams/TurnStream.h"
 
+#include "core/Json.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/client/LoopbackHttpReply.h"
 #include "engine/client/SkillRecommendationProtocol.h"
@@ -369,11 +370,6 @@ bool DaemonClient::yieldRetainingCritical(SSEEventStream &stream, SSEEvent event
 
 namespace {
 
-QByteArray compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 // The image and file-reference blocks, in order; text travels in its own key.
 std::optional<QJsonArray> nonTextContent(const std::optional<QList<ContentBlockPayload>> &blocks)
 {
@@ -428,7 +424,7 @@ QCoro::Task<DaemonClient::StreamHandle> DaemonClient::streamMessage(
     json::insertIfPresent(body, u"idempotency_key", idempotencyKey);
 
     co_return co_await openTurnStream(streamingRequest(makeURL(EnginePath(u"/message"))),
-                                      compact(body), u"SSE request failed"_qs,
+                                      json::compactBytes(body), u"SSE request failed"_qs,
                                       std::make_shared<DataTaskCapturingDelegate>());
 }
 
@@ -546,7 +542,7 @@ DaemonClient::makeEditRequest(const QUrl &baseURL, const QString &sessionId, qin
                       {u"source"_qs, u"dadeziz"_qs}};
     insertContent(body, content);
     json::insertIfPresent(body, u"agent", agent);
-    return {request, compact(body)};
+    return {request, json::compactBytes(body)};
 }
 
 QCoro::Task<std::shared_ptr<SSEEventStream>>
@@ -583,7 +579,7 @@ QCoro::Task<> DaemonClient::injectMessage(QString text, QString clientMessageID,
     EngineRequest request;
     request.verb = "POST";
     request.url = makeURL(EnginePath(u"/message"));
-    request.body = compact(body);
+    request.body = json::compactBytes(body);
     request.jsonContentType = true;
     request.timeout = requestTimeout;
     request.session = m_long.get();
