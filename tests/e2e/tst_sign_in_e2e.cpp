@@ -101,6 +101,11 @@ class TestSignInE2e : public QObject
     void click(QQuickItem *target)
     {
         QVERIFY(target);
+        // A screen that just appeared may not be laid out yet: its rows and
+        // columns place their children when the window is next drawn, and a
+        // click at an unplaced button's centre lands beside it. Drawing the
+        // window once lays out every item first.
+        (void)m_main.window->grabWindow();
         QTest::mouseClick(m_main.window, Qt::LeftButton, {}, test::centreOf(target));
     }
     void openSignedOut()
@@ -264,8 +269,14 @@ private Q_SLOTS:
         qputenv("ORLO_STUB_AUTH_SCRIPT", R"({"state_unsupported":true})");
         openSignedOut();
         QTRY_VERIFY_WITH_TIMEOUT(shown("loginGoogleButton"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rootView().authSession()->isBootstrapped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("loginGoogleButton")->isEnabled(), 10000);
         m_browser.opened.clear();
         click(shown("loginGoogleButton"));
+        // The browser opens halfway through the sign-in: until then "not
+        // loading" could still be the state from before the click.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_browser.opened.size() == 1,
+                                  "the click did not start the sign-in", 30000);
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authVM().state() != app::AuthViewModel::State::loading,
                                  30000);
         QCOMPARE(rootView().authVM().errorText(), QString());
@@ -281,6 +292,9 @@ private Q_SLOTS:
 
     void googleSignInAdoptsTheKey()
     {
+        // The engine reports the account of the key it adopted; both it and
+        // the sign-in flow write the profile, which must agree.
+        qputenv("ORLO_STUB_AUTH_SCRIPT", R"({"key_account_email":"google-g-code@example.test"})");
         openSignedOut();
         QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authSession()->isBootstrapped(), 10000);
@@ -305,6 +319,10 @@ private Q_SLOTS:
         QVERIFY(key.startsWith(u"mk_"));
         QCOMPARE(wait(std::make_shared<DaemonClient>(m_port)->getAuthState()).state,
                  AuthState::SignedIn);
+        // The engine's signed-in event may show the shell before the sign-in
+        // flow has stored the key and the profile: both follow within moments.
+        QTRY_VERIFY_WITH_TIMEOUT(rootView().authVM().state() == app::AuthViewModel::State::idle,
+                                 10000);
         QCOMPARE(test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"api_key"_qs),
                  std::optional<QByteArray>(key.toUtf8()));
         QCOMPARE(test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"endpoint"_qs),

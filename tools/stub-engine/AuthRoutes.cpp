@@ -41,6 +41,7 @@ struct AuthState
     int stepDelayMs = 200;
     std::string adoptKeyRefusal;   // "", "not_found" or "platform_unsupported"
     bool stateUnsupported = false; // the state route answers 503 "platform_unsupported"
+    std::string keyAccountEmail = "key@local";
     // Bumped by every change: a scripted sign-in stops when another change
     // overtakes it.
     uint64_t changes = 0;
@@ -125,6 +126,10 @@ void applyScript(AuthState &auth, const json &body)
         auth.adoptKeyRefusal.clear();
     if (body.contains("state_unsupported") && body["state_unsupported"].is_boolean())
         auth.stateUnsupported = body["state_unsupported"].get<bool>();
+    // The account an adopted key belongs to, which the engine would learn
+    // from the cloud.
+    if (body.contains("key_account_email") && body["key_account_email"].is_string())
+        auth.keyAccountEmail = body["key_account_email"].get<std::string>();
 }
 
 // The rest of a scripted sign-in, on a thread of its own. Called with the
@@ -266,8 +271,8 @@ void installAuthRoutes(StubEngine &engine)
             return fail(res, 400, "invalid_api_key", "The API key is empty.");
         a.apiKey = key;
         if (a.current.empty()) {
-            a.accounts["key@local"] = Account {"u-key", "key@local", "", "", true};
-            a.current = "key@local";
+            a.accounts[a.keyAccountEmail] = Account {"u-key", a.keyAccountEmail, "", "", true};
+            a.current = a.keyAccountEmail;
         }
         a.change("signed_in", a.current);
         reply(res, 200, a.snapshot());
