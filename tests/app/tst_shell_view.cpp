@@ -320,6 +320,13 @@ private Q_SLOTS:
         }
         QVERIFY2(item(page), qPrintable(page));
         QCOMPARE(m_view->property("detailTitle").toString(), title);
+        if (section == Section::agents) {
+            // The agents page is built: its toolbar carries the title.
+            QQuickItem *heading = item(u"agentsTitle"_qs);
+            QVERIFY(heading);
+            QCOMPARE(heading->property("text").toString(), title);
+            return;
+        }
         QQuickItem *placeholder = item(u"placeholderTitle"_qs);
         if (section != Section::messages && section != Section::customize) {
             QVERIFY(placeholder);

@@ -1,3 +1,4 @@
+#include "app/agents/AgentSplitView.h"
 #include "app/navigation/NavigationShell.h"
 
 #include "app/agents/AgentEditorViewModel.h"
@@ -1097,9 +1098,7 @@ QVariantList NavigationShell::agentList() const
     if (!m_env.chatModel)
         return list;
     for (const PaletteAgent &agent : m_env.chatModel->agents())
-        list.append(QVariantMap {{u"id"_qs, agent.id},
-                                 {u"name"_qs, agent.name},
-                                 {u"displayName"_qs, agent.displayName}});
+        list.append(AgentSplitView::agentToVariant(agent));
     return list;
 }
 
