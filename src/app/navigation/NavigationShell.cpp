@@ -1,5 +1,5 @@
-#include "app/agents/AgentSplitView.h"
 #include "app/navigation/NavigationShell.h"
+#include "app/agents/AgentSplitView.h"
 
 #include "app/agents/AgentEditorViewModel.h"
 #include "app/billing/BillingCoordinator.h"
