@@ -359,8 +359,9 @@ private Q_SLOTS:
         QVERIFY(test::visibleItem(view, u"agentsSearchField"_qs));
         QVERIFY(test::visibleItem(view, u"agentsEdit"_qs));
 
+        // The list lays its rows out on the next frame.
+        QTRY_VERIFY(test::visibleItem(view, u"agentRow_writer"_qs));
         QQuickItem *row = test::visibleItem(view, u"agentRow_writer"_qs);
-        QVERIFY(row);
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
         QCOMPARE(page->selectedID(), std::optional(u"writer"_qs));

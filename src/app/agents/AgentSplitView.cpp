@@ -270,13 +270,6 @@ void AgentSplitView::writeSelection(std::optional<QString> id, bool closesEditor
     if (closesEditor)
         writeEditingAgent(std::nullopt);
     restartTasks();
-    const DetailFace face = detailFace();
-    const bool canEdit = canEditSelection();
-    if (face != m_lastFace || canEdit != m_lastCanEdit) {
-        m_lastFace = face;
-        m_lastCanEdit = canEdit;
-        emit detailFaceChanged();
-    }
 }
 
 void AgentSplitView::requestSelection(const QString &id)
@@ -548,6 +541,13 @@ void AgentSplitView::disappear()
 
 void AgentSplitView::restartTasks()
 {
+    const DetailFace face = detailFace();
+    const bool canEdit = canEditSelection();
+    if (face != m_lastFace || canEdit != m_lastCanEdit) {
+        m_lastFace = face;
+        m_lastCanEdit = canEdit;
+        emit detailFaceChanged();
+    }
     if (!m_appeared)
         return;
     const DetailLoadTrigger detail = detailLoadTrigger();
@@ -564,13 +564,6 @@ void AgentSplitView::restartTasks()
     if (m_editorTrigger != editor) {
         m_editorTrigger = editor;
         loadEditor(++m_editorGeneration);
-    }
-    const DetailFace face = detailFace();
-    const bool canEdit = canEditSelection();
-    if (face != m_lastFace || canEdit != m_lastCanEdit) {
-        m_lastFace = face;
-        m_lastCanEdit = canEdit;
-        emit detailFaceChanged();
     }
 }
 

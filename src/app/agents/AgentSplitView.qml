@@ -251,14 +251,23 @@ FocusScope {
             function back() {
                 pageModel.editorBack()
             }
-            AgentEditorView {
-                anchors.fill: parent
-                viewModel: page.agentEditorVM
-                editingAgent: pageModel.editingAgent
-                toast: page.toast
-                onBack: editorSlot.back()
-                onDeleteConfirmed: pageModel.editorDeleted()
-                onSaved: pageModel.editorSaved()
+            // One editor view per edited agent: another agent gets a fresh
+            // view, with none of the last one's view state.
+            readonly property string identity: editingAgent
+                    ? (editingAgent.kind === "default" ? "default" : "named:" + editingAgent.name)
+                    : ""
+            Repeater {
+                model: [editorSlot.identity]
+                AgentEditorView {
+                    width: editorSlot.width
+                    height: editorSlot.height
+                    viewModel: page.agentEditorVM
+                    editingAgent: pageModel.editingAgent
+                    toast: page.toast
+                    onBack: editorSlot.back()
+                    onDeleteConfirmed: pageModel.editorDeleted()
+                    onSaved: pageModel.editorSaved()
+                }
             }
         }
     }
