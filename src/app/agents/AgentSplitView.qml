@@ -144,13 +144,25 @@ FocusScope {
                     id: createMenu
                     objectName: "agentsCreateMenuPopup"
                     MenuItem {
+                        id: createInChatItem
                         objectName: "agentsCreateInChat"
                         text: qsTrId("Create in chat")
+                        contentItem: VantorIconLabel {
+                            vantorIcon: "text.bubble"
+                            text: createInChatItem.text
+                            font: VdFont.poppins(13)
+                        }
                         onTriggered: pageModel.createInChat()
                     }
                     MenuItem {
+                        id: createManuallyItem
                         objectName: "agentsCreateManually"
                         text: qsTrId("Create manually")
+                        contentItem: VantorIconLabel {
+                            vantorIcon: "plus"
+                            text: createManuallyItem.text
+                            font: VdFont.poppins(13)
+                        }
                         onTriggered: pageModel.create()
                     }
                 }
