@@ -131,6 +131,7 @@ public:
     void setAgentEditorVM(AgentEditorViewModel *editor);
     const DaemonCapabilityState &capabilityState() const { return m_capabilityState; }
     void setCapabilityState(DaemonCapabilityState state);
+    const std::shared_ptr<MorvaneClient> &morvaneClient() const { return m_morvaneClient; }
     void setMorvaneClient(std::shared_ptr<MorvaneClient> client);
     const std::optional<EditingAgent> &editingAgent() const { return m_editingAgent; }
     void setEditingAgent(std::optional<EditingAgent> agent);

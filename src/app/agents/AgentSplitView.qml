@@ -43,6 +43,10 @@ FocusScope {
         return a.kind === b.kind && (a.name || "") === (b.name || "")
     }
 
+    function appearNow() {
+        pageModel.appear()
+    }
+
     focus: true
     activeFocusOnTab: true
     Keys.onPressed: event => event.accepted = pageModel.handleKey(event.key)
@@ -65,7 +69,9 @@ FocusScope {
                                pageModel.editingAgent = editingAgent
     Component.onCompleted: {
         pageModel.editingAgent = page.editingAgent
-        pageModel.appear()
+        // After the host's own completion handlers, which hand the page
+        // what its first loads use.
+        Qt.callLater(page.appearNow)
     }
     Component.onDestruction: pageModel.disappear()
 

@@ -933,6 +933,12 @@ void NavigationShell::agentsListShown()
         m_env.chatModel->loadAgents();
 }
 
+void NavigationShell::prepareAgentsPage(QObject *page) const
+{
+    if (auto *agents = qobject_cast<AgentSplitView *>(page))
+        agents->setMorvaneClient(m_morvaneClient);
+}
+
 void NavigationShell::stopEditingAgent()
 {
     setEditingAgentInAgentsView(std::nullopt);
