@@ -260,7 +260,8 @@ private Q_SLOTS:
         QFETCH(QString, search);
         QFETCH(QStringList, expected);
         AgentSplitView &p = page(agents, false);
-        p.setFilter(filter);
+        p.setFilterName(AgentSplitView::filterNames().at(int(filter)));
+        QCOMPARE(p.filter(), filter);
         p.setSearchText(search);
         QCOMPARE(namesOf(p.listEntries()), expected);
         QCOMPARE(p.navigableIDs().size(), expected.size());

@@ -390,6 +390,13 @@ private Q_SLOTS:
         QCOMPARE(page->selectedID(), std::optional(QString()));
         QVERIFY(!page->isEditing());
         QTRY_VERIFY(!test::visibleItem(view, u"agentEditorSlot"_qs));
+
+        // No agents: no rows, no selection, the empty state.
+        view->setProperty("agents", QVariantList());
+        QTRY_VERIFY(test::visibleItem(view, u"agentDetailEmpty"_qs));
+        QVERIFY(!test::visibleItem(view, u"agentRow_default"_qs));
+        QVERIFY(!test::visibleItem(view, u"agentsEdit"_qs));
+        QCOMPARE(page->selectedID(), std::nullopt);
         delete view;
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());

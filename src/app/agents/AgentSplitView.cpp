@@ -135,6 +135,25 @@ void AgentSplitView::setFilter(AgentListFilter filter)
     emit listChanged();
 }
 
+QString AgentSplitView::filterName() const
+{
+    return m_filter == AgentListFilter::official ? QStringLiteral("official")
+                                                 : QStringLiteral("all");
+}
+
+void AgentSplitView::setFilterName(const QString &name)
+{
+    if (name == u"official")
+        setFilter(AgentListFilter::official);
+    else if (name == u"all")
+        setFilter(AgentListFilter::all);
+}
+
+QStringList AgentSplitView::filterNames()
+{
+    return {QStringLiteral("all"), QStringLiteral("official")};
+}
+
 // ---- Derived.
 
 std::optional<AgentSplitView::AgentItem> AgentSplitView::agentWithID(const QString &id) const

@@ -53,6 +53,10 @@ class AgentSplitView : public QObject
     Q_PROPERTY(QVariant selectedID READ selectedIDValue NOTIFY selectionChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(AgentListFilter filter READ filter WRITE setFilter NOTIFY filterChanged)
+    // The filter as "all" or "official", for the views' chips; `filterNames`
+    // lists every case in order.
+    Q_PROPERTY(QString filterName READ filterName WRITE setFilterName NOTIFY filterChanged)
+    Q_PROPERTY(QStringList filterNames READ filterNames CONSTANT)
     Q_PROPERTY(bool showSwitchAlert READ showSwitchAlert NOTIFY switchAlertChanged)
     Q_PROPERTY(QVariant detailSnapshot READ detailSnapshotValue NOTIFY detailChanged)
     Q_PROPERTY(bool detailIsLoading READ detailIsLoading NOTIFY detailChanged)
@@ -142,6 +146,9 @@ public:
     void setSearchText(const QString &text);
     AgentListFilter filter() const { return m_filter; }
     void setFilter(AgentListFilter filter);
+    QString filterName() const;
+    void setFilterName(const QString &name);
+    static QStringList filterNames();
     const std::optional<QString> &switchDestinationID() const { return m_switchDestinationID; }
     bool showSwitchAlert() const { return m_showSwitchAlert; }
     const std::optional<AgentDetailSnapshot> &detailSnapshot() const { return m_detailSnapshot; }
