@@ -2704,6 +2704,50 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Delete Agent</source>
         <translation>Delete Agent</translation>
     </message>
+    <message id="Global Defaults">
+        <source>Global Defaults</source>
+        <translation>Global Defaults</translation>
+    </message>
+    <message id="Instructions, model, and permissions applied to all agents">
+        <source>Instructions, model, and permissions applied to all agents</source>
+        <translation>Instructions, model, and permissions applied to all agents</translation>
+    </message>
+    <message id="Edit">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="Create agent">
+        <source>Create agent</source>
+        <translation>Create agent</translation>
+    </message>
+    <message id="Create in chat">
+        <source>Create in chat</source>
+        <translation>Create in chat</translation>
+    </message>
+    <message id="Create manually">
+        <source>Create manually</source>
+        <translation>Create manually</translation>
+    </message>
+    <message id="Search agents">
+        <source>Search agents</source>
+        <translation>Search agents</translation>
+    </message>
+    <message id="Select an agent">
+        <source>Select an agent</source>
+        <translation>Select an agent</translation>
+    </message>
+    <message id="Reset">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="This will remove your customizations and restore the builtin agent definition.">
+        <source>This will remove your customizations and restore the builtin agent definition.</source>
+        <translation>This will remove your customizations and restore the builtin agent definition.</translation>
+    </message>
+    <message id="This agent and its configuration will be permanently removed.">
+        <source>This agent and its configuration will be permanently removed.</source>
+        <translation>This agent and its configuration will be permanently removed.</translation>
+    </message>
     <message id="Delete &quot;%1&quot; and all its sessions? This cannot be undone.">
         <source>Delete "%1" and all its sessions? This cannot be undone.</source>
         <translation>Delete "%1" and all its sessions? This cannot be undone.</translation>

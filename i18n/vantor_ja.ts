@@ -2703,6 +2703,50 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Delete Agent</source>
         <translation>エージェントを削除</translation>
     </message>
+    <message id="Global Defaults">
+        <source>Global Defaults</source>
+        <translation>グローバル既定値</translation>
+    </message>
+    <message id="Instructions, model, and permissions applied to all agents">
+        <source>Instructions, model, and permissions applied to all agents</source>
+        <translation>すべてのエージェントに適用される指示、モデル、権限</translation>
+    </message>
+    <message id="Edit">
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message id="Create agent">
+        <source>Create agent</source>
+        <translation>エージェントを作成</translation>
+    </message>
+    <message id="Create in chat">
+        <source>Create in chat</source>
+        <translation>チャットで作成</translation>
+    </message>
+    <message id="Create manually">
+        <source>Create manually</source>
+        <translation>手動で作成</translation>
+    </message>
+    <message id="Search agents">
+        <source>Search agents</source>
+        <translation>エージェントを検索</translation>
+    </message>
+    <message id="Select an agent">
+        <source>Select an agent</source>
+        <translation>エージェントを選択</translation>
+    </message>
+    <message id="Reset">
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message id="This will remove your customizations and restore the builtin agent definition.">
+        <source>This will remove your customizations and restore the builtin agent definition.</source>
+        <translation>カスタマイズが削除され、組み込みのエージェント定義に戻ります。</translation>
+    </message>
+    <message id="This agent and its configuration will be permanently removed.">
+        <source>This agent and its configuration will be permanently removed.</source>
+        <translation>このエージェントとその設定は完全に削除されます。</translation>
+    </message>
     <message id="Delete &quot;%1&quot; and all its sessions? This cannot be undone.">
         <source>Delete "%1" and all its sessions? This cannot be undone.</source>
         <translation>「%1」とそのすべてのセッションを削除しますか？この操作は元に戻せません。</translation>

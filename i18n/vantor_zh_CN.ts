@@ -2703,6 +2703,50 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Delete Agent</source>
         <translation>删除智能体</translation>
     </message>
+    <message id="Global Defaults">
+        <source>Global Defaults</source>
+        <translation>全局默认设置</translation>
+    </message>
+    <message id="Instructions, model, and permissions applied to all agents">
+        <source>Instructions, model, and permissions applied to all agents</source>
+        <translation>应用于所有智能体的指令、模型和权限</translation>
+    </message>
+    <message id="Edit">
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message id="Create agent">
+        <source>Create agent</source>
+        <translation>创建智能体</translation>
+    </message>
+    <message id="Create in chat">
+        <source>Create in chat</source>
+        <translation>在对话中创建</translation>
+    </message>
+    <message id="Create manually">
+        <source>Create manually</source>
+        <translation>手动创建</translation>
+    </message>
+    <message id="Search agents">
+        <source>Search agents</source>
+        <translation>搜索智能体</translation>
+    </message>
+    <message id="Select an agent">
+        <source>Select an agent</source>
+        <translation>选择一个智能体</translation>
+    </message>
+    <message id="Reset">
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message id="This will remove your customizations and restore the builtin agent definition.">
+        <source>This will remove your customizations and restore the builtin agent definition.</source>
+        <translation>这将移除你的自定义内容，并恢复内置的智能体定义。</translation>
+    </message>
+    <message id="This agent and its configuration will be permanently removed.">
+        <source>This agent and its configuration will be permanently removed.</source>
+        <translation>此智能体及其配置将被永久删除。</translation>
+    </message>
     <message id="Delete &quot;%1&quot; and all its sessions? This cannot be undone.">
         <source>Delete "%1" and all its sessions? This cannot be undone.</source>
         <translation>要删除“%1”及其所有会话吗？此操作无法撤销。</translation>

@@ -5,11 +5,14 @@
 // bar, the agents section's two faces, the pages' callbacks and the
 // appearance the view gives the shell.
 #include "app/agents/AgentEditorViewModel.h"
+#include "app/agents/AgentSplitView.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/shell/AppSetup.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "cloud/auth/AuthManager.h"
+#include "cloud/client/MorvaneClient.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/history/SessionHistory.h"
 #include "meeting/control/MeetingController.h"
@@ -320,6 +323,13 @@ private Q_SLOTS:
         }
         QVERIFY2(item(page), qPrintable(page));
         QCOMPARE(m_view->property("detailTitle").toString(), title);
+        if (section == Section::agents) {
+            // The agents page is built: its toolbar carries the title.
+            QQuickItem *heading = item(u"agentsTitle"_qs);
+            QVERIFY(heading);
+            QCOMPARE(heading->property("text").toString(), title);
+            return;
+        }
         QQuickItem *placeholder = item(u"placeholderTitle"_qs);
         if (section != Section::messages && section != Section::customize) {
             QVERIFY(placeholder);
@@ -404,9 +414,16 @@ private Q_SLOTS:
     // list's callbacks.
     void agentsFaces()
     {
+        // The page's editor loads get the shell's cloud client.
+        const auto cloud = std::make_shared<MorvaneClient>(QUrl(u"https://cloud.invalid"_qs),
+                                                           std::make_shared<AuthManager>());
+        shell().setMorvaneClient(cloud);
         shell().jumpToSection(Section::agents);
         QQuickItem *list = item(u"agentSplitView"_qs);
         QVERIFY(list);
+        const auto *pageModel = list->property("model").value<AgentSplitView *>();
+        QVERIFY(pageModel);
+        QCOMPARE(pageModel->morvaneClient(), cloud);
         QVERIFY(!item(u"agentEditorSlot"_qs));
         QMetaObject::invokeMethod(list, "globalSettings");
         QVERIFY(shell().showingGlobalAgentSettings());

@@ -1,89 +1,332 @@
 import QtQuick
+import QtQuick.Controls
 import Vantor.Design
 import Vantor.App
 
-// The agents list with its editor (placeholder until the agents page
-// exists): the page's title while no agent is edited; while one is, the
-// editor's slot with a way back to the list.
-PlaceholderPage {
+// The Agents page: a toolbar, then the agents list (three sevenths of the
+// width) beside a card (four sevenths) with the selected agent's detail or
+// its editor. The page takes the keyboard focus without drawing a ring, so
+// the arrow keys move the selection.
+FocusScope {
     id: page
     objectName: "agentSplitView"
 
-    // {"id", "name", "displayName"} in the chat model's order.
+    property string title: ""
+    // Each agent as the shell lists it ({"id", "name", "displayName", ...}),
+    // in the chat model's order.
     property var agents: []
     property var agentEditorVM: null
+    // Whatever publishes the engine's capability state.
     property var capabilityState: null
-    property var morvaneClient: null
-    // Two-way: {"kind": "named"|"default", "name"}, or null while the list shows.
+    // Two-way: {"kind": "named"|"default", "name"}, or null while no editor
+    // is open.
     property var editingAgent: null
+    // Where the editor's save results and errors are shown; may be absent.
+    property var toast: null
 
     signal globalSettings()
     signal create()
-    // Each agent as {"id", "name", "displayName"}; the page asks before it
-    // reports a deletion.
+    // The deletion reported here is already confirmed.
     signal deleteAgent(var agent)
     signal startChat(var agent)
     signal startChatWithPrompt(var agent, string prompt)
     signal saved()
 
-    readonly property bool isEditing: editingAgent !== null && editingAgent !== undefined
+    readonly property alias model: pageModel
+    readonly property bool isEditing: pageModel.isEditing
 
-    // Where the editor's save results and errors are shown; may be absent.
-    property var toast: null
+    function sameEditing(a, b) {
+        const noA = a === null || a === undefined
+        const noB = b === null || b === undefined
+        if (noA || noB)
+            return noA === noB
+        return a.kind === b.kind && (a.name || "") === (b.name || "")
+    }
 
-    // The editing face: the agent editor, loaded for the agent being edited.
-    // The delete is asked for by the editor's own alert, so the deletion
-    // reported here is already confirmed.
-    Item {
-        id: editorSlot
-        objectName: "agentEditorSlot"
+    function appearNow() {
+        pageModel.appear()
+    }
+
+    focus: true
+    activeFocusOnTab: true
+    Keys.onPressed: event => event.accepted = pageModel.handleKey(event.key)
+
+    AgentSplitModel {
+        id: pageModel
+        agents: page.agents
+        agentEditorVM: page.agentEditorVM
+        capabilitySource: page.capabilityState
+        onEditingAgentChanged: if (!page.sameEditing(page.editingAgent, editingAgent))
+                                   page.editingAgent = editingAgent
+        onGlobalSettings: page.globalSettings()
+        onCreate: page.create()
+        onDeleteAgent: agent => page.deleteAgent(agent)
+        onStartChat: agent => page.startChat(agent)
+        onStartChatWithPrompt: (agent, prompt) => page.startChatWithPrompt(agent, prompt)
+        onSaved: page.saved()
+    }
+    onEditingAgentChanged: if (!sameEditing(editingAgent, pageModel.editingAgent))
+                               pageModel.editingAgent = editingAgent
+    Component.onCompleted: {
+        pageModel.editingAgent = page.editingAgent
+        // After the host's own completion handlers, which hand the page
+        // what its first loads use.
+        Qt.callLater(page.appearNow)
+    }
+    Component.onDestruction: pageModel.disappear()
+
+    // The surface behind both columns and the toolbar.
+    Rectangle {
         anchors.fill: parent
-        visible: page.isEditing
-        // The agent being edited, for the editor.
-        readonly property var editingAgent: page.editingAgent
-        readonly property string editingIdentity: page.isEditing
-                ? (page.editingAgent.kind === "default" ? "default" : "named:" + (page.editingAgent.name || ""))
-                : ""
-        // The editor's back action.
-        function back() {
-            page.editingAgent = null
-        }
-        // Loads once per edited agent, however the identity first arrives.
-        property string loadedIdentity: ""
-        function load() {
-            if (!page.isEditing || !page.agentEditorVM) {
-                loadedIdentity = ""
-                return
-            }
-            if (loadedIdentity === editingIdentity)
-                return
-            loadedIdentity = editingIdentity
-            if (page.editingAgent.kind === "default")
-                page.agentEditorVM.startLoadDefaultAgent()
-            else
-                page.agentEditorVM.startLoad(page.editingAgent.name || "")
-        }
-        onEditingIdentityChanged: load()
-        Component.onCompleted: load()
-
+        color: Theme.vdSurface
         Rectangle {
             anchors.fill: parent
-            color: Theme.vdSurface
+            color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)
         }
-        AgentEditorView {
-            anchors.fill: parent
-            visible: page.isEditing
-            viewModel: page.agentEditorVM
-            editingAgent: page.editingAgent
-            toast: page.toast
-            onBack: editorSlot.back()
-            onDeleteConfirmed: {
-                const edited = page.editingAgent
-                editorSlot.back()
-                if (edited && edited.kind !== "default")
-                    page.deleteAgent({"id": "", "name": edited.name || "", "displayName": ""})
+    }
+    TapHandler {
+        // A press on the page's ground gives it the keys back.
+        onTapped: page.forceActiveFocus()
+    }
+
+    Item {
+        id: toolbar
+        objectName: "agentsToolbar"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 52
+
+        Text {
+            objectName: "agentsTitle"
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: page.title
+            textFormat: Text.PlainText
+            font: VdFont.vdHeadline
+            color: Theme.vdTextPrimary
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            VdButton {
+                objectName: "agentsGlobalDefaults"
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "gearshape"
+                text: qsTrId("Global Defaults")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTrId("Instructions, model, and permissions applied to all agents")
+                onClicked: pageModel.globalSettings()
             }
-            onSaved: page.saved()
+            VdButton {
+                objectName: "agentsEdit"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: pageModel.canEditSelection
+                text: qsTrId("Edit")
+                onClicked: pageModel.editSelectedAgent()
+            }
+            VdButton {
+                id: createButton
+                objectName: "agentsCreateMenu"
+                anchors.verticalCenter: parent.verticalCenter
+                variant: VdButton.Icon
+                iconName: "plus"
+                iconSize: 15
+                implicitWidth: 28
+                implicitHeight: 28
+                Accessible.name: qsTrId("Create agent")
+                ToolTip.visible: hovered && !createMenu.visible
+                ToolTip.delay: 600
+                ToolTip.text: qsTrId("Create agent")
+                onClicked: createMenu.opened ? createMenu.close() : createMenu.popup(createButton, 0, createButton.height + 4)
+
+                Menu {
+                    id: createMenu
+                    objectName: "agentsCreateMenuPopup"
+                    MenuItem {
+                        id: createInChatItem
+                        objectName: "agentsCreateInChat"
+                        text: qsTrId("Create in chat")
+                        contentItem: VantorIconLabel {
+                            vantorIcon: "text.bubble"
+                            text: createInChatItem.text
+                            font: VdFont.poppins(13)
+                        }
+                        onTriggered: pageModel.createInChat()
+                    }
+                    MenuItem {
+                        id: createManuallyItem
+                        objectName: "agentsCreateManually"
+                        text: qsTrId("Create manually")
+                        contentItem: VantorIconLabel {
+                            vantorIcon: "plus"
+                            text: createManuallyItem.text
+                            font: VdFont.poppins(13)
+                        }
+                        onTriggered: pageModel.create()
+                    }
+                }
+            }
+            NativeSearchField {
+                objectName: "agentsSearchField"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 180
+                searchText: pageModel.searchText
+                placeholder: qsTrId("Search agents")
+                onSearchTextEdited: text => pageModel.searchText = text
+            }
         }
+    }
+
+    Row {
+        id: columns
+        anchors.top: toolbar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        AgentListColumn {
+            width: columns.width * 3 / 7
+            height: columns.height
+            page: pageModel
+        }
+
+        Item {
+            objectName: "agentDetailColumn"
+            width: columns.width * 4 / 7
+            height: columns.height
+
+            AgentDetailCard {
+                objectName: "agentDetailCard"
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.topMargin: 12
+                anchors.bottomMargin: 12
+
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: pageModel.detailFaceName === "editor" ? editorFace
+                                   : pageModel.detailFaceName === "detail" ? detailFace
+                                   : emptyFace
+                }
+            }
+        }
+    }
+
+    Component {
+        id: emptyFace
+        Item {
+            objectName: "agentDetailEmpty"
+            Column {
+                anchors.centerIn: parent
+                spacing: 12
+                VantorIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "brain.filled.head.profile"
+                    size: 48
+                    color: Theme.faded(Theme.vdTextSecondary, 0.4)
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTrId("Select an agent")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppinsMedium(17)
+                    color: Theme.vdTextSecondary
+                }
+            }
+        }
+    }
+
+    Component {
+        id: detailFace
+        AgentDetailPaneView {
+            agent: pageModel.selectedAgent
+            snapshot: pageModel.detailSnapshot
+            isLoading: pageModel.detailIsLoading
+            error: pageModel.detailError
+            onChat: pageModel.startChatWith(agent.id)
+            onStartChatWithPrompt: prompt => pageModel.startChatWithPromptFor(agent.id, prompt)
+        }
+    }
+
+    // The editor of the agent being edited. The view model is loaded by the
+    // page, once per edited agent; the delete is asked for by the editor's
+    // own alert, so the deletion it reports is already confirmed.
+    Component {
+        id: editorFace
+        Item {
+            id: editorSlot
+            objectName: "agentEditorSlot"
+            readonly property var editingAgent: pageModel.editingAgent
+            // The editor's back action.
+            function back() {
+                pageModel.editorBack()
+            }
+            // One editor view per edited agent: another agent gets a fresh
+            // view, with none of the last one's view state.
+            readonly property string identity: editingAgent
+                    ? (editingAgent.kind === "default" ? "default" : "named:" + editingAgent.name)
+                    : ""
+            Repeater {
+                model: [editorSlot.identity]
+                AgentEditorView {
+                    width: editorSlot.width
+                    height: editorSlot.height
+                    viewModel: page.agentEditorVM
+                    editingAgent: pageModel.editingAgent
+                    toast: page.toast
+                    onBack: editorSlot.back()
+                    onDeleteConfirmed: pageModel.editorDeleted()
+                    onSaved: pageModel.editorSaved()
+                }
+            }
+        }
+    }
+
+    // Asked before a guarded selection change drops the editor's changes.
+    Dialog {
+        objectName: "agentsUnsavedAlert"
+        palette.window: Theme.vdSurface
+        palette.windowText: Theme.vdTextPrimary
+        palette.text: Theme.vdTextPrimary
+        palette.button: Theme.vdSurfaceSecondary
+        palette.buttonText: Theme.vdTextPrimary
+        palette.base: Theme.vdSurface
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.max(320, Math.min(unsavedText.implicitWidth, 420) + leftPadding + rightPadding)
+        modal: true
+        visible: pageModel.showSwitchAlert
+        title: qsTrId("Unsaved Changes")
+        Label {
+            id: unsavedText
+            width: Math.min(implicitWidth, 420)
+            wrapMode: Text.Wrap
+            text: qsTrId("You have unsaved changes. Discard them?")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "agentsUnsavedCancel"
+                text: qsTrId("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: pageModel.cancelSwitch()
+            }
+            Button {
+                objectName: "agentsUnsavedDiscard"
+                text: qsTrId("Discard")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                palette.buttonText: Theme.vdDestructive
+                onClicked: pageModel.discardAndSwitch()
+            }
+        }
+        onClosed: if (pageModel.showSwitchAlert)
+                      pageModel.cancelSwitch()
     }
 }

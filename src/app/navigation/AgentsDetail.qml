@@ -61,7 +61,10 @@ Item {
             onStartChatWithPrompt: (agent, prompt) =>
                                    detail.shell.startChatWithPrompt(agent.id, agent.name, prompt)
             onSaved: detail.shell.agentSaved()
-            Component.onCompleted: detail.shell.agentsListShown()
+            Component.onCompleted: {
+                detail.shell.prepareAgentsPage(listPage.model)
+                detail.shell.agentsListShown()
+            }
 
             // Presented while the chat model asks for it.
             Loader {

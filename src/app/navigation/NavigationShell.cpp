@@ -1,4 +1,5 @@
 #include "app/navigation/NavigationShell.h"
+#include "app/agents/AgentSplitView.h"
 
 #include "app/agents/AgentEditorViewModel.h"
 #include "app/billing/BillingCoordinator.h"
@@ -932,6 +933,12 @@ void NavigationShell::agentsListShown()
         m_env.chatModel->loadAgents();
 }
 
+void NavigationShell::prepareAgentsPage(QObject *page) const
+{
+    if (auto *agents = qobject_cast<AgentSplitView *>(page))
+        agents->setMorvaneClient(m_morvaneClient);
+}
+
 void NavigationShell::stopEditingAgent()
 {
     setEditingAgentInAgentsView(std::nullopt);
@@ -1097,9 +1104,7 @@ QVariantList NavigationShell::agentList() const
     if (!m_env.chatModel)
         return list;
     for (const PaletteAgent &agent : m_env.chatModel->agents())
-        list.append(QVariantMap {{u"id"_qs, agent.id},
-                                 {u"name"_qs, agent.name},
-                                 {u"displayName"_qs, agent.displayName}});
+        list.append(AgentSplitView::agentToVariant(agent));
     return list;
 }
 

@@ -285,6 +285,9 @@ public:
     Q_INVOKABLE void dismissCreateAgent();
     // The agents list was shown: its agents are read again.
     Q_INVOKABLE void agentsListShown();
+    // Hands the agents page (AgentSplitModel) the cloud client its editor
+    // loads use.
+    Q_INVOKABLE void prepareAgentsPage(QObject *page) const;
     // The back action of the agent editor: the agents list again.
     Q_INVOKABLE void stopEditingAgent();
     // Leaving the connectors pane stops its polls.
