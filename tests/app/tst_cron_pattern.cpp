@@ -129,6 +129,10 @@ private Q_SLOTS:
     {
         QCOMPARE(CronPattern::timeText(9, 5),
                  QLocale().toString(QTime(9, 5), QLocale::ShortFormat));
+        // The C locale's short format has seconds: hours and minutes only.
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(CronPattern::timeText(9, 5), u"09:05"_qs);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // A time no clock shows falls back to two digits each.
         QCOMPARE(CronPattern::timeText(25, 7), u"25:07"_qs);
         const QStringList names {u"Sunday"_qs,   u"Monday"_qs, u"Tuesday"_qs,  u"Wednesday"_qs,

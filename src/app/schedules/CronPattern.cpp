@@ -263,10 +263,16 @@ QString CronPattern::localizedText() const
 QString CronPattern::timeText(qint64 hour, qint64 minute)
 {
     const bool valid = hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
-    if (valid)
-        return QLocale().toString(QTime(int(hour), int(minute)), QLocale::ShortFormat);
-    return QString::asprintf("%02lld:%02lld", static_cast<long long>(hour),
-                             static_cast<long long>(minute));
+    if (!valid)
+        return QString::asprintf("%02lld:%02lld", static_cast<long long>(hour),
+                                 static_cast<long long>(minute));
+    const QLocale locale;
+    const QTime time {int(hour), int(minute)};
+    // Qt's short format of the C locale carries seconds; a time of day in a
+    // sentence never does.
+    if (locale.language() == QLocale::C)
+        return time.toString(u"HH:mm");
+    return locale.toString(time, QLocale::ShortFormat);
 }
 
 QString CronPattern::weekdayName(qint64 weekday)

@@ -116,44 +116,63 @@ Item {
         color: Theme.vdTextSecondary
     }
 
-    // A menu picker drawn like a field: the current label and a chevron.
-    component FieldPicker: VdDropdown {
+    // A menu picker drawn like a field: the current label and a chevron,
+    // the rows as its children.
+    component FieldPicker: Item {
         id: picker
         property string label: ""
+        default property alias rows: menu.content
         Layout.fillWidth: true
-        minWidth: width
-        triggerContent: Component {
-            Item {
-                implicitWidth: picker.width - 24
-                implicitHeight: pickerLabel.implicitHeight
-                Text {
-                    id: pickerLabel
-                    anchors.left: parent.left
-                    anchors.right: chevron.left
-                    anchors.rightMargin: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: picker.label
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: VdFont.poppins(13)
-                    color: Theme.vdTextPrimary
-                }
-                VantorIcon {
-                    id: chevron
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.up.chevron.down"
-                    size: 12
-                    color: Theme.vdTextSecondary
-                }
-            }
+        implicitHeight: Math.max(32, pickerMetrics.height + 16)
+        opacity: enabled ? 1 : 0.6
+
+        TextMetrics {
+            id: pickerMetrics
+            font: VdFont.poppins(13)
+            text: "Ag"
         }
         VdFieldChrome {
-            z: -1
             anchors.fill: parent
             variant: VdFieldChrome.Subtle
+            focused: menu.isPresented
         }
-        PointerCursor {}
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: pickerHover.hovered && picker.enabled ? Theme.vdHoverBackground : "transparent"
+        }
+        // The whole field opens the menu; the label and chevron lie over it.
+        VdDropdown {
+            id: menu
+            anchors.fill: parent
+            minWidth: width
+            plainTrigger: true
+        }
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.right: chevron.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: picker.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: VdFont.poppins(13)
+            color: Theme.vdTextPrimary
+        }
+        VantorIcon {
+            id: chevron
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.up.chevron.down"
+            size: 12
+            color: Theme.vdTextSecondary
+        }
+        HoverHandler {
+            id: pickerHover
+            cursorShape: Qt.PointingHandCursor
+        }
     }
 
     Component {
@@ -256,7 +275,6 @@ Item {
                     id: agentPicker
                     objectName: "scheduleEditorAgent"
                     enabled: !form.isEditing
-                    opacity: enabled ? 1 : 0.6
                     label: {
                         const entries = form.agentEntries
                         for (let i = 0; i < entries.length; ++i)
