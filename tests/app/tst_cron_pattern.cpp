@@ -243,6 +243,18 @@ private Q_SLOTS:
             flags += u"\U0001F1EF\U0001F1F5"_qs;
         QTest::newRow("grapheme clusters")
                 << flags << QString() << QString(flags.left(117 * 4) + QChar(0x2026));
+        // Long lines: only a prefix is collapsed, unless its characters are
+        // too long for the prefix to hold more than the limit.
+        QString longLine;
+        for (int i = 0; i < 20000; ++i)
+            longLine += u"ab  "_qs;
+        QTest::newRow("100 KB line")
+                << longLine << QString()
+                << QString(QString(u"ab "_qs).repeated(39) + QChar(0x2026));
+        const QString heavy = QString(u"e"_qs + QString(30, QChar(0x0301)));
+        QTest::newRow("characters of many code units")
+                << heavy.repeated(200) << QString()
+                << QString(heavy.repeated(117) + QChar(0x2026));
         QTest::newRow("blank prompt gives the fallback")
                 << u" \n\t\n"_qs << u"  Un   titled "_qs << u"Un titled"_qs;
         QTest::newRow("empty prompt") << QString() << QString() << QString();

@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -163,17 +164,41 @@ QDateTime instantIn(const QTimeZone &zone, qint64 instant)
 }
 
 // Collapses white space runs to single spaces, without leading or trailing
-// ones.
-QString collapsedWhiteSpace(QStringView text)
+// ones; with a bound of 0 or more it stops once the result is longer.
+QString collapsedWhiteSpace(QStringView text, qsizetype bound)
 {
     QString out;
-    out.reserve(text.size());
-    for (const QStringView field : cronFields(text)) {
-        if (!out.isEmpty())
+    out.reserve(bound >= 0 ? std::min(text.size(), bound + 1) : text.size());
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
             out.append(u' ');
-        out.append(field);
+        pendingSpace = false;
+        out.append(c);
+        if (bound >= 0 && out.size() > bound)
+            break;
     }
     return out;
+}
+
+// The cut of a whole collapsed text.
+QString schedulePromptSummaryOfWhole(const QString &collapsed)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, collapsed);
+    qsizetype keptEnd = 0;
+    int count = 0;
+    while (finder.toNextBoundary() >= 0) {
+        ++count;
+        if (count == 117)
+            keptEnd = finder.position();
+        if (count > 120)
+            return collapsed.left(keptEnd) + QChar(0x2026);
+    }
+    return collapsed;
 }
 
 bool isLineBreak(QChar c)
@@ -404,24 +429,34 @@ QString schedulePromptSummary(const QString &prompt, const QString &fallback)
         }
         start = end + 1;
     }
-    const QString collapsed = collapsedWhiteSpace(found ? chosen : QStringView(fallback));
+    const QStringView source = found ? chosen : QStringView(fallback);
 
     constexpr int kLimit = 120;
     constexpr int kKept = 117;
-    // Cheap bound first: fewer UTF-16 units than the limit are fewer
-    // characters too.
+    // A long line is collapsed only as far as the cut needs: a prefix whose
+    // boundaries already show more than the limit gives the same first
+    // characters as the whole text. Characters built of very many code
+    // units fall back to the whole line.
+    constexpr qsizetype kPrefixUnits = 2048;
+    QString collapsed = collapsedWhiteSpace(source, kPrefixUnits);
+    const bool cutShort = collapsed.size() > kPrefixUnits;
     if (collapsed.size() <= kLimit)
         return collapsed;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, collapsed);
     qsizetype keptEnd = 0;
     int count = 0;
     while (finder.toNextBoundary() >= 0) {
+        // The end of a shortened prefix is no boundary of the text.
+        if (cutShort && finder.position() == collapsed.size())
+            break;
         ++count;
         if (count == kKept)
             keptEnd = finder.position();
         if (count > kLimit)
             return collapsed.left(keptEnd) + QChar(0x2026);
     }
+    if (cutShort)
+        return schedulePromptSummaryOfWhole(collapsedWhiteSpace(source, -1));
     return collapsed;
 }
 
