@@ -381,8 +381,22 @@ private Q_SLOTS:
         QCOMPARE(cancelled.size(), 2);
         click("scheduleEditorDelete");
         QCOMPARE(deleted.size(), 1);
+        // Its keys work while the focus is inside it.
+        m_editor->setFocus(false);
+        QVERIFY(!m_editor->hasActiveFocus());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(cancelled.size(), 2);
+        click("scheduleEditorCron");
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QCOMPARE(cancelled.size(), 3);
+        // Return saves from the cron field; in the prompt it breaks the line.
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 2);
+        click("scheduleEditorPrompt");
+        QTest::keyClick(m_window.get(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(form()->prompt(), u"Summarize the tickets\n"_qs);
     }
 };
 

@@ -10,7 +10,7 @@ import Vantor.App
 // conversation, and whether runs share context. It talks to no engine: it
 // hands the values to its host through save and tells it through
 // dirtyChange whether the form differs from what it was loaded with.
-Item {
+FocusScope {
     id: root
 
     enum Presentation {
@@ -57,14 +57,19 @@ Item {
     Component.onCompleted: form.loadFromSchedule()
     Component.onDestruction: form.disappear()
 
+    // The sheet is on top of everything while it shows; the inline editor
+    // answers the keys while the focus is inside it, so that a sheet over
+    // it takes them alone.
+    readonly property bool keysEnabled: visible
+            && (presentation === ScheduleEditor.Sheet || activeFocus)
     Shortcut {
         sequence: "Escape"
-        enabled: root.visible
+        enabled: root.keysEnabled
         onActivated: root.cancel()
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: root.visible && form.canSave
+        enabled: root.keysEnabled && form.canSave
         onActivated: root.submit()
     }
 
