@@ -218,6 +218,7 @@ FocusScope {
                 spacing: 6
                 Caption { text: qsTrId("Choose a template (optional)") }
                 Flickable {
+                    id: chipRow
                     Layout.fillWidth: true
                     implicitHeight: chips.implicitHeight
                     contentWidth: chips.implicitWidth
@@ -266,6 +267,20 @@ FocusScope {
                                 onClicked: form.applyTemplate(index)
                                 PointerCursor {}
                             }
+                        }
+                    }
+                    // More chips to the side: the row fades out under the edge.
+                    Rectangle {
+                        parent: chipRow
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        width: 28
+                        visible: chipRow.contentX + chipRow.width < chipRow.contentWidth - 1
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Theme.faded(Theme.vdSurface, 0) }
+                            GradientStop { position: 1; color: Theme.vdSurface }
                         }
                     }
                 }
