@@ -3086,5 +3086,141 @@ Buy two get one free only pays off from the third item, so it works best to *rai
 
 Buy two get one free only pays off from the third item, so it works best to *raise* the basket size. If that is your goal, pair it with a bundle of products that sell well together.</translation>
     </message>
+    <message id="Cron.EveryMinute">
+        <source>Every minute</source>
+        <translation>Every minute</translation>
+    </message>
+    <message id="Cron.EveryMinutes">
+        <source>Every %1 minutes</source>
+        <translation>Every %1 minutes</translation>
+    </message>
+    <message id="Cron.EveryHour">
+        <source>Every hour</source>
+        <translation>Every hour</translation>
+    </message>
+    <message id="Cron.EveryHours">
+        <source>Every %1 hours</source>
+        <translation>Every %1 hours</translation>
+    </message>
+    <message id="Cron.DailyAt">
+        <source>Daily at %1</source>
+        <translation>Daily at %1</translation>
+    </message>
+    <message id="Cron.WeekdaysAt">
+        <source>Weekdays at %1</source>
+        <translation>Weekdays at %1</translation>
+    </message>
+    <message id="Cron.WeekdayAt">
+        <source>Every %1 at %2</source>
+        <translation>Every %1 at %2</translation>
+    </message>
+    <message id="Cron.MonthlyAt">
+        <source>Monthly on day %1 at %2</source>
+        <translation>Monthly on day %1 at %2</translation>
+    </message>
+    <message id="Cron.Sunday">
+        <source>Sunday</source>
+        <translation>Sunday</translation>
+    </message>
+    <message id="Cron.Monday">
+        <source>Monday</source>
+        <translation>Monday</translation>
+    </message>
+    <message id="Cron.Tuesday">
+        <source>Tuesday</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message id="Cron.Wednesday">
+        <source>Wednesday</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message id="Cron.Thursday">
+        <source>Thursday</source>
+        <translation>Thursday</translation>
+    </message>
+    <message id="Cron.Friday">
+        <source>Friday</source>
+        <translation>Friday</translation>
+    </message>
+    <message id="Cron.Saturday">
+        <source>Saturday</source>
+        <translation>Saturday</translation>
+    </message>
+    <message id="Failed to load schedules: %@">
+        <source>Failed to load schedules: %1</source>
+        <translation>Failed to load schedules: %1</translation>
+    </message>
+    <message id="Schedules.SessionsLoadFailed">
+        <source>Couldn't load this schedule's sessions: %1</source>
+        <translation>Couldn't load this schedule's sessions: %1</translation>
+    </message>
+    <message id="Schedule created">
+        <source>Schedule created</source>
+        <translation>Schedule created</translation>
+    </message>
+    <message id="Schedule updated">
+        <source>Schedule updated</source>
+        <translation>Schedule updated</translation>
+    </message>
+    <message id="Schedule deleted">
+        <source>Schedule deleted</source>
+        <translation>Schedule deleted</translation>
+    </message>
+    <message id="New Schedule">
+        <source>New Schedule</source>
+        <translation>New Schedule</translation>
+    </message>
+    <message id="Edit Schedule">
+        <source>Edit Schedule</source>
+        <translation>Edit Schedule</translation>
+    </message>
+    <message id="Choose a template (optional)">
+        <source>Choose a template (optional)</source>
+        <translation>Choose a template (optional)</translation>
+    </message>
+    <message id="Schedule (cron)">
+        <source>Schedule (cron)</source>
+        <translation>Schedule (cron)</translation>
+    </message>
+    <message id="Prompt">
+        <source>Prompt</source>
+        <translation>Prompt</translation>
+    </message>
+    <message id="(default)">
+        <source>(default)</source>
+        <translation>(default)</translation>
+    </message>
+    <message id="Broadcast to IM channel">
+        <source>Broadcast to IM channel</source>
+        <translation>Broadcast to IM channel</translation>
+    </message>
+    <message id="Schedules.Editor.BroadcastNote">
+        <source>Schedules only deliver to the IM conversation they were created from. Auto and Force broadcast push results back to that conversation; Force silent keeps runs local.</source>
+        <translation>Schedules only deliver to the IM conversation they were created from. Auto and Force broadcast push results back to that conversation; Force silent keeps runs local.</translation>
+    </message>
+    <message id="Auto (smart default)">
+        <source>Auto (smart default)</source>
+        <translation>Auto (smart default)</translation>
+    </message>
+    <message id="Force broadcast">
+        <source>Force broadcast</source>
+        <translation>Force broadcast</translation>
+    </message>
+    <message id="Force silent">
+        <source>Force silent</source>
+        <translation>Force silent</translation>
+    </message>
+    <message id="Continue context across runs">
+        <source>Continue context across runs</source>
+        <translation>Continue context across runs</translation>
+    </message>
+    <message id="Schedules.Editor.StatefulOn">
+        <source>Each run remembers earlier runs and builds on them. Best for ongoing tracking; context grows over time.</source>
+        <translation>Each run remembers earlier runs and builds on them. Best for ongoing tracking; context grows over time.</translation>
+    </message>
+    <message id="Schedules.Editor.StatefulOff">
+        <source>Each run starts fresh and independent. Best for digests, polling, and PR reviews.</source>
+        <translation>Each run starts fresh and independent. Best for digests, polling, and PR reviews.</translation>
+    </message>
 </context>
 </TS>

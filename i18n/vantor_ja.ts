@@ -3085,5 +3085,141 @@ Buy two get one free only pays off from the third item, so it works best to *rai
 
 「2点購入で1点無料」は3点目から効果が出るため、購入点数を*増やす*施策として最も効果的です。それが目的なら、一緒に売れやすい商品のセットと組み合わせてください。</translation>
     </message>
+    <message id="Cron.EveryMinute">
+        <source>Every minute</source>
+        <translation>毎分</translation>
+    </message>
+    <message id="Cron.EveryMinutes">
+        <source>Every %1 minutes</source>
+        <translation>%1分ごと</translation>
+    </message>
+    <message id="Cron.EveryHour">
+        <source>Every hour</source>
+        <translation>毎時</translation>
+    </message>
+    <message id="Cron.EveryHours">
+        <source>Every %1 hours</source>
+        <translation>%1時間ごと</translation>
+    </message>
+    <message id="Cron.DailyAt">
+        <source>Daily at %1</source>
+        <translation>毎日 %1</translation>
+    </message>
+    <message id="Cron.WeekdaysAt">
+        <source>Weekdays at %1</source>
+        <translation>平日 %1</translation>
+    </message>
+    <message id="Cron.WeekdayAt">
+        <source>Every %1 at %2</source>
+        <translation>毎週%1 %2</translation>
+    </message>
+    <message id="Cron.MonthlyAt">
+        <source>Monthly on day %1 at %2</source>
+        <translation>毎月%1日 %2</translation>
+    </message>
+    <message id="Cron.Sunday">
+        <source>Sunday</source>
+        <translation>日曜日</translation>
+    </message>
+    <message id="Cron.Monday">
+        <source>Monday</source>
+        <translation>月曜日</translation>
+    </message>
+    <message id="Cron.Tuesday">
+        <source>Tuesday</source>
+        <translation>火曜日</translation>
+    </message>
+    <message id="Cron.Wednesday">
+        <source>Wednesday</source>
+        <translation>水曜日</translation>
+    </message>
+    <message id="Cron.Thursday">
+        <source>Thursday</source>
+        <translation>木曜日</translation>
+    </message>
+    <message id="Cron.Friday">
+        <source>Friday</source>
+        <translation>金曜日</translation>
+    </message>
+    <message id="Cron.Saturday">
+        <source>Saturday</source>
+        <translation>土曜日</translation>
+    </message>
+    <message id="Failed to load schedules: %@">
+        <source>Failed to load schedules: %1</source>
+        <translation>スケジュールを読み込めませんでした: %1</translation>
+    </message>
+    <message id="Schedules.SessionsLoadFailed">
+        <source>Couldn't load this schedule's sessions: %1</source>
+        <translation>このスケジュールのセッションを読み込めませんでした: %1</translation>
+    </message>
+    <message id="Schedule created">
+        <source>Schedule created</source>
+        <translation>スケジュールを作成しました</translation>
+    </message>
+    <message id="Schedule updated">
+        <source>Schedule updated</source>
+        <translation>スケジュールを更新しました</translation>
+    </message>
+    <message id="Schedule deleted">
+        <source>Schedule deleted</source>
+        <translation>スケジュールを削除しました</translation>
+    </message>
+    <message id="New Schedule">
+        <source>New Schedule</source>
+        <translation>新しいスケジュール</translation>
+    </message>
+    <message id="Edit Schedule">
+        <source>Edit Schedule</source>
+        <translation>スケジュールを編集</translation>
+    </message>
+    <message id="Choose a template (optional)">
+        <source>Choose a template (optional)</source>
+        <translation>テンプレートを選択（任意）</translation>
+    </message>
+    <message id="Schedule (cron)">
+        <source>Schedule (cron)</source>
+        <translation>スケジュール（cron）</translation>
+    </message>
+    <message id="Prompt">
+        <source>Prompt</source>
+        <translation>プロンプト</translation>
+    </message>
+    <message id="(default)">
+        <source>(default)</source>
+        <translation>（デフォルト）</translation>
+    </message>
+    <message id="Broadcast to IM channel">
+        <source>Broadcast to IM channel</source>
+        <translation>IMチャンネルへの配信</translation>
+    </message>
+    <message id="Schedules.Editor.BroadcastNote">
+        <source>Schedules only deliver to the IM conversation they were created from. Auto and Force broadcast push results back to that conversation; Force silent keeps runs local.</source>
+        <translation>スケジュールは作成元のIMの会話にのみ配信されます。「自動」と「常に配信」は結果をその会話に送り返し、「配信しない」は実行結果をローカルに留めます。</translation>
+    </message>
+    <message id="Auto (smart default)">
+        <source>Auto (smart default)</source>
+        <translation>自動（おすすめ）</translation>
+    </message>
+    <message id="Force broadcast">
+        <source>Force broadcast</source>
+        <translation>常に配信</translation>
+    </message>
+    <message id="Force silent">
+        <source>Force silent</source>
+        <translation>配信しない</translation>
+    </message>
+    <message id="Continue context across runs">
+        <source>Continue context across runs</source>
+        <translation>実行間でコンテキストを引き継ぐ</translation>
+    </message>
+    <message id="Schedules.Editor.StatefulOn">
+        <source>Each run remembers earlier runs and builds on them. Best for ongoing tracking; context grows over time.</source>
+        <translation>各実行は以前の実行を覚えていて、その上に積み重ねます。継続的な追跡に最適です。コンテキストは時間とともに増えていきます。</translation>
+    </message>
+    <message id="Schedules.Editor.StatefulOff">
+        <source>Each run starts fresh and independent. Best for digests, polling, and PR reviews.</source>
+        <translation>各実行は毎回まっさらな状態から独立して始まります。ダイジェスト、ポーリング、PRレビューに最適です。</translation>
+    </message>
 </context>
 </TS>

@@ -3085,5 +3085,141 @@ Buy two get one free only pays off from the third item, so it works best to *rai
 
 买二送一要到第三件才有优惠，所以最适合用来*提高*客单件数。如果这是你的目标，可以搭配经常一起购买的商品组合。</translation>
     </message>
+    <message id="Cron.EveryMinute">
+        <source>Every minute</source>
+        <translation>每分钟</translation>
+    </message>
+    <message id="Cron.EveryMinutes">
+        <source>Every %1 minutes</source>
+        <translation>每 %1 分钟</translation>
+    </message>
+    <message id="Cron.EveryHour">
+        <source>Every hour</source>
+        <translation>每小时</translation>
+    </message>
+    <message id="Cron.EveryHours">
+        <source>Every %1 hours</source>
+        <translation>每 %1 小时</translation>
+    </message>
+    <message id="Cron.DailyAt">
+        <source>Daily at %1</source>
+        <translation>每天 %1</translation>
+    </message>
+    <message id="Cron.WeekdaysAt">
+        <source>Weekdays at %1</source>
+        <translation>工作日 %1</translation>
+    </message>
+    <message id="Cron.WeekdayAt">
+        <source>Every %1 at %2</source>
+        <translation>每%1 %2</translation>
+    </message>
+    <message id="Cron.MonthlyAt">
+        <source>Monthly on day %1 at %2</source>
+        <translation>每月 %1 日 %2</translation>
+    </message>
+    <message id="Cron.Sunday">
+        <source>Sunday</source>
+        <translation>周日</translation>
+    </message>
+    <message id="Cron.Monday">
+        <source>Monday</source>
+        <translation>周一</translation>
+    </message>
+    <message id="Cron.Tuesday">
+        <source>Tuesday</source>
+        <translation>周二</translation>
+    </message>
+    <message id="Cron.Wednesday">
+        <source>Wednesday</source>
+        <translation>周三</translation>
+    </message>
+    <message id="Cron.Thursday">
+        <source>Thursday</source>
+        <translation>周四</translation>
+    </message>
+    <message id="Cron.Friday">
+        <source>Friday</source>
+        <translation>周五</translation>
+    </message>
+    <message id="Cron.Saturday">
+        <source>Saturday</source>
+        <translation>周六</translation>
+    </message>
+    <message id="Failed to load schedules: %@">
+        <source>Failed to load schedules: %1</source>
+        <translation>无法加载计划任务：%1</translation>
+    </message>
+    <message id="Schedules.SessionsLoadFailed">
+        <source>Couldn't load this schedule's sessions: %1</source>
+        <translation>无法加载此计划任务的会话：%1</translation>
+    </message>
+    <message id="Schedule created">
+        <source>Schedule created</source>
+        <translation>已创建计划任务</translation>
+    </message>
+    <message id="Schedule updated">
+        <source>Schedule updated</source>
+        <translation>已更新计划任务</translation>
+    </message>
+    <message id="Schedule deleted">
+        <source>Schedule deleted</source>
+        <translation>已删除计划任务</translation>
+    </message>
+    <message id="New Schedule">
+        <source>New Schedule</source>
+        <translation>新建计划任务</translation>
+    </message>
+    <message id="Edit Schedule">
+        <source>Edit Schedule</source>
+        <translation>编辑计划任务</translation>
+    </message>
+    <message id="Choose a template (optional)">
+        <source>Choose a template (optional)</source>
+        <translation>选择模板（可选）</translation>
+    </message>
+    <message id="Schedule (cron)">
+        <source>Schedule (cron)</source>
+        <translation>计划（cron）</translation>
+    </message>
+    <message id="Prompt">
+        <source>Prompt</source>
+        <translation>提示词</translation>
+    </message>
+    <message id="(default)">
+        <source>(default)</source>
+        <translation>（默认）</translation>
+    </message>
+    <message id="Broadcast to IM channel">
+        <source>Broadcast to IM channel</source>
+        <translation>广播到即时通讯频道</translation>
+    </message>
+    <message id="Schedules.Editor.BroadcastNote">
+        <source>Schedules only deliver to the IM conversation they were created from. Auto and Force broadcast push results back to that conversation; Force silent keeps runs local.</source>
+        <translation>计划任务只会发送到创建它的即时通讯会话。“自动”和“强制广播”会把结果推送回该会话；“强制静默”会让运行结果只保留在本地。</translation>
+    </message>
+    <message id="Auto (smart default)">
+        <source>Auto (smart default)</source>
+        <translation>自动（智能默认）</translation>
+    </message>
+    <message id="Force broadcast">
+        <source>Force broadcast</source>
+        <translation>强制广播</translation>
+    </message>
+    <message id="Force silent">
+        <source>Force silent</source>
+        <translation>强制静默</translation>
+    </message>
+    <message id="Continue context across runs">
+        <source>Continue context across runs</source>
+        <translation>在多次运行间延续上下文</translation>
+    </message>
+    <message id="Schedules.Editor.StatefulOn">
+        <source>Each run remembers earlier runs and builds on them. Best for ongoing tracking; context grows over time.</source>
+        <translation>每次运行都会记住之前的运行并在其基础上继续。适合持续跟踪；上下文会随时间增长。</translation>
+    </message>
+    <message id="Schedules.Editor.StatefulOff">
+        <source>Each run starts fresh and independent. Best for digests, polling, and PR reviews.</source>
+        <translation>每次运行都从头开始、彼此独立。适合摘要、轮询和 PR 审查。</translation>
+    </message>
 </context>
 </TS>

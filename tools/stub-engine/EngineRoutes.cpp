@@ -141,6 +141,19 @@ public:
                 else
                     status[key] = value;
             }
+            // Tokens switched on or off one by one (POST /control/capabilities).
+            if (!m_switchedCapabilities.empty() && status.contains("capabilities")
+                && status["capabilities"].is_array()) {
+                json kept = json::array();
+                for (const json &token : status["capabilities"])
+                    if (!token.is_string()
+                        || !m_switchedCapabilities.count(token.get<std::string>()))
+                        kept.push_back(token);
+                for (const auto &[token, on] : m_switchedCapabilities)
+                    if (on)
+                        kept.push_back(token);
+                status["capabilities"] = kept;
+            }
             reply(res, 200, status);
         });
         api.Get("/permissions", [](const httplib::Request &, httplib::Response &res) {
@@ -250,6 +263,27 @@ public:
                              m_statusOverride = json::object();
                          else
                              m_statusOverride.update(body);
+                         reply(res, 200, json {{"ok", true}});
+                     });
+        // {"token": true|false, ...}: GET /status lists each token given true
+        // and leaves out each given false, on top of the rest of its answer
+        // ("schedule_broadcast_gate", "schedule_session_filter_v1", ...);
+        // {"reset": true} alone forgets every switch.
+        control.Post("/control/capabilities",
+                     [this](const httplib::Request &req, httplib::Response &res) {
+                         const json body = json::parse(req.body, nullptr, false);
+                         if (!body.is_object()) {
+                             reply(res, 400, json {{"error", "expected {token: bool}"}});
+                             return;
+                         }
+                         std::lock_guard lock(m_mutex);
+                         if (body.value("reset", false) == true && body.size() == 1) {
+                             m_switchedCapabilities.clear();
+                         } else {
+                             for (const auto &[token, on] : body.items())
+                                 if (on.is_boolean())
+                                     m_switchedCapabilities[token] = on.get<bool>();
+                         }
                          reply(res, 200, json {{"ok", true}});
                      });
         // A session as the engine stores it, with optional "messages" ([{"text"}])
@@ -715,6 +749,7 @@ private:
     mutable std::mutex m_mutex;
     json m_chromeProfile;
     json m_statusOverride = json::object();
+    std::map<std::string, bool> m_switchedCapabilities;
     std::vector<std::string> m_droppedModelSettings;
     int m_forks = 0;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();

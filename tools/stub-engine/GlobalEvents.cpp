@@ -206,6 +206,20 @@ void installGlobalEventRoutes(StubEngine &engine)
         publishEvent("schedule_run", body);
         reply(res, 200, json {{"ok", true}});
     });
+    // A session renamed elsewhere: {"session_id", "title"}.
+    control.Post("/control/events/session-title",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     if (!body.is_object() || member(body, "session_id").empty()
+                         || !body.contains("title") || !body["title"].is_string()) {
+                         reply(res, 400, json {{"error", "session_id and title are required"}});
+                         return;
+                     }
+                     publishEvent("session_title_updated",
+                                  {{"session_id", member(body, "session_id")},
+                                   {"title", body["title"]}});
+                     reply(res, 200, json {{"ok", true}});
+                 });
 }
 
 } // namespace stub

@@ -1,0 +1,472 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The form that creates a schedule (a fixed-width sheet) or edits one
+// (inline, filling the detail area): agent, cron expression with its
+// sentence, prompt, the broadcast choice of schedules made from a messaging
+// conversation, and whether runs share context. It talks to no engine: it
+// hands the values to its host through save and tells it through
+// dirtyChange whether the form differs from what it was loaded with.
+FocusScope {
+    id: root
+
+    enum Presentation {
+        Sheet,
+        Inline
+    }
+
+    // The schedule edited (SchedulesViewModel's map), null when creating.
+    property var schedule: null
+    // The agents offered: [{ name, displayName }].
+    property var agents: []
+    property bool supportsBroadcastGate: false
+    property int presentation: ScheduleEditor.Sheet
+    // Shows Delete, which emits deleteRequested.
+    property bool offersDelete: false
+    readonly property alias form: form
+
+    // Create or Save: agent and broadcast are null when not given.
+    signal save(var agent, string cron, string prompt, bool stateful, var broadcast)
+    // Cancel, the back button and Escape.
+    signal cancel()
+    signal deleteRequested()
+    // Whether the form differs from its loaded state.
+    signal dirtyChange(bool dirty)
+
+    objectName: "scheduleEditor"
+    implicitWidth: presentation === ScheduleEditor.Sheet ? 480 : 640
+    implicitHeight: presentation === ScheduleEditor.Sheet ? sheetColumn.implicitHeight + 40 : 720
+
+    function submit() {
+        if (!form.canSave)
+            return
+        const values = form.saveArgumentsForView()
+        root.save(values[0], values[1], values[2], values[3], values[4])
+    }
+
+    ScheduleEditorForm {
+        id: form
+        schedule: root.schedule
+        agents: root.agents
+        supportsBroadcastGate: root.supportsBroadcastGate
+        onDirtyReported: dirty => root.dirtyChange(dirty)
+    }
+    Component.onCompleted: form.loadFromSchedule()
+    Component.onDestruction: form.disappear()
+
+    // The sheet is on top of everything while it shows; the inline editor
+    // answers the keys while the focus is inside it, so that a sheet over
+    // it takes them alone.
+    readonly property bool keysEnabled: visible
+            && (presentation === ScheduleEditor.Sheet || activeFocus)
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.keysEnabled
+        onActivated: root.cancel()
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: root.keysEnabled && form.canSave
+        onActivated: root.submit()
+    }
+
+    // ---- Presentations.
+
+    Rectangle {
+        anchors.fill: parent
+        visible: root.presentation === ScheduleEditor.Sheet
+        color: Theme.vdSurface
+        ColumnLayout {
+            id: sheetColumn
+            x: 20
+            y: 20
+            width: 440
+            spacing: 16
+            Loader {
+                Layout.fillWidth: true
+                active: root.presentation === ScheduleEditor.Sheet
+                sourceComponent: formContent
+            }
+        }
+    }
+
+    ScrollView {
+        id: inlineScroll
+        anchors.fill: parent
+        visible: root.presentation === ScheduleEditor.Inline
+        contentWidth: availableWidth
+        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+        Item {
+            width: inlineScroll.availableWidth
+            implicitHeight: inlineLoader.implicitHeight + 48
+            Loader {
+                id: inlineLoader
+                active: root.presentation === ScheduleEditor.Inline
+                y: 24
+                width: Math.min(560, parent.width - 48)
+                x: (parent.width - width) / 2
+                sourceComponent: formContent
+            }
+        }
+    }
+
+    // ---- Pieces.
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        font: VdFont.poppins(13)
+        color: Theme.vdTextSecondary
+    }
+
+    // A menu picker drawn like a field: the current label and a chevron,
+    // the rows as its children.
+    component FieldPicker: Item {
+        id: picker
+        property string label: ""
+        default property alias rows: menu.content
+        Layout.fillWidth: true
+        implicitHeight: Math.max(32, pickerMetrics.height + 16)
+        opacity: enabled ? 1 : 0.6
+
+        TextMetrics {
+            id: pickerMetrics
+            font: VdFont.poppins(13)
+            text: "Ag"
+        }
+        VdFieldChrome {
+            anchors.fill: parent
+            variant: VdFieldChrome.Subtle
+            focused: menu.isPresented
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: pickerHover.hovered && picker.enabled ? Theme.vdHoverBackground : "transparent"
+        }
+        // The whole field opens the menu; the label and chevron lie over it.
+        VdDropdown {
+            id: menu
+            anchors.fill: parent
+            minWidth: width
+            plainTrigger: true
+        }
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.right: chevron.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: picker.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: VdFont.poppins(13)
+            color: Theme.vdTextPrimary
+        }
+        VantorIcon {
+            id: chevron
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.up.chevron.down"
+            size: 12
+            color: Theme.vdTextSecondary
+        }
+        HoverHandler {
+            id: pickerHover
+            cursorShape: Qt.PointingHandCursor
+        }
+    }
+
+    Component {
+        id: formContent
+        ColumnLayout {
+            spacing: 16
+
+            // Header.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                VdButton {
+                    objectName: "scheduleEditorBack"
+                    visible: root.presentation === ScheduleEditor.Inline
+                    variant: VdButton.Icon
+                    iconName: "chevron.left"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: qsTrId("Back")
+                    onClicked: root.cancel()
+                    PointerCursor {}
+                }
+                Text {
+                    objectName: "scheduleEditorTitle"
+                    text: form.isEditing ? qsTrId("Edit Schedule") : qsTrId("New Schedule")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(15)
+                    color: Theme.vdTextPrimary
+                }
+                Item { Layout.fillWidth: true }
+            }
+
+            // Templates, when creating.
+            ColumnLayout {
+                objectName: "scheduleEditorTemplates"
+                visible: !form.isEditing
+                Layout.fillWidth: true
+                spacing: 6
+                Caption { text: qsTrId("Choose a template (optional)") }
+                Flickable {
+                    id: chipRow
+                    Layout.fillWidth: true
+                    implicitHeight: chips.implicitHeight
+                    contentWidth: chips.implicitWidth
+                    contentHeight: chips.implicitHeight
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    Row {
+                        id: chips
+                        spacing: 8
+                        Repeater {
+                            model: form.templates
+                            delegate: AbstractButton {
+                                id: chip
+                                required property var modelData
+                                required property int index
+                                objectName: "scheduleTemplate_" + modelData.id
+                                hoverEnabled: true
+                                leftPadding: 12
+                                rightPadding: 12
+                                topPadding: 6
+                                bottomPadding: 6
+                                contentItem: Row {
+                                    spacing: 6
+                                    VantorIcon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: chip.modelData.iconName
+                                        size: 11
+                                        color: Theme.vdAccent
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: chip.modelData.label
+                                        textFormat: Text.PlainText
+                                        font: VdFont.poppins(13)
+                                        color: Theme.vdTextPrimary
+                                    }
+                                }
+                                background: Rectangle {
+                                    radius: height / 2
+                                    color: chip.hovered ? Qt.tint(Theme.vdSurfaceSecondary, Theme.vdHoverBackground)
+                                                        : Theme.vdSurfaceSecondary
+                                    border.width: 1
+                                    border.color: Theme.faded(Theme.vdBorderColor, 0.3)
+                                }
+                                onClicked: form.applyTemplate(index)
+                                PointerCursor {}
+                            }
+                        }
+                    }
+                    // More chips to the side: the row fades out under the edge.
+                    Rectangle {
+                        parent: chipRow
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        width: 28
+                        visible: chipRow.contentX + chipRow.width < chipRow.contentWidth - 1
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Theme.faded(Theme.vdSurface, 0) }
+                            GradientStop { position: 1; color: Theme.vdSurface }
+                        }
+                    }
+                }
+            }
+
+            // Agent.
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Caption { text: qsTrId("Agent") }
+                FieldPicker {
+                    id: agentPicker
+                    objectName: "scheduleEditorAgent"
+                    enabled: !form.isEditing
+                    label: {
+                        const entries = form.agentEntries
+                        for (let i = 0; i < entries.length; ++i)
+                            if (entries[i].name === form.agent)
+                                return entries[i].label
+                        return form.agent
+                    }
+                    Repeater {
+                        model: form.agentEntries
+                        delegate: VdDropdownItem {
+                            required property var modelData
+                            width: agentPicker.width
+                            text: modelData.label
+                            isSelected: form.agent === modelData.name
+                            onSelect: form.agent = modelData.name
+                        }
+                    }
+                }
+            }
+
+            // Cron.
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Caption { text: qsTrId("Schedule (cron)") }
+                VdTextField {
+                    objectName: "scheduleEditorCron"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    placeholderText: "0 9 * * *"
+                    font.family: "monospace"
+                    font.pixelSize: 13
+                    text: form.cron
+                    onTextChanged: if (form.cron !== text) form.cron = text
+                }
+                Text {
+                    objectName: "scheduleEditorCronPreview"
+                    visible: form.cronPreview !== ""
+                    Layout.fillWidth: true
+                    text: form.cronPreview
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(13)
+                    color: Theme.faded(Theme.vdTextSecondary, 0.6)
+                }
+            }
+
+            // Prompt.
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Caption { text: qsTrId("Prompt") }
+                VdTextArea {
+                    objectName: "scheduleEditorPrompt"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    font: VdFont.poppins(15)
+                    implicitHeight: Math.max(120, contentHeight + topPadding + bottomPadding)
+                    text: form.prompt
+                    onTextChanged: if (form.prompt !== text) form.prompt = text
+                }
+            }
+
+            // Broadcast, for schedules from a messaging conversation.
+            ColumnLayout {
+                objectName: "scheduleEditorBroadcastSection"
+                visible: form.showsBroadcastSection
+                Layout.fillWidth: true
+                spacing: 4
+                Caption { text: qsTrId("Broadcast to IM channel") }
+                FieldPicker {
+                    id: broadcastPicker
+                    objectName: "scheduleEditorBroadcast"
+                    label: {
+                        const choices = form.broadcastChoices
+                        for (let i = 0; i < choices.length; ++i)
+                            if (choices[i].value === form.broadcast)
+                                return choices[i].label
+                        return ""
+                    }
+                    Repeater {
+                        model: form.broadcastChoices
+                        delegate: VdDropdownItem {
+                            required property var modelData
+                            width: broadcastPicker.width
+                            text: modelData.label
+                            isSelected: form.broadcast === modelData.value
+                            onSelect: form.broadcast = modelData.value
+                        }
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Schedules.Editor.BroadcastNote")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+
+            // Stateful.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Text {
+                        text: qsTrId("Continue context across runs")
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(13)
+                        color: Theme.vdTextPrimary
+                    }
+                    Text {
+                        objectName: "scheduleEditorStatefulDescription"
+                        Layout.fillWidth: true
+                        text: form.stateful ? qsTrId("Schedules.Editor.StatefulOn")
+                                            : qsTrId("Schedules.Editor.StatefulOff")
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: VdFont.poppins(12)
+                        color: Theme.vdTextSecondary
+                    }
+                }
+                VdSwitch {
+                    objectName: "scheduleEditorStateful"
+                    Layout.alignment: Qt.AlignVCenter
+                    checked: form.stateful
+                    onToggled: form.stateful = checked
+                    PointerCursor {}
+                }
+            }
+
+            // Buttons.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                VdButton {
+                    objectName: "scheduleEditorDelete"
+                    visible: root.offersDelete
+                    variant: VdButton.Ghost
+                    text: qsTrId("Delete")
+                    // A destructive action: its text in the destructive colour.
+                    contentItem: Text {
+                        text: qsTrId("Delete")
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(13)
+                        color: Theme.vdDestructive
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    onClicked: root.deleteRequested()
+                    PointerCursor {}
+                }
+                Item { Layout.fillWidth: true }
+                VdButton {
+                    objectName: "scheduleEditorCancel"
+                    variant: VdButton.Ghost
+                    text: qsTrId("Cancel")
+                    onClicked: root.cancel()
+                    PointerCursor {}
+                }
+                VdButton {
+                    objectName: "scheduleEditorSave"
+                    variant: VdButton.Primary
+                    text: form.isEditing ? qsTrId("Save") : qsTrId("Create")
+                    enabled: form.canSave
+                    onClicked: root.submit()
+                    PointerCursor {}
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,345 @@
+#include "app/schedules/ScheduleEditorForm.h"
+
+#include "app/schedules/CronPattern.h"
+#include "app/schedules/SchedulesViewModel.h"
+#include "core/SuggestionPrompts.h"
+
+#include <QCoreApplication>
+
+namespace vantor::app {
+
+namespace schedule_editor_detail {
+namespace {
+
+// Spaces and tabs only: a prompt of line breaks counts as written.
+bool hasTextBesideSpacesAndTabs(const QString &text)
+{
+    for (const QChar c : text)
+        if (c != u' ' && c != u'\t')
+            return true;
+    return false;
+}
+
+std::optional<bool> flagOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toBool();
+}
+
+std::optional<QString> textOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+} // namespace schedule_editor_detail
+
+QString rawValue(BroadcastChoice choice)
+{
+    switch (choice) {
+    case BroadcastChoice::autoChoice:
+        return u"auto"_qs;
+    case BroadcastChoice::on:
+        return u"on"_qs;
+    case BroadcastChoice::off:
+        return u"off"_qs;
+    }
+    return u"auto"_qs;
+}
+
+std::optional<BroadcastChoice> broadcastChoiceFromRaw(QStringView raw)
+{
+    if (raw == u"auto")
+        return BroadcastChoice::autoChoice;
+    if (raw == u"on")
+        return BroadcastChoice::on;
+    if (raw == u"off")
+        return BroadcastChoice::off;
+    return std::nullopt;
+}
+
+BroadcastChoice broadcastChoiceFor(const std::optional<bool> &flag)
+{
+    if (!flag)
+        return BroadcastChoice::autoChoice;
+    return *flag ? BroadcastChoice::on : BroadcastChoice::off;
+}
+
+const QSet<QString> &imChannelSources()
+{
+    static const QSet<QString> sources {u"slack"_qs, u"teams"_qs, u"feishu"_qs,  u"lark"_qs,
+                                        u"line"_qs,  u"wecom"_qs, u"telegram"_qs};
+    return sources;
+}
+
+ScheduleEditorForm::ScheduleEditorForm(QObject *parent)
+    : QObject(parent)
+{
+}
+
+// ---- Inputs.
+
+void ScheduleEditorForm::setSchedule(std::optional<Schedule> schedule)
+{
+    if (schedule == m_schedule)
+        return;
+    const bool showedBroadcast = showsBroadcastSection();
+    m_schedule = std::move(schedule);
+    m_scheduleFromView =
+            m_schedule ? QVariant(SchedulesViewModel::scheduleForView(*m_schedule)) : QVariant();
+    Q_EMIT scheduleChanged();
+    if (showedBroadcast != showsBroadcastSection())
+        Q_EMIT showsBroadcastSectionChanged();
+}
+
+void ScheduleEditorForm::setAgents(QList<DaemonAgent> agents)
+{
+    m_agents = std::move(agents);
+    Q_EMIT agentsChanged();
+}
+
+void ScheduleEditorForm::setSupportsBroadcastGate(bool supported)
+{
+    if (supported == m_supportsBroadcastGate)
+        return;
+    const bool showedBroadcast = showsBroadcastSection();
+    m_supportsBroadcastGate = supported;
+    Q_EMIT supportsBroadcastGateChanged();
+    if (showedBroadcast != showsBroadcastSection())
+        Q_EMIT showsBroadcastSectionChanged();
+}
+
+// ---- Fields.
+
+void ScheduleEditorForm::setAgent(const QString &agent)
+{
+    if (agent == m_agent)
+        return;
+    const bool before = canSave();
+    m_agent = agent;
+    Q_EMIT agentChanged();
+    fieldChanged(before);
+}
+
+void ScheduleEditorForm::setCron(const QString &cron)
+{
+    if (cron == m_cron)
+        return;
+    const bool before = canSave();
+    m_cron = cron;
+    Q_EMIT cronChanged();
+    fieldChanged(before);
+}
+
+void ScheduleEditorForm::setPrompt(const QString &prompt)
+{
+    if (prompt == m_prompt)
+        return;
+    const bool before = canSave();
+    m_prompt = prompt;
+    Q_EMIT promptChanged();
+    fieldChanged(before);
+}
+
+void ScheduleEditorForm::setStateful(bool stateful)
+{
+    if (stateful == m_stateful)
+        return;
+    const bool before = canSave();
+    m_stateful = stateful;
+    Q_EMIT statefulChanged();
+    fieldChanged(before);
+}
+
+void ScheduleEditorForm::setBroadcast(BroadcastChoice choice)
+{
+    if (choice == m_broadcast)
+        return;
+    const bool before = canSave();
+    m_broadcast = choice;
+    Q_EMIT broadcastChanged();
+    fieldChanged(before);
+}
+
+void ScheduleEditorForm::setBroadcastRaw(const QString &raw)
+{
+    if (const std::optional<BroadcastChoice> choice = broadcastChoiceFromRaw(raw))
+        setBroadcast(*choice);
+}
+
+void ScheduleEditorForm::fieldChanged(bool canSaveBefore)
+{
+    if (canSaveBefore != canSave())
+        Q_EMIT canSaveChanged();
+    if (m_initial)
+        Q_EMIT dirtyReported(isDirty());
+}
+
+// ---- Rules.
+
+QString ScheduleEditorForm::cronPreview() const
+{
+    const std::optional<CronPattern> pattern = CronPattern::parse(m_cron);
+    return pattern ? pattern->localizedText() : QString();
+}
+
+bool ScheduleEditorForm::canSave() const
+{
+    using namespace schedule_editor_detail;
+    return hasTextBesideSpacesAndTabs(m_cron) && hasTextBesideSpacesAndTabs(m_prompt);
+}
+
+bool ScheduleEditorForm::showsBroadcastSection() const
+{
+    return m_supportsBroadcastGate && m_schedule && m_schedule->createdFromSource
+            && imChannelSources().contains(*m_schedule->createdFromSource);
+}
+
+bool ScheduleEditorForm::isDirty() const
+{
+    return m_initial && snapshot() != *m_initial;
+}
+
+ScheduleEditorForm::Snapshot ScheduleEditorForm::snapshot() const
+{
+    return {m_agent, m_cron, m_prompt, m_stateful, m_broadcast};
+}
+
+void ScheduleEditorForm::loadFromSchedule()
+{
+    // Loading is not an edit: nothing is reported until the snapshot is taken.
+    m_initial.reset();
+    if (m_schedule) {
+        setAgent(m_schedule->agent);
+        setCron(m_schedule->cron);
+        setPrompt(m_schedule->prompt);
+        setStateful(m_schedule->stateful.value_or(false));
+        setBroadcast(broadcastChoiceFor(m_schedule->broadcast));
+    }
+    m_initial = snapshot();
+    Q_EMIT dirtyReported(false);
+}
+
+void ScheduleEditorForm::applyTemplate(int index)
+{
+    const QList<SuggestionPrompts::ScheduleTemplate> &all = SuggestionPrompts::scheduleTemplates();
+    if (index < 0 || index >= all.size())
+        return;
+    const SuggestionPrompts::ScheduleTemplate &chosen = all[index];
+    setCron(chosen.cron);
+    setPrompt(chosen.prompt.resolved());
+}
+
+void ScheduleEditorForm::disappear()
+{
+    Q_EMIT dirtyReported(false);
+}
+
+ScheduleEditorForm::SaveArguments ScheduleEditorForm::saveArguments() const
+{
+    SaveArguments out;
+    if (!m_agent.isEmpty())
+        out.agent = m_agent;
+    out.cron = m_cron;
+    out.prompt = m_prompt;
+    out.stateful = m_stateful;
+    if (showsBroadcastSection())
+        out.broadcast = rawValue(m_broadcast);
+    return out;
+}
+
+QVariantList ScheduleEditorForm::saveArgumentsForView() const
+{
+    const SaveArguments arguments = saveArguments();
+    return {arguments.agent ? QVariant(*arguments.agent) : QVariant(), arguments.cron,
+            arguments.prompt, arguments.stateful,
+            arguments.broadcast ? QVariant(*arguments.broadcast) : QVariant()};
+}
+
+// ---- For the view.
+
+QVariant ScheduleEditorForm::scheduleForView() const
+{
+    return m_scheduleFromView;
+}
+
+void ScheduleEditorForm::setScheduleFromView(const QVariant &value)
+{
+    using namespace schedule_editor_detail;
+    const QVariantMap map = value.toMap();
+    if (!value.isValid() || value.isNull() || map.isEmpty()) {
+        setSchedule(std::nullopt);
+        return;
+    }
+    Schedule schedule;
+    schedule.id = map.value(u"id"_qs).toString();
+    schedule.agent = map.value(u"agent"_qs).toString();
+    schedule.cron = map.value(u"cron"_qs).toString();
+    schedule.prompt = map.value(u"prompt"_qs).toString();
+    schedule.enabled = map.value(u"enabled"_qs).toBool();
+    schedule.syncStatus = map.value(u"syncStatus"_qs).toString();
+    schedule.createdAt = map.value(u"createdAt"_qs).toDateTime();
+    schedule.stateful = flagOf(map.value(u"stateful"_qs));
+    schedule.broadcast = flagOf(map.value(u"broadcast"_qs));
+    schedule.createdFromSource = textOf(map.value(u"createdFromSource"_qs));
+    setSchedule(std::move(schedule));
+}
+
+QVariantList ScheduleEditorForm::agentsForView() const
+{
+    QVariantList out;
+    for (const DaemonAgent &agent : m_agents)
+        out.append(QVariantMap {{u"name"_qs, agent.name},
+                                {u"displayName"_qs,
+                                 agent.displayName ? QVariant(*agent.displayName) : QVariant()}});
+    return out;
+}
+
+void ScheduleEditorForm::setAgentsFromView(const QVariantList &agents)
+{
+    using namespace schedule_editor_detail;
+    QList<DaemonAgent> out;
+    for (const QVariant &entry : agents) {
+        const QVariantMap map = entry.toMap();
+        DaemonAgent agent;
+        agent.name = map.value(u"name"_qs).toString();
+        agent.displayName = textOf(map.value(u"displayName"_qs));
+        out.append(std::move(agent));
+    }
+    setAgents(std::move(out));
+}
+
+QVariantList ScheduleEditorForm::agentEntries() const
+{
+    QVariantList out {QVariantMap {{u"name"_qs, QString()}, {u"label"_qs, qtTrId("(default)")}}};
+    for (const DaemonAgent &agent : m_agents)
+        out.append(QVariantMap {{u"name"_qs, agent.name},
+                                {u"label"_qs, agent.displayName.value_or(agent.name)}});
+    return out;
+}
+
+QVariantList ScheduleEditorForm::templates() const
+{
+    QVariantList out;
+    for (const SuggestionPrompts::ScheduleTemplate &entry : SuggestionPrompts::scheduleTemplates())
+        out.append(QVariantMap {{u"id"_qs, entry.id},
+                                {u"label"_qs, entry.label.resolved()},
+                                {u"cron"_qs, entry.cron},
+                                {u"iconName"_qs, entry.iconSystemName}});
+    return out;
+}
+
+QVariantList ScheduleEditorForm::broadcastChoices() const
+{
+    return {QVariantMap {{u"value"_qs, rawValue(BroadcastChoice::autoChoice)},
+                         {u"label"_qs, qtTrId("Auto (smart default)")}},
+            QVariantMap {{u"value"_qs, rawValue(BroadcastChoice::on)},
+                         {u"label"_qs, qtTrId("Force broadcast")}},
+            QVariantMap {{u"value"_qs, rawValue(BroadcastChoice::off)},
+                         {u"label"_qs, qtTrId("Force silent")}}};
+}
+
+} // namespace vantor::app

@@ -1,0 +1,404 @@
+// The schedule editor: its form's rules as tables (save arguments, the
+// broadcast section, canSave, loading and dirty reports, templates, the
+// agent entries), and the view by clicks and keys in both presentations,
+// without a QML warning.
+
+#include "app/schedules/ScheduleEditorForm.h"
+#include "app/schedules/SchedulesViewModel.h"
+#include "app/shell/AppSetup.h"
+#include "core/SuggestionPrompts.h"
+
+#include "support/VisibleItem.h"
+#include "support/WarningCollector.h"
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+
+Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+Schedule sampleSchedule(std::optional<QString> source, std::optional<bool> broadcast)
+{
+    Schedule s;
+    s.id = u"sch-1"_qs;
+    s.agent = u"researcher"_qs;
+    s.cron = u"30 9 * * 1-5"_qs;
+    s.prompt = u"Summarize the tickets"_qs;
+    s.enabled = true;
+    s.syncStatus = u"synced"_qs;
+    s.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    s.stateful = true;
+    s.broadcast = broadcast;
+    s.createdFromSource = std::move(source);
+    return s;
+}
+
+DaemonAgent agent(const QString &name, std::optional<QString> displayName = {})
+{
+    DaemonAgent a;
+    a.name = name;
+    a.displayName = std::move(displayName);
+    return a;
+}
+
+QList<bool> reported(const QSignalSpy &spy)
+{
+    QList<bool> out;
+    for (const QList<QVariant> &call : spy)
+        out.append(call.first().toBool());
+    return out;
+}
+
+} // namespace
+
+class TestScheduleEditor : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_editor = nullptr;
+
+    // By the visual tree: a repeater's rows have no object parent.
+    static QQuickItem *findIn(QQuickItem *from, QLatin1StringView name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *find(const char *name) const
+    {
+        if (auto *found = m_editor->findChild<QQuickItem *>(QLatin1StringView(name)))
+            return found;
+        return findIn(m_editor, QLatin1StringView(name));
+    }
+    bool shown(const char *name) const
+    {
+        QQuickItem *found = find(name);
+        return found && found->isVisible();
+    }
+    void click(const char *name)
+    {
+        QQuickItem *target = find(name);
+        QVERIFY2(target, name);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(target));
+    }
+    ScheduleEditorForm *form() const
+    {
+        return qobject_cast<ScheduleEditorForm *>(m_editor->property("form").value<QObject *>());
+    }
+
+    void show(const QVariantMap &properties)
+    {
+        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/schedules/ScheduleEditor.qml"_qs));
+        QObject *created = component.createWithInitialProperties(properties);
+        m_editor = qobject_cast<QQuickItem *>(created);
+        QVERIFY2(m_editor, qPrintable(component.errorString()));
+        m_editor->setParentItem(m_window->contentItem());
+        m_editor->setParent(m_window->contentItem());
+        m_editor->setSize({680, 760});
+        QTest::qWait(50);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        vantor::test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(700, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
+    void init() { vantor::test::WarningCollector::clear(); }
+    void cleanup()
+    {
+        delete m_editor;
+        m_editor = nullptr;
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+    }
+
+    // ---- The form.
+
+    void creatingStartsEmpty()
+    {
+        ScheduleEditorForm form;
+        form.loadFromSchedule();
+        QVERIFY(!form.isEditing());
+        QVERIFY(!form.canSave());
+        QVERIFY(!form.showsBroadcastSection());
+        QCOMPARE(form.agent(), QString());
+        QCOMPARE(form.broadcast(), BroadcastChoice::autoChoice);
+        form.setBroadcast(BroadcastChoice::on);
+        form.setCron(u"0 9 * * *"_qs);
+        form.setPrompt(u"Go"_qs);
+        // The default agent and a new schedule: neither is passed.
+        const ScheduleEditorForm::SaveArguments arguments = form.saveArguments();
+        QCOMPARE(arguments.agent, std::nullopt);
+        QCOMPARE(arguments.broadcast, std::nullopt);
+        QCOMPARE(arguments.cron, u"0 9 * * *"_qs);
+        QCOMPARE(arguments.prompt, u"Go"_qs);
+        form.setAgent(u"writer"_qs);
+        QCOMPARE(form.saveArguments().agent, std::optional(u"writer"_qs));
+    }
+
+    void canSave_data()
+    {
+        QTest::addColumn<QString>("cron");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("canSave");
+        QTest::newRow("both") << u"0 9 * * *"_qs << u"Do it"_qs << true;
+        QTest::newRow("cron of spaces") << u"   "_qs << u"Do it"_qs << false;
+        QTest::newRow("cron of tabs") << u"\t\t"_qs << u"Do it"_qs << false;
+        QTest::newRow("prompt of line breaks") << u"0 9 * * *"_qs << u"\n\n"_qs << true;
+        QTest::newRow("no prompt") << u"0 9 * * *"_qs << QString() << false;
+        QTest::newRow("undescribable cron") << u"0 9 * * 1,3"_qs << u"p"_qs << true;
+    }
+
+    void canSave()
+    {
+        QFETCH(QString, cron);
+        QFETCH(QString, prompt);
+        QFETCH(bool, canSave);
+        ScheduleEditorForm form;
+        form.setCron(cron);
+        form.setPrompt(prompt);
+        QCOMPARE(form.canSave(), canSave);
+        // Cron and prompt go on exactly as typed.
+        QCOMPARE(form.saveArguments().cron, cron);
+        QCOMPARE(form.saveArguments().prompt, prompt);
+    }
+
+    void broadcastSection_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<std::optional<QString>>("source");
+        QTest::addColumn<bool>("gate");
+        QTest::addColumn<std::optional<bool>>("flag");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<std::optional<QString>>("sent");
+        const std::optional<QString> slack = u"slack"_qs;
+        QTest::newRow("slack, gate, absent flag") << true << slack << true << std::optional<bool>()
+                                                  << true << std::optional(u"auto"_qs);
+        QTest::newRow("slack, gate, true")
+                << true << slack << true << std::optional(true) << true << std::optional(u"on"_qs);
+        QTest::newRow("slack, gate, false") << true << slack << true << std::optional(false) << true
+                                            << std::optional(u"off"_qs);
+        QTest::newRow("slack without the gate") << true << slack << false << std::optional(true)
+                                                << false << std::optional<QString>();
+        QTest::newRow("telegram") << true << std::optional(u"telegram"_qs) << true
+                                  << std::optional<bool>() << true << std::optional(u"auto"_qs);
+        QTest::newRow("other source") << true << std::optional(u"web"_qs) << true
+                                      << std::optional(true) << false << std::optional<QString>();
+        QTest::newRow("letter case counts")
+                << true << std::optional(u"Slack"_qs) << true << std::optional(true) << false
+                << std::optional<QString>();
+        QTest::newRow("no source") << true << std::optional<QString>() << true
+                                   << std::optional(true) << false << std::optional<QString>();
+        QTest::newRow("new schedule") << false << slack << true << std::optional<bool>() << false
+                                      << std::optional<QString>();
+    }
+
+    void broadcastSection()
+    {
+        QFETCH(bool, editing);
+        QFETCH(std::optional<QString>, source);
+        QFETCH(bool, gate);
+        QFETCH(std::optional<bool>, flag);
+        QFETCH(bool, shown);
+        QFETCH(std::optional<QString>, sent);
+        ScheduleEditorForm form;
+        if (editing)
+            form.setSchedule(sampleSchedule(source, flag));
+        form.setSupportsBroadcastGate(gate);
+        form.loadFromSchedule();
+        QCOMPARE(form.showsBroadcastSection(), shown);
+        QCOMPARE(form.saveArguments().broadcast, sent);
+    }
+
+    void loadingAndDirtyReports()
+    {
+        ScheduleEditorForm form;
+        QSignalSpy dirty(&form, &ScheduleEditorForm::dirtyReported);
+        form.setSchedule(sampleSchedule(u"slack"_qs, std::nullopt));
+        form.loadFromSchedule();
+        QCOMPARE(reported(dirty), QList<bool> {false});
+        QCOMPARE(form.agent(), u"researcher"_qs);
+        QCOMPARE(form.cron(), u"30 9 * * 1-5"_qs);
+        QCOMPARE(form.prompt(), u"Summarize the tickets"_qs);
+        QVERIFY(form.stateful());
+        QCOMPARE(form.broadcastRaw(), u"auto"_qs);
+        QVERIFY(!form.isDirty());
+
+        // A character typed and taken away again: true, then false.
+        form.setPrompt(form.prompt() + u"!"_qs);
+        form.setPrompt(u"Summarize the tickets"_qs);
+        QCOMPARE(reported(dirty), (QList<bool> {false, true, false}));
+        form.setStateful(false);
+        QVERIFY(form.isDirty());
+        form.disappear();
+        QCOMPARE(reported(dirty).last(), false);
+    }
+
+    void templatesFillCronAndPrompt()
+    {
+        ScheduleEditorForm form;
+        form.loadFromSchedule();
+        form.setAgent(u"writer"_qs);
+        form.setStateful(true);
+        QSignalSpy dirty(&form, &ScheduleEditorForm::dirtyReported);
+        form.applyTemplate(0);
+        const SuggestionPrompts::ScheduleTemplate &first =
+                SuggestionPrompts::scheduleTemplates().first();
+        QCOMPARE(form.cron(), u"0 8 * * *"_qs);
+        QCOMPARE(form.prompt(), first.prompt.resolved());
+        QVERIFY(!form.prompt().isEmpty());
+        QVERIFY(!form.cronPreview().isEmpty());
+        QVERIFY(reported(dirty).last());
+        // Agent and stateful stay.
+        QCOMPARE(form.agent(), u"writer"_qs);
+        QVERIFY(form.stateful());
+        QCOMPARE(form.templates().size(), 5);
+        form.applyTemplate(99);
+        QCOMPARE(form.cron(), u"0 8 * * *"_qs);
+    }
+
+    void agentEntries()
+    {
+        ScheduleEditorForm form;
+        form.setAgents({agent(u"ops"_qs), agent(u"writer"_qs, u"Writer"_qs)});
+        const QVariantList entries = form.agentEntries();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0].toMap()[u"label"_qs].toString(), u"(default)"_qs);
+        QCOMPARE(entries[0].toMap()[u"name"_qs].toString(), QString());
+        QCOMPARE(entries[1].toMap()[u"label"_qs].toString(), u"ops"_qs);
+        QCOMPARE(entries[2].toMap()[u"label"_qs].toString(), u"Writer"_qs);
+        QCOMPARE(entries[2].toMap()[u"name"_qs].toString(), u"writer"_qs);
+    }
+
+    void cronPreview()
+    {
+        ScheduleEditorForm form;
+        form.setCron(u"*/5 * * * *"_qs);
+        QCOMPARE(form.cronPreview(), u"Every 5 minutes"_qs);
+        form.setCron(u"0 9 * * 1,3"_qs);
+        QCOMPARE(form.cronPreview(), QString());
+    }
+
+    // ---- The view.
+
+    void sheetCreatesFromATemplate()
+    {
+        show({{u"presentation"_qs, 0},
+              {u"agents"_qs,
+               QVariantList {QVariantMap {{u"name"_qs, u"writer"_qs},
+                                          {u"displayName"_qs, u"Writer"_qs}}}}});
+        QSignalSpy saved(m_editor, SIGNAL(save(QVariant, QString, QString, bool, QVariant)));
+        QSignalSpy dirty(m_editor, SIGNAL(dirtyChange(bool)));
+        QCOMPARE(find("scheduleEditorTitle")->property("text").toString(), u"New Schedule"_qs);
+        QVERIFY(shown("scheduleEditorTemplates"));
+        QVERIFY(!shown("scheduleEditorBack"));
+        QVERIFY(!shown("scheduleEditorBroadcastSection"));
+        QVERIFY(!shown("scheduleEditorDelete"));
+        QVERIFY(!shown("scheduleEditorCronPreview"));
+        QVERIFY(find("scheduleEditorAgent")->isEnabled());
+        QQuickItem *create = find("scheduleEditorSave");
+        QCOMPARE(create->property("text").toString(), u"Create"_qs);
+        QVERIFY(!create->isEnabled());
+
+        click("scheduleTemplate_news");
+        QCOMPARE(form()->cron(), u"0 8 * * *"_qs);
+        QVERIFY(create->isEnabled());
+        QVERIFY(shown("scheduleEditorCronPreview"));
+        QCOMPARE(find("scheduleEditorCron")->property("text").toString(), u"0 8 * * *"_qs);
+        QVERIFY(!dirty.isEmpty() && dirty.last().first().toBool());
+
+        click("scheduleEditorSave");
+        QCOMPARE(saved.size(), 1);
+        const QList<QVariant> arguments = saved.first();
+        QVERIFY(arguments[0].isNull() || !arguments[0].isValid());
+        QCOMPARE(arguments[1].toString(), u"0 8 * * *"_qs);
+        QCOMPARE(arguments[2].toString(),
+                 SuggestionPrompts::scheduleTemplates().first().prompt.resolved());
+        QCOMPARE(arguments[3].toBool(), false);
+        QVERIFY(arguments[4].isNull() || !arguments[4].isValid());
+
+        // The switch's description follows it.
+        const QString off = find("scheduleEditorStatefulDescription")->property("text").toString();
+        click("scheduleEditorStateful");
+        QVERIFY(form()->stateful());
+        QVERIFY(find("scheduleEditorStatefulDescription")->property("text").toString() != off);
+    }
+
+    void inlineEditsASlackSchedule()
+    {
+        const Schedule slack = sampleSchedule(u"slack"_qs, std::nullopt);
+        show({{u"presentation"_qs, 1},
+              {u"schedule"_qs, SchedulesViewModel::scheduleForView(slack)},
+              {u"supportsBroadcastGate"_qs, true},
+              {u"offersDelete"_qs, true}});
+        QSignalSpy saved(m_editor, SIGNAL(save(QVariant, QString, QString, bool, QVariant)));
+        QSignalSpy cancelled(m_editor, SIGNAL(cancel()));
+        QSignalSpy deleted(m_editor, SIGNAL(deleteRequested()));
+        QCOMPARE(find("scheduleEditorTitle")->property("text").toString(), u"Edit Schedule"_qs);
+        QVERIFY(!shown("scheduleEditorTemplates"));
+        QVERIFY(shown("scheduleEditorBack"));
+        QVERIFY(shown("scheduleEditorBroadcastSection"));
+        QCOMPARE(find("scheduleEditorBroadcast")->property("label").toString(),
+                 u"Auto (smart default)"_qs);
+        QVERIFY(!find("scheduleEditorAgent")->isEnabled());
+        QCOMPARE(find("scheduleEditorSave")->property("text").toString(), u"Save"_qs);
+
+        click("scheduleEditorSave");
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first()[0].toString(), u"researcher"_qs);
+        QCOMPARE(saved.first()[3].toBool(), true);
+        QCOMPARE(saved.first()[4].toString(), u"auto"_qs);
+
+        click("scheduleEditorBack");
+        click("scheduleEditorCancel");
+        QCOMPARE(cancelled.size(), 2);
+        click("scheduleEditorDelete");
+        QCOMPARE(deleted.size(), 1);
+        // Its keys work while the focus is inside it.
+        m_editor->setFocus(false);
+        QVERIFY(!m_editor->hasActiveFocus());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(cancelled.size(), 2);
+        click("scheduleEditorCron");
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(cancelled.size(), 3);
+        // Return saves from the cron field; in the prompt it breaks the line.
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 2);
+        click("scheduleEditorPrompt");
+        QTest::keyClick(m_window.get(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(form()->prompt(), u"Summarize the tickets\n"_qs);
+    }
+};
+
+QTEST_MAIN(TestScheduleEditor)
+#include "tst_schedule_editor.moc"
