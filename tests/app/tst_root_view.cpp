@@ -364,7 +364,9 @@ private Q_SLOTS:
         QVERIFY(view.onboardingGateChecked());
         QVERIFY(view.morvaneClient());
 
-        view.completeOnboarding({QStringLiteral("Designer"), {}, {QStringLiteral("research")}, {}});
+        const OnboardingSetupProfile profile {
+                QStringLiteral("designer"), {}, {QStringLiteral("research")}, {}};
+        view.completeOnboarding(profile);
         QCOMPARE(view.content(), Content::Shell);
         QVERIFY(f.defaults.boolValue(QStringLiteral("onboardingCompleted")));
         // The first task opens after one turn, once.
@@ -376,7 +378,10 @@ private Q_SLOTS:
         QVERIFY(request.newSessionInput);
         QVERIFY(request.newSessionInput->payload.autoSend);
         QCOMPARE(request.newSessionInput->payload.agentName, QString());
-        QVERIFY(request.newSessionInput->payload.prompt->contains(u"Designer"));
+        // The whole first prompt, in the language the tables resolved to.
+        QCOMPARE(request.newSessionInput->payload.prompt,
+                 std::optional(profile.firstPrompt(OnboardingLanguage::english)));
+        QVERIFY(request.newSessionInput->payload.prompt->contains(u"Design / Creative"));
 
         // The engine leaves: the status screen with its message; Retry
         // starts it again; the tray flag follows.

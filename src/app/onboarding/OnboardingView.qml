@@ -1,31 +1,95 @@
 import QtQuick
-import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
-// The onboarding questionnaire. The questions are not built yet: finishing
-// hands empty answers on.
+// The first-run questionnaire, filling the window: the brand panel on the
+// left and the current step, centred, on the right. The window's root view
+// shows it with a new model and its cloud client, which the screen hands
+// the model once it is shown; `completed` carries the answers the cloud
+// took.
 Rectangle {
     id: view
 
+    property OnboardingViewModel viewModel: OnboardingViewModel {}
+    // The root view's cloud client handle, or null.
+    property var client: null
+
     signal completed(string role, string roleCustom, var useCases, string useCasesCustom)
 
+    readonly property real padding: OnboardingLayout.outerPadding(width)
+    readonly property real contentWidth: width - 2 * padding
+    readonly property real contentHeight: Math.max(0, height - 2 * padding)
+    readonly property real brandWidth: OnboardingLayout.brandWidth(contentWidth)
+    readonly property real gap: OnboardingLayout.gap(contentWidth)
+    readonly property real stepWidth: OnboardingLayout.stepWidth(contentWidth)
+
     color: Theme.vdSurface
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 12
-        Text {
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTrId("App.Onboarding.Title")
-            font.pixelSize: 20
-            font.weight: Font.Medium
-            color: Theme.vdTextPrimary
+
+    Component.onCompleted: Qt.callLater(() => {
+        if (view.viewModel)
+            view.viewModel.adoptClient(view.client)
+    })
+
+    Connections {
+        target: view.viewModel
+        function onCompleted(role, roleCustom, useCases, useCasesCustom) {
+            view.completed(role, roleCustom, useCases, useCasesCustom)
         }
-        VdButton {
-            objectName: "onboardingDoneButton"
-            Layout.alignment: Qt.AlignHCenter
-            variant: VdButton.Primary
-            text: qsTrId("App.Sheet.Continue")
-            onClicked: view.completed("", "", [], "")
+    }
+
+    OnboardingBrandPanel {
+        objectName: "onboardingBrandPanel"
+        x: view.padding
+        y: view.padding
+        width: view.brandWidth
+        height: view.contentHeight
+        visible: width > 0
+        backdrop: view.color
+    }
+
+    // The step area: the rest of the row, with the step column centred in
+    // it and the step centred in the column, at least 24 from its ends.
+    Item {
+        id: stepArea
+        x: view.padding + view.brandWidth + view.gap
+        y: view.padding
+        width: Math.max(0, view.contentWidth - view.brandWidth - view.gap)
+        height: view.contentHeight
+
+        Flickable {
+            id: stepColumn
+            objectName: "onboardingStepColumn"
+            x: Math.max(0, (stepArea.width - width) / 2)
+            width: Math.min(view.stepWidth, stepArea.width)
+            height: stepArea.height
+            contentWidth: width
+            contentHeight: Math.max(height, stepLoader.height + 48)
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            clip: true
+
+            Loader {
+                id: stepLoader
+                width: stepColumn.width
+                y: Math.max(24, (stepColumn.contentHeight - height) / 2)
+                sourceComponent: view.viewModel && view.viewModel.stepNumber === 2 ? useCasesStep
+                                                                                  : roleStep
+            }
+        }
+    }
+
+    Component {
+        id: roleStep
+        RoleStep {
+            objectName: "roleStep"
+            viewModel: view.viewModel
+        }
+    }
+    Component {
+        id: useCasesStep
+        UseCasesStep {
+            objectName: "useCasesStep"
+            viewModel: view.viewModel
         }
     }
 }
