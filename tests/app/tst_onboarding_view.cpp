@@ -286,6 +286,27 @@ private Q_SLOTS:
         QCOMPARE(find(u"useCasesCustomField"_qs)->property("text").toString(), u"notes"_qs);
     }
 
+    // The default window (1100 x 672 under its menu bar) keeps the whole
+    // role step in view, "other" with its field too; lower still, it scrolls.
+    void lowWindowKeepsTheStepInView()
+    {
+        resize(1100, 672);
+        m_model->chooseRole(u"other"_qs);
+        QTRY_VERIFY(find(u"roleCustomField"_qs));
+        QTRY_COMPARE(find(u"roleCustomField"_qs)->parentItem()->height(), 44.0);
+        QCOMPARE(find(u"roleCard_engineer"_qs)->height(), 46.0);
+        QQuickItem *next = find(u"roleNextButton"_qs);
+        QQuickItem *header = find(u"stepCounter"_qs);
+        QVERIFY(header->mapToScene({0, 0}).y() >= 28 + 24 - 0.5);
+        QVERIFY(next->mapToScene({0, next->height()}).y() <= 672 - 28 - 24 + 0.5);
+        QVERIFY(!find(u"onboardingStepArea"_qs)->property("interactive").toBool());
+
+        resize(1100, 500);
+        QVERIFY(find(u"onboardingStepArea"_qs)->property("interactive").toBool());
+        resize(1100, 800);
+        QCOMPARE(find(u"roleCard_engineer"_qs)->height(), 56.0);
+    }
+
     void busyDoneButton()
     {
         QQmlComponent component(m_engine);

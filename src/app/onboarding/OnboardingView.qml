@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as Basic
 import Vantor.Design
 import Vantor.App
 
@@ -22,6 +23,11 @@ Rectangle {
     readonly property real brandWidth: OnboardingLayout.brandWidth(contentWidth)
     readonly property real gap: OnboardingLayout.gap(contentWidth)
     readonly property real stepWidth: OnboardingLayout.stepWidth(contentWidth)
+    // Below this height the role step with its description field would not
+    // fit with 24 above and below: the steps tighten their vertical
+    // spacing and cards, so the whole step stays in view in the default
+    // window; anything still taller scrolls.
+    readonly property bool compact: contentHeight < 714
 
     color: Theme.vdSurface
 
@@ -48,30 +54,36 @@ Rectangle {
     }
 
     // The step area: the rest of the row, with the step column centred in
-    // it and the step centred in the column, at least 24 from its ends.
-    Item {
+    // it and the step centred in the column, at least 24 from its ends. A
+    // window too low for the step scrolls it, with the bar showing.
+    Flickable {
         id: stepArea
+        objectName: "onboardingStepArea"
         x: view.padding + view.brandWidth + view.gap
         y: view.padding
         width: Math.max(0, view.contentWidth - view.brandWidth - view.gap)
         height: view.contentHeight
+        contentWidth: width
+        contentHeight: Math.max(height, stepLoader.height + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
+        Basic.ScrollBar.vertical: Basic.ScrollBar {
+            policy: stepArea.contentHeight > stepArea.height ? Basic.ScrollBar.AlwaysOn
+                                                             : Basic.ScrollBar.AsNeeded
+        }
 
-        Flickable {
+        Item {
             id: stepColumn
             objectName: "onboardingStepColumn"
             x: Math.max(0, (stepArea.width - width) / 2)
             width: Math.min(view.stepWidth, stepArea.width)
-            height: stepArea.height
-            contentWidth: width
-            contentHeight: Math.max(height, stepLoader.height + 48)
-            boundsBehavior: Flickable.StopAtBounds
-            interactive: contentHeight > height
-            clip: true
+            height: stepArea.contentHeight
 
             Loader {
                 id: stepLoader
                 width: stepColumn.width
-                y: Math.max(24, (stepColumn.contentHeight - height) / 2)
+                y: Math.max(24, (stepColumn.height - height) / 2)
                 sourceComponent: view.viewModel && view.viewModel.stepNumber === 2 ? useCasesStep
                                                                                   : roleStep
             }
@@ -83,6 +95,7 @@ Rectangle {
         RoleStep {
             objectName: "roleStep"
             viewModel: view.viewModel
+            compact: view.compact
         }
     }
     Component {
@@ -90,6 +103,7 @@ Rectangle {
         UseCasesStep {
             objectName: "useCasesStep"
             viewModel: view.viewModel
+            compact: view.compact
         }
     }
 }

@@ -11,6 +11,10 @@ Column {
     property OnboardingViewModel viewModel: null
     // The grid: two equal columns this far apart.
     property real columnSpacing: 12
+    // Tighter vertical spacing and lower cards, for a window too low for
+    // the step at full size.
+    property bool compact: false
+    readonly property real partSpacing: compact ? 8 : 12
 
     readonly property var options: viewModel ? viewModel.roleOptionList : []
     readonly property var regularOptions: options.filter(option => option.key !== "other")
@@ -22,7 +26,7 @@ Column {
     readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
     readonly property int fade: VdMotion.duration(180)
 
-    spacing: 28
+    spacing: compact ? 20 : 28
 
     StepHeader {
         current: 1
@@ -36,13 +40,13 @@ Column {
 
     Column {
         width: step.width
-        spacing: 12
+        spacing: step.partSpacing
 
         Grid {
             objectName: "roleGrid"
             columns: 2
             columnSpacing: step.columnSpacing
-            rowSpacing: 12
+            rowSpacing: step.partSpacing
 
             Repeater {
                 model: step.regularOptions
@@ -50,6 +54,7 @@ Column {
                     required property var modelData
                     objectName: "roleCard_" + modelData.key
                     width: step.cellWidth
+                    compact: step.compact
                     label: modelData.label
                     iconName: modelData.icon
                     isSelected: step.selectedRole === modelData.key
@@ -62,6 +67,7 @@ Column {
             objectName: "roleCard_other"
             visible: step.otherOption !== null
             width: step.width
+            compact: step.compact
             label: step.otherOption ? step.otherOption.label : ""
             iconName: step.otherOption ? step.otherOption.icon : ""
             isSelected: step.selectedRole === "other"

@@ -11,11 +11,13 @@ T.AbstractButton {
     property string label: ""
     property string iconName: ""
     property bool isSelected: false
+    // Lower cards for windows too low for the step at full size.
+    property bool compact: false
     readonly property bool isHovered: hovered
     readonly property int fade: VdMotion.duration(180)
 
     implicitWidth: 240
-    implicitHeight: 56
+    implicitHeight: compact ? 46 : 56
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     Accessible.name: label

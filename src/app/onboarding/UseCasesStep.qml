@@ -10,6 +10,10 @@ Column {
 
     property OnboardingViewModel viewModel: null
     property real columnSpacing: 12
+    // Tighter vertical spacing and lower cards, for a window too low for
+    // the step at full size.
+    property bool compact: false
+    readonly property real partSpacing: compact ? 8 : 12
 
     readonly property var options: viewModel ? viewModel.useCaseOptionList : []
     readonly property var selected: viewModel ? viewModel.selectedUseCases : []
@@ -17,7 +21,7 @@ Column {
     readonly property string errorMessage: viewModel ? viewModel.errorMessage : ""
     readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
 
-    spacing: 28
+    spacing: compact ? 20 : 28
 
     StepHeader {
         current: 2
@@ -31,13 +35,13 @@ Column {
 
     Column {
         width: step.width
-        spacing: 12
+        spacing: step.partSpacing
 
         Grid {
             objectName: "useCaseGrid"
             columns: 2
             columnSpacing: step.columnSpacing
-            rowSpacing: 12
+            rowSpacing: step.partSpacing
 
             Repeater {
                 model: step.options
@@ -45,6 +49,7 @@ Column {
                     required property var modelData
                     objectName: "useCaseCard_" + modelData.key
                     width: step.cellWidth
+                    compact: step.compact
                     label: modelData.label
                     iconName: modelData.icon
                     isSelected: step.selected.indexOf(modelData.key) >= 0
