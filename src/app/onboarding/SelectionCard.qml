@@ -75,8 +75,9 @@ T.AbstractButton {
             Text {
                 objectName: "cardLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, card.width - 14 - 14 - leading.spacing
-                                - (card.iconName !== "" ? 30 + leading.spacing : 0) - 8 - 16)
+                // Up to the flexible gap of 8 before the state mark.
+                width: Math.max(0, card.width - 14 - 14 - 16 - 8
+                                - (card.iconName !== "" ? 30 + leading.spacing : 0))
                 text: card.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
