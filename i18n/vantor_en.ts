@@ -1776,10 +1776,6 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Sign in to continue.</source>
         <translation>Sign in to continue.</translation>
     </message>
-    <message id="App.Onboarding.Title">
-        <source>Welcome! Let's get you started.</source>
-        <translation>Welcome! Let's get you started.</translation>
-    </message>
     <message id="App.WhatsNewSheet.Title">
         <source>What's new</source>
         <translation>What's new</translation>
@@ -3221,6 +3217,62 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Schedules.Editor.StatefulOff">
         <source>Each run starts fresh and independent. Best for digests, polling, and PR reviews.</source>
         <translation>Each run starts fresh and independent. Best for digests, polling, and PR reviews.</translation>
+    </message>
+    <message id="步骤 %1 / 2">
+        <source>步骤 %1 / 2</source>
+        <translation>Step %1 / 2</translation>
+    </message>
+    <message id="你的岗位是？">
+        <source>你的岗位是？</source>
+        <translation>What's your role?</translation>
+    </message>
+    <message id="帮助我们推荐最合适的功能和默认工作流。">
+        <source>帮助我们推荐最合适的功能和默认工作流。</source>
+        <translation>This helps us recommend the right features and default workflows.</translation>
+    </message>
+    <message id="请描述你的岗位…">
+        <source>请描述你的岗位…</source>
+        <translation>Describe your role…</translation>
+    </message>
+    <message id="下一步">
+        <source>下一步</source>
+        <translation>Next</translation>
+    </message>
+    <message id="你想让 Vantor 帮你做什么？">
+        <source>你想让 Vantor 帮你做什么？</source>
+        <translation>What would you like Vantor to help you with?</translation>
+    </message>
+    <message id="可多选，之后也可以继续调整。">
+        <source>可多选，之后也可以继续调整。</source>
+        <translation>Choose as many as you like; you can change this later.</translation>
+    </message>
+    <message id="还有想补充的？">
+        <source>还有想补充的？</source>
+        <translation>Anything else to add?</translation>
+    </message>
+    <message id="上一步">
+        <source>上一步</source>
+        <translation>Back</translation>
+    </message>
+    <message id="完成">
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message id="提交中…">
+        <source>提交中…</source>
+        <translation>Submitting…</translation>
+    </message>
+    <message id="提交失败，请重试">
+        <source>提交失败，请重试</source>
+        <translation>Couldn't submit. Please try again.</translation>
+    </message>
+    <message id="让 AI 帮你加速增长，简单又好用">
+        <source>让 AI 帮你加速增长，简单又好用</source>
+        <translation>Let AI speed up your growth, simply and easily</translation>
+    </message>
+    <message id="告诉我们一些关于你的事">
+        <source>告诉我们一些关于你的事</source>
+        <translation>Tell us a little about yourself</translation>
     </message>
 </context>
 </TS>

@@ -1775,10 +1775,6 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Sign in to continue.</source>
         <translation>続けるにはサインインしてください。</translation>
     </message>
-    <message id="App.Onboarding.Title">
-        <source>Welcome! Let's get you started.</source>
-        <translation>ようこそ。さっそく始めましょう。</translation>
-    </message>
     <message id="App.WhatsNewSheet.Title">
         <source>What's new</source>
         <translation>新機能</translation>
@@ -3220,6 +3216,62 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Schedules.Editor.StatefulOff">
         <source>Each run starts fresh and independent. Best for digests, polling, and PR reviews.</source>
         <translation>各実行は毎回まっさらな状態から独立して始まります。ダイジェスト、ポーリング、PRレビューに最適です。</translation>
+    </message>
+    <message id="步骤 %1 / 2">
+        <source>步骤 %1 / 2</source>
+        <translation>ステップ %1 / 2</translation>
+    </message>
+    <message id="你的岗位是？">
+        <source>你的岗位是？</source>
+        <translation>あなたの職種は？</translation>
+    </message>
+    <message id="帮助我们推荐最合适的功能和默认工作流。">
+        <source>帮助我们推荐最合适的功能和默认工作流。</source>
+        <translation>最適な機能とデフォルトのワークフローをおすすめするために使います。</translation>
+    </message>
+    <message id="请描述你的岗位…">
+        <source>请描述你的岗位…</source>
+        <translation>職種を入力してください…</translation>
+    </message>
+    <message id="下一步">
+        <source>下一步</source>
+        <translation>次へ</translation>
+    </message>
+    <message id="你想让 Vantor 帮你做什么？">
+        <source>你想让 Vantor 帮你做什么？</source>
+        <translation>Vantor に何を手伝ってほしいですか？</translation>
+    </message>
+    <message id="可多选，之后也可以继续调整。">
+        <source>可多选，之后也可以继续调整。</source>
+        <translation>複数選択できます。あとから変更することもできます。</translation>
+    </message>
+    <message id="还有想补充的？">
+        <source>还有想补充的？</source>
+        <translation>ほかに追加したいことはありますか？</translation>
+    </message>
+    <message id="上一步">
+        <source>上一步</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="完成">
+        <source>完成</source>
+        <translation>完了</translation>
+    </message>
+    <message id="提交中…">
+        <source>提交中…</source>
+        <translation>送信中…</translation>
+    </message>
+    <message id="提交失败，请重试">
+        <source>提交失败，请重试</source>
+        <translation>送信できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message id="让 AI 帮你加速增长，简单又好用">
+        <source>让 AI 帮你加速增长，简单又好用</source>
+        <translation>AI で成長を加速。シンプルで使いやすく</translation>
+    </message>
+    <message id="告诉我们一些关于你的事">
+        <source>告诉我们一些关于你的事</source>
+        <translation>あなたについて少し教えてください</translation>
     </message>
 </context>
 </TS>

@@ -1775,10 +1775,6 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Sign in to continue.</source>
         <translation>请登录以继续。</translation>
     </message>
-    <message id="App.Onboarding.Title">
-        <source>Welcome! Let's get you started.</source>
-        <translation>欢迎！我们开始吧。</translation>
-    </message>
     <message id="App.WhatsNewSheet.Title">
         <source>What's new</source>
         <translation>新功能</translation>
@@ -3220,6 +3216,62 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Schedules.Editor.StatefulOff">
         <source>Each run starts fresh and independent. Best for digests, polling, and PR reviews.</source>
         <translation>每次运行都从头开始、彼此独立。适合摘要、轮询和 PR 审查。</translation>
+    </message>
+    <message id="步骤 %1 / 2">
+        <source>步骤 %1 / 2</source>
+        <translation>步骤 %1 / 2</translation>
+    </message>
+    <message id="你的岗位是？">
+        <source>你的岗位是？</source>
+        <translation>你的岗位是？</translation>
+    </message>
+    <message id="帮助我们推荐最合适的功能和默认工作流。">
+        <source>帮助我们推荐最合适的功能和默认工作流。</source>
+        <translation>帮助我们推荐最合适的功能和默认工作流。</translation>
+    </message>
+    <message id="请描述你的岗位…">
+        <source>请描述你的岗位…</source>
+        <translation>请描述你的岗位…</translation>
+    </message>
+    <message id="下一步">
+        <source>下一步</source>
+        <translation>下一步</translation>
+    </message>
+    <message id="你想让 Vantor 帮你做什么？">
+        <source>你想让 Vantor 帮你做什么？</source>
+        <translation>你想让 Vantor 帮你做什么？</translation>
+    </message>
+    <message id="可多选，之后也可以继续调整。">
+        <source>可多选，之后也可以继续调整。</source>
+        <translation>可多选，之后也可以继续调整。</translation>
+    </message>
+    <message id="还有想补充的？">
+        <source>还有想补充的？</source>
+        <translation>还有想补充的？</translation>
+    </message>
+    <message id="上一步">
+        <source>上一步</source>
+        <translation>上一步</translation>
+    </message>
+    <message id="完成">
+        <source>完成</source>
+        <translation>完成</translation>
+    </message>
+    <message id="提交中…">
+        <source>提交中…</source>
+        <translation>提交中…</translation>
+    </message>
+    <message id="提交失败，请重试">
+        <source>提交失败，请重试</source>
+        <translation>提交失败，请重试</translation>
+    </message>
+    <message id="让 AI 帮你加速增长，简单又好用">
+        <source>让 AI 帮你加速增长，简单又好用</source>
+        <translation>让 AI 帮你加速增长，简单又好用</translation>
+    </message>
+    <message id="告诉我们一些关于你的事">
+        <source>告诉我们一些关于你的事</source>
+        <translation>告诉我们一些关于你的事</translation>
     </message>
 </context>
 </TS>

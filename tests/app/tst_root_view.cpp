@@ -26,6 +26,8 @@ using Health = design::SystemHealthState;
 using Content = RootView::Content;
 using Screen = RootView::EngineScreen;
 
+Q_DECLARE_METATYPE(vantor::app::OnboardingLanguage)
+
 namespace {
 
 class FakeEngine : public RootEngine
@@ -123,6 +125,7 @@ struct Fixture
     bool onboardingFails = false;
     bool signOutFails = false;
     QList<TaskWindowRequest> opened;
+    QStringList languages {QStringLiteral("en-US")};
     std::unique_ptr<RootView> view;
 
     Fixture()
@@ -186,7 +189,7 @@ struct Fixture
             co_return onboarding;
         };
         env.openTaskWindow = [this](const TaskWindowRequest &request) { opened.append(request); };
-        env.preferredLanguages = [] { return QStringList {QStringLiteral("en-US")}; };
+        env.preferredLanguages = [this] { return languages; };
         view = std::make_unique<RootView>(std::move(env));
         return *view;
     }
@@ -363,8 +366,14 @@ private Q_SLOTS:
         QCOMPARE(view.content(), Content::Onboarding);
         QVERIFY(view.onboardingGateChecked());
         QVERIFY(view.morvaneClient());
+        // The screen's hand-over holds the same client.
+        auto *handle = qobject_cast<MorvaneClientHandle *>(view.cloudClientHandle());
+        QVERIFY(handle);
+        QCOMPARE(handle->client(), view.morvaneClient());
 
-        view.completeOnboarding({QStringLiteral("Designer"), {}, {QStringLiteral("research")}, {}});
+        const OnboardingSetupProfile profile {
+                QStringLiteral("designer"), {}, {QStringLiteral("research")}, {}};
+        view.completeOnboarding(profile);
         QCOMPARE(view.content(), Content::Shell);
         QVERIFY(f.defaults.boolValue(QStringLiteral("onboardingCompleted")));
         // The first task opens after one turn, once.
@@ -376,7 +385,10 @@ private Q_SLOTS:
         QVERIFY(request.newSessionInput);
         QVERIFY(request.newSessionInput->payload.autoSend);
         QCOMPARE(request.newSessionInput->payload.agentName, QString());
-        QVERIFY(request.newSessionInput->payload.prompt->contains(u"Designer"));
+        // The whole first prompt, in the language the tables resolved to.
+        QCOMPARE(request.newSessionInput->payload.prompt,
+                 std::optional(profile.firstPrompt(OnboardingLanguage::english)));
+        QVERIFY(request.newSessionInput->payload.prompt->contains(u"Design / Creative"));
 
         // The engine leaves: the status screen with its message; Retry
         // starts it again; the tray flag follows.
@@ -703,6 +715,37 @@ private Q_SLOTS:
         QVERIFY(view.onboardingGateChecked());
         QCOMPARE(f.defaults.boolValue(QStringLiteral("onboardingCompleted")), storedDone);
         QCOMPARE(f.calls.count(QStringLiteral("fetchOnboarding")), hasClient ? 1 : 0);
+    }
+
+    // The first prompt's language is the one the string tables resolve the
+    // preferred languages to, read when the questionnaire completes.
+    void firstPromptLanguage_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<OnboardingLanguage>("language");
+        QTest::newRow("ja-JP") << QStringList {QStringLiteral("ja-JP")}
+                               << OnboardingLanguage::japanese;
+        QTest::newRow("first with a table")
+                << QStringList {QStringLiteral("fr-FR"), QStringLiteral("zh-Hant-TW")}
+                << OnboardingLanguage::chinese;
+        QTest::newRow("no table") << QStringList {QStringLiteral("fr")}
+                                  << OnboardingLanguage::english;
+    }
+    void firstPromptLanguage()
+    {
+        QFETCH(QStringList, languages);
+        QFETCH(OnboardingLanguage, language);
+        Fixture f;
+        f.languages = {QStringLiteral("en")};
+        RootView &view = f.make();
+        f.languages = languages;
+        const OnboardingSetupProfile profile {
+                QStringLiteral("engineer"), {}, {QStringLiteral("coding")}, {}};
+        view.completeOnboarding(profile);
+        f.advance(0);
+        QCOMPARE(f.opened.size(), 1);
+        QCOMPARE(f.opened.constFirst().newSessionInput->payload.prompt,
+                 std::optional(profile.firstPrompt(language)));
     }
 
     void approvalNotices_data()

@@ -1,31 +1,109 @@
 import QtQuick
-import QtQuick.Layouts
+import QtQuick.Controls.Basic as Basic
 import Vantor.Design
+import Vantor.App
 
-// The onboarding questionnaire. The questions are not built yet: finishing
-// hands empty answers on.
+// The first-run questionnaire, filling the window: the brand panel on the
+// left and the current step, centred, on the right. The window's root view
+// shows it with a new model and its cloud client, which the screen hands
+// the model once it is shown; `completed` carries the answers the cloud
+// took.
 Rectangle {
     id: view
 
+    property OnboardingViewModel viewModel: OnboardingViewModel {}
+    // The root view's cloud client handle, or null.
+    property var client: null
+
     signal completed(string role, string roleCustom, var useCases, string useCasesCustom)
 
+    readonly property real padding: OnboardingLayout.outerPadding(width)
+    readonly property real contentWidth: width - 2 * padding
+    readonly property real contentHeight: Math.max(0, height - 2 * padding)
+    readonly property real brandWidth: OnboardingLayout.brandWidth(contentWidth)
+    readonly property real gap: OnboardingLayout.gap(contentWidth)
+    readonly property real stepWidth: OnboardingLayout.stepWidth(contentWidth)
+    // Below this height the role step with its description field would not
+    // fit with 24 above and below: the steps tighten their vertical
+    // spacing and cards, so the whole step stays in view in the default
+    // window; anything still taller scrolls.
+    readonly property bool compact: contentHeight < 714
+
     color: Theme.vdSurface
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 12
-        Text {
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTrId("App.Onboarding.Title")
-            font.pixelSize: 20
-            font.weight: Font.Medium
-            color: Theme.vdTextPrimary
+
+    Component.onCompleted: Qt.callLater(() => {
+        if (view.viewModel)
+            view.viewModel.adoptClient(view.client)
+    })
+
+    Connections {
+        target: view.viewModel
+        function onCompleted(role, roleCustom, useCases, useCasesCustom) {
+            view.completed(role, roleCustom, useCases, useCasesCustom)
         }
-        VdButton {
-            objectName: "onboardingDoneButton"
-            Layout.alignment: Qt.AlignHCenter
-            variant: VdButton.Primary
-            text: qsTrId("App.Sheet.Continue")
-            onClicked: view.completed("", "", [], "")
+    }
+
+    OnboardingBrandPanel {
+        objectName: "onboardingBrandPanel"
+        x: view.padding
+        y: view.padding
+        width: view.brandWidth
+        height: view.contentHeight
+        visible: width > 0
+        backdrop: view.color
+    }
+
+    // The step area: the rest of the row, with the step column centred in
+    // it and the step centred in the column, at least 24 from its ends. A
+    // window too low for the step scrolls it, with the bar showing.
+    Flickable {
+        id: stepArea
+        objectName: "onboardingStepArea"
+        x: view.padding + view.brandWidth + view.gap
+        y: view.padding
+        width: Math.max(0, view.contentWidth - view.brandWidth - view.gap)
+        height: view.contentHeight
+        contentWidth: width
+        contentHeight: Math.max(height, stepLoader.height + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
+        Basic.ScrollBar.vertical: Basic.ScrollBar {
+            policy: stepArea.contentHeight > stepArea.height ? Basic.ScrollBar.AlwaysOn
+                                                             : Basic.ScrollBar.AsNeeded
+        }
+
+        Item {
+            id: stepColumn
+            objectName: "onboardingStepColumn"
+            x: Math.max(0, (stepArea.width - width) / 2)
+            width: Math.min(view.stepWidth, stepArea.width)
+            height: stepArea.contentHeight
+
+            Loader {
+                id: stepLoader
+                width: stepColumn.width
+                y: Math.max(24, (stepColumn.height - height) / 2)
+                sourceComponent: view.viewModel && view.viewModel.stepNumber === 2 ? useCasesStep
+                                                                                  : roleStep
+            }
+        }
+    }
+
+    Component {
+        id: roleStep
+        RoleStep {
+            objectName: "roleStep"
+            viewModel: view.viewModel
+            compact: view.compact
+        }
+    }
+    Component {
+        id: useCasesStep
+        UseCasesStep {
+            objectName: "useCasesStep"
+            viewModel: view.viewModel
+            compact: view.compact
         }
     }
 }

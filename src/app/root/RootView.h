@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/onboarding/OnboardingSetupProfile.h"
+#include "app/onboarding/OnboardingViewModel.h"
 #include "app/root/RootEngine.h"
 #include "app/shell/EngineStatus.h"
 #include "app/shell/TaskWindowRequest.h"
@@ -87,6 +88,8 @@ class RootView : public QObject
     // model: what the sign-in gate and the browser sign-in screen follow.
     Q_PROPERTY(vantor::app::DaemonAuthSession *authSession READ authSession NOTIFY changed)
     Q_PROPERTY(vantor::app::AuthViewModel *browserAuth READ browserAuth CONSTANT)
+    // The cloud client for the onboarding screen, or null without one.
+    Q_PROPERTY(QObject *cloudClient READ cloudClientHandle NOTIFY changed)
 
 public:
     // What fills the window.
@@ -175,6 +178,7 @@ public:
     bool menuBarActive() const { return m_menuBarActive; }
     void setMenuBarActive(bool active);
     const std::shared_ptr<MorvaneClient> &morvaneClient() const { return m_morvaneClient; }
+    QObject *cloudClientHandle() const;
     DaemonAuthSession *authSession() const { return m_authSession.get(); }
     EmailAuthViewModel *emailAuthVM() const { return m_emailAuthVM.get(); }
     AuthViewModel &authVM() { return m_authVM; }
@@ -260,6 +264,7 @@ private:
     std::unique_ptr<DaemonAuthSession> m_authSession;
     std::unique_ptr<EmailAuthViewModel> m_emailAuthVM;
     std::shared_ptr<MorvaneClient> m_morvaneClient;
+    std::unique_ptr<MorvaneClientHandle> m_cloudClientHandle;
 
     bool m_menuBarActive = false;
     bool m_showSetup = false;

@@ -11,6 +11,8 @@
 #include "platform/WorkerPool.h"
 
 #include <QCoroFuture>
+#include <QLocale>
+#include <QQmlEngine>
 #include <QtConcurrent>
 
 VANTOR_DECLARE_LOG(lcRootView)
@@ -99,11 +101,22 @@ QCoro::Task<bool> RootView::configureCloudClient(std::optional<GlobalConfig> con
     co_return true;
 }
 
+QObject *RootView::cloudClientHandle() const
+{
+    return m_cloudClientHandle.get();
+}
+
 void RootView::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
 {
     if (m_morvaneClient == client)
         return;
     m_morvaneClient = std::move(client);
+    // A new handle for a new client; the old one goes with its client.
+    std::unique_ptr<MorvaneClientHandle> previous = std::move(m_cloudClientHandle);
+    if (m_morvaneClient)
+        m_cloudClientHandle = std::make_unique<MorvaneClientHandle>(m_morvaneClient);
+    if (m_cloudClientHandle)
+        QQmlEngine::setObjectOwnership(m_cloudClientHandle.get(), QQmlEngine::CppOwnership);
     Q_EMIT changed();
 }
 
@@ -215,7 +228,9 @@ void RootView::completeOnboarding(const OnboardingSetupProfile &profile)
     m_env.defaults->setValue(QStringLiteral("onboardingCompleted"), true);
     evaluateDerivedChanges();
     NewSessionPayload payload;
-    payload.prompt = profile.firstPrompt(onboardingLanguage(m_env.preferredLanguages()));
+    payload.prompt = profile.firstPrompt(
+            onboardingLanguage(onboardingBundleLocalizations(m_env.preferredLanguages()),
+                               QLocale::system().uiLanguages()));
     payload.autoSend = true;
     payload.agentName = QString();
     NewSessionInput input;

@@ -157,12 +157,18 @@ ApplicationWindow {
                 authVM: window.rootView ? window.rootView.browserAuth : null
             }
 
-            OnboardingView {
-                objectName: "onboardingView"
+            // The questionnaire, made anew (with a new model) each time it
+            // is shown and gone once the answers are handed on.
+            Loader {
+                objectName: "onboardingLoader"
                 anchors.fill: parent
-                visible: window.rootView !== null && window.rootView.content === RootView.Onboarding
-                onCompleted: (role, roleCustom, useCases, useCasesCustom) =>
-                             window.rootView.onboardingCompleted(role, roleCustom, useCases, useCasesCustom)
+                active: window.rootView !== null && window.rootView.content === RootView.Onboarding
+                sourceComponent: OnboardingView {
+                    objectName: "onboardingView"
+                    client: window.rootView ? window.rootView.cloudClient : null
+                    onCompleted: (role, roleCustom, useCases, useCasesCustom) =>
+                                 window.rootView.onboardingCompleted(role, roleCustom, useCases, useCasesCustom)
+                }
             }
 
             // The navigation shell once the engine runs and the user is in:

@@ -1,0 +1,129 @@
+import QtQuick
+import Vantor.Design
+import Vantor.App
+
+// Step 1: one role. The regular roles fill a two-column grid, "other" sits
+// under it at full width and, while chosen, opens a description field that
+// slides in from above. Next stays dimmed until the answer is complete.
+Column {
+    id: step
+
+    property OnboardingViewModel viewModel: null
+    // The grid: two equal columns this far apart.
+    property real columnSpacing: 12
+    // Tighter vertical spacing and lower cards, for a window too low for
+    // the step at full size.
+    property bool compact: false
+    readonly property real partSpacing: compact ? 8 : 12
+
+    readonly property var options: viewModel ? viewModel.roleOptionList : []
+    readonly property var regularOptions: options.filter(option => option.key !== "other")
+    readonly property var otherOption: {
+        const found = options.find(option => option.key === "other")
+        return found === undefined ? null : found
+    }
+    readonly property string selectedRole: viewModel ? viewModel.selectedRole : ""
+    readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
+    readonly property int fade: VdMotion.duration(180)
+
+    spacing: compact ? 20 : 28
+
+    StepHeader {
+        current: 1
+    }
+
+    OnboardingTitle {
+        width: step.width
+        title: qsTrId("你的岗位是？")
+        subtitle: qsTrId("帮助我们推荐最合适的功能和默认工作流。")
+    }
+
+    Column {
+        width: step.width
+        spacing: step.partSpacing
+
+        Grid {
+            objectName: "roleGrid"
+            columns: 2
+            columnSpacing: step.columnSpacing
+            rowSpacing: step.partSpacing
+
+            Repeater {
+                model: step.regularOptions
+                SelectionCard {
+                    required property var modelData
+                    objectName: "roleCard_" + modelData.key
+                    width: step.cellWidth
+                    compact: step.compact
+                    label: modelData.label
+                    iconName: modelData.icon
+                    isSelected: step.selectedRole === modelData.key
+                    onClicked: if (step.viewModel) step.viewModel.chooseRole(modelData.key)
+                }
+            }
+        }
+
+        SelectionCard {
+            objectName: "roleCard_other"
+            visible: step.otherOption !== null
+            width: step.width
+            compact: step.compact
+            label: step.otherOption ? step.otherOption.label : ""
+            iconName: step.otherOption ? step.otherOption.icon : ""
+            isSelected: step.selectedRole === "other"
+            onClicked: if (step.viewModel) step.viewModel.chooseRole("other")
+        }
+
+        // The description of "other": it moves in from its top edge and
+        // fades, and leaves the same way.
+        Item {
+            id: customSlot
+            readonly property bool shown: step.selectedRole === "other"
+            width: step.width
+            height: shown ? 44 : 0
+            // Not clipped: the field's outline and focus glow reach past
+            // its edges; it is transparent until it has moved in.
+            visible: height > 0.5
+            Behavior on height {
+                NumberAnimation {
+                    duration: step.fade
+                    easing.type: Easing.OutQuad
+                }
+            }
+
+            VdTextField {
+                id: roleField
+                objectName: "roleCustomField"
+                width: parent.width
+                height: 44
+                y: customSlot.shown ? 0 : -16
+                opacity: customSlot.shown ? 1 : 0
+                variant: VdFieldChrome.Subtle
+                placeholderText: qsTrId("请描述你的岗位…")
+                text: step.viewModel ? step.viewModel.roleCustom : ""
+                onTextEdited: if (step.viewModel) step.viewModel.roleCustom = text
+                Behavior on y {
+                    NumberAnimation {
+                        duration: step.fade
+                        easing.type: Easing.OutQuad
+                    }
+                }
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: step.fade
+                        easing.type: Easing.OutQuad
+                    }
+                }
+            }
+        }
+    }
+
+    OnboardingPrimaryButton {
+        objectName: "roleNextButton"
+        width: step.width
+        title: qsTrId("下一步")
+        systemImage: "arrow.right"
+        isEnabled: step.viewModel ? step.viewModel.canContinueFromRole : false
+        onClicked: if (step.viewModel) step.viewModel.stepNumber = 2
+    }
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantor.Design
+
+// One option of a step: an optional icon badge, the label on one line and
+// the check circle. Selected cards carry a faint tint and a stronger edge;
+// hovered ones a fainter tint. Colour changes ease out over 0.18 s.
+T.AbstractButton {
+    id: card
+
+    property string label: ""
+    property string iconName: ""
+    property bool isSelected: false
+    // Lower cards for windows too low for the step at full size.
+    property bool compact: false
+    readonly property bool isHovered: hovered
+    readonly property int fade: VdMotion.duration(180)
+
+    implicitWidth: 240
+    implicitHeight: compact ? 46 : 56
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: isSelected
+
+    PointerCursor {}
+
+    background: Rectangle {
+        radius: 8
+        color: card.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.045)
+                               : card.isHovered ? Theme.faded(Theme.vdTextPrimary, 0.035)
+                                                : Theme.vdSurface
+        border.width: card.isSelected ? 1.25 : 1
+        border.color: card.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.32)
+                                      : card.isHovered ? Theme.faded(Theme.vdTextPrimary, 0.18)
+                                                       : Theme.vdBorderColor
+        Behavior on color {
+            ColorAnimation {
+                duration: card.fade
+                easing.type: Easing.OutQuad
+            }
+        }
+        Behavior on border.color {
+            ColorAnimation {
+                duration: card.fade
+                easing.type: Easing.OutQuad
+            }
+        }
+    }
+
+    contentItem: Item {
+        Row {
+            id: leading
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+
+            Rectangle {
+                objectName: "cardIconBadge"
+                visible: card.iconName !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                width: 30
+                height: 30
+                radius: 7
+                color: card.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.075)
+                                       : Theme.vdSurfaceSecondary
+                VantorIcon {
+                    anchors.centerIn: parent
+                    name: card.iconName
+                    size: 15
+                    color: card.isSelected ? Theme.vdTextPrimary : Theme.vdTextSecondary
+                }
+            }
+            Text {
+                objectName: "cardLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                // Up to the flexible gap of 8 before the state mark.
+                width: Math.max(0, card.width - 14 - 14 - 16 - 8
+                                - (card.iconName !== "" ? 30 + leading.spacing : 0))
+                text: card.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 15
+                font.weight: Font.Medium
+                color: Theme.vdTextPrimary
+            }
+        }
+
+        // The state mark: a filled circle with a check, or an empty ring.
+        Item {
+            objectName: "cardCheck"
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            width: 16
+            height: 16
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                visible: card.isSelected
+                color: Theme.vdTextPrimary
+                VantorIcon {
+                    anchors.centerIn: parent
+                    name: "checkmark"
+                    size: 11
+                    strokeWidth: 2.4
+                    color: Theme.vdSurface
+                }
+            }
+            VantorIcon {
+                anchors.centerIn: parent
+                visible: !card.isSelected
+                name: "circle"
+                size: 17
+                color: Theme.vdBorderColor
+            }
+        }
+    }
+}

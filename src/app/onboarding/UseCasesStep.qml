@@ -1,0 +1,124 @@
+import QtQuick
+import Vantor.Design
+import Vantor.App
+
+// Step 2: any number of use cases and free text, then Back or Done. A
+// failed submission shows its message above the buttons; Done stays busy
+// from the press until the screen goes.
+Column {
+    id: step
+
+    property OnboardingViewModel viewModel: null
+    property real columnSpacing: 12
+    // Tighter vertical spacing and lower cards, for a window too low for
+    // the step at full size.
+    property bool compact: false
+    readonly property real partSpacing: compact ? 8 : 12
+
+    readonly property var options: viewModel ? viewModel.useCaseOptionList : []
+    readonly property var selected: viewModel ? viewModel.selectedUseCases : []
+    readonly property bool submitting: viewModel ? viewModel.isSubmitting : false
+    readonly property string errorMessage: viewModel ? viewModel.errorMessage : ""
+    readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
+
+    spacing: compact ? 20 : 28
+
+    StepHeader {
+        current: 2
+    }
+
+    OnboardingTitle {
+        width: step.width
+        title: qsTrId("你想让 Vantor 帮你做什么？")
+        subtitle: qsTrId("可多选，之后也可以继续调整。")
+    }
+
+    Column {
+        width: step.width
+        spacing: step.partSpacing
+
+        Grid {
+            objectName: "useCaseGrid"
+            columns: 2
+            columnSpacing: step.columnSpacing
+            rowSpacing: step.partSpacing
+
+            Repeater {
+                model: step.options
+                SelectionCard {
+                    required property var modelData
+                    objectName: "useCaseCard_" + modelData.key
+                    width: step.cellWidth
+                    compact: step.compact
+                    label: modelData.label
+                    iconName: modelData.icon
+                    isSelected: step.selected.indexOf(modelData.key) >= 0
+                    onClicked: if (step.viewModel) step.viewModel.toggleUseCase(modelData.key)
+                }
+            }
+        }
+
+        VdTextField {
+            objectName: "useCasesCustomField"
+            width: step.width
+            height: 44
+            variant: VdFieldChrome.Subtle
+            placeholderText: qsTrId("还有想补充的？")
+            text: step.viewModel ? step.viewModel.useCasesCustom : ""
+            onTextEdited: if (step.viewModel) step.viewModel.useCasesCustom = text
+        }
+    }
+
+    Column {
+        width: step.width
+        spacing: 12
+
+        Row {
+            objectName: "onboardingErrorLine"
+            visible: step.errorMessage !== ""
+            width: step.width
+            spacing: 6
+
+            VantorIcon {
+                id: errorIcon
+                anchors.verticalCenter: parent.verticalCenter
+                name: "exclamationmark.circle.fill"
+                size: 14
+                color: Theme.vdDestructive
+            }
+            Text {
+                objectName: "onboardingErrorText"
+                anchors.verticalCenter: parent.verticalCenter
+                width: step.width - errorIcon.width - parent.spacing
+                text: step.errorMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: Theme.vdDestructive
+            }
+        }
+
+        Row {
+            width: step.width
+            spacing: 12
+
+            OnboardingSecondaryButton {
+                objectName: "useCasesBackButton"
+                anchors.verticalCenter: parent.verticalCenter
+                title: qsTrId("上一步")
+                systemImage: "arrow.left"
+                onClicked: if (step.viewModel) step.viewModel.stepNumber = 1
+            }
+            OnboardingPrimaryButton {
+                objectName: "useCasesDoneButton"
+                anchors.verticalCenter: parent.verticalCenter
+                width: step.width - 112 - parent.spacing
+                title: step.submitting ? qsTrId("提交中…") : qsTrId("完成")
+                systemImage: step.submitting ? "" : "checkmark"
+                isEnabled: true
+                isBusy: step.submitting
+                onClicked: if (step.viewModel) step.viewModel.submitAnswers()
+            }
+        }
+    }
+}
