@@ -13,6 +13,12 @@ Item {
     default property alias content: body.data
 
     readonly property real radius: 14
+    // In the dark appearance the wash is thinner, so secondary text on the
+    // card keeps its contrast.
+    readonly property real washStrength: Theme.dark ? 0.5 : 1.0
+    function stop(index) {
+        return stops.length > index ? Theme.faded(stops[index], washStrength) : "transparent"
+    }
 
     SoftShadow {
         anchors.fill: parent
@@ -25,7 +31,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: card.radius
-        color: Theme.faded(Theme.vdSurface, 0.82)
+        color: Theme.faded(Theme.vdSurface, Theme.dark ? 0.92 : 0.82)
     }
     Shape {
         anchors.fill: parent
@@ -37,9 +43,9 @@ Item {
                 y1: 0
                 x2: card.width
                 y2: card.height
-                GradientStop { position: 0.0; color: card.stops.length > 0 ? card.stops[0] : "transparent" }
-                GradientStop { position: 0.5; color: card.stops.length > 1 ? card.stops[1] : "transparent" }
-                GradientStop { position: 1.0; color: card.stops.length > 2 ? card.stops[2] : "transparent" }
+                GradientStop { position: 0.0; color: card.stop(0) }
+                GradientStop { position: 0.5; color: card.stop(1) }
+                GradientStop { position: 1.0; color: card.stop(2) }
             }
             PathSvg {
                 readonly property real w: card.width

@@ -171,6 +171,8 @@ Rectangle {
         }
         contentItem: SkillEditorView {
             editor: pageModel.editor
+            // The sheet's rounded background shows through.
+            color: "transparent"
         }
         onClosed: pageModel.closeEditor()
     }
