@@ -31,10 +31,14 @@ Rectangle {
 
     // The shell sets the initial tab once the page is made: the page starts
     // on the next turn, when every value has arrived.
-    Component.onCompleted: Qt.callLater(function() {
+    function startPage() {
+        // The page may have gone before its first turn.
+        if (!pageModel)
+            return
         pageModel.initialTab = root.initialTab
         pageModel.start()
-    })
+    }
+    Component.onCompleted: Qt.callLater(root.startPage)
 
     ColumnLayout {
         anchors.fill: parent
@@ -50,6 +54,7 @@ Rectangle {
             spacing: 8
 
             Text {
+                objectName: "skillsTitle"
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
