@@ -556,6 +556,80 @@ private Q_SLOTS:
         QCOMPARE(model.error(), std::nullopt);
     }
 
+    void editOpensTheEditorWithTheRecord()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        QTRY_VERIFY(split.hasDetail());
+        const qsizetype reads = m_stub.requests(u"/skills/alpha"_qs).size();
+        // The loaded record goes to the editor at once.
+        split.editSkill(u"alpha"_qs);
+        QVERIFY(page->editor());
+        QVERIFY(page->editor()->isEditMode());
+        QCOMPARE(page->editor()->prompt(), u"Do alpha"_qs);
+        QCOMPARE(m_stub.requests(u"/skills/alpha"_qs).size(), reads);
+        page->closeEditor();
+        // Another skill's record is fetched for the editor, not kept.
+        split.editSkill(u"beta"_qs);
+        QTRY_VERIFY(page->editor());
+        QCOMPARE(page->editor()->prompt(), u"Do beta"_qs);
+        QCOMPARE(split.detailPrompt(), u"Do alpha"_qs);
+        // Saving in edit mode closes the editor before the engine answers.
+        page->editor()->setPrompt(u"Do beta better"_qs);
+        page->editor()->save();
+        QVERIFY(!page->editor());
+        QTRY_COMPARE(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(), u"PUT"_qs);
+
+        // A failed fetch opens nothing and reports the failure.
+        design::ToastManager toasts;
+        page->setToast(&toasts);
+        m_stub.failNext(u"GET"_qs, u"/skills/xlsx"_qs, 500, "{\"error\":\"x\"}");
+        split.editSkill(u"xlsx"_qs);
+        QTRY_COMPARE(toasts.count(), 1);
+        QVERIFY(!page->editor());
+    }
+
+    void createSaveKeepsTheEditorOpenUntilItSucceeds()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        page->createManually();
+        SkillEditor *editor = page->editor();
+        QVERIFY(editor && !editor->isEditMode());
+        m_stub.failNext(u"PUT"_qs, u"/skills/gamma"_qs, 500, "{\"error\":\"disk full\"}");
+        editor->selectScratch();
+        editor->setName(u"gamma"_qs);
+        editor->setPrompt(u"Do gamma"_qs);
+        editor->save();
+        QTRY_VERIFY(!editor->saveErrorText().isEmpty());
+        QCOMPARE(page->editor(), editor);
+        editor->save();
+        QTRY_VERIFY(!page->editor());
+        QTRY_VERIFY(rowNames(*page->split()).contains(u"gamma"_qs));
+    }
+
+    void emptyStateLinkAndInitialTab()
+    {
+        seedSkills(QJsonArray {});
+        auto page = makePage();
+        startLoaded(*page);
+        SkillStoreViewModel &store = *page->storeViewModel();
+        // An equal query only switches the section.
+        QSignalSpy queried(&store, &SkillStoreViewModel::queryChanged);
+        page->split()->browseMarketplace();
+        QCOMPARE(page->selectedTab(), 1);
+        QCOMPARE(queried.size(), 0);
+
+        auto onStore = makePage();
+        onStore->setInitialTab(1);
+        onStore->start();
+        QCOMPARE(onStore->selectedTab(), 1);
+        // The shown marketplace loads its first page.
+        QTRY_COMPARE(onStore->storeViewModel()->entries().size(), 2);
+        QTRY_VERIFY(onStore->split()->hasStoreDetail());
+    }
+
     // ---- The views.
 
     void pageViewDrawsTheWorkingArea()
@@ -591,6 +665,20 @@ private Q_SLOTS:
         QVERIFY(test::itemNamed(view.get(), u"skillsSearchField"_qs)->isVisible());
         QTRY_VERIFY(test::itemNamed(view.get(), u"storeFacts"_qs)->isVisible());
         QVERIFY(!test::itemNamed(view.get(), u"storePreview"_qs)->isVisible());
+        // The upload banner shows while an archive uploads; its cancel stops it.
+        m_stub.hold(u"upload"_qs, u"POST"_qs, u"/skills/upload"_qs);
+        QTemporaryDir dir;
+        QFile zip(dir.filePath(u"notes.zip"_qs));
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write("PK\x05\x06" + QByteArray(18, '\0'));
+        zip.close();
+        QQuickItem *banner = test::itemNamed(view.get(), u"skillsUploadBanner"_qs);
+        QVERIFY(!banner->isVisible());
+        page->viewModel()->startUpload(QUrl::fromLocalFile(zip.fileName()));
+        QTRY_VERIFY(banner->isVisible());
+        page->viewModel()->cancelUpload();
+        QVERIFY(!banner->isVisible());
+        m_stub.release(u"upload"_qs);
         view.reset();
         QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
         test::WarningCollector::uninstall();
