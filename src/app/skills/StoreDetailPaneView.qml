@@ -168,15 +168,27 @@ Item {
                     text: qsTrId("Skills.Store.Action.Install")
                     onClicked: pane.install()
                 }
-                Text {
+                // Plain text in the accent colour; the trailing glyph marks it
+                // as a link that leaves the application.
+                Row {
                     objectName: "storeRegistryLink"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: (pane.detail.link || "") !== ""
-                    text: qsTrId("Skills.Detail.ViewOnPondrix")
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.underline: linkHover.hovered
-                    color: Theme.vdAccent
+                    spacing: 4
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTrId("Skills.Detail.ViewOnPondrix")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        font.underline: linkHover.hovered
+                        color: Theme.vdAccent
+                    }
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "arrow.up.right.square"
+                        size: 12
+                        color: Theme.vdAccent
+                    }
                     HoverHandler {
                         id: linkHover
                         cursorShape: Qt.PointingHandCursor
