@@ -2608,10 +2608,6 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Not signed in</source>
         <translation>Not signed in</translation>
     </message>
-    <message id="Save">
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
     <message id="Saving…">
         <source>Saving…</source>
         <translation>Saving…</translation>
@@ -3273,6 +3269,190 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="告诉我们一些关于你的事">
         <source>告诉我们一些关于你的事</source>
         <translation>Tell us a little about yourself</translation>
+    </message>
+    <message id="Skills.Tab.Installed">
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message id="Skills.Tab.PublicStore">
+        <source>Public store</source>
+        <translation>Public store</translation>
+    </message>
+    <message id="Skills.Tab.Official">
+        <source>Official</source>
+        <translation>Official</translation>
+    </message>
+    <message id="Skills.Detail.NoSelection">
+        <source>No skill selected</source>
+        <translation>No skill selected</translation>
+    </message>
+    <message id="Skills.Detail.LoadFailed">
+        <source>Couldn't load this skill.</source>
+        <translation>Couldn't load this skill.</translation>
+    </message>
+    <message id="Skills.Secrets.Tag.Required">
+        <source>Needs secrets</source>
+        <translation>Needs secrets</translation>
+    </message>
+    <message id="Skills.Secrets.ConfigureMenu">
+        <source>Configure secrets…</source>
+        <translation>Configure secrets…</translation>
+    </message>
+    <message id="Skills.Installed.Edit">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="Skills.Detail.Uninstall">
+        <source>Uninstall</source>
+        <translation>Uninstall</translation>
+    </message>
+    <message id="Skills.Installed.ViewDetails">
+        <source>View details</source>
+        <translation>View details</translation>
+    </message>
+    <message id="Skills.Source.Bundled">
+        <source>Built-in</source>
+        <translation>Built-in</translation>
+    </message>
+    <message id="Skills.Source.Local">
+        <source>Created by you</source>
+        <translation>Created by you</translation>
+    </message>
+    <message id="Skills.Source.Marketplace">
+        <source>From the marketplace</source>
+        <translation>From the marketplace</translation>
+    </message>
+    <message id="Skills.Detail.Description">
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message id="Skills.Detail.NoDescription">
+        <source>No description</source>
+        <translation>No description</translation>
+    </message>
+    <message id="Skills.Detail.Secrets">
+        <source>Secrets</source>
+        <translation>Secrets</translation>
+    </message>
+    <message id="Skills.Detail.Secrets.Missing">
+        <source>Some secrets are missing</source>
+        <translation>Some secrets are missing</translation>
+    </message>
+    <message id="Skills.Detail.Secrets.Configured">
+        <source>All secrets are configured</source>
+        <translation>All secrets are configured</translation>
+    </message>
+    <message id="Skills.Detail.Prompt">
+        <source>Prompt</source>
+        <translation>Prompt</translation>
+    </message>
+    <message id="Skills.Store.Detail.LoadFailed">
+        <source>Couldn't load this skill's details.</source>
+        <translation>Couldn't load this skill's details.</translation>
+    </message>
+    <message id="Skills.Store.Empty.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="Skills.Detail.Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Skills.Store.Action.Install">
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message id="Skills.Store.Action.Installing">
+        <source>Installing…</source>
+        <translation>Installing…</translation>
+    </message>
+    <message id="Skills.Store.Action.Installed">
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message id="Skills.Detail.ViewOnPondrix">
+        <source>View on Pondrix</source>
+        <translation>View on Pondrix</translation>
+    </message>
+    <message id="Skills.Detail.InstalledByFormat">
+        <source>Installed · by %1 · v%2</source>
+        <translation>Installed · by %1 · v%2</translation>
+    </message>
+    <message id="Skills.Detail.AuthorFormat">
+        <source>by %1</source>
+        <translation>by %1</translation>
+    </message>
+    <message id="Skills.Detail.Section.Version">
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message id="Skills.Detail.Section.License">
+        <source>License</source>
+        <translation>License</translation>
+    </message>
+    <message id="Skills.Detail.Section.Downloads">
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message id="Skills.Detail.Section.Stars">
+        <source>Stars</source>
+        <translation>Stars</translation>
+    </message>
+    <message id="Skills.Detail.Section.Security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="Skills.Detail.PreviewLabel">
+        <source>SKILL.md preview</source>
+        <translation>SKILL.md preview</translation>
+    </message>
+    <message id="Skills.NoMatches">
+        <source>No matching skills</source>
+        <translation>No matching skills</translation>
+    </message>
+    <message id="Skills.Installed.Empty.Title">
+        <source>No skills installed yet</source>
+        <translation>No skills installed yet</translation>
+    </message>
+    <message id="Skills.Installed.Empty.Subtitle">
+        <source>Skills teach your agents how to do a task your way. Install one or create your own.</source>
+        <translation>Skills teach your agents how to do a task your way. Install one or create your own.</translation>
+    </message>
+    <message id="Skills.Installed.Empty.BrowseLink">
+        <source>Browse the marketplace</source>
+        <translation>Browse the marketplace</translation>
+    </message>
+    <message id="Skills.Installed.Empty.ForExample">
+        <source>For example:</source>
+        <translation>For example:</translation>
+    </message>
+    <message id="• &quot;%1&quot;">
+        <source>• "%1"</source>
+        <translation>• "%1"</translation>
+    </message>
+    <message id="Create skill">
+        <source>Create skill</source>
+        <translation>Create skill</translation>
+    </message>
+    <message id="Search skills">
+        <source>Search skills</source>
+        <translation>Search skills</translation>
+    </message>
+    <message id="Skills.Upload.UploadingFormat">
+        <source>Uploading %1…</source>
+        <translation>Uploading %1…</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.TitleFormat">
+        <source>Uninstall “%1”?</source>
+        <translation>Uninstall “%1”?</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.NoAgents">
+        <source>No agent uses this skill.</source>
+        <translation>No agent uses this skill.</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.AgentsFormat">
+        <source>Used by %1. These agents will no longer have it.</source>
+        <translation>Used by %1. These agents will no longer have it.</translation>
     </message>
 </context>
 </TS>

@@ -2607,10 +2607,6 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Not signed in</source>
         <translation>サインインしていません</translation>
     </message>
-    <message id="Save">
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
     <message id="Saving…">
         <source>Saving…</source>
         <translation>保存中…</translation>
@@ -3272,6 +3268,190 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="告诉我们一些关于你的事">
         <source>告诉我们一些关于你的事</source>
         <translation>あなたについて少し教えてください</translation>
+    </message>
+    <message id="Skills.Tab.Installed">
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message id="Skills.Tab.PublicStore">
+        <source>Public store</source>
+        <translation>公開ストア</translation>
+    </message>
+    <message id="Skills.Tab.Official">
+        <source>Official</source>
+        <translation>公式</translation>
+    </message>
+    <message id="Skills.Detail.NoSelection">
+        <source>No skill selected</source>
+        <translation>スキルが選択されていません</translation>
+    </message>
+    <message id="Skills.Detail.LoadFailed">
+        <source>Couldn't load this skill.</source>
+        <translation>このスキルを読み込めませんでした。</translation>
+    </message>
+    <message id="Skills.Secrets.Tag.Required">
+        <source>Needs secrets</source>
+        <translation>シークレットが必要です</translation>
+    </message>
+    <message id="Skills.Secrets.ConfigureMenu">
+        <source>Configure secrets…</source>
+        <translation>シークレットを設定…</translation>
+    </message>
+    <message id="Skills.Installed.Edit">
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message id="Skills.Detail.Uninstall">
+        <source>Uninstall</source>
+        <translation>アンインストール</translation>
+    </message>
+    <message id="Skills.Installed.ViewDetails">
+        <source>View details</source>
+        <translation>詳細を表示</translation>
+    </message>
+    <message id="Skills.Source.Bundled">
+        <source>Built-in</source>
+        <translation>組み込み</translation>
+    </message>
+    <message id="Skills.Source.Local">
+        <source>Created by you</source>
+        <translation>自分で作成</translation>
+    </message>
+    <message id="Skills.Source.Marketplace">
+        <source>From the marketplace</source>
+        <translation>マーケットプレイスから</translation>
+    </message>
+    <message id="Skills.Detail.Description">
+        <source>Description</source>
+        <translation>説明</translation>
+    </message>
+    <message id="Skills.Detail.NoDescription">
+        <source>No description</source>
+        <translation>説明はありません</translation>
+    </message>
+    <message id="Skills.Detail.Secrets">
+        <source>Secrets</source>
+        <translation>シークレット</translation>
+    </message>
+    <message id="Skills.Detail.Secrets.Missing">
+        <source>Some secrets are missing</source>
+        <translation>一部のシークレットが未設定です</translation>
+    </message>
+    <message id="Skills.Detail.Secrets.Configured">
+        <source>All secrets are configured</source>
+        <translation>すべてのシークレットが設定済みです</translation>
+    </message>
+    <message id="Skills.Detail.Prompt">
+        <source>Prompt</source>
+        <translation>プロンプト</translation>
+    </message>
+    <message id="Skills.Store.Detail.LoadFailed">
+        <source>Couldn't load this skill's details.</source>
+        <translation>このスキルの詳細を読み込めませんでした。</translation>
+    </message>
+    <message id="Skills.Store.Empty.Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="Skills.Detail.Cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="Skills.Store.Action.Install">
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+    <message id="Skills.Store.Action.Installing">
+        <source>Installing…</source>
+        <translation>インストール中…</translation>
+    </message>
+    <message id="Skills.Store.Action.Installed">
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message id="Skills.Detail.ViewOnPondrix">
+        <source>View on Pondrix</source>
+        <translation>Pondrix で表示</translation>
+    </message>
+    <message id="Skills.Detail.InstalledByFormat">
+        <source>Installed · by %1 · v%2</source>
+        <translation>インストール済み · %1 · v%2</translation>
+    </message>
+    <message id="Skills.Detail.AuthorFormat">
+        <source>by %1</source>
+        <translation>作者: %1</translation>
+    </message>
+    <message id="Skills.Detail.Section.Version">
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message id="Skills.Detail.Section.License">
+        <source>License</source>
+        <translation>ライセンス</translation>
+    </message>
+    <message id="Skills.Detail.Section.Downloads">
+        <source>Downloads</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message id="Skills.Detail.Section.Stars">
+        <source>Stars</source>
+        <translation>スター</translation>
+    </message>
+    <message id="Skills.Detail.Section.Security">
+        <source>Security</source>
+        <translation>セキュリティ</translation>
+    </message>
+    <message id="Skills.Detail.PreviewLabel">
+        <source>SKILL.md preview</source>
+        <translation>SKILL.md のプレビュー</translation>
+    </message>
+    <message id="Skills.NoMatches">
+        <source>No matching skills</source>
+        <translation>一致するスキルはありません</translation>
+    </message>
+    <message id="Skills.Installed.Empty.Title">
+        <source>No skills installed yet</source>
+        <translation>まだスキルがインストールされていません</translation>
+    </message>
+    <message id="Skills.Installed.Empty.Subtitle">
+        <source>Skills teach your agents how to do a task your way. Install one or create your own.</source>
+        <translation>スキルは、タスクをあなたのやり方でこなす方法をエージェントに教えます。インストールするか、自分で作成しましょう。</translation>
+    </message>
+    <message id="Skills.Installed.Empty.BrowseLink">
+        <source>Browse the marketplace</source>
+        <translation>マーケットプレイスを見る</translation>
+    </message>
+    <message id="Skills.Installed.Empty.ForExample">
+        <source>For example:</source>
+        <translation>例:</translation>
+    </message>
+    <message id="• &quot;%1&quot;">
+        <source>• "%1"</source>
+        <translation>• 「%1」</translation>
+    </message>
+    <message id="Create skill">
+        <source>Create skill</source>
+        <translation>スキルを作成</translation>
+    </message>
+    <message id="Search skills">
+        <source>Search skills</source>
+        <translation>スキルを検索</translation>
+    </message>
+    <message id="Skills.Upload.UploadingFormat">
+        <source>Uploading %1…</source>
+        <translation>%1 をアップロード中…</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.TitleFormat">
+        <source>Uninstall “%1”?</source>
+        <translation>「%1」をアンインストールしますか？</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.NoAgents">
+        <source>No agent uses this skill.</source>
+        <translation>このスキルを使っているエージェントはありません。</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.AgentsFormat">
+        <source>Used by %1. These agents will no longer have it.</source>
+        <translation>%1 が使用しています。これらのエージェントはこのスキルを使えなくなります。</translation>
     </message>
 </context>
 </TS>

@@ -2607,10 +2607,6 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Not signed in</source>
         <translation>未登录</translation>
     </message>
-    <message id="Save">
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
     <message id="Saving…">
         <source>Saving…</source>
         <translation>正在保存…</translation>
@@ -3272,6 +3268,190 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="告诉我们一些关于你的事">
         <source>告诉我们一些关于你的事</source>
         <translation>告诉我们一些关于你的事</translation>
+    </message>
+    <message id="Skills.Tab.Installed">
+        <source>Installed</source>
+        <translation>已安装</translation>
+    </message>
+    <message id="Skills.Tab.PublicStore">
+        <source>Public store</source>
+        <translation>公共商店</translation>
+    </message>
+    <message id="Skills.Tab.Official">
+        <source>Official</source>
+        <translation>官方</translation>
+    </message>
+    <message id="Skills.Detail.NoSelection">
+        <source>No skill selected</source>
+        <translation>未选择技能</translation>
+    </message>
+    <message id="Skills.Detail.LoadFailed">
+        <source>Couldn't load this skill.</source>
+        <translation>无法加载此技能。</translation>
+    </message>
+    <message id="Skills.Secrets.Tag.Required">
+        <source>Needs secrets</source>
+        <translation>需要密钥</translation>
+    </message>
+    <message id="Skills.Secrets.ConfigureMenu">
+        <source>Configure secrets…</source>
+        <translation>配置密钥…</translation>
+    </message>
+    <message id="Skills.Installed.Edit">
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message id="Skills.Detail.Uninstall">
+        <source>Uninstall</source>
+        <translation>卸载</translation>
+    </message>
+    <message id="Skills.Installed.ViewDetails">
+        <source>View details</source>
+        <translation>查看详情</translation>
+    </message>
+    <message id="Skills.Source.Bundled">
+        <source>Built-in</source>
+        <translation>内置</translation>
+    </message>
+    <message id="Skills.Source.Local">
+        <source>Created by you</source>
+        <translation>由你创建</translation>
+    </message>
+    <message id="Skills.Source.Marketplace">
+        <source>From the marketplace</source>
+        <translation>来自市场</translation>
+    </message>
+    <message id="Skills.Detail.Description">
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message id="Skills.Detail.NoDescription">
+        <source>No description</source>
+        <translation>无描述</translation>
+    </message>
+    <message id="Skills.Detail.Secrets">
+        <source>Secrets</source>
+        <translation>密钥</translation>
+    </message>
+    <message id="Skills.Detail.Secrets.Missing">
+        <source>Some secrets are missing</source>
+        <translation>部分密钥缺失</translation>
+    </message>
+    <message id="Skills.Detail.Secrets.Configured">
+        <source>All secrets are configured</source>
+        <translation>所有密钥均已配置</translation>
+    </message>
+    <message id="Skills.Detail.Prompt">
+        <source>Prompt</source>
+        <translation>提示词</translation>
+    </message>
+    <message id="Skills.Store.Detail.LoadFailed">
+        <source>Couldn't load this skill's details.</source>
+        <translation>无法加载此技能的详情。</translation>
+    </message>
+    <message id="Skills.Store.Empty.Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="Skills.Detail.Cancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="Skills.Store.Action.Install">
+        <source>Install</source>
+        <translation>安装</translation>
+    </message>
+    <message id="Skills.Store.Action.Installing">
+        <source>Installing…</source>
+        <translation>正在安装…</translation>
+    </message>
+    <message id="Skills.Store.Action.Installed">
+        <source>Installed</source>
+        <translation>已安装</translation>
+    </message>
+    <message id="Skills.Detail.ViewOnPondrix">
+        <source>View on Pondrix</source>
+        <translation>在 Pondrix 上查看</translation>
+    </message>
+    <message id="Skills.Detail.InstalledByFormat">
+        <source>Installed · by %1 · v%2</source>
+        <translation>已安装 · 作者 %1 · v%2</translation>
+    </message>
+    <message id="Skills.Detail.AuthorFormat">
+        <source>by %1</source>
+        <translation>作者：%1</translation>
+    </message>
+    <message id="Skills.Detail.Section.Version">
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message id="Skills.Detail.Section.License">
+        <source>License</source>
+        <translation>许可证</translation>
+    </message>
+    <message id="Skills.Detail.Section.Downloads">
+        <source>Downloads</source>
+        <translation>下载量</translation>
+    </message>
+    <message id="Skills.Detail.Section.Stars">
+        <source>Stars</source>
+        <translation>星标</translation>
+    </message>
+    <message id="Skills.Detail.Section.Security">
+        <source>Security</source>
+        <translation>安全</translation>
+    </message>
+    <message id="Skills.Detail.PreviewLabel">
+        <source>SKILL.md preview</source>
+        <translation>SKILL.md 预览</translation>
+    </message>
+    <message id="Skills.NoMatches">
+        <source>No matching skills</source>
+        <translation>没有匹配的技能</translation>
+    </message>
+    <message id="Skills.Installed.Empty.Title">
+        <source>No skills installed yet</source>
+        <translation>尚未安装技能</translation>
+    </message>
+    <message id="Skills.Installed.Empty.Subtitle">
+        <source>Skills teach your agents how to do a task your way. Install one or create your own.</source>
+        <translation>技能教会你的智能体按你的方式完成任务。安装一个，或自己创建。</translation>
+    </message>
+    <message id="Skills.Installed.Empty.BrowseLink">
+        <source>Browse the marketplace</source>
+        <translation>浏览市场</translation>
+    </message>
+    <message id="Skills.Installed.Empty.ForExample">
+        <source>For example:</source>
+        <translation>例如：</translation>
+    </message>
+    <message id="• &quot;%1&quot;">
+        <source>• "%1"</source>
+        <translation>• “%1”</translation>
+    </message>
+    <message id="Create skill">
+        <source>Create skill</source>
+        <translation>创建技能</translation>
+    </message>
+    <message id="Search skills">
+        <source>Search skills</source>
+        <translation>搜索技能</translation>
+    </message>
+    <message id="Skills.Upload.UploadingFormat">
+        <source>Uploading %1…</source>
+        <translation>正在上传 %1…</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.TitleFormat">
+        <source>Uninstall “%1”?</source>
+        <translation>要卸载“%1”吗？</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.NoAgents">
+        <source>No agent uses this skill.</source>
+        <translation>没有智能体使用此技能。</translation>
+    </message>
+    <message id="Skills.Uninstall.Confirm.AgentsFormat">
+        <source>Used by %1. These agents will no longer have it.</source>
+        <translation>%1 正在使用。这些智能体将不再拥有此技能。</translation>
     </message>
 </context>
 </TS>

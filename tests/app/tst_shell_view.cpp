@@ -330,7 +330,11 @@ private Q_SLOTS:
             QCOMPARE(heading->property("text").toString(), title);
             return;
         }
-        QQuickItem *placeholder = item(u"placeholderTitle"_qs);
+        // A page that is built shows the title in its own header; the others
+        // in their placeholder.
+        const QString titleItem =
+                section == Section::skills ? u"skillsTitle"_qs : u"placeholderTitle"_qs;
+        QQuickItem *placeholder = item(titleItem);
         if (section != Section::messages && section != Section::customize) {
             QVERIFY(placeholder);
             QCOMPARE(placeholder->property("text").toString(), title);

@@ -133,7 +133,15 @@ private:
     {
         const std::vector<std::string> segments = rawSegments(req);
         std::lock_guard lock(m_mutex);
-        const auto found = segments.size() >= 2 ? m_skills.find(segments[1]) : m_skills.end();
+        auto found = segments.size() >= 2 ? m_skills.find(segments[1]) : m_skills.end();
+        if (found == m_skills.end() && segments.size() == 2 && req.method == "PUT") {
+            // Writing a skill of a new name creates it, as the user's own.
+            json created {{"name", segments[1]}, {"source", "user"}, {"install_source", "local"}};
+            update(req, res, created);
+            if (res.status == 200)
+                m_skills[segments[1]] = created;
+            return;
+        }
         if (found == m_skills.end()) {
             reply(res, 404, json {{"error", "skill not found"}, {"code", "skill_not_found"}});
             return;

@@ -301,7 +301,45 @@ private:
             json {{"name", "Docx"}, {"description", "Write Word documents"}},
             json {{"name", "csv"}, {"description", "Clean up CSV tables"}},
     });
-    json m_listings = json::array();
+    // A small catalogue to browse when nothing seeds one: every field a
+    // listing can carry, and one listing with neither scan nor counts.
+    json m_listings = json::array({
+            json {{"slug", "pdf-tools"},
+                  {"name", "pdf-tools"},
+                  {"description", "Merge, split and fill PDF forms"},
+                  {"author", "docsmith"},
+                  {"license", "MIT"},
+                  {"homepage", "https://pondrix.example/skills/pdf-tools"},
+                  {"download_url", "https://pondrix.example/dl/pdf-tools.zip"},
+                  {"downloads", 1234567},
+                  {"stars", 4821},
+                  {"version", "2.3.1"},
+                  {"security",
+                   {{"virustotal", "clean"},
+                    {"yarnbeck", "no findings"},
+                    {"scanned_at", "2026-11-02T09:30:00Z"}}},
+                  {"preview",
+                   "---\nname: pdf-tools\ndescription: Merge, split and fill PDF "
+                   "forms\n---\n\nWhen the user hands you a PDF, first list its "
+                   "pages and form fields.\n"}},
+            json {{"slug", "weekly-report"},
+                  {"name", "weekly-report"},
+                  {"description", "Turn a week of notes into a one-page report"},
+                  {"author", "ops-team"},
+                  {"license", "Apache-2.0"},
+                  {"homepage", "https://pondrix.example/skills/weekly-report"},
+                  {"downloads", 0},
+                  {"stars", 0},
+                  {"version", "0.4.0"},
+                  {"security", {{"virustotal", "pending"}}},
+                  {"preview",
+                   "# weekly-report\n\nCollect the week's notes, then write the "
+                   "summary first."}},
+            json {{"slug", "tone-shift"},
+                  {"name", "tone-shift"},
+                  {"description", "Rewrite copy in three tones"},
+                  {"author", "copylab"}},
+    });
     std::optional<std::string> m_stale;
     std::optional<long long> m_answeredSize;
     json m_uploads = json::array();

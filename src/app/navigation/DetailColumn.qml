@@ -120,6 +120,7 @@ Item {
         SkillsView {
             title: column.titleOf(7)
             daemonManager: column.shell.daemonManager
+            toast: column.shell.toastManager
             // The tab chosen for this visit only.
             Component.onCompleted: {
                 initialTab = column.shell.skillsInitialTab

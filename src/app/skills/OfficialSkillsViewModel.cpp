@@ -87,27 +87,10 @@ QVariantList OfficialSkillsViewModel::skillsForView() const
 
 void OfficialSkillsViewModel::load(bool silent)
 {
-    if (m_loadTask)
-        m_loadTask->cancelled = true;
-    m_loadTask = std::make_shared<StoreTaskToken>();
-    runLoad(QPointer<OfficialSkillsViewModel>(this), silent, m_loadTask);
-}
-
-QCoro::Task<> OfficialSkillsViewModel::runLoad(QPointer<OfficialSkillsViewModel> self, bool silent,
-                                               std::shared_ptr<StoreTaskToken> token)
-{
-    // Tasks are named before they are awaited: GCC 12 mishandles temporaries
-    // in co_await expressions.
-    QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_await turn;
-    if (!self)
-        co_return;
-    if (token->cancelled) {
-        Q_EMIT self->fetchEnded();
-        co_return;
-    }
-    QCoro::Task<> fetching = self->fetch(silent, token);
-    co_await fetching;
+    m_loadTask.start(
+            this, [silent](OfficialSkillsViewModel &model, std::shared_ptr<StoreTaskToken> token) {
+                return model.fetch(silent, std::move(token));
+            });
 }
 
 QCoro::Task<> OfficialSkillsViewModel::fetch(bool silent, std::shared_ptr<StoreTaskToken> token)

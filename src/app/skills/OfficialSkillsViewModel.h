@@ -72,8 +72,6 @@ private:
         std::shared_ptr<StoreTaskToken> token;
         QUuid id;
     };
-    static QCoro::Task<> runLoad(QPointer<OfficialSkillsViewModel> self, bool silent,
-                                 std::shared_ptr<StoreTaskToken> token);
     static QCoro::Task<> runInstall(QPointer<OfficialSkillsViewModel> self, QString name, QUuid id,
                                     std::shared_ptr<StoreTaskToken> token,
                                     InstalledCallback onInstalled);
@@ -89,7 +87,7 @@ private:
     QSet<QString> m_installingNames;
     std::optional<SkillStoreError> m_lastError;
     QHash<QString, InstallSlot> m_installTasks;
-    std::shared_ptr<StoreTaskToken> m_loadTask;
+    StoreLoadRunner m_loadTask;
 };
 
 } // namespace vantor::app

@@ -159,27 +159,10 @@ QVariantList SkillStoreViewModel::entriesForView() const
 
 void SkillStoreViewModel::loadPage(qint64 page)
 {
-    if (m_loadTask)
-        m_loadTask->cancelled = true;
-    m_loadTask = std::make_shared<StoreTaskToken>();
-    runLoad(QPointer<SkillStoreViewModel>(this), page, m_loadTask);
-}
-
-QCoro::Task<> SkillStoreViewModel::runLoad(QPointer<SkillStoreViewModel> self, qint64 page,
-                                           std::shared_ptr<StoreTaskToken> token)
-{
-    // Tasks are named before they are awaited: GCC 12 mishandles temporaries
-    // in co_await expressions.
-    QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_await turn;
-    if (!self)
-        co_return;
-    if (token->cancelled) {
-        Q_EMIT self->fetchEnded();
-        co_return;
-    }
-    QCoro::Task<> fetching = self->fetchPage(page, false, token);
-    co_await fetching;
+    m_loadTask.start(this,
+                     [page](SkillStoreViewModel &model, std::shared_ptr<StoreTaskToken> token) {
+                         return model.fetchPage(page, false, std::move(token));
+                     });
 }
 
 QCoro::Task<> SkillStoreViewModel::fetchPage(qint64 page, bool silent,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/skills/SkillStoreError.h"
+#include "app/skills/StoreLoadRunner.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/MarketplaceRecords.h"
 #include "platform/Clock.h"
@@ -18,13 +19,6 @@
 #include <optional>
 
 namespace vantor::app {
-
-// The cancellation flag of one task of the skill store models; the task
-// looks at it after each wait.
-struct StoreTaskToken
-{
-    bool cancelled = false;
-};
 
 // What the end of an install run means.
 struct StoreInstallEnd
@@ -123,8 +117,6 @@ private:
         std::shared_ptr<StoreTaskToken> token;
         QUuid id;
     };
-    static QCoro::Task<> runLoad(QPointer<SkillStoreViewModel> self, qint64 page,
-                                 std::shared_ptr<StoreTaskToken> token);
     static QCoro::Task<> runInstall(QPointer<SkillStoreViewModel> self, QString slug, QUuid id,
                                     std::shared_ptr<StoreTaskToken> token);
     void finishInstall(const QString &slug, const QUuid &id);
@@ -150,7 +142,7 @@ private:
     std::optional<SkillStoreError> m_lastError;
     platform::ScheduledCall m_queryDebounce;
     QHash<QString, InstallSlot> m_installTasks;
-    std::shared_ptr<StoreTaskToken> m_loadTask;
+    StoreLoadRunner m_loadTask;
 };
 
 } // namespace vantor::app

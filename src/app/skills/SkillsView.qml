@@ -1,9 +1,296 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
 import Vantor.App
 
-// The Skills page (placeholder until it exists).
-PlaceholderPage {
-    objectName: "skillsPage"
+// The Skills page: its toolbar (the creation menu on the Installed tab and
+// the search field), the upload banner while an archive uploads, and the
+// working area. Over it the skill editor, the uninstall confirmation and the
+// clash alert. The page's state and decisions are SkillsPage's.
+Rectangle {
+    id: root
+
+    // The page's title, already translated.
+    property string title: ""
     property var daemonManager: null
+    // The tab to open on; read once, when the page comes on screen.
     property int initialTab: 0
+    property var toast: null
+    readonly property SkillsPage page: pageModel
+
+    objectName: "skillsPage"
+    color: Theme.vdSurface
+
+    SkillsPage {
+        id: pageModel
+        daemonManager: root.daemonManager
+        toast: root.toast
+    }
+
+    // The shell sets the initial tab once the page is made: the page starts
+    // on the next turn, when every value has arrived.
+    function startPage() {
+        // The page may have gone before its first turn.
+        if (!pageModel)
+            return
+        pageModel.initialTab = root.initialTab
+        pageModel.start()
+    }
+    Component.onCompleted: Qt.callLater(root.startPage)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // ---- Toolbar.
+        RowLayout {
+            objectName: "skillsToolbar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 52
+            Layout.leftMargin: 20
+            Layout.rightMargin: 16
+            spacing: 8
+
+            Text {
+                objectName: "skillsTitle"
+                Layout.fillWidth: true
+                text: root.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: VdFont.vdHeadline
+                color: Theme.vdTextPrimary
+            }
+            VdButton {
+                id: createButton
+                objectName: "skillsCreateMenuButton"
+                visible: pageModel.selectedTab === 0
+                variant: VdButton.Icon
+                iconName: "plus"
+                iconSize: 16
+                implicitWidth: 28
+                implicitHeight: 28
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTrId("Create skill")
+                onClicked: createMenu.popup(createButton, 0, createButton.height + 4)
+                SkillRowMenu {
+                    id: createMenu
+                    objectName: "skillsCreateMenu"
+                    entries: [{ "action": "chat", "title": qsTrId("Create in chat"), "iconName": "text.bubble" },
+                              { "action": "manual", "title": qsTrId("Create manually"), "iconName": "plus" }]
+                    onChosen: (action) => {
+                        if (action === "chat")
+                            pageModel.startSkillInChat()
+                        else
+                            pageModel.createManually()
+                    }
+                }
+            }
+            NativeSearchField {
+                objectName: "skillsSearchField"
+                Layout.preferredWidth: 180
+                searchText: pageModel.searchText
+                placeholder: qsTrId("Search skills")
+                onSearchTextEdited: (text) => pageModel.searchText = text
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.faded(Theme.vdBorderColor, 0.6)
+        }
+
+        // ---- Upload banner.
+        Rectangle {
+            objectName: "skillsUploadBanner"
+            Layout.fillWidth: true
+            visible: pageModel.viewModel.isUploading
+            implicitHeight: bannerRow.implicitHeight + 20
+            color: Theme.faded(Theme.vdSurfaceSecondary, 0.6)
+            RowLayout {
+                id: bannerRow
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 8
+                SidebarSpinner {
+                    size: 14
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Skills.Upload.UploadingFormat").replace("%1", pageModel.viewModel.uploadingFileName)
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: Theme.vdTextPrimary
+                    elide: Text.ElideMiddle
+                    maximumLineCount: 1
+                }
+                Item {
+                    objectName: "skillsUploadCancel"
+                    implicitWidth: 20
+                    implicitHeight: 20
+                    VantorIcon {
+                        anchors.centerIn: parent
+                        name: "xmark.circle.fill"
+                        size: 14
+                        color: Theme.vdTextSecondary
+                    }
+                    HoverHandler {
+                        id: cancelHover
+                        cursorShape: Qt.PointingHandCursor
+                    }
+                    ToolTip.visible: cancelHover.hovered
+                    ToolTip.text: qsTrId("Cancel")
+                    TapHandler {
+                        onTapped: pageModel.viewModel.cancelUpload()
+                    }
+                }
+            }
+        }
+
+        SkillsInstalledSplitView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            split: pageModel.split
+            onOpenLink: (url) => pageModel.openLink(url)
+        }
+    }
+
+    // ---- The skill editor.
+    Popup {
+        id: editorSheet
+        objectName: "skillEditorSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        visible: pageModel.editor !== null
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: SkillEditorView {
+            editor: pageModel.editor
+            // The sheet's rounded background shows through.
+            color: "transparent"
+        }
+        onClosed: pageModel.closeEditor()
+    }
+
+    // ---- The uninstall confirmation.
+    Popup {
+        id: uninstallSheet
+        objectName: "skillUninstallConfirm"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 20
+        width: 380
+        visible: pageModel.hasPendingUninstall
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: ColumnLayout {
+            spacing: 10
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: qsTrId("Skills.Uninstall.Confirm.TitleFormat").replace("%1", pageModel.pendingUninstallName)
+                textFormat: Text.PlainText
+                font: VdFont.poppinsMedium(15)
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                objectName: "skillUninstallAgents"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: pageModel.pendingUninstallAgents.length === 0
+                      ? qsTrId("Skills.Uninstall.Confirm.NoAgents")
+                      : qsTrId("Skills.Uninstall.Confirm.AgentsFormat").replace("%1", pageModel.pendingUninstallAgents.join(", "))
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.vdTextSecondary
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Layout.topMargin: 6
+                spacing: 8
+                VdButton {
+                    objectName: "skillUninstallCancel"
+                    variant: VdButton.Ghost
+                    text: qsTrId("Cancel")
+                    onClicked: pageModel.cancelUninstall()
+                }
+                VdButton {
+                    objectName: "skillUninstallConfirmButton"
+                    variant: VdButton.DestructiveFilled
+                    text: qsTrId("Skills.Detail.Uninstall")
+                    onClicked: pageModel.confirmUninstall()
+                }
+            }
+        }
+        onClosed: if (pageModel.hasPendingUninstall) pageModel.cancelUninstall()
+    }
+
+    // ---- The clash alert.
+    Popup {
+        id: conflictAlert
+        objectName: "skillConflictAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 20
+        width: 380
+        visible: pageModel.isConflictAlertShowing
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: ColumnLayout {
+            spacing: 10
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: qsTrId("Skills.Upload.Conflict.Title")
+                textFormat: Text.PlainText
+                font: VdFont.poppinsMedium(15)
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: pageModel.conflictMessage
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.vdTextSecondary
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Layout.topMargin: 6
+                spacing: 8
+                VdButton {
+                    variant: VdButton.Ghost
+                    text: qsTrId("Skills.Upload.Conflict.Cancel")
+                    onClicked: pageModel.conflictCancel()
+                }
+                VdButton {
+                    objectName: "skillConflictOverwrite"
+                    variant: VdButton.DestructiveFilled
+                    text: qsTrId("Skills.Upload.Conflict.Overwrite")
+                    onClicked: pageModel.conflictOverwrite()
+                }
+            }
+        }
+        onClosed: if (pageModel.isConflictAlertShowing) pageModel.conflictCancel()
+    }
 }

@@ -19,7 +19,7 @@
 namespace vantor::app {
 
 // Where an installed skill came from, by its "install_source".
-enum class InstalledSkillCategory { marketplaceManaged, bundled, localUserCreated };
+enum class InstalledSkillCategory { bundled, localUserCreated, marketplaceManaged };
 
 // An uninstall waiting for the user's confirmation; identified by the name.
 struct PendingUninstall

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// One official skill in the list: seal badge, name and description, and a
+// check mark once installed. A click anywhere in the row selects it.
+Item {
+    id: row
+
+    // The skill: name, description, installed.
+    property var skill: ({})
+    property bool isSelected: false
+    property color accentColor: Qt.rgba(0.30, 0.52, 0.90, 1)
+    readonly property bool isHovering: hover.hovered
+
+    signal tapped()
+
+    objectName: "officialSkillRow-" + (skill.name || "")
+    implicitHeight: content.implicitHeight + 20
+    implicitWidth: 240
+
+    SkillRowHighlight {
+        anchors.fill: parent
+        isSelected: row.isSelected
+        isHovering: row.isHovering
+    }
+    RowLayout {
+        id: content
+        x: 8
+        width: parent.width - 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+        SkillBadge {
+            diameter: 32
+            tint: row.accentColor
+            iconName: "seal.fill"
+            iconSize: 16
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: row.skill.name || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 15
+                color: Theme.vdTextPrimary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                Layout.fillWidth: true
+                text: row.skill.description || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: Theme.vdTextSecondary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        VantorIcon {
+            visible: row.skill.installed === true
+            name: "checkmark.circle.fill"
+            size: 14
+            color: Theme.faded(Theme.vdSuccess, 0.8)
+        }
+    }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: row.tapped()
+    }
+}

@@ -1,0 +1,263 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The working area of the Skills page: the section picker and the list of
+// the chosen section on the left (three sevenths), the card of its selection
+// on the right (four sevenths). The state and every decision are the split
+// state's (SkillsSplitState); this view draws them and reports presses.
+Item {
+    id: view
+
+    property SkillsSplitState split: null
+    readonly property int section: split ? split.selectedSection : 0
+
+    // The marketplace pane's registry link; the page opens it.
+    signal openLink(string url)
+
+    objectName: "skillsSplitView"
+
+    readonly property var storePaneGradient: [Qt.rgba(1.0, 0.95, 0.78, 0.25), Qt.rgba(1.0, 0.82, 0.50, 0.50),
+                                              Qt.rgba(1.0, 0.65, 0.25, 0.72)]
+    readonly property var officialPaneGradient: [Qt.rgba(0.80, 0.88, 1.00, 0.25), Qt.rgba(0.55, 0.72, 0.98, 0.50),
+                                                 Qt.rgba(0.30, 0.52, 0.90, 0.72)]
+    readonly property var installedGradients: ({
+        "amber": [Qt.rgba(1.0, 0.95, 0.78, 0.25), Qt.rgba(1.0, 0.82, 0.50, 0.50), Qt.rgba(1.0, 0.65, 0.25, 0.72)],
+        "green": [Qt.rgba(0.85, 0.96, 0.85, 0.25), Qt.rgba(0.62, 0.90, 0.78, 0.50), Qt.rgba(0.35, 0.78, 0.62, 0.72)],
+        "lavender": [Qt.rgba(0.94, 0.90, 0.97, 0.25), Qt.rgba(0.82, 0.72, 0.92, 0.50), Qt.rgba(0.62, 0.50, 0.80, 0.72)]
+    })
+    readonly property color storeAccent: Qt.rgba(1.0, 0.78, 0.40, 1)
+    readonly property color officialAccent: Qt.rgba(0.30, 0.52, 0.90, 1)
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)
+    }
+
+    Row {
+        anchors.fill: parent
+
+        // ---- The list column.
+        ColumnLayout {
+            id: listColumn
+            width: Math.floor(view.width * 3 / 7)
+            height: parent.height
+            spacing: 0
+
+            Row {
+                objectName: "skillsSectionPicker"
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.topMargin: 10
+                Layout.bottomMargin: 6
+                spacing: 6
+                Repeater {
+                    model: ["Skills.Tab.Installed", "Skills.Tab.PublicStore", "Skills.Tab.Official"]
+                    delegate: Rectangle {
+                        id: tab
+                        required property string modelData
+                        required property int index
+                        readonly property bool chosen: view.section === index
+                        objectName: "skillsTab" + index
+                        width: tabLabel.implicitWidth + 24
+                        height: tabLabel.implicitHeight + 8
+                        radius: height / 2
+                        color: chosen ? Theme.faded(Theme.vdAccent, 0.18)
+                                      : Theme.faded(Theme.vdSurfaceSecondary, tabHover.hovered ? 0.9 : 0.5)
+                        Text {
+                            id: tabLabel
+                            anchors.centerIn: parent
+                            text: qsTrId(tab.modelData)
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            color: tab.chosen ? Theme.vdAccent : Theme.vdTextSecondary
+                        }
+                        HoverHandler {
+                            id: tabHover
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            onTapped: if (view.split) view.split.selectSection(tab.index)
+                        }
+                    }
+                }
+            }
+
+            // Section 0: the installed list, blank while the first load runs.
+            ScrollView {
+                id: installedScroll
+                objectName: "installedList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: view.section === 0 && view.split !== null && !view.split.showsInitialLoading
+                contentWidth: availableWidth
+                ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+                Column {
+                    width: installedScroll.availableWidth
+                    topPadding: 6
+                    bottomPadding: 6
+                    Repeater {
+                        model: view.split ? view.split.installedRows : []
+                        delegate: Column {
+                            required property var modelData
+                            required property int index
+                            x: 8
+                            width: installedScroll.availableWidth - 16
+                            InstalledSkillListRow {
+                                width: parent.width
+                                skill: modelData
+                                onClicked: view.split.selectInstalled(modelData.name)
+                                onEdit: view.split.editSkill(modelData.name)
+                                onUninstall: view.split.startUninstall(modelData.name)
+                                onConfigureSecrets: view.split.configureSecrets(modelData.name)
+                            }
+                            Rectangle {
+                                visible: index < (view.split ? view.split.installedRows.length : 0) - 1
+                                x: 14
+                                width: parent.width - 28
+                                height: 1
+                                color: Theme.faded(Theme.vdBorderColor, 0.6)
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: "skillsNoMatches"
+                        visible: view.split !== null && view.split.showsNoMatches
+                        leftPadding: 20
+                        rightPadding: 20
+                        topPadding: 16
+                        bottomPadding: 16
+                        text: qsTrId("Skills.NoMatches")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        color: Theme.vdTextSecondary
+                    }
+                }
+            }
+            // Sections 1 and 2, and any other value: their lists come later.
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: !installedScroll.visible
+            }
+        }
+
+        // ---- The detail column.
+        Item {
+            width: view.width - listColumn.width
+            height: parent.height
+
+            SkillsCard {
+                objectName: "installedCard"
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.topMargin: 12
+                anchors.bottomMargin: 12
+                visible: view.section === 0
+                stops: view.installedGradients[view.split ? view.split.installedGradient : "green"]
+
+                SkillDetailPaneView {
+                    anchors.fill: parent
+                    visible: view.split !== null && view.split.hasSelectedSkill
+                    skill: view.split ? view.split.selectedSkill : ({})
+                    hasDetail: view.split ? view.split.hasDetail : false
+                    prompt: view.split ? view.split.detailPrompt : ""
+                    isLoading: view.split ? view.split.detailIsLoading : false
+                    error: view.split ? view.split.detailError : ""
+                    onEdit: view.split.editSkill(view.split.selectedSkill.name)
+                    onUninstall: view.split.startUninstall(view.split.selectedSkill.name)
+                    onConfigureSecrets: view.split.configureSecrets(view.split.selectedSkill.name)
+                    onViewMarketplaceDetails: view.split.viewMarketplaceDetails()
+                }
+                SidebarSpinner {
+                    objectName: "installedInitialSpinner"
+                    anchors.centerIn: parent
+                    size: 28
+                    visible: view.split !== null && !view.split.hasSelectedSkill && view.split.showsInitialLoading
+                }
+                ScrollView {
+                    id: emptyScroll
+                    anchors.fill: parent
+                    visible: view.split !== null && view.split.showsEmptyState
+                    contentWidth: availableWidth
+                    SkillsInstalledEmptyState {
+                        width: emptyScroll.availableWidth
+                        minimumHeight: emptyScroll.height
+                        examples: view.split ? view.split.skillExamples : []
+                        onBrowseMarketplace: view.split.browseMarketplace()
+                        onCreateInChat: view.split.createInChat()
+                        onCreateManually: view.split.createManually()
+                    }
+                }
+                SkillsPlaceholder {
+                    anchors.fill: parent
+                    iconName: "book.and.wrench"
+                    visible: view.split !== null && !view.split.hasSelectedSkill && !view.split.showsInitialLoading
+                             && !view.split.showsEmptyState
+                }
+            }
+
+            SkillsCard {
+                objectName: "storeCard"
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.topMargin: 12
+                anchors.bottomMargin: 12
+                visible: view.section === 1
+                stops: view.storePaneGradient
+
+                StoreDetailPaneView {
+                    anchors.fill: parent
+                    visible: view.split !== null && view.split.hasStoreSelection
+                    detail: view.split ? view.split.storeDetail : ({})
+                    hasDetail: view.split ? view.split.hasStoreDetail : false
+                    isLoading: view.split ? view.split.storeDetailIsLoading : false
+                    loadFailed: view.split ? view.split.storeDetailLoadFailed : false
+                    isInstalling: view.split ? view.split.storeIsInstalling : false
+                    accentColor: view.storeAccent
+                    onInstall: view.split.installStoreEntry()
+                    onUninstall: view.split.uninstallStoreEntry()
+                    onCancelInstall: view.split.cancelStoreInstall()
+                    onRetry: view.split.retryStoreDetail()
+                    onOpenLink: (url) => view.openLink(url)
+                }
+                SkillsPlaceholder {
+                    anchors.fill: parent
+                    iconName: "bag.fill"
+                    visible: view.split === null || !view.split.hasStoreSelection
+                }
+            }
+
+            SkillsCard {
+                objectName: "officialCard"
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.topMargin: 12
+                anchors.bottomMargin: 12
+                visible: view.section === 2
+                stops: view.officialPaneGradient
+
+                OfficialDetailPaneView {
+                    anchors.fill: parent
+                    visible: view.split !== null && view.split.hasOfficialSelection
+                    skill: view.split ? view.split.officialSkill : ({})
+                    isInstalling: view.split ? view.split.officialIsInstalling : false
+                    accentColor: view.officialAccent
+                    onInstall: view.split.installOfficialSkill()
+                }
+                SkillsPlaceholder {
+                    anchors.fill: parent
+                    iconName: "seal.fill"
+                    visible: view.split === null || !view.split.hasOfficialSelection
+                }
+            }
+        }
+    }
+}

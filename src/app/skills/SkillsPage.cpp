@@ -1,0 +1,459 @@
+#include "app/skills/SkillsPage.h"
+
+#include "app/shell/NewSessionPayload.h"
+#include "core/SuggestionPrompts.h"
+#include "design/feedback/ToastManager.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "platform/AppNotifications.h"
+
+#include <QDesktopServices>
+
+namespace vantor::app {
+
+SkillsPage::SkillsPage(QObject *parent)
+    : SkillsPage(Environment {}, parent)
+{
+}
+
+SkillsPage::SkillsPage(Environment env, QObject *parent)
+    : QObject(parent)
+    , m_readiness(std::move(env.readiness))
+    , m_openUrl(std::move(env.openUrl))
+{
+    if (!m_openUrl)
+        m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    auto client = [](std::shared_ptr<DaemonClient> given) {
+        return given ? std::move(given) : std::make_shared<DaemonClient>();
+    };
+    m_viewModel = std::make_unique<SkillsViewModel>(client(std::move(env.skillsClient)));
+    m_storeViewModel = std::make_unique<SkillStoreViewModel>(
+            client(std::move(env.storeClient)), env.clock ? *env.clock : platform::Clock::system());
+    m_officialViewModel =
+            std::make_unique<OfficialSkillsViewModel>(client(std::move(env.officialClient)));
+    // The split view waits through the page, so a supervisor handed in later
+    // still counts.
+    QPointer<SkillsPage> self(this);
+    EngineReadiness throughPage = [self](double seconds) -> QCoro::Task<bool> {
+        return self ? self->readiness()(seconds) : engineReadiness(nullptr)(seconds);
+    };
+    m_split = std::make_unique<SkillsSplitState>(*m_viewModel, *m_storeViewModel,
+                                                 *m_officialViewModel, std::move(throughPage),
+                                                 splitActions());
+    wireModels();
+}
+
+SkillsPage::~SkillsPage()
+{
+    *m_appearanceCancelled = true;
+    if (m_editor)
+        delete m_editor.data();
+    // The split view refers to the models: it goes first.
+    m_split.reset();
+}
+
+EngineReadiness SkillsPage::readiness() const
+{
+    if (m_readiness)
+        return m_readiness;
+    return engineReadiness(qobject_cast<DaemonManager *>(m_daemonManager.data()));
+}
+
+SkillsSplitState::Actions SkillsPage::splitActions()
+{
+    SkillsSplitState::Actions actions;
+    actions.onEdit = [this](SkillDetail detail) { openEditor(SkillEditor::Mode::edit(detail)); };
+    actions.onConfigureSecrets = [this](SkillSummary skill) {
+        m_pendingSecretsSkill = std::move(skill);
+    };
+    actions.onViewMarketplaceDetails = [this](QString slug) { showMarketplaceDetail(slug); };
+    QPointer<SkillsPage> self(this);
+    actions.onInstalled = [self]() -> QCoro::Task<> {
+        // Returns the task of a static coroutine: the lambda's captures need
+        // not outlive this call.
+        return runRefresh(self, std::make_shared<bool>(false));
+    };
+    actions.onCreateInChat = [this] { startSkillInChat(); };
+    actions.onCreateManually = [this] { createManually(); };
+    return actions;
+}
+
+void SkillsPage::wireModels()
+{
+    connect(m_split.get(), &SkillsSplitState::selectedSectionChanged, this, [this] {
+        Q_EMIT selectedTabChanged();
+        // Every return to the Installed tab reloads its list.
+        if (m_split->selectedSection() == 0)
+            runRefresh(QPointer<SkillsPage>(this), std::make_shared<bool>(false));
+    });
+    connect(m_viewModel.get(), &SkillsViewModel::saveMessageChanged, this, &SkillsPage::showNotice);
+    connect(m_viewModel.get(), &SkillsViewModel::errorChanged, this, &SkillsPage::showError);
+    connect(m_viewModel.get(), &SkillsViewModel::errorChanged, this, [this] {
+        if (m_editor && !m_editor->isEditMode())
+            m_editor->setSaveError(m_viewModel->error());
+    });
+    connect(m_viewModel.get(), &SkillsViewModel::pendingUninstallChanged, this,
+            &SkillsPage::pendingUninstallChanged);
+    connect(m_viewModel.get(), &SkillsViewModel::pendingUploadConflictChanged, this, [this] {
+        if (m_editor && !m_editor->isEditMode())
+            m_editor->setConflict(m_viewModel->pendingUploadConflict());
+        // With the editor open the editor shows the clash itself.
+        if (m_viewModel->hasPendingUploadConflict() && !m_editorMode)
+            setConflictAlertShowing(true);
+        Q_EMIT conflictAlertChanged();
+    });
+    connect(m_storeViewModel.get(), &SkillStoreViewModel::lastErrorChanged, this,
+            &SkillsPage::showStoreError);
+    connect(m_officialViewModel.get(), &OfficialSkillsViewModel::lastErrorChanged, this,
+            &SkillsPage::showOfficialError);
+}
+
+// ---- Properties.
+
+void SkillsPage::setDaemonManager(QObject *manager)
+{
+    if (manager == m_daemonManager)
+        return;
+    m_daemonManager = manager;
+    Q_EMIT daemonManagerChanged();
+}
+
+QObject *SkillsPage::toast() const
+{
+    return m_toast.data();
+}
+
+void SkillsPage::setToast(QObject *toast)
+{
+    auto *manager = qobject_cast<design::ToastManager *>(toast);
+    if (manager == m_toast)
+        return;
+    m_toast = manager;
+    Q_EMIT toastChanged();
+}
+
+void SkillsPage::setInitialTab(int tab)
+{
+    if (tab == m_initialTab)
+        return;
+    m_initialTab = tab;
+    Q_EMIT initialTabChanged();
+}
+
+void SkillsPage::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    m_split->setSearchText(text);
+    // Only the marketplace tab searches the marketplace; elsewhere the split
+    // view filters its own lists.
+    if (m_split->selectedSection() == 1 && m_storeViewModel->query() != text)
+        m_storeViewModel->setQuery(text);
+}
+
+QString SkillsPage::pendingUninstallName() const
+{
+    const auto &pending = m_viewModel->pendingUninstall();
+    return pending ? pending->name : QString();
+}
+
+QStringList SkillsPage::pendingUninstallAgents() const
+{
+    const auto &pending = m_viewModel->pendingUninstall();
+    return pending ? pending->attachedAgents : QStringList();
+}
+
+bool SkillsPage::isConflictAlertShowing() const
+{
+    return m_isConflictAlertShowing && m_viewModel->hasPendingUploadConflict();
+}
+
+QString SkillsPage::conflictMessage() const
+{
+    const auto &conflict = m_viewModel->pendingUploadConflict();
+    return conflict ? qtTrId("Skills.Upload.Conflict.Message").arg(conflict->existingName)
+                    : QString();
+}
+
+void SkillsPage::setConflictAlertShowing(bool showing)
+{
+    if (showing == m_isConflictAlertShowing)
+        return;
+    m_isConflictAlertShowing = showing;
+    Q_EMIT conflictAlertChanged();
+}
+
+// ---- Loading.
+
+void SkillsPage::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_split->setSelectedSection(m_initialTab);
+    Q_EMIT selectedTabChanged();
+    m_split->shown();
+    runRefresh(QPointer<SkillsPage>(this), m_appearanceCancelled);
+}
+
+QCoro::Task<> SkillsPage::refreshInstalledSkills()
+{
+    return runRefresh(QPointer<SkillsPage>(this), std::make_shared<bool>(false));
+}
+
+QCoro::Task<> SkillsPage::runRefresh(QPointer<SkillsPage> self, std::shared_ptr<bool> cancelled)
+{
+    if (!self)
+        co_return;
+    {
+        // The answer is not looked at: the list loads either way and reports
+        // its own failure.
+        QCoro::Task<bool> waiting = self->readiness()(3.0);
+        co_await waiting;
+    }
+    if (!self || *cancelled)
+        co_return;
+    QPointer<SkillsViewModel> model(self->m_viewModel.get());
+    QCoro::Task<> loading = model->load();
+    co_await loading;
+    if (self)
+        Q_EMIT self->refreshEnded();
+}
+
+// ---- Creating.
+
+void SkillsPage::startSkillInChat()
+{
+    NewSessionPayload payload;
+    payload.prompt = SuggestionPrompts::skillSeedPrompt().resolved();
+    payload.autoSend = false;
+    Q_EMIT platform::AppNotifications::shared().vdNewSession(QVariant::fromValue(payload));
+}
+
+void SkillsPage::createManually()
+{
+    openEditor(SkillEditor::Mode::create());
+}
+
+void SkillsPage::openEditor(SkillEditor::Mode mode)
+{
+    if (m_editor)
+        m_editor->deleteLater();
+    const bool creating = !mode.isEdit();
+    SkillEditor::Callbacks callbacks;
+    callbacks.onSave = [this](QString name, QString description, QString prompt) {
+        editorSave(std::move(name), std::move(description), std::move(prompt));
+    };
+    callbacks.onCancel = [this] { closeEditor(); };
+    if (creating) {
+        callbacks.onUpload = [this](QUrl fileURL) { m_viewModel->startUpload(fileURL, false); };
+        callbacks.onConflictOverwrite = [this] { m_viewModel->overwritePendingConflict(); };
+        // No comparison sheet yet: the clash stays and the page's own alert
+        // asks again once the editor has gone.
+        callbacks.onConflictCompare = [this] {
+            m_showCompareOnEditorClose = true;
+            closeEditor();
+        };
+        callbacks.onConflictCancel = [this] {
+            m_viewModel->setPendingUploadConflict(std::nullopt);
+        };
+    }
+    m_editorMode = mode;
+    m_editor = new SkillEditor(std::move(mode), std::move(callbacks),
+                               creating ? m_viewModel->pendingUploadConflict() : std::nullopt,
+                               creating ? m_viewModel->error() : std::nullopt, this);
+    Q_EMIT editorChanged();
+}
+
+void SkillsPage::closeEditor()
+{
+    if (!m_editorMode)
+        return;
+    m_editorMode.reset();
+    if (m_editor)
+        m_editor->deleteLater();
+    m_editor = nullptr;
+    Q_EMIT editorChanged();
+    editorClosed();
+}
+
+void SkillsPage::editorClosed()
+{
+    if (std::exchange(m_showCompareOnEditorClose, false)) {
+        if (m_viewModel->hasPendingUploadConflict())
+            setConflictAlertShowing(true);
+        return;
+    }
+    // An error kept for the editor goes with it, without a toast.
+    m_viewModel->setError(std::nullopt);
+}
+
+void SkillsPage::editorSave(QString name, QString description, QString prompt)
+{
+    if (m_editorMode && m_editorMode->isEdit()) {
+        // The editor closes at once; a failure comes back as a toast.
+        closeEditor();
+        runEditSave(QPointer<SkillsPage>(this), std::move(name), std::move(description),
+                    std::move(prompt));
+        return;
+    }
+    runCreateSave(QPointer<SkillsPage>(this), std::move(name), std::move(description),
+                  std::move(prompt));
+}
+
+QCoro::Task<> SkillsPage::runEditSave(QPointer<SkillsPage> self, QString name, QString description,
+                                      QString prompt)
+{
+    QPointer<SkillsViewModel> model(self->m_viewModel.get());
+    QCoro::Task<SkillSaveOutcome> saving = model->save(name, description, prompt, true);
+    co_await saving;
+}
+
+QCoro::Task<> SkillsPage::runCreateSave(QPointer<SkillsPage> self, QString name,
+                                        QString description, QString prompt)
+{
+    QPointer<SkillsViewModel> model(self->m_viewModel.get());
+    QCoro::Task<SkillSaveOutcome> saving = model->save(name, description, prompt, false);
+    co_await saving;
+    if (!self || !model)
+        co_return;
+    if (!model->error() && !model->hasPendingUploadConflict())
+        self->closeEditor();
+}
+
+// ---- Marketplace details.
+
+void SkillsPage::showMarketplaceDetail(const QString &slug)
+{
+    runMarketplaceDetail(QPointer<SkillsPage>(this), slug);
+}
+
+QCoro::Task<> SkillsPage::runMarketplaceDetail(QPointer<SkillsPage> self, QString slug)
+{
+    const std::shared_ptr<DaemonClient> client = self->m_storeViewModel->client();
+    std::optional<MarketplaceEntryDetail> detail;
+    try {
+        QCoro::Task<MarketplaceEntryDetail> reading = client->marketplaceEntry(slug);
+        detail = co_await reading;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (detail)
+        self->m_storeViewModel->setSelectedDetail(std::move(detail));
+    else
+        self->m_storeViewModel->setLastError(
+                SkillStoreError::other(u"Couldn't load skill details"_qs));
+}
+
+// ---- The registry link.
+
+void SkillsPage::openLink(const QString &address)
+{
+    if (const std::optional<QUrl> url = SkillsPresentation::registryLink(address))
+        m_openUrl(*url);
+}
+
+// ---- Uninstall.
+
+void SkillsPage::cancelUninstall()
+{
+    m_viewModel->setPendingUninstall(std::nullopt);
+}
+
+void SkillsPage::confirmUninstall()
+{
+    const auto &pending = m_viewModel->pendingUninstall();
+    if (!pending)
+        return;
+    // The marketplace knows the skill by its slug.
+    QString slug = pending->name;
+    for (const SkillSummary &skill : m_viewModel->installedSkills())
+        if (skill.name == pending->name && skill.marketplaceSlug)
+            slug = *skill.marketplaceSlug;
+    runConfirmUninstall(QPointer<SkillsPage>(this), pending->name, slug);
+}
+
+QCoro::Task<> SkillsPage::runConfirmUninstall(QPointer<SkillsPage> self, QString name, QString slug)
+{
+    QPointer<SkillsViewModel> model(self->m_viewModel.get());
+    QCoro::Task<bool> removing = model->confirmUninstall();
+    const bool removed = co_await removing;
+    if (!self)
+        co_return;
+    if (removed) {
+        // The removed skill no longer shows as installed in the other lists.
+        self->m_storeViewModel->setInstalled(slug, false);
+        QCoro::Task<> refreshing =
+                self->m_storeViewModel->fetchPage(self->m_storeViewModel->page(), true);
+        co_await refreshing;
+        if (!self)
+            co_return;
+        self->m_officialViewModel->setInstalled(name, false);
+        self->m_officialViewModel->load(true);
+        self->m_split->skillUninstalled(name);
+    }
+    Q_EMIT self->uninstallEnded(removed);
+}
+
+// ---- The clash alert.
+
+void SkillsPage::conflictOverwrite()
+{
+    setConflictAlertShowing(false);
+    m_viewModel->overwritePendingConflict();
+}
+
+void SkillsPage::conflictCancel()
+{
+    setConflictAlertShowing(false);
+    m_viewModel->setPendingUploadConflict(std::nullopt);
+}
+
+// ---- Notices and errors.
+
+void SkillsPage::showNotice()
+{
+    const std::optional<QString> notice = m_viewModel->saveMessage();
+    if (!notice)
+        return;
+    if (m_toast)
+        m_toast->show(*notice);
+    m_viewModel->setSaveMessage(std::nullopt);
+    if (m_editorMode)
+        closeEditor();
+}
+
+void SkillsPage::showError()
+{
+    const std::optional<QString> error = m_viewModel->error();
+    // While the editor is open the error is the editor's to show.
+    if (!error || m_editorMode)
+        return;
+    if (m_toast)
+        m_toast->showError(*error);
+    m_viewModel->setError(std::nullopt);
+}
+
+void SkillsPage::showStoreError()
+{
+    const std::optional<SkillStoreError> error = m_storeViewModel->lastError();
+    if (!error)
+        return;
+    if (m_toast)
+        m_toast->showError(error->message());
+    m_storeViewModel->setLastError(std::nullopt);
+}
+
+void SkillsPage::showOfficialError()
+{
+    const std::optional<SkillStoreError> error = m_officialViewModel->lastError();
+    if (!error)
+        return;
+    if (m_toast)
+        m_toast->showError(error->message());
+    m_officialViewModel->setLastError(std::nullopt);
+}
+
+} // namespace vantor::app

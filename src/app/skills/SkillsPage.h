@@ -1,0 +1,176 @@
+#pragma once
+
+#include "app/skills/OfficialSkillsViewModel.h"
+#include "app/skills/SkillEditor.h"
+#include "app/skills/SkillStoreViewModel.h"
+#include "app/skills/SkillsSplitState.h"
+#include "app/skills/SkillsViewModel.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vantor::design {
+class ToastManager;
+}
+
+namespace vantor::app {
+
+// The Skills page: its three models (installed skills, the marketplace, the
+// official skills), each with an engine client of its own, the working area's
+// state, the chosen tab and the search text. It decides when the installed
+// skills load (on appearance, on every return to the Installed tab and after
+// an official install), routes the search text to the marketplace on its
+// tab only, starts the chat that helps write a skill, and turns the models'
+// notices and errors into toasts. Until the page's dialogs exist it offers
+// the skill editor, a plain uninstall confirmation and a clash alert of its
+// own. Main thread only; its tasks never keep it alive.
+class SkillsPage : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
+                       daemonManagerChanged)
+    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    // The tab the page opens on; read once, when the page starts.
+    Q_PROPERTY(int initialTab READ initialTab WRITE setInitialTab NOTIFY initialTabChanged)
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(SkillsViewModel *viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(SkillsSplitState *split READ split CONSTANT)
+    Q_PROPERTY(SkillEditor *editor READ editor NOTIFY editorChanged)
+    Q_PROPERTY(bool hasPendingUninstall READ hasPendingUninstall NOTIFY pendingUninstallChanged)
+    Q_PROPERTY(
+            QString pendingUninstallName READ pendingUninstallName NOTIFY pendingUninstallChanged)
+    Q_PROPERTY(QStringList pendingUninstallAgents READ pendingUninstallAgents NOTIFY
+                       pendingUninstallChanged)
+    Q_PROPERTY(bool isConflictAlertShowing READ isConflictAlertShowing NOTIFY conflictAlertChanged)
+    Q_PROPERTY(QString conflictMessage READ conflictMessage NOTIFY conflictAlertChanged)
+
+public:
+    struct Environment
+    {
+        std::shared_ptr<DaemonClient> skillsClient;
+        std::shared_ptr<DaemonClient> storeClient;
+        std::shared_ptr<DaemonClient> officialClient;
+        // None: the supervisor's wait (or none without a supervisor).
+        EngineReadiness readiness;
+        platform::Clock *clock = nullptr;
+        // None: QDesktopServices::openUrl.
+        std::function<void(const QUrl &)> openUrl;
+    };
+
+    // Clients of the local engine on its usual port.
+    explicit SkillsPage(QObject *parent = nullptr);
+    explicit SkillsPage(Environment env, QObject *parent = nullptr);
+    ~SkillsPage() override;
+
+    QObject *daemonManager() const { return m_daemonManager; }
+    void setDaemonManager(QObject *manager);
+    QObject *toast() const;
+    void setToast(QObject *toast);
+    int initialTab() const { return m_initialTab; }
+    void setInitialTab(int tab);
+    int selectedTab() const { return m_split->selectedSection(); }
+    const QString &searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+
+    SkillsViewModel *viewModel() const { return m_viewModel.get(); }
+    SkillStoreViewModel *storeViewModel() const { return m_storeViewModel.get(); }
+    OfficialSkillsViewModel *officialViewModel() const { return m_officialViewModel.get(); }
+    SkillsSplitState *split() const { return m_split.get(); }
+    SkillEditor *editor() const { return m_editor.data(); }
+    const std::optional<SkillEditor::Mode> &editorMode() const { return m_editorMode; }
+    const std::optional<SkillSummary> &pendingSecretsSkill() const { return m_pendingSecretsSkill; }
+    bool hasPendingUninstall() const { return m_viewModel->pendingUninstall().has_value(); }
+    QString pendingUninstallName() const;
+    QStringList pendingUninstallAgents() const;
+    bool isConflictAlertShowing() const;
+    QString conflictMessage() const;
+
+    // The page came on screen: the working area shows on the initial tab and
+    // the installed skills load.
+    Q_INVOKABLE void start();
+    // Waits up to 3 s for the engine, whatever it answers, then loads the
+    // installed skills.
+    QCoro::Task<> refreshInstalledSkills();
+    // A new chat with the skill seed prompt in its composer, not sent.
+    Q_INVOKABLE void startSkillInChat();
+    Q_INVOKABLE void createManually();
+    void openEditor(SkillEditor::Mode mode);
+    Q_INVOKABLE void closeEditor();
+    // The marketplace entry of a slug, as the selected detail; a failed load
+    // becomes the error "Couldn't load skill details".
+    void showMarketplaceDetail(const QString &slug);
+    // The registry link: opened only when it is an http or https address
+    // with a host.
+    Q_INVOKABLE void openLink(const QString &address);
+    // The uninstall confirmation's buttons.
+    Q_INVOKABLE void cancelUninstall();
+    Q_INVOKABLE void confirmUninstall();
+    // The clash alert's buttons.
+    Q_INVOKABLE void conflictOverwrite();
+    Q_INVOKABLE void conflictCancel();
+
+Q_SIGNALS:
+    void daemonManagerChanged();
+    void toastChanged();
+    void initialTabChanged();
+    void selectedTabChanged();
+    void searchTextChanged();
+    void editorChanged();
+    void pendingUninstallChanged();
+    void conflictAlertChanged();
+    // The installed skills were (re)loaded after the engine wait (tests).
+    void refreshEnded();
+    // An uninstall confirmation and its list refreshes ended (tests).
+    void uninstallEnded(bool removed);
+
+private:
+    void wireModels();
+    SkillsSplitState::Actions splitActions();
+    EngineReadiness readiness() const;
+    void editorSave(QString name, QString description, QString prompt);
+    void editorClosed();
+    void showNotice();
+    void showError();
+    void showStoreError();
+    void showOfficialError();
+    void setConflictAlertShowing(bool showing);
+    static QCoro::Task<> runRefresh(QPointer<SkillsPage> self, std::shared_ptr<bool> cancelled);
+    static QCoro::Task<> runCreateSave(QPointer<SkillsPage> self, QString name, QString description,
+                                       QString prompt);
+    static QCoro::Task<> runEditSave(QPointer<SkillsPage> self, QString name, QString description,
+                                     QString prompt);
+    static QCoro::Task<> runMarketplaceDetail(QPointer<SkillsPage> self, QString slug);
+    static QCoro::Task<> runConfirmUninstall(QPointer<SkillsPage> self, QString name, QString slug);
+
+    EngineReadiness m_readiness;
+    std::function<void(const QUrl &)> m_openUrl;
+    QPointer<QObject> m_daemonManager;
+    QPointer<design::ToastManager> m_toast;
+    int m_initialTab = 0;
+    bool m_started = false;
+    QString m_searchText;
+    std::unique_ptr<SkillsViewModel> m_viewModel;
+    std::unique_ptr<SkillStoreViewModel> m_storeViewModel;
+    std::unique_ptr<OfficialSkillsViewModel> m_officialViewModel;
+    std::unique_ptr<SkillsSplitState> m_split;
+    std::optional<SkillEditor::Mode> m_editorMode;
+    // Deleted later: the editor may be the caller of the action that closes it.
+    QPointer<SkillEditor> m_editor;
+    std::optional<SkillSummary> m_pendingSecretsSkill;
+    bool m_isConflictAlertShowing = false;
+    bool m_showCompareOnEditorClose = false;
+    // The appearance task's flag: it belongs to the page's lifetime.
+    std::shared_ptr<bool> m_appearanceCancelled = std::make_shared<bool>(false);
+};
+
+} // namespace vantor::app

@@ -1,0 +1,270 @@
+#include "app/skills/SkillsPresentation.h"
+
+#include <QSet>
+
+namespace vantor::app::SkillsPresentation {
+
+SkillSecretsStatus secretsStatus(const SkillSummary &skill)
+{
+    if (!skill.requiredSecrets || skill.requiredSecrets->isEmpty())
+        return SkillSecretsStatus::ready;
+    const QStringList configured = skill.configuredSecrets.value_or(QStringList());
+    const QSet<QString> keys(configured.cbegin(), configured.cend());
+    for (const SecretSpec &spec : *skill.requiredSecrets) {
+        if (!keys.contains(spec.key))
+            return SkillSecretsStatus::required;
+    }
+    return SkillSecretsStatus::configured;
+}
+
+QString categoryName(InstalledSkillCategory category)
+{
+    switch (category) {
+    case InstalledSkillCategory::bundled:
+        return u"bundled"_qs;
+    case InstalledSkillCategory::marketplaceManaged:
+        return u"marketplace"_qs;
+    case InstalledSkillCategory::localUserCreated:
+        break;
+    }
+    return u"local"_qs;
+}
+
+QString statusName(SkillSecretsStatus status)
+{
+    switch (status) {
+    case SkillSecretsStatus::configured:
+        return u"configured"_qs;
+    case SkillSecretsStatus::required:
+        return u"required"_qs;
+    case SkillSecretsStatus::ready:
+        break;
+    }
+    return u"ready"_qs;
+}
+
+QColor categoryTint(InstalledSkillCategory category)
+{
+    switch (category) {
+    case InstalledSkillCategory::bundled:
+        return QColor::fromRgbF(0.78f, 0.68f, 0.85f);
+    case InstalledSkillCategory::marketplaceManaged:
+        return QColor::fromRgbF(1.0f, 0.78f, 0.40f);
+    case InstalledSkillCategory::localUserCreated:
+        break;
+    }
+    return QColor::fromRgbF(0.55f, 0.85f, 0.72f);
+}
+
+QByteArray sourceKey(InstalledSkillCategory category)
+{
+    switch (category) {
+    case InstalledSkillCategory::bundled:
+        return "Skills.Source.Bundled";
+    case InstalledSkillCategory::marketplaceManaged:
+        return "Skills.Source.Marketplace";
+    case InstalledSkillCategory::localUserCreated:
+        break;
+    }
+    return "Skills.Source.Local";
+}
+
+QString trimmedQuery(const QString &searchText)
+{
+    return searchText.trimmed();
+}
+
+bool matches(const QString &query, const QString &name, const QString &description)
+{
+    if (query.isEmpty())
+        return true;
+    return name.contains(query, Qt::CaseInsensitive)
+            || description.contains(query, Qt::CaseInsensitive);
+}
+
+QList<MenuEntry> installedMenu(InstalledSkillCategory category, SkillSecretsStatus status)
+{
+    using Action = MenuEntry::Action;
+    const MenuEntry secrets {Action::configureSecrets, "Skills.Secrets.ConfigureMenu", u"key"_qs,
+                             false};
+    const MenuEntry separator {};
+    const MenuEntry uninstall {Action::uninstall, "Skills.Detail.Uninstall", u"trash"_qs, true};
+    const bool declaresSecrets = status != SkillSecretsStatus::ready;
+    QList<MenuEntry> entries;
+    switch (category) {
+    case InstalledSkillCategory::bundled:
+        if (declaresSecrets)
+            entries.append(secrets);
+        break;
+    case InstalledSkillCategory::localUserCreated:
+        entries.append({Action::edit, "Skills.Installed.Edit", u"pencil"_qs, false});
+        if (declaresSecrets)
+            entries.append(secrets);
+        entries.append(separator);
+        entries.append(uninstall);
+        break;
+    case InstalledSkillCategory::marketplaceManaged:
+        if (declaresSecrets) {
+            entries.append(secrets);
+            entries.append(separator);
+        }
+        entries.append(uninstall);
+        break;
+    }
+    return entries;
+}
+
+QVariantList menuForView(const QList<MenuEntry> &entries)
+{
+    QVariantList out;
+    for (const MenuEntry &entry : entries) {
+        QString action;
+        switch (entry.action) {
+        case MenuEntry::Action::edit:
+            action = u"edit"_qs;
+            break;
+        case MenuEntry::Action::configureSecrets:
+            action = u"secrets"_qs;
+            break;
+        case MenuEntry::Action::uninstall:
+            action = u"uninstall"_qs;
+            break;
+        case MenuEntry::Action::separator:
+            action = u"separator"_qs;
+            break;
+        }
+        out.append(QVariantMap {
+                {u"action"_qs, action},
+                {u"title"_qs,
+                 entry.titleKey.isEmpty() ? QString() : qtTrId(entry.titleKey.constData())},
+                {u"iconName"_qs, entry.iconName},
+                {u"destructive"_qs, entry.destructive}});
+    }
+    return out;
+}
+
+PaneButtons installedPaneButtons(InstalledSkillCategory category, SkillSecretsStatus status)
+{
+    PaneButtons buttons;
+    buttons.edit = category == InstalledSkillCategory::localUserCreated;
+    buttons.viewDetails = category == InstalledSkillCategory::marketplaceManaged;
+    buttons.configureSecrets = status != SkillSecretsStatus::ready;
+    buttons.uninstall = category != InstalledSkillCategory::bundled;
+    return buttons;
+}
+
+QString verdictText(const std::optional<QString> &verdict)
+{
+    if (!verdict)
+        return u"—"_qs;
+    QString out = verdict->toLower();
+    bool wordStart = true;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isSpace() || c == u'-' || c == u'_' || c == u'/') {
+            wordStart = true;
+        } else if (wordStart) {
+            out[i] = c.toUpper();
+            wordStart = false;
+        }
+    }
+    return out;
+}
+
+QString securityLine(const std::optional<SecurityScan> &scan)
+{
+    const std::optional<QString> none;
+    return u"VirusTotal: "_qs + verdictText(scan ? scan->virustotal : none) + u" · Yarnbeck: "_qs
+            + verdictText(scan ? scan->yarnbeck : none);
+}
+
+QString groupedCount(qint64 count, const QLocale &locale)
+{
+    QLocale grouped = locale;
+    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return grouped.toString(count);
+}
+
+std::optional<QUrl> registryLink(const std::optional<QString> &homepage)
+{
+    if (!homepage)
+        return std::nullopt;
+    const QUrl url(homepage->trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return std::nullopt;
+    return url;
+}
+
+QString authorLine(const MarketplaceListing &listing)
+{
+    if (listing.installed && listing.version)
+        return qtTrId("Skills.Detail.InstalledByFormat").arg(listing.author, *listing.version);
+    return qtTrId("Skills.Detail.AuthorFormat").arg(listing.author);
+}
+
+QList<FactRow> factRows(const MarketplaceListing &listing, const QLocale &locale)
+{
+    QList<FactRow> rows;
+    if (listing.version)
+        rows.append({"Skills.Detail.Section.Version", *listing.version});
+    if (listing.license)
+        rows.append({"Skills.Detail.Section.License", *listing.license});
+    if (listing.downloads)
+        rows.append({"Skills.Detail.Section.Downloads", groupedCount(*listing.downloads, locale)});
+    if (listing.stars)
+        rows.append({"Skills.Detail.Section.Stars", groupedCount(*listing.stars, locale)});
+    rows.append({"Skills.Detail.Section.Security", securityLine(listing.security)});
+    return rows;
+}
+
+QVariantMap installedSkillForView(const SkillSummary &skill)
+{
+    const InstalledSkillCategory category = SkillsViewModel::installedCategory(skill);
+    const SkillSecretsStatus status = secretsStatus(skill);
+    const PaneButtons buttons = installedPaneButtons(category, status);
+    return QVariantMap {
+            {u"name"_qs, skill.name},
+            {u"description"_qs, skill.description},
+            {u"category"_qs, categoryName(category)},
+            {u"tint"_qs, categoryTint(category)},
+            {u"sourceKey"_qs, QString::fromLatin1(sourceKey(category))},
+            {u"secretsStatus"_qs, statusName(status)},
+            {u"menu"_qs, menuForView(installedMenu(category, status))},
+            {u"showsEdit"_qs, buttons.edit},
+            {u"showsViewDetails"_qs, buttons.viewDetails},
+            {u"showsConfigureSecrets"_qs, buttons.configureSecrets},
+            {u"showsUninstall"_qs, buttons.uninstall},
+    };
+}
+
+QVariantMap storeDetailForView(const MarketplaceEntryDetail &detail, const QLocale &locale)
+{
+    QVariantList facts;
+    for (const FactRow &row : factRows(detail, locale))
+        facts.append(QVariantMap {{u"label"_qs, qtTrId(row.labelKey.constData()).toUpper()},
+                                  {u"value"_qs, row.value}});
+    const std::optional<QUrl> link = registryLink(detail.homepage);
+    return QVariantMap {
+            {u"slug"_qs, detail.slug},
+            {u"name"_qs, detail.name},
+            {u"description"_qs, detail.description},
+            {u"authorLine"_qs, authorLine(detail)},
+            {u"installed"_qs, detail.installed},
+            {u"facts"_qs, facts},
+            {u"link"_qs, link ? link->toString() : QString()},
+            // An uninstalled listing never shows its preview.
+            {u"preview"_qs, detail.installed ? detail.preview : QString()},
+    };
+}
+
+QVariantMap officialSkillForView(const DownloadableSkill &skill)
+{
+    return QVariantMap {{u"name"_qs, skill.name},
+                        {u"description"_qs, skill.description},
+                        {u"installed"_qs, skill.installed}};
+}
+
+} // namespace vantor::app::SkillsPresentation

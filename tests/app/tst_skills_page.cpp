@@ -1,0 +1,689 @@
+// The Skills page against orlo-stub: the working area's selections and keyed
+// record loads (late answers dropped), uninstall with its usage check, the
+// marketplace and official panes with their installs, search routing, the
+// tab reloads, create in chat, notices and errors as toasts, and the views
+// drawn over it.
+
+#include "app/shell/AppSetup.h"
+#include "app/shell/NewSessionPayload.h"
+#include "app/skills/SkillsPage.h"
+#include "core/SuggestionPrompts.h"
+#include "design/feedback/ToastManager.h"
+#include "platform/AppNotifications.h"
+#include "platform/Clock.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+#include "support/WarningCollector.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using vantor::test::StubEngineProcess;
+
+namespace {
+
+QByteArray compact(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject skill(const QString &name, const QString &source, const QString &description = {})
+{
+    QJsonObject out {
+            {u"name"_qs, name},
+            {u"description"_qs, description.isEmpty() ? QString(u"About "_qs + name) : description},
+            {u"prompt"_qs, QString(u"Do "_qs + name)},
+            {u"source"_qs, source},
+            {u"install_source"_qs, source}};
+    if (source == u"marketplace")
+        out.insert(u"marketplace_slug", name);
+    return out;
+}
+
+QJsonObject listing(const QString &slug, qint64 downloads)
+{
+    return QJsonObject {
+            {u"slug"_qs, slug},
+            {u"name"_qs, slug},
+            {u"description"_qs, QString(u"About "_qs + slug)},
+            {u"author"_qs, u"docsmith"_qs},
+            {u"license"_qs, u"MIT"_qs},
+            {u"homepage"_qs, QString(u"https://pondrix.example/"_qs + slug)},
+            {u"downloads"_qs, QJsonValue(downloads)},
+            {u"stars"_qs, QJsonValue(7)},
+            {u"version"_qs, u"1.0.0"_qs},
+            {u"security"_qs, QJsonValue(QJsonObject {{u"virustotal"_qs, QJsonValue(u"clean"_qs)}})},
+            {u"preview"_qs, QString(u"# "_qs + slug)}};
+}
+
+QCoro::Task<bool> answerAfter(int ms, bool answer)
+{
+    QCoro::Task<> sleeping = QCoro::sleepFor(std::chrono::milliseconds(ms));
+    co_await sleeping;
+    co_return answer;
+}
+
+int closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+QStringList rowNames(const SkillsSplitState &split)
+{
+    QStringList out;
+    for (const QVariant &row : split.installedRows())
+        out.append(row.toMap().value(u"name"_qs).toString());
+    return out;
+}
+
+} // namespace
+
+class TestSkillsPage : public QObject
+{
+    Q_OBJECT
+
+    StubEngineProcess m_stub;
+    QList<QUrl> m_opened;
+    // Readiness answers: false makes every wait report an engine that did
+    // not come up.
+    bool m_engineReady = true;
+
+    std::unique_ptr<SkillsPage> makePage(int port = 0, platform::Clock *clock = nullptr)
+    {
+        const int at = port ? port : m_stub.port();
+        SkillsPage::Environment env;
+        env.skillsClient = std::make_shared<DaemonClient>(at);
+        env.storeClient = std::make_shared<DaemonClient>(at);
+        env.officialClient = std::make_shared<DaemonClient>(at);
+        const bool ready = m_engineReady;
+        env.readiness = [ready](double) { return answerAfter(10, ready); };
+        env.clock = clock;
+        env.openUrl = [this](const QUrl &url) { m_opened.append(url); };
+        auto page = std::make_unique<SkillsPage>(std::move(env));
+        page->split()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        return page;
+    }
+
+    void seedSkills(const QJsonArray &skills)
+    {
+        m_stub.controlCall("POST", u"/control/skills"_qs,
+                           compact(QJsonObject {{u"skills"_qs, skills}, {u"replace"_qs, true}}));
+    }
+
+    void seedStore(const QJsonArray &listings, const QJsonArray &official)
+    {
+        m_stub.controlCall("POST", u"/control/skills/store"_qs,
+                           compact(QJsonObject {{u"marketplace"_qs, listings},
+                                                {u"official"_qs, official},
+                                                {u"stale"_qs, QJsonValue::Null},
+                                                {u"size"_qs, QJsonValue::Null}}));
+    }
+
+    // Starts the page and waits for its first installed list.
+    void startLoaded(SkillsPage &page)
+    {
+        QSignalSpy refreshed(&page, &SkillsPage::refreshEnded);
+        page.start();
+        QVERIFY(refreshed.wait(5000));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_stub.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub.port()));
+    }
+
+    void init()
+    {
+        m_stub.reset();
+        m_opened.clear();
+        m_engineReady = true;
+        seedSkills(QJsonArray {skill(u"xlsx"_qs, u"bundled"_qs), skill(u"beta"_qs, u"local"_qs),
+                               skill(u"alpha"_qs, u"marketplace"_qs)});
+        seedStore(QJsonArray {listing(u"weekly"_qs, 10), listing(u"pdf-tools"_qs, 1234567)},
+                  QJsonArray {QJsonObject {{u"name"_qs, u"csv"_qs},
+                                           {u"description"_qs, u"Clean up CSV tables"_qs}}});
+        QDir(m_stub.dataDir() + u"/agents"_qs).removeRecursively();
+    }
+
+    // ---- The installed section.
+
+    void installedListSelectsFirstAndLoadsItsRecord()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        // The model's order (by name); each row tinted by its source.
+        QCOMPARE(rowNames(split), (QStringList {u"alpha"_qs, u"beta"_qs, u"xlsx"_qs}));
+        QStringList categories;
+        for (const QVariant &row : split.installedRows())
+            categories.append(row.toMap().value(u"category"_qs).toString());
+        QCOMPARE(categories, (QStringList {u"marketplace"_qs, u"local"_qs, u"bundled"_qs}));
+        QCOMPARE(split.installedRows().first().toMap().value(u"tint"_qs).value<QColor>(),
+                 QColor::fromRgbF(1.0f, 0.78f, 0.40f));
+        QCOMPARE(split.selectedName(), std::optional(u"alpha"_qs));
+        QTRY_VERIFY(split.hasDetail());
+        QCOMPARE(split.detailPrompt(), u"Do alpha"_qs);
+        QVERIFY(!split.detailIsLoading());
+        QCOMPARE(split.installedGradient(), u"amber"_qs);
+        QCOMPARE(m_stub.requests(u"/skills/alpha"_qs).size(), 1);
+
+        split.selectInstalled(u"xlsx"_qs);
+        QTRY_COMPARE(split.detailPrompt(), u"Do xlsx"_qs);
+        QCOMPARE(split.installedGradient(), u"lavender"_qs);
+    }
+
+    void quickSwitchDropsTheLateRecord()
+    {
+        m_stub.hold(u"alpha"_qs, u"GET"_qs, u"/skills/alpha"_qs);
+        auto page = makePage();
+        SkillsSplitState &split = *page->split();
+        QSignalSpy ended(&split, &SkillsSplitState::detailLoadEnded);
+        startLoaded(*page);
+        QTRY_COMPARE(m_stub.requests(u"/skills/alpha"_qs).size(), 1);
+        QVERIFY(split.detailIsLoading());
+        split.selectInstalled(u"beta"_qs);
+        QTRY_COMPARE(split.detailPrompt(), u"Do beta"_qs);
+        QVERIFY(!split.detailIsLoading());
+        m_stub.release(u"alpha"_qs);
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(split.detailPrompt(), u"Do beta"_qs);
+        QVERIFY(!split.detailIsLoading());
+        QCOMPARE(page->viewModel()->error(), std::nullopt);
+    }
+
+    void failedRecordShowsItsErrorAndAToast()
+    {
+        m_stub.failNext(u"GET"_qs, u"/skills/alpha"_qs, 500, "{\"error\":\"disk gone\"}");
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        startLoaded(*page);
+        QTRY_COMPARE(page->split()->detailErrorText(), qtTrId("Skills.Detail.LoadFailed"));
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(page->viewModel()->error(), std::nullopt);
+    }
+
+    void searchKeepsAHiddenSelectionUntilTheListChanges()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        split.selectInstalled(u"beta"_qs);
+        page->setSearchText(u"XLS"_qs);
+        QCOMPARE(rowNames(split), QStringList {u"xlsx"_qs});
+        QCOMPARE(split.selectedName(), std::optional(u"beta"_qs));
+        QVERIFY(split.hasSelectedSkill());
+        // A changed list of names replaces it by the first match.
+        seedSkills(QJsonArray {skill(u"xlsx"_qs, u"bundled"_qs), skill(u"beta"_qs, u"local"_qs),
+                               skill(u"gamma"_qs, u"local"_qs)});
+        test::wait(page->refreshInstalledSkills());
+        QCOMPARE(split.selectedName(), std::optional(u"xlsx"_qs));
+
+        page->setSearchText(u"nothing like it"_qs);
+        QVERIFY(split.showsNoMatches());
+        QCOMPARE(split.selectedName(), std::optional(u"xlsx"_qs));
+    }
+
+    void emptyStateAndNoMatches()
+    {
+        seedSkills(QJsonArray {});
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        QVERIFY(split.showsEmptyState());
+        QVERIFY(!split.showsNoMatches());
+        QCOMPARE(split.skillExamples().size(), 3);
+        page->setSearchText(u"PDF"_qs);
+        QVERIFY(split.showsNoMatches());
+        QVERIFY(!split.showsEmptyState());
+        QVERIFY(!split.hasSelectedSkill());
+        page->setSearchText(u" \n "_qs);
+        QVERIFY(split.showsEmptyState());
+        QVERIFY(!split.showsNoMatches());
+    }
+
+    void uninstallAsksWhichAgentsUseItThenDeletes()
+    {
+        QDir().mkpath(m_stub.dataDir() + u"/agents"_qs);
+        QFile agent(m_stub.dataDir() + u"/agents/writer.json"_qs);
+        QVERIFY(agent.open(QIODevice::WriteOnly));
+        agent.write(R"({"name":"writer","skills":[{"name":"beta"}]})");
+        agent.close();
+        auto page = makePage();
+        startLoaded(*page);
+        page->split()->startUninstall(u"beta"_qs);
+        QTRY_VERIFY(page->hasPendingUninstall());
+        QCOMPARE(page->pendingUninstallName(), u"beta"_qs);
+        QCOMPARE(page->pendingUninstallAgents(), QStringList {u"writer"_qs});
+        QCOMPARE(m_stub.requests(u"/skills/beta"_qs).size(), 0);
+
+        QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
+        page->confirmUninstall();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(ended.first().first().toBool(), true);
+        const QJsonObject deletion = m_stub.lastRequest(u"/skills/beta"_qs);
+        QCOMPARE(deletion[u"method"_qs].toString(), u"DELETE"_qs);
+        QCOMPARE(deletion[u"target"_qs].toString(), u"/skills/beta?confirm=true"_qs);
+        QCOMPARE(rowNames(*page->split()), (QStringList {u"alpha"_qs, u"xlsx"_qs}));
+    }
+
+    void listReplacedWhileAnUninstallRuns()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        m_stub.hold(u"delete"_qs, u"DELETE"_qs, u"/skills/beta"_qs);
+        page->split()->startUninstall(u"beta"_qs);
+        QTRY_VERIFY(page->hasPendingUninstall());
+        QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
+        page->confirmUninstall();
+        QTRY_COMPARE(page->viewModel()->uninstallingSkillText(), u"beta"_qs);
+        QVERIFY(page->split()->installedRows().at(1).toMap().value(u"isUninstalling"_qs).toBool());
+        SkillSummary other;
+        other.name = u"zeta"_qs;
+        page->viewModel()->setInstalledSkills({other});
+        QCOMPARE(rowNames(*page->split()), QStringList {u"zeta"_qs});
+        QCOMPARE(page->split()->selectedName(), std::optional(u"zeta"_qs));
+        m_stub.release(u"delete"_qs);
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(page->viewModel()->uninstallingSkill(), std::nullopt);
+        QCOMPARE(rowNames(*page->split()), (QStringList {u"alpha"_qs, u"xlsx"_qs}));
+    }
+
+    // ---- The marketplace section.
+
+    void marketplaceLoadsSelectsAndInstalls()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        split.selectSection(1);
+        QCOMPARE(page->selectedTab(), 1);
+        QTRY_COMPARE(page->storeViewModel()->entries().size(), 2);
+        QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
+                 u"/skills/marketplace?page=1&size=20&sort=downloads"_qs);
+        QCOMPARE(split.selectedStoreSlug(), std::optional(u"pdf-tools"_qs));
+        QTRY_VERIFY(split.hasStoreDetail());
+        QVariantMap shown = split.storeDetailForView();
+        QStringList values;
+        for (const QVariant &fact : shown.value(u"facts"_qs).toList())
+            values.append(fact.toMap().value(u"value"_qs).toString());
+        QCOMPARE(values,
+                 (QStringList {u"1.0.0"_qs, u"MIT"_qs, u"1,234,567"_qs, u"7"_qs,
+                               u"VirusTotal: Clean · Yarnbeck: —"_qs}));
+        QCOMPARE(shown.value(u"preview"_qs).toString(), QString());
+        QCOMPARE(shown.value(u"link"_qs).toString(), u"https://pondrix.example/pdf-tools"_qs);
+
+        page->openLink(shown.value(u"link"_qs).toString());
+        page->openLink(u"file:///etc/passwd"_qs);
+        QCOMPARE(m_opened, QList {QUrl(u"https://pondrix.example/pdf-tools"_qs)});
+
+        split.installStoreEntry();
+        QVERIFY(split.storeIsInstalling());
+        // The record is read again once the install ended: no "Install" for
+        // an installed skill.
+        QTRY_VERIFY(!split.storeIsInstalling());
+        QTRY_VERIFY(split.storeDetailForView().value(u"installed"_qs).toBool());
+        QCOMPARE(split.storeDetailForView().value(u"preview"_qs).toString(), u"# pdf-tools"_qs);
+
+        // Uninstalled from the pane: asked, removed, and the record read again.
+        split.uninstallStoreEntry();
+        QTRY_VERIFY(page->hasPendingUninstall());
+        QCOMPARE(page->pendingUninstallName(), u"pdf-tools"_qs);
+        QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
+        page->confirmUninstall();
+        QVERIFY(ended.wait(5000));
+        QTRY_VERIFY(!split.storeDetailForView().value(u"installed"_qs).toBool());
+    }
+
+    void lateMarketplaceRecordIsDropped()
+    {
+        m_stub.delayNext(u"GET"_qs, u"/skills/marketplace/entry/pdf-tools"_qs, 700);
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        QSignalSpy ended(&split, &SkillsSplitState::storeDetailLoadEnded);
+        split.selectSection(1);
+        QTRY_COMPARE(split.selectedStoreSlug(), std::optional(u"pdf-tools"_qs));
+        split.selectStoreEntry(u"weekly"_qs);
+        QTRY_COMPARE(split.storeDetailForView().value(u"name"_qs).toString(), u"weekly"_qs);
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(split.storeDetailForView().value(u"name"_qs).toString(), u"weekly"_qs);
+        QVERIFY(!split.storeDetailLoadFailed());
+        QVERIFY(!split.storeDetailIsLoading());
+    }
+
+    void marketplaceRecordFailureAndRetry()
+    {
+        m_stub.failNext(u"GET"_qs, u"/skills/marketplace/entry/pdf-tools"_qs, 404,
+                        "{\"error\":\"gone\"}");
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        split.selectSection(1);
+        QTRY_VERIFY(split.storeDetailLoadFailed());
+        QVERIFY(!split.hasStoreDetail());
+        QVERIFY(!split.storeDetailIsLoading());
+        split.retryStoreDetail();
+        QVERIFY(split.storeDetailIsLoading());
+        QVERIFY(!split.storeDetailLoadFailed());
+        QTRY_VERIFY(split.hasStoreDetail());
+    }
+
+    void viewDetailsLooksTheEntryUpBySlug()
+    {
+        seedSkills(QJsonArray {QJsonObject {{u"name"_qs, u"PDF Tools"_qs},
+                                            {u"description"_qs, u"d"_qs},
+                                            {u"prompt"_qs, u"p"_qs},
+                                            {u"source"_qs, u"marketplace"_qs},
+                                            {u"install_source"_qs, u"marketplace"_qs},
+                                            {u"marketplace_slug"_qs, u"pdf-tools"_qs}}});
+        auto page = makePage();
+        startLoaded(*page);
+        page->split()->viewMarketplaceDetails();
+        QTRY_VERIFY(page->storeViewModel()->selectedDetail().has_value());
+        QCOMPARE(page->storeViewModel()->selectedDetail()->slug, u"pdf-tools"_qs);
+    }
+
+    // ---- The official section.
+
+    void officialInstallListsItUnderInstalled()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        split.selectSection(2);
+        QTRY_VERIFY(split.hasOfficialSelection());
+        QCOMPARE(split.officialSkillForView().value(u"name"_qs).toString(), u"csv"_qs);
+        split.installOfficialSkill();
+        QVERIFY(split.officialIsInstalling());
+        QTRY_VERIFY(rowNames(split).contains(u"csv"_qs));
+        QTRY_VERIFY(!split.officialIsInstalling());
+        // The kept copy follows its record: the pane says installed.
+        QVERIFY(split.officialSkillForView().value(u"installed"_qs).toBool());
+        split.selectSection(0);
+        QVERIFY(rowNames(split).contains(u"csv"_qs));
+    }
+
+    // ---- Faults.
+
+    void listsLoadAnywayWhenTheEngineIsLate()
+    {
+        m_engineReady = false;
+        m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 503, "{\"error\":\"offline\"}");
+        m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 500, "{\"error\":\"x\"}");
+        auto page = makePage();
+        startLoaded(*page);
+        QCOMPARE(page->viewModel()->installedSkills().size(), 3);
+        page->split()->selectSection(1);
+        QTRY_VERIFY(page->storeViewModel()->loadFailed());
+        page->split()->selectSection(2);
+        QTRY_VERIFY(page->officialViewModel()->loadFailed());
+    }
+
+    void engineDownGivesAToastAndFailureStates()
+    {
+        design::ToastManager toasts;
+        auto page = makePage(closedPort());
+        page->setToast(&toasts);
+        startLoaded(*page);
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(page->viewModel()->error(), std::nullopt);
+        page->split()->selectSection(1);
+        QTRY_VERIFY(page->storeViewModel()->loadFailed());
+        // The list's retry loads again and fails again.
+        QSignalSpy fetched(page->storeViewModel(), &SkillStoreViewModel::fetchEnded);
+        page->storeViewModel()->loadPage(1);
+        QVERIFY(fetched.wait(5000));
+        QVERIFY(page->storeViewModel()->loadFailed());
+    }
+
+    void uploadCancelledFromTheBanner()
+    {
+        m_stub.hold(u"upload"_qs, u"POST"_qs, u"/skills/upload"_qs);
+        QTemporaryDir dir;
+        QFile zip(dir.filePath(u"report.zip"_qs));
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write("PK\x05\x06" + QByteArray(18, '\0'));
+        zip.close();
+        auto page = makePage();
+        startLoaded(*page);
+        page->viewModel()->startUpload(QUrl::fromLocalFile(zip.fileName()));
+        QTRY_VERIFY(page->viewModel()->isUploading());
+        QCOMPARE(page->viewModel()->uploadingFileNameText(), u"report.zip"_qs);
+        page->viewModel()->cancelUpload();
+        QVERIFY(!page->viewModel()->isUploading());
+        m_stub.release(u"upload"_qs);
+    }
+
+    // ---- Routing, reloads, chat, toasts.
+
+    void searchRoutingAndTabReloads()
+    {
+        platform::ManualClock clock;
+        auto page = makePage(0, &clock);
+        startLoaded(*page);
+        SkillStoreViewModel &store = *page->storeViewModel();
+        page->setSearchText(u"pdf"_qs);
+        QCOMPARE(store.query(), QString());
+        // The picker hands a differing text to the marketplace first.
+        page->split()->selectSection(1);
+        QCOMPARE(store.query(), u"pdf"_qs);
+        page->setSearchText(u"pdf x"_qs);
+        QCOMPARE(store.query(), u"pdf x"_qs);
+        page->split()->selectSection(2);
+        page->setSearchText(u"csv"_qs);
+        QCOMPARE(store.query(), u"pdf x"_qs);
+
+        const qsizetype lists = m_stub.requests(u"/skills"_qs).size();
+        QSignalSpy refreshed(page.get(), &SkillsPage::refreshEnded);
+        page->split()->selectSection(0);
+        QVERIFY(refreshed.wait(5000));
+        QCOMPARE(m_stub.requests(u"/skills"_qs).size(), lists + 1);
+        page->split()->selectSection(1);
+        page->split()->selectSection(2);
+        QVERIFY(!refreshed.wait(300));
+    }
+
+    void createInChatLeavesTheSeedUnsent()
+    {
+        QSignalSpy posted(&platform::AppNotifications::shared(),
+                          &platform::AppNotifications::vdNewSession);
+        auto page = makePage();
+        page->split()->createInChat();
+        QCOMPARE(posted.size(), 1);
+        QVariant object = posted.first().first();
+        if (object.metaType() == QMetaType::fromType<QVariant>())
+            object = object.value<QVariant>();
+        const auto payload = object.value<NewSessionPayload>();
+        NewSessionPayload expected;
+        expected.prompt = SuggestionPrompts::skillSeedPrompt().resolved();
+        expected.autoSend = false;
+        QCOMPARE(payload, expected);
+    }
+
+    void noticesAndErrorsBecomeToasts()
+    {
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        SkillsViewModel &model = *page->viewModel();
+        model.setSaveMessage(u"Saved"_qs);
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(model.saveMessage(), std::nullopt);
+
+        page->createManually();
+        QVERIFY(page->editor());
+        model.setError(u"Name taken"_qs);
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(page->editor()->saveErrorText(), u"Name taken"_qs);
+        // A notice closes the editor; the editor's error goes without a toast.
+        model.setSaveMessage(u"Saved again"_qs);
+        QCOMPARE(toasts.count(), 2);
+        QVERIFY(!page->editor());
+        QCOMPARE(model.error(), std::nullopt);
+
+        page->storeViewModel()->setLastError(SkillStoreError::other(u"Install failed"_qs));
+        QCOMPARE(page->storeViewModel()->lastError(), std::nullopt);
+        QCOMPARE(toasts.count(), 3);
+
+        // Without a toast manager nothing shows, and the fields clear.
+        page->setToast(nullptr);
+        model.setError(u"x"_qs);
+        QCOMPARE(model.error(), std::nullopt);
+    }
+
+    void editOpensTheEditorWithTheRecord()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        QTRY_VERIFY(split.hasDetail());
+        const qsizetype reads = m_stub.requests(u"/skills/alpha"_qs).size();
+        // The loaded record goes to the editor at once.
+        split.editSkill(u"alpha"_qs);
+        QVERIFY(page->editor());
+        QVERIFY(page->editor()->isEditMode());
+        QCOMPARE(page->editor()->prompt(), u"Do alpha"_qs);
+        QCOMPARE(m_stub.requests(u"/skills/alpha"_qs).size(), reads);
+        page->closeEditor();
+        // Another skill's record is fetched for the editor, not kept.
+        split.editSkill(u"beta"_qs);
+        QTRY_VERIFY(page->editor());
+        QCOMPARE(page->editor()->prompt(), u"Do beta"_qs);
+        QCOMPARE(split.detailPrompt(), u"Do alpha"_qs);
+        // Saving in edit mode closes the editor before the engine answers.
+        page->editor()->setPrompt(u"Do beta better"_qs);
+        page->editor()->save();
+        QVERIFY(!page->editor());
+        QTRY_COMPARE(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(), u"PUT"_qs);
+
+        // A failed fetch opens nothing and reports the failure.
+        design::ToastManager toasts;
+        page->setToast(&toasts);
+        m_stub.failNext(u"GET"_qs, u"/skills/xlsx"_qs, 500, "{\"error\":\"x\"}");
+        split.editSkill(u"xlsx"_qs);
+        QTRY_COMPARE(toasts.count(), 1);
+        QVERIFY(!page->editor());
+    }
+
+    void createSaveKeepsTheEditorOpenUntilItSucceeds()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        page->createManually();
+        SkillEditor *editor = page->editor();
+        QVERIFY(editor && !editor->isEditMode());
+        m_stub.failNext(u"PUT"_qs, u"/skills/gamma"_qs, 500, "{\"error\":\"disk full\"}");
+        editor->selectScratch();
+        editor->setName(u"gamma"_qs);
+        editor->setPrompt(u"Do gamma"_qs);
+        editor->save();
+        QTRY_VERIFY(!editor->saveErrorText().isEmpty());
+        QCOMPARE(page->editor(), editor);
+        editor->save();
+        QTRY_VERIFY(!page->editor());
+        QTRY_VERIFY(rowNames(*page->split()).contains(u"gamma"_qs));
+    }
+
+    void emptyStateLinkAndInitialTab()
+    {
+        seedSkills(QJsonArray {});
+        auto page = makePage();
+        startLoaded(*page);
+        SkillStoreViewModel &store = *page->storeViewModel();
+        // An equal query only switches the section.
+        QSignalSpy queried(&store, &SkillStoreViewModel::queryChanged);
+        page->split()->browseMarketplace();
+        QCOMPARE(page->selectedTab(), 1);
+        QCOMPARE(queried.size(), 0);
+
+        auto onStore = makePage();
+        onStore->setInitialTab(1);
+        onStore->start();
+        QCOMPARE(onStore->selectedTab(), 1);
+        // The shown marketplace loads its first page.
+        QTRY_COMPARE(onStore->storeViewModel()->entries().size(), 2);
+        QTRY_VERIFY(onStore->split()->hasStoreDetail());
+    }
+
+    // ---- The views.
+
+    void pageViewDrawsTheWorkingArea()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1100, 700);
+        QQmlComponent component(&engine, QUrl(u"qrc:/Vantor/App/skills/SkillsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+                component.createWithInitialProperties({{u"initialTab"_qs, 0}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1100, 700));
+        window.show();
+        auto *page = view->property("page").value<SkillsPage *>();
+        QVERIFY(page);
+        QTRY_VERIFY(test::itemNamed(view.get(), u"installedSkillRow-alpha"_qs));
+        QTRY_VERIFY(page->split()->hasDetail());
+        QQuickItem *name = test::itemNamed(view.get(), u"skillDetailName"_qs);
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), u"alpha"_qs);
+        QQuickItem *prompt = test::itemNamed(view.get(), u"skillDetailPromptText"_qs);
+        QCOMPARE(prompt->property("text").toString(), u"Do alpha"_qs);
+        QVERIFY(prompt->isVisible());
+        // The creation menu belongs to the Installed tab only.
+        QQuickItem *create = test::itemNamed(view.get(), u"skillsCreateMenuButton"_qs);
+        QVERIFY(create->isVisible());
+        page->split()->selectSection(1);
+        QVERIFY(!create->isVisible());
+        QVERIFY(test::itemNamed(view.get(), u"skillsSearchField"_qs)->isVisible());
+        QTRY_VERIFY(test::itemNamed(view.get(), u"storeFacts"_qs)->isVisible());
+        QVERIFY(!test::itemNamed(view.get(), u"storePreview"_qs)->isVisible());
+        // The upload banner shows while an archive uploads; its cancel stops it.
+        m_stub.hold(u"upload"_qs, u"POST"_qs, u"/skills/upload"_qs);
+        QTemporaryDir dir;
+        QFile zip(dir.filePath(u"notes.zip"_qs));
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write("PK\x05\x06" + QByteArray(18, '\0'));
+        zip.close();
+        QQuickItem *banner = test::itemNamed(view.get(), u"skillsUploadBanner"_qs);
+        QVERIFY(!banner->isVisible());
+        page->viewModel()->startUpload(QUrl::fromLocalFile(zip.fileName()));
+        QTRY_VERIFY(banner->isVisible());
+        page->viewModel()->cancelUpload();
+        QVERIFY(!banner->isVisible());
+        m_stub.release(u"upload"_qs);
+        view.reset();
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+        test::WarningCollector::uninstall();
+    }
+};
+
+QTEST_MAIN(TestSkillsPage)
+#include "tst_skills_page.moc"
