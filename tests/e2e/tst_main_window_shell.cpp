@@ -128,8 +128,9 @@ private Q_SLOTS:
         QVERIFY(item(u"accountMenuButton"_qs));
         QVERIFY(!item(u"chatScreen"_qs));
         QVERIFY(!item(u"chatToolbar"_qs));
-        // The sidebar starts 300 wide.
-        QCOMPARE(item(u"sidebarColumn"_qs)->width(), 300.0);
+        // The sidebar starts 300 wide (once the window's layouts have run,
+        // which they do when it is next drawn).
+        QTRY_COMPARE_WITH_TIMEOUT(item(u"sidebarColumn"_qs)->width(), 300.0, kUiTimeoutMs);
         // The engine's status reached the integrations model: it takes no
         // connect parameters.
         QTRY_COMPARE_WITH_TIMEOUT(shell().integrationsVM()->supportsConnectParams(),
