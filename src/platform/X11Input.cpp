@@ -34,20 +34,25 @@ struct X11Reply
 
 X11Input *X11Input::shared()
 {
-    static X11Input *input = []() -> X11Input * {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return nullptr;
-        int screen = 0;
-        xcb_connection_t *connection = xcb_connect(nullptr, &screen);
-        if (!connection || xcb_connection_has_error(connection)) {
-            if (connection)
-                xcb_disconnect(connection);
-            qCInfo(lcX11Input).noquote()
-                    << LogLine(u"hotkeys"_qs, u"no X11 display; global keys unavailable"_qs);
-            return nullptr;
-        }
-        return new X11Input(connection, screen);
-    }();
+    // Tried once, from the GUI thread of a running application: the socket
+    // notifier needs its event loop.
+    static X11Input *input = nullptr;
+    static bool tried = false;
+    if (tried || !QCoreApplication::instance())
+        return input;
+    tried = true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return nullptr;
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        qCInfo(lcX11Input).noquote()
+                << LogLine(u"hotkeys"_qs, u"no X11 display; global keys unavailable"_qs);
+        return nullptr;
+    }
+    input = new X11Input(connection, screen);
     return input;
 }
 
@@ -89,8 +94,8 @@ X11Input::X11Input(xcb_connection_t *connection, int screen)
             new QSocketNotifier(xcb_get_file_descriptor(connection), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &X11Input::drain);
     // Events already read into xcb's queue do not wake the notifier.
-    connect(QCoreApplication::eventDispatcher(), &QAbstractEventDispatcher::aboutToBlock, this,
-            &X11Input::drain);
+    if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Input::drain);
 }
 
 X11Input::~X11Input()

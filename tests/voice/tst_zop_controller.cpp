@@ -5,6 +5,8 @@
 //
 // Run with "--hold-lock PATH" the program only takes the lock at PATH,
 // prints "acquired" (or "busy") and waits to be killed: the second copy.
+// With "--own-voice PATH" it runs a voice controller on that lock instead and
+// prints "acquired" once the controller owns voice.
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
 #include "platform/GlobalShortcuts.h"
@@ -49,10 +51,12 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &m
 class LockHolder
 {
 public:
-    bool start(const QString &path)
+    // `mode`: "--hold-lock" (the lock alone) or "--own-voice" (a whole
+    // voice controller that wins ownership and installs its wiring).
+    bool start(const QString &path, const QString &mode = u"--hold-lock"_qs)
     {
         m_process.setProgram(QCoreApplication::applicationFilePath());
-        m_process.setArguments({u"--hold-lock"_qs, path});
+        m_process.setArguments({mode, path});
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.start();
         if (!m_process.waitForStarted(5000))
@@ -229,7 +233,7 @@ private Q_SLOTS:
     {
         const QString path = lockPath("contended");
         LockHolder holder;
-        QVERIFY(holder.start(path));
+        QVERIFY(holder.start(path, u"--own-voice"_qs));
         platform::ManualClock clock;
         platform::GlobalShortcuts shortcuts;
         ZopUIState ui;
@@ -629,6 +633,21 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         for (;;)
             ::pause();
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--own-voice") == 0) {
+        QCoreApplication app(argc, argv);
+        platform::GlobalShortcuts shortcuts;
+        ZopUIState ui;
+        ZopController::Options options;
+        options.lockPath = QString::fromLocal8Bit(argv[2]);
+        options.shortcuts = &shortcuts;
+        ZopController controller(ui, options);
+        QObject::connect(&controller, &ZopController::runtimeWiringInstalled, [] {
+            std::printf("acquired\n");
+            std::fflush(stdout);
+        });
+        controller.start();
+        return app.exec();
     }
     QCoreApplication app(argc, argv);
     TestZopController test;

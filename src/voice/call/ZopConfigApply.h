@@ -77,6 +77,8 @@ private:
 // is announced and then thrown as daemonRestartFailed.
 namespace ZopConfigApplier {
 
+using Failure = ZopConfigApplyError;
+
 // The coordinator of the application, over an engine client on the engine
 // endpoint; made on first use.
 ZopConfigApplyCoordinator &sharedCoordinator();

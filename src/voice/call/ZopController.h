@@ -59,6 +59,7 @@ class ZopController : public QObject
 
 public:
     enum class CallToggleState { idle, starting, onCall, stopping };
+    using MeetingCaptureAudioError = voice::MeetingCaptureAudioError;
 
     struct Options
     {
