@@ -53,6 +53,11 @@ private Q_SLOTS:
 
     void commandsCarryTheBearerToken()
     {
+        // The voice mode's command line as the stand-in read it.
+        const QJsonObject options = m_stub.state()[u"options"].toObject();
+        QCOMPARE(options[u"daemon-url"].toString(), u"http://127.0.0.1:7533"_qs);
+        QCOMPARE(options[u"barge-in"].toString(), u"true"_qs);
+        QCOMPARE(options[u"control-port"].toString(), u"0"_qs);
         ZopControlClient client(m_stub.port(), m_token);
         QCOMPARE(client.baseURL().toString(), u"http://127.0.0.1:%1"_qs.arg(m_stub.port()));
         wait(client.startCall());
@@ -133,7 +138,11 @@ private Q_SLOTS:
     // An answer after 9 s is past the 8 s idle limit of commands.
     void slowAnswerTimesOut()
     {
-        m_stub.delayNext(u"POST"_qs, u"/call/start"_qs, 9000);
+        // Answered, not passed on: a late start would report a call on the
+        // streams of the tests that follow.
+        m_stub.controlCall("POST", u"/control/fail"_qs,
+                           R"({"method":"POST","path":"/call/start","status":200,"body":"{}",)"
+                           R"("delay_ms":9000,"count":1})");
         ZopControlClient client(m_stub.port(), m_token);
         QElapsedTimer timer;
         timer.start();

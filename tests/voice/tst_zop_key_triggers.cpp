@@ -22,6 +22,17 @@ using platform::KeyEvent;
 
 namespace {
 
+QStringList *capturedLines = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (capturedLines)
+        capturedLines->append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 // Runs xdotool with `arguments`; false when it fails.
 bool xdotool(const QStringList &arguments)
 {
@@ -37,10 +48,13 @@ class TestZopKeyTriggers : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QStringList m_lines;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        capturedLines = &m_lines;
+        previousHandler = qInstallMessageHandler(capture);
         if (QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
             QFAIL("xdotool is not installed (scripts/packages.txt)");
         QVERIFY(platform::X11Input::shared());
@@ -88,6 +102,8 @@ private Q_SLOTS:
         controller.setEnabled(true);
         controller.applyTriggerKey(u"left_option"_qs);
         controller.armTriggerMonitor(OptionSide::left);
+        // X11 has no accessibility gate: other applications' keys arrive.
+        QVERIFY(m_lines.contains(u"[ZopController] monitors armed; AXIsProcessTrusted=true"_qs));
         QVERIFY(controller.triggerMonitor()->source() == platform::KeyMonitor::Source::x11Raw);
         const auto countOf = [&](const QString &call) {
             return controller.recordedCalls().count(call);
@@ -104,6 +120,7 @@ private Q_SLOTS:
         QCOMPARE(countOf(u"toggleCall"_qs), 1);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_COMPARE(countOf(u"requestEndCall"_qs), 1);
+        QVERIFY(m_lines.contains(u"[ZopMonitor] Esc received (Escape)"_qs));
 
         // The recorded custom shortcut, grabbed while voice is on.
         shortcuts.setCombination(
