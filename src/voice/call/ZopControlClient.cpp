@@ -230,6 +230,7 @@ QCoro::Task<> ZopControlClient::post(QString path, QByteArray body)
     const std::shared_ptr<QNetworkAccessManager> network = m_network;
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
             network->post(req, body), [](QNetworkReply *r) { r->deleteLater(); });
+    QTimer::singleShot(m_limits.commandTotalMs, reply.get(), &QNetworkReply::abort);
     co_await qCoro(reply.get()).waitForFinished();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();

@@ -125,6 +125,8 @@ struct ZopControlLimits
 {
     int commandIdleMs = 8000;
     int eventsIdleMs = 60000;
+    // A command whose answer trickles in never outlasts this.
+    int commandTotalMs = 30000;
 };
 
 // The application's side of the voice process's control API on

@@ -2,6 +2,7 @@
 
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
+#include "platform/ForegroundApplication.h"
 #include "platform/GlobalShortcuts.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Log.h"
@@ -262,12 +263,24 @@ void ZopController::requestStartCall()
     if (!m_enabled || m_callState != CallToggleState::idle)
         return;
     ZopStartCallContext context;
-    if (m_options.foregroundHint)
-        context.foregroundHint = m_options.foregroundHint();
+    context.foregroundHint = currentForegroundHint();
     m_pendingStartContext = context;
     m_retryStartAfterAudioTimeout = false;
     m_audioStartTimeoutRetries = 0;
     beginCall();
+}
+
+std::optional<ForegroundHint> ZopController::currentForegroundHint() const
+{
+    if (m_options.foregroundHint)
+        return m_options.foregroundHint();
+    const auto front = platform::ForegroundApplication::active();
+    if (!front)
+        return std::nullopt;
+    ForegroundHint hint {front->pid, front->name, front->bundleId};
+    if (hint.isEmpty())
+        return std::nullopt;
+    return hint;
 }
 
 void ZopController::beginCall()

@@ -71,7 +71,8 @@ public:
         platform::GlobalShortcuts *shortcuts = nullptr;
         // Whether the voice process runs (the process manager's by default).
         std::function<bool()> processRunning;
-        // The application in front, sent with a start.
+        // The application in front, sent with a start; the desktop's active
+        // window's by default.
         std::function<std::optional<ForegroundHint>()> foregroundHint;
     };
 
@@ -174,6 +175,8 @@ private:
     void handleProcessExit(int status);
     void beginCall();
     bool processRunning() const;
+    // The application in front (none when this one is, or on Wayland).
+    std::optional<ForegroundHint> currentForegroundHint() const;
 
     ZopUIState &m_ui;
     Options m_options;
