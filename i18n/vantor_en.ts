@@ -2588,6 +2588,42 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Talk to %1</source>
         <translation>Talk to %1</translation>
     </message>
+    <message id="zop.gesture.doubletap.left">
+        <source>Double-tap left Alt</source>
+        <translation>Double-tap left Alt</translation>
+    </message>
+    <message id="zop.gesture.doubletap.right">
+        <source>Double-tap right Alt</source>
+        <translation>Double-tap right Alt</translation>
+    </message>
+    <message id="zop.trigger.mode.doubleTapLeft">
+        <source>Double-tap Left Alt</source>
+        <translation>Double-tap Left Alt</translation>
+    </message>
+    <message id="zop.trigger.mode.doubleTapRight">
+        <source>Double-tap Right Alt</source>
+        <translation>Double-tap Right Alt</translation>
+    </message>
+    <message id="zop.trigger.mode.custom">
+        <source>Custom Shortcut</source>
+        <translation>Custom Shortcut</translation>
+    </message>
+    <message id="zop.trigger.mode.off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="zop.config.apply.restart_failed">
+        <source>Vantor voice settings were saved, but the engine could not restart.</source>
+        <translation>Vantor voice settings were saved, but the engine could not restart.</translation>
+    </message>
+    <message id="meeting.start.blocked.zop_call_active">
+        <source>A voice call is in progress. End the call before recording a meeting.</source>
+        <translation>A voice call is in progress. End the call before recording a meeting.</translation>
+    </message>
+    <message id="meeting.start.blocked.zop_audio_unavailable">
+        <source>Voice audio could not be made safe for meeting recording.</source>
+        <translation>Voice audio could not be made safe for meeting recording.</translation>
+    </message>
     <message id="Voice.CallTarget.DefaultName">
         <source>Default Agent</source>
         <translation>Default Agent</translation>

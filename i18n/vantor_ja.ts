@@ -2587,6 +2587,42 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Talk to %1</source>
         <translation>%1 と話す</translation>
     </message>
+    <message id="zop.gesture.doubletap.left">
+        <source>Double-tap left Alt</source>
+        <translation>左 Alt をダブルタップ</translation>
+    </message>
+    <message id="zop.gesture.doubletap.right">
+        <source>Double-tap right Alt</source>
+        <translation>右 Alt をダブルタップ</translation>
+    </message>
+    <message id="zop.trigger.mode.doubleTapLeft">
+        <source>Double-tap Left Alt</source>
+        <translation>左 Alt をダブルタップ</translation>
+    </message>
+    <message id="zop.trigger.mode.doubleTapRight">
+        <source>Double-tap Right Alt</source>
+        <translation>右 Alt をダブルタップ</translation>
+    </message>
+    <message id="zop.trigger.mode.custom">
+        <source>Custom Shortcut</source>
+        <translation>カスタムショートカット</translation>
+    </message>
+    <message id="zop.trigger.mode.off">
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message id="zop.config.apply.restart_failed">
+        <source>Vantor voice settings were saved, but the engine could not restart.</source>
+        <translation>Vantor の音声設定は保存されましたが、エンジンを再起動できませんでした。</translation>
+    </message>
+    <message id="meeting.start.blocked.zop_call_active">
+        <source>A voice call is in progress. End the call before recording a meeting.</source>
+        <translation>音声通話中です。会議を録音する前に通話を終了してください。</translation>
+    </message>
+    <message id="meeting.start.blocked.zop_audio_unavailable">
+        <source>Voice audio could not be made safe for meeting recording.</source>
+        <translation>音声の設定を会議の録音に適した状態にできませんでした。</translation>
+    </message>
     <message id="Voice.CallTarget.DefaultName">
         <source>Default Agent</source>
         <translation>デフォルトエージェント</translation>

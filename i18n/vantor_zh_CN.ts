@@ -2587,6 +2587,42 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Talk to %1</source>
         <translation>与 %1 通话</translation>
     </message>
+    <message id="zop.gesture.doubletap.left">
+        <source>Double-tap left Alt</source>
+        <translation>双击左 Alt 键</translation>
+    </message>
+    <message id="zop.gesture.doubletap.right">
+        <source>Double-tap right Alt</source>
+        <translation>双击右 Alt 键</translation>
+    </message>
+    <message id="zop.trigger.mode.doubleTapLeft">
+        <source>Double-tap Left Alt</source>
+        <translation>双击左 Alt 键</translation>
+    </message>
+    <message id="zop.trigger.mode.doubleTapRight">
+        <source>Double-tap Right Alt</source>
+        <translation>双击右 Alt 键</translation>
+    </message>
+    <message id="zop.trigger.mode.custom">
+        <source>Custom Shortcut</source>
+        <translation>自定义快捷键</translation>
+    </message>
+    <message id="zop.trigger.mode.off">
+        <source>Off</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="zop.config.apply.restart_failed">
+        <source>Vantor voice settings were saved, but the engine could not restart.</source>
+        <translation>Vantor 语音设置已保存，但引擎无法重新启动。</translation>
+    </message>
+    <message id="meeting.start.blocked.zop_call_active">
+        <source>A voice call is in progress. End the call before recording a meeting.</source>
+        <translation>正在进行语音通话。请先结束通话再录制会议。</translation>
+    </message>
+    <message id="meeting.start.blocked.zop_audio_unavailable">
+        <source>Voice audio could not be made safe for meeting recording.</source>
+        <translation>无法将语音音频切换为适合会议录制的状态。</translation>
+    </message>
     <message id="Voice.CallTarget.DefaultName">
         <source>Default Agent</source>
         <translation>默认智能体</translation>

@@ -171,7 +171,10 @@ private Q_SLOTS:
         QCOMPARE(voice::voiceCallCTATitle(u"Writer"_s), u"Talk to Writer"_s);
         // A name is filled in as it is, markup and all.
         QCOMPARE(voice::voiceCallCTATitle(u"<b>%1</b>"_s), u"Talk to <b>%1</b>"_s);
-        ZopUIState::shared().setBoundAgent(u"Writer"_s);
+        voice::ZopAgentItem writer;
+        writer.id = writer.name = u"writer"_s;
+        writer.displayName = u"Writer"_s;
+        ZopUIState::shared().setBoundAgent(writer);
         QCOMPARE(app::SidebarSupport::shared().callTitle(), u"Talk to Writer"_s);
     }
 

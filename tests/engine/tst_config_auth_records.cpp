@@ -85,9 +85,18 @@ private Q_SLOTS:
                            R"({"daemon":{"auto_approve":true},"model_tier":"large","permissions":{"allowed_commands":[],"allowed_dirs":["/w"]}})");
 
         GlobalConfig voice;
-        voice.zop = JSONValue::parse(R"({"enabled":true,"gain":2.0,"later":[1,null]})");
-        QTest::newRow("voice as it came")
-                << voice << QByteArray(R"({"zop":{"enabled":true,"gain":2.0,"later":[1,null]}})");
+        ZopConfig zop;
+        zop.enabled = true;
+        zop.triggerKey = u"right_option"_qs;
+        zop.fastEffort = false;
+        voice.zop = zop;
+        QTest::newRow("voice section")
+                << voice
+                << QByteArray(
+                           R"({"zop":{"enabled":true,"fast_effort":false,"trigger_key":"right_option"}})");
+        GlobalConfig emptyVoice;
+        emptyVoice.zop = ZopConfig {};
+        QTest::newRow("empty voice section") << emptyVoice << QByteArray(R"({"zop":{}})");
     }
 
     void patchBodies()

@@ -152,13 +152,16 @@ private Q_SLOTS:
         entry.command = u"npx"_qs;
         entry.env = TextMap {{u"API_TOKEN"_qs, u"t"_qs}};
         servers.mcpServers = MCPServerMap {{u"My_Server"_qs, entry}};
-        servers.zop = JSONValue::parse(R"({"enabled":true,"gain":1.0,"rate":16000})");
+        ZopConfig voiceSection;
+        voiceSection.enabled = true;
+        voiceSection.qwenModel = u"qwen3.5-omni-plus-realtime"_qs;
+        voiceSection.bargeIn = false;
+        servers.zop = voiceSection;
         wait(m_client->patchConfig(servers));
         const GlobalConfig stored = wait(m_client->getConfig());
         QCOMPARE(stored.mcpServers->value(u"My_Server"_qs), MergeField<MCPServerEntry>(entry));
         QVERIFY(stored.mcpServers->contains(u"playwright"_qs));
         QCOMPARE(*stored.zop, *servers.zop);
-        QVERIFY(stored.zop->value(u"gain"_qs).isDouble());
 
         GlobalConfig removal;
         removal.mcpServers = MCPServerMap {{u"playwright"_qs, MergeField<MCPServerEntry>::null()}};
@@ -203,7 +206,9 @@ private Q_SLOTS:
         m_stub.reset();
         DaemonZopConfigApplier applier(*m_client);
         GlobalConfig voice;
-        voice.zop = JSONValue(JSONValue::Object {{u"enabled"_qs, true}});
+        ZopConfig enabled;
+        enabled.enabled = true;
+        voice.zop = enabled;
         wait(applier.patchConfig(voice));
         wait(applier.reloadConfig());
         QStringList order;

@@ -1,4 +1,5 @@
 #include "StubEngine.h"
+#include "ZopMode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,7 +36,9 @@ void usage()
                "  handshake normal, late:MS, version (2.0.0), malformed or silent;\n"
                "  ORLO_STUB_CONTROL_PORT fixes the control port when the command line is\n"
                "  the supervisor's. Control: POST /control/rpc/call, GET /control/rpc/state,\n"
-               "  POST /control/rpc/close, /control/rpc/handshake, /control/rpc/raw.\n";
+               "  POST /control/rpc/close, /control/rpc/handshake, /control/rpc/raw.\n"
+               "  orlo-stub zop --control-port N --daemon-url URL [...]: the voice mode\n"
+               "  (orlo-stub zop --help).\n";
 }
 
 std::filesystem::path defaultDataDir()
@@ -76,6 +79,9 @@ void readEnvironmentKnobs(stub::Options &options)
 
 int main(int argc, char **argv)
 {
+    // The voice mode has a command line and routes of its own.
+    if (argc > 1 && std::string(argv[1]) == "zop")
+        return stub::runZopMode(argc, argv);
     stub::Options options;
     options.port = defaultPort();
     options.dataDir = defaultDataDir();

@@ -155,8 +155,7 @@ GlobalConfig GlobalConfig::fromJson(const json::Reader &in)
     config.daemon = optRecord<DaemonSettings>(r, u"daemon");
     config.memory = optRecord<MemoryProviderConfig>(r, u"memory");
     config.sync = optRecord<SyncConfig>(r, u"sync");
-    if (const auto zop = r.optValue(u"zop"))
-        config.zop = JSONValue::fromJson(*zop);
+    config.zop = optRecord<ZopConfig>(r, u"zop");
     return config;
 }
 
@@ -180,7 +179,7 @@ JSONValue GlobalConfig::toJSONValue() const
     putRecord(o, u"daemon"_qs, daemon);
     putRecord(o, u"memory"_qs, memory);
     putRecord(o, u"sync"_qs, sync);
-    putField(o, u"zop"_qs, zop, [](const JSONValue &value) { return value; });
+    putRecord(o, u"zop"_qs, zop);
     return o;
 }
 

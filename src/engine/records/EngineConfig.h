@@ -4,6 +4,7 @@
 #include "engine/records/AgentModelConfig.h"
 #include "engine/records/JSONValue.h"
 #include "engine/records/MergeField.h"
+#include "engine/records/ZopConfig.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -112,8 +113,8 @@ struct GlobalConfig
     MergeField<DaemonSettings> daemon;
     MergeField<MemoryProviderConfig> memory;
     MergeField<SyncConfig> sync;
-    // The voice section, kept as it came so that it round-trips unchanged.
-    MergeField<JSONValue> zop;
+    // The voice section.
+    MergeField<ZopConfig> zop;
 
     bool operator==(const GlobalConfig &) const = default;
 

@@ -11,6 +11,7 @@ QString voiceCallCTATitle(const std::optional<QString> &agentDisplayName)
 
 ZopUIState &ZopUIState::shared()
 {
+    // A function-local static: its first initialisation is thread-safe.
     static auto *state = new ZopUIState;
     return *state;
 }
@@ -18,6 +19,8 @@ ZopUIState &ZopUIState::shared()
 ZopUIState::ZopUIState(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &ZopUIState::triggerKeyChanged, this, &ZopUIState::triggerLabelChanged);
+    connect(this, &ZopUIState::customShortcutChanged, this, &ZopUIState::triggerLabelChanged);
 }
 
 void ZopUIState::setEnabled(bool enabled)
@@ -36,9 +39,18 @@ void ZopUIState::setPhase(ZopCallState phase)
     Q_EMIT phaseChanged();
 }
 
-} // namespace vantor::voice
-
-namespace vantor::voice {
+void ZopUIState::updateTrigger(const QString &triggerKey,
+                               const std::optional<QString> &customShortcut)
+{
+    if (m_triggerKey != triggerKey) {
+        m_triggerKey = triggerKey;
+        Q_EMIT triggerKeyChanged();
+    }
+    if (m_customShortcut != customShortcut) {
+        m_customShortcut = customShortcut;
+        Q_EMIT customShortcutChanged();
+    }
+}
 
 void ZopUIState::setMicOff(bool off)
 {
@@ -48,12 +60,49 @@ void ZopUIState::setMicOff(bool off)
     Q_EMIT micOffChanged();
 }
 
-void ZopUIState::setBoundAgent(const std::optional<QString> &displayName)
+void ZopUIState::setTaskState(bool taskPending, bool micOff)
 {
-    if (m_boundAgent == displayName)
+    if (m_taskPending != taskPending) {
+        m_taskPending = taskPending;
+        Q_EMIT taskPendingChanged();
+    }
+    setMicOff(micOff);
+}
+
+void ZopUIState::setBargeIn(bool bargeIn)
+{
+    if (m_bargeIn == bargeIn)
         return;
-    m_boundAgent = displayName;
+    m_bargeIn = bargeIn;
+    Q_EMIT bargeInChanged();
+}
+
+void ZopUIState::setBoundAgent(const std::optional<ZopAgentItem> &agent)
+{
+    if (m_boundAgent == agent)
+        return;
+    m_boundAgent = agent;
     Q_EMIT boundAgentChanged();
+}
+
+QString ZopUIState::callTitle() const
+{
+    if (!m_boundAgent)
+        return voiceCallCTATitle(std::nullopt);
+    const QString &name =
+            m_boundAgent->displayName.isEmpty() ? m_boundAgent->name : m_boundAgent->displayName;
+    return voiceCallCTATitle(name.isEmpty() ? std::nullopt : std::optional<QString>(name));
+}
+
+std::optional<QString> ZopUIState::triggerLabel() const
+{
+    if (m_triggerKey == u"left_option")
+        return qtTrId("zop.gesture.doubletap.left");
+    if (m_triggerKey == u"right_option")
+        return qtTrId("zop.gesture.doubletap.right");
+    if (m_triggerKey == u"custom" && m_customShortcut && !m_customShortcut->isEmpty())
+        return *m_customShortcut;
+    return std::nullopt;
 }
 
 } // namespace vantor::voice
