@@ -437,44 +437,41 @@ QCoro::Task<> SchedulesViewModel::loadSessions()
 
 QCoro::Task<bool> SchedulesViewModel::createSchedule(CreateScheduleRequest request)
 {
-    if (m_isSaving)
-        co_return false;
-    setSaving(true);
-    QPointer<SchedulesViewModel> self(this);
     const std::shared_ptr<DaemonClient> client = m_client;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Schedule> creating = client->createSchedule(std::move(request));
-        co_await creating;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return !failure;
-    if (failure) {
-        self->setError(describeError(failure));
-        self->setSaving(false);
-        co_return false;
-    }
-    self->setSaveMessage(qtTrId("Schedule created"));
-    QCoro::Task<> reloading = self->load();
-    co_await reloading;
-    if (self)
-        self->setSaving(false);
-    co_return true;
+    // Tasks are named before they are awaited: GCC 12 mishandles
+    // temporaries in co_await expressions.
+    QCoro::Task<bool> saving = saveThenReload(
+            [client, request = std::move(request)]() mutable {
+                return client->createSchedule(std::move(request));
+            },
+            qtTrId("Schedule created"));
+    co_return co_await saving;
 }
 
 QCoro::Task<bool> SchedulesViewModel::updateSchedule(QString id, UpdateScheduleRequest request)
+{
+    const std::shared_ptr<DaemonClient> client = m_client;
+    QCoro::Task<bool> saving = saveThenReload(
+            [client, id = std::move(id), request = std::move(request)]() mutable {
+                return client->updateSchedule(std::move(id), std::move(request));
+            },
+            qtTrId("Schedule updated"));
+    co_return co_await saving;
+}
+
+// A create or an update: one at a time, and `isSaving` stays set until the
+// list that holds the saved schedule has been read again.
+QCoro::Task<bool> SchedulesViewModel::saveThenReload(std::function<QCoro::Task<Schedule>()> save,
+                                                     QString savedMessage)
 {
     if (m_isSaving)
         co_return false;
     setSaving(true);
     QPointer<SchedulesViewModel> self(this);
-    const std::shared_ptr<DaemonClient> client = m_client;
     std::exception_ptr failure;
     try {
-        QCoro::Task<Schedule> updating = client->updateSchedule(std::move(id), std::move(request));
-        co_await updating;
+        QCoro::Task<Schedule> saving = save();
+        co_await saving;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -485,7 +482,7 @@ QCoro::Task<bool> SchedulesViewModel::updateSchedule(QString id, UpdateScheduleR
         self->setSaving(false);
         co_return false;
     }
-    self->setSaveMessage(qtTrId("Schedule updated"));
+    self->setSaveMessage(savedMessage);
     QCoro::Task<> reloading = self->load();
     co_await reloading;
     if (self)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QUuid>
 #include <QVariantList>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -183,6 +184,8 @@ private:
     void setAgents(QList<DaemonAgent> agents);
     void setLoading(bool loading);
     void setSaving(bool saving);
+    QCoro::Task<bool> saveThenReload(std::function<QCoro::Task<Schedule>()> save,
+                                     QString savedMessage);
     void setSessions(QList<DaemonSession> sessions);
     void setLoadingSessions(bool loading);
     void setSessionsError(std::optional<QString> error);
