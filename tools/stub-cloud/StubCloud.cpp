@@ -87,6 +87,7 @@ StubCloud::StubCloud(Options options)
     installUploadRoutes(*this);
     installTranscriptionRoutes(*this);
     installRemoteRoutes(*this);
+    installChannelRoutes(*this);
     installFallbackRoutes();
     installControlRoutes();
 

@@ -132,6 +132,8 @@ public:
     std::map<std::string, TranscriptionJob> jobs; // by lower-case id
     std::vector<StoredObject> stored;
     TranscriptionOptions transcriptionOptions;
+    // Each account's messaging channels, by user id (ChannelRoutes.cpp).
+    std::map<std::string, json> channelState;
 
     // Notes the size of a body that was streamed rather than kept.
     void recordStreamedBody(long long bytes);
@@ -174,5 +176,6 @@ void installCatalogueRoutes(StubCloud &cloud);
 void installUploadRoutes(StubCloud &cloud);
 void installTranscriptionRoutes(StubCloud &cloud);
 void installRemoteRoutes(StubCloud &cloud);
+void installChannelRoutes(StubCloud &cloud);
 
 } // namespace stubcloud
