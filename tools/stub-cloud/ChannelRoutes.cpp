@@ -94,7 +94,7 @@ void deleteRoute(StubCloud &cloud, const std::string &pattern, const char *list)
                 const auto it = std::find_if(items.begin(), items.end(),
                                              [&id](const json &item) { return sameId(item, id); });
                 if (it == items.end()) {
-                    reply(res, 404, json {{"error", "not_found"}, {"message", "No such install"}});
+                    reply(res, 404, json {{"error", "not_found"}, {"message", "Not found"}});
                     return;
                 }
                 items.erase(it);
@@ -276,6 +276,7 @@ void installChannelRoutes(StubCloud &cloud)
                     text.append(data, size);
                     return true;
                 });
+                cloud.recordBody(text);
                 const json body = json::parse(text, nullptr, false);
                 std::lock_guard lock(cloud.mutex());
                 Account *account = cloud.requireAccount(req, res);

@@ -135,6 +135,8 @@ public:
     // Each account's messaging channels, by user id (ChannelRoutes.cpp).
     std::map<std::string, json> channelState;
 
+    // Notes a body a route read itself (from its content reader).
+    void recordBody(const std::string &body);
     // Notes the size of a body that was streamed rather than kept.
     void recordStreamedBody(long long bytes);
     // Answers the request as scripted, after the rule's delay; false when no
