@@ -1292,8 +1292,11 @@ QCoro::Task<> IntegrationsViewModel::startOAuth(OAuthProvider provider,
     QUrl address;
     std::exception_ptr failure;
     try {
-        address = slack ? co_await cloud->startSlackOAuth(argument)
-                        : co_await cloud->startFeishuOAuth(argument);
+        // Two statements: GCC 12 mis-compiles a co_await in each arm of ?:.
+        if (slack)
+            address = co_await cloud->startSlackOAuth(argument);
+        else
+            address = co_await cloud->startFeishuOAuth(argument);
         if (!isOpenableOAuthURL(address))
             throw MorvaneClientError::oauthFailed(QStringLiteral("Invalid URL"));
     } catch (...) {
