@@ -14,9 +14,12 @@
 // screen.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
+#include "app/connectors/IntegrationsViewModel.h"
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/navigation/NavigationShell.h"
 #include "app/shell/AppSetup.h"
 #include "app/signin/DaemonAuthSession.h"
+#include "cloud/client/MorvaneClient.h"
 #include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/AppNotifications.h"
@@ -312,9 +315,23 @@ private Q_SLOTS:
                          m_cloud.baseUrl().toString(QUrl::StripTrailingSlash).toUtf8()));
         QCOMPARE(platform::Defaults::standard().string(u"userEmail"_qs),
                  std::optional<QString>(u"google-g-code@example.test"_qs));
-        // Signed out again for the next case.
-        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        // The connectors model loads with the window's cloud client; a channel
+        // list the cloud refuses with 401 signs the window out (for the next
+        // case too), the WeCom poll stopped first.
+        app::IntegrationsViewModel &integrations = *m_main.host->shell()->integrationsVM();
+        QTRY_VERIFY_WITH_TIMEOUT(integrations.morvaneClient(), 10000);
+        QCOMPARE(integrations.morvaneClient()->baseURL().host(), m_cloud.baseUrl().host());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_cloud.requests(u"/api/v1/channels/slack/installs"_qs).isEmpty(),
+                                 15000);
+        const app::IntegrationTaskHandle poll;
+        integrations.setWeComPollingTask(poll);
+        m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs, 401,
+                         R"({"error":"unauthorized"})");
+        QVERIFY(!wait(integrations.refreshWeComBots(false, false)));
+        QVERIFY(poll.isCancelled());
+        QCOMPARE(integrations.error(), std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 15000);
+        QVERIFY(!rootView().morvaneClient());
     }
 
     void signUpVerifyResendAndBack()
