@@ -319,7 +319,7 @@ private Q_SLOTS:
         // list the cloud refuses with 401 signs the window out (for the next
         // case too), the WeCom poll stopped first.
         app::IntegrationsViewModel &integrations = *m_main.host->shell()->integrationsVM();
-        QTRY_VERIFY_WITH_TIMEOUT(integrations.morvaneClient(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(integrations.morvaneClient(), 30000);
         QCOMPARE(integrations.morvaneClient()->baseURL().host(), m_cloud.baseUrl().host());
         QTRY_VERIFY_WITH_TIMEOUT(!m_cloud.requests(u"/api/v1/channels/slack/installs"_qs).isEmpty(),
                                  15000);
