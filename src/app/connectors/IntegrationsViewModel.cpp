@@ -998,6 +998,9 @@ IntegrationsViewModel::refreshInstalls(QCoro::Task<QList<Install>> (MorvaneClien
         (this->*store)(std::move(*installs));
     } else {
         reportChannelFailure(failure, shortText, longText, reportErrors);
+        // A sign-out may have taken the page, and this model, with it.
+        if (!self)
+            co_return false;
     }
     if (showLoading)
         (this->*setLoading)(false);
