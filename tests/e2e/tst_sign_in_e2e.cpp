@@ -313,8 +313,9 @@ private Q_SLOTS:
         QCOMPARE(test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"endpoint"_qs),
                  std::optional<QByteArray>(
                          m_cloud.baseUrl().toString(QUrl::StripTrailingSlash).toUtf8()));
-        QCOMPARE(platform::Defaults::standard().string(u"userEmail"_qs),
-                 std::optional<QString>(u"google-g-code@example.test"_qs));
+        // The profile arrives by its own request, beside the page loads'.
+        QTRY_COMPARE_WITH_TIMEOUT(platform::Defaults::standard().string(u"userEmail"_qs),
+                                  std::optional<QString>(u"google-g-code@example.test"_qs), 15000);
         // The connectors model loads with the window's cloud client; a channel
         // list the cloud refuses with 401 signs the window out (for the next
         // case too), the WeCom poll stopped first.
