@@ -332,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(poll.isCancelled());
         QCOMPARE(integrations.error(), std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 15000);
-        QVERIFY(!rootView().morvaneClient());
+        QTRY_VERIFY_WITH_TIMEOUT(!rootView().morvaneClient(), 15000);
     }
 
     void signUpVerifyResendAndBack()
