@@ -288,6 +288,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authSession()->isBootstrapped(), 10000);
         m_browser.opened.clear();
+        const QString teamsInstalls = u"/api/v1/channels/teams/installs"_qs;
+        const qsizetype teamsLoads = m_cloud.requests(teamsInstalls).size();
         click(shown("welcomeGoogleButton"));
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"navigationShell"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::Shell);
@@ -322,8 +324,11 @@ private Q_SLOTS:
         app::IntegrationsViewModel &integrations = *m_main.host->shell()->integrationsVM();
         QTRY_VERIFY_WITH_TIMEOUT(integrations.morvaneClient(), 30000);
         QCOMPARE(integrations.morvaneClient()->baseURL().host(), m_cloud.baseUrl().host());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_cloud.requests(u"/api/v1/channels/slack/installs"_qs).isEmpty(),
-                                 15000);
+        // The page's load ends with the Teams bots; only then is a refusal
+        // scripted, so that it meets the call below and not the load's own.
+        QTRY_VERIFY_WITH_TIMEOUT(m_cloud.requests(teamsInstalls).size() > teamsLoads
+                                         && !integrations.isLoading(),
+                                 30000);
         const app::IntegrationTaskHandle poll;
         integrations.setWeComPollingTask(poll);
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs, 401,
