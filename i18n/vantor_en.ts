@@ -3490,5 +3490,49 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Used by %1. These agents will no longer have it.</source>
         <translation>Used by %1. These agents will no longer have it.</translation>
     </message>
+    <message id="Too many requests, retry in a moment">
+        <source>Too many requests, retry in a moment</source>
+        <translation>Too many requests, retry in a moment</translation>
+    </message>
+    <message id="Failed to refresh WeCom bots">
+        <source>Failed to refresh WeCom bots</source>
+        <translation>Failed to refresh WeCom bots</translation>
+    </message>
+    <message id="Failed to refresh WeCom bots — please try again">
+        <source>Failed to refresh WeCom bots — please try again</source>
+        <translation>Failed to refresh WeCom bots — please try again</translation>
+    </message>
+    <message id="Failed to refresh WeChat accounts">
+        <source>Failed to refresh WeChat accounts</source>
+        <translation>Failed to refresh WeChat accounts</translation>
+    </message>
+    <message id="Failed to refresh WeChat accounts — please try again">
+        <source>Failed to refresh WeChat accounts — please try again</source>
+        <translation>Failed to refresh WeChat accounts — please try again</translation>
+    </message>
+    <message id="Failed to refresh Teams bots">
+        <source>Failed to refresh Teams bots</source>
+        <translation>Failed to refresh Teams bots</translation>
+    </message>
+    <message id="Failed to refresh Teams bots — please try again">
+        <source>Failed to refresh Teams bots — please try again</source>
+        <translation>Failed to refresh Teams bots — please try again</translation>
+    </message>
+    <message id="Failed to refresh Feishu bots">
+        <source>Failed to refresh Feishu bots</source>
+        <translation>Failed to refresh Feishu bots</translation>
+    </message>
+    <message id="Failed to refresh Feishu bots — please try again">
+        <source>Failed to refresh Feishu bots — please try again</source>
+        <translation>Failed to refresh Feishu bots — please try again</translation>
+    </message>
+    <message id="Failed to refresh LINE status">
+        <source>Failed to refresh LINE status</source>
+        <translation>Failed to refresh LINE status</translation>
+    </message>
+    <message id="Failed to refresh LINE status — please try again">
+        <source>Failed to refresh LINE status — please try again</source>
+        <translation>Failed to refresh LINE status — please try again</translation>
+    </message>
 </context>
 </TS>

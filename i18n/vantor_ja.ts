@@ -3489,5 +3489,49 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Used by %1. These agents will no longer have it.</source>
         <translation>%1 が使用しています。これらのエージェントはこのスキルを使えなくなります。</translation>
     </message>
+    <message id="Too many requests, retry in a moment">
+        <source>Too many requests, retry in a moment</source>
+        <translation>リクエストが多すぎます。しばらくしてから再試行してください</translation>
+    </message>
+    <message id="Failed to refresh WeCom bots">
+        <source>Failed to refresh WeCom bots</source>
+        <translation>WeCom ボットを更新できませんでした</translation>
+    </message>
+    <message id="Failed to refresh WeCom bots — please try again">
+        <source>Failed to refresh WeCom bots — please try again</source>
+        <translation>WeCom ボットを更新できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="Failed to refresh WeChat accounts">
+        <source>Failed to refresh WeChat accounts</source>
+        <translation>WeChat アカウントを更新できませんでした</translation>
+    </message>
+    <message id="Failed to refresh WeChat accounts — please try again">
+        <source>Failed to refresh WeChat accounts — please try again</source>
+        <translation>WeChat アカウントを更新できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="Failed to refresh Teams bots">
+        <source>Failed to refresh Teams bots</source>
+        <translation>Teams ボットを更新できませんでした</translation>
+    </message>
+    <message id="Failed to refresh Teams bots — please try again">
+        <source>Failed to refresh Teams bots — please try again</source>
+        <translation>Teams ボットを更新できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="Failed to refresh Feishu bots">
+        <source>Failed to refresh Feishu bots</source>
+        <translation>Feishu ボットを更新できませんでした</translation>
+    </message>
+    <message id="Failed to refresh Feishu bots — please try again">
+        <source>Failed to refresh Feishu bots — please try again</source>
+        <translation>Feishu ボットを更新できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="Failed to refresh LINE status">
+        <source>Failed to refresh LINE status</source>
+        <translation>LINE の状態を更新できませんでした</translation>
+    </message>
+    <message id="Failed to refresh LINE status — please try again">
+        <source>Failed to refresh LINE status — please try again</source>
+        <translation>LINE の状態を更新できませんでした — もう一度お試しください</translation>
+    </message>
 </context>
 </TS>

@@ -3489,5 +3489,49 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Used by %1. These agents will no longer have it.</source>
         <translation>%1 正在使用。这些智能体将不再拥有此技能。</translation>
     </message>
+    <message id="Too many requests, retry in a moment">
+        <source>Too many requests, retry in a moment</source>
+        <translation>请求过多，请稍后重试</translation>
+    </message>
+    <message id="Failed to refresh WeCom bots">
+        <source>Failed to refresh WeCom bots</source>
+        <translation>无法刷新企业微信机器人</translation>
+    </message>
+    <message id="Failed to refresh WeCom bots — please try again">
+        <source>Failed to refresh WeCom bots — please try again</source>
+        <translation>无法刷新企业微信机器人 — 请重试</translation>
+    </message>
+    <message id="Failed to refresh WeChat accounts">
+        <source>Failed to refresh WeChat accounts</source>
+        <translation>无法刷新微信账号</translation>
+    </message>
+    <message id="Failed to refresh WeChat accounts — please try again">
+        <source>Failed to refresh WeChat accounts — please try again</source>
+        <translation>无法刷新微信账号 — 请重试</translation>
+    </message>
+    <message id="Failed to refresh Teams bots">
+        <source>Failed to refresh Teams bots</source>
+        <translation>无法刷新 Teams 机器人</translation>
+    </message>
+    <message id="Failed to refresh Teams bots — please try again">
+        <source>Failed to refresh Teams bots — please try again</source>
+        <translation>无法刷新 Teams 机器人 — 请重试</translation>
+    </message>
+    <message id="Failed to refresh Feishu bots">
+        <source>Failed to refresh Feishu bots</source>
+        <translation>无法刷新飞书机器人</translation>
+    </message>
+    <message id="Failed to refresh Feishu bots — please try again">
+        <source>Failed to refresh Feishu bots — please try again</source>
+        <translation>无法刷新飞书机器人 — 请重试</translation>
+    </message>
+    <message id="Failed to refresh LINE status">
+        <source>Failed to refresh LINE status</source>
+        <translation>无法刷新 LINE 状态</translation>
+    </message>
+    <message id="Failed to refresh LINE status — please try again">
+        <source>Failed to refresh LINE status — please try again</source>
+        <translation>无法刷新 LINE 状态 — 请重试</translation>
+    </message>
 </context>
 </TS>

@@ -474,10 +474,15 @@ private Q_SLOTS:
         shell().handleDeepLinkNotification(QUrl(u"quillmar://billing/success"_qs));
         QCOMPARE(shell().billingCoordinator()->recordedCalls(),
                  QStringList {u"handleDeepLink:quillmar://billing/success"_qs});
+        // No authorization is pending: the return link only reloads the page,
+        // with the shell's cloud client (none here).
+        IntegrationsViewModel &integrations = *shell().integrationsVM();
+        const quint64 loads = integrations.loadsStarted();
         shell().handleDeepLinkNotification(QUrl(u"quillmar://slack/cb?state=s"_qs));
-        QCOMPARE(shell().integrationsVM()->recordedCalls(),
-                 (QStringList {u"setMorvaneClient:none"_qs,
-                               u"handleSlackCallback:quillmar://slack/cb?state=s"_qs}));
+        QCOMPARE(integrations.morvaneClient(), nullptr);
+        QCOMPARE(integrations.loadsStarted(), loads + 1);
+        QVERIFY(!integrations.isConnecting());
+        QCOMPARE(integrations.error(), std::nullopt);
         // From settings, back returns to the dashboard remembered when chat was left.
         shell().leaveSubmenu();
         QCOMPARE(shell().selectedSection(), Section::dashboard);
@@ -627,9 +632,10 @@ private Q_SLOTS:
     {
         shell().refreshBilling();
         QCOMPARE(shell().billingCoordinator()->recordedCalls(), QStringList {u"setClient:none"_qs});
+        const quint64 loads = shell().integrationsVM()->loadsStarted();
         shell().refreshIntegrations();
-        QCOMPARE(shell().integrationsVM()->recordedCalls(),
-                 (QStringList {u"setMorvaneClient:none"_qs, u"load"_qs}));
+        QCOMPARE(shell().integrationsVM()->morvaneClient(), nullptr);
+        QCOMPARE(shell().integrationsVM()->loadsStarted(), loads + 1);
     }
 
     // ---- Account menu.

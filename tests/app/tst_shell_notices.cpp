@@ -243,34 +243,43 @@ private Q_SLOTS:
     {
         BillingCoordinator &billing = *shell().billingCoordinator();
         IntegrationsViewModel &integrations = *shell().integrationsVM();
-        shell().setMorvaneClient(client("https://cloud.one/"));
+        // Each load of the integrations model runs with the shell's client of
+        // the moment (or none).
+        const auto integrationsLoadedWith = [&](quint64 loads, const char *base) {
+            const auto &client = integrations.morvaneClient();
+            const QString address = client ? client->baseURL().toString() : u"none"_qs;
+            return integrations.loadsStarted() == loads && address == QLatin1String(base);
+        };
+        // Closed loopback ports: the loads reach nothing beyond this machine.
+        shell().setMorvaneClient(client("https://127.0.0.1:9/one/"));
         QVERIFY(billing.recordedCalls().isEmpty());
+        const quint64 loads = integrations.loadsStarted();
         shell().appear();
-        const QStringList billingOne {u"setClient:https://cloud.one/"_qs, u"refreshBillingInfo"_qs,
-                                      u"loadPlanCatalog"_qs};
-        const QStringList integrationsOne {u"setMorvaneClient:https://cloud.one/"_qs, u"load"_qs};
+        const QStringList billingOne {u"setClient:https://127.0.0.1:9/one/"_qs,
+                                      u"refreshBillingInfo"_qs, u"loadPlanCatalog"_qs};
         QCOMPARE(billing.recordedCalls(), billingOne);
-        QVERIFY(endsWith(integrations.recordedCalls(), integrationsOne));
+        QVERIFY(integrationsLoadedWith(loads + 1, "https://127.0.0.1:9/one/"));
 
-        shell().setMorvaneClient(client("https://cloud.one/"));
+        shell().setMorvaneClient(client("https://127.0.0.1:9/one/"));
         QCOMPARE(billing.recordedCalls(), billingOne);
-        shell().setMorvaneClient(client("https://cloud.two/"));
+        QVERIFY(integrationsLoadedWith(loads + 1, "https://127.0.0.1:9/one/"));
+        shell().setMorvaneClient(client("https://127.0.0.1:9/two/"));
         QCOMPARE(billing.recordedCalls().size(), 6);
-        QCOMPARE(billing.recordedCalls().at(3), u"setClient:https://cloud.two/"_qs);
-        QVERIFY(endsWith(integrations.recordedCalls(),
-                         QStringList {u"setMorvaneClient:https://cloud.two/"_qs, u"load"_qs}));
+        QCOMPARE(billing.recordedCalls().at(3), u"setClient:https://127.0.0.1:9/two/"_qs);
+        QVERIFY(integrationsLoadedWith(loads + 2, "https://127.0.0.1:9/two/"));
         shell().setMorvaneClient(nullptr);
         QCOMPARE(billing.recordedCalls().last(), u"setClient:none"_qs);
-        QVERIFY(endsWith(integrations.recordedCalls(),
-                         QStringList {u"setMorvaneClient:none"_qs, u"load"_qs}));
+        QVERIFY(integrationsLoadedWith(loads + 3, "none"));
 
         // Off screen a new address waits for the next appearance.
         shell().disappear();
         const qsizetype calls = billing.recordedCalls().size();
-        shell().setMorvaneClient(client("https://cloud.three/"));
+        shell().setMorvaneClient(client("https://127.0.0.1:9/three/"));
         QCOMPARE(billing.recordedCalls().size(), calls);
+        QVERIFY(integrationsLoadedWith(loads + 3, "none"));
         shell().appear();
-        QCOMPARE(billing.recordedCalls().at(calls), u"setClient:https://cloud.three/"_qs);
+        QCOMPARE(billing.recordedCalls().at(calls), u"setClient:https://127.0.0.1:9/three/"_qs);
+        QVERIFY(integrationsLoadedWith(loads + 4, "https://127.0.0.1:9/three/"));
     }
 
     // A share finished in the background: its address replaces the

@@ -353,17 +353,27 @@ private Q_SLOTS:
         QCOMPARE(item(u"settingsPage"_qs), settings);
         QCOMPARE(settings->property("selectedPane").toString(), u"billing"_qs);
 
+        // A background poll of the page: leaving the page ends it.
         IntegrationsViewModel &integrations = *shell().integrationsVM();
-        const auto stops = [&] { return integrations.recordedCalls().count(u"stopPolling"_qs); };
+        std::optional<IntegrationTaskHandle> poll;
+        const auto startPoll = [&] {
+            poll = IntegrationTaskHandle();
+            integrations.setWeComPollingTask(poll);
+        };
+        const auto stopped = [&] {
+            return poll->isCancelled() && !integrations.weComPollingTask();
+        };
         shell().jumpToSection(Section::connectors);
-        QCOMPARE(stops(), 0);
+        startPoll();
+        QVERIFY(!stopped());
         shell().selectSubmenuSectionValue(int(Section::browser));
-        QCOMPARE(stops(), 1);
+        QVERIFY(stopped());
+        startPoll();
         shell().selectSubmenuSectionValue(int(Section::mcpServers));
-        QCOMPARE(stops(), 1);
+        QVERIFY(!stopped());
         shell().selectSubmenuSectionValue(int(Section::connectors));
         shell().selectSubmenuSectionValue(int(Section::skills));
-        QCOMPARE(stops(), 2);
+        QVERIFY(stopped());
         QCOMPARE(item(u"integrationsPage_connectors"_qs), nullptr);
     }
 

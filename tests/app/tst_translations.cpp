@@ -146,6 +146,18 @@ private Q_SLOTS:
         QCOMPARE((QStringList {qtTrId("AgentTemplate.Copywriter.Name"),
                                qtTrId("Template.News.Label"), qtTrId("Agent.Default.Category")}),
                  templates.value(loaded));
+        // The connectors model's refresh notices.
+        const QHash<QString, QStringList> refreshes {
+                {u"en"_qs,
+                 {u"Too many requests, retry in a moment"_qs,
+                  u"Failed to refresh Teams bots — please try again"_qs}},
+                {u"ja"_qs,
+                 {u"リクエストが多すぎます。しばらくしてから再試行してください"_qs,
+                  u"Teams ボットを更新できませんでした — もう一度お試しください"_qs}},
+                {u"zh_CN"_qs, {u"请求过多，请稍后重试"_qs, u"无法刷新 Teams 机器人 — 请重试"_qs}}};
+        QCOMPARE((QStringList {qtTrId("Too many requests, retry in a moment"),
+                               qtTrId("Failed to refresh Teams bots — please try again")}),
+                 refreshes.value(loaded));
         // English-text keys stay readable in English.
         if (loaded == u"en")
             QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);

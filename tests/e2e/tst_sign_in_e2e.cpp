@@ -14,9 +14,12 @@
 // screen.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
+#include "app/connectors/IntegrationsViewModel.h"
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/navigation/NavigationShell.h"
 #include "app/shell/AppSetup.h"
 #include "app/signin/DaemonAuthSession.h"
+#include "cloud/client/MorvaneClient.h"
 #include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/AppNotifications.h"
@@ -328,11 +331,27 @@ private Q_SLOTS:
         QCOMPARE(test::KeyringDaemon::lookup(StoredCloudCredentials::appService, u"endpoint"_qs),
                  std::optional<QByteArray>(
                          m_cloud.baseUrl().toString(QUrl::StripTrailingSlash).toUtf8()));
-        QCOMPARE(platform::Defaults::standard().string(u"userEmail"_qs),
-                 std::optional<QString>(u"google-g-code@example.test"_qs));
-        // Signed out again for the next case.
-        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        // The profile arrives by its own request, beside the page loads'.
+        QTRY_COMPARE_WITH_TIMEOUT(platform::Defaults::standard().string(u"userEmail"_qs),
+                                  std::optional<QString>(u"google-g-code@example.test"_qs), 15000);
+        // A channel list the cloud refuses with 401 signs the window out
+        // through the connectors model (for the next case too), the WeCom
+        // poll stopped first. The page's own load may still run with the
+        // window's client; the refusal is there for it as well.
+        app::IntegrationsViewModel &integrations = *m_main.host->shell()->integrationsVM();
+        auto auth = std::make_shared<AuthManager>();
+        wait(auth->setAPIKey(key));
+        integrations.setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
+        const app::IntegrationTaskHandle poll;
+        integrations.setWeComPollingTask(poll);
+        m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs, 401,
+                         R"({"error":"unauthorized"})", 2);
+        wait(integrations.refreshWeComBots(false, false));
+        QVERIFY(poll.isCancelled());
+        QCOMPARE(integrations.error(), std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rootView().morvaneClient(), 15000);
+        m_cloud.clearFailures();
     }
 
     void signUpVerifyResendAndBack()

@@ -87,6 +87,7 @@ StubCloud::StubCloud(Options options)
     installUploadRoutes(*this);
     installTranscriptionRoutes(*this);
     installRemoteRoutes(*this);
+    installChannelRoutes(*this);
     installFallbackRoutes();
     installControlRoutes();
 
@@ -116,8 +117,10 @@ void StubCloud::installRecording()
         m_log.record(req);
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // A body a route read as it streamed in was attached by the route.
     m_api->set_post_routing_handler([this](const httplib::Request &req, httplib::Response &) {
-        m_log.attachBody(req.body);
+        if (!req.body.empty())
+            m_log.attachBody(req.body);
     });
 }
 
@@ -215,6 +218,11 @@ void Routes::Put(const std::string &pattern, httplib::Server::HandlerWithContent
                            if (!m_cloud.answerScripted(req, res))
                                handler(req, res, content);
                        });
+}
+
+void StubCloud::recordBody(const std::string &body)
+{
+    m_log.attachBody(body);
 }
 
 void StubCloud::recordStreamedBody(long long bytes)

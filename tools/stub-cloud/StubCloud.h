@@ -132,7 +132,11 @@ public:
     std::map<std::string, TranscriptionJob> jobs; // by lower-case id
     std::vector<StoredObject> stored;
     TranscriptionOptions transcriptionOptions;
+    // Each account's messaging channels, by user id (ChannelRoutes.cpp).
+    std::map<std::string, json> channelState;
 
+    // Notes a body a route read itself (from its content reader).
+    void recordBody(const std::string &body);
     // Notes the size of a body that was streamed rather than kept.
     void recordStreamedBody(long long bytes);
     // Answers the request as scripted, after the rule's delay; false when no
@@ -174,5 +178,6 @@ void installCatalogueRoutes(StubCloud &cloud);
 void installUploadRoutes(StubCloud &cloud);
 void installTranscriptionRoutes(StubCloud &cloud);
 void installRemoteRoutes(StubCloud &cloud);
+void installChannelRoutes(StubCloud &cloud);
 
 } // namespace stubcloud

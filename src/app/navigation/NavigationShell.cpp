@@ -526,9 +526,9 @@ void NavigationShell::handleDeepLink(const QUrl &url)
         m_integrations->setMorvaneClient(m_morvaneClient);
         QPointer<IntegrationsViewModel> integrations = m_integrations;
         if (host == u"slack")
-            integrations->handleSlackCallback(url);
+            integrations->handleSlackOAuthCallback(url);
         else
-            integrations->handleFeishuCallback(url);
+            integrations->handleFeishuOAuthCallback(url);
         return;
     }
     if (host == u"billing") {

@@ -3,6 +3,7 @@
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/CloudTransport.h"
 #include "cloud/client/Endpoint.h"
+#include "cloud/records/ChannelRecords.h"
 #include "cloud/records/MeetingTranscription.h"
 #include "cloud/records/MorvaneClientError.h"
 #include "cloud/records/ProfileRecords.h"
@@ -149,6 +150,51 @@ public:
     // The multipart body of an avatar upload.
     static QByteArray avatarUploadBody(const QString &boundary, const QByteArray &image,
                                        const QString &mimeType);
+
+    // ---- Messaging channels (ChannelCalls.cpp). Ids go into paths as their
+    // upper-case UUID text; query values through the query builder. Deletes
+    // read no answer body. Bodies that carry a secret are never logged.
+
+    // The consent page's address: the base address with the start path
+    // appended, "team" when given; the redirect is captured, not followed.
+    virtual QCoro::Task<QUrl> startSlackOAuth(std::optional<QString> team = std::nullopt);
+    virtual QCoro::Task<QList<SlackWorkspace>> listSlackInstalls();
+    // "?refresh=true" only when `refresh`.
+    virtual QCoro::Task<QList<SlackChannelInfo>> listSlackChannels(QUuid installId, bool refresh);
+    virtual QCoro::Task<> deleteSlackInstall(QUuid installId);
+    virtual QCoro::Task<QList<ChannelMapping>> listChannelMappings();
+    virtual QCoro::Task<ChannelMapping> createChannelMapping(ChannelMappingRequest request);
+    virtual QCoro::Task<ChannelMapping> updateChannelMapping(QUuid id,
+                                                             ChannelMappingRequest request);
+    virtual QCoro::Task<> deleteChannelMapping(QUuid id);
+    // The start path resolved at the root of the base address, "platform"
+    // when given; oauthFailed("Invalid URL") when no address can be formed.
+    virtual QCoro::Task<QUrl> startFeishuOAuth(std::optional<QString> platform = std::nullopt);
+    virtual QCoro::Task<QList<FeishuInstall>> listFeishuInstalls();
+    virtual QCoro::Task<QList<FeishuChat>> listFeishuChats(QUuid installId);
+    virtual QCoro::Task<> deleteFeishuInstall(QUuid installId);
+    virtual QCoro::Task<QList<FeishuAppInstall>> listFeishuAppInstalls();
+    virtual QCoro::Task<FeishuAppInstallResponse>
+    createFeishuAppInstall(FeishuAppInstallRequest request);
+    virtual QCoro::Task<> deleteFeishuAppInstall(QUuid id);
+
+    virtual QCoro::Task<QList<WeComInstall>> listWeComInstalls();
+    virtual QCoro::Task<WeComInstallResponse> createWeComInstall(WeComInstallRequest request);
+    virtual QCoro::Task<> deleteWeComInstall(QUuid id);
+    virtual QCoro::Task<WeChatQRStartResponse> startWeChatQR(QString agentName,
+                                                             std::optional<QString> displayName);
+    virtual QCoro::Task<WeChatQRWaitResponse> waitWeChatQR(QString sessionKey);
+    virtual QCoro::Task<QList<WeChatInstall>> listWeChatInstalls();
+    virtual QCoro::Task<> deleteWeChatInstall(QUuid id);
+    virtual QCoro::Task<LinePairResponse> pairLine(QString agentName);
+    virtual QCoro::Task<LineLinkStatus> getLineLinkStatus();
+    virtual QCoro::Task<> unlinkLine();
+    virtual QCoro::Task<QList<TeamsInstall>> listTeamsInstalls();
+    // The answer is the created install itself, not a wrapper.
+    virtual QCoro::Task<TeamsInstall> createTeamsInstall(TeamsInstallRequest request);
+    virtual QCoro::Task<> deleteTeamsInstall(QUuid id);
+    // No body; "agent" only when the trimmed agent is not empty.
+    virtual QCoro::Task<TeamsBindingCode> createTeamsBindingCode(QString agent);
 
     // ---- The remote relay: a controlling device works a paired host. Ids go
     // into paths as one percent-encoded segment each; an id of "", "." or
