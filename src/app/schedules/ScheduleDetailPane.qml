@@ -102,10 +102,10 @@ Item {
                     color: Theme.vdTextPrimary
                 }
                 // The meta line: timing · agent · next run or Paused · repair.
-                Row {
+                // A narrow card wraps it rather than hiding the next run.
+                Flow {
                     objectName: "scheduleDetailMeta"
                     Layout.fillWidth: true
-                    clip: true
                     spacing: 7
                     Repeater {
                         model: pane.selected.metaItems || []
@@ -213,7 +213,6 @@ Item {
                 text: pane.page ? String(pane.page.sessionRows.length) : "0"
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
-                font.features: { "tnum": 1 }
                 color: Theme.vdTextSecondary
             }
             Item { Layout.fillWidth: true }
@@ -262,7 +261,7 @@ Item {
                 readonly property int kind: parent.state
                 VantorIcon {
                     Layout.alignment: Qt.AlignHCenter
-                    name: parent.kind === 0 ? "arrow.down" : parent.kind === 2 ? "exclamationmark.triangle" : "text.bubble"
+                    name: parent.kind === 0 ? "arrow.down.circle" : parent.kind === 2 ? "exclamationmark.triangle" : "text.bubble"
                     size: parent.kind === 2 ? 22 : parent.kind === 0 ? 36 : 38
                     color: parent.kind === 2 ? Theme.vdDestructive
                                              : Theme.faded(Theme.vdTextSecondary, parent.kind === 0 ? 0.4 : 0.35)

@@ -71,6 +71,7 @@ Item {
                 Layout.fillWidth: true
                 visible: bubble.isExpanded && bubble.isLong
                 Layout.preferredHeight: visible ? Math.min(240, fullText.implicitHeight) : 0
+                Layout.maximumHeight: 240
                 contentWidth: availableWidth
                 clip: true
                 ScrollBar.vertical.policy: ScrollBar.AlwaysOn
