@@ -177,6 +177,10 @@ private Q_SLOTS:
                  ids);
         if (search.contains(u"résumé"_qs))
             QVERIFY(!SchedulesPageState::matchesSearch(schedules[1], u"resume"_qs));
+        // Found through the title only, whose white space is collapsed.
+        const Schedule spaced = schedule(u"e"_qs, u"0 9 * * *"_qs, u"Tidy   the\tinbox"_qs);
+        QVERIFY(SchedulesPageState::matchesSearch(spaced, u"tidy the inbox"_qs));
+        QVERIFY(!SchedulesPageState::matchesSearch(spaced, u"tidy  the"_qs));
     }
 
     void agentLabel_data()

@@ -10,7 +10,9 @@
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/AppNotifications.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QStringMatcher>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
@@ -41,9 +43,39 @@ QStringList idsOf(const QList<Schedule> &schedules)
     return out;
 }
 
-bool contains(const QString &text, const QString &query)
+// A trimmed query, prepared once for a whole list.
+struct PreparedQuery
 {
-    return text.contains(query, Qt::CaseInsensitive);
+    explicit PreparedQuery(const QString &query)
+        : matcher(query, Qt::CaseInsensitive)
+    {
+        // A title is the prompt's first non-blank line with its white space
+        // collapsed, cut with "…": a query without white space or "…" found
+        // in it is also found in the prompt, so only such a query needs the
+        // title worked out.
+        for (const QChar c : query) {
+            if (c.isSpace() || c == QChar(0x2026)) {
+                titleNeeded = true;
+                break;
+            }
+        }
+    }
+    bool in(const QString &text) const { return matcher.indexIn(text) >= 0; }
+
+    QStringMatcher matcher;
+    bool titleNeeded = false;
+};
+
+bool matches(const Schedule &schedule, const PreparedQuery &query, QHash<QString, QString> &timings)
+{
+    if (query.titleNeeded && query.in(schedulePromptSummary(schedule.prompt, QString())))
+        return true;
+    if (query.in(schedule.prompt))
+        return true;
+    auto timing = timings.find(schedule.cron);
+    if (timing == timings.end())
+        timing = timings.insert(schedule.cron, SchedulesPageState::timingText(schedule.cron));
+    return query.in(*timing) || query.in(schedule.agent);
 }
 
 QVariantMap metaItem(const QString &text, const QString &kind = u"text"_qs)
@@ -228,9 +260,8 @@ QString SchedulesPageState::timingText(const QString &cron)
 
 bool SchedulesPageState::matchesSearch(const Schedule &schedule, const QString &query)
 {
-    return contains(schedulePromptSummary(schedule.prompt, QString()), query)
-            || contains(schedule.prompt, query) || contains(timingText(schedule.cron), query)
-            || contains(schedule.agent, query);
+    QHash<QString, QString> timings;
+    return matches(schedule, PreparedQuery(query), timings);
 }
 
 QList<Schedule> SchedulesPageState::filterSchedules(const QList<Schedule> &schedules,
@@ -238,6 +269,9 @@ QList<Schedule> SchedulesPageState::filterSchedules(const QList<Schedule> &sched
                                                     const QString &search)
 {
     const QString query = search.trimmed();
+    const PreparedQuery prepared(query);
+    // The sentence of each distinct expression, for this pass only.
+    QHash<QString, QString> timings;
     QList<Schedule> out;
     out.reserve(schedules.size());
     for (const Schedule &schedule : schedules) {
@@ -245,7 +279,7 @@ QList<Schedule> SchedulesPageState::filterSchedules(const QList<Schedule> &sched
             continue;
         if (filter == ScheduleListFilter::paused && schedule.enabled)
             continue;
-        if (!query.isEmpty() && !matchesSearch(schedule, query))
+        if (!query.isEmpty() && !matches(schedule, prepared, timings))
             continue;
         out.append(schedule);
     }
