@@ -53,6 +53,7 @@ Rectangle {
             spacing: 8
 
             Text {
+                objectName: "schedulesTitle"
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
