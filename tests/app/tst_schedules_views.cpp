@@ -1,13 +1,18 @@
-// The schedules page's small views: the glyph's measures, the prompt
-// bubble's preview, hover fill and expansion, the list row's trailing
-// control, background and menu, without a QML warning.
+// The schedules page's views: the glyph's measures, the prompt bubble's
+// preview, hover fill and expansion, the list row's trailing control,
+// background and menu; and the whole page against orlo-stub by keys and
+// clicks (rows, arrows, chips, detail, delete alert). No QML warning.
 
 #include "app/schedules/SchedulesPageState.h"
 #include "app/shell/AppSetup.h"
 
+#include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -64,16 +69,27 @@ class TestSchedulesViews : public QObject
         QTest::qWait(50);
     }
 
+    vantor::test::StubEngineProcess m_stub;
+
+    void clickOn(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(item));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(m_stub.start());
+        // The page's own model talks to the engine on this port.
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub.port()));
         installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         vantor::test::WarningCollector::install();
         m_engine = new QQmlEngine(this);
         m_engine->addImportPath(u"qrc:/"_qs);
         m_page = new SchedulesPageState(this);
         m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(800, 700);
+        m_window->resize(1100, 720);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -228,6 +244,60 @@ private Q_SLOTS:
         QCOMPARE(entries[1].toMap().value(u"title"_qs).toString(), qtTrId("Resume"));
         QCOMPARE(entries[1].toMap().value(u"iconName"_qs).toString(), u"play"_qs);
         QVERIFY(entries[3].toMap().value(u"destructive"_qs).toBool());
+    }
+
+    void pageAgainstTheStandIn()
+    {
+        auto schedule = [](const QString &id, const QString &cron, const QString &prompt,
+                           bool enabled) {
+            return QJsonObject {
+                    {u"id"_qs, id},
+                    {u"agent"_qs, QString()},
+                    {u"cron"_qs, cron},
+                    {u"prompt"_qs, prompt},
+                    {u"enabled"_qs, enabled},
+                    {u"sync_status"_qs, u"synced"_qs},
+                    {u"created_at"_qs, QString(u"2026-01-01T00:00:0%1Z"_qs).arg(id.right(1))}};
+        };
+        const QJsonArray seeded {schedule(u"s1"_qs, u"0 9 * * *"_qs, u"Morning digest"_qs, true),
+                                 schedule(u"s2"_qs, u"0 8 * * 1"_qs, u"Weekly report"_qs, true),
+                                 schedule(u"s3"_qs, u"30 17 * * 1-5"_qs, u"Build check"_qs, false)};
+        m_stub.controlCall("POST", u"/control/schedules"_qs,
+                           QJsonDocument(QJsonObject {{u"schedules"_qs, seeded}})
+                                   .toJson(QJsonDocument::Compact));
+        show(u"SchedulesView.qml"_qs, {{u"title"_qs, u"Schedules"_qs}}, {1000, 680});
+        auto *page = m_view->property("page").value<SchedulesPageState *>();
+        QVERIFY(page);
+        QQuickItem *list = find("schedulesList");
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
+        QVERIFY(find("schedulesSplit")->isVisible());
+
+        // The arrows step through the list.
+        page->viewModel()->setSelectedScheduleIDText(QString());
+        m_view->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Up);
+        QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"s3"_qs);
+        QTest::keyClick(m_window.get(), Qt::Key_Up);
+        QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"s2"_qs);
+        QTRY_VERIFY(find("scheduleDetail")->isVisible());
+        QCOMPARE(find("scheduleDetailStatus")->property("text").toString(),
+                 qtTrId("Schedules.Active"));
+
+        // The Paused chip narrows the list.
+        clickOn(find("scheduleFilterChip2"));
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        clickOn(find("scheduleFilterChip0"));
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+
+        // Delete through the alert.
+        clickOn(find("scheduleDetailDelete"));
+        QCOMPARE(page->deleteTargetText(), u"s2"_qs);
+        QQuickItem *confirm = nullptr;
+        QTRY_VERIFY((confirm = vantor::test::visibleItem(m_window.get(),
+                                                         u"scheduleDeleteAlertConfirm"_qs)));
+        clickOn(confirm);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
+        QVERIFY(!page->viewModel()->scheduleWithID(u"s2"_qs));
     }
 };
 
