@@ -435,6 +435,17 @@ private Q_SLOTS:
         QVERIFY(errors.wait(10000));
         QVERIFY(state->viewModel()->scheduleWithID(u"s2"_qs)->enabled);
 
+        // A failed delete: an error, the schedule still listed.
+        errors.clear();
+        m_stub.failNext("DELETE", u"/schedules/s3"_qs, 500, R"({"error":"nope"})");
+        state->setDeleteTargetText(u"s3"_qs);
+        state->confirmDelete();
+        QTRY_VERIFY_WITH_TIMEOUT(!lastRequestWithMethod(u"DELETE"_qs).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(state->viewModel()->error().has_value() || !errors.isEmpty(),
+                                 10000);
+        wait(state->viewModel()->load());
+        QVERIFY(state->viewModel()->scheduleWithID(u"s3"_qs));
+
         // Deleting the edited schedule closes its editor first.
         state->beginEditing(u"s2"_qs);
         state->setDeleteTargetText(u"s2"_qs);
