@@ -298,6 +298,26 @@ private Q_SLOTS:
         clickOn(confirm);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
         QVERIFY(!page->viewModel()->scheduleWithID(u"s2"_qs));
+
+        // Create manually: the sheet's form after its first template, Create.
+        page->createManually();
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)));
+        auto *form = editor->property("form").value<QObject *>();
+        QVERIFY(form);
+        QVERIFY(QMetaObject::invokeMethod(form, "applyTemplate", Q_ARG(int, 0)));
+        QVERIFY(QMetaObject::invokeMethod(editor, "submit"));
+        // Up until the engine took it, then closed.
+        QVERIFY(page->isAddingNew());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        const QJsonArray posts = m_stub.requests(u"/schedules"_qs);
+        QJsonObject body;
+        for (const QJsonValue &request : posts)
+            if (request.toObject()[u"method"].toString() == u"POST")
+                body = QJsonDocument::fromJson(request.toObject()[u"body"].toString().toUtf8())
+                               .object();
+        QCOMPARE(body[u"created_from_source"].toString(), u"webview"_qs);
     }
 };
 

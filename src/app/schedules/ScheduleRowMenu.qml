@@ -3,12 +3,13 @@ import QtQuick.Controls.Basic
 import Vantor.Design
 
 // The context menu of a schedule row: Edit, Pause or Resume, a separator,
-// Delete (destructive). Each entry reports its action through `chosen`.
+// Delete (destructive); the toolbar's create menu gives entries of its own.
+// Each entry reports its action through `chosen`.
 Menu {
     id: menu
 
     property bool scheduleEnabled: true
-    readonly property var entries: [
+    property var entries: [
         { "action": "edit", "title": qsTrId("Edit"), "iconName": "pencil" },
         menu.scheduleEnabled ? { "action": "toggle", "title": qsTrId("Pause"), "iconName": "pause" }
                              : { "action": "toggle", "title": qsTrId("Resume"), "iconName": "play" },

@@ -80,19 +80,16 @@ Rectangle {
                 ToolTip.delay: 500
                 ToolTip.text: qsTrId("Create schedule")
                 onClicked: createMenu.popup(createButton, 0, createButton.height + 4)
-                Menu {
+                ScheduleRowMenu {
                     id: createMenu
                     objectName: "schedulesCreateMenu"
-                    MenuItem {
-                        objectName: "schedulesCreateInChat"
-                        text: qsTrId("Create in chat")
-                        icon.name: "text.bubble"
-                        onTriggered: pageState.createInChat()
-                    }
-                    MenuItem {
-                        objectName: "schedulesCreateManually"
-                        text: qsTrId("Create manually")
-                        onTriggered: pageState.createManually()
+                    entries: [{ "action": "chat", "title": qsTrId("Create in chat"), "iconName": "text.bubble" },
+                              { "action": "manual", "title": qsTrId("Create manually"), "iconName": "plus" }]
+                    onChosen: (action) => {
+                        if (action === "chat")
+                            pageState.createInChat()
+                        else
+                            pageState.createManually()
                     }
                 }
             }
