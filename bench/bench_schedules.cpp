@@ -2,8 +2,11 @@
 // expressions (parse and localizedText; target under 5 ms a pass), the
 // slowest next runs (weekdays from a Friday evening across the weekend,
 // every 59 minutes; each under 50 µs) and the title of a 100 KB prompt
-// (schedulePromptSummary; under 1 ms).
+// (schedulePromptSummary; under 1 ms). The page's list for one keystroke:
+// filterSchedules over 1,000 schedules with 2 KB prompts and a one-word query
+// that matches none, so every text is tried (under 8 ms).
 #include "app/schedules/CronPattern.h"
+#include "app/schedules/SchedulesPageState.h"
 #include "app/shell/AppSetup.h"
 
 #include "BenchSupport.h"
@@ -67,6 +70,28 @@ void summaryOf100KB(benchmark::State &state)
         benchmark::DoNotOptimize(vantor::app::schedulePromptSummary(prompt, u"Untitled"_qs));
 }
 BENCHMARK(summaryOf100KB)->Unit(benchmark::kMicrosecond);
+
+void searchOf1000(benchmark::State &state)
+{
+    const QStringList crons = expressions();
+    QList<vantor::Schedule> schedules;
+    for (int i = 0; i < 1000; ++i) {
+        vantor::Schedule schedule;
+        schedule.id = QString::number(i);
+        schedule.cron = crons[i];
+        schedule.agent = u"writer"_qs;
+        schedule.enabled = i % 3 != 0;
+        QString prompt = QString(u"Report %1: "_qs).arg(i);
+        while (prompt.size() < 2048)
+            prompt += u"summarise the overnight alerts and open tickets, "_qs;
+        schedule.prompt = prompt;
+        schedules.append(schedule);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantor::app::SchedulesPageState::filterSchedules(
+                schedules, vantor::app::ScheduleListFilter::all, u"zeppelin"_qs));
+}
+BENCHMARK(searchOf1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3534,5 +3534,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Failed to refresh LINE status — please try again</source>
         <translation>Failed to refresh LINE status — please try again</translation>
     </message>
+    <message id="Create schedule">
+        <source>Create schedule</source>
+        <translation>Create schedule</translation>
+    </message>
+    <message id="Delete Schedule?">
+        <source>Delete Schedule?</source>
+        <translation>Delete Schedule?</translation>
+    </message>
+    <message id="For example:">
+        <source>For example:</source>
+        <translation>For example:</translation>
+    </message>
+    <message id="Just tell the AI in chat and it will set up automatic tasks for you.">
+        <source>Just tell the AI in chat and it will set up automatic tasks for you.</source>
+        <translation>Just tell the AI in chat and it will set up automatic tasks for you.</translation>
+    </message>
+    <message id="Last run: %@">
+        <source>Last run: %1</source>
+        <translation>Last run: %1</translation>
+    </message>
+    <message id="Pause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="Refresh sessions">
+        <source>Refresh sessions</source>
+        <translation>Refresh sessions</translation>
+    </message>
+    <message id="Resume">
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message id="Schedules.Active">
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+    <message id="Schedules.All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="Schedules.CollapsePrompt">
+        <source>Show less</source>
+        <translation>Show less</translation>
+    </message>
+    <message id="Schedules.DefaultAgent">
+        <source>Default agent</source>
+        <translation>Default agent</translation>
+    </message>
+    <message id="Schedules.DeleteKeepsSessions">
+        <source>The sessions this schedule already produced are kept.</source>
+        <translation>The sessions this schedule already produced are kept.</translation>
+    </message>
+    <message id="Schedules.ExampleLine">
+        <source>• "%1"</source>
+        <translation>• "%1"</translation>
+    </message>
+    <message id="Schedules.ExpandPrompt">
+        <source>Show full prompt</source>
+        <translation>Show full prompt</translation>
+    </message>
+    <message id="Schedules.FreshRun">
+        <source>Each run starts fresh</source>
+        <translation>Each run starts fresh</translation>
+    </message>
+    <message id="Schedules.NeedsRepair">
+        <source>Needs repair</source>
+        <translation>Needs repair</translation>
+    </message>
+    <message id="Schedules.NextRun">
+        <source>Next run %1</source>
+        <translation>Next run %1</translation>
+    </message>
+    <message id="Schedules.NoMatches">
+        <source>No schedules match.</source>
+        <translation>No schedules match.</translation>
+    </message>
+    <message id="Schedules.NoSessions">
+        <source>No sessions yet</source>
+        <translation>No sessions yet</translation>
+    </message>
+    <message id="Schedules.NoSessionsHint">
+        <source>Sessions appear here after this schedule runs.</source>
+        <translation>Sessions appear here after this schedule runs.</translation>
+    </message>
+    <message id="Schedules.Paused">
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message id="Schedules.RelatedSessions">
+        <source>Related sessions</source>
+        <translation>Related sessions</translation>
+    </message>
+    <message id="Schedules.Search">
+        <source>Search schedules</source>
+        <translation>Search schedules</translation>
+    </message>
+    <message id="Schedules.SelectTask">
+        <source>Select a scheduled task</source>
+        <translation>Select a scheduled task</translation>
+    </message>
+    <message id="Schedules.SessionFilterUnavailable">
+        <source>Update required</source>
+        <translation>Update required</translation>
+    </message>
+    <message id="Schedules.SessionFilterUnavailableHint">
+        <source>Update the engine to see the sessions each schedule produced.</source>
+        <translation>Update the engine to see the sessions each schedule produced.</translation>
+    </message>
+    <message id="Schedules.Stateful">
+        <source>Runs share context</source>
+        <translation>Runs share context</translation>
+    </message>
+    <message id="Schedules.Untitled">
+        <source>Untitled schedule</source>
+        <translation>Untitled schedule</translation>
+    </message>
+    <message id="Set up scheduled tasks">
+        <source>Set up scheduled tasks</source>
+        <translation>Set up scheduled tasks</translation>
+    </message>
+    <message id="·">
+        <source>·</source>
+        <translation>·</translation>
+    </message>
 </context>
 </TS>

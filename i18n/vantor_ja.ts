@@ -3533,5 +3533,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Failed to refresh LINE status — please try again</source>
         <translation>LINE の状態を更新できませんでした — もう一度お試しください</translation>
     </message>
+    <message id="Create schedule">
+        <source>Create schedule</source>
+        <translation>スケジュールを作成</translation>
+    </message>
+    <message id="Delete Schedule?">
+        <source>Delete Schedule?</source>
+        <translation>スケジュールを削除しますか？</translation>
+    </message>
+    <message id="For example:">
+        <source>For example:</source>
+        <translation>例:</translation>
+    </message>
+    <message id="Just tell the AI in chat and it will set up automatic tasks for you.">
+        <source>Just tell the AI in chat and it will set up automatic tasks for you.</source>
+        <translation>チャットで AI に伝えるだけで、自動タスクを設定してくれます。</translation>
+    </message>
+    <message id="Last run: %@">
+        <source>Last run: %1</source>
+        <translation>前回の実行: %1</translation>
+    </message>
+    <message id="Pause">
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message id="Refresh sessions">
+        <source>Refresh sessions</source>
+        <translation>セッションを更新</translation>
+    </message>
+    <message id="Resume">
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message id="Schedules.Active">
+        <source>Active</source>
+        <translation>有効</translation>
+    </message>
+    <message id="Schedules.All">
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message id="Schedules.CollapsePrompt">
+        <source>Show less</source>
+        <translation>折りたたむ</translation>
+    </message>
+    <message id="Schedules.DefaultAgent">
+        <source>Default agent</source>
+        <translation>デフォルトのエージェント</translation>
+    </message>
+    <message id="Schedules.DeleteKeepsSessions">
+        <source>The sessions this schedule already produced are kept.</source>
+        <translation>このスケジュールがこれまでに作成したセッションは残ります。</translation>
+    </message>
+    <message id="Schedules.ExampleLine">
+        <source>• "%1"</source>
+        <translation>• 「%1」</translation>
+    </message>
+    <message id="Schedules.ExpandPrompt">
+        <source>Show full prompt</source>
+        <translation>プロンプト全体を表示</translation>
+    </message>
+    <message id="Schedules.FreshRun">
+        <source>Each run starts fresh</source>
+        <translation>毎回新しく実行</translation>
+    </message>
+    <message id="Schedules.NeedsRepair">
+        <source>Needs repair</source>
+        <translation>修復が必要</translation>
+    </message>
+    <message id="Schedules.NextRun">
+        <source>Next run %1</source>
+        <translation>次回の実行 %1</translation>
+    </message>
+    <message id="Schedules.NoMatches">
+        <source>No schedules match.</source>
+        <translation>一致するスケジュールはありません。</translation>
+    </message>
+    <message id="Schedules.NoSessions">
+        <source>No sessions yet</source>
+        <translation>まだセッションはありません</translation>
+    </message>
+    <message id="Schedules.NoSessionsHint">
+        <source>Sessions appear here after this schedule runs.</source>
+        <translation>このスケジュールが実行されると、ここにセッションが表示されます。</translation>
+    </message>
+    <message id="Schedules.Paused">
+        <source>Paused</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message id="Schedules.RelatedSessions">
+        <source>Related sessions</source>
+        <translation>関連セッション</translation>
+    </message>
+    <message id="Schedules.Search">
+        <source>Search schedules</source>
+        <translation>スケジュールを検索</translation>
+    </message>
+    <message id="Schedules.SelectTask">
+        <source>Select a scheduled task</source>
+        <translation>スケジュールされたタスクを選択してください</translation>
+    </message>
+    <message id="Schedules.SessionFilterUnavailable">
+        <source>Update required</source>
+        <translation>アップデートが必要です</translation>
+    </message>
+    <message id="Schedules.SessionFilterUnavailableHint">
+        <source>Update the engine to see the sessions each schedule produced.</source>
+        <translation>各スケジュールが作成したセッションを表示するには、エンジンをアップデートしてください。</translation>
+    </message>
+    <message id="Schedules.Stateful">
+        <source>Runs share context</source>
+        <translation>実行間でコンテキストを共有</translation>
+    </message>
+    <message id="Schedules.Untitled">
+        <source>Untitled schedule</source>
+        <translation>無題のスケジュール</translation>
+    </message>
+    <message id="Set up scheduled tasks">
+        <source>Set up scheduled tasks</source>
+        <translation>スケジュールされたタスクを設定</translation>
+    </message>
+    <message id="·">
+        <source>·</source>
+        <translation>·</translation>
+    </message>
 </context>
 </TS>

@@ -3533,5 +3533,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Failed to refresh LINE status — please try again</source>
         <translation>无法刷新 LINE 状态 — 请重试</translation>
     </message>
+    <message id="Create schedule">
+        <source>Create schedule</source>
+        <translation>创建计划</translation>
+    </message>
+    <message id="Delete Schedule?">
+        <source>Delete Schedule?</source>
+        <translation>删除计划？</translation>
+    </message>
+    <message id="For example:">
+        <source>For example:</source>
+        <translation>例如：</translation>
+    </message>
+    <message id="Just tell the AI in chat and it will set up automatic tasks for you.">
+        <source>Just tell the AI in chat and it will set up automatic tasks for you.</source>
+        <translation>只需在聊天中告诉 AI，它就会为你设置自动任务。</translation>
+    </message>
+    <message id="Last run: %@">
+        <source>Last run: %1</source>
+        <translation>上次运行：%1</translation>
+    </message>
+    <message id="Pause">
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message id="Refresh sessions">
+        <source>Refresh sessions</source>
+        <translation>刷新会话</translation>
+    </message>
+    <message id="Resume">
+        <source>Resume</source>
+        <translation>恢复</translation>
+    </message>
+    <message id="Schedules.Active">
+        <source>Active</source>
+        <translation>已启用</translation>
+    </message>
+    <message id="Schedules.All">
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message id="Schedules.CollapsePrompt">
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+    <message id="Schedules.DefaultAgent">
+        <source>Default agent</source>
+        <translation>默认智能体</translation>
+    </message>
+    <message id="Schedules.DeleteKeepsSessions">
+        <source>The sessions this schedule already produced are kept.</source>
+        <translation>此计划已生成的会话将被保留。</translation>
+    </message>
+    <message id="Schedules.ExampleLine">
+        <source>• "%1"</source>
+        <translation>• “%1”</translation>
+    </message>
+    <message id="Schedules.ExpandPrompt">
+        <source>Show full prompt</source>
+        <translation>显示完整提示</translation>
+    </message>
+    <message id="Schedules.FreshRun">
+        <source>Each run starts fresh</source>
+        <translation>每次全新运行</translation>
+    </message>
+    <message id="Schedules.NeedsRepair">
+        <source>Needs repair</source>
+        <translation>需要修复</translation>
+    </message>
+    <message id="Schedules.NextRun">
+        <source>Next run %1</source>
+        <translation>下次运行 %1</translation>
+    </message>
+    <message id="Schedules.NoMatches">
+        <source>No schedules match.</source>
+        <translation>没有匹配的计划。</translation>
+    </message>
+    <message id="Schedules.NoSessions">
+        <source>No sessions yet</source>
+        <translation>暂无会话</translation>
+    </message>
+    <message id="Schedules.NoSessionsHint">
+        <source>Sessions appear here after this schedule runs.</source>
+        <translation>此计划运行后，会话将显示在这里。</translation>
+    </message>
+    <message id="Schedules.Paused">
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message id="Schedules.RelatedSessions">
+        <source>Related sessions</source>
+        <translation>相关会话</translation>
+    </message>
+    <message id="Schedules.Search">
+        <source>Search schedules</source>
+        <translation>搜索计划</translation>
+    </message>
+    <message id="Schedules.SelectTask">
+        <source>Select a scheduled task</source>
+        <translation>选择一个计划任务</translation>
+    </message>
+    <message id="Schedules.SessionFilterUnavailable">
+        <source>Update required</source>
+        <translation>需要更新</translation>
+    </message>
+    <message id="Schedules.SessionFilterUnavailableHint">
+        <source>Update the engine to see the sessions each schedule produced.</source>
+        <translation>更新引擎即可查看每个计划生成的会话。</translation>
+    </message>
+    <message id="Schedules.Stateful">
+        <source>Runs share context</source>
+        <translation>运行之间共享上下文</translation>
+    </message>
+    <message id="Schedules.Untitled">
+        <source>Untitled schedule</source>
+        <translation>未命名计划</translation>
+    </message>
+    <message id="Set up scheduled tasks">
+        <source>Set up scheduled tasks</source>
+        <translation>设置计划任务</translation>
+    </message>
+    <message id="·">
+        <source>·</source>
+        <translation>·</translation>
+    </message>
 </context>
 </TS>

@@ -332,8 +332,9 @@ private Q_SLOTS:
         }
         // A page that is built shows the title in its own header; the others
         // in their placeholder.
-        const QString titleItem =
-                section == Section::skills ? u"skillsTitle"_qs : u"placeholderTitle"_qs;
+        const QString titleItem = section == Section::skills ? u"skillsTitle"_qs
+                : section == Section::schedules              ? u"schedulesTitle"_qs
+                                                             : u"placeholderTitle"_qs;
         QQuickItem *placeholder = item(titleItem);
         if (section != Section::messages && section != Section::customize) {
             QVERIFY(placeholder);

@@ -133,6 +133,8 @@ Item {
         SchedulesView {
             title: column.titleOf(8)
             daemonManager: column.shell.daemonManager
+            cloudKey: column.shell.cloudBaseURL
+            toast: column.shell.toastManager
         }
     }
     Component {

@@ -228,6 +228,7 @@ void NavigationShell::projectsSupportChanged()
 void NavigationShell::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
 {
     m_morvaneClient = std::move(client);
+    Q_EMIT cloudClientChanged();
     if (m_appeared && m_keyedLoadsKey != cloudKey())
         restartKeyedLoads();
 }
@@ -769,6 +770,12 @@ void NavigationShell::syncMainChatVisible()
 {
     if (m_env.taskSurface)
         m_env.taskSurface->setMainChatVisible(m_selectedSection == ShellSection::messages);
+}
+
+QString NavigationShell::cloudBaseURLText() const
+{
+    const std::optional<QUrl> key = cloudKey();
+    return key ? key->toString() : QString();
 }
 
 std::optional<QUrl> NavigationShell::cloudKey() const

@@ -152,6 +152,9 @@ class NavigationShell : public QObject
     Q_PROPERTY(QObject *agentEditorVM READ agentEditorVMObject CONSTANT)
     Q_PROPERTY(QObject *toastManager READ toastManagerObject CONSTANT)
     Q_PROPERTY(QObject *meetingController READ meetingControllerObject CONSTANT)
+    // The cloud client's base address, empty without one (the schedules
+    // page reloads when it changes).
+    Q_PROPERTY(QString cloudBaseURL READ cloudBaseURLText NOTIFY cloudClientChanged)
 
 public:
     using Environment = NavigationShellEnvironment;
@@ -222,6 +225,7 @@ public:
     AgentEditorViewModel *agentEditorVM() const { return m_agentEditor; }
     const std::shared_ptr<MorvaneClient> &morvaneClient() const { return m_morvaneClient; }
     void setMorvaneClient(std::shared_ptr<MorvaneClient> client);
+    QString cloudBaseURLText() const;
 
     // ---- Shared steps.
     void resetAgentEditingState();
@@ -359,6 +363,7 @@ public Q_SLOTS:
     void projectsSupportChanged();
 
 Q_SIGNALS:
+    void cloudClientChanged();
     void navigationChanged();
     void showCommandPaletteChanged();
     void showNavigationUnsavedAlertChanged();

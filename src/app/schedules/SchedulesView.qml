@@ -1,9 +1,357 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
 import Vantor.App
 
-// The Schedules page (placeholder until it exists).
-PlaceholderPage {
-    objectName: "schedulesPage"
+// The Schedules page: the toolbar (Edit while browsing a selection, the
+// create menu, the search field), then a spinner, the empty state or the
+// list beside the detail card (3 : 4). Over it the new-schedule sheet and
+// the delete and unsaved-changes alerts. The arrow keys step the selection.
+// The state and decisions are SchedulesPageState's.
+Rectangle {
+    id: root
+
+    // The page's title, already translated.
+    property string title: ""
     property var daemonManager: null
-    property var morvaneClient: null
+    // The cloud client's base address, empty without one.
+    property string cloudKey: ""
+    property var toast: null
+    readonly property SchedulesPageState page: pageState
+
+    objectName: "schedulesPage"
+    color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)
+    focus: true
+
+    SchedulesPageState {
+        id: pageState
+        daemonManager: root.daemonManager
+        cloudKey: root.cloudKey
+        toast: root.toast
+    }
+    // Every value has arrived on the next turn.
+    Component.onCompleted: Qt.callLater(function() { if (pageState) pageState.start() })
+    Component.onDestruction: pageState.stop()
+
+    // The arrows are handled in every case, even with nothing to move to.
+    Keys.onUpPressed: (event) => { pageState.moveSelection(-1); event.accepted = true }
+    Keys.onDownPressed: (event) => { pageState.moveSelection(1); event.accepted = true }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // ---- Toolbar.
+        RowLayout {
+            objectName: "schedulesToolbar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 52
+            Layout.leftMargin: 20
+            Layout.rightMargin: 16
+            spacing: 8
+
+            Text {
+                objectName: "schedulesTitle"
+                Layout.fillWidth: true
+                text: root.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: VdFont.vdHeadline
+                color: Theme.vdTextPrimary
+            }
+            VdButton {
+                objectName: "schedulesEditButton"
+                visible: pageState.showsEditButton
+                variant: VdButton.Ghost
+                text: qsTrId("Edit")
+                onClicked: pageState.beginEditing("")
+            }
+            VdButton {
+                id: createButton
+                objectName: "schedulesCreateMenuButton"
+                variant: VdButton.Icon
+                iconName: "plus"
+                iconSize: 16
+                implicitWidth: 28
+                implicitHeight: 28
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTrId("Create schedule")
+                onClicked: createMenu.popup(createButton, 0, createButton.height + 4)
+                ScheduleRowMenu {
+                    id: createMenu
+                    objectName: "schedulesCreateMenu"
+                    entries: [{ "action": "chat", "title": qsTrId("Create in chat"), "iconName": "text.bubble" },
+                              { "action": "manual", "title": qsTrId("Create manually"), "iconName": "plus" }]
+                    onChosen: (action) => {
+                        if (action === "chat")
+                            pageState.createInChat()
+                        else
+                            pageState.createManually()
+                    }
+                }
+            }
+            NativeSearchField {
+                objectName: "schedulesSearchField"
+                Layout.preferredWidth: 180
+                searchText: pageState.searchText
+                placeholder: qsTrId("Schedules.Search")
+                onSearchTextEdited: (text) => pageState.searchText = text
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            // ---- Loading.
+            SidebarSpinner {
+                objectName: "schedulesSpinner"
+                anchors.centerIn: parent
+                visible: pageState.contentState === 0
+                size: 18
+            }
+
+            // ---- Empty.
+            SchedulesEmptyState {
+                anchors.fill: parent
+                visible: pageState.contentState === 2
+                page: pageState
+            }
+
+            // ---- The list beside the detail.
+            RowLayout {
+                id: split
+                objectName: "schedulesSplit"
+                anchors.fill: parent
+                visible: pageState.contentState === 1
+                spacing: 0
+
+                ColumnLayout {
+                    objectName: "schedulesListColumn"
+                    Layout.preferredWidth: split.width * 3 / 7
+                    Layout.maximumWidth: split.width * 3 / 7
+                    Layout.fillHeight: true
+                    spacing: 0
+
+                    Row {
+                        Layout.leftMargin: 12
+                        Layout.rightMargin: 12
+                        Layout.topMargin: 10
+                        Layout.bottomMargin: 6
+                        spacing: 6
+                        Repeater {
+                            model: [qsTrId("Schedules.All"), qsTrId("Schedules.Active"), qsTrId("Schedules.Paused")]
+                            delegate: Rectangle {
+                                id: chip
+                                required property string modelData
+                                required property int index
+                                readonly property bool selected: pageState.filter === index
+                                objectName: "scheduleFilterChip" + index
+                                implicitWidth: chipLabel.implicitWidth + 24
+                                implicitHeight: chipLabel.implicitHeight + 8
+                                radius: height / 2
+                                color: selected ? Theme.faded(Theme.vdAccent, 0.18)
+                                                : Theme.faded(Theme.vdSurfaceSecondary, 0.5)
+                                Text {
+                                    id: chipLabel
+                                    anchors.centerIn: parent
+                                    text: chip.modelData
+                                    textFormat: Text.PlainText
+                                    font: VdFont.poppins(13)
+                                    color: chip.selected ? Theme.vdAccent : Theme.vdTextSecondary
+                                }
+                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                TapHandler { onTapped: pageState.filter = chip.index }
+                            }
+                        }
+                    }
+
+                    Text {
+                        objectName: "schedulesNoMatches"
+                        visible: scheduleList.count === 0
+                        Layout.leftMargin: 12
+                        Layout.rightMargin: 12
+                        Layout.topMargin: 16
+                        Layout.bottomMargin: 16
+                        text: qsTrId("Schedules.NoMatches")
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(13)
+                        color: Theme.vdTextSecondary
+                    }
+
+                    ListView {
+                        id: scheduleList
+                        objectName: "schedulesList"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: pageState.rows
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                        delegate: ScheduleListRow {
+                            required property var modelData
+                            width: scheduleList.width
+                            schedule: modelData
+                            onTapped: { root.forceActiveFocus(); pageState.requestSelection(modelData.id) }
+                            onEdit: pageState.beginEditing(modelData.id)
+                            onToggle: pageState.toggle(modelData.id)
+                            onDeleteRequested: pageState.deleteTarget = modelData.id
+                        }
+                    }
+                }
+
+                // ---- The detail card.
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    SoftShadow {
+                        anchors.fill: card
+                        radius: 14
+                        blur: 8
+                        offsetY: 2
+                        strength: 0.12
+                    }
+                    Rectangle {
+                        id: card
+                        objectName: "scheduleDetailCard"
+                        anchors.fill: parent
+                        anchors.leftMargin: 16
+                        anchors.rightMargin: 16
+                        anchors.topMargin: 12
+                        anchors.bottomMargin: 12
+                        radius: 14
+                        color: Theme.faded(Theme.vdSurface, 0.85)
+                        clip: true
+                        SchedulesDetailGradient {
+                            anchors.fill: parent
+                        }
+                        ScheduleDetailPane {
+                            anchors.fill: parent
+                            page: pageState
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: card
+                        radius: 14
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Theme.faded(Theme.vdBorderColor, 0.45)
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- The new-schedule sheet: it stays up until the engine took the
+    // schedule, with Create disabled while the model saves.
+    Popup {
+        id: newSheet
+        objectName: "scheduleNewSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        visible: pageState.isAddingNew
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: Loader {
+            active: newSheet.visible
+            sourceComponent: ScheduleEditor {
+                objectName: "scheduleNewEditor"
+                presentation: ScheduleEditor.Sheet
+                agents: pageState.viewModel.agents
+                supportsBroadcastGate: pageState.viewModel.supportsBroadcastGate
+                enabled: !pageState.viewModel.isSaving
+                onSave: (agent, cron, prompt, stateful, broadcast) =>
+                        pageState.saveNew(agent, cron, prompt, stateful, broadcast)
+                onCancel: pageState.isAddingNew = false
+            }
+        }
+        onClosed: pageState.isAddingNew = false
+    }
+
+    component Alert: Popup {
+        id: alert
+        property string heading: ""
+        property string message: ""
+        property string confirmText: ""
+        signal confirmed()
+        signal cancelled()
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 20
+        width: 360
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: ColumnLayout {
+            spacing: 10
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: alert.heading
+                textFormat: Text.PlainText
+                font: VdFont.poppinsMedium(15)
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: alert.message
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.vdTextSecondary
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Layout.topMargin: 6
+                spacing: 8
+                VdButton {
+                    objectName: alert.objectName + "Cancel"
+                    variant: VdButton.Ghost
+                    text: qsTrId("Cancel")
+                    onClicked: alert.cancelled()
+                }
+                VdButton {
+                    objectName: alert.objectName + "Confirm"
+                    variant: VdButton.DestructiveFilled
+                    text: alert.confirmText
+                    onClicked: alert.confirmed()
+                }
+            }
+        }
+    }
+
+    Alert {
+        objectName: "scheduleDeleteAlert"
+        visible: pageState.deleteTarget !== ""
+        heading: qsTrId("Delete Schedule?")
+        message: qsTrId("Schedules.DeleteKeepsSessions")
+        confirmText: qsTrId("Delete")
+        onConfirmed: pageState.confirmDelete()
+        onCancelled: pageState.cancelDelete()
+        onClosed: pageState.cancelDelete()
+    }
+    Alert {
+        objectName: "scheduleUnsavedAlert"
+        visible: pageState.showUnsavedAlert
+        heading: qsTrId("Unsaved Changes")
+        message: qsTrId("You have unsaved changes. Discard them?")
+        confirmText: qsTrId("Discard")
+        onConfirmed: pageState.discardAndSwitch()
+        onCancelled: pageState.cancelSwitch()
+        onClosed: if (pageState.showUnsavedAlert) pageState.cancelSwitch()
+    }
 }

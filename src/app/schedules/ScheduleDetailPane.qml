@@ -1,0 +1,344 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The detail card's content: a placeholder while nothing is selected, the
+// inline editor while the selected schedule is edited, otherwise the header
+// (glyph, status, meta line, run mode, switch, delete), the prompt bubble
+// and the related sessions with their five states.
+Item {
+    id: pane
+
+    property SchedulesPageState page: null
+    readonly property var vm: page ? page.viewModel : null
+    readonly property var selected: page ? page.selectedSchedule : ({})
+    readonly property bool hasSelection: page !== null && page.hasSelection
+    readonly property bool isEditing: hasSelection && page.editingScheduleID === selected.id
+
+    // ---- Nothing selected.
+    ColumnLayout {
+        objectName: "scheduleSelectPlaceholder"
+        anchors.centerIn: parent
+        visible: !pane.hasSelection
+        spacing: 12
+        ScheduleGlyph {
+            Layout.alignment: Qt.AlignHCenter
+            size: 54
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTrId("Schedules.SelectTask")
+            textFormat: Text.PlainText
+            font: VdFont.poppins(15)
+            color: Theme.vdTextSecondary
+        }
+    }
+
+    // ---- The inline editor; its identity is the schedule's id.
+    Loader {
+        id: editorLoader
+        anchors.fill: parent
+        active: pane.isEditing
+        property string editedID: ""
+        sourceComponent: Component {
+            ScheduleEditor {
+                objectName: "scheduleInlineEditor"
+                presentation: ScheduleEditor.Inline
+                schedule: pane.selected
+                agents: pane.vm ? pane.vm.agents : []
+                supportsBroadcastGate: pane.vm ? pane.vm.supportsBroadcastGate : false
+                offersDelete: true
+                enabled: pane.vm ? !pane.vm.isSaving : true
+                onSave: (agent, cron, prompt, stateful, broadcast) =>
+                        pane.page.saveInline(cron, prompt, stateful, broadcast)
+                onCancel: pane.page.cancelInline()
+                onDeleteRequested: pane.page.deleteTarget = pane.selected.id
+                onDirtyChange: (dirty) => pane.page.editorIsDirty = dirty
+            }
+        }
+        // A new schedule or a fresh edit starts the form again.
+        Connections {
+            target: pane.page
+            function onEditingChanged() {
+                if (pane.isEditing && editorLoader.editedID !== pane.page.editingScheduleID) {
+                    editorLoader.active = false
+                    editorLoader.active = Qt.binding(() => pane.isEditing)
+                }
+                editorLoader.editedID = pane.page.editingScheduleID
+            }
+        }
+    }
+
+    // ---- The detail.
+    ColumnLayout {
+        objectName: "scheduleDetail"
+        anchors.fill: parent
+        visible: pane.hasSelection && !pane.isEditing
+        spacing: 0
+
+        RowLayout {
+            objectName: "scheduleDetailHeader"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 18
+            Layout.bottomMargin: 18
+            spacing: 14
+
+            ScheduleGlyph {
+                size: 54
+                isEnabled: pane.selected.enabled === true
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    objectName: "scheduleDetailStatus"
+                    text: pane.selected.enabled === true ? qsTrId("Schedules.Active") : qsTrId("Schedules.Paused")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 17
+                    color: Theme.vdTextPrimary
+                }
+                // The meta line: timing · agent · next run or Paused · repair.
+                // A narrow card wraps it rather than hiding the next run.
+                Flow {
+                    objectName: "scheduleDetailMeta"
+                    Layout.fillWidth: true
+                    spacing: 7
+                    Repeater {
+                        model: pane.selected.metaItems || []
+                        delegate: Row {
+                            required property var modelData
+                            spacing: 4
+                            VantorIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: modelData.kind === "repair"
+                                name: "exclamationmark.triangle.fill"
+                                size: 11
+                                color: Theme.vdDestructive
+                            }
+                            Text {
+                                text: modelData.text
+                                textFormat: Text.PlainText
+                                font: VdFont.poppins(13)
+                                maximumLineCount: 1
+                                color: modelData.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
+                            }
+                        }
+                    }
+                }
+                Text {
+                    objectName: "scheduleDetailRunMode"
+                    Layout.fillWidth: true
+                    text: pane.selected.runMode || ""
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+            Item { Layout.preferredWidth: 10 }
+            VdSwitch {
+                id: enabledSwitch
+                objectName: "scheduleDetailSwitch"
+                enabled: pane.vm ? !pane.vm.isSaving : false
+                checked: pane.selected.enabled === true
+                onToggled: {
+                    const wanted = checked
+                    // The switch shows the engine's value until the model
+                    // reports the change.
+                    checked = Qt.binding(() => pane.selected.enabled === true)
+                    pane.page.setEnabledFromSwitch(wanted)
+                }
+            }
+            VdButton {
+                objectName: "scheduleDetailDelete"
+                variant: VdButton.Icon
+                iconName: "trash"
+                iconSize: 14
+                implicitWidth: 28
+                implicitHeight: 28
+                contentItem: VantorIcon {
+                    name: "trash"
+                    size: 14
+                    color: Theme.vdDestructive
+                }
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTrId("Delete")
+                onClicked: pane.page.deleteTarget = pane.selected.id
+            }
+        }
+
+        SchedulePromptBubble {
+            id: promptBubble
+            Layout.fillWidth: true
+            pageState: pane.page
+            prompt: pane.selected.prompt || ""
+            previewLimit: 500
+        }
+        // A new selection starts the bubble collapsed.
+        Connections {
+            target: pane.vm
+            function onSelectedScheduleIDChanged() { promptBubble.isExpanded = false }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.faded(Theme.vdBorderColor, 0.6)
+        }
+
+        RowLayout {
+            objectName: "relatedSessionsHeader"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 16
+            Layout.bottomMargin: 10
+            spacing: 8
+            readonly property bool filterSupported: pane.vm ? pane.vm.supportsScheduleSessionFilter : false
+            Text {
+                text: qsTrId("Schedules.RelatedSessions")
+                textFormat: Text.PlainText
+                font: VdFont.poppins(15)
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                objectName: "relatedSessionsCount"
+                visible: parent.filterSupported && pane.vm && !pane.vm.isLoadingSessions
+                text: pane.page ? String(pane.page.sessionRows.length) : "0"
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextSecondary
+            }
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "relatedSessionsRefresh"
+                visible: parent.filterSupported
+                enabled: pane.vm ? !pane.vm.isLoadingSessions : false
+                variant: VdButton.Icon
+                iconName: "arrow.clockwise"
+                iconSize: 13
+                implicitWidth: 24
+                implicitHeight: 24
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTrId("Refresh sessions")
+                onClicked: pane.page.refreshSessions()
+            }
+        }
+
+        // The sessions box.
+        Rectangle {
+            objectName: "relatedSessionsBox"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 24
+            radius: 8
+            clip: true
+            color: Theme.faded(Theme.vdSurfaceSecondary, 0.5)
+            readonly property int state: pane.page ? pane.page.sessionsState : 0
+
+            SchedulesDetailGradient {
+                anchors.fill: parent
+                radius: 8
+                opacity: 0.34
+            }
+
+            // Filter unavailable, error, no sessions.
+            ColumnLayout {
+                objectName: "relatedSessionsMessage"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: parent.state === 0 || parent.state === 2 || parent.state === 4
+                spacing: 10
+                readonly property int kind: parent.state
+                VantorIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: parent.kind === 0 ? "arrow.down.circle" : parent.kind === 2 ? "exclamationmark.triangle" : "text.bubble"
+                    size: parent.kind === 2 ? 22 : parent.kind === 0 ? 36 : 38
+                    color: parent.kind === 2 ? Theme.vdDestructive
+                                             : Theme.faded(Theme.vdTextSecondary, parent.kind === 0 ? 0.4 : 0.35)
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: parent.kind !== 2
+                    text: parent.kind === 0 ? qsTrId("Schedules.SessionFilterUnavailable") : qsTrId("Schedules.NoSessions")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(15)
+                    color: Theme.vdTextSecondary
+                }
+                Text {
+                    objectName: "relatedSessionsHint"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: parent.kind === 0 ? qsTrId("Schedules.SessionFilterUnavailableHint")
+                        : parent.kind === 2 ? (pane.vm && pane.vm.sessionsError ? pane.vm.sessionsError : "")
+                        : qsTrId("Schedules.NoSessionsHint")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                }
+                VdButton {
+                    objectName: "relatedSessionsRetry"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: parent.kind === 2
+                    variant: VdButton.Ghost
+                    text: qsTrId("Retry")
+                    onClicked: pane.page.refreshSessions()
+                }
+            }
+
+            SidebarSpinner {
+                anchors.centerIn: parent
+                visible: parent.state === 1
+                size: 16
+            }
+
+            ListView {
+                id: sessionList
+                objectName: "relatedSessionsList"
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                anchors.topMargin: 6
+                anchors.bottomMargin: 6
+                visible: parent.state === 3
+                clip: true
+                model: visible && pane.page ? pane.page.sessionRows : []
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: Column {
+                    required property var modelData
+                    required property int index
+                    width: sessionList.width
+                    ScheduleSessionRow {
+                        width: parent.width
+                        title: modelData.title
+                        lastRunText: modelData.lastRun
+                        onOpen: pane.page.openSession(modelData.id)
+                    }
+                    Item {
+                        objectName: "relatedSessionDivider"
+                        visible: index < sessionList.count - 1
+                        width: parent.width
+                        height: 1
+                        Rectangle {
+                            x: 14
+                            width: parent.width - 28
+                            height: 1
+                            color: Theme.vdBorderColor
+                            opacity: 0.55
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,779 @@
+#include "app/schedules/SchedulesPageState.h"
+
+#include "app/schedules/CronPattern.h"
+#include "app/shell/NewSessionPayload.h"
+#include "app/shell/TaskWindowCoordinator.h"
+#include "core/DateSkeleton.h"
+#include "core/SuggestionPrompts.h"
+#include "design/feedback/ToastManager.h"
+#include "engine/history/SessionScope.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "platform/AppNotifications.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QStringMatcher>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+namespace vantor::app {
+
+namespace {
+
+std::optional<QString> textOrNone(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<QString> idOrNone(const QString &id)
+{
+    if (id.isEmpty())
+        return std::nullopt;
+    return id;
+}
+
+QStringList idsOf(const QList<Schedule> &schedules)
+{
+    QStringList out;
+    out.reserve(schedules.size());
+    for (const Schedule &schedule : schedules)
+        out.append(schedule.id);
+    return out;
+}
+
+// A trimmed query, prepared once for a whole list.
+struct PreparedQuery
+{
+    explicit PreparedQuery(const QString &query)
+        : matcher(query, Qt::CaseInsensitive)
+    {
+        // A title is the prompt's first non-blank line with its white space
+        // collapsed, cut with "…": a query without white space or "…" found
+        // in it is also found in the prompt, so only such a query needs the
+        // title worked out.
+        for (const QChar c : query) {
+            if (c.isSpace() || c == QChar(0x2026)) {
+                titleNeeded = true;
+                break;
+            }
+        }
+    }
+    bool in(const QString &text) const { return matcher.indexIn(text) >= 0; }
+
+    QStringMatcher matcher;
+    bool titleNeeded = false;
+};
+
+bool matches(const Schedule &schedule, const PreparedQuery &query, QHash<QString, QString> &timings)
+{
+    if (query.titleNeeded && query.in(schedulePromptSummary(schedule.prompt, QString())))
+        return true;
+    if (query.in(schedule.prompt))
+        return true;
+    auto timing = timings.find(schedule.cron);
+    if (timing == timings.end())
+        timing = timings.insert(schedule.cron, SchedulesPageState::timingText(schedule.cron));
+    return query.in(*timing) || query.in(schedule.agent);
+}
+
+QVariantMap metaItem(const QString &text, const QString &kind = u"text"_qs)
+{
+    return {{u"text"_qs, text}, {u"kind"_qs, kind}};
+}
+
+} // namespace
+
+SchedulesPageState::SchedulesPageState(QObject *parent)
+    : SchedulesPageState(Environment {}, parent)
+{
+}
+
+SchedulesPageState::SchedulesPageState(Environment env, QObject *parent)
+    : QObject(parent)
+    , m_env(std::move(env))
+{
+    if (m_env.client)
+        m_viewModel = std::make_shared<SchedulesViewModel>(
+                m_env.client, m_env.clock ? *m_env.clock : platform::Clock::system());
+    else
+        m_viewModel = std::make_shared<SchedulesViewModel>();
+    wireModel();
+}
+
+SchedulesPageState::~SchedulesPageState()
+{
+    stop();
+}
+
+void SchedulesPageState::wireModel()
+{
+    SchedulesViewModel *model = m_viewModel.get();
+    m_scheduleIDs = idsOf(model->schedules());
+    connect(model, &SchedulesViewModel::schedulesChanged, this, [this] {
+        schedulesMoved();
+        Q_EMIT rowsChanged();
+        Q_EMIT selectionChanged();
+        Q_EMIT contentStateChanged();
+    });
+    connect(model, &SchedulesViewModel::isLoadingChanged, this,
+            &SchedulesPageState::contentStateChanged);
+    connect(model, &SchedulesViewModel::agentsChanged, this, [this] {
+        Q_EMIT rowsChanged();
+        Q_EMIT selectionChanged();
+    });
+    connect(model, &SchedulesViewModel::selectedScheduleIDChanged, this, [this] {
+        Q_EMIT rowsChanged();
+        Q_EMIT selectionChanged();
+        restartSessions();
+    });
+    for (auto signal :
+         {&SchedulesViewModel::sessionsChanged, &SchedulesViewModel::isLoadingSessionsChanged,
+          &SchedulesViewModel::sessionsErrorChanged,
+          &SchedulesViewModel::supportsScheduleSessionFilterChanged})
+        connect(model, signal, this, &SchedulesPageState::sessionsViewChanged);
+    connect(model, &SchedulesViewModel::saveMessageChanged, this,
+            &SchedulesPageState::announceSaveMessage);
+    connect(model, &SchedulesViewModel::errorChanged, this, &SchedulesPageState::announceError);
+}
+
+// ---- Inputs.
+
+void SchedulesPageState::setDaemonManager(QObject *manager)
+{
+    if (manager == m_daemonManager)
+        return;
+    m_daemonManager = manager;
+    Q_EMIT daemonManagerChanged();
+}
+
+void SchedulesPageState::setCloudKey(const QString &key)
+{
+    if (key == m_cloudKey)
+        return;
+    m_cloudKey = key;
+    Q_EMIT cloudKeyChanged();
+    if (m_started)
+        restartStart();
+}
+
+QObject *SchedulesPageState::toast() const
+{
+    return m_toast.data();
+}
+
+void SchedulesPageState::setToast(QObject *toast)
+{
+    auto *manager = qobject_cast<design::ToastManager *>(toast);
+    if (manager == m_toast)
+        return;
+    m_toast = manager;
+    Q_EMIT toastChanged();
+}
+
+void SchedulesPageState::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    Q_EMIT rowsChanged();
+}
+
+void SchedulesPageState::setFilter(ScheduleListFilter filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    Q_EMIT filterChanged();
+    Q_EMIT rowsChanged();
+}
+
+void SchedulesPageState::setFilterIndex(int index)
+{
+    if (index < 0 || index > int(ScheduleListFilter::paused))
+        return;
+    setFilter(ScheduleListFilter(index));
+}
+
+void SchedulesPageState::setAddingNew(bool adding)
+{
+    if (adding == m_isAddingNew)
+        return;
+    m_isAddingNew = adding;
+    Q_EMIT isAddingNewChanged();
+}
+
+void SchedulesPageState::setEditorIsDirty(bool dirty)
+{
+    if (!m_editingScheduleID)
+        dirty = false;
+    setEditing(m_editingScheduleID, dirty);
+}
+
+void SchedulesPageState::setDeleteTargetText(const QString &id)
+{
+    setDeleteTarget(idOrNone(id));
+}
+
+void SchedulesPageState::setEditing(std::optional<QString> id, bool dirty)
+{
+    if (id == m_editingScheduleID && dirty == m_editorIsDirty)
+        return;
+    m_editingScheduleID = std::move(id);
+    m_editorIsDirty = dirty;
+    Q_EMIT editingChanged();
+    Q_EMIT selectionChanged();
+}
+
+void SchedulesPageState::setShowUnsavedAlert(bool showing)
+{
+    if (showing == m_showUnsavedAlert)
+        return;
+    m_showUnsavedAlert = showing;
+    Q_EMIT unsavedAlertChanged();
+}
+
+void SchedulesPageState::setDeleteTarget(std::optional<QString> id)
+{
+    if (id == m_deleteTarget)
+        return;
+    m_deleteTarget = std::move(id);
+    Q_EMIT deleteTargetChanged();
+}
+
+void SchedulesPageState::setPending(std::optional<QString> id, bool editAfter)
+{
+    m_pendingSelectionID = std::move(id);
+    m_pendingEditAfterSwitch = editAfter;
+}
+
+// ---- Derived values.
+
+QString SchedulesPageState::timingText(const QString &cron)
+{
+    if (const std::optional<CronPattern> pattern = CronPattern::parse(cron))
+        return pattern->localizedText();
+    return cron;
+}
+
+bool SchedulesPageState::matchesSearch(const Schedule &schedule, const QString &query)
+{
+    QHash<QString, QString> timings;
+    return matches(schedule, PreparedQuery(query), timings);
+}
+
+QList<Schedule> SchedulesPageState::filterSchedules(const QList<Schedule> &schedules,
+                                                    ScheduleListFilter filter,
+                                                    const QString &search)
+{
+    const QString query = search.trimmed();
+    const PreparedQuery prepared(query);
+    // The sentence of each distinct expression, for this pass only.
+    QHash<QString, QString> timings;
+    QList<Schedule> out;
+    out.reserve(schedules.size());
+    for (const Schedule &schedule : schedules) {
+        if (filter == ScheduleListFilter::active && !schedule.enabled)
+            continue;
+        if (filter == ScheduleListFilter::paused && schedule.enabled)
+            continue;
+        if (!query.isEmpty() && !matches(schedule, prepared, timings))
+            continue;
+        out.append(schedule);
+    }
+    return out;
+}
+
+QString SchedulesPageState::scheduleAgentLabel(const Schedule &schedule,
+                                               const QList<DaemonAgent> &agents)
+{
+    if (schedule.agent.isEmpty())
+        return qtTrId("Schedules.DefaultAgent");
+    for (const DaemonAgent &agent : agents) {
+        if (agent.name == schedule.agent) {
+            if (agent.displayName)
+                return *agent.displayName;
+            break;
+        }
+    }
+    return schedule.agent;
+}
+
+QVariantList SchedulesPageState::metaItems(const Schedule &schedule,
+                                           const QList<DaemonAgent> &agents, const QDateTime &now)
+{
+    const QString dot = qtTrId("·");
+    QVariantList items {metaItem(timingText(schedule.cron)), metaItem(dot, u"separator"_qs),
+                        metaItem(scheduleAgentLabel(schedule, agents))};
+    if (schedule.enabled) {
+        if (const std::optional<CronPattern> pattern = CronPattern::parse(schedule.cron)) {
+            if (const std::optional<QDateTime> next = pattern->nextRun(now)) {
+                items.append(metaItem(dot, u"separator"_qs));
+                items.append(
+                        metaItem(qtTrId("Schedules.NextRun").arg(abbreviatedDateTimeText(*next))));
+            }
+        }
+    } else {
+        items.append(metaItem(dot, u"separator"_qs));
+        items.append(metaItem(qtTrId("Schedules.Paused")));
+    }
+    if (schedule.syncStatus == u"failed") {
+        items.append(metaItem(dot, u"separator"_qs));
+        items.append(metaItem(qtTrId("Schedules.NeedsRepair"), u"repair"_qs));
+    }
+    return items;
+}
+
+QList<Schedule> SchedulesPageState::filteredSchedules() const
+{
+    return filterSchedules(m_viewModel->schedules(), m_filter, m_searchText);
+}
+
+QStringList SchedulesPageState::filteredScheduleIDs() const
+{
+    return idsOf(filteredSchedules());
+}
+
+std::optional<Schedule> SchedulesPageState::selectedSchedule() const
+{
+    const std::optional<QString> &id = m_viewModel->selectedScheduleID();
+    if (!id)
+        return std::nullopt;
+    return m_viewModel->scheduleWithID(*id);
+}
+
+int SchedulesPageState::contentState() const
+{
+    if (m_viewModel->isLoading() && m_viewModel->schedules().isEmpty())
+        return 0;
+    return m_viewModel->schedules().isEmpty() ? 2 : 1;
+}
+
+QVariantList SchedulesPageState::rows() const
+{
+    const QList<DaemonAgent> &agents = m_viewModel->agents();
+    const std::optional<QString> &selected = m_viewModel->selectedScheduleID();
+    QVariantList out;
+    for (const Schedule &schedule : filteredSchedules()) {
+        QVariantMap row = SchedulesViewModel::scheduleForView(schedule);
+        row.insert(u"title"_qs,
+                   schedulePromptSummary(schedule.prompt, qtTrId("Schedules.Untitled")));
+        row.insert(u"timing"_qs, timingText(schedule.cron));
+        row.insert(u"agentLabel"_qs, scheduleAgentLabel(schedule, agents));
+        row.insert(u"needsRepair"_qs, schedule.syncStatus == u"failed");
+        row.insert(u"isSelected"_qs, selected && *selected == schedule.id);
+        out.append(row);
+    }
+    return out;
+}
+
+QVariantMap SchedulesPageState::selectedScheduleForView() const
+{
+    const std::optional<Schedule> schedule = selectedSchedule();
+    if (!schedule)
+        return {};
+    QVariantMap out = SchedulesViewModel::scheduleForView(*schedule);
+    out.insert(u"title"_qs, schedulePromptSummary(schedule->prompt, qtTrId("Schedules.Untitled")));
+    out.insert(u"metaItems"_qs,
+               metaItems(*schedule, m_viewModel->agents(),
+                         (m_env.clock ? *m_env.clock : platform::Clock::system()).now()));
+    out.insert(u"runMode"_qs,
+               schedule->stateful.value_or(false) ? qtTrId("Schedules.Stateful")
+                                                  : qtTrId("Schedules.FreshRun"));
+    out.insert(u"isEditing"_qs, m_editingScheduleID == schedule->id);
+    return out;
+}
+
+bool SchedulesPageState::showsEditButton() const
+{
+    return !m_editingScheduleID && selectedSchedule().has_value();
+}
+
+int SchedulesPageState::sessionsState() const
+{
+    if (!m_viewModel->supportsScheduleSessionFilter())
+        return 0;
+    if (m_viewModel->isLoadingSessions() && m_viewModel->sessions().isEmpty())
+        return 1;
+    if (m_viewModel->sessionsError())
+        return 2;
+    return m_viewModel->sessions().isEmpty() ? 4 : 3;
+}
+
+QVariantList SchedulesPageState::sessionRows() const
+{
+    QVariantList out;
+    for (const DaemonSession &session : m_viewModel->sessions()) {
+        const QDateTime lastRun = session.updatedAt.value_or(session.createdAt);
+        out.append(QVariantMap {
+                {u"id"_qs, session.id},
+                {u"title"_qs, session.title},
+                {u"lastRun"_qs, qtTrId("Last run: %@").arg(abbreviatedDateTimeText(lastRun))}});
+    }
+    return out;
+}
+
+QStringList SchedulesPageState::examples() const
+{
+    QStringList out;
+    for (const SuggestionPrompts::LocalizedText &example : SuggestionPrompts::scheduleExamples())
+        out.append(example.resolved());
+    return out;
+}
+
+QVariantMap SchedulesPageState::bubblePreview(const QString &prompt, int limit)
+{
+    limit = std::max(limit, 0);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, prompt);
+    qsizetype count = 0;
+    qsizetype cut = -1;
+    while (finder.toNextBoundary() >= 0) {
+        ++count;
+        if (count == limit)
+            cut = finder.position();
+        if (count > limit)
+            break;
+    }
+    if (count <= limit)
+        return {{u"isLong"_qs, false}, {u"preview"_qs, prompt}};
+    return {{u"isLong"_qs, true},
+            {u"preview"_qs, QVariant(prompt.left(limit == 0 ? 0 : cut) + QChar(0x2026))}};
+}
+
+// ---- Selection and editing.
+
+void SchedulesPageState::requestSelection(const QString &id)
+{
+    if (idOrNone(id) == m_viewModel->selectedScheduleID())
+        return;
+    if (m_editingScheduleID && m_editorIsDirty) {
+        setPending(id, false);
+        setShowUnsavedAlert(true);
+        return;
+    }
+    setEditing(std::nullopt, false);
+    m_viewModel->setSelectedScheduleID(idOrNone(id));
+}
+
+void SchedulesPageState::beginEditing(const QString &id)
+{
+    if (!id.isEmpty() && idOrNone(id) != m_viewModel->selectedScheduleID()) {
+        if (m_editingScheduleID && m_editorIsDirty) {
+            setPending(id, true);
+            setShowUnsavedAlert(true);
+            return;
+        }
+        setEditing(std::nullopt, false);
+        m_viewModel->setSelectedScheduleID(id);
+    }
+    const std::optional<QString> target =
+            id.isEmpty() ? m_viewModel->selectedScheduleID() : std::optional<QString>(id);
+    if (!target)
+        return;
+    // The editor starts clean, even when the same schedule's was open.
+    if (m_editingScheduleID == target) {
+        setEditing(std::nullopt, false);
+    }
+    setEditing(target, false);
+}
+
+void SchedulesPageState::moveSelection(int delta)
+{
+    const QStringList ids = filteredScheduleIDs();
+    if (ids.isEmpty())
+        return;
+    const qsizetype at = ids.indexOf(m_viewModel->selectedScheduleID().value_or(QString()));
+    qsizetype target = 0;
+    if (at >= 0)
+        target = std::clamp<qsizetype>(at + delta, 0, ids.size() - 1);
+    else
+        target = delta > 0 ? 0 : ids.size() - 1;
+    requestSelection(ids[target]);
+}
+
+void SchedulesPageState::discardAndSwitch()
+{
+    setShowUnsavedAlert(false);
+    setEditing(std::nullopt, false);
+    if (m_pendingSelectionID) {
+        const QString id = *m_pendingSelectionID;
+        const bool edit = m_pendingEditAfterSwitch;
+        setPending(std::nullopt, false);
+        m_viewModel->setSelectedScheduleID(id);
+        if (edit)
+            setEditing(id, false);
+    }
+}
+
+void SchedulesPageState::cancelSwitch()
+{
+    setShowUnsavedAlert(false);
+    setPending(std::nullopt, false);
+}
+
+void SchedulesPageState::schedulesMoved()
+{
+    const QStringList ids = idsOf(m_viewModel->schedules());
+    if (ids == m_scheduleIDs)
+        return;
+    m_scheduleIDs = ids;
+    if (m_editingScheduleID && !ids.contains(*m_editingScheduleID))
+        setEditing(std::nullopt, false);
+}
+
+// ---- Delete, create, update, toggle.
+
+void SchedulesPageState::confirmDelete()
+{
+    const std::optional<QString> id = m_deleteTarget;
+    if (!id)
+        return;
+    setDeleteTarget(std::nullopt);
+    if (m_editingScheduleID == id)
+        setEditing(std::nullopt, false);
+    runDelete(m_viewModel, *id);
+}
+
+void SchedulesPageState::cancelDelete()
+{
+    setDeleteTarget(std::nullopt);
+}
+
+QCoro::Task<> SchedulesPageState::runDelete(std::shared_ptr<SchedulesViewModel> model, QString id)
+{
+    if (!model)
+        co_return;
+    QCoro::Task<bool> deleting = model->deleteSchedule(std::move(id));
+    co_await deleting;
+}
+
+void SchedulesPageState::createInChat()
+{
+    NewSessionPayload payload;
+    const QList<SuggestionPrompts::LocalizedText> &examples = SuggestionPrompts::scheduleExamples();
+    if (!examples.isEmpty())
+        payload.placeholder = examples.first().resolved();
+    payload.autoSend = false;
+    Q_EMIT platform::AppNotifications::shared().vdNewSession(QVariant::fromValue(payload));
+}
+
+void SchedulesPageState::saveNew(const QVariant &agent, const QString &cron, const QString &prompt,
+                                 bool stateful, const QVariant &broadcast)
+{
+    // Create is disabled while the model saves; a create asked for anyway
+    // would be dropped by the model, so the sheet keeps the values.
+    if (m_viewModel->isSaving())
+        return;
+    CreateScheduleRequest request;
+    request.agent = textOrNone(agent);
+    request.cron = cron;
+    request.prompt = prompt;
+    request.stateful = stateful;
+    request.broadcast = textOrNone(broadcast);
+    request.createdFromSource = u"webview"_qs;
+    runCreate(this, m_viewModel, std::move(request));
+}
+
+QCoro::Task<> SchedulesPageState::runCreate(QPointer<SchedulesPageState> self,
+                                            std::shared_ptr<SchedulesViewModel> model,
+                                            CreateScheduleRequest request)
+{
+    if (!model)
+        co_return;
+    QCoro::Task<bool> creating = model->createSchedule(std::move(request));
+    const bool created = co_await creating;
+    if (!self)
+        co_return;
+    // A failure leaves the sheet up with what was typed.
+    if (created)
+        self->setAddingNew(false);
+    Q_EMIT self->saveEnded(created);
+}
+
+void SchedulesPageState::saveInline(const QString &cron, const QString &prompt, bool stateful,
+                                    const QVariant &broadcast)
+{
+    const std::optional<QString> id = m_editingScheduleID;
+    if (!id || m_viewModel->isSaving())
+        return;
+    UpdateScheduleRequest request;
+    request.cron = cron;
+    request.prompt = prompt;
+    request.stateful = stateful;
+    request.broadcast = textOrNone(broadcast);
+    runUpdate(this, m_viewModel, *id, std::move(request));
+}
+
+QCoro::Task<> SchedulesPageState::runUpdate(QPointer<SchedulesPageState> self,
+                                            std::shared_ptr<SchedulesViewModel> model, QString id,
+                                            UpdateScheduleRequest request)
+{
+    if (!model)
+        co_return;
+    QCoro::Task<bool> updating = model->updateSchedule(id, std::move(request));
+    const bool updated = co_await updating;
+    if (!self)
+        co_return;
+    // The editor closes once the engine took the change; on failure it
+    // stays with the values typed.
+    if (updated && self->m_editingScheduleID == id)
+        self->setEditing(std::nullopt, false);
+    Q_EMIT self->saveEnded(updated);
+}
+
+void SchedulesPageState::cancelInline()
+{
+    setEditing(std::nullopt, false);
+}
+
+void SchedulesPageState::toggle(const QString &id)
+{
+    m_viewModel->startToggleSchedule(id);
+}
+
+void SchedulesPageState::setEnabledFromSwitch(bool enabled)
+{
+    const std::optional<Schedule> schedule = selectedSchedule();
+    if (!schedule || schedule->enabled == enabled || m_viewModel->isSaving())
+        return;
+    m_viewModel->toggleSchedule(*schedule);
+}
+
+void SchedulesPageState::refreshSessions()
+{
+    m_viewModel->startLoadSessions();
+}
+
+void SchedulesPageState::openSession(const QString &sessionID)
+{
+    for (const DaemonSession &session : m_viewModel->sessions()) {
+        if (session.id != sessionID)
+            continue;
+        const TaskWindowRequest request = TaskWindowRequest::resumeSession(
+                session.id, SessionScope::fromAgent(session.agent), session.title);
+        if (m_env.openTask)
+            m_env.openTask(request);
+        else
+            TaskWindowCoordinator::shared().open(request);
+        return;
+    }
+}
+
+// ---- Messages.
+
+void SchedulesPageState::announceSaveMessage()
+{
+    const std::optional<QString> &message = m_viewModel->saveMessage();
+    if (!message)
+        return;
+    if (m_toast)
+        m_toast->show(*message);
+    QPointer<SchedulesViewModel> model(m_viewModel.get());
+    QTimer::singleShot(0, model, [model] {
+        if (model)
+            model->setSaveMessage(std::nullopt);
+    });
+}
+
+void SchedulesPageState::announceError()
+{
+    const std::optional<QString> &error = m_viewModel->error();
+    if (!error)
+        return;
+    if (m_toast)
+        m_toast->showError(*error);
+    QPointer<SchedulesViewModel> model(m_viewModel.get());
+    QTimer::singleShot(0, model, [model] {
+        if (model)
+            model->setError(std::nullopt);
+    });
+}
+
+// ---- Tasks.
+
+void SchedulesPageState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    restartStart();
+    restartSessions();
+}
+
+void SchedulesPageState::stop()
+{
+    *m_startToken = true;
+    if (m_started)
+        m_viewModel->cancelEventSubscription();
+    m_started = false;
+}
+
+void SchedulesPageState::restartStart()
+{
+    *m_startToken = true;
+    m_startToken = std::make_shared<bool>(false);
+    runStart(this, m_startToken);
+}
+
+void SchedulesPageState::restartSessions()
+{
+    // The model keeps only the newest sessions load, so a new selection
+    // replaces the one before.
+    if (m_started)
+        m_viewModel->startLoadSessions();
+}
+
+EventStreamClient *SchedulesPageState::eventStream() const
+{
+    if (m_env.eventStream)
+        return m_env.eventStream;
+    if (auto *manager = qobject_cast<DaemonManager *>(m_daemonManager.data()))
+        return &manager->eventStream();
+    return nullptr;
+}
+
+QCoro::Task<bool> SchedulesPageState::waitForEngine(double seconds)
+{
+    if (m_env.readiness)
+        return m_env.readiness(seconds);
+    QPointer<DaemonManager> manager = qobject_cast<DaemonManager *>(m_daemonManager.data());
+    return [](QPointer<DaemonManager> manager, double seconds) -> QCoro::Task<bool> {
+        if (!manager)
+            co_return false;
+        QCoro::Task<bool> waiting = manager->waitUntilReady(seconds);
+        co_return co_await waiting;
+    }(manager, seconds);
+}
+
+QCoro::Task<> SchedulesPageState::runStart(QPointer<SchedulesPageState> self,
+                                           std::shared_ptr<bool> token)
+{
+    if (!self || *token)
+        co_return;
+    if (EventStreamClient *stream = self->eventStream())
+        self->m_viewModel->startEventSubscription(*stream);
+    {
+        // Loading goes ahead whether or not the engine answered in time.
+        QCoro::Task<bool> waiting = self->waitForEngine(3.0);
+        co_await waiting;
+    }
+    if (!self || *token)
+        co_return;
+    QPointer<SchedulesViewModel> model(self->m_viewModel.get());
+    {
+        QCoro::Task<> loading = model->load();
+        co_await loading;
+    }
+    if (!self || *token || !model)
+        co_return;
+    {
+        QCoro::Task<> sessions = model->loadSessions();
+        co_await sessions;
+    }
+    if (self && !*token)
+        Q_EMIT self->startEnded();
+}
+
+} // namespace vantor::app

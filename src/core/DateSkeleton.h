@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace vantor {
+
+// An absolute date and time as the locale writes an abbreviated date with a
+// short time ("Mar 4, 2026, 9:05 AM" in American English): the pattern the
+// locale's data gives for the skeletons "yMMMd" and "jmm", in the system
+// time zone. Any thread.
+QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale = QLocale());
+
+} // namespace vantor

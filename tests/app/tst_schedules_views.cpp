@@ -1,0 +1,325 @@
+// The schedules page's views: the glyph's measures, the prompt bubble's
+// preview, hover fill and expansion, the list row's trailing control,
+// background and menu; and the whole page against orlo-stub by keys and
+// clicks (rows, arrows, chips, detail, delete alert). No QML warning.
+
+#include "app/schedules/SchedulesPageState.h"
+#include "app/shell/AppSetup.h"
+
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WarningCollector.h"
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+
+class TestSchedulesViews : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_view = nullptr;
+    SchedulesPageState *m_page = nullptr;
+
+    static QQuickItem *findIn(QQuickItem *from, QLatin1StringView name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *find(const char *name) const { return findIn(m_view, QLatin1StringView(name)); }
+
+    void show(const QString &file, const QVariantMap &properties, QSizeF size = {400, 400})
+    {
+        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/schedules/"_qs + file));
+        m_view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        QVERIFY2(m_view, qPrintable(component.errorString()));
+        m_view->setParentItem(m_window->contentItem());
+        m_view->setParent(m_window->contentItem());
+        m_view->setSize(size);
+        QTest::qWait(50);
+    }
+
+    void hover(QQuickItem *item)
+    {
+        QTest::mouseMove(m_window.get(), vantor::test::centreOf(item));
+        QTest::qWait(50);
+    }
+    void leave()
+    {
+        QTest::mouseMove(m_window.get(), QPoint(m_window->width() - 2, m_window->height() - 2));
+        QTest::qWait(50);
+    }
+
+    vantor::test::StubEngineProcess m_stub;
+
+    void clickOn(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(item));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_stub.start());
+        // The page's own model talks to the engine on this port.
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub.port()));
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        vantor::test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_page = new SchedulesPageState(this);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1100, 720);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
+    void init() { vantor::test::WarningCollector::clear(); }
+    void cleanup()
+    {
+        leave();
+        delete m_view;
+        m_view = nullptr;
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+    }
+
+    void glyphMeasures_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<double>("icon");
+        QTest::addColumn<double>("stroke");
+        QTest::newRow("list row") << 36.0 << 18.72 << 1.404;
+        QTest::newRow("detail header") << 54.0 << 28.08 << 2.106;
+        QTest::newRow("small: at least 1") << 20.0 << 10.4 << 1.0;
+        QTest::newRow("large: at most 2.4") << 70.0 << 36.4 << 2.4;
+    }
+
+    void glyphMeasures()
+    {
+        QFETCH(double, size);
+        QFETCH(double, icon);
+        QFETCH(double, stroke);
+        show(u"ScheduleGlyph.qml"_qs, {{u"size"_qs, size}, {u"isEnabled"_qs, true}});
+        QVERIFY(qFuzzyCompare(m_view->property("iconSize").toDouble(), icon));
+        QVERIFY(qFuzzyCompare(m_view->property("strokeWidth").toDouble(), stroke));
+        // The dot overhangs without enlarging the layout box.
+        QCOMPARE(m_view->implicitWidth(), size);
+        QQuickItem *dot = find("scheduleGlyphDot");
+        QVERIFY(dot && dot->isVisible());
+        QVERIFY(dot->x() + dot->width() > size);
+    }
+
+    void glyphDotOnlyWithStatus()
+    {
+        show(u"ScheduleGlyph.qml"_qs, {{u"size"_qs, 54.0}});
+        QVERIFY(!find("scheduleGlyphDot")->isVisible());
+    }
+
+    void bubble_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("hasButton");
+        QTest::addColumn<double>("hoverFill");
+        QTest::newRow("500: whole, no button, 11 %") << 500 << false << 0.11;
+        QTest::newRow("501: cut, button, 16 %") << 501 << true << 0.16;
+    }
+
+    void bubble()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, hasButton);
+        QFETCH(double, hoverFill);
+        QString prompt;
+        while (prompt.size() < length)
+            prompt += u"word "_qs;
+        prompt.truncate(length);
+        show(u"SchedulePromptBubble.qml"_qs,
+             {{u"prompt"_qs, prompt},
+              {u"previewLimit"_qs, 500},
+              {u"pageState"_qs, QVariant::fromValue(static_cast<QObject *>(m_page))}},
+             {700, 600});
+        QQuickItem *preview = find("schedulePromptPreview");
+        QQuickItem *button = find("schedulePromptExpand");
+        QCOMPARE(button->isVisible(), hasButton);
+        const QString shown = preview->property("text").toString();
+        if (hasButton) {
+            QCOMPARE(shown, prompt.left(500) + QChar(0x2026));
+            QCOMPARE(preview->property("maximumLineCount").toInt(), 8);
+        } else {
+            QCOMPARE(shown, prompt);
+        }
+        hover(find("schedulePromptBubble"));
+        QVERIFY(qFuzzyCompare(m_view->property("fillOpacity").toDouble(), hoverFill));
+        if (!hasButton)
+            return;
+        QCOMPARE(button->property("label").toString(), qtTrId("Schedules.ExpandPrompt"));
+        QCOMPARE(button->property("chevron").toString(), u"chevron.down"_qs);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(button));
+        QVERIFY(m_view->property("isExpanded").toBool());
+        QQuickItem *expanded = find("schedulePromptExpanded");
+        QVERIFY(expanded->isVisible());
+        QTRY_VERIFY(expanded->height() > 0);
+        // The 0.2 s expansion ends inside the limit.
+        QTest::qWait(300);
+        QVERIFY(expanded->height() <= 240);
+        QCOMPARE(button->property("chevron").toString(), u"chevron.up"_qs);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(button));
+        QVERIFY(!m_view->property("isExpanded").toBool());
+    }
+
+    void rowTrailingControl_data()
+    {
+        QTest::addColumn<QString>("syncStatus");
+        QTest::addColumn<bool>("repairIdle");
+        QTest::newRow("failed: the triangle, the pencil when hovered") << "failed" << true;
+        QTest::newRow("Failed: neither") << "Failed" << false;
+        QTest::newRow("synced: neither") << "synced" << false;
+    }
+
+    void rowTrailingControl()
+    {
+        QFETCH(QString, syncStatus);
+        QFETCH(bool, repairIdle);
+        const QVariantMap schedule {{u"id"_qs, u"s1"_qs},
+                                    {u"enabled"_qs, false},
+                                    {u"title"_qs, u"Report"_qs},
+                                    {u"timing"_qs, u"0 9,17 * * *"_qs},
+                                    {u"agentLabel"_qs, u"Writer"_qs},
+                                    {u"needsRepair"_qs, syncStatus == u"failed"},
+                                    {u"isSelected"_qs, false}};
+        show(u"ScheduleListRow.qml"_qs, {{u"schedule"_qs, schedule}}, {400, 70});
+        QCOMPARE(find("scheduleRowRepair")->isVisible(), repairIdle);
+        QVERIFY(!find("scheduleRowEdit")->isVisible());
+        QVERIFY(qFuzzyIsNull(m_view->property("backgroundOpacity").toDouble()));
+        hover(find("scheduleRowTitle"));
+        QVERIFY(!find("scheduleRowRepair")->isVisible());
+        QVERIFY(find("scheduleRowEdit")->isVisible());
+        QVERIFY(qFuzzyCompare(m_view->property("backgroundOpacity").toDouble(), 0.05));
+        QVERIFY(find("scheduleRowTiming")
+                        ->property("text")
+                        .toString()
+                        .contains(u"0 9,17 * * *"_qs));
+    }
+
+    void rowSelectedAndMenu()
+    {
+        const QVariantMap schedule {{u"id"_qs, u"s1"_qs},        {u"enabled"_qs, false},
+                                    {u"title"_qs, u"Report"_qs}, {u"timing"_qs, u"Daily"_qs},
+                                    {u"agentLabel"_qs, u"A"_qs}, {u"isSelected"_qs, true}};
+        show(u"ScheduleListRow.qml"_qs, {{u"schedule"_qs, schedule}}, {400, 70});
+        hover(find("scheduleRowTitle"));
+        // Selected wins over hovered.
+        QVERIFY(qFuzzyCompare(m_view->property("backgroundOpacity").toDouble(), 0.10));
+        QObject *menu = nullptr;
+        for (QObject *child : m_view->children())
+            if (child->property("entries").isValid())
+                menu = child;
+        QVERIFY(menu);
+        const QVariantList entries = menu->property("entries").toList();
+        QStringList actions;
+        for (const QVariant &entry : entries)
+            actions.append(entry.toMap().value(u"action"_qs).toString());
+        QCOMPARE(actions, (QStringList {"edit", "toggle", "separator", "delete"}));
+        QCOMPARE(entries[1].toMap().value(u"title"_qs).toString(), qtTrId("Resume"));
+        QCOMPARE(entries[1].toMap().value(u"iconName"_qs).toString(), u"play"_qs);
+        QVERIFY(entries[3].toMap().value(u"destructive"_qs).toBool());
+    }
+
+    void pageAgainstTheStandIn()
+    {
+        auto schedule = [](const QString &id, const QString &cron, const QString &prompt,
+                           bool enabled) {
+            return QJsonObject {
+                    {u"id"_qs, id},
+                    {u"agent"_qs, QString()},
+                    {u"cron"_qs, cron},
+                    {u"prompt"_qs, prompt},
+                    {u"enabled"_qs, enabled},
+                    {u"sync_status"_qs, u"synced"_qs},
+                    {u"created_at"_qs, QString(u"2026-01-01T00:00:0%1Z"_qs).arg(id.right(1))}};
+        };
+        const QJsonArray seeded {schedule(u"s1"_qs, u"0 9 * * *"_qs, u"Morning digest"_qs, true),
+                                 schedule(u"s2"_qs, u"0 8 * * 1"_qs, u"Weekly report"_qs, true),
+                                 schedule(u"s3"_qs, u"30 17 * * 1-5"_qs, u"Build check"_qs, false)};
+        m_stub.controlCall("POST", u"/control/schedules"_qs,
+                           QJsonDocument(QJsonObject {{u"schedules"_qs, seeded}})
+                                   .toJson(QJsonDocument::Compact));
+        show(u"SchedulesView.qml"_qs, {{u"title"_qs, u"Schedules"_qs}}, {1000, 680});
+        auto *page = m_view->property("page").value<SchedulesPageState *>();
+        QVERIFY(page);
+        QQuickItem *list = find("schedulesList");
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
+        QVERIFY(find("schedulesSplit")->isVisible());
+
+        // The arrows step through the list.
+        page->viewModel()->setSelectedScheduleIDText(QString());
+        m_view->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Up);
+        QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"s3"_qs);
+        QTest::keyClick(m_window.get(), Qt::Key_Up);
+        QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"s2"_qs);
+        QTRY_VERIFY(find("scheduleDetail")->isVisible());
+        QCOMPARE(find("scheduleDetailStatus")->property("text").toString(),
+                 qtTrId("Schedules.Active"));
+
+        // The Paused chip narrows the list.
+        clickOn(find("scheduleFilterChip2"));
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        clickOn(find("scheduleFilterChip0"));
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+
+        // Delete through the alert.
+        clickOn(find("scheduleDetailDelete"));
+        QCOMPARE(page->deleteTargetText(), u"s2"_qs);
+        QQuickItem *confirm = nullptr;
+        QTRY_VERIFY((confirm = vantor::test::visibleItem(m_window.get(),
+                                                         u"scheduleDeleteAlertConfirm"_qs)));
+        clickOn(confirm);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
+        QVERIFY(!page->viewModel()->scheduleWithID(u"s2"_qs));
+
+        // Create manually: the sheet's form after its first template, Create.
+        page->createManually();
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)));
+        auto *form = editor->property("form").value<QObject *>();
+        QVERIFY(form);
+        QVERIFY(QMetaObject::invokeMethod(form, "applyTemplate", Q_ARG(int, 0)));
+        QVERIFY(QMetaObject::invokeMethod(editor, "submit"));
+        // Up until the engine took it, then closed.
+        QVERIFY(page->isAddingNew());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        const QJsonArray posts = m_stub.requests(u"/schedules"_qs);
+        QJsonObject body;
+        for (const QJsonValue &request : posts)
+            if (request.toObject()[u"method"].toString() == u"POST")
+                body = QJsonDocument::fromJson(request.toObject()[u"body"].toString().toUtf8())
+                               .object();
+        QCOMPARE(body[u"created_from_source"].toString(), u"webview"_qs);
+    }
+};
+
+QTEST_MAIN(TestSchedulesViews)
+#include "tst_schedules_views.moc"
