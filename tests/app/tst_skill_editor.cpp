@@ -348,6 +348,8 @@ private Q_SLOTS:
         QVERIFY(!editor.handleZipDrop({}));
         QVERIFY(editor.handleZipDrop({QUrl::fromLocalFile(u"/tmp/notes.pdf"_qs),
                                       QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}));
+        // A remote address is no local archive, whatever its ending.
+        QVERIFY(editor.handleZipDrop({QUrl(u"https://files.example/skill.zip"_qs)}));
         QTest::qWait(10);
         QVERIFY(calls.log.isEmpty());
         QVERIFY(editor.handleZipDrop({QUrl::fromLocalFile(u"/tmp/Report.ZIP"_qs),

@@ -256,7 +256,9 @@ bool SkillEditor::handleZipDrop(const QList<QUrl> &dropped)
     if (dropped.isEmpty() || !offersUpload())
         return false;
     const QUrl first = dropped.first();
-    if (QFileInfo(first.path()).suffix().toLower() != u"zip")
+    // Only a file on this computer: a dragged web address ending in ".zip"
+    // is not an archive the engine can read.
+    if (!first.isLocalFile() || QFileInfo(first.path()).suffix().toLower() != u"zip")
         return true; // taken, and nothing follows
     // The drop's own handling ends first; the editor may close after.
     QMetaObject::invokeMethod(
