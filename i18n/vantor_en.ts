@@ -3550,5 +3550,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message id="ZIP only · max 50 MB">
+        <source>ZIP only · max 50 MB</source>
+        <translation>ZIP only · max 50 MB</translation>
+    </message>
 </context>
 </TS>

@@ -3549,5 +3549,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message id="ZIP only · max 50 MB">
+        <source>ZIP only · max 50 MB</source>
+        <translation>仅限 ZIP · 最大 50 MB</translation>
+    </message>
 </context>
 </TS>
