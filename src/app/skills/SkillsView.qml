@@ -237,7 +237,7 @@ Rectangle {
         anchors.centerIn: parent
         modal: true
         padding: 20
-        width: 380
+        width: 480
         visible: pageModel.isConflictAlertShowing
         closePolicy: Popup.CloseOnEscape
         background: Rectangle {
