@@ -199,7 +199,12 @@ private Q_SLOTS:
         SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
         editor.setTypedName(u"My-Skill"_qs);
         QCOMPARE(editor.name(), u"my-skill"_qs);
-        // Typed text whose lower case equals what is stored stays as typed.
+        // Typed text whose lower case equals what is stored is still stored
+        // lowercased, and the field is told to redraw.
+        QSignalSpy changed(&editor, &SkillEditor::nameChanged);
+        editor.setTypedName(u"my-Skill"_qs);
+        QCOMPARE(editor.name(), u"my-skill"_qs);
+        QCOMPARE(changed.size(), 1);
         editor.setTypedName(u"my-skill"_qs);
         QCOMPARE(editor.name(), u"my-skill"_qs);
     }

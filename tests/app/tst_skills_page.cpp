@@ -792,6 +792,42 @@ private Q_SLOTS:
         QCOMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 0);
     }
 
+    void pageClosedWhileDialogTasksRun()
+    {
+        QJsonObject needy = skill(u"mailer"_qs, u"local"_qs);
+        needy.insert(u"required_secrets"_qs,
+                     QJsonArray {QJsonObject {{u"key"_qs, u"API_KEY"_qs},
+                                              {u"label"_qs, u"API key"_qs},
+                                              {u"required"_qs, true}}});
+        seedSkills(QJsonArray {needy, skill(u"beta"_qs, u"local"_qs)});
+        auto page = makePage();
+        startLoaded(*page);
+        m_stub.hold(u"secrets"_qs, u"PUT"_qs, u"/skills/mailer/secrets"_qs);
+        m_stub.hold(u"entry"_qs, u"GET"_qs, u"/skills/marketplace/entry/pdf-tools"_qs);
+        m_stub.hold(u"delete"_qs, u"DELETE"_qs, u"/skills/beta"_qs);
+        page->split()->configureSecrets(u"mailer"_qs);
+        SkillSecretsForm *form = page->secretsForm();
+        QVERIFY(form);
+        form->setValue(u"API_KEY"_qs, u"k"_qs);
+        form->save();
+        // Closing the sheet during its save is harmless, then or later.
+        form->cancel();
+        QVERIFY(!page->secretsForm());
+        page->showMarketplaceDetail(u"pdf-tools"_qs);
+        page->split()->startUninstall(u"beta"_qs);
+        QTRY_VERIFY(page->hasPendingUninstall());
+        page->confirmUninstall();
+        QTRY_COMPARE(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(),
+                     u"DELETE"_qs);
+        page.reset();
+        // The engine answers after the page has gone: the tasks end quietly.
+        m_stub.release(u"secrets"_qs);
+        m_stub.release(u"entry"_qs);
+        m_stub.release(u"delete"_qs);
+        QTest::qWait(300);
+        QCOMPARE(m_stub.requests(u"/skills/mailer/secrets"_qs).size(), 1);
+    }
+
     void createInChatLeavesTheSeedUnsent()
     {
         QSignalSpy posted(&platform::AppNotifications::shared(),

@@ -68,8 +68,12 @@ void SkillEditor::setName(const QString &name)
 
 void SkillEditor::setTypedName(const QString &typed)
 {
+    // Always the lower case: a typed capital whose lower case is already
+    // stored must not slip in; the field redraws from the stored name.
     const QString lowered = typed.toLower();
-    setName(lowered != m_name ? lowered : typed);
+    if (lowered == m_name && typed != lowered)
+        Q_EMIT nameChanged();
+    setName(lowered);
 }
 
 void SkillEditor::setSkillDescription(const QString &text)

@@ -30,9 +30,11 @@ namespace vantor::app {
 // skills load (on appearance, on every return to the Installed tab and after
 // an official install), routes the search text to the marketplace on its
 // tab only, starts the chat that helps write a skill, and turns the models'
-// notices and errors into toasts. Until the page's dialogs exist it offers
-// the skill editor, a plain uninstall confirmation and a clash alert of its
-// own. Main thread only; its tasks never keep it alive.
+// notices and errors into toasts. It drives the page's dialogs: the skill
+// editor, the name-clash alert, the comparison sheet, the marketplace detail
+// sheet, the uninstall warning and the secrets sheet, and moves a clash
+// between editor, alert and comparison. Main thread only; its tasks never
+// keep it alive, and dialog tasks finish even when the page has gone.
 class SkillsPage : public QObject
 {
     Q_OBJECT

@@ -7,8 +7,10 @@ import Vantor.App
 
 // The Skills page: its toolbar (the creation menu on the Installed tab and
 // the search field), the upload banner while an archive uploads, and the
-// working area. Over it the skill editor, the uninstall confirmation and the
-// clash alert. The page's state and decisions are SkillsPage's.
+// working area. Over it the page's six dialogs: the skill editor, the clash
+// alert, the comparison sheet, the marketplace detail sheet, the uninstall
+// warning and the secrets sheet. The page's state and decisions are
+// SkillsPage's.
 Rectangle {
     id: root
 
