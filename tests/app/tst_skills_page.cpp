@@ -817,8 +817,7 @@ private Q_SLOTS:
         page->split()->startUninstall(u"beta"_qs);
         QTRY_VERIFY(page->hasPendingUninstall());
         page->confirmUninstall();
-        QTRY_COMPARE(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(),
-                     u"DELETE"_qs);
+        QTRY_COMPARE(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(), u"DELETE"_qs);
         page.reset();
         // The engine answers after the page has gone: the tasks end quietly.
         m_stub.release(u"secrets"_qs);
@@ -995,6 +994,16 @@ private Q_SLOTS:
         QVERIFY(test::itemNamed(view.get(), u"skillsSearchField"_qs)->isVisible());
         QTRY_VERIFY(test::itemNamed(view.get(), u"storeFacts"_qs)->isVisible());
         QVERIFY(!test::itemNamed(view.get(), u"storePreview"_qs)->isVisible());
+        // The marketplace column: its rows, no pager for one page.
+        QVERIFY(test::itemNamed(view.get(), u"storeList"_qs)->isVisible());
+        QTRY_VERIFY(test::itemNamed(view.get(), u"storeSkillRow-pdf-tools"_qs));
+        QVERIFY(test::itemNamed(view.get(), u"storeSkillRow-weekly"_qs)->isVisible());
+        QVERIFY(!test::itemNamed(view.get(), u"storePager"_qs)->isVisible());
+        QVERIFY(!test::itemNamed(view.get(), u"storeListFailed"_qs)->isVisible());
+        page->split()->selectSection(2);
+        QVERIFY(test::itemNamed(view.get(), u"officialList"_qs)->isVisible());
+        QTRY_VERIFY(test::itemNamed(view.get(), u"officialListScroll"_qs)->isVisible());
+        page->split()->selectSection(1);
         // The upload banner shows while an archive uploads; its cancel stops it.
         m_stub.hold(u"upload"_qs, u"POST"_qs, u"/skills/upload"_qs);
         QTemporaryDir dir;

@@ -30,6 +30,7 @@ Item {
     })
     readonly property color storeAccent: Qt.rgba(1.0, 0.78, 0.40, 1)
     readonly property color officialAccent: Qt.rgba(0.30, 0.52, 0.90, 1)
+    readonly property var storeRows: split ? split.storeRows : []
     readonly property color systemOrange: Theme.dark ? "#ff9f0a" : "#ff9500"
 
     Rectangle {
@@ -167,40 +168,44 @@ Item {
                     anchors.fill: parent
                     spacing: 0
                     visible: parent.state === 2
+                    // A list view: only the rows on screen are made, so a
+                    // page of 100 listings shows within a frame.
                     ScrollView {
                         id: storeScroll
                         objectName: "storeListScroll"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        contentWidth: availableWidth
                         ScrollBar.vertical.policy: ScrollBar.AsNeeded
-                        Column {
-                            width: storeScroll.availableWidth
-                            topPadding: 6
-                            bottomPadding: 6
-                            Repeater {
-                                id: storeRepeater
-                                model: view.split ? view.split.storeRows : []
-                                delegate: Column {
-                                    required property var modelData
-                                    required property int index
-                                    x: 8
-                                    width: storeScroll.availableWidth - 16
-                                    StoreSkillListRow {
-                                        width: parent.width
-                                        entry: modelData
-                                        isInstalling: modelData.installing === true
-                                        isSelected: modelData.isSelected === true
-                                        accentColor: view.storeAccent
-                                        onTapped: view.split.selectStoreEntry(modelData.slug)
-                                    }
-                                    Rectangle {
-                                        visible: index < storeRepeater.count - 1
-                                        x: 14
-                                        width: parent.width - 28
-                                        height: 1
-                                        color: Theme.faded(Theme.vdBorderColor, 0.6)
-                                    }
+                        ListView {
+                            id: storeRepeater
+                            objectName: "storeListView"
+                            clip: true
+                            topMargin: 6
+                            bottomMargin: 6
+                            boundsBehavior: Flickable.StopAtBounds
+                            // A count, not the rows: a changed flag or page of
+                            // the same length rebinds the rows in place
+                            // instead of resetting the list and its scroll.
+                            model: view.storeRows.length
+                            delegate: Column {
+                                required property int index
+                                readonly property var modelData: view.storeRows[index] || ({})
+                                x: 8
+                                width: storeRepeater.width - 16
+                                StoreSkillListRow {
+                                    width: parent.width
+                                    entry: modelData
+                                    isInstalling: modelData.installing === true
+                                    isSelected: modelData.isSelected === true
+                                    accentColor: view.storeAccent
+                                    onTapped: view.split.selectStoreEntry(modelData.slug)
+                                }
+                                Rectangle {
+                                    visible: index < storeRepeater.count - 1
+                                    x: 14
+                                    width: parent.width - 28
+                                    height: 1
+                                    color: Theme.faded(Theme.vdBorderColor, 0.6)
                                 }
                             }
                         }
