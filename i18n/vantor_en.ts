@@ -3478,17 +3478,117 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Uploading %1…</source>
         <translation>Uploading %1…</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.TitleFormat">
+    <message id="Skills.Store.PageFormat">
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="Skills.Store.Empty.RegistryDown.Title">
+        <source>The skill registry can't be reached right now.</source>
+        <translation>The skill registry can't be reached right now.</translation>
+    </message>
+    <message id="Skills.Official.LoadFailed">
+        <source>Couldn't load the official skills.</source>
+        <translation>Couldn't load the official skills.</translation>
+    </message>
+    <message id="Skills.Official.Empty.Title">
+        <source>No official skills available</source>
+        <translation>No official skills available</translation>
+    </message>
+    <message id="Skills.Secrets.Title">
+        <source>Configure secrets</source>
+        <translation>Configure secrets</translation>
+    </message>
+    <message id="Skills.Secrets.Description">
+        <source>“%1” needs these values to work. They are stored on this computer and never shown again.</source>
+        <translation>“%1” needs these values to work. They are stored on this computer and never shown again.</translation>
+    </message>
+    <message id="Skills.Secrets.Configured">
+        <source>Configured</source>
+        <translation>Configured</translation>
+    </message>
+    <message id="Skills.Secrets.Placeholder.Update">
+        <source>Enter a new value to replace it</source>
+        <translation>Enter a new value to replace it</translation>
+    </message>
+    <message id="Skills.Secrets.Placeholder.Enter">
+        <source>Enter value</source>
+        <translation>Enter value</translation>
+    </message>
+    <message id="Skills.Secrets.Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Skills.Secrets.Save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="Skills.Uninstall.TitleFormat">
         <source>Uninstall “%1”?</source>
         <translation>Uninstall “%1”?</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.NoAgents">
-        <source>No agent uses this skill.</source>
-        <translation>No agent uses this skill.</translation>
+    <message id="Skills.Uninstall.SimpleBody">
+        <source>The skill will be removed from this computer.</source>
+        <translation>The skill will be removed from this computer.</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.AgentsFormat">
-        <source>Used by %1. These agents will no longer have it.</source>
-        <translation>Used by %1. These agents will no longer have it.</translation>
+    <message id="Skills.Uninstall.WarningBody">
+        <source>These agents use this skill and will no longer have it.</source>
+        <translation>These agents use this skill and will no longer have it.</translation>
+    </message>
+    <message id="Skills.Uninstall.Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Skills.Uninstall.Remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="Skills.Uninstall.RemoveAnyway">
+        <source>Remove anyway</source>
+        <translation>Remove anyway</translation>
+    </message>
+    <message id="Skills.Upload.Compare.Title">
+        <source>Compare skills</source>
+        <translation>Compare skills</translation>
+    </message>
+    <message id="Skills.Upload.Compare.Subtitle">
+        <source>A skill named “%1” is already installed.</source>
+        <translation>A skill named “%1” is already installed.</translation>
+    </message>
+    <message id="Skills.Upload.Compare.AskVantor">
+        <source>Ask Vantor to merge</source>
+        <translation>Ask Vantor to merge</translation>
+    </message>
+    <message id="Skills.Upload.Compare.TagExisting">
+        <source>INSTALLED</source>
+        <translation>INSTALLED</translation>
+    </message>
+    <message id="Skills.Upload.Compare.TagNew">
+        <source>NEW</source>
+        <translation>NEW</translation>
+    </message>
+    <message id="Skills.Upload.Compare.FieldDescription">
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message id="Skills.Upload.Compare.FieldPrompt">
+        <source>Prompt</source>
+        <translation>Prompt</translation>
+    </message>
+    <message id="Skills.Upload.Compare.KeepExisting">
+        <source>Keep installed</source>
+        <translation>Keep installed</translation>
+    </message>
+    <message id="Skills.Upload.Compare.UseNew">
+        <source>Use new</source>
+        <translation>Use new</translation>
+    </message>
+    <message id="Skills.Detail.Close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="ZIP only · max 50 MB">
+        <source>ZIP only · max 50 MB</source>
+        <translation>ZIP only · max 50 MB</translation>
     </message>
     <message id="Too many requests, retry in a moment">
         <source>Too many requests, retry in a moment</source>

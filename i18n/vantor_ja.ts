@@ -3477,17 +3477,117 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Uploading %1…</source>
         <translation>%1 をアップロード中…</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.TitleFormat">
+    <message id="Skills.Store.PageFormat">
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="Skills.Store.Empty.RegistryDown.Title">
+        <source>The skill registry can't be reached right now.</source>
+        <translation>現在スキルレジストリに接続できません。</translation>
+    </message>
+    <message id="Skills.Official.LoadFailed">
+        <source>Couldn't load the official skills.</source>
+        <translation>公式スキルを読み込めませんでした。</translation>
+    </message>
+    <message id="Skills.Official.Empty.Title">
+        <source>No official skills available</source>
+        <translation>利用できる公式スキルはありません</translation>
+    </message>
+    <message id="Skills.Secrets.Title">
+        <source>Configure secrets</source>
+        <translation>シークレットを設定</translation>
+    </message>
+    <message id="Skills.Secrets.Description">
+        <source>“%1” needs these values to work. They are stored on this computer and never shown again.</source>
+        <translation>「%1」の動作にはこれらの値が必要です。値はこのコンピュータに保存され、再表示されません。</translation>
+    </message>
+    <message id="Skills.Secrets.Configured">
+        <source>Configured</source>
+        <translation>設定済み</translation>
+    </message>
+    <message id="Skills.Secrets.Placeholder.Update">
+        <source>Enter a new value to replace it</source>
+        <translation>置き換える新しい値を入力</translation>
+    </message>
+    <message id="Skills.Secrets.Placeholder.Enter">
+        <source>Enter value</source>
+        <translation>値を入力</translation>
+    </message>
+    <message id="Skills.Secrets.Cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="Skills.Secrets.Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Skills.Uninstall.TitleFormat">
         <source>Uninstall “%1”?</source>
         <translation>「%1」をアンインストールしますか？</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.NoAgents">
-        <source>No agent uses this skill.</source>
-        <translation>このスキルを使っているエージェントはありません。</translation>
+    <message id="Skills.Uninstall.SimpleBody">
+        <source>The skill will be removed from this computer.</source>
+        <translation>このスキルはこのコンピュータから削除されます。</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.AgentsFormat">
-        <source>Used by %1. These agents will no longer have it.</source>
-        <translation>%1 が使用しています。これらのエージェントはこのスキルを使えなくなります。</translation>
+    <message id="Skills.Uninstall.WarningBody">
+        <source>These agents use this skill and will no longer have it.</source>
+        <translation>これらのエージェントがこのスキルを使用しています。削除すると使えなくなります。</translation>
+    </message>
+    <message id="Skills.Uninstall.Cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="Skills.Uninstall.Remove">
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message id="Skills.Uninstall.RemoveAnyway">
+        <source>Remove anyway</source>
+        <translation>それでも削除</translation>
+    </message>
+    <message id="Skills.Upload.Compare.Title">
+        <source>Compare skills</source>
+        <translation>スキルを比較</translation>
+    </message>
+    <message id="Skills.Upload.Compare.Subtitle">
+        <source>A skill named “%1” is already installed.</source>
+        <translation>「%1」という名前のスキルはすでにインストールされています。</translation>
+    </message>
+    <message id="Skills.Upload.Compare.AskVantor">
+        <source>Ask Vantor to merge</source>
+        <translation>Vantor に統合を依頼</translation>
+    </message>
+    <message id="Skills.Upload.Compare.TagExisting">
+        <source>INSTALLED</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message id="Skills.Upload.Compare.TagNew">
+        <source>NEW</source>
+        <translation>新規</translation>
+    </message>
+    <message id="Skills.Upload.Compare.FieldDescription">
+        <source>Description</source>
+        <translation>説明</translation>
+    </message>
+    <message id="Skills.Upload.Compare.FieldPrompt">
+        <source>Prompt</source>
+        <translation>プロンプト</translation>
+    </message>
+    <message id="Skills.Upload.Compare.KeepExisting">
+        <source>Keep installed</source>
+        <translation>インストール済みを残す</translation>
+    </message>
+    <message id="Skills.Upload.Compare.UseNew">
+        <source>Use new</source>
+        <translation>新しいものを使う</translation>
+    </message>
+    <message id="Skills.Detail.Close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="ZIP only · max 50 MB">
+        <source>ZIP only · max 50 MB</source>
+        <translation>ZIP のみ · 最大 50 MB</translation>
     </message>
     <message id="Too many requests, retry in a moment">
         <source>Too many requests, retry in a moment</source>

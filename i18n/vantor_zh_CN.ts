@@ -3477,17 +3477,117 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Uploading %1…</source>
         <translation>正在上传 %1…</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.TitleFormat">
+    <message id="Skills.Store.PageFormat">
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="Skills.Store.Empty.RegistryDown.Title">
+        <source>The skill registry can't be reached right now.</source>
+        <translation>暂时无法连接技能注册表。</translation>
+    </message>
+    <message id="Skills.Official.LoadFailed">
+        <source>Couldn't load the official skills.</source>
+        <translation>无法加载官方技能。</translation>
+    </message>
+    <message id="Skills.Official.Empty.Title">
+        <source>No official skills available</source>
+        <translation>暂无可用的官方技能</translation>
+    </message>
+    <message id="Skills.Secrets.Title">
+        <source>Configure secrets</source>
+        <translation>配置密钥</translation>
+    </message>
+    <message id="Skills.Secrets.Description">
+        <source>“%1” needs these values to work. They are stored on this computer and never shown again.</source>
+        <translation>“%1”需要这些值才能工作。它们保存在这台电脑上，不会再次显示。</translation>
+    </message>
+    <message id="Skills.Secrets.Configured">
+        <source>Configured</source>
+        <translation>已配置</translation>
+    </message>
+    <message id="Skills.Secrets.Placeholder.Update">
+        <source>Enter a new value to replace it</source>
+        <translation>输入新值以替换</translation>
+    </message>
+    <message id="Skills.Secrets.Placeholder.Enter">
+        <source>Enter value</source>
+        <translation>输入值</translation>
+    </message>
+    <message id="Skills.Secrets.Cancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="Skills.Secrets.Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Skills.Uninstall.TitleFormat">
         <source>Uninstall “%1”?</source>
-        <translation>要卸载“%1”吗？</translation>
+        <translation>卸载“%1”？</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.NoAgents">
-        <source>No agent uses this skill.</source>
-        <translation>没有智能体使用此技能。</translation>
+    <message id="Skills.Uninstall.SimpleBody">
+        <source>The skill will be removed from this computer.</source>
+        <translation>该技能将从这台电脑上移除。</translation>
     </message>
-    <message id="Skills.Uninstall.Confirm.AgentsFormat">
-        <source>Used by %1. These agents will no longer have it.</source>
-        <translation>%1 正在使用。这些智能体将不再拥有此技能。</translation>
+    <message id="Skills.Uninstall.WarningBody">
+        <source>These agents use this skill and will no longer have it.</source>
+        <translation>这些智能体正在使用此技能，移除后将无法再使用。</translation>
+    </message>
+    <message id="Skills.Uninstall.Cancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="Skills.Uninstall.Remove">
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message id="Skills.Uninstall.RemoveAnyway">
+        <source>Remove anyway</source>
+        <translation>仍然移除</translation>
+    </message>
+    <message id="Skills.Upload.Compare.Title">
+        <source>Compare skills</source>
+        <translation>比较技能</translation>
+    </message>
+    <message id="Skills.Upload.Compare.Subtitle">
+        <source>A skill named “%1” is already installed.</source>
+        <translation>名为“%1”的技能已安装。</translation>
+    </message>
+    <message id="Skills.Upload.Compare.AskVantor">
+        <source>Ask Vantor to merge</source>
+        <translation>让 Vantor 合并</translation>
+    </message>
+    <message id="Skills.Upload.Compare.TagExisting">
+        <source>INSTALLED</source>
+        <translation>已安装</translation>
+    </message>
+    <message id="Skills.Upload.Compare.TagNew">
+        <source>NEW</source>
+        <translation>新的</translation>
+    </message>
+    <message id="Skills.Upload.Compare.FieldDescription">
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message id="Skills.Upload.Compare.FieldPrompt">
+        <source>Prompt</source>
+        <translation>提示词</translation>
+    </message>
+    <message id="Skills.Upload.Compare.KeepExisting">
+        <source>Keep installed</source>
+        <translation>保留已安装的</translation>
+    </message>
+    <message id="Skills.Upload.Compare.UseNew">
+        <source>Use new</source>
+        <translation>使用新的</translation>
+    </message>
+    <message id="Skills.Detail.Close">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="ZIP only · max 50 MB">
+        <source>ZIP only · max 50 MB</source>
+        <translation>仅限 ZIP · 最大 50 MB</translation>
     </message>
     <message id="Too many requests, retry in a moment">
         <source>Too many requests, retry in a moment</source>

@@ -12,6 +12,7 @@
 #include "support/WarningCollector.h"
 #include <QDir>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -198,7 +199,12 @@ private Q_SLOTS:
         SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
         editor.setTypedName(u"My-Skill"_qs);
         QCOMPARE(editor.name(), u"my-skill"_qs);
-        // Typed text whose lower case equals what is stored stays as typed.
+        // Typed text whose lower case equals what is stored is still stored
+        // lowercased, and the field is told to redraw.
+        QSignalSpy changed(&editor, &SkillEditor::nameChanged);
+        editor.setTypedName(u"my-Skill"_qs);
+        QCOMPARE(editor.name(), u"my-skill"_qs);
+        QCOMPARE(changed.size(), 1);
         editor.setTypedName(u"my-skill"_qs);
         QCOMPARE(editor.name(), u"my-skill"_qs);
     }
@@ -348,6 +354,8 @@ private Q_SLOTS:
         QVERIFY(!editor.handleZipDrop({}));
         QVERIFY(editor.handleZipDrop({QUrl::fromLocalFile(u"/tmp/notes.pdf"_qs),
                                       QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}));
+        // A remote address is no local archive, whatever its ending.
+        QVERIFY(editor.handleZipDrop({QUrl(u"https://files.example/skill.zip"_qs)}));
         QTest::qWait(10);
         QVERIFY(calls.log.isEmpty());
         QVERIFY(editor.handleZipDrop({QUrl::fromLocalFile(u"/tmp/Report.ZIP"_qs),
@@ -404,7 +412,24 @@ private Q_SLOTS:
         std::unique_ptr<QQuickItem> sheet(showSheet(editor));
         QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
         QVERIFY(child(sheet.get(), "skillZipDropZone")->isVisible());
+        // Five template cards, then "Start from scratch" in the next cell.
+        QCOMPARE(editor.templatesForView().size(), 5);
+        for (const QVariant &t : editor.templatesForView())
+            QVERIFY(child(sheet.get(),
+                          ("skillTemplate-" + t.toMap().value(u"id"_qs).toString())
+                                  .toLatin1()
+                                  .constData())
+                            ->isVisible());
+        QQuickItem *scratch = child(sheet.get(), "skillStartFromScratch");
+        QVERIFY(scratch->isVisible() && scratch->height() >= 72);
+        QCOMPARE(child(sheet.get(), "skillZipDropIcon")->property("name").toString(),
+                 u"arrow.up.doc"_qs);
         shoot(u"skill-editor-chooser-%1.png"_qs.arg(dark ? u"dark"_qs : u"light"_qs));
+        click(scratch);
+        QTRY_VERIFY(child(sheet.get(), "skillEditorForm")->isVisible());
+        QCOMPARE(editor.name(), QString());
+        click(child(sheet.get(), "skillEditorBack"));
+        QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
 
         click(child(sheet.get(), "skillTemplate-review-miner"));
         QTRY_VERIFY(child(sheet.get(), "skillEditorForm")->isVisible());
@@ -428,6 +453,51 @@ private Q_SLOTS:
         QVERIFY(calls.log.first().startsWith(u"save:review-miner|"_qs));
         click(child(sheet.get(), "skillEditorBack"));
         QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
+    }
+
+    void dropZoneHoverAndDrops()
+    {
+        Theme::shared().setAppearanceOverride(0);
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        std::unique_ptr<QQuickItem> sheet(showSheet(editor));
+        QQuickItem *zone = child(sheet.get(), "skillZipDropZone");
+        QTRY_VERIFY(zone->isVisible() && zone->width() > 0);
+        const QPoint at = vantor::test::centreOf(zone);
+        auto drag = [&](const QList<QUrl> &urls, bool drop) {
+            QMimeData mime;
+            mime.setUrls(urls);
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window.get(), &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window.get(), &move);
+            if (!drop)
+                return;
+            QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window.get(), &dropped);
+        };
+        // A drag hovering: the accent look and the "drop" symbol.
+        drag({QUrl::fromLocalFile(u"/tmp/Report.ZIP"_qs)}, false);
+        QTRY_COMPARE(child(sheet.get(), "skillZipDropIcon")->property("name").toString(),
+                     u"arrow.down.doc.fill"_qs);
+        shoot(u"skill-editor-chooser-drag.png"_qs);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(m_window.get(), &leave);
+        QTRY_COMPARE(child(sheet.get(), "skillZipDropIcon")->property("name").toString(),
+                     u"arrow.up.doc"_qs);
+
+        // Only the first item counts, and only a local ZIP.
+        const QList<QList<QUrl>> ignored {
+                {QUrl::fromLocalFile(u"/tmp/notes.pdf"_qs)},
+                {QUrl::fromLocalFile(u"/tmp/notes.pdf"_qs), QUrl::fromLocalFile(u"/tmp/b.zip"_qs)},
+                {QUrl(u"https://files.example/skill.zip"_qs)}};
+        for (const QList<QUrl> &urls : ignored) {
+            drag(urls, true);
+            QTest::qWait(20);
+            QVERIFY(calls.log.isEmpty());
+        }
+        drag({QUrl::fromLocalFile(u"/tmp/a.zip"_qs), QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}, true);
+        QTRY_COMPARE(calls.log, (QStringList {u"upload:a.zip"_qs, u"cancel"_qs}));
     }
 
     void editSheet()

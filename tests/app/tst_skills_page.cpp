@@ -7,6 +7,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/shell/NewSessionPayload.h"
 #include "app/skills/SkillsPage.h"
+#include "app/skills/SkillsPresentation.h"
 #include "core/SuggestionPrompts.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/AppNotifications.h"
@@ -15,6 +16,7 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
+#include "support/ZipBuilder.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -359,6 +361,117 @@ private Q_SLOTS:
         QTRY_VERIFY(!split.storeDetailForView().value(u"installed"_qs).toBool());
     }
 
+    void marketplacePagerAndOfficialRetry()
+    {
+        QJsonArray many;
+        for (int i = 0; i < 45; ++i)
+            many.append(listing(u"skill-%1"_qs.arg(i, 2, 10, QLatin1Char('0')), 100 - i));
+        seedStore(many, QJsonArray {});
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        split.selectSection(1);
+        QTRY_COMPARE(page->storeViewModel()->entries().size(), 20);
+        QCOMPARE(split.storeListState(), int(SkillsPresentation::ListState::rows));
+        QVERIFY(split.pagerShown());
+        QCOMPARE(split.pagerText(), u"1 / 3"_qs);
+        QVERIFY(!split.pagerPreviousEnabled());
+        QVERIFY(split.pagerNextEnabled());
+        QCOMPARE(split.storeRows().size(), 20);
+        // The first row is selected; the rows carry the flag.
+        QVERIFY(split.storeRows().first().toMap().value(u"isSelected"_qs).toBool());
+        QVERIFY(!split.storeRows().last().toMap().value(u"isSelected"_qs).toBool());
+        split.previousStorePage();
+        QCOMPARE(page->storeViewModel()->page(), 1);
+
+        split.nextStorePage();
+        QTRY_COMPARE(page->storeViewModel()->page(), 2);
+        QTRY_COMPARE(split.pagerText(), u"2 / 3"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
+                 u"/skills/marketplace?page=2&size=20&sort=downloads"_qs);
+        QCOMPARE(split.storeRows().first().toMap().value(u"slug"_qs).toString(), u"skill-20"_qs);
+
+        // A failed page empties the list: the registry-down panel, whose
+        // retry goes back to page 1.
+        m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 503, "{\"error\":\"down\"}");
+        split.nextStorePage();
+        QTRY_COMPARE(split.storeListState(), int(SkillsPresentation::ListState::failed));
+        split.retryStore();
+        QTRY_COMPARE(split.storeListState(), int(SkillsPresentation::ListState::rows));
+        QCOMPARE(page->storeViewModel()->page(), 1);
+
+        // The official list: no skills at all, then its retry after a failure.
+        split.selectSection(2);
+        // The section's first load has run: nothing at all.
+        QTRY_VERIFY(!m_stub.requests(u"/skills/downloadable"_qs).isEmpty()
+                    && !page->officialViewModel()->isLoading());
+        QCOMPARE(split.officialListState(), int(SkillsPresentation::ListState::empty));
+        seedStore(many,
+                  QJsonArray {QJsonObject {{u"name"_qs, u"csv"_qs},
+                                           {u"description"_qs, u"CSV tables"_qs}}});
+        m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 500, "{\"error\":\"boom\"}");
+        split.retryOfficial();
+        QTRY_COMPARE(split.officialListState(), int(SkillsPresentation::ListState::failed));
+        split.retryOfficial();
+        QTRY_COMPARE(split.officialListState(), int(SkillsPresentation::ListState::rows));
+        page->setSearchText(u"zzz"_qs);
+        QCOMPARE(split.officialListState(), int(SkillsPresentation::ListState::noMatches));
+        page->setSearchText(u"  "_qs);
+        QCOMPARE(split.officialListState(), int(SkillsPresentation::ListState::rows));
+    }
+
+    void secretsSheetStoresTheTypedKeysOnly()
+    {
+        QJsonObject needy = skill(u"mailer"_qs, u"local"_qs);
+        needy.insert(u"required_secrets"_qs,
+                     QJsonArray {QJsonObject {{u"key"_qs, u"API_KEY"_qs},
+                                              {u"label"_qs, u"API key"_qs},
+                                              {u"required"_qs, true}},
+                                 QJsonObject {{u"key"_qs, u"REGION"_qs},
+                                              {u"label"_qs, u"Region"_qs},
+                                              {u"required"_qs, false}}});
+        needy.insert(u"configured_secrets"_qs, QJsonArray {u"REGION"_qs});
+        seedSkills(QJsonArray {needy, skill(u"plain"_qs, u"local"_qs)});
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        startLoaded(*page);
+        // A skill that declares no secrets shows no sheet.
+        page->split()->configureSecrets(u"plain"_qs);
+        QVERIFY(!page->secretsForm());
+
+        page->split()->configureSecrets(u"mailer"_qs);
+        SkillSecretsForm *form = page->secretsForm();
+        QVERIFY(form);
+        QVERIFY(form->isConfigured(u"REGION"_qs));
+        QVERIFY(!form->isConfigured(u"API_KEY"_qs));
+        // A refused save keeps the sheet up with its values.
+        m_stub.failNext(u"PUT"_qs, u"/skills/mailer/secrets"_qs, 500, "{\"error\":\"locked\"}");
+        form->setValue(u"API_KEY"_qs, u"s3cret"_qs);
+        QSignalSpy ended(form, &SkillSecretsForm::saveEnded);
+        form->save();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(ended.first().first().toBool(), false);
+        QCOMPARE(page->secretsForm(), form);
+        QVERIFY(form->canSave());
+
+        form->save();
+        QTRY_VERIFY(!page->secretsForm());
+        QVERIFY(!page->pendingSecretsSkill());
+        const QJsonObject stored = m_stub.lastRequest(u"/skills/mailer/secrets"_qs);
+        QCOMPARE(stored[u"method"_qs].toString(), u"PUT"_qs);
+        QCOMPARE(QJsonDocument::fromJson(stored[u"body"_qs].toString().toUtf8()).object(),
+                 (QJsonObject {{u"API_KEY"_qs, u"s3cret"_qs}}));
+        // The list is read again and shows both keys configured.
+        QTRY_VERIFY([&] {
+            for (const SkillSummary &s : page->viewModel()->installedSkills())
+                if (s.name == u"mailer" && s.configuredSecrets
+                    && s.configuredSecrets->contains(u"API_KEY"_qs))
+                    return true;
+            return false;
+        }());
+    }
+
     void lateMarketplaceRecordIsDropped()
     {
         m_stub.delayNext(u"GET"_qs, u"/skills/marketplace/entry/pdf-tools"_qs, 700);
@@ -508,6 +621,212 @@ private Q_SLOTS:
         QVERIFY(!refreshed.wait(300));
     }
 
+    // ---- The dialogs.
+
+    void clashPathThroughAlertAndComparison()
+    {
+        QSignalSpy posted(&platform::AppNotifications::shared(),
+                          &platform::AppNotifications::vdNewSession);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"beta.zip"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(test::skillZip(u"beta"_qs, u"Newer beta"_qs));
+        file.close();
+        const QUrl zip = QUrl::fromLocalFile(file.fileName());
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsViewModel &model = *page->viewModel();
+        auto clash = [&] {
+            model.startUpload(zip, false);
+            QTRY_VERIFY(model.hasPendingUploadConflict());
+        };
+
+        // With no editor the page asks; Compare shows both versions.
+        clash();
+        QVERIFY(page->isConflictAlertShowing());
+        page->conflictCompare();
+        QVERIFY(!page->isConflictAlertShowing());
+        QVERIFY(page->showingUploadCompare());
+        QCOMPARE(page->compareConflict().value(u"existingName"_qs).toString(), u"beta"_qs);
+        QCOMPARE(page->compareConflict().value(u"newDescription"_qs).toString(), u"Newer beta"_qs);
+        // Closed without a choice: the alert comes back.
+        page->compareDismiss();
+        QVERIFY(!page->showingUploadCompare());
+        QVERIFY(page->isConflictAlertShowing());
+        // "Use new" overwrites without the alert.
+        page->conflictCompare();
+        QSignalSpy ended(&model, &SkillsViewModel::uploadTaskEnded);
+        page->compareUseNew();
+        QVERIFY(!page->showingUploadCompare());
+        QVERIFY(!page->isConflictAlertShowing());
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(m_stub.lastRequest(u"/skills/upload"_qs)[u"query"_qs].toString(),
+                 u"force=true"_qs);
+        QVERIFY(!page->isConflictAlertShowing());
+
+        // Keep existing drops the clash.
+        clash();
+        page->conflictCompare();
+        page->compareKeepExisting();
+        QVERIFY(!model.hasPendingUploadConflict());
+        QVERIFY(!page->isConflictAlertShowing());
+
+        // The clash gone while the sheet is up: an empty sheet, no alert after.
+        clash();
+        page->conflictCompare();
+        model.setPendingUploadConflict(std::nullopt);
+        QVERIFY(page->showingUploadCompare());
+        QVERIFY(page->compareConflict().isEmpty());
+        page->compareDismiss();
+        QVERIFY(!page->isConflictAlertShowing());
+
+        // Ask hands the merge to a new chat that sends at once.
+        clash();
+        const QString prompt = model.pendingUploadConflict()->comparePrompt();
+        page->conflictCompare();
+        posted.clear();
+        page->compareAskVantor();
+        QVERIFY(!model.hasPendingUploadConflict());
+        QVERIFY(!page->showingUploadCompare());
+        QVERIFY(!page->isConflictAlertShowing());
+        QCOMPARE(posted.size(), 1);
+        QVariant object = posted.first().first();
+        if (object.metaType() == QMetaType::fromType<QVariant>())
+            object = object.value<QVariant>();
+        NewSessionPayload expected;
+        expected.prompt = prompt;
+        expected.autoSend = true;
+        QCOMPARE(object.value<NewSessionPayload>(), expected);
+    }
+
+    void createModeClashStaysInTheEditorUntilCompare()
+    {
+        QJsonObject clashing = skill(u"beta"_qs, u"local"_qs);
+        clashing.insert(u"conflict"_qs, true);
+        seedSkills(QJsonArray {clashing});
+        auto page = makePage();
+        startLoaded(*page);
+        page->createManually();
+        SkillEditor *editor = page->editor();
+        editor->selectScratch();
+        editor->setName(u"beta"_qs);
+        editor->setPrompt(u"Do beta my way"_qs);
+        editor->save();
+        QTRY_VERIFY(editor->isShowingConflictAlert());
+        // The editor asks; the page does not.
+        QCOMPARE(page->editor(), editor);
+        QVERIFY(!page->isConflictAlertShowing());
+        // Compare closes the editor, then opens the comparison.
+        editor->conflictCompare();
+        QVERIFY(!page->editor());
+        QVERIFY(page->showingUploadCompare());
+        QCOMPARE(page->compareConflict().value(u"newPrompt"_qs).toString(), u"Do beta my way"_qs);
+        page->compareDismiss();
+        QVERIFY(page->isConflictAlertShowing());
+        page->conflictCancel();
+        QVERIFY(!page->viewModel()->hasPendingUploadConflict());
+    }
+
+    void marketplaceDetailSheetAndItsUninstall()
+    {
+        QDir().mkpath(m_stub.dataDir() + u"/agents"_qs);
+        QFile agent(m_stub.dataDir() + u"/agents/writer.json"_qs);
+        QVERIFY(agent.open(QIODevice::WriteOnly));
+        agent.write(R"({"name":"writer","skills":[{"name":"alpha"}]})");
+        agent.close();
+        seedStore(QJsonArray {listing(u"alpha"_qs, 3), listing(u"pdf-tools"_qs, 1234567)},
+                  QJsonArray {QJsonObject {{u"name"_qs, u"csv"_qs},
+                                           {u"description"_qs, u"Clean up CSV tables"_qs}}});
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        startLoaded(*page);
+        SkillStoreViewModel &store = *page->storeViewModel();
+
+        // A failed entry load: a toast and no sheet.
+        m_stub.failNext(u"GET"_qs, u"/skills/marketplace/entry/alpha"_qs, 500, "{\"error\":\"x\"}");
+        page->showMarketplaceDetail(u"alpha"_qs);
+        QTRY_COMPARE(toasts.count(), 1);
+        QVERIFY(!page->hasMarketplaceDetail());
+
+        // Two details in a row: the second replaces the first.
+        page->showMarketplaceDetail(u"pdf-tools"_qs);
+        QTRY_VERIFY(page->hasMarketplaceDetail());
+        QCOMPARE(page->marketplaceDetail().value(u"name"_qs).toString(), u"pdf-tools"_qs);
+        page->split()->selectInstalled(u"alpha"_qs);
+        page->split()->viewMarketplaceDetails();
+        QTRY_COMPARE(page->marketplaceDetail().value(u"name"_qs).toString(), u"alpha"_qs);
+        const QVariantMap shown = page->marketplaceDetail();
+        QVERIFY(shown.value(u"installed"_qs).toBool());
+        QCOMPARE(shown.value(u"preview"_qs).toString(), u"# alpha"_qs);
+        QVERIFY(!page->marketplaceDetailIsInstalling());
+
+        // Uninstall closes the sheet and asks about the skill by its name.
+        page->uninstallMarketplaceDetail();
+        QVERIFY(!page->hasMarketplaceDetail());
+        QVERIFY(!store.selectedDetail());
+        QTRY_VERIFY(page->hasPendingUninstall());
+        QCOMPARE(page->pendingUninstallName(), u"alpha"_qs);
+        QCOMPARE(page->pendingUninstallAgents(), QStringList {u"writer"_qs});
+        m_stub.clearRequests();
+        QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
+        page->confirmUninstall();
+        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.first().first().toBool());
+        QCOMPARE(m_stub.lastRequest(u"/skills/alpha"_qs)[u"method"_qs].toString(), u"DELETE"_qs);
+        // The marketplace page and the official list are read again.
+        QCOMPARE(m_stub.requests(u"/skills/marketplace"_qs).size(), 1);
+        QTRY_COMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 1);
+
+        // A refused removal refreshes nothing.
+        page->split()->startUninstall(u"beta"_qs);
+        QTRY_VERIFY(page->hasPendingUninstall());
+        m_stub.clearRequests();
+        m_stub.failNext(u"DELETE"_qs, u"/skills/beta"_qs, 500, "{\"error\":\"busy\"}");
+        ended.clear();
+        page->confirmUninstall();
+        QVERIFY(ended.wait(5000));
+        QVERIFY(!ended.first().first().toBool());
+        QTest::qWait(50);
+        QCOMPARE(m_stub.requests(u"/skills/marketplace"_qs).size(), 0);
+        QCOMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 0);
+    }
+
+    void pageClosedWhileDialogTasksRun()
+    {
+        QJsonObject needy = skill(u"mailer"_qs, u"local"_qs);
+        needy.insert(u"required_secrets"_qs,
+                     QJsonArray {QJsonObject {{u"key"_qs, u"API_KEY"_qs},
+                                              {u"label"_qs, u"API key"_qs},
+                                              {u"required"_qs, true}}});
+        seedSkills(QJsonArray {needy, skill(u"beta"_qs, u"local"_qs)});
+        auto page = makePage();
+        startLoaded(*page);
+        m_stub.hold(u"secrets"_qs, u"PUT"_qs, u"/skills/mailer/secrets"_qs);
+        m_stub.hold(u"entry"_qs, u"GET"_qs, u"/skills/marketplace/entry/pdf-tools"_qs);
+        m_stub.hold(u"delete"_qs, u"DELETE"_qs, u"/skills/beta"_qs);
+        page->split()->configureSecrets(u"mailer"_qs);
+        SkillSecretsForm *form = page->secretsForm();
+        QVERIFY(form);
+        form->setValue(u"API_KEY"_qs, u"k"_qs);
+        form->save();
+        // Closing the sheet during its save is harmless, then or later.
+        form->cancel();
+        QVERIFY(!page->secretsForm());
+        page->showMarketplaceDetail(u"pdf-tools"_qs);
+        page->split()->startUninstall(u"beta"_qs);
+        QTRY_VERIFY(page->hasPendingUninstall());
+        page->confirmUninstall();
+        QTRY_COMPARE(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(), u"DELETE"_qs);
+        page.reset();
+        // The engine answers after the page has gone: the tasks end quietly.
+        m_stub.release(u"secrets"_qs);
+        m_stub.release(u"entry"_qs);
+        m_stub.release(u"delete"_qs);
+        QTest::qWait(300);
+        QCOMPARE(m_stub.requests(u"/skills/mailer/secrets"_qs).size(), 1);
+    }
+
     void createInChatLeavesTheSeedUnsent()
     {
         QSignalSpy posted(&platform::AppNotifications::shared(),
@@ -575,11 +894,21 @@ private Q_SLOTS:
         QTRY_VERIFY(page->editor());
         QCOMPARE(page->editor()->prompt(), u"Do beta"_qs);
         QCOMPARE(split.detailPrompt(), u"Do alpha"_qs);
-        // Saving in edit mode closes the editor before the engine answers.
-        page->editor()->setPrompt(u"Do beta better"_qs);
-        page->editor()->save();
-        QVERIFY(!page->editor());
-        QTRY_COMPARE(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(), u"PUT"_qs);
+        // Saving in edit mode keeps the editor up until the engine answers:
+        // a refusal shows in its banner with the edits kept.
+        SkillEditor *editor = page->editor();
+        editor->setPrompt(u"Do beta better"_qs);
+        m_stub.failNext(u"PUT"_qs, u"/skills/beta"_qs, 500, "{\"error\":\"disk full\"}");
+        editor->save();
+        QCOMPARE(page->editor(), editor);
+        QTRY_VERIFY(!editor->saveErrorText().isEmpty());
+        QCOMPARE(page->editor(), editor);
+        QCOMPARE(editor->prompt(), u"Do beta better"_qs);
+        editor->save();
+        QTRY_VERIFY(!page->editor());
+        const QJsonObject put = m_stub.lastRequest(u"/skills/beta"_qs);
+        QCOMPARE(put[u"method"_qs].toString(), u"PUT"_qs);
+        QVERIFY(put[u"body"_qs].toString().contains(u"Do beta better"_qs));
 
         // A failed fetch opens nothing and reports the failure.
         design::ToastManager toasts;
@@ -665,6 +994,16 @@ private Q_SLOTS:
         QVERIFY(test::itemNamed(view.get(), u"skillsSearchField"_qs)->isVisible());
         QTRY_VERIFY(test::itemNamed(view.get(), u"storeFacts"_qs)->isVisible());
         QVERIFY(!test::itemNamed(view.get(), u"storePreview"_qs)->isVisible());
+        // The marketplace column: its rows, no pager for one page.
+        QVERIFY(test::itemNamed(view.get(), u"storeList"_qs)->isVisible());
+        QTRY_VERIFY(test::itemNamed(view.get(), u"storeSkillRow-pdf-tools"_qs));
+        QVERIFY(test::itemNamed(view.get(), u"storeSkillRow-weekly"_qs)->isVisible());
+        QVERIFY(!test::itemNamed(view.get(), u"storePager"_qs)->isVisible());
+        QVERIFY(!test::itemNamed(view.get(), u"storeListFailed"_qs)->isVisible());
+        page->split()->selectSection(2);
+        QVERIFY(test::itemNamed(view.get(), u"officialList"_qs)->isVisible());
+        QTRY_VERIFY(test::itemNamed(view.get(), u"officialListScroll"_qs)->isVisible());
+        page->split()->selectSection(1);
         // The upload banner shows while an archive uploads; its cancel stops it.
         m_stub.hold(u"upload"_qs, u"POST"_qs, u"/skills/upload"_qs);
         QTemporaryDir dir;

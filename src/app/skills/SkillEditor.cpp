@@ -68,8 +68,12 @@ void SkillEditor::setName(const QString &name)
 
 void SkillEditor::setTypedName(const QString &typed)
 {
+    // Always the lower case: a typed capital whose lower case is already
+    // stored must not slip in; the field redraws from the stored name.
     const QString lowered = typed.toLower();
-    setName(lowered != m_name ? lowered : typed);
+    if (lowered == m_name && typed != lowered)
+        Q_EMIT nameChanged();
+    setName(lowered);
 }
 
 void SkillEditor::setSkillDescription(const QString &text)
@@ -256,7 +260,9 @@ bool SkillEditor::handleZipDrop(const QList<QUrl> &dropped)
     if (dropped.isEmpty() || !offersUpload())
         return false;
     const QUrl first = dropped.first();
-    if (QFileInfo(first.path()).suffix().toLower() != u"zip")
+    // Only a file on this computer: a dragged web address ending in ".zip"
+    // is not an archive the engine can read.
+    if (!first.isLocalFile() || QFileInfo(first.path()).suffix().toLower() != u"zip")
         return true; // taken, and nothing follows
     // The drop's own handling ends first; the editor may close after.
     QMetaObject::invokeMethod(

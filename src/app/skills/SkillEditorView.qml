@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
+import QtQuick.Shapes
 import Vantor.Design
 import Vantor.App
 
@@ -56,40 +57,175 @@ Rectangle {
             columns: 2
             columnSpacing: 8
             rowSpacing: 8
+            readonly property real cellWidth: (width - columnSpacing) / 2
             Repeater {
                 model: sheet.editor ? sheet.editor.templates : []
-                delegate: VdButton {
+                // A template card: its symbol and name, and two lines of
+                // its summary, on a quiet rounded fill.
+                delegate: Rectangle {
+                    id: card
                     required property var modelData
                     objectName: "skillTemplate-" + modelData.id
-                    width: (grid.width - grid.columnSpacing) / 2
-                    variant: VdButton.Secondary
-                    iconName: modelData.iconName
-                    text: modelData.displayName
-                    onClicked: sheet.editor.selectTemplate(modelData.id)
+                    width: grid.cellWidth
+                    height: Math.max(72, cardColumn.implicitHeight + 24)
+                    radius: 8
+                    color: Theme.vdSurfaceSecondary
+                    Column {
+                        id: cardColumn
+                        x: 12
+                        y: 12
+                        width: parent.width - 24
+                        spacing: 6
+                        Row {
+                            spacing: 8
+                            VantorIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: card.modelData.iconName
+                                size: 14
+                                color: Theme.vdAccent
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: cardColumn.width - 22
+                                text: card.modelData.displayName
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font: VdFont.poppins(15)
+                                color: Theme.vdTextPrimary
+                            }
+                        }
+                        Text {
+                            width: parent.width
+                            text: card.modelData.summary
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font: VdFont.poppins(13)
+                            color: Theme.vdTextSecondary
+                        }
+                    }
+                    HoverHandler {
+                        cursorShape: Qt.PointingHandCursor
+                    }
+                    TapHandler {
+                        onTapped: sheet.editor.selectTemplate(card.modelData.id)
+                    }
                 }
             }
-            VdButton {
+            // "Start from scratch": the accent label alone.
+            Item {
                 objectName: "skillStartFromScratch"
-                width: (grid.width - grid.columnSpacing) / 2
-                variant: VdButton.Tinted
-                iconName: "plus"
-                text: qsTrId("Start from scratch")
-                onClicked: sheet.editor.selectScratch()
+                width: grid.cellWidth
+                height: Math.max(72, scratchRow.implicitHeight + 24)
+                Row {
+                    id: scratchRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "plus"
+                        size: 12
+                        color: Theme.vdAccent
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTrId("Start from scratch")
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(15)
+                        color: Theme.vdAccent
+                    }
+                }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    onTapped: sheet.editor.selectScratch()
+                }
             }
         }
 
-        // The archive: a click opens the picker, a dropped ZIP goes at once.
-        VdButton {
+        // The archive: a click anywhere opens the picker; a dropped local
+        // ZIP goes at once (the editor checks it and closes on the next turn).
+        Item {
             id: zipZone
             objectName: "skillZipDropZone"
             visible: sheet.editor && sheet.editor.offersUpload
             width: parent.width
-            variant: dropArea.containsDrag ? VdButton.Tinted : VdButton.Secondary
-            iconName: "doc.zipper"
-            text: qsTrId("Drag & drop a ZIP file, or click to browse")
-            onClicked: sheet.editor.openFilePicker()
+            height: zoneColumn.implicitHeight + 40
+            readonly property bool hovering: dropArea.containsDrag
+            readonly property color tone: hovering ? Theme.vdAccent : Theme.vdTextSecondary
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: zipZone.hovering ? Theme.faded(Theme.vdAccent, 0.07) : Theme.faded(Theme.vdSurfaceSecondary, 0.4)
+            }
+            // The dashed edge, drawn inside the fill's outline.
+            Shape {
+                id: dashes
+                anchors.fill: parent
+                antialiasing: true
+                readonly property real inset: 0.75
+                readonly property real r: 8
+                readonly property real w: width - inset
+                readonly property real h: height - inset
+                ShapePath {
+                    strokeWidth: 1.5
+                    strokeColor: zipZone.hovering ? Theme.vdAccent : Theme.faded(Theme.vdTextSecondary, 0.25)
+                    fillColor: "transparent"
+                    strokeStyle: ShapePath.DashLine
+                    // In stroke widths: 5 on, 4 off.
+                    dashPattern: [5 / 1.5, 4 / 1.5]
+                    capStyle: ShapePath.FlatCap
+                    joinStyle: ShapePath.MiterJoin
+                    miterLimit: 10
+                    startX: dashes.inset + dashes.r
+                    startY: dashes.inset
+                    PathLine { x: dashes.w - dashes.r; y: dashes.inset }
+                    PathArc { x: dashes.w; y: dashes.inset + dashes.r; radiusX: dashes.r; radiusY: dashes.r }
+                    PathLine { x: dashes.w; y: dashes.h - dashes.r }
+                    PathArc { x: dashes.w - dashes.r; y: dashes.h; radiusX: dashes.r; radiusY: dashes.r }
+                    PathLine { x: dashes.inset + dashes.r; y: dashes.h }
+                    PathArc { x: dashes.inset; y: dashes.h - dashes.r; radiusX: dashes.r; radiusY: dashes.r }
+                    PathLine { x: dashes.inset; y: dashes.inset + dashes.r }
+                    PathArc { x: dashes.inset + dashes.r; y: dashes.inset; radiusX: dashes.r; radiusY: dashes.r }
+                }
+            }
+            Column {
+                id: zoneColumn
+                anchors.centerIn: parent
+                spacing: 6
+                VantorIcon {
+                    objectName: "skillZipDropIcon"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: zipZone.hovering ? "arrow.down.doc.fill" : "arrow.up.doc"
+                    size: 22
+                    color: zipZone.tone
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTrId("Drag & drop a ZIP file, or click to browse")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: zipZone.tone
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTrId("ZIP only · max 50 MB")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(12)
+                    color: Theme.faded(Theme.vdTextSecondary, 0.6)
+                }
+            }
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+            TapHandler {
+                onTapped: sheet.editor.openFilePicker()
+            }
             DropArea {
                 id: dropArea
+                objectName: "skillZipDropArea"
                 anchors.fill: parent
                 keys: ["text/uri-list"]
                 onDropped: (drop) => {
@@ -122,12 +258,24 @@ Rectangle {
 
         Row {
             spacing: 8
-            VdButton {
+            Item {
                 objectName: "skillEditorBack"
                 visible: sheet.editor && !sheet.editor.isEditMode
-                variant: VdButton.Icon
-                iconName: "chevron.left"
-                onClicked: sheet.editor.backToChooser()
+                width: 16
+                height: 20
+                VantorIcon {
+                    y: 3
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "chevron.left"
+                    size: 12
+                    color: Theme.vdTextSecondary
+                }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    onTapped: sheet.editor.backToChooser()
+                }
             }
             Text {
                 objectName: "skillEditorTitle"

@@ -30,6 +30,8 @@ Item {
     })
     readonly property color storeAccent: Qt.rgba(1.0, 0.78, 0.40, 1)
     readonly property color officialAccent: Qt.rgba(0.30, 0.52, 0.90, 1)
+    readonly property var storeRows: split ? split.storeRows : []
+    readonly property color systemOrange: Theme.dark ? "#ff9f0a" : "#ff9500"
 
     Rectangle {
         anchors.fill: parent
@@ -138,11 +140,191 @@ Item {
                     }
                 }
             }
-            // Sections 1 and 2, and any other value: their lists come later.
+            // Section 1: the marketplace list, one state at a time
+            // (SkillsPresentation::ListState), the pager below its rows.
             Item {
+                objectName: "storeList"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                visible: !installedScroll.visible
+                visible: view.section === 1
+                readonly property int state: view.split ? view.split.storeListState : 0
+
+                SidebarSpinner {
+                    objectName: "storeListSpinner"
+                    anchors.centerIn: parent
+                    size: 20
+                    visible: parent.state === 0
+                }
+                SkillsListFailure {
+                    objectName: "storeListFailed"
+                    anchors.fill: parent
+                    visible: parent.state === 1
+                    iconName: "wifi.exclamationmark"
+                    iconColor: Theme.faded(Theme.vdTextSecondary, 0.5)
+                    text: qsTrId("Skills.Store.Empty.RegistryDown.Title")
+                    onRetry: view.split.retryStore()
+                }
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 0
+                    visible: parent.state === 2
+                    // A list view: only the rows on screen are made, so a
+                    // page of 100 listings shows within a frame.
+                    ScrollView {
+                        id: storeScroll
+                        objectName: "storeListScroll"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+                        ListView {
+                            id: storeRepeater
+                            objectName: "storeListView"
+                            clip: true
+                            topMargin: 6
+                            bottomMargin: 6
+                            boundsBehavior: Flickable.StopAtBounds
+                            // A count, not the rows: a changed flag or page of
+                            // the same length rebinds the rows in place
+                            // instead of resetting the list and its scroll.
+                            model: view.storeRows.length
+                            delegate: Column {
+                                required property int index
+                                readonly property var modelData: view.storeRows[index] || ({})
+                                x: 8
+                                width: storeRepeater.width - 16
+                                StoreSkillListRow {
+                                    width: parent.width
+                                    entry: modelData
+                                    isInstalling: modelData.installing === true
+                                    isSelected: modelData.isSelected === true
+                                    accentColor: view.storeAccent
+                                    onTapped: view.split.selectStoreEntry(modelData.slug)
+                                }
+                                Rectangle {
+                                    visible: index < storeRepeater.count - 1
+                                    x: 14
+                                    width: parent.width - 28
+                                    height: 1
+                                    color: Theme.faded(Theme.vdBorderColor, 0.6)
+                                }
+                            }
+                        }
+                    }
+                    Rectangle {
+                        objectName: "storePager"
+                        Layout.fillWidth: true
+                        visible: view.split !== null && view.split.pagerShown
+                        implicitHeight: pagerRow.implicitHeight + 16
+                        color: Theme.vdSurface
+                        Row {
+                            id: pagerRow
+                            anchors.centerIn: parent
+                            spacing: 14
+                            SkillsPagerButton {
+                                objectName: "storePagerPrevious"
+                                anchors.verticalCenter: parent.verticalCenter
+                                iconName: "chevron.left"
+                                enabled: view.split !== null && view.split.pagerPreviousEnabled
+                                onClicked: view.split.previousStorePage()
+                            }
+                            Text {
+                                objectName: "storePagerText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: view.split ? view.split.pagerText : ""
+                                textFormat: Text.PlainText
+                                font: VdFont.poppins(13)
+                                color: Theme.vdTextSecondary
+                            }
+                            SkillsPagerButton {
+                                objectName: "storePagerNext"
+                                anchors.verticalCenter: parent.verticalCenter
+                                iconName: "chevron.right"
+                                enabled: view.split !== null && view.split.pagerNextEnabled
+                                onClicked: view.split.nextStorePage()
+                            }
+                        }
+                    }
+                }
+                Text {
+                    objectName: "storeListNoMatches"
+                    anchors.centerIn: parent
+                    visible: parent.state === 3
+                    text: qsTrId("Skills.NoMatches")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                }
+            }
+
+            // Section 2: the official list, filtered by the search text.
+            Item {
+                objectName: "officialList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: view.section === 2
+                readonly property int state: view.split ? view.split.officialListState : 0
+
+                SidebarSpinner {
+                    objectName: "officialListSpinner"
+                    anchors.centerIn: parent
+                    size: 20
+                    visible: parent.state === 0
+                }
+                SkillsListFailure {
+                    objectName: "officialListFailed"
+                    anchors.fill: parent
+                    visible: parent.state === 1
+                    iconName: "exclamationmark.triangle"
+                    iconColor: view.systemOrange
+                    text: qsTrId("Skills.Official.LoadFailed")
+                    onRetry: view.split.retryOfficial()
+                }
+                ScrollView {
+                    id: officialScroll
+                    objectName: "officialListScroll"
+                    anchors.fill: parent
+                    visible: parent.state === 2
+                    contentWidth: availableWidth
+                    ScrollBar.vertical.policy: ScrollBar.AsNeeded
+                    Column {
+                        width: officialScroll.availableWidth
+                        topPadding: 6
+                        bottomPadding: 6
+                        Repeater {
+                            id: officialRepeater
+                            model: view.split ? view.split.filteredOfficialSkills : []
+                            delegate: Column {
+                                required property var modelData
+                                required property int index
+                                x: 8
+                                width: officialScroll.availableWidth - 16
+                                OfficialSkillListRow {
+                                    width: parent.width
+                                    skill: modelData
+                                    isSelected: modelData.isSelected === true
+                                    accentColor: view.officialAccent
+                                    onTapped: view.split.selectOfficial(modelData.name)
+                                }
+                                Rectangle {
+                                    visible: index < officialRepeater.count - 1
+                                    x: 14
+                                    width: parent.width - 28
+                                    height: 1
+                                    color: Theme.faded(Theme.vdBorderColor, 0.6)
+                                }
+                            }
+                        }
+                    }
+                }
+                Text {
+                    objectName: "officialListMessage"
+                    anchors.centerIn: parent
+                    visible: parent.state === 3 || parent.state === 4
+                    text: parent.state === 4 ? qsTrId("Skills.Official.Empty.Title") : qsTrId("Skills.NoMatches")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                }
             }
         }
 

@@ -47,6 +47,8 @@ SkillsPage::~SkillsPage()
     *m_appearanceCancelled = true;
     if (m_editor)
         delete m_editor.data();
+    if (m_secretsForm)
+        delete m_secretsForm.data();
     // The split view refers to the models: it goes first.
     m_split.reset();
 }
@@ -62,9 +64,7 @@ SkillsSplitState::Actions SkillsPage::splitActions()
 {
     SkillsSplitState::Actions actions;
     actions.onEdit = [this](SkillDetail detail) { openEditor(SkillEditor::Mode::edit(detail)); };
-    actions.onConfigureSecrets = [this](SkillSummary skill) {
-        m_pendingSecretsSkill = std::move(skill);
-    };
+    actions.onConfigureSecrets = [this](SkillSummary skill) { configureSecrets(std::move(skill)); };
     actions.onViewMarketplaceDetails = [this](QString slug) { showMarketplaceDetail(slug); };
     QPointer<SkillsPage> self(this);
     actions.onInstalled = [self]() -> QCoro::Task<> {
@@ -100,9 +100,14 @@ void SkillsPage::wireModels()
         if (m_viewModel->hasPendingUploadConflict() && !m_editorMode)
             setConflictAlertShowing(true);
         Q_EMIT conflictAlertChanged();
+        Q_EMIT compareChanged();
     });
     connect(m_storeViewModel.get(), &SkillStoreViewModel::lastErrorChanged, this,
             &SkillsPage::showStoreError);
+    connect(m_storeViewModel.get(), &SkillStoreViewModel::selectedDetailChanged, this,
+            &SkillsPage::marketplaceDetailChanged);
+    connect(m_storeViewModel.get(), &SkillStoreViewModel::installingSlugsChanged, this,
+            &SkillsPage::marketplaceDetailChanged);
     connect(m_officialViewModel.get(), &OfficialSkillsViewModel::lastErrorChanged, this,
             &SkillsPage::showOfficialError);
 }
@@ -249,8 +254,7 @@ void SkillsPage::openEditor(SkillEditor::Mode mode)
     if (creating) {
         callbacks.onUpload = [this](QUrl fileURL) { m_viewModel->startUpload(fileURL, false); };
         callbacks.onConflictOverwrite = [this] { m_viewModel->overwritePendingConflict(); };
-        // No comparison sheet yet: the clash stays and the page's own alert
-        // asks again once the editor has gone.
+        // The comparison opens once the editor has gone, never over it.
         callbacks.onConflictCompare = [this] {
             m_showCompareOnEditorClose = true;
             closeEditor();
@@ -281,8 +285,7 @@ void SkillsPage::closeEditor()
 void SkillsPage::editorClosed()
 {
     if (std::exchange(m_showCompareOnEditorClose, false)) {
-        if (m_viewModel->hasPendingUploadConflict())
-            setConflictAlertShowing(true);
+        setShowingUploadCompare(true);
         return;
     }
     // An error kept for the editor goes with it, without a toast.
@@ -291,35 +294,78 @@ void SkillsPage::editorClosed()
 
 void SkillsPage::editorSave(QString name, QString description, QString prompt)
 {
-    if (m_editorMode && m_editorMode->isEdit()) {
-        // The editor closes at once; a failure comes back as a toast.
-        closeEditor();
-        runEditSave(QPointer<SkillsPage>(this), std::move(name), std::move(description),
-                    std::move(prompt));
-        return;
-    }
-    runCreateSave(QPointer<SkillsPage>(this), std::move(name), std::move(description),
-                  std::move(prompt));
+    // Both modes keep the editor open until the save succeeds, so a refused
+    // save shows in its banner and the edits stay; an edit replaces the
+    // skill it opened with.
+    const bool editing = m_editorMode && m_editorMode->isEdit();
+    runSave(QPointer<SkillsPage>(this), QPointer<SkillEditor>(m_editor), std::move(name),
+            std::move(description), std::move(prompt), editing);
 }
 
-QCoro::Task<> SkillsPage::runEditSave(QPointer<SkillsPage> self, QString name, QString description,
-                                      QString prompt)
+QCoro::Task<> SkillsPage::runSave(QPointer<SkillsPage> self, QPointer<SkillEditor> editor,
+                                  QString name, QString description, QString prompt, bool force)
 {
     QPointer<SkillsViewModel> model(self->m_viewModel.get());
-    QCoro::Task<SkillSaveOutcome> saving = model->save(name, description, prompt, true);
-    co_await saving;
-}
-
-QCoro::Task<> SkillsPage::runCreateSave(QPointer<SkillsPage> self, QString name,
-                                        QString description, QString prompt)
-{
-    QPointer<SkillsViewModel> model(self->m_viewModel.get());
-    QCoro::Task<SkillSaveOutcome> saving = model->save(name, description, prompt, false);
-    co_await saving;
-    if (!self || !model)
+    QCoro::Task<SkillSaveOutcome> saving = model->save(name, description, prompt, force);
+    const SkillSaveOutcome outcome = co_await saving;
+    // The editor that asked may have been closed or replaced meanwhile.
+    if (!self || !editor || self->m_editor != editor)
         co_return;
-    if (!model->error() && !model->hasPendingUploadConflict())
+    switch (outcome.kind) {
+    case SkillSaveOutcome::Kind::saved:
         self->closeEditor();
+        break;
+    case SkillSaveOutcome::Kind::failed:
+        editor->setSaveError(outcome.errorText);
+        break;
+    case SkillSaveOutcome::Kind::nameClash:
+        // The editor shows the clash through its own alert.
+        break;
+    }
+}
+
+// ---- Secrets.
+
+void SkillsPage::configureSecrets(SkillSummary skill)
+{
+    if (m_secretsForm)
+        closeSecrets(m_secretsForm.data());
+    const QList<SecretSpec> secrets = skill.requiredSecrets.value_or(QList<SecretSpec>());
+    const QStringList configured = skill.configuredSecrets.value_or(QStringList());
+    const QString name = skill.name;
+    m_pendingSecretsSkill = std::move(skill);
+    if (secrets.isEmpty())
+        return;
+    QPointer<SkillsViewModel> model(m_viewModel.get());
+    auto onSave = [model, name](QMap<QString, QString> values) -> QCoro::Task<bool> {
+        if (!model)
+            return []() -> QCoro::Task<bool> { co_return false; }();
+        return model->saveSecrets(name, std::move(values));
+    };
+    // The close names its own form, so a save that ends after the sheet was
+    // closed and opened again leaves the new sheet up.
+    QPointer<SkillsPage> self(this);
+    auto presented = std::make_shared<QPointer<SkillSecretsForm>>();
+    auto onCancel = [self, presented] {
+        if (self)
+            self->closeSecrets(presented->data());
+    };
+    auto *form = new SkillSecretsForm(name, secrets,
+                                      QSet<QString>(configured.cbegin(), configured.cend()),
+                                      std::move(onSave), std::move(onCancel), this);
+    *presented = form;
+    m_secretsForm = form;
+    Q_EMIT secretsFormChanged();
+}
+
+void SkillsPage::closeSecrets(SkillSecretsForm *form)
+{
+    if (!form || form != m_secretsForm)
+        return;
+    m_pendingSecretsSkill.reset();
+    m_secretsForm->deleteLater();
+    m_secretsForm = nullptr;
+    Q_EMIT secretsFormChanged();
 }
 
 // ---- Marketplace details.
@@ -405,10 +451,131 @@ void SkillsPage::conflictOverwrite()
     m_viewModel->overwritePendingConflict();
 }
 
+void SkillsPage::conflictCompare()
+{
+    setConflictAlertShowing(false);
+    setShowingUploadCompare(true);
+}
+
 void SkillsPage::conflictCancel()
 {
     setConflictAlertShowing(false);
     m_viewModel->setPendingUploadConflict(std::nullopt);
+}
+
+void SkillsPage::conflictAlertClosed()
+{
+    setConflictAlertShowing(false);
+}
+
+// ---- The comparison sheet.
+
+void SkillsPage::setShowingUploadCompare(bool showing)
+{
+    if (showing == m_showingUploadCompare)
+        return;
+    m_showingUploadCompare = showing;
+    Q_EMIT compareChanged();
+    if (!showing)
+        compareClosed();
+}
+
+void SkillsPage::compareClosed()
+{
+    // Closed without a decision: the clash is asked about again rather
+    // than dropped silently.
+    if (!m_isConfirmingOverwrite && m_viewModel->hasPendingUploadConflict())
+        setConflictAlertShowing(true);
+    m_isConfirmingOverwrite = false;
+}
+
+QVariantMap SkillsPage::compareConflict() const
+{
+    const auto &conflict = m_viewModel->pendingUploadConflict();
+    if (!conflict)
+        return {};
+    return QVariantMap {{u"existingName"_qs, conflict->existingName},
+                        {u"existingDescription"_qs, conflict->existingDescription},
+                        {u"existingPrompt"_qs, conflict->existingPrompt},
+                        {u"newDescription"_qs, conflict->newDescription},
+                        {u"newPrompt"_qs, conflict->newPrompt}};
+}
+
+void SkillsPage::compareKeepExisting()
+{
+    setShowingUploadCompare(false);
+    m_viewModel->setPendingUploadConflict(std::nullopt);
+}
+
+void SkillsPage::compareUseNew()
+{
+    m_isConfirmingOverwrite = true;
+    setShowingUploadCompare(false);
+    m_viewModel->overwritePendingConflict();
+}
+
+void SkillsPage::compareAskVantor()
+{
+    const auto &conflict = m_viewModel->pendingUploadConflict();
+    const QString prompt = conflict ? conflict->comparePrompt() : QString();
+    // The clash is dropped before the sheet's close step looks at it.
+    const bool hadConflict = conflict.has_value();
+    m_viewModel->setPendingUploadConflict(std::nullopt);
+    setShowingUploadCompare(false);
+    if (!hadConflict)
+        return;
+    NewSessionPayload payload;
+    payload.prompt = prompt;
+    payload.autoSend = true;
+    Q_EMIT platform::AppNotifications::shared().vdNewSession(QVariant::fromValue(payload));
+}
+
+void SkillsPage::compareDismiss()
+{
+    setShowingUploadCompare(false);
+}
+
+// ---- The marketplace detail sheet.
+
+QVariantMap SkillsPage::marketplaceDetail() const
+{
+    const auto &detail = m_storeViewModel->selectedDetail();
+    return detail ? SkillsPresentation::storeDetailForView(*detail, m_split->locale())
+                  : QVariantMap();
+}
+
+bool SkillsPage::marketplaceDetailIsInstalling() const
+{
+    const auto &detail = m_storeViewModel->selectedDetail();
+    return detail && m_storeViewModel->installingSlugs().contains(detail->slug);
+}
+
+void SkillsPage::installMarketplaceDetail()
+{
+    if (const auto &detail = m_storeViewModel->selectedDetail())
+        m_storeViewModel->install(detail->slug);
+}
+
+void SkillsPage::cancelMarketplaceDetailInstall()
+{
+    if (const auto &detail = m_storeViewModel->selectedDetail())
+        m_storeViewModel->cancelInstall(detail->slug);
+}
+
+void SkillsPage::closeMarketplaceDetail()
+{
+    m_storeViewModel->setSelectedDetail(std::nullopt);
+}
+
+void SkillsPage::uninstallMarketplaceDetail()
+{
+    const auto &detail = m_storeViewModel->selectedDetail();
+    if (!detail)
+        return;
+    // The installed skill is known by its name, not the listing's slug.
+    const QString name = detail->name;
+    m_storeViewModel->setSelectedDetail(std::nullopt);
+    m_split->startUninstall(name);
 }
 
 // ---- Notices and errors.

@@ -2,6 +2,7 @@
 
 #include "app/skills/OfficialSkillsViewModel.h"
 #include "app/skills/SkillEditor.h"
+#include "app/skills/SkillSecretsForm.h"
 #include "app/skills/SkillStoreViewModel.h"
 #include "app/skills/SkillsSplitState.h"
 #include "app/skills/SkillsViewModel.h"
@@ -29,9 +30,11 @@ namespace vantor::app {
 // skills load (on appearance, on every return to the Installed tab and after
 // an official install), routes the search text to the marketplace on its
 // tab only, starts the chat that helps write a skill, and turns the models'
-// notices and errors into toasts. Until the page's dialogs exist it offers
-// the skill editor, a plain uninstall confirmation and a clash alert of its
-// own. Main thread only; its tasks never keep it alive.
+// notices and errors into toasts. It drives the page's dialogs: the skill
+// editor, the name-clash alert, the comparison sheet, the marketplace detail
+// sheet, the uninstall warning and the secrets sheet, and moves a clash
+// between editor, alert and comparison. Main thread only; its tasks never
+// keep it alive, and dialog tasks finish even when the page has gone.
 class SkillsPage : public QObject
 {
     Q_OBJECT
@@ -51,8 +54,20 @@ class SkillsPage : public QObject
             QString pendingUninstallName READ pendingUninstallName NOTIFY pendingUninstallChanged)
     Q_PROPERTY(QStringList pendingUninstallAgents READ pendingUninstallAgents NOTIFY
                        pendingUninstallChanged)
+    // The secrets sheet's state while it is up.
+    Q_PROPERTY(SkillSecretsForm *secretsForm READ secretsForm NOTIFY secretsFormChanged)
     Q_PROPERTY(bool isConflictAlertShowing READ isConflictAlertShowing NOTIFY conflictAlertChanged)
     Q_PROPERTY(QString conflictMessage READ conflictMessage NOTIFY conflictAlertChanged)
+    // The comparison sheet: up while showingUploadCompare; its content is
+    // the pending clash, empty once the clash has gone.
+    Q_PROPERTY(bool showingUploadCompare READ showingUploadCompare NOTIFY compareChanged)
+    Q_PROPERTY(QVariantMap compareConflict READ compareConflict NOTIFY compareChanged)
+    // The marketplace detail sheet: up while the marketplace model holds a
+    // selected detail.
+    Q_PROPERTY(bool hasMarketplaceDetail READ hasMarketplaceDetail NOTIFY marketplaceDetailChanged)
+    Q_PROPERTY(QVariantMap marketplaceDetail READ marketplaceDetail NOTIFY marketplaceDetailChanged)
+    Q_PROPERTY(bool marketplaceDetailIsInstalling READ marketplaceDetailIsInstalling NOTIFY
+                       marketplaceDetailChanged)
 
 public:
     struct Environment
@@ -89,6 +104,13 @@ public:
     SkillEditor *editor() const { return m_editor.data(); }
     const std::optional<SkillEditor::Mode> &editorMode() const { return m_editorMode; }
     const std::optional<SkillSummary> &pendingSecretsSkill() const { return m_pendingSecretsSkill; }
+    SkillSecretsForm *secretsForm() const { return m_secretsForm.data(); }
+    // The secrets of a skill; a skill that declares none shows no sheet.
+    void configureSecrets(SkillSummary skill);
+    // Closes the given presentation of the secrets sheet; a late call for
+    // one already gone leaves a newer one up.
+    void closeSecrets(SkillSecretsForm *form);
+    Q_INVOKABLE void closeSecrets() { closeSecrets(m_secretsForm.data()); }
     bool hasPendingUninstall() const { return m_viewModel->pendingUninstall().has_value(); }
     QString pendingUninstallName() const;
     QStringList pendingUninstallAgents() const;
@@ -117,7 +139,27 @@ public:
     Q_INVOKABLE void confirmUninstall();
     // The clash alert's buttons.
     Q_INVOKABLE void conflictOverwrite();
+    Q_INVOKABLE void conflictCompare();
     Q_INVOKABLE void conflictCancel();
+    // The clash alert went away (its buttons or Escape).
+    Q_INVOKABLE void conflictAlertClosed();
+
+    bool showingUploadCompare() const { return m_showingUploadCompare; }
+    QVariantMap compareConflict() const;
+    // The comparison sheet's four answers; each closes it.
+    Q_INVOKABLE void compareKeepExisting();
+    Q_INVOKABLE void compareUseNew();
+    Q_INVOKABLE void compareAskVantor();
+    Q_INVOKABLE void compareDismiss();
+
+    bool hasMarketplaceDetail() const { return m_storeViewModel->selectedDetail().has_value(); }
+    QVariantMap marketplaceDetail() const;
+    bool marketplaceDetailIsInstalling() const;
+    // The detail sheet's four actions, for the entry it shows.
+    Q_INVOKABLE void installMarketplaceDetail();
+    Q_INVOKABLE void cancelMarketplaceDetailInstall();
+    Q_INVOKABLE void closeMarketplaceDetail();
+    Q_INVOKABLE void uninstallMarketplaceDetail();
 
 Q_SIGNALS:
     void daemonManagerChanged();
@@ -126,8 +168,11 @@ Q_SIGNALS:
     void selectedTabChanged();
     void searchTextChanged();
     void editorChanged();
+    void secretsFormChanged();
     void pendingUninstallChanged();
     void conflictAlertChanged();
+    void compareChanged();
+    void marketplaceDetailChanged();
     // The installed skills were (re)loaded after the engine wait (tests).
     void refreshEnded();
     // An uninstall confirmation and its list refreshes ended (tests).
@@ -144,11 +189,11 @@ private:
     void showStoreError();
     void showOfficialError();
     void setConflictAlertShowing(bool showing);
+    void setShowingUploadCompare(bool showing);
+    void compareClosed();
     static QCoro::Task<> runRefresh(QPointer<SkillsPage> self, std::shared_ptr<bool> cancelled);
-    static QCoro::Task<> runCreateSave(QPointer<SkillsPage> self, QString name, QString description,
-                                       QString prompt);
-    static QCoro::Task<> runEditSave(QPointer<SkillsPage> self, QString name, QString description,
-                                     QString prompt);
+    static QCoro::Task<> runSave(QPointer<SkillsPage> self, QPointer<SkillEditor> editor,
+                                 QString name, QString description, QString prompt, bool force);
     static QCoro::Task<> runMarketplaceDetail(QPointer<SkillsPage> self, QString slug);
     static QCoro::Task<> runConfirmUninstall(QPointer<SkillsPage> self, QString name, QString slug);
 
@@ -167,8 +212,12 @@ private:
     // Deleted later: the editor may be the caller of the action that closes it.
     QPointer<SkillEditor> m_editor;
     std::optional<SkillSummary> m_pendingSecretsSkill;
+    // Deleted later, like the editor.
+    QPointer<SkillSecretsForm> m_secretsForm;
     bool m_isConflictAlertShowing = false;
     bool m_showCompareOnEditorClose = false;
+    bool m_showingUploadCompare = false;
+    bool m_isConfirmingOverwrite = false;
     // The appearance task's flag: it belongs to the page's lifetime.
     std::shared_ptr<bool> m_appearanceCancelled = std::make_shared<bool>(false);
 };

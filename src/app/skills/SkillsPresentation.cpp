@@ -244,7 +244,7 @@ QVariantMap storeDetailForView(const MarketplaceEntryDetail &detail, const QLoca
 {
     QVariantList facts;
     for (const FactRow &row : factRows(detail, locale))
-        facts.append(QVariantMap {{u"label"_qs, qtTrId(row.labelKey.constData()).toUpper()},
+        facts.append(QVariantMap {{u"label"_qs, locale.toUpper(qtTrId(row.labelKey.constData()))},
                                   {u"value"_qs, row.value}});
     const std::optional<QUrl> link = registryLink(detail.homepage);
     return QVariantMap {
@@ -265,6 +265,37 @@ QVariantMap officialSkillForView(const DownloadableSkill &skill)
     return QVariantMap {{u"name"_qs, skill.name},
                         {u"description"_qs, skill.description},
                         {u"installed"_qs, skill.installed}};
+}
+
+ListState storeListState(bool isLoading, bool loadFailed, bool hasEntries)
+{
+    if (isLoading && !hasEntries)
+        return ListState::loading;
+    if (loadFailed && !hasEntries)
+        return ListState::failed;
+    return hasEntries ? ListState::rows : ListState::noMatches;
+}
+
+ListState officialListState(bool isLoading, bool loadFailed, bool hasSkills, bool hasFiltered)
+{
+    if (isLoading && !hasSkills)
+        return ListState::loading;
+    if (loadFailed && !hasSkills)
+        return ListState::failed;
+    if (hasFiltered)
+        return ListState::rows;
+    return hasSkills ? ListState::noMatches : ListState::empty;
+}
+
+Pager pager(qint64 page, qint64 pageCount, const QLocale &locale)
+{
+    Pager out;
+    out.shown = pageCount >= 2;
+    out.previousEnabled = page >= 2;
+    out.nextEnabled = page < pageCount;
+    out.text = qtTrId("Skills.Store.PageFormat")
+                       .arg(locale.toString(page), locale.toString(pageCount));
+    return out;
 }
 
 } // namespace vantor::app::SkillsPresentation

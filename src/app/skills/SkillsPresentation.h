@@ -105,6 +105,36 @@ struct FactRow
 // the security row, always.
 QList<FactRow> factRows(const MarketplaceListing &listing, const QLocale &locale);
 
+// What a marketplace or official list column shows, the first that applies.
+enum class ListState {
+    // Loading with nothing held: a spinner.
+    loading,
+    // The last load failed and nothing is held: the failure panel with Retry.
+    failed,
+    // The rows.
+    rows,
+    // Nothing to show for the search (or an empty marketplace).
+    noMatches,
+    // The official list holds no skill at all.
+    empty
+};
+// The marketplace list does no filtering of its own: the engine searches.
+ListState storeListState(bool isLoading, bool loadFailed, bool hasEntries);
+ListState officialListState(bool isLoading, bool loadFailed, bool hasSkills, bool hasFiltered);
+
+// The marketplace's pager bar: shown from two pages on.
+struct Pager
+{
+    bool shown = false;
+    bool previousEnabled = false;
+    bool nextEnabled = false;
+    // "page / count", the numbers in the locale's digits and grouping.
+    QString text;
+
+    bool operator==(const Pager &) const = default;
+};
+Pager pager(qint64 page, qint64 pageCount, const QLocale &locale);
+
 // What the views read of the records.
 QVariantMap installedSkillForView(const SkillSummary &skill);
 QVariantMap storeDetailForView(const MarketplaceEntryDetail &detail, const QLocale &locale);

@@ -69,6 +69,17 @@ SkillsSplitState::SkillsSplitState(SkillsViewModel &skills, SkillStoreViewModel 
             &SkillsSplitState::officialNamesMaybeChanged);
     connect(&m_official, &OfficialSkillsViewModel::installingNamesChanged, this,
             &SkillsSplitState::officialPaneChanged);
+    connect(&m_official, &OfficialSkillsViewModel::isLoadingChanged, this,
+            &SkillsSplitState::officialPaneChanged);
+    connect(&m_official, &OfficialSkillsViewModel::loadFailedChanged, this,
+            &SkillsSplitState::officialPaneChanged);
+    for (auto signal :
+         {&SkillStoreViewModel::entriesChanged, &SkillStoreViewModel::totalChanged,
+          &SkillStoreViewModel::pageChanged, &SkillStoreViewModel::pageSizeChanged,
+          &SkillStoreViewModel::isLoadingChanged, &SkillStoreViewModel::loadFailedChanged,
+          &SkillStoreViewModel::installingSlugsChanged})
+        connect(&m_store, signal, this, &SkillsSplitState::storeListChanged);
+    connect(this, &SkillsSplitState::storePaneChanged, this, &SkillsSplitState::storeListChanged);
 }
 
 SkillsSplitState::~SkillsSplitState()
@@ -305,6 +316,62 @@ QStringList SkillsSplitState::skillExamples() const
     for (const SuggestionPrompts::LocalizedText &example : SuggestionPrompts::skillExamples())
         out.append(example.resolved());
     return out;
+}
+
+// ---- The marketplace and official list columns.
+
+int SkillsSplitState::storeListState() const
+{
+    return int(SkillsPresentation::storeListState(m_store.isLoading(), m_store.loadFailed(),
+                                                  !m_store.entries().isEmpty()));
+}
+
+QVariantList SkillsSplitState::storeRows() const
+{
+    QVariantList out;
+    const QVariantList entries = m_store.entriesForView();
+    out.reserve(entries.size());
+    for (const QVariant &entry : entries) {
+        QVariantMap row = entry.toMap();
+        row.insert(u"isSelected"_qs,
+                   m_selectedStoreSlug && *m_selectedStoreSlug == row.value(u"slug"_qs).toString());
+        out.append(row);
+    }
+    return out;
+}
+
+SkillsPresentation::Pager SkillsSplitState::storePager() const
+{
+    return SkillsPresentation::pager(m_store.page(), m_store.totalPages(), m_locale);
+}
+
+int SkillsSplitState::officialListState() const
+{
+    return int(SkillsPresentation::officialListState(
+            m_official.isLoading(), m_official.loadFailed(), !m_official.skills().isEmpty(),
+            !filteredOfficialSkills().isEmpty()));
+}
+
+void SkillsSplitState::retryStore()
+{
+    m_store.loadPage(1);
+}
+
+void SkillsSplitState::previousStorePage()
+{
+    if (storePager().previousEnabled)
+        m_store.loadPage(m_store.page() - 1);
+}
+
+void SkillsSplitState::nextStorePage()
+{
+    if (storePager().nextEnabled)
+        m_store.loadPage(m_store.page() + 1);
+}
+
+void SkillsSplitState::retryOfficial()
+{
+    m_official.load(false);
 }
 
 // ---- Selections.

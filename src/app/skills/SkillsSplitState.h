@@ -71,6 +71,16 @@ class SkillsSplitState : public QObject
     Q_PROPERTY(QVariantList filteredOfficialSkills READ filteredOfficialSkillsForView NOTIFY
                        officialPaneChanged)
     Q_PROPERTY(QStringList skillExamples READ skillExamples CONSTANT)
+    // The marketplace and official list columns: their states (the values
+    // of SkillsPresentation::ListState), the marketplace rows with their
+    // installing and selected flags, and the pager.
+    Q_PROPERTY(int storeListState READ storeListState NOTIFY storeListChanged)
+    Q_PROPERTY(QVariantList storeRows READ storeRows NOTIFY storeListChanged)
+    Q_PROPERTY(bool pagerShown READ pagerShown NOTIFY storeListChanged)
+    Q_PROPERTY(bool pagerPreviousEnabled READ pagerPreviousEnabled NOTIFY storeListChanged)
+    Q_PROPERTY(bool pagerNextEnabled READ pagerNextEnabled NOTIFY storeListChanged)
+    Q_PROPERTY(QString pagerText READ pagerText NOTIFY storeListChanged)
+    Q_PROPERTY(int officialListState READ officialListState NOTIFY officialPaneChanged)
 
 public:
     // What the page does for the split view.
@@ -98,6 +108,7 @@ public:
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     void setLocale(const QLocale &locale) { m_locale = locale; }
+    const QLocale &locale() const { return m_locale; }
 
     const std::optional<QString> &selectedName() const { return m_selectedName; }
     const std::optional<SkillDetail> &detail() const { return m_detail; }
@@ -175,7 +186,23 @@ public:
     QVariantList filteredOfficialSkillsForView() const;
     QStringList skillExamples() const;
 
+    int storeListState() const;
+    QVariantList storeRows() const;
+    SkillsPresentation::Pager storePager() const;
+    bool pagerShown() const { return storePager().shown; }
+    bool pagerPreviousEnabled() const { return storePager().previousEnabled; }
+    bool pagerNextEnabled() const { return storePager().nextEnabled; }
+    QString pagerText() const { return storePager().text; }
+    int officialListState() const;
+    // The list columns' buttons: the marketplace's retry goes back to page
+    // 1; the official retry shows the loading state again.
+    Q_INVOKABLE void retryStore();
+    Q_INVOKABLE void previousStorePage();
+    Q_INVOKABLE void nextStorePage();
+    Q_INVOKABLE void retryOfficial();
+
 Q_SIGNALS:
+    void storeListChanged();
     void selectedSectionChanged();
     void searchTextChanged();
     void selectedNameChanged();

@@ -7,8 +7,10 @@ import Vantor.App
 
 // The Skills page: its toolbar (the creation menu on the Installed tab and
 // the search field), the upload banner while an archive uploads, and the
-// working area. Over it the skill editor, the uninstall confirmation and the
-// clash alert. The page's state and decisions are SkillsPage's.
+// working area. Over it the page's six dialogs: the skill editor, the clash
+// alert, the comparison sheet, the marketplace detail sheet, the uninstall
+// warning and the secrets sheet. The page's state and decisions are
+// SkillsPage's.
 Rectangle {
     id: root
 
@@ -182,15 +184,37 @@ Rectangle {
         onClosed: pageModel.closeEditor()
     }
 
-    // ---- The uninstall confirmation.
+    // ---- The secrets sheet.
+    Popup {
+        id: secretsSheet
+        objectName: "skillSecretsPopup"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        width: 480
+        visible: pageModel.secretsForm !== null
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: SkillSecretsSheet {
+            form: pageModel.secretsForm
+        }
+        onClosed: pageModel.closeSecrets()
+    }
+
+    // ---- The uninstall warning.
     Popup {
         id: uninstallSheet
         objectName: "skillUninstallConfirm"
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        padding: 20
-        width: 380
+        padding: 0
+        width: 460
         visible: pageModel.hasPendingUninstall
         closePolicy: Popup.CloseOnEscape
         background: Rectangle {
@@ -198,44 +222,11 @@ Rectangle {
             color: Theme.vdSurface
             border.color: Theme.vdBorderColor
         }
-        contentItem: ColumnLayout {
-            spacing: 10
-            Text {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                text: qsTrId("Skills.Uninstall.Confirm.TitleFormat").replace("%1", pageModel.pendingUninstallName)
-                textFormat: Text.PlainText
-                font: VdFont.poppinsMedium(15)
-                color: Theme.vdTextPrimary
-            }
-            Text {
-                objectName: "skillUninstallAgents"
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                text: pageModel.pendingUninstallAgents.length === 0
-                      ? qsTrId("Skills.Uninstall.Confirm.NoAgents")
-                      : qsTrId("Skills.Uninstall.Confirm.AgentsFormat").replace("%1", pageModel.pendingUninstallAgents.join(", "))
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                color: Theme.vdTextSecondary
-            }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                Layout.topMargin: 6
-                spacing: 8
-                VdButton {
-                    objectName: "skillUninstallCancel"
-                    variant: VdButton.Ghost
-                    text: qsTrId("Cancel")
-                    onClicked: pageModel.cancelUninstall()
-                }
-                VdButton {
-                    objectName: "skillUninstallConfirmButton"
-                    variant: VdButton.DestructiveFilled
-                    text: qsTrId("Skills.Detail.Uninstall")
-                    onClicked: pageModel.confirmUninstall()
-                }
-            }
+        contentItem: SkillUninstallWarning {
+            skillName: pageModel.pendingUninstallName
+            attachedAgents: pageModel.pendingUninstallAgents
+            onCancel: pageModel.cancelUninstall()
+            onConfirm: pageModel.confirmUninstall()
         }
         onClosed: if (pageModel.hasPendingUninstall) pageModel.cancelUninstall()
     }
@@ -248,7 +239,7 @@ Rectangle {
         anchors.centerIn: parent
         modal: true
         padding: 20
-        width: 380
+        width: 480
         visible: pageModel.isConflictAlertShowing
         closePolicy: Popup.CloseOnEscape
         background: Rectangle {
@@ -279,18 +270,81 @@ Rectangle {
                 Layout.topMargin: 6
                 spacing: 8
                 VdButton {
-                    variant: VdButton.Ghost
-                    text: qsTrId("Skills.Upload.Conflict.Cancel")
-                    onClicked: pageModel.conflictCancel()
-                }
-                VdButton {
                     objectName: "skillConflictOverwrite"
                     variant: VdButton.DestructiveFilled
                     text: qsTrId("Skills.Upload.Conflict.Overwrite")
                     onClicked: pageModel.conflictOverwrite()
                 }
+                VdButton {
+                    objectName: "skillConflictCompare"
+                    variant: VdButton.Secondary
+                    text: qsTrId("Skills.Upload.Conflict.Compare")
+                    onClicked: pageModel.conflictCompare()
+                }
+                VdButton {
+                    objectName: "skillConflictCancel"
+                    variant: VdButton.Ghost
+                    text: qsTrId("Skills.Upload.Conflict.Cancel")
+                    onClicked: pageModel.conflictCancel()
+                }
             }
         }
+        // Escape is the alert's cancel.
         onClosed: if (pageModel.isConflictAlertShowing) pageModel.conflictCancel()
+    }
+
+    // ---- The comparison sheet.
+    Popup {
+        id: compareSheet
+        objectName: "skillComparePopup"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        width: 780
+        height: 560
+        visible: pageModel.showingUploadCompare
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: SkillUploadCompareSheet {
+            conflict: pageModel.compareConflict
+            onKeepExisting: pageModel.compareKeepExisting()
+            onUseNew: pageModel.compareUseNew()
+            onAskVantor: pageModel.compareAskVantor()
+            onDismiss: pageModel.compareDismiss()
+        }
+        onClosed: if (pageModel.showingUploadCompare) pageModel.compareDismiss()
+    }
+
+    // ---- The marketplace detail sheet.
+    Popup {
+        id: detailSheet
+        objectName: "skillDetailPopup"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        width: 520
+        visible: pageModel.hasMarketplaceDetail
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: SkillDetailSheet {
+            detail: pageModel.marketplaceDetail
+            isInstalling: pageModel.marketplaceDetailIsInstalling
+            onInstall: pageModel.installMarketplaceDetail()
+            onCancelInstall: pageModel.cancelMarketplaceDetailInstall()
+            onClose: pageModel.closeMarketplaceDetail()
+            onUninstall: pageModel.uninstallMarketplaceDetail()
+            onOpenLink: (url) => pageModel.openLink(url)
+        }
+        onClosed: if (pageModel.hasMarketplaceDetail) pageModel.closeMarketplaceDetail()
     }
 }

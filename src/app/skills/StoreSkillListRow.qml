@@ -19,7 +19,7 @@ Item {
     signal tapped()
 
     objectName: "storeSkillRow-" + (entry.slug || "")
-    implicitHeight: content.implicitHeight + 20
+    implicitHeight: Math.max(32, content.implicitHeight) + 20
     implicitWidth: 240
 
     SkillRowHighlight {
@@ -27,46 +27,62 @@ Item {
         isSelected: row.isSelected
         isHovering: row.isHovering
     }
-    RowLayout {
-        id: content
+    // Positioned by anchors rather than layouts, and the spinner and the
+    // check mark made only when shown: a page of rows builds within a frame.
+    SkillBadge {
+        id: badge
         x: 8
-        width: parent.width - 16
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
-        SkillBadge {
-            diameter: 32
-            tint: row.accentColor
-            iconName: "bag.fill"
-            iconSize: 16
+        diameter: 32
+        tint: row.accentColor
+        iconName: "bag.fill"
+        iconSize: 16
+    }
+    Column {
+        id: content
+        anchors.left: badge.right
+        anchors.leftMargin: 10
+        anchors.right: mark.left
+        anchors.rightMargin: mark.active ? 10 : 0
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Text {
+            width: parent.width
+            text: row.entry.name || ""
+            textFormat: Text.PlainText
+            font.pixelSize: 15
+            color: Theme.vdTextPrimary
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-            Text {
-                Layout.fillWidth: true
-                text: row.entry.name || ""
-                textFormat: Text.PlainText
-                font.pixelSize: 15
-                color: Theme.vdTextPrimary
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            Text {
-                Layout.fillWidth: true
-                text: row.entry.description || ""
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: Theme.vdTextSecondary
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
+        Text {
+            width: parent.width
+            text: row.entry.description || ""
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.vdTextSecondary
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
+    }
+    Loader {
+        id: mark
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: active ? 14 : 0
+        active: row.isInstalling || row.entry.installed === true
+        sourceComponent: row.isInstalling ? spinner : check
+    }
+    Component {
+        id: spinner
         SidebarSpinner {
-            visible: row.isInstalling
             size: 14
         }
+    }
+    Component {
+        id: check
         VantorIcon {
-            visible: !row.isInstalling && row.entry.installed === true
             name: "checkmark.circle.fill"
             size: 14
             color: Theme.faded(Theme.vdSuccess, 0.8)

@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The secrets sheet's content: the title, what it is for, one masked field
+// per declared secret (a "Configured" badge and an update placeholder for
+// those already stored) and Cancel / Save. The state is the form's; typed
+// values stay in the masked fields and the form, never in clear.
+Item {
+    id: sheet
+
+    property SkillSecretsForm form: null
+
+    objectName: "skillSecretsSheet"
+    implicitWidth: 480
+    implicitHeight: column.implicitHeight + 40
+
+    ColumnLayout {
+        id: column
+        x: 20
+        y: 20
+        width: sheet.width - 40
+        spacing: 16
+
+        Text {
+            Layout.fillWidth: true
+            text: qsTrId("Skills.Secrets.Title")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: VdFont.poppinsMedium(17)
+            color: Theme.vdTextPrimary
+        }
+        Text {
+            objectName: "skillSecretsDescription"
+            Layout.fillWidth: true
+            text: qsTrId("Skills.Secrets.Description").arg(sheet.form ? sheet.form.skillName : "")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: VdFont.poppins(13)
+            color: Theme.vdTextSecondary
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            Repeater {
+                model: sheet.form ? sheet.form.fields : []
+                delegate: ColumnLayout {
+                    id: group
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 4
+                    RowLayout {
+                        spacing: 6
+                        Text {
+                            text: group.modelData.label
+                            textFormat: Text.PlainText
+                            font: VdFont.poppins(13)
+                            color: Theme.vdTextSecondary
+                        }
+                        Text {
+                            objectName: "skillSecretConfigured-" + group.modelData.key
+                            visible: group.modelData.configured === true
+                            text: qsTrId("Skills.Secrets.Configured")
+                            textFormat: Text.PlainText
+                            font.pixelSize: 9
+                            font.weight: Font.Medium
+                            color: Theme.vdSuccess
+                        }
+                    }
+                    VdTextField {
+                        objectName: "skillSecretField-" + group.modelData.key
+                        Layout.fillWidth: true
+                        variant: VdFieldChrome.Subtle
+                        echoMode: TextInput.Password
+                        placeholderText: group.modelData.configured === true
+                                         ? qsTrId("Skills.Secrets.Placeholder.Update")
+                                         : qsTrId("Skills.Secrets.Placeholder.Enter")
+                        onTextEdited: sheet.form.setValue(group.modelData.key, text)
+                        // Return is the sheet's default key: Save, when enabled.
+                        Keys.onReturnPressed: (event) => {
+                            if (sheet.form && sheet.form.canSave)
+                                sheet.form.save()
+                        }
+                    }
+                }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item {
+                Layout.fillWidth: true
+            }
+            VdButton {
+                objectName: "skillSecretsCancel"
+                variant: VdButton.Ghost
+                text: qsTrId("Skills.Secrets.Cancel")
+                onClicked: sheet.form.cancel()
+            }
+            VdButton {
+                objectName: "skillSecretsSave"
+                variant: VdButton.Primary
+                text: qsTrId("Skills.Secrets.Save")
+                enabled: sheet.form !== null && sheet.form.canSave
+                onClicked: sheet.form.save()
+            }
+        }
+    }
+}

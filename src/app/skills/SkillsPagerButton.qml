@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantor.Design
+
+// A borderless chevron of the marketplace's pager; faded while disabled.
+T.AbstractButton {
+    id: control
+
+    property string iconName: ""
+
+    implicitWidth: 24
+    implicitHeight: 24
+    hoverEnabled: true
+    contentItem: Item {
+        VantorIcon {
+            anchors.centerIn: parent
+            name: control.iconName
+            size: 12
+            color: Theme.faded(Theme.vdTextPrimary, control.enabled ? (control.down ? 0.6 : 1) : 0.3)
+        }
+    }
+    HoverHandler {
+        cursorShape: control.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+}

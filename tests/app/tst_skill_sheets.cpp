@@ -1,0 +1,554 @@
+// The Skills page's list columns and sheets without an engine: the states
+// of the marketplace and official lists and the pager, the wrapping layout
+// of the uninstall warning's chips, the secrets form's save rules (with its
+// failures and a close during a save), and the two sheets as drawn.
+
+#include "app/shell/AppSetup.h"
+#include "app/skills/FlowLayoutCompat.h"
+#include "app/skills/SkillSecretsForm.h"
+#include "app/skills/SkillStoreViewModel.h"
+#include "app/skills/SkillsPresentation.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+#include "support/WarningCollector.h"
+
+#include <QCoroTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <limits>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using SkillsPresentation::ListState;
+
+Q_DECLARE_METATYPE(vantor::app::SkillsPresentation::ListState)
+
+namespace {
+
+using Sizes = QList<QSizeF>;
+using Points = QList<QPointF>;
+
+SecretSpec spec(const QString &key)
+{
+    return SecretSpec {key, key.toUpper(), true};
+}
+
+// A save the test answers: the values it got, and the answer it gives once
+// `answer` is set.
+struct FakeSave
+{
+    QList<QMap<QString, QString>> received;
+    std::optional<bool> answer;
+    int cancels = 0;
+
+    SkillSecretsForm::SaveAction action()
+    {
+        return [this](QMap<QString, QString> values) -> QCoro::Task<bool> {
+            received.append(values);
+            return waitForAnswer(this);
+        };
+    }
+    static QCoro::Task<bool> waitForAnswer(FakeSave *self)
+    {
+        while (!self->answer) {
+            QCoro::Task<> sleeping = QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_await sleeping;
+        }
+        co_return *self->answer;
+    }
+};
+
+std::unique_ptr<QQuickItem> create(QQmlEngine &engine, QQuickWindow &window, const QString &file,
+                                   const QVariantMap &properties)
+{
+    QQmlComponent component(&engine, QUrl(u"qrc:/Vantor/App/skills/"_qs + file));
+    if (!component.isReady())
+        qWarning().noquote() << component.errorString();
+    std::unique_ptr<QQuickItem> item(
+            qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+    if (item)
+        item->setParentItem(window.contentItem());
+    return item;
+}
+
+} // namespace
+
+class TestSkillSheets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+    }
+
+    // ---- The list columns.
+
+    void listStates_data()
+    {
+        QTest::addColumn<bool>("isLoading");
+        QTest::addColumn<bool>("loadFailed");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<ListState>("store");
+        QTest::addColumn<ListState>("official");
+        QTest::newRow("first load")
+                << true << false << false << false << ListState::loading << ListState::loading;
+        // A page replaced keeps the old rows up, without a spinner.
+        QTest::newRow("reload with rows")
+                << true << false << true << true << ListState::rows << ListState::rows;
+        QTest::newRow("failed") << false << true << false << false << ListState::failed
+                                << ListState::failed;
+        QTest::newRow("loading beats failed")
+                << true << true << false << false << ListState::loading << ListState::loading;
+        QTest::newRow("nothing at all")
+                << false << false << false << false << ListState::noMatches << ListState::empty;
+        QTest::newRow("search hides every official skill")
+                << false << false << true << false << ListState::rows << ListState::noMatches;
+    }
+
+    void listStates()
+    {
+        QFETCH(bool, isLoading);
+        QFETCH(bool, loadFailed);
+        QFETCH(bool, held);
+        QFETCH(bool, filtered);
+        QFETCH(ListState, store);
+        QFETCH(ListState, official);
+        QCOMPARE(SkillsPresentation::storeListState(isLoading, loadFailed, held), store);
+        QCOMPARE(SkillsPresentation::officialListState(isLoading, loadFailed, held, filtered),
+                 official);
+    }
+
+    void pager_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("pageSize");
+        QTest::addColumn<qint64>("page");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("45 by 20, first")
+                << 45LL << 20LL << 1LL << true << false << true << u"1 / 3"_qs;
+        QTest::newRow("45 by 20, middle")
+                << 45LL << 20LL << 2LL << true << true << true << u"2 / 3"_qs;
+        QTest::newRow("45 by 20, last")
+                << 45LL << 20LL << 3LL << true << true << false << u"3 / 3"_qs;
+        QTest::newRow("40 by 20") << 40LL << 20LL << 2LL << true << true << false << u"2 / 2"_qs;
+        QTest::newRow("one page") << 20LL << 20LL << 1LL << false << false << false << u"1 / 1"_qs;
+        QTest::newRow("empty") << 0LL << 20LL << 1LL << false << false << false << u"1 / 1"_qs;
+        QTest::newRow("no page size")
+                << 45LL << 0LL << 1LL << false << false << false << u"1 / 1"_qs;
+        QTest::newRow("grouped") << 40000LL << 20LL << 1LL << true << false << true
+                                 << u"1 / 2,000"_qs;
+    }
+
+    void pager()
+    {
+        QFETCH(qint64, total);
+        QFETCH(qint64, pageSize);
+        QFETCH(qint64, page);
+        const SkillsPresentation::Pager pager =
+                SkillsPresentation::pager(page, SkillStoreViewModel::totalPages(total, pageSize),
+                                          QLocale(QLocale::English, QLocale::UnitedStates));
+        QTEST(pager.shown, "shown");
+        QTEST(pager.previousEnabled, "previous");
+        QTEST(pager.nextEnabled, "next");
+        QTEST(pager.text, "text");
+    }
+
+    // ---- The chips' wrapping layout.
+
+    void flowLayout_data()
+    {
+        QTest::addColumn<Sizes>("items");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<Points>("points");
+        QTest::addColumn<QSizeF>("size");
+        const QSizeF small(40, 20);
+        QTest::newRow("three in 100") << Sizes {small, small, small} << 100.0
+                                      << Points {{0, 0}, {46, 0}, {0, 26}} << QSizeF(100, 46);
+        QTest::newRow("ends exactly on the edge") << Sizes {{200, 20}, {206, 20}} << 412.0
+                                                  << Points {{0, 0}, {206, 0}} << QSizeF(412, 20);
+        QTest::newRow("one point over") << Sizes {{200, 20}, {207, 20}} << 412.0
+                                        << Points {{0, 0}, {0, 26}} << QSizeF(412, 46);
+        QTest::newRow("first wider than the width")
+                << Sizes {{500, 20}} << 412.0 << Points {{0, 6}} << QSizeF(412, 26);
+        QTest::newRow("wide one later stands alone")
+                << Sizes {small, {500, 20}, small} << 412.0 << Points {{0, 0}, {0, 26}, {0, 52}}
+                << QSizeF(412, 72);
+        QTest::newRow("row as tall as its tallest")
+                << Sizes {{40, 20}, {40, 30}, {400, 10}} << 412.0
+                << Points {{0, 0}, {46, 0}, {0, 36}} << QSizeF(412, 46);
+        QTest::newRow("nothing") << Sizes {} << 412.0 << Points {} << QSizeF(412, 0);
+    }
+
+    void flowLayout()
+    {
+        QFETCH(Sizes, items);
+        QFETCH(qreal, width);
+        QFETCH(Points, points);
+        QFETCH(QSizeF, size);
+        const QSizeF fit = FlowLayoutCompatLayout::sizeThatFits(items, width, 6);
+        QCOMPARE(fit, size);
+        QCOMPARE(FlowLayoutCompatLayout::placements(items, QRectF(QPointF(0, 0), fit), 6), points);
+        // Bounds elsewhere shift every point alike.
+        const QList<QPointF> shifted =
+                FlowLayoutCompatLayout::placements(items, QRectF(QPointF(10, 5), fit), 6);
+        for (qsizetype i = 0; i < points.size(); ++i)
+            QCOMPARE(shifted[i], points[i] + QPointF(10, 5));
+    }
+
+    void flowLayoutWithTheWidthOpen()
+    {
+        const Sizes items {{300, 20}, {300, 20}, {300, 20}};
+        const QSizeF fit = FlowLayoutCompatLayout::sizeThatFits(items, std::nullopt, 6);
+        QCOMPARE(fit.width(), std::numeric_limits<qreal>::infinity());
+        QCOMPARE(fit.height(), 20.0);
+        QCOMPARE(FlowLayoutCompatLayout::placements(
+                         items, QRectF(0, 0, std::numeric_limits<qreal>::infinity(), 20), 6),
+                 (Points {{0, 0}, {306, 0}, {612, 0}}));
+    }
+
+    // ---- The secrets form.
+
+    void secretsSendOnlyTheTypedValues()
+    {
+        FakeSave fake;
+        fake.answer = true;
+        SkillSecretsForm form(u"notes"_qs, {spec(u"k1"_qs), spec(u"k2"_qs), spec(u"k3"_qs)}, {},
+                              fake.action(), [&] { ++fake.cancels; });
+        QVERIFY(!form.canSave());
+        form.save();
+        QVERIFY(fake.received.isEmpty());
+        form.setValue(u"k1"_qs, u"abc"_qs);
+        form.setValue(u"k2"_qs, u"  "_qs);
+        form.setValue(u"k3"_qs, u"x"_qs);
+        form.setValue(u"k3"_qs, QString());
+        QVERIFY(form.canSave());
+        test::wait(form.runSave());
+        QCOMPARE(fake.received.size(), 1);
+        const QMap<QString, QString> expected {{u"k1"_qs, u"abc"_qs}, {u"k2"_qs, u"  "_qs}};
+        QCOMPARE(fake.received.first(), expected);
+        QCOMPARE(fake.cancels, 1);
+        QVERIFY(!form.isSaving());
+    }
+
+    void secretsTypedAndErasedDisableSave()
+    {
+        SkillSecretsForm form(u"notes"_qs, {spec(u"k1"_qs)}, {u"k1"_qs}, nullptr, nullptr);
+        QSignalSpy changed(&form, &SkillSecretsForm::canSaveChanged);
+        form.setValue(u"k1"_qs, u"a"_qs);
+        QVERIFY(form.canSave());
+        form.setValue(u"k1"_qs, QString());
+        QVERIFY(!form.canSave());
+        QCOMPARE(changed.size(), 2);
+        // The entry stays, empty.
+        QVERIFY(form.values().contains(u"k1"_qs));
+        QVERIFY(form.isConfigured(u"k1"_qs));
+    }
+
+    void secretsFailedSaveKeepsTheValues()
+    {
+        FakeSave fake;
+        SkillSecretsForm form(u"notes"_qs, {spec(u"k1"_qs)}, {}, fake.action(),
+                              [&] { ++fake.cancels; });
+        form.setValue(u"k1"_qs, u"abc"_qs);
+        form.save();
+        QVERIFY(form.isSaving());
+        QVERIFY(!form.canSave());
+        // A second press while it runs sends nothing.
+        form.save();
+        QCOMPARE(fake.received.size(), 1);
+        QSignalSpy ended(&form, &SkillSecretsForm::saveEnded);
+        fake.answer = false;
+        QVERIFY(ended.wait(2000));
+        QCOMPARE(fake.cancels, 0);
+        QVERIFY(!form.isSaving());
+        QVERIFY(form.canSave());
+        QCOMPARE(form.value(u"k1"_qs), u"abc"_qs);
+        // Saving again sends them again.
+        fake.answer = true;
+        test::wait(form.runSave());
+        QCOMPARE(fake.received.size(), 2);
+        QCOMPARE(fake.received.last().value(u"k1"_qs), u"abc"_qs);
+        QCOMPARE(fake.cancels, 1);
+    }
+
+    void secretsClosedDuringTheSave()
+    {
+        FakeSave fake;
+        auto form = std::make_unique<SkillSecretsForm>(
+                u"notes"_qs, QList<SecretSpec> {spec(u"k1"_qs)}, QSet<QString> {}, fake.action(),
+                [&] { ++fake.cancels; });
+        form->setValue(u"k1"_qs, u"abc"_qs);
+        form->save();
+        // The user cancels, and the presenter drops the form.
+        form->cancel();
+        form.reset();
+        fake.answer = true;
+        QTRY_COMPARE(fake.cancels, 2);
+    }
+
+    // ---- The sheets as drawn.
+
+    void uninstallWarningBodiesAndChips()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 500);
+        window.show();
+
+        auto plain =
+                create(engine, window, u"SkillUninstallWarning.qml"_qs,
+                       {{u"skillName"_qs, u"notes"_qs}, {u"attachedAgents"_qs, QStringList {}}});
+        QVERIFY(plain);
+        plain->setWidth(460);
+        QVERIFY(test::itemNamed(plain.get(), u"skillUninstallSimpleBody"_qs)->isVisible());
+        QVERIFY(!test::itemNamed(plain.get(), u"skillUninstallWarningBody"_qs)->isVisible());
+        QCOMPARE(test::itemNamed(plain.get(), u"skillUninstallConfirmButton"_qs)
+                         ->property("text")
+                         .toString(),
+                 qtTrId("Skills.Uninstall.Remove"));
+        QCOMPARE(test::itemNamed(plain.get(), u"skillUninstallTitle"_qs)->property("text"),
+                 qtTrId("Skills.Uninstall.TitleFormat").arg(u"notes"_qs));
+        plain.reset();
+
+        QStringList agents;
+        for (int i = 0; i < 12; ++i)
+            agents.append(u"Research agent %1"_qs.arg(i));
+        auto warned = create(engine, window, u"SkillUninstallWarning.qml"_qs,
+                             {{u"skillName"_qs, u"notes"_qs}, {u"attachedAgents"_qs, agents}});
+        QVERIFY(warned);
+        warned->setWidth(460);
+        QVERIFY(!test::itemNamed(warned.get(), u"skillUninstallSimpleBody"_qs)->isVisible());
+        QVERIFY(test::itemNamed(warned.get(), u"skillUninstallWarningBody"_qs)->isVisible());
+        QCOMPARE(test::itemNamed(warned.get(), u"skillUninstallConfirmButton"_qs)
+                         ->property("text")
+                         .toString(),
+                 qtTrId("Skills.Uninstall.RemoveAnyway"));
+        QQuickItem *flow = test::itemNamed(warned.get(), u"skillUninstallChips"_qs);
+        QTRY_COMPARE(flow->width(), 412.0);
+        // Laid out once the width has arrived (the last chip leaves row 1).
+        QTRY_VERIFY(test::itemNamed(warned.get(), u"skillUninstallChip-"_qs + agents.last())->y()
+                    > 0);
+        // The chips keep their order and wrap within the inner width, rows
+        // and neighbours 6 apart.
+        QQuickItem *previous = nullptr;
+        QSet<qreal> rows;
+        for (const QString &agent : agents) {
+            QQuickItem *chip = test::itemNamed(warned.get(), u"skillUninstallChip-"_qs + agent);
+            QVERIFY(chip);
+            QVERIFY(chip->x() + chip->width() <= 412);
+            if (previous && qFuzzyCompare(previous->y(), chip->y()))
+                QCOMPARE(chip->x(), previous->x() + previous->width() + 6);
+            else if (previous)
+                QCOMPARE(chip->y(), previous->y() + previous->height() + 6);
+            rows.insert(chip->y());
+            previous = chip;
+        }
+        QVERIFY(rows.size() >= 2);
+        QCOMPARE(flow->height(), previous->y() + previous->height());
+
+        QSignalSpy confirmed(warned.get(), SIGNAL(confirm()));
+        QMetaObject::invokeMethod(test::itemNamed(warned.get(), u"skillUninstallConfirmButton"_qs),
+                                  "clicked");
+        QCOMPARE(confirmed.size(), 1);
+        warned.reset();
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+        test::WarningCollector::uninstall();
+    }
+
+    void secretsSheetFieldsAndSave()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 500);
+        window.show();
+        FakeSave fake;
+        fake.answer = true;
+        SkillSecretsForm form(u"notes"_qs, {spec(u"token"_qs), spec(u"region"_qs)}, {u"token"_qs},
+                              fake.action(), [&] { ++fake.cancels; });
+        auto sheet = create(engine, window, u"SkillSecretsSheet.qml"_qs,
+                            {{u"form"_qs, QVariant::fromValue(&form)}});
+        QVERIFY(sheet);
+        sheet->setWidth(480);
+        QQuickItem *token = test::itemNamed(sheet.get(), u"skillSecretField-token"_qs);
+        QQuickItem *region = test::itemNamed(sheet.get(), u"skillSecretField-region"_qs);
+        QVERIFY(token && region);
+        // Masked, with the placeholder by configured state and the badge.
+        QCOMPARE(token->property("echoMode").toInt(), 2); // TextInput.Password
+        QCOMPARE(token->property("placeholderText").toString(),
+                 qtTrId("Skills.Secrets.Placeholder.Update"));
+        QCOMPARE(region->property("placeholderText").toString(),
+                 qtTrId("Skills.Secrets.Placeholder.Enter"));
+        QVERIFY(test::itemNamed(sheet.get(), u"skillSecretConfigured-token"_qs)->isVisible());
+        QVERIFY(!test::itemNamed(sheet.get(), u"skillSecretConfigured-region"_qs)->isVisible());
+        QCOMPARE(test::itemNamed(sheet.get(), u"skillSecretsDescription"_qs)->property("text"),
+                 qtTrId("Skills.Secrets.Description").arg(u"notes"_qs));
+        QQuickItem *save = test::itemNamed(sheet.get(), u"skillSecretsSave"_qs);
+        QVERIFY(!save->isEnabled());
+        // Typing goes to the form, never to a clear-text display.
+        window.requestActivate();
+        region->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_E, Qt::NoModifier);
+        QTest::keyClick(&window, Qt::Key_U, Qt::NoModifier);
+        QCOMPARE(form.value(u"region"_qs), u"eu"_qs);
+        QVERIFY(save->isEnabled());
+        QCOMPARE(region->property("displayText").toString().contains(u"eu"_qs), false);
+        QMetaObject::invokeMethod(save, "clicked");
+        QTRY_COMPARE(fake.cancels, 1);
+        QCOMPARE(fake.received.first(), (QMap<QString, QString> {{u"region"_qs, u"eu"_qs}}));
+        sheet.reset();
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+        test::WarningCollector::uninstall();
+    }
+
+    void compareSheetShowsBothVersions()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(800, 600);
+        window.show();
+        const QVariantMap conflict {{u"existingName"_qs, u"notes"_qs},
+                                    {u"existingDescription"_qs, QString()},
+                                    {u"existingPrompt"_qs, u"Old way"_qs},
+                                    {u"newDescription"_qs, u"   "_qs},
+                                    {u"newPrompt"_qs, QString()}};
+        auto sheet = create(engine, window, u"SkillUploadCompareSheet.qml"_qs,
+                            {{u"conflict"_qs, conflict}});
+        QVERIFY(sheet);
+        QCOMPARE(sheet->implicitWidth(), 780.0);
+        QCOMPARE(sheet->implicitHeight(), 560.0);
+        QCOMPARE(test::itemNamed(sheet.get(), u"skillCompareSubtitle"_qs)->property("text"),
+                 qtTrId("Skills.Upload.Compare.Subtitle").arg(u"notes"_qs));
+        // An empty description has no block; blanks are not empty.
+        QVERIFY(!test::itemNamed(sheet.get(), u"skillCompareExistingDescription"_qs)->isVisible());
+        QVERIFY(test::itemNamed(sheet.get(), u"skillCompareNewDescription"_qs)->isVisible());
+        QCOMPARE(test::itemNamed(sheet.get(), u"skillCompareExistingPrompt"_qs)->property("text"),
+                 u"Old way"_qs);
+        QCOMPARE(test::itemNamed(sheet.get(), u"skillCompareNewPrompt"_qs)->property("text"),
+                 u"\u2014"_qs);
+        // Each button reports its own answer only.
+        const QList<std::pair<QString, const char *>> buttons {
+                {u"skillCompareExistingButton"_qs, SIGNAL(keepExisting())},
+                {u"skillCompareNewButton"_qs, SIGNAL(useNew())},
+                {u"skillCompareAsk"_qs, SIGNAL(askVantor())},
+                {u"skillCompareClose"_qs, SIGNAL(dismiss())}};
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (const auto &button : buttons)
+            spies.append(std::make_shared<QSignalSpy>(sheet.get(), button.second));
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            QMetaObject::invokeMethod(test::itemNamed(sheet.get(), buttons[i].first), "clicked");
+            for (qsizetype j = 0; j < spies.size(); ++j)
+                QCOMPARE(spies[j]->size(), j <= i ? 1 : 0);
+        }
+        // The clash gone: nothing shows.
+        sheet->setProperty("conflict", QVariantMap());
+        QVERIFY(!test::itemNamed(sheet.get(), u"skillCompareExistingButton"_qs)->isVisible());
+        sheet.reset();
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+        test::WarningCollector::uninstall();
+    }
+
+    void detailSheetButtonsByState_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("installing");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("leftSignal");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("rightSignal");
+        QTest::newRow("not installed")
+                << false << false << u"Skills.Detail.Cancel"_qs << u"close"_qs
+                << u"Skills.Store.Action.Install"_qs << u"install"_qs;
+        QTest::newRow("installed") << true << false << u"Skills.Detail.Close"_qs << u"close"_qs
+                                   << u"Skills.Detail.Uninstall"_qs << u"uninstall"_qs;
+        QTest::newRow("installing") << false << true << u"Skills.Detail.Cancel"_qs
+                                    << u"cancelInstall"_qs << QString() << QString();
+        QTest::newRow("installing an installed one")
+                << true << true << u"Skills.Detail.Cancel"_qs << u"cancelInstall"_qs << QString()
+                << QString();
+    }
+
+    void detailSheetButtonsByState()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, installing);
+        QFETCH(QString, left);
+        QFETCH(QString, leftSignal);
+        QFETCH(QString, right);
+        QFETCH(QString, rightSignal);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 700);
+        window.show();
+        const QVariantMap detail {{u"name"_qs, u"pdf-tools"_qs},
+                                  {u"installed"_qs, installed},
+                                  {u"preview"_qs, installed ? u"# pdf"_qs : QString()},
+                                  {u"link"_qs, QString()}};
+        auto sheet = create(engine, window, u"SkillDetailSheet.qml"_qs,
+                            {{u"detail"_qs, detail}, {u"isInstalling"_qs, installing}});
+        QVERIFY(sheet);
+        QVERIFY(sheet->implicitWidth() == 520 && sheet->implicitHeight() <= 640);
+        QVERIFY(!test::itemNamed(sheet.get(), u"skillDetailSheetLink"_qs)->isVisible());
+        QCOMPARE(test::itemNamed(sheet.get(), u"skillDetailSheetPreview"_qs)->isVisible(),
+                 installed);
+        QCOMPARE(test::itemNamed(sheet.get(), u"skillDetailSheetInstalling"_qs)->isVisible(),
+                 installing);
+        QQuickItem *leftButton = test::itemNamed(sheet.get(), u"skillDetailSheetLeft"_qs);
+        QQuickItem *rightButton = test::itemNamed(sheet.get(), u"skillDetailSheetRight"_qs);
+        QCOMPARE(leftButton->property("text").toString(), qtTrId(left.toLatin1().constData()));
+        QCOMPARE(rightButton->isVisible(), !right.isEmpty());
+        QSignalSpy installSpy(sheet.get(), SIGNAL(install()));
+        QSignalSpy uninstallSpy(sheet.get(), SIGNAL(uninstall()));
+        QSignalSpy cancelSpy(sheet.get(), SIGNAL(cancelInstall()));
+        QSignalSpy closeSpy(sheet.get(), SIGNAL(close()));
+        auto firedNow = [&] {
+            QStringList out;
+            if (!installSpy.isEmpty())
+                out.append(u"install"_qs);
+            if (!uninstallSpy.isEmpty())
+                out.append(u"uninstall"_qs);
+            if (!cancelSpy.isEmpty())
+                out.append(u"cancelInstall"_qs);
+            if (!closeSpy.isEmpty())
+                out.append(u"close"_qs);
+            return out;
+        };
+        QMetaObject::invokeMethod(leftButton, "clicked");
+        QCOMPARE(firedNow(), QStringList {leftSignal});
+        if (!right.isEmpty()) {
+            QCOMPARE(rightButton->property("text").toString(),
+                     qtTrId(right.toLatin1().constData()));
+            installSpy.clear();
+            uninstallSpy.clear();
+            cancelSpy.clear();
+            closeSpy.clear();
+            QMetaObject::invokeMethod(rightButton, "clicked");
+            QCOMPARE(firedNow(), QStringList {rightSignal});
+        }
+    }
+};
+
+QTEST_MAIN(TestSkillSheets)
+#include "tst_skill_sheets.moc"
