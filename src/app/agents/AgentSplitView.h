@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/agents/AgentDetailSnapshot.h"
+#include "app/agents/AgentEditorViewModel.h"
 #include "app/agents/AgentWorkforceSummary.h"
 #include "chat/model/ChatModelTypes.h"
 #include "engine/supervisor/DaemonManager.h"
@@ -22,8 +23,6 @@ class MorvaneClient;
 } // namespace vantor
 
 namespace vantor::app {
-
-class AgentEditorViewModel;
 
 // The agents page: the list of agents with its search and filter, the
 // selection with its keyboard steps and the guard that keeps unsaved editor
