@@ -2,6 +2,12 @@
 
 #include "island/panel/IslandWindowGeometry.h"
 #include "island/store/IslandStateStore.h"
+#include "island/text/IslandPlainText.h"
+#include "platform/AppNotifications.h"
+#include "platform/OverlayWindows.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -30,11 +36,61 @@ IslandController::IslandController(IslandStateStore &store, Environment environm
         m_screens = IslandScreenSource::application(this);
     connect(m_screens, &IslandScreenSource::screensChanged, this,
             &IslandController::screenParamsChanged);
+    for (auto signal :
+         {&IslandStateStore::stateChanged, &IslandStateStore::pendingChanged,
+          &IslandStateStore::decisionsChanged, &IslandStateStore::focusModeExpandedChanged,
+          &IslandStateStore::focusedRequestIDChanged})
+        connect(&m_store, signal, this, &IslandController::contentChanged);
 }
 
 IslandController::~IslandController()
 {
+    removeMouseMonitors();
     cancelTimers();
+}
+
+void IslandController::installMouseMonitors()
+{
+    if (!m_env.monitorPointer || m_globalMonitor || m_localMonitor)
+        return;
+    // The desktop's pointer, whichever window it is over.
+    auto *global = new platform::GlobalPointerMonitor;
+    connect(global, &platform::GlobalPointerMonitor::moved, this, &IslandController::updatePointer);
+    connect(global, &platform::GlobalPointerMonitor::buttonPressed, this,
+            &IslandController::handleMouseDown);
+    m_globalMonitor.reset(global);
+    // The application's own windows.
+    QCoreApplication::instance()->installEventFilter(this);
+    m_localMonitor = true;
+    updatePointer();
+}
+
+void IslandController::removeMouseMonitors()
+{
+    m_globalMonitor.reset();
+    if (m_localMonitor && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_localMonitor = false;
+}
+
+bool IslandController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only window-level events: each input arrives once.
+    if (watched->isWindowType()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            handleMouseDown();
+            break;
+        case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::Leave:
+            updatePointer();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- Observation and refresh
@@ -80,6 +136,7 @@ void IslandController::refresh()
     applyFrame();
     if (!m_panel->isVisible())
         m_panel->orderFront();
+    installMouseMonitors();
     updatePointer();
     if (m_lastDisplayPreference && *m_lastDisplayPreference != m_store.islandDisplayID())
         relocateIfScreenChanged();
@@ -91,6 +148,7 @@ void IslandController::refresh()
 
 void IslandController::hidePanel()
 {
+    removeMouseMonitors();
     cancelTimers();
     m_lockedScreenID.reset();
     if (m_panel)
@@ -432,6 +490,192 @@ void IslandController::setExpandedHeight(double height)
     m_lastExpandedHeight = kept;
     if (m_presence.phase != Phase::collapsed)
         applyFrame();
+}
+
+// ---- Actions
+
+void IslandController::openSession(const QString &sessionID)
+{
+    const IslandSession *row = m_store.state().session(sessionID);
+    const SessionScope scope = row ? row->ownerScope : SessionScope::unknown();
+    m_store.dismissSession(sessionID);
+    collapseForNavigation();
+    if (m_env.navigation)
+        m_env.navigation->openSession(sessionID, scope, std::nullopt);
+}
+
+void IslandController::acceptSuggestion(const QString &sessionID, const QString &reply,
+                                        const QString &agentName)
+{
+    const IslandSession *row = m_store.state().session(sessionID);
+    const SessionScope scope = row
+            ? row->ownerScope
+            : SessionScope::fromAgent(agentName.isNull() ? std::nullopt
+                                                         : std::optional<QString>(agentName));
+    m_store.dismissSession(sessionID);
+    collapseForNavigation();
+    m_store.clearSuggestedReply(sessionID);
+    if (m_env.navigation)
+        m_env.navigation->openSession(sessionID, scope, reply);
+}
+
+void IslandController::openHome()
+{
+    collapseForNavigation();
+    if (m_env.navigation)
+        m_env.navigation->openHome();
+}
+
+void IslandController::startNewTask()
+{
+    collapseForNavigation();
+    if (m_env.navigation)
+        m_env.navigation->startNewTask();
+}
+
+void IslandController::openSettings()
+{
+    collapseForNavigation();
+    const auto post = [] { Q_EMIT platform::AppNotifications::shared().vdOpenSettings({}); };
+    if (m_env.navigation)
+        m_env.navigation->showMainWindowThen(post);
+    else
+        post();
+}
+
+void IslandController::toggleMute()
+{
+    m_store.setSoundMuted(!m_store.soundMuted());
+}
+
+void IslandController::showAllWhilePending()
+{
+    if (m_store.hasPendingInteraction())
+        m_store.setFocusModeExpanded(true);
+}
+
+void IslandController::decide(const QString &requestID, const QString &decision,
+                              const QString &toolName)
+{
+    //: Under an approval whose decision could not be sent.
+    m_store.decideApproval(requestID, decision, toolName, qtTrId("island.approval.error"));
+}
+
+void IslandController::skipQuestion(const QString &requestID)
+{
+    //: Under a question whose skip could not be sent.
+    m_store.answerQuestion(requestID, QStringLiteral("decline"), {},
+                           qtTrId("island.question.skipError"));
+}
+
+// ---- What the view shows
+
+namespace {
+
+QString statusLine(const IslandSession &row)
+{
+    const auto orElse = [](const QString &line, const char *id) {
+        return line.isEmpty() ? qtTrId(id) : line;
+    };
+    switch (row.spriteState) {
+    case IslandSpriteState::working:
+        return orElse(row.activityLine, "island.row.working");
+    case IslandSpriteState::waiting:
+        return row.interaction && row.interaction->asQuestion()
+                ? qtTrId("island.row.needsResponse")
+                : qtTrId("island.row.needsApproval");
+    case IslandSpriteState::done:
+        return orElse(row.activityLine, "island.row.finished");
+    case IslandSpriteState::partial:
+        if (row.detailLine && !row.detailLine->isEmpty())
+            return *row.detailLine;
+        return orElse(row.activityLine, "island.row.partial");
+    case IslandSpriteState::error:
+        return orElse(row.activityLine, "island.row.failed");
+    }
+    return {};
+}
+
+} // namespace
+
+bool IslandController::focusMode() const
+{
+    return m_store.hasPendingInteraction() && !m_store.focusModeExpanded();
+}
+
+QVariantList IslandController::rows() const
+{
+    QList<IslandSession> shown;
+    if (focusMode()) {
+        if (std::optional<IslandSession> focused = m_store.focusedSession())
+            shown.append(*focused);
+    } else {
+        shown = m_store.state().orderedSessions();
+    }
+    QVariantList result;
+    for (const IslandSession &row : shown) {
+        QVariantMap map {
+                {QStringLiteral("id"), row.id},
+                {QStringLiteral("title"), islandPlainText(row.title, 140)},
+                {QStringLiteral("state"), rawValue(row.spriteState)},
+                {QStringLiteral("status"), islandPlainText(statusLine(row), 140)},
+                {QStringLiteral("finished"), isFinished(row.spriteState)},
+                {QStringLiteral("suggestedReply"), row.suggestedReply.value_or(QString())},
+        };
+        const bool live = row.interaction
+                && !m_store.dismissedRequestIDs().contains(row.interaction->requestID());
+        if (live) {
+            const QString requestID = row.interaction->requestID();
+            map.insert(QStringLiteral("requestID"), requestID);
+            map.insert(QStringLiteral("deciding"), m_store.isDeciding(requestID));
+            map.insert(QStringLiteral("error"), m_store.decisionError(requestID));
+            if (const IslandApproval *approval = row.interaction->asApproval()) {
+                map.insert(QStringLiteral("approvalTool"), approval->toolName);
+                map.insert(QStringLiteral("approvalDetail"),
+                           islandPlainText(approval->detail, 140));
+            } else if (const QuestionInfo *question = row.interaction->asQuestion()) {
+                map.insert(QStringLiteral("question"),
+                           question->questions.isEmpty()
+                                   ? QString()
+                                   : islandPlainText(question->questions.first().question, 140));
+            }
+        }
+        result.append(map);
+    }
+    return result;
+}
+
+QString IslandController::pillStatusText() const
+{
+    const QList<IslandSession> ordered = m_store.state().orderedSessions();
+    if (ordered.isEmpty())
+        return qtTrId("island.pill.done");
+    return islandPlainText(statusLine(ordered.first()), 140);
+}
+
+int IslandController::activeSessionCount() const
+{
+    int count = 0;
+    for (const IslandSession &row : m_store.state().sessions)
+        count += row.spriteState != IslandSpriteState::done;
+    return count;
+}
+
+QString IslandController::spriteState() const
+{
+    const QList<IslandSession> ordered = m_store.state().orderedSessions();
+    return rawValue(ordered.isEmpty() ? IslandSpriteState::done : ordered.first().spriteState);
+}
+
+int IslandController::spriteVariant() const
+{
+    const QList<IslandSession> ordered = m_store.state().orderedSessions();
+    return ordered.isEmpty() ? 0 : ordered.first().spriteVariant;
+}
+
+bool IslandController::spriteIdle() const
+{
+    return m_store.state().sessions.isEmpty();
 }
 
 } // namespace vantor::island

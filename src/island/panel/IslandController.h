@@ -1,5 +1,6 @@
 #pragma once
 
+#include "island/panel/IslandNavigation.h"
 #include "island/panel/IslandPresence.h"
 #include "island/panel/IslandScreens.h"
 #include "platform/Clock.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -58,6 +60,14 @@ class IslandController : public QObject
     Q_PROPERTY(double notchWidth READ notchWidth NOTIFY notchLayoutChanged)
     Q_PROPERTY(double bandHeight READ bandHeight NOTIFY notchLayoutChanged)
     Q_PROPERTY(bool open READ isOpen NOTIFY presenceChanged)
+    // What the view draws, rebuilt on every change of the store.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY contentChanged)
+    Q_PROPERTY(QString pillStatusText READ pillStatusText NOTIFY contentChanged)
+    Q_PROPERTY(int activeSessionCount READ activeSessionCount NOTIFY contentChanged)
+    Q_PROPERTY(QString spriteState READ spriteState NOTIFY contentChanged)
+    Q_PROPERTY(int spriteVariant READ spriteVariant NOTIFY contentChanged)
+    Q_PROPERTY(bool spriteIdle READ spriteIdle NOTIFY contentChanged)
+    Q_PROPERTY(bool focusMode READ focusMode NOTIFY contentChanged)
 
 public:
     static constexpr int revealMs = 40;
@@ -76,6 +86,10 @@ public:
         // The pointer's global position; none: QCursor::pos().
         std::function<QPoint()> pointer;
         IslandVoiceCallPhase *voice = nullptr;
+        IslandNavigation *navigation = nullptr;
+        // Watches the pointer everywhere (the application's own events and
+        // the desktop's); off in tests, which move the pointer themselves.
+        bool monitorPointer = false;
     };
 
     explicit IslandController(IslandStateStore &store, QObject *parent = nullptr);
@@ -116,6 +130,30 @@ public:
     // than the panel's room is kept as the room.
     Q_INVOKABLE void setExpandedHeight(double height);
 
+    // ---- The root view's actions
+    // Removes a finished row and shows its session in the main window.
+    Q_INVOKABLE void openSession(const QString &sessionID);
+    Q_INVOKABLE void acceptSuggestion(const QString &sessionID, const QString &reply,
+                                      const QString &agentName);
+    Q_INVOKABLE void openHome();
+    Q_INVOKABLE void startNewTask();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void showAllWhilePending();
+    // The approval card's buttons: "allow", "deny" or "always_allow".
+    Q_INVOKABLE void decide(const QString &requestID, const QString &decision,
+                            const QString &toolName);
+    Q_INVOKABLE void skipQuestion(const QString &requestID);
+
+    // ---- What the view shows
+    QVariantList rows() const;
+    QString pillStatusText() const;
+    int activeSessionCount() const;
+    QString spriteState() const;
+    int spriteVariant() const;
+    bool spriteIdle() const;
+    bool focusMode() const;
+
     // ---- State, for the views and tests
     const IslandPresence &presence() const { return m_presence; }
     bool isOpen() const { return m_presence.isOpen(); }
@@ -140,6 +178,7 @@ Q_SIGNALS:
     void renderChanged();
     void notchLayoutChanged();
     void presenceChanged();
+    void contentChanged();
 
 private:
     void observe();
@@ -151,6 +190,9 @@ private:
     void cancelTimers();
     void startHoverPoll();
     void setPassThroughFor(bool inside);
+    void installMouseMonitors();
+    void removeMouseMonitors();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QPoint pointer() const;
     bool voiceCallActive() const;
 
@@ -176,6 +218,8 @@ private:
     platform::ScheduledCall m_reveal;
     platform::ScheduledCall m_hoverPoll;
     int m_frameWrites = 0;
+    std::unique_ptr<QObject> m_globalMonitor;
+    bool m_localMonitor = false;
 };
 
 } // namespace vantor::island
