@@ -1,15 +1,21 @@
 #include "platform/OverlayWindows.h"
 
+#include "platform/Log.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vantor::platform {
+
+VANTOR_DEFINE_LOG(lcOverlay, "overlay-windows")
 
 namespace overlay {
 
@@ -75,6 +81,21 @@ void keepAboveOnEveryDesktop(QWindow &window)
     xcb_flush(connection);
 }
 
+void setInputShape(QWindow &window, const QList<QRect> &rects)
+{
+    xcb_connection_t *connection = overlay::x11Connection();
+    if (!connection)
+        return;
+    QList<xcb_rectangle_t> list;
+    for (const QRect &rect : rects)
+        list.append({qint16(rect.x()), qint16(rect.y()), quint16(std::max(0, rect.width())),
+                     quint16(std::max(0, rect.height()))});
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                         XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window.winId()), 0, 0,
+                         quint32(list.size()), list.constData());
+    xcb_flush(connection);
+}
+
 class GlobalPointerMonitor::Filter final : public QAbstractNativeEventFilter
 {
 public:
@@ -114,18 +135,27 @@ GlobalPointerMonitor::GlobalPointerMonitor(QObject *parent)
         return;
     const xcb_query_extension_reply_t *extension =
             xcb_get_extension_data(connection, &xcb_input_id);
-    if (!extension || !extension->present)
+    if (!extension || !extension->present) {
+        qCInfo(lcOverlay) << "overlay-windows: no XInput2; the pointer is watched over the "
+                             "application's own windows only";
         return;
+    }
     struct
     {
         xcb_input_event_mask_t head;
         quint32 mask;
     } mask {};
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL;
     mask.head.mask_len = 1;
     mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
-    xcb_input_xi_select_events(connection, overlay::rootWindow(connection), 1, &mask.head);
-    xcb_flush(connection);
+    const xcb_void_cookie_t selected = xcb_input_xi_select_events_checked(
+            connection, overlay::rootWindow(connection), 1, &mask.head);
+    if (xcb_generic_error_t *error = xcb_request_check(connection, selected)) {
+        qCInfo(lcOverlay) << "overlay-windows: the desktop's pointer cannot be watched error="
+                          << error->error_code;
+        std::free(error);
+        return;
+    }
     m_filter = new Filter(*this, extension->major_opcode);
     QCoreApplication::instance()->installNativeEventFilter(m_filter);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QRect>
 
 class QWindow;
 
@@ -11,6 +13,11 @@ namespace vantor::platform {
 // calling again once it is shown asks the window manager directly. Does
 // nothing off X11.
 void keepAboveOnEveryDesktop(QWindow &window);
+
+// Limits where `window` takes the pointer to `rects` (window coordinates);
+// everywhere else the pointer and clicks reach the windows below. No rects:
+// the window takes no input at all. Does nothing off X11.
+void setInputShape(QWindow &window, const QList<QRect> &rects);
 
 // The pointer anywhere on the desktop: raw motion and button presses of
 // every device, read through XInput2 on the root window, whichever window

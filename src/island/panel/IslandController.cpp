@@ -270,6 +270,21 @@ void IslandController::applyFrame()
         return;
     ++m_frameWrites;
     m_panel->setFrame(rounded);
+    syncInputShape();
+}
+
+void IslandController::syncInputShape()
+{
+    if (!m_panel)
+        return;
+    QList<QRect> local;
+    const QPoint origin = m_panel->frame().topLeft();
+    for (const QRect &rect : hitRects())
+        local.append(rect.translated(-origin).adjusted(-2, -2, 2, 2));
+    if (local == m_inputShape)
+        return;
+    m_inputShape = local;
+    m_panel->setInputShape(local);
 }
 
 void IslandController::screenParamsChanged()
@@ -319,8 +334,9 @@ void IslandController::moveToNewScreen()
 
 void IslandController::perform(const IslandPresence::Effects &effects)
 {
-    if (!effects.isEmpty())
-        Q_EMIT presenceChanged();
+    if (effects.isEmpty())
+        return;
+    Q_EMIT presenceChanged();
     QPointer<IslandController> self(this);
     for (Effect effect : effects) {
         if (!self)
@@ -374,6 +390,8 @@ void IslandController::perform(const IslandPresence::Effects &effects)
             break;
         }
     }
+    if (self)
+        syncInputShape();
 }
 
 void IslandController::startHoverPoll()
@@ -421,6 +439,7 @@ void IslandController::updatePointer()
 {
     if (!m_panel || !m_panel->isVisible())
         return;
+    syncInputShape();
     const bool inside = isPointerInside(pointer());
     setPassThroughFor(inside);
     if (m_presence.phase != Phase::collapsed)

@@ -36,6 +36,9 @@ public:
     virtual void orderOut() = 0;
     virtual bool passesInputThrough() const = 0;
     virtual void setPassesInputThrough(bool passThrough) = 0;
+    // Where the window takes the pointer, in its own coordinates: the
+    // island's shape; the margins around it let everything through.
+    virtual void setInputShape(const QList<QRect> &rects) { Q_UNUSED(rects) }
 };
 
 // Whether a voice call is starting, on or stopping (the voice controller
@@ -190,6 +193,7 @@ private:
     void cancelTimers();
     void startHoverPoll();
     void setPassThroughFor(bool inside);
+    void syncInputShape();
     void installMouseMonitors();
     void removeMouseMonitors();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -218,6 +222,7 @@ private:
     platform::ScheduledCall m_reveal;
     platform::ScheduledCall m_hoverPoll;
     int m_frameWrites = 0;
+    QList<QRect> m_inputShape;
     std::unique_ptr<QObject> m_globalMonitor;
     bool m_localMonitor = false;
 };

@@ -3,6 +3,8 @@
 #include "island/store/IslandStateStore.h"
 #include "platform/OverlayWindows.h"
 
+#include "platform/Log.h"
+
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,7 +12,7 @@
 
 namespace vantor::island {
 
-Q_LOGGING_CATEGORY(lcIslandPanel, "vantor.island.panel")
+VANTOR_DEFINE_LOG(lcIslandPanel, "island-panel")
 
 std::unique_ptr<IslandPanelWindow> IslandPanelWindow::create(QQmlEngine &engine,
                                                              IslandController &controller)
@@ -83,11 +85,15 @@ bool IslandPanelWindow::passesInputThrough() const
 
 void IslandPanelWindow::setPassesInputThrough(bool passThrough)
 {
-    if (m_passThrough == passThrough)
-        return;
+    // The input shape already lets the pointer through away from the island;
+    // making the whole window transparent for input would also keep the
+    // pointer's arrival over the pill from reaching it.
     m_passThrough = passThrough;
-    // An empty input shape on X11: clicks reach the window below.
-    m_window->setFlag(Qt::WindowTransparentForInput, passThrough);
+}
+
+void IslandPanelWindow::setInputShape(const QList<QRect> &rects)
+{
+    platform::setInputShape(*m_window, rects);
 }
 
 } // namespace vantor::island

@@ -28,6 +28,7 @@ public:
     void orderOut() override;
     bool passesInputThrough() const override;
     void setPassesInputThrough(bool passThrough) override;
+    void setInputShape(const QList<QRect> &rects) override;
     QQuickWindow *window() const { return m_window; }
 
 private:
