@@ -9,6 +9,7 @@
 #include "island/panel/IslandController.h"
 
 #include "island/store/IslandStateStore.h"
+#include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 
 #include <QSignalSpy>
@@ -49,6 +50,25 @@ public:
     }
 };
 
+class Navigation final : public IslandNavigation
+{
+public:
+    QStringList calls;
+    void openSession(const QString &sessionID, const SessionScope &scope,
+                     const std::optional<QString> &autoSendText) override
+    {
+        calls.append(u"open "_qs + sessionID + u' ' + scope.agentName()
+                     + (autoSendText ? u" send:"_qs + *autoSendText : QString()));
+    }
+    void openHome() override { calls.append(u"home"_qs); }
+    void startNewTask() override { calls.append(u"new"_qs); }
+    void showMainWindowThen(std::function<void()> step) override
+    {
+        calls.append(u"main window"_qs);
+        step();
+    }
+};
+
 class Voice final : public IslandVoiceCallPhase
 {
 public:
@@ -84,6 +104,7 @@ struct Fixture
     IslandStateStore store {defaults, clock, nullptr, 7599};
     Screens screens;
     Voice voice;
+    Navigation navigation;
     QPoint pointer {5, 900};
     RecordingPanel *panel = nullptr;
     std::unique_ptr<IslandController> controller;
@@ -96,6 +117,7 @@ struct Fixture
         environment.screens = &screens;
         environment.pointer = [this] { return pointer; };
         environment.voice = &voice;
+        environment.navigation = &navigation;
         environment.makePanel = [this](IslandController &) {
             auto made = std::make_unique<RecordingPanel>();
             panel = made.get();
@@ -404,6 +426,103 @@ private Q_SLOTS:
         QCOMPARE(f.phase(), Phase::expanded);
         QCOMPARE(f.panel->frame(), QRect(700, 0, 520, 238));
         QCOMPARE(f.controller->lockedScreenID(), std::optional<quint32>(11));
+    }
+
+    // What the view draws: the rows in display order, or only the focused
+    // request's row in focus mode; the pill's line and count.
+    void viewContent()
+    {
+        Fixture f;
+        QCOMPARE(f.controller->pillStatusText(), u"island.pill.done"_qs);
+        QVERIFY(f.controller->spriteIdle());
+        QVERIFY(f.controller->rows().isEmpty());
+        IslandActivityUpdate working;
+        working.sessionID = u"s1"_qs;
+        working.title = u"**Notes**"_qs;
+        working.line = u"Reading `notes.md`"_qs;
+        f.store.updateActivity(working);
+        QCOMPARE(f.controller->pillStatusText(), u"Reading notes.md"_qs);
+        QCOMPARE(f.controller->spriteState(), u"working"_qs);
+        QCOMPARE(f.controller->activeSessionCount(), 1);
+        f.store.presentApproval(approval(u"s2"_qs, u"r2"_qs));
+        QCOMPARE(f.controller->pillStatusText(), u"island.row.needsApproval"_qs);
+        QCOMPARE(f.controller->activeSessionCount(), 2);
+        // Focus mode: only the request's row, with its card's fields.
+        QVERIFY(f.controller->focusMode());
+        QVariantList rows = f.controller->rows();
+        QCOMPARE(rows.size(), 1);
+        QVariantMap row = rows.first().toMap();
+        QCOMPARE(row[u"id"_qs].toString(), u"s2"_qs);
+        QCOMPARE(row[u"requestID"_qs].toString(), u"r2"_qs);
+        QCOMPARE(row[u"approvalTool"_qs].toString(), u"bash"_qs);
+        QCOMPARE(row[u"deciding"_qs].toBool(), false);
+        // The full list on request, waiting first.
+        f.controller->showAllWhilePending();
+        rows = f.controller->rows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].toMap()[u"id"_qs].toString(), u"s2"_qs);
+        QCOMPARE(rows[1].toMap()[u"title"_qs].toString(), u"Notes"_qs);
+        QVERIFY(!rows[1].toMap().contains(u"requestID"_qs));
+        // A decision in flight shows on the card.
+        f.controller->decide(u"r2"_qs, u"allow"_qs, u"bash"_qs);
+        QVERIFY(f.controller->rows()[0].toMap()[u"deciding"_qs].toBool());
+    }
+
+    // Tapping a finished row removes it and opens its session; a working
+    // row stays; navigation closes the idle island first.
+    void actions()
+    {
+        Fixture f;
+        IslandActivityUpdate update;
+        update.sessionID = u"s1"_qs;
+        update.title = u"Done"_qs;
+        update.agent = u"writer"_qs;
+        update.ownerIsAuthoritative = true;
+        f.store.updateActivity(update);
+        update.sessionID = u"s2"_qs;
+        f.store.updateActivity(update);
+        f.store.markSessionDone(u"s1"_qs, std::nullopt, std::nullopt, std::nullopt);
+        f.moveTo(f.pill());
+        f.controller->openSession(u"s1"_qs);
+        QCOMPARE(f.phase(), Phase::collapsed);
+        QVERIFY(!f.store.state().session(u"s1"_qs));
+        f.controller->openSession(u"s2"_qs);
+        QVERIFY(f.store.state().session(u"s2"_qs));
+        f.store.setSuggestedReply(u"s2"_qs, u"Yes"_qs, std::nullopt);
+        f.controller->acceptSuggestion(u"s2"_qs, u"Yes"_qs, QString());
+        QCOMPARE(f.store.state().session(u"s2"_qs)->suggestedReply, std::nullopt);
+        // A reply for a row that is gone takes its scope from the agent.
+        f.controller->acceptSuggestion(u"gone"_qs, u"Go"_qs, u"writer"_qs);
+        f.controller->openHome();
+        f.controller->startNewTask();
+        QSignalSpy settings(&platform::AppNotifications::shared(),
+                            &platform::AppNotifications::vdOpenSettings);
+        f.controller->openSettings();
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(f.navigation.calls,
+                 (QStringList {u"open s1 writer"_qs, u"open s2 writer"_qs,
+                               u"open s2 writer send:Yes"_qs, u"open gone writer send:Go"_qs,
+                               u"home"_qs, u"new"_qs, u"main window"_qs}));
+        const bool muted = f.store.soundMuted();
+        f.controller->toggleMute();
+        QCOMPARE(f.store.soundMuted(), !muted);
+    }
+
+    // Screens get a stable number from their output; eDP, LVDS and DSI
+    // outputs are built in.
+    void displayIdentity()
+    {
+        const quint32 a =
+                IslandScreenSource::stableDisplayID(u"HDMI-1"_qs, u"Acme"_qs, u"X1"_qs, u"123"_qs);
+        QCOMPARE(IslandScreenSource::stableDisplayID(u"HDMI-1"_qs, u"Acme"_qs, u"X1"_qs, u"123"_qs),
+                 a);
+        QVERIFY(a != 0);
+        QVERIFY(IslandScreenSource::stableDisplayID(u"HDMI-2"_qs, u"Acme"_qs, u"X1"_qs, u"123"_qs)
+                != a);
+        for (const QString &name : {u"eDP-1"_qs, u"LVDS1"_qs, u"DSI-1"_qs})
+            QVERIFY(IslandScreenSource::isBuiltInOutput(name));
+        for (const QString &name : {u"HDMI-1"_qs, u"DP-1"_qs, u"screen"_qs, QString()})
+            QVERIFY(!IslandScreenSource::isBuiltInOutput(name));
     }
 
     // An idle island wakes nobody: finished rows, collapsed, no timers and
