@@ -8,8 +8,8 @@ import QtQuick.Layouts
 Item {
     id: content
 
-    required property var controller
-    required property var store
+    property var controller: null
+    property var store: null
     signal measured(real height)
 
     width: 480
@@ -66,20 +66,20 @@ Item {
             spacing: 4
             Text {
                 Layout.fillWidth: true
-                text: content.controller.pillStatusText
+                text: content.controller?.pillStatusText ?? ""
                 color: Qt.rgba(1, 1, 1, 0.55)
                 font.pixelSize: 11
                 elide: Text.ElideRight
             }
             IslandButton {
                 objectName: "muteButton"
-                text: content.store.soundMuted ? qsTrId("island.unmute") : qsTrId("island.mute")
+                text: content.store?.soundMuted ? qsTrId("island.unmute") : qsTrId("island.mute")
                 onActivated: content.controller.toggleMute()
             }
             IslandButton {
                 objectName: "pinButton"
-                text: content.store.panelPinned ? qsTrId("island.unpin") : qsTrId("island.pin")
-                color: content.store.panelPinned ? Qt.rgba(1, 0.58, 0.2, 0.35) : Qt.rgba(1, 1, 1, 0.1)
+                text: content.store?.panelPinned ? qsTrId("island.unpin") : qsTrId("island.pin")
+                color: content.store?.panelPinned ? Qt.rgba(1, 0.58, 0.2, 0.35) : Qt.rgba(1, 1, 1, 0.1)
                 onActivated: content.controller.togglePin()
             }
             IslandButton {
@@ -102,7 +102,7 @@ Item {
 
         Repeater {
             id: rows
-            model: content.controller.rows
+            model: content.controller?.rows ?? []
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -206,7 +206,7 @@ Item {
         }
 
         Text {
-            visible: content.controller.focusMode && content.controller.activeSessionCount > 1
+            visible: (content.controller?.focusMode ?? false) && (content.controller?.activeSessionCount ?? 0) > 1
             text: qsTrId("island.pending.showAll")
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 12

@@ -5,8 +5,8 @@ import QtQuick
 Window {
     id: root
 
-    required property var controller
-    required property var store
+    property var controller: null
+    property var store: null
 
     title: "Vantor Island"
     color: "transparent"

@@ -73,6 +73,7 @@ Item {
 
     // The working image.
     Image {
+        id: working
         readonly property real sway: (Math.sin(2 * sprite.t) + 1) / 2 - 0.5
         readonly property real bob: (Math.sin(5 * sprite.t) + 1) / 2
         anchors.fill: parent
@@ -83,7 +84,7 @@ Item {
         smooth: true
         scale: 0.985 + 0.025 * bob
         rotation: 2.2 * sway
-        transform: Translate { x: 0.7 * parent.sway; y: -0.9 * parent.bob }
+        transform: Translate { x: 0.7 * working.sway; y: -0.9 * working.bob }
     }
 
     // The drawn mascot.

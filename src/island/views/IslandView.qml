@@ -8,14 +8,14 @@ import QtQuick.Layouts
 Item {
     id: view
 
-    required property var controller
-    required property var store
+    property var controller: null
+    property var store: null
 
-    readonly property bool mounted: controller.panelMounted
-    readonly property bool expanded: controller.panelVisible
-    readonly property bool notch: controller.hasNotch
-    readonly property real notchWidth: controller.notchWidth
-    readonly property real bandHeight: controller.bandHeight
+    readonly property bool mounted: controller?.panelMounted ?? false
+    readonly property bool expanded: controller?.panelVisible ?? false
+    readonly property bool notch: controller?.hasNotch ?? false
+    readonly property real notchWidth: controller?.notchWidth ?? 0
+    readonly property real bandHeight: controller?.bandHeight ?? 0
     readonly property real topInset: notch ? bandHeight + 6 : 0
     // The last measured panel height; 220 before the first measurement.
     property real measuredPanelHeight: -1
@@ -24,7 +24,7 @@ Item {
     readonly property real islandWidth: expanded ? 480 : (notch ? notchWidth + 80 : 320)
     readonly property real panelHeight: expanded
                                         ? (measuredPanelHeight < 0 ? 220 : measuredPanelHeight) + topInset
-                                        : (notch ? bandHeight + (store.zopBloomTextValue !== "" ? 40 : 0) : 30)
+                                        : (notch ? bandHeight + ((store?.zopBloomTextValue ?? "") !== "" ? 40 : 0) : 30)
 
     width: islandWidth
     height: panelHeight
@@ -55,7 +55,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             enabled: !view.mounted
-            onClicked: view.controller.expandFromPill()
+            onClicked: view.controller?.expandFromPill()
         }
 
         // Collapsed: the floating pill.
@@ -69,15 +69,15 @@ Item {
             spacing: 8
             IslandSpriteView {
                 scale: 0.75
-                spriteState: view.controller.spriteState
-                variant: view.controller.spriteVariant
-                isIdle: view.controller.spriteIdle
+                spriteState: view.controller?.spriteState ?? "done"
+                variant: view.controller?.spriteVariant ?? 0
+                isIdle: view.controller?.spriteIdle ?? true
                 pulseTrigger: view.spritePulseTrigger
             }
             Text {
                 objectName: "pillStatus"
                 Layout.fillWidth: true
-                text: view.controller.pillStatusText
+                text: view.controller?.pillStatusText ?? ""
                 color: Qt.rgba(1, 1, 1, 0.85)
                 font.pixelSize: 12
                 font.weight: Font.Medium
@@ -85,8 +85,8 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
-                visible: view.controller.activeSessionCount >= 1
-                text: view.controller.activeSessionCount
+                visible: (view.controller?.activeSessionCount ?? 0) >= 1
+                text: view.controller?.activeSessionCount ?? 0
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -103,9 +103,9 @@ Item {
                 IslandSpriteView {
                     anchors.centerIn: parent
                     scale: 0.7
-                    spriteState: view.controller.spriteState
-                    variant: view.controller.spriteVariant
-                    isIdle: view.controller.spriteIdle
+                    spriteState: view.controller?.spriteState ?? "done"
+                    variant: view.controller?.spriteVariant ?? 0
+                    isIdle: view.controller?.spriteIdle ?? true
                     pulseTrigger: view.spritePulseTrigger
                 }
             }
@@ -114,7 +114,7 @@ Item {
                 width: 40; height: parent.height
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: view.controller.activeSessionCount >= 1 ? view.controller.activeSessionCount : ""
+                text: (view.controller?.activeSessionCount ?? 0) >= 1 ? view.controller.activeSessionCount : ""
                 color: Qt.rgba(1, 1, 1, 0.85)
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -134,7 +134,7 @@ Item {
                 store: view.store
                 onMeasured: height => {
                     view.measuredPanelHeight = height
-                    view.controller.setExpandedHeight(height)
+                    view.controller?.setExpandedHeight(height)
                 }
             }
         }
