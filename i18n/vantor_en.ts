@@ -3758,5 +3758,73 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>·</source>
         <translation>·</translation>
     </message>
+    <message id="island.row.working">
+        <source>Working…</source>
+        <translation>Working…</translation>
+    </message>
+    <message id="island.row.needsApproval">
+        <source>Needs your approval</source>
+        <translation>Needs your approval</translation>
+    </message>
+    <message id="island.row.needsResponse">
+        <source>Needs your answer</source>
+        <translation>Needs your answer</translation>
+    </message>
+    <message id="island.row.finished">
+        <source>Finished</source>
+        <translation>Finished</translation>
+    </message>
+    <message id="island.pill.done">
+        <source>All done</source>
+        <translation>All done</translation>
+    </message>
+    <message id="island.approval.allow">
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message id="island.approval.deny">
+        <source>Deny</source>
+        <translation>Deny</translation>
+    </message>
+    <message id="island.approval.error">
+        <source>Couldn’t send your decision. Try again.</source>
+        <translation>Couldn’t send your decision. Try again.</translation>
+    </message>
+    <message id="island.question.skipError">
+        <source>Couldn’t skip this question. Try again.</source>
+        <translation>Couldn’t skip this question. Try again.</translation>
+    </message>
+    <message id="island.pending.dismiss">
+        <source>Not now</source>
+        <translation>Not now</translation>
+    </message>
+    <message id="island.pending.showAll">
+        <source>Show all tasks</source>
+        <translation>Show all tasks</translation>
+    </message>
+    <message id="island.empty">
+        <source>No tasks right now</source>
+        <translation>No tasks right now</translation>
+    </message>
+    <message id="island.mute">
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message id="island.unmute">
+        <source>Unmute</source>
+        <translation>Unmute</translation>
+    </message>
+    <message id="island.pin">
+        <source>Pin</source>
+        <translation>Pin</translation>
+    </message>
+    <message id="island.unpin">
+        <source>Unpin</source>
+        <translation>Unpin</translation>
+    </message>
+    <message id="island.settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
 </context>
 </TS>

@@ -3757,5 +3757,73 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>·</source>
         <translation>·</translation>
     </message>
+    <message id="island.row.working">
+        <source>Working…</source>
+        <translation>作業中…</translation>
+    </message>
+    <message id="island.row.needsApproval">
+        <source>Needs your approval</source>
+        <translation>承認が必要です</translation>
+    </message>
+    <message id="island.row.needsResponse">
+        <source>Needs your answer</source>
+        <translation>回答が必要です</translation>
+    </message>
+    <message id="island.row.finished">
+        <source>Finished</source>
+        <translation>完了</translation>
+    </message>
+    <message id="island.pill.done">
+        <source>All done</source>
+        <translation>すべて完了</translation>
+    </message>
+    <message id="island.approval.allow">
+        <source>Allow</source>
+        <translation>許可</translation>
+    </message>
+    <message id="island.approval.deny">
+        <source>Deny</source>
+        <translation>拒否</translation>
+    </message>
+    <message id="island.approval.error">
+        <source>Couldn’t send your decision. Try again.</source>
+        <translation>決定を送信できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message id="island.question.skipError">
+        <source>Couldn’t skip this question. Try again.</source>
+        <translation>この質問をスキップできませんでした。もう一度お試しください。</translation>
+    </message>
+    <message id="island.pending.dismiss">
+        <source>Not now</source>
+        <translation>後で</translation>
+    </message>
+    <message id="island.pending.showAll">
+        <source>Show all tasks</source>
+        <translation>すべてのタスクを表示</translation>
+    </message>
+    <message id="island.empty">
+        <source>No tasks right now</source>
+        <translation>現在タスクはありません</translation>
+    </message>
+    <message id="island.mute">
+        <source>Mute</source>
+        <translation>消音</translation>
+    </message>
+    <message id="island.unmute">
+        <source>Unmute</source>
+        <translation>消音を解除</translation>
+    </message>
+    <message id="island.pin">
+        <source>Pin</source>
+        <translation>固定</translation>
+    </message>
+    <message id="island.unpin">
+        <source>Unpin</source>
+        <translation>固定を解除</translation>
+    </message>
+    <message id="island.settings">
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
 </context>
 </TS>

@@ -3757,5 +3757,73 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>·</source>
         <translation>·</translation>
     </message>
+    <message id="island.row.working">
+        <source>Working…</source>
+        <translation>正在处理…</translation>
+    </message>
+    <message id="island.row.needsApproval">
+        <source>Needs your approval</source>
+        <translation>需要你的批准</translation>
+    </message>
+    <message id="island.row.needsResponse">
+        <source>Needs your answer</source>
+        <translation>需要你的回答</translation>
+    </message>
+    <message id="island.row.finished">
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message id="island.pill.done">
+        <source>All done</source>
+        <translation>全部完成</translation>
+    </message>
+    <message id="island.approval.allow">
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message id="island.approval.deny">
+        <source>Deny</source>
+        <translation>拒绝</translation>
+    </message>
+    <message id="island.approval.error">
+        <source>Couldn’t send your decision. Try again.</source>
+        <translation>无法发送你的决定。请重试。</translation>
+    </message>
+    <message id="island.question.skipError">
+        <source>Couldn’t skip this question. Try again.</source>
+        <translation>无法跳过此问题。请重试。</translation>
+    </message>
+    <message id="island.pending.dismiss">
+        <source>Not now</source>
+        <translation>稍后</translation>
+    </message>
+    <message id="island.pending.showAll">
+        <source>Show all tasks</source>
+        <translation>显示所有任务</translation>
+    </message>
+    <message id="island.empty">
+        <source>No tasks right now</source>
+        <translation>目前没有任务</translation>
+    </message>
+    <message id="island.mute">
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message id="island.unmute">
+        <source>Unmute</source>
+        <translation>取消静音</translation>
+    </message>
+    <message id="island.pin">
+        <source>Pin</source>
+        <translation>固定</translation>
+    </message>
+    <message id="island.unpin">
+        <source>Unpin</source>
+        <translation>取消固定</translation>
+    </message>
+    <message id="island.settings">
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "engine/history/SessionHistory.h"
 #include "engine/streams/DaemonEvent.h"
 #include "engine/supervisor/DaemonManager.h"
+#include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "support/SoundServer.h"
 #include "support/StubEngineProcess.h"
@@ -22,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QSignalSpy>
@@ -247,6 +249,114 @@ private Q_SLOTS:
         QCOMPARE(row->interaction, std::nullopt);
         QTRY_COMPARE(f.cues.snapshot(),
                      (QStringList {u"island-start"_qs, u"island-needs-you"_qs, u"island-done"_qs}));
+    }
+
+    // The chat's own decision settles the island's row, with no settled
+    // event from the engine: the row works on and finishes done.
+    void chatDecisionClearsTheIsland()
+    {
+        Fixture f(m_engineHome.path(), m_sound->server(), m_stub->port());
+        f.model.setCurrentSessionID(u"asks"_qs);
+        auto sending = f.model.sendMessage(u"[approval] List the folder"_qs);
+        QTRY_VERIFY(f.store.focusedRequestID());
+        const QString requestID = *f.store.focusedRequestID();
+        QVERIFY(test::wait(f.model.respondToApproval(requestID, u"allow"_qs)).succeeded());
+        QCOMPARE(f.store.focusedRequestID(), std::nullopt);
+        QCOMPARE(f.store.state().session(u"asks"_qs)->interaction, std::nullopt);
+        test::wait(std::move(sending));
+        QCOMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::done);
+    }
+
+    // The island's own decisions: two quick clicks send one POST, success
+    // returns the row to working, a failure keeps the row with the caller's
+    // text and allows a retry, and only computer use's "always_allow" tells
+    // the app its permission changed.
+    void islandDecisions()
+    {
+        Fixture f(m_engineHome.path(), m_sound->server(), m_stub->port());
+        QSignalSpy permission(&platform::AppNotifications::shared(),
+                              &platform::AppNotifications::vdComputerUsePermissionChanged);
+        const auto present = [&](const QString &session, const QString &request,
+                                 const QString &tool) {
+            IslandApprovalRequest approval;
+            approval.sessionID = session;
+            approval.title = u"Asks"_qs;
+            approval.tool = tool;
+            approval.requestID = request;
+            f.store.updateActivity([&] {
+                IslandActivityUpdate u;
+                u.sessionID = session;
+                u.title = u"Asks"_qs;
+                return u;
+            }());
+            f.store.presentApproval(approval);
+        };
+
+        present(u"s1"_qs, u"r1"_qs, u"bash"_qs);
+        m_stub->failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"boom\"}");
+        f.store.decideApproval(u"r1"_qs, u"allow"_qs, u"bash"_qs, u"Could not send"_qs);
+        QVERIFY(f.store.isDeciding(u"r1"_qs));
+        QTRY_VERIFY(!f.store.isDeciding(u"r1"_qs));
+        QCOMPARE(f.store.decisionError(u"r1"_qs), u"Could not send"_qs);
+        QCOMPARE(f.store.state().session(u"s1"_qs)->spriteState, Sprite::waiting);
+
+        m_stub->clearRequests();
+        f.store.decideApproval(u"r1"_qs, u"allow"_qs, u"bash"_qs, u"Could not send"_qs);
+        QVERIFY(f.store.decisionErrors().isEmpty());
+        f.store.decideApproval(u"r1"_qs, u"allow"_qs, u"bash"_qs, u"Could not send"_qs);
+        QTRY_VERIFY(!f.store.isDeciding(u"r1"_qs));
+        const QJsonArray posts = m_stub->requests(u"/approval"_qs);
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject body =
+                QJsonDocument::fromJson(posts.first()[u"body"_qs].toString().toUtf8()).object();
+        QCOMPARE(body[u"request_id"_qs].toString(), u"r1"_qs);
+        QCOMPARE(body[u"decision"_qs].toString(), u"allow"_qs);
+        QCOMPARE(f.store.state().session(u"s1"_qs)->spriteState, Sprite::working);
+        QCOMPARE(f.store.decisionError(u"r1"_qs), QString());
+        QCOMPARE(permission.size(), 0);
+
+        present(u"s2"_qs, u"r2"_qs, u"bash"_qs);
+        f.store.decideApproval(u"r2"_qs, u"always_allow"_qs, u"bash"_qs, u"x"_qs);
+        QTRY_VERIFY(!f.store.isDeciding(u"r2"_qs));
+        QCOMPARE(permission.size(), 0);
+        present(u"s3"_qs, u"r3"_qs, u"computer_use"_qs);
+        f.store.decideApproval(u"r3"_qs, u"always_allow"_qs, u"computer_use"_qs, u"x"_qs);
+        QTRY_COMPARE(permission.size(), 1);
+        QCOMPARE(permission.first().first().toBool(), true);
+
+        // A question declined sends no answers.
+        IslandInteractionRequest question;
+        question.sessionID = u"s4"_qs;
+        question.title = u"Asks"_qs;
+        question.interaction = QuestionInfo {u"q1"_qs, {}, std::nullopt};
+        f.store.presentInteraction(question);
+        f.store.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"b"_qs}}}, u"x"_qs);
+        QTRY_VERIFY(!f.store.isDeciding(u"q1"_qs));
+        const QJsonObject answer =
+                QJsonDocument::fromJson(
+                        m_stub->lastRequest(u"/question"_qs)[u"body"_qs].toString().toUtf8())
+                        .object();
+        QCOMPARE(answer[u"action"_qs].toString(), u"decline"_qs);
+        QVERIFY(answer[u"answers"_qs].toArray().isEmpty());
+        QCOMPARE(f.store.state().session(u"s4"_qs)->interaction, std::nullopt);
+    }
+
+    // With the engine down a decision ends in the error text, not a hang.
+    void decisionWithTheEngineDown()
+    {
+        QTcpServer reserve;
+        QVERIFY(reserve.listen(QHostAddress::LocalHost));
+        const int port = reserve.serverPort();
+        reserve.close();
+        Fixture f(m_engineHome.path(), m_sound->server(), port);
+        IslandApprovalRequest approval;
+        approval.sessionID = u"s1"_qs;
+        approval.requestID = u"r1"_qs;
+        f.store.presentApproval(approval);
+        f.store.decideApproval(u"r1"_qs, u"deny"_qs, u"bash"_qs, u"Could not send"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store.isDeciding(u"r1"_qs), 30000);
+        QCOMPARE(f.store.decisionError(u"r1"_qs), u"Could not send"_qs);
+        QVERIFY(f.store.state().session(u"s1"_qs)->interaction);
     }
 
     // A failing turn marks its row failed, silently.

@@ -9,6 +9,7 @@
 
 #include "IslandTestSupport.h"
 #include "engine/client/DaemonClient.h"
+#include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 
 #include <QSignalSpy>
@@ -563,6 +564,129 @@ private Q_SLOTS:
         record.interaction = ApprovalInfo {u"r3"_qs, u"bash"_qs, u"{\"command\":\"make\"}"_qs, {}};
         sink.presentInteraction(record);
         QCOMPARE(f.row(u"S-3"_qs).interaction->asApproval()->detail, u"make"_qs);
+    }
+
+    // Presenting stamps the arrival and clears an old error; dismissing
+    // hides every request while the rows keep them; resolving and
+    // removing finished rows end the full list once nothing is live.
+    void dismissalsAndFocusMode()
+    {
+        Fixture f;
+        QSignalSpy arrivals(f.store.get(), &IslandStateStore::lastPendingArrivalAtChanged);
+        QVERIFY(f.store->lastPendingArrivalAt() < QDateTime::fromSecsSinceEpoch(0));
+        QVERIFY(!f.store->focusedSession());
+        f.clock.advance(1000);
+        const QDateTime first = f.clock.now();
+        f.store->presentApproval(approval(u"S-1"_qs, u"r1"_qs));
+        QCOMPARE(f.store->lastPendingArrivalAt(), first);
+        f.clock.advance(1000);
+        f.store->presentApproval(approval(u"S-2"_qs, u"r2"_qs));
+        QCOMPARE(f.store->lastPendingArrivalAt(), first.addSecs(1));
+        QCOMPARE(arrivals.size(), 2);
+        // A repeat is not an arrival.
+        f.clock.advance(1000);
+        f.store->presentApproval(approval(u"S-2"_qs, u"r2"_qs));
+        QCOMPARE(arrivals.size(), 2);
+        QVERIFY(f.store->hasPendingInteraction());
+        QCOMPARE(f.store->pendingCount(), 2);
+        QCOMPARE(f.store->focusedSession()->id, u"S-1"_qs);
+
+        f.store->setFocusModeExpanded(true);
+        QSignalSpy pending(f.store.get(), &IslandStateStore::pendingChanged);
+        f.store->dismissAllPending();
+        QVERIFY(!f.store->hasPendingInteraction());
+        QCOMPARE(f.store->pendingCount(), 0);
+        QCOMPARE(f.store->focusedRequestID(), std::nullopt);
+        QVERIFY(!f.store->focusedSession());
+        QVERIFY(!f.store->focusModeExpanded());
+        QCOMPARE(pending.size(), 1);
+        QVERIFY(f.row(u"S-1"_qs).interaction);
+        QCOMPARE(f.row(u"S-1"_qs).spriteState, Sprite::waiting);
+        // Nothing new to hide: no notice.
+        f.store->dismissAllPending();
+        QCOMPARE(pending.size(), 1);
+
+        // A new request is live; resolving a dismissed one forgets it.
+        f.store->presentApproval(approval(u"S-3"_qs, u"r3"_qs));
+        QCOMPARE(f.store->pendingCount(), 1);
+        QCOMPARE(f.store->focusedRequestID(), u"r3"_qs);
+        f.store->resolveRequest(u"r1"_qs);
+        QVERIFY(!f.store->dismissedRequestIDs().contains(u"r1"_qs));
+        QCOMPARE(f.row(u"S-1"_qs).spriteState, Sprite::working);
+        f.store->setFocusModeExpanded(true);
+        f.store->resolveRequest(u"r2"_qs);
+        QVERIFY(f.store->focusModeExpanded()); // r3 is still live
+        f.store->resolveRequest(u"r3"_qs);
+        QVERIFY(!f.store->focusModeExpanded());
+
+        // Only finished rows go.
+        f.store->markSessionDone(u"S-1"_qs, std::nullopt, std::nullopt, std::nullopt);
+        f.store->dismissSession(u"S-2"_qs);
+        QVERIFY(f.store->state().session(u"S-2"_qs));
+        f.store->dismissSession(u"S-1"_qs);
+        QVERIFY(!f.store->state().session(u"S-1"_qs));
+        f.store->dismissSession(QString());
+        QCOMPARE(f.store->state().sessions.size(), 2);
+    }
+
+    // The focused row is the focused request's, then the newest live one.
+    void focusedSessionFollowsTheFocus()
+    {
+        Fixture f;
+        f.store->presentApproval(approval(u"S-1"_qs, u"r1"_qs));
+        f.clock.advance(1000);
+        f.store->presentApproval(approval(u"S-2"_qs, u"r2"_qs));
+        QCOMPARE(f.store->focusedSession()->id, u"S-1"_qs);
+        f.store->resolveRequest(u"r1"_qs);
+        QCOMPARE(f.store->focusedSession()->id, u"S-2"_qs);
+    }
+
+    // The meeting recording prompt is settled here: "allow" asks for the
+    // recording, anything else clears meeting control's prompt; either way
+    // the prompt's row finishes, nothing reaches the engine, and an id that
+    // merely looks like the prompt's is the engine's.
+    void meetingAutoStartPrompt()
+    {
+        struct Meetings : IslandMeetingControl
+        {
+            std::optional<QString> prompt;
+            int cleared = 0;
+            std::optional<QString> autoStartPromptRequestID() const override { return prompt; }
+            void clearAutoStartPrompt() override
+            {
+                ++cleared;
+                prompt.reset();
+            }
+        } meetings;
+        for (const QString &decision : {u"allow"_qs, u"deny"_qs}) {
+            Fixture f;
+            f.store->setMeetingControl(&meetings);
+            meetings.prompt = u"meeting-autostart:m1"_qs;
+            meetings.cleared = 0;
+            IslandApprovalRequest prompt = approval(u"meeting-autostart"_qs, *meetings.prompt);
+            f.store->presentApproval(prompt);
+            f.sounds.plays();
+            QSignalSpy start(&platform::AppNotifications::shared(),
+                             &platform::AppNotifications::vdStartMeetingFromIsland);
+            f.store->decideApproval(prompt.requestID, decision, u"meeting"_qs, u"x"_qs);
+            QVERIFY(f.store->decisionsInFlight().isEmpty());
+            QCOMPARE(start.size(), decision == u"allow" ? 1 : 0);
+            QCOMPARE(meetings.cleared, decision == u"allow" ? 0 : 1);
+            QCOMPARE(f.row(u"meeting-autostart"_qs).spriteState, Sprite::done);
+            QCOMPARE(f.row(u"meeting-autostart"_qs).interaction, std::nullopt);
+            QCOMPARE(f.sounds.plays(), QStringList {u"island-done"_qs});
+        }
+        // Not the prompt meeting control waits on: sent like any approval.
+        Fixture f;
+        f.store->setMeetingControl(&meetings);
+        meetings.prompt = u"meeting-autostart:m1"_qs;
+        f.store->presentApproval(approval(u"S-1"_qs, u"meeting-autostart:forged"_qs));
+        QSignalSpy start(&platform::AppNotifications::shared(),
+                         &platform::AppNotifications::vdStartMeetingFromIsland);
+        f.store->decideApproval(u"meeting-autostart:forged"_qs, u"allow"_qs, u"bash"_qs, u"x"_qs);
+        QVERIFY(f.store->decisionsInFlight().contains(u"meeting-autostart:forged"_qs));
+        QCOMPARE(start.size(), 0);
+        QCOMPARE(f.row(u"S-1"_qs).spriteState, Sprite::waiting);
     }
 
     // A store gone while its flush is scheduled: the late flush does nothing.

@@ -9,6 +9,7 @@
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
+#include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/TrayCardSample.h"
 #include "app/shell/WindowCoordination.h"
 #include "app/tasks/TaskSurfaceStore.h"
@@ -26,6 +27,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "island/panel/IslandController.h"
+#include "island/panel/IslandPanelWindow.h"
 #include "island/store/IslandSoundPlayer.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
@@ -46,6 +48,40 @@ Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
+
+namespace {
+
+// The island shows sessions, home and new tasks in the main window through
+// the task-window and main-window coordinators.
+class AppIslandNavigation final : public vantor::island::IslandNavigation
+{
+public:
+    void openSession(const QString &sessionID, const vantor::SessionScope &scope,
+                     const std::optional<QString> &autoSendText) override
+    {
+        using vantor::app::TaskWindowRequest;
+        TaskWindowRequest request = TaskWindowRequest::resumeSession(sessionID, scope);
+        request.autoSendText = autoSendText;
+        vantor::app::TaskWindowCoordinator::shared().open(request);
+    }
+    void openHome() override
+    {
+        using vantor::app::TaskWindowRequest;
+        vantor::app::TaskWindowCoordinator::shared().open(
+                TaskWindowRequest::make(TaskWindowRequest::Intent::openHome));
+    }
+    void startNewTask() override
+    {
+        vantor::app::TaskWindowCoordinator::shared().open(
+                vantor::app::TaskWindowRequest::newSession({}));
+    }
+    void showMainWindowThen(std::function<void()> step) override
+    {
+        vantor::app::MainWindowCoordinator::shared().showMainWindow(std::move(step));
+    }
+};
+
+} // namespace
 
 using namespace vantor;
 
@@ -153,7 +189,15 @@ int main(int argc, char *argv[])
     // handed it.
     island::IslandSoundPlayer islandSounds;
     island::IslandStateStore islandStore(defaults, platform::Clock::system(), &islandSounds);
-    island::IslandController islandController(islandStore);
+    AppIslandNavigation islandNavigation;
+    island::IslandController::Environment islandEnvironment;
+    islandEnvironment.navigation = &islandNavigation;
+    islandEnvironment.monitorPointer = true;
+    islandEnvironment.makePanel = [&engine](island::IslandController &controller) {
+        return std::unique_ptr<island::IslandPanelSurface>(
+                island::IslandPanelWindow::create(engine, controller));
+    };
+    island::IslandController islandController(islandStore, islandEnvironment);
     app::SidebarSupport::shared().setIslandStore(&islandStore);
 
     // The supervisor finds, starts and watches the engine; the main window's

@@ -52,6 +52,11 @@ DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
     if (!self)
         co_return outcome;
     if (outcome.succeeded()) {
+        // The island's row waits on this request too; the engine's own
+        // settled event may come late or not at all (a turn that ends right
+        // away), and the row would stay waiting on a decided request.
+        if (m_islandAgentSink)
+            m_islandAgentSink->resolveRequest(requestID);
         releaseApprovalRequestRow(requestID);
         keepAnsweredApprovalCard(requestID, decision);
         if (ApprovalPresentation::isComputerUseAlwaysAllow(tool, decision))

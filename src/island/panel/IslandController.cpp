@@ -1,32 +1,700 @@
 #include "island/panel/IslandController.h"
 
+#include "island/panel/IslandWindowGeometry.h"
 #include "island/store/IslandStateStore.h"
+#include "island/text/IslandPlainText.h"
+#include "platform/AppNotifications.h"
+#include "platform/OverlayWindows.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
 
 namespace vantor::island {
 
+using Effect = IslandPresence::Effect;
+using Phase = IslandPresence::Phase;
+
 IslandController::IslandController(IslandStateStore &store, QObject *parent)
-    : QObject(parent)
-    , m_store(store)
+    : IslandController(store, Environment {}, parent)
 {
 }
+
+IslandController::IslandController(IslandStateStore &store, Environment environment,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_clock(environment.clock ? *environment.clock : platform::Clock::system())
+    , m_screens(environment.screens)
+    , m_env(std::move(environment))
+{
+    if (!m_screens)
+        m_screens = IslandScreenSource::application(this);
+    connect(m_screens, &IslandScreenSource::screensChanged, this,
+            &IslandController::screenParamsChanged);
+    for (auto signal :
+         {&IslandStateStore::stateChanged, &IslandStateStore::pendingChanged,
+          &IslandStateStore::decisionsChanged, &IslandStateStore::focusModeExpandedChanged,
+          &IslandStateStore::focusedRequestIDChanged})
+        connect(&m_store, signal, this, &IslandController::contentChanged);
+}
+
+IslandController::~IslandController()
+{
+    removeMouseMonitors();
+    cancelTimers();
+}
+
+void IslandController::installMouseMonitors()
+{
+    if (!m_env.monitorPointer || m_globalMonitor || m_localMonitor)
+        return;
+    // The desktop's pointer, whichever window it is over.
+    auto *global = new platform::GlobalPointerMonitor;
+    connect(global, &platform::GlobalPointerMonitor::moved, this, &IslandController::updatePointer);
+    connect(global, &platform::GlobalPointerMonitor::buttonPressed, this,
+            &IslandController::handleMouseDown);
+    m_globalMonitor.reset(global);
+    // The application's own windows.
+    QCoreApplication::instance()->installEventFilter(this);
+    m_localMonitor = true;
+    updatePointer();
+}
+
+void IslandController::removeMouseMonitors()
+{
+    m_globalMonitor.reset();
+    if (m_localMonitor && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_localMonitor = false;
+}
+
+bool IslandController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only window-level events: each input arrives once.
+    if (watched->isWindowType()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            handleMouseDown();
+            break;
+        case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::Leave:
+            updatePointer();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Observation and refresh
 
 void IslandController::startObserving()
 {
     if (m_observing)
         return;
     m_observing = true;
-    connect(&m_store, &IslandStateStore::islandEnabledChanged, this, &IslandController::reconcile,
+    // Changes coalesce into one refresh from the event loop.
+    for (auto signal : {&IslandStateStore::stateChanged, &IslandStateStore::islandEnabledChanged,
+                        &IslandStateStore::islandDisplayIDChanged,
+                        &IslandStateStore::zopVoiceChanged, &IslandStateStore::zopBloomTextChanged})
+        connect(&m_store, signal, this, &IslandController::observe);
+}
+
+void IslandController::observe()
+{
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshQueued = false;
+                refresh();
+            },
             Qt::QueuedConnection);
 }
 
-void IslandController::reconcile()
+void IslandController::refresh()
 {
-    m_calls.append(QStringLiteral("reconcile"));
+    if (m_calls.isEmpty() || m_calls.last() != u"reconcile")
+        m_calls.append(QStringLiteral("reconcile"));
+    if (!m_store.islandEnabled()) {
+        hidePanel();
+        return;
+    }
+    if (!m_panel && m_env.makePanel)
+        m_panel = m_env.makePanel(*this);
+    if (!m_panel)
+        return;
+    applyFrame();
+    if (!m_panel->isVisible())
+        m_panel->orderFront();
+    installMouseMonitors();
+    updatePointer();
+    if (m_lastDisplayPreference && *m_lastDisplayPreference != m_store.islandDisplayID())
+        relocateIfScreenChanged();
+    m_lastDisplayPreference = m_store.islandDisplayID();
+    perform(m_presence.setHasPending(m_store.hasPendingInteraction()));
+    perform(m_presence.setVoiceCallActive(voiceCallActive()));
+    perform(m_presence.setPinned(m_store.panelPinned()));
+}
+
+void IslandController::hidePanel()
+{
+    removeMouseMonitors();
+    cancelTimers();
+    m_lockedScreenID.reset();
+    if (m_panel)
+        m_panel->orderOut();
+    if (m_presence.phase != Phase::collapsed)
+        resetPresence();
+    setRender(false, false);
+}
+
+void IslandController::resetPresence()
+{
+    IslandPresence fresh;
+    fresh.pinned = m_store.panelPinned();
+    m_presence = fresh;
+    Q_EMIT presenceChanged();
+}
+
+void IslandController::cancelTimers()
+{
+    for (platform::ScheduledCall *timer : {&m_grace, &m_shrink, &m_reveal, &m_hoverPoll}) {
+        timer->cancel();
+        *timer = {};
+    }
+}
+
+int IslandController::liveTimers() const
+{
+    return int(m_grace.isActive()) + int(m_shrink.isActive()) + int(m_reveal.isActive())
+            + int(m_hoverPoll.isActive());
+}
+
+void IslandController::setRender(bool mounted, bool visible)
+{
+    visible = visible && mounted;
+    if (mounted == m_panelMounted && visible == m_panelVisible)
+        return;
+    m_panelMounted = mounted;
+    m_panelVisible = visible;
+    Q_EMIT renderChanged();
+}
+
+bool IslandController::voiceCallActive() const
+{
+    return m_env.voice && m_env.voice->isCallActive();
+}
+
+QPoint IslandController::pointer() const
+{
+    return m_env.pointer ? m_env.pointer() : QCursor::pos();
+}
+
+// ---- Screens and frames
+
+std::optional<IslandScreen> IslandController::targetScreen() const
+{
+    const QList<IslandScreen> screens = m_screens->screens();
+    if (screens.isEmpty())
+        return std::nullopt;
+    if (m_lockedScreenID) {
+        for (const IslandScreen &screen : screens) {
+            if (screen.displayID == *m_lockedScreenID)
+                return screen;
+        }
+    }
+    QList<quint32> available;
+    std::optional<quint32> builtIn;
+    for (const IslandScreen &screen : screens) {
+        if (screen.displayID == 0)
+            continue;
+        available.append(screen.displayID);
+        if (!builtIn && screen.builtIn)
+            builtIn = screen.displayID;
+    }
+    const std::optional<quint32> main = screens.first().displayID != 0
+            ? std::optional<quint32>(screens.first().displayID)
+            : std::nullopt;
+    const std::optional<quint32> chosen =
+            IslandDisplayResolver::resolve(m_store.islandDisplayID(), available, builtIn, main);
+    if (!chosen)
+        return std::nullopt;
+    for (const IslandScreen &screen : screens) {
+        if (screen.displayID == *chosen)
+            return screen;
+    }
+    return screens.first();
+}
+
+void IslandController::applyFrame()
+{
+    if (!m_panel)
+        return;
+    const std::optional<IslandScreen> screen = targetScreen();
+    if (!screen)
+        return;
+    m_currentScreenID = screen->displayID;
+    const std::optional<IslandNotchLayout> layout = notchLayout(*screen);
+    if (layout != m_notchLayout) {
+        m_notchLayout = layout;
+        Q_EMIT notchLayoutChanged();
+    }
+    namespace G = IslandWindowGeometry;
+    const G::Mode mode = layout ? G::Mode {G::Notch {layout->notchWidth, layout->height}}
+                                : G::Mode {G::Floating {}};
+    const G::Presentation presentation = m_presence.phase == Phase::collapsed
+            ? G::Presentation {G::Collapsed {}}
+            : G::Presentation {G::Expanded {m_lastExpandedHeight}};
+    // The arithmetic runs with the origin at the bottom left, about the
+    // bottom of the whole desktop.
+    double spaceBottom = 0;
+    for (const IslandScreen &each : m_screens->screens())
+        spaceBottom = std::max(spaceBottom, double(each.frame.y() + each.frame.height()));
+    const QRectF screenFrame = G::flipped(QRectF(screen->frame), spaceBottom);
+    QRectF frame = G::flipped(G::frame(mode, presentation, {}, screenFrame), spaceBottom);
+    // The collapsed island's voice line hangs below it.
+    if (m_presence.phase == Phase::collapsed && m_store.zopBloomText())
+        frame.setHeight(frame.height() + 40);
+    const QRect rounded = frame.toRect();
+    if (m_panel->frame() == rounded)
+        return;
+    ++m_frameWrites;
+    m_panel->setFrame(rounded);
+    syncInputShape();
+}
+
+void IslandController::syncInputShape()
+{
+    if (!m_panel)
+        return;
+    QList<QRect> local;
+    const QPoint origin = m_panel->frame().topLeft();
+    for (const QRect &rect : hitRects())
+        local.append(rect.translated(-origin).adjusted(-2, -2, 2, 2));
+    if (local == m_inputShape)
+        return;
+    m_inputShape = local;
+    m_panel->setInputShape(local);
 }
 
 void IslandController::screenParamsChanged()
 {
     m_calls.append(QStringLiteral("screenParamsChanged"));
+    if (m_panel && m_panel->isVisible())
+        relocateIfScreenChanged();
+}
+
+void IslandController::relocateIfScreenChanged()
+{
+    // A locked screen that went away no longer holds the island.
+    if (m_lockedScreenID) {
+        bool connected = false;
+        for (const IslandScreen &screen : m_screens->screens())
+            connected = connected || screen.displayID == *m_lockedScreenID;
+        if (!connected)
+            m_lockedScreenID.reset();
+    }
+    const std::optional<IslandScreen> screen = targetScreen();
+    if (!screen)
+        return;
+    if (m_currentScreenID && screen->displayID == *m_currentScreenID) {
+        applyFrame();
+        return;
+    }
+    moveToNewScreen();
+}
+
+void IslandController::moveToNewScreen()
+{
+    const bool wasOpen = m_presence.phase != Phase::collapsed;
+    cancelTimers();
+    m_lockedScreenID.reset();
+    if (wasOpen)
+        resetPresence();
+    setRender(false, false);
+    applyFrame();
+    if (m_store.hasPendingInteraction())
+        perform(m_presence.setHasPending(true));
+    else if (wasOpen && m_store.panelPinned())
+        perform(m_presence.expandFromPill());
+    updatePointer();
+}
+
+// ---- Presence driver
+
+void IslandController::perform(const IslandPresence::Effects &effects)
+{
+    if (effects.isEmpty())
+        return;
+    Q_EMIT presenceChanged();
+    QPointer<IslandController> self(this);
+    for (Effect effect : effects) {
+        if (!self)
+            return;
+        switch (effect) {
+        case Effect::showExpanded:
+            m_reveal.cancel();
+            m_lockedScreenID = m_currentScreenID;
+            setRender(true, false);
+            applyFrame();
+            m_reveal = m_clock.callAfter(revealMs, this, [this] {
+                if (m_presence.phase == Phase::collapsed)
+                    return;
+                applyFrame();
+                setRender(true, true);
+            });
+            if (!m_hoverPoll.isActive())
+                startHoverPoll();
+            break;
+        case Effect::showCollapsed:
+            m_reveal.cancel();
+            m_lockedScreenID.reset();
+            setRender(false, false);
+            applyFrame();
+            updatePointer();
+            m_hoverPoll.cancel();
+            break;
+        case Effect::startGrace:
+            m_grace.cancel();
+            m_grace = m_clock.callAfter(IslandPresence::graceMs, this, [this] {
+                updatePointer();
+                perform(m_presence.graceElapsed());
+            });
+            break;
+        case Effect::cancelGrace:
+            m_grace.cancel();
+            break;
+        case Effect::startShrink:
+            m_reveal.cancel();
+            setRender(true, false);
+            if (m_panel && m_panel->isVisible())
+                setPassThroughFor(isPointerInside(pointer()));
+            m_shrink.cancel();
+            m_shrink = m_clock.callAfter(IslandPresence::shrinkMs, this, [this] {
+                updatePointer();
+                perform(m_presence.shrinkElapsed());
+            });
+            break;
+        case Effect::cancelShrink:
+            m_shrink.cancel();
+            break;
+        }
+    }
+    if (self)
+        syncInputShape();
+}
+
+void IslandController::startHoverPoll()
+{
+    m_hoverPoll = m_clock.callAfter(hoverPollMs, this, [this] {
+        updatePointer();
+        if (m_presence.phase != Phase::collapsed && !m_hoverPoll.isActive())
+            startHoverPoll();
+    });
+}
+
+void IslandController::setPassThroughFor(bool inside)
+{
+    if (m_panel->passesInputThrough() == inside)
+        m_panel->setPassesInputThrough(!inside);
+}
+
+QList<QRect> IslandController::hitRects() const
+{
+    if (!m_panel)
+        return {};
+    const QRect f = m_panel->frame();
+    const int midX = f.x() + f.width() / 2;
+    if (m_presence.isOpen())
+        return {QRect(f.x() + 20, f.y(), std::max(0, f.width() - 40),
+                      std::max(0, f.height() - 18))};
+    if (!m_notchLayout)
+        return {QRect(midX - 160, f.y(), 320, 40)};
+    const int width = int(m_notchLayout->notchWidth + 80);
+    const int height = int(m_notchLayout->height) + (m_store.zopBloomText() ? 40 : 0);
+    return {QRect(midX - width / 2, f.y(), width, height)};
+}
+
+bool IslandController::isPointerInside(const QPoint &point) const
+{
+    for (const QRect &rect : hitRects()) {
+        // Two points of tolerance on every side.
+        if (QRectF(rect).adjusted(-2, -2, 2, 2).contains(QPointF(point)))
+            return true;
+    }
+    return false;
+}
+
+void IslandController::updatePointer()
+{
+    if (!m_panel || !m_panel->isVisible())
+        return;
+    syncInputShape();
+    const bool inside = isPointerInside(pointer());
+    setPassThroughFor(inside);
+    if (m_presence.phase != Phase::collapsed)
+        perform(m_presence.setPointerEngaged(inside));
+    else if (inside)
+        perform(m_presence.expandFromPill());
+    else
+        m_presence.clearPillSuppression();
+}
+
+void IslandController::handleMouseDown()
+{
+    if (!m_panel || !m_panel->isVisible() || !m_store.hasPendingInteraction())
+        return;
+    if (m_store.lastPendingArrivalAt().msecsTo(m_clock.now()) <= clickAwayGuardMs)
+        return;
+    if (isPointerInside(pointer()))
+        return;
+    m_store.dismissAllPending();
+    perform(m_presence.dismissPending());
+    updatePointer();
+}
+
+void IslandController::togglePin()
+{
+    m_store.setPanelPinned(!m_store.panelPinned());
+    updatePointer();
+    perform(m_presence.setPinned(m_store.panelPinned()));
+}
+
+void IslandController::collapseForNavigation()
+{
+    if (m_store.panelPinned() || voiceCallActive() || m_store.hasPendingInteraction())
+        return;
+    cancelTimers();
+    m_lockedScreenID.reset();
+    if (m_presence.phase == Phase::collapsed)
+        return;
+    resetPresence();
+    setRender(false, false);
+    applyFrame();
+    // The pointer that just chose a destination rests on the island; the
+    // pill under it must not open the island again behind the new window.
+    m_presence.suppressPillExpand = m_panel && isPointerInside(pointer());
+    updatePointer();
+}
+
+void IslandController::expandFromPill()
+{
+    perform(m_presence.expandFromPill());
+}
+
+void IslandController::dismissPending()
+{
+    m_store.dismissAllPending();
+    perform(m_presence.dismissPending());
+    updatePointer();
+}
+
+void IslandController::setExpandedHeight(double height)
+{
+    if (!(height > 0))
+        return;
+    const double kept = std::min(height, IslandWindowGeometry::Constants {}.maxExpandedHeight);
+    if (kept == m_lastExpandedHeight)
+        return;
+    m_lastExpandedHeight = kept;
+    if (m_presence.phase != Phase::collapsed)
+        applyFrame();
+}
+
+// ---- Actions
+
+void IslandController::openSession(const QString &sessionID)
+{
+    const IslandSession *row = m_store.state().session(sessionID);
+    const SessionScope scope = row ? row->ownerScope : SessionScope::unknown();
+    m_store.dismissSession(sessionID);
+    collapseForNavigation();
+    if (m_env.navigation)
+        m_env.navigation->openSession(sessionID, scope, std::nullopt);
+}
+
+void IslandController::acceptSuggestion(const QString &sessionID, const QString &reply,
+                                        const QString &agentName)
+{
+    const IslandSession *row = m_store.state().session(sessionID);
+    const SessionScope scope = row
+            ? row->ownerScope
+            : SessionScope::fromAgent(agentName.isNull() ? std::nullopt
+                                                         : std::optional<QString>(agentName));
+    m_store.dismissSession(sessionID);
+    collapseForNavigation();
+    m_store.clearSuggestedReply(sessionID);
+    if (m_env.navigation)
+        m_env.navigation->openSession(sessionID, scope, reply);
+}
+
+void IslandController::openHome()
+{
+    collapseForNavigation();
+    if (m_env.navigation)
+        m_env.navigation->openHome();
+}
+
+void IslandController::startNewTask()
+{
+    collapseForNavigation();
+    if (m_env.navigation)
+        m_env.navigation->startNewTask();
+}
+
+void IslandController::openSettings()
+{
+    collapseForNavigation();
+    const auto post = [] { Q_EMIT platform::AppNotifications::shared().vdOpenSettings({}); };
+    if (m_env.navigation)
+        m_env.navigation->showMainWindowThen(post);
+    else
+        post();
+}
+
+void IslandController::toggleMute()
+{
+    m_store.setSoundMuted(!m_store.soundMuted());
+}
+
+void IslandController::showAllWhilePending()
+{
+    if (m_store.hasPendingInteraction())
+        m_store.setFocusModeExpanded(true);
+}
+
+void IslandController::decide(const QString &requestID, const QString &decision,
+                              const QString &toolName)
+{
+    //: Under an approval whose decision could not be sent.
+    m_store.decideApproval(requestID, decision, toolName, qtTrId("island.approval.error"));
+}
+
+void IslandController::skipQuestion(const QString &requestID)
+{
+    //: Under a question whose skip could not be sent.
+    m_store.answerQuestion(requestID, QStringLiteral("decline"), {},
+                           qtTrId("island.question.skipError"));
+}
+
+// ---- What the view shows
+
+namespace {
+
+QString statusLine(const IslandSession &row)
+{
+    const auto orElse = [](const QString &line, const char *id) {
+        return line.isEmpty() ? qtTrId(id) : line;
+    };
+    switch (row.spriteState) {
+    case IslandSpriteState::working:
+        return orElse(row.activityLine, "island.row.working");
+    case IslandSpriteState::waiting:
+        return row.interaction && row.interaction->asQuestion()
+                ? qtTrId("island.row.needsResponse")
+                : qtTrId("island.row.needsApproval");
+    case IslandSpriteState::done:
+        return orElse(row.activityLine, "island.row.finished");
+    case IslandSpriteState::partial:
+        if (row.detailLine && !row.detailLine->isEmpty())
+            return *row.detailLine;
+        return orElse(row.activityLine, "island.row.partial");
+    case IslandSpriteState::error:
+        return orElse(row.activityLine, "island.row.failed");
+    }
+    return {};
+}
+
+} // namespace
+
+bool IslandController::focusMode() const
+{
+    return m_store.hasPendingInteraction() && !m_store.focusModeExpanded();
+}
+
+QVariantList IslandController::rows() const
+{
+    QList<IslandSession> shown;
+    if (focusMode()) {
+        if (std::optional<IslandSession> focused = m_store.focusedSession())
+            shown.append(*focused);
+    } else {
+        shown = m_store.state().orderedSessions();
+    }
+    QVariantList result;
+    for (const IslandSession &row : shown) {
+        QVariantMap map {
+                {QStringLiteral("id"), row.id},
+                {QStringLiteral("title"), islandPlainText(row.title, 140)},
+                {QStringLiteral("state"), rawValue(row.spriteState)},
+                {QStringLiteral("status"), islandPlainText(statusLine(row), 140)},
+                {QStringLiteral("finished"), isFinished(row.spriteState)},
+                {QStringLiteral("suggestedReply"), row.suggestedReply.value_or(QString())},
+        };
+        const bool live = row.interaction
+                && !m_store.dismissedRequestIDs().contains(row.interaction->requestID());
+        if (live) {
+            const QString requestID = row.interaction->requestID();
+            map.insert(QStringLiteral("requestID"), requestID);
+            map.insert(QStringLiteral("deciding"), m_store.isDeciding(requestID));
+            map.insert(QStringLiteral("error"), m_store.decisionError(requestID));
+            if (const IslandApproval *approval = row.interaction->asApproval()) {
+                map.insert(QStringLiteral("approvalTool"), approval->toolName);
+                map.insert(QStringLiteral("approvalDetail"),
+                           islandPlainText(approval->detail, 140));
+            } else if (const QuestionInfo *question = row.interaction->asQuestion()) {
+                map.insert(QStringLiteral("question"),
+                           question->questions.isEmpty()
+                                   ? QString()
+                                   : islandPlainText(question->questions.first().question, 140));
+            }
+        }
+        result.append(map);
+    }
+    return result;
+}
+
+QString IslandController::pillStatusText() const
+{
+    const QList<IslandSession> ordered = m_store.state().orderedSessions();
+    if (ordered.isEmpty())
+        return qtTrId("island.pill.done");
+    return islandPlainText(statusLine(ordered.first()), 140);
+}
+
+int IslandController::activeSessionCount() const
+{
+    int count = 0;
+    for (const IslandSession &row : m_store.state().sessions)
+        count += row.spriteState != IslandSpriteState::done;
+    return count;
+}
+
+QString IslandController::spriteState() const
+{
+    const QList<IslandSession> ordered = m_store.state().orderedSessions();
+    return rawValue(ordered.isEmpty() ? IslandSpriteState::done : ordered.first().spriteState);
+}
+
+int IslandController::spriteVariant() const
+{
+    const QList<IslandSession> ordered = m_store.state().orderedSessions();
+    return ordered.isEmpty() ? 0 : ordered.first().spriteVariant;
+}
+
+bool IslandController::spriteIdle() const
+{
+    return m_store.state().sessions.isEmpty();
 }
 
 } // namespace vantor::island

@@ -1,37 +1,230 @@
 #pragma once
 
+#include "island/panel/IslandNavigation.h"
+#include "island/panel/IslandPresence.h"
+#include "island/panel/IslandScreens.h"
+#include "platform/Clock.h"
+
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace vantor::island {
 
 class IslandStateStore;
 
-// The island panel's controller, made by the application over its store.
-// Until the panel exists it follows the store's enabled setting and records
-// what launch and the observers ask of it; it shows nothing.
+// The window layer of the island: one frameless, non-activating panel that
+// stays above other windows on every desktop. Only the controller sets its
+// frame; outside the island's shape it lets the pointer through.
+class IslandPanelSurface
+{
+public:
+    virtual ~IslandPanelSurface() = default;
+    // In the window system's space.
+    virtual QRect frame() const = 0;
+    virtual void setFrame(const QRect &frame) = 0;
+    virtual bool isVisible() const = 0;
+    // Shows it without activating it or taking focus.
+    virtual void orderFront() = 0;
+    virtual void orderOut() = 0;
+    virtual bool passesInputThrough() const = 0;
+    virtual void setPassesInputThrough(bool passThrough) = 0;
+    // Where the window takes the pointer, in its own coordinates: the
+    // island's shape; the margins around it let everything through.
+    virtual void setInputShape(const QList<QRect> &rects) { Q_UNUSED(rects) }
+};
+
+// Whether a voice call is starting, on or stopping (the voice controller
+// implements it; the island includes nothing of voice).
+class IslandVoiceCallPhase
+{
+public:
+    virtual ~IslandVoiceCallPhase() = default;
+    virtual bool isCallActive() const = 0;
+};
+
+// The owner of the island panel: it creates the panel when the island is
+// enabled, places it on its screen, drives the presence machine from the
+// store, the pointer and its four timers, and lets clicks away from the
+// island dismiss what waits. Main thread only.
 class IslandController : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool panelMounted READ panelMounted NOTIFY renderChanged)
+    Q_PROPERTY(bool panelVisible READ panelVisible NOTIFY renderChanged)
+    Q_PROPERTY(bool hasNotch READ hasNotch NOTIFY notchLayoutChanged)
+    Q_PROPERTY(double notchWidth READ notchWidth NOTIFY notchLayoutChanged)
+    Q_PROPERTY(double bandHeight READ bandHeight NOTIFY notchLayoutChanged)
+    Q_PROPERTY(bool open READ isOpen NOTIFY presenceChanged)
+    // What the view draws, rebuilt on every change of the store.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY contentChanged)
+    Q_PROPERTY(QString pillStatusText READ pillStatusText NOTIFY contentChanged)
+    Q_PROPERTY(int activeSessionCount READ activeSessionCount NOTIFY contentChanged)
+    Q_PROPERTY(QString spriteState READ spriteState NOTIFY contentChanged)
+    Q_PROPERTY(int spriteVariant READ spriteVariant NOTIFY contentChanged)
+    Q_PROPERTY(bool spriteIdle READ spriteIdle NOTIFY contentChanged)
+    Q_PROPERTY(bool focusMode READ focusMode NOTIFY contentChanged)
 
 public:
+    static constexpr int revealMs = 40;
+    static constexpr int hoverPollMs = 150;
+    // A click this soon after a request arrived never dismisses it.
+    static constexpr int clickAwayGuardMs = 400;
+    static constexpr double defaultExpandedHeight = 220;
+
+    struct Environment
+    {
+        platform::Clock *clock = nullptr;
+        // The screens; none: the application's.
+        IslandScreenSource *screens = nullptr;
+        // Makes the panel; none: the island never shows a window.
+        std::function<std::unique_ptr<IslandPanelSurface>(IslandController &)> makePanel;
+        // The pointer's global position; none: QCursor::pos().
+        std::function<QPoint()> pointer;
+        IslandVoiceCallPhase *voice = nullptr;
+        IslandNavigation *navigation = nullptr;
+        // Watches the pointer everywhere (the application's own events and
+        // the desktop's); off in tests, which move the pointer themselves.
+        bool monitorPointer = false;
+    };
+
     explicit IslandController(IslandStateStore &store, QObject *parent = nullptr);
+    IslandController(IslandStateStore &store, Environment environment, QObject *parent = nullptr);
+    ~IslandController() override;
 
-    // Arms the observation of the island's state: every change reconciles
-    // the island. A second call does nothing.
+    // Arms the observation of the store: every change refreshes the island.
+    // A second call does nothing.
     void startObserving();
-    // Brings the panel in line with the enabled setting (recorded).
-    void reconcile();
-    // The screen layout changed (recorded).
+    // Brings the panel in line with the store.
+    void reconcile() { refresh(); }
+    void refresh();
+    // Hides the panel and resets the island to collapsed.
+    void hidePanel();
+    // The screen layout changed: the island follows its screen.
     void screenParamsChanged();
-
-    // "reconcile" and "screenParamsChanged", in call order.
+    // "reconcile" and "screenParamsChanged", in call order (what launch asked).
     const QStringList &recordedCalls() const { return m_calls; }
 
+    // ---- Presence driver
+    void perform(const IslandPresence::Effects &effects);
+    // Re-tests the pointer and feeds the presence.
+    Q_INVOKABLE void updatePointer();
+    // In the window system's space; one rectangle while a panel exists.
+    QList<QRect> hitRects() const;
+    bool isPointerInside(const QPoint &point) const;
+    // A mouse button went down anywhere: a click away from the island
+    // dismisses what waits.
+    void handleMouseDown();
+    Q_INVOKABLE void togglePin();
+    // Closes an idle island at once before the main window comes forward.
+    Q_INVOKABLE void collapseForNavigation();
+    // The pointer asked to open the pill (a tap on it).
+    Q_INVOKABLE void expandFromPill();
+    // The dismiss button: hides every pending request and closes.
+    Q_INVOKABLE void dismissPending();
+    // The expanded content's measured height: 0 and less are ignored, more
+    // than the panel's room is kept as the room.
+    Q_INVOKABLE void setExpandedHeight(double height);
+
+    // ---- The root view's actions
+    // Removes a finished row and shows its session in the main window.
+    Q_INVOKABLE void openSession(const QString &sessionID);
+    Q_INVOKABLE void acceptSuggestion(const QString &sessionID, const QString &reply,
+                                      const QString &agentName);
+    Q_INVOKABLE void openHome();
+    Q_INVOKABLE void startNewTask();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void showAllWhilePending();
+    // The approval card's buttons: "allow", "deny" or "always_allow".
+    Q_INVOKABLE void decide(const QString &requestID, const QString &decision,
+                            const QString &toolName);
+    Q_INVOKABLE void skipQuestion(const QString &requestID);
+
+    // ---- What the view shows
+    QVariantList rows() const;
+    QString pillStatusText() const;
+    int activeSessionCount() const;
+    QString spriteState() const;
+    int spriteVariant() const;
+    bool spriteIdle() const;
+    bool focusMode() const;
+
+    // ---- State, for the views and tests
+    const IslandPresence &presence() const { return m_presence; }
+    bool isOpen() const { return m_presence.isOpen(); }
+    bool panelMounted() const { return m_panelMounted; }
+    bool panelVisible() const { return m_panelVisible; }
+    double expandedHeight() const { return m_lastExpandedHeight; }
+    const std::optional<IslandNotchLayout> &currentNotchLayout() const { return m_notchLayout; }
+    bool hasNotch() const { return m_notchLayout.has_value(); }
+    double notchWidth() const { return m_notchLayout ? m_notchLayout->notchWidth : 0; }
+    double bandHeight() const { return m_notchLayout ? m_notchLayout->height : 0; }
+    std::optional<quint32> currentScreenID() const { return m_currentScreenID; }
+    std::optional<quint32> lockedScreenID() const { return m_lockedScreenID; }
+    IslandPanelSurface *panel() const { return m_panel.get(); }
+    // The timers running now (grace, shrink, reveal, hover poll).
+    int liveTimers() const;
+    // How often the frame was set (an unchanged frame sets nothing).
+    int frameWrites() const { return m_frameWrites; }
+    std::optional<IslandScreen> targetScreen() const;
+    IslandStateStore &store() const { return m_store; }
+
+Q_SIGNALS:
+    void renderChanged();
+    void notchLayoutChanged();
+    void presenceChanged();
+    void contentChanged();
+
 private:
+    void observe();
+    void setRender(bool mounted, bool visible);
+    void applyFrame();
+    void relocateIfScreenChanged();
+    void moveToNewScreen();
+    void resetPresence();
+    void cancelTimers();
+    void startHoverPoll();
+    void setPassThroughFor(bool inside);
+    void syncInputShape();
+    void installMouseMonitors();
+    void removeMouseMonitors();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QPoint pointer() const;
+    bool voiceCallActive() const;
+
     IslandStateStore &m_store;
+    platform::Clock &m_clock;
+    IslandScreenSource *m_screens = nullptr;
+    Environment m_env;
     bool m_observing = false;
+    bool m_refreshQueued = false;
     QStringList m_calls;
+
+    std::unique_ptr<IslandPanelSurface> m_panel;
+    IslandPresence m_presence;
+    double m_lastExpandedHeight = defaultExpandedHeight;
+    std::optional<quint32> m_currentScreenID;
+    std::optional<quint32> m_lockedScreenID;
+    std::optional<quint32> m_lastDisplayPreference;
+    std::optional<IslandNotchLayout> m_notchLayout;
+    bool m_panelMounted = false;
+    bool m_panelVisible = false;
+    platform::ScheduledCall m_grace;
+    platform::ScheduledCall m_shrink;
+    platform::ScheduledCall m_reveal;
+    platform::ScheduledCall m_hoverPoll;
+    int m_frameWrites = 0;
+    QList<QRect> m_inputShape;
+    std::unique_ptr<QObject> m_globalMonitor;
+    bool m_localMonitor = false;
 };
 
 } // namespace vantor::island

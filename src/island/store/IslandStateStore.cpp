@@ -1,10 +1,15 @@
 #include "island/store/IslandStateStore.h"
 
 #include "core/ApprovalArguments.h"
+#include "core/CloudAgent.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/client/EngineEndpoint.h"
 #include "island/store/IslandPendingFocus.h"
+#include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +81,7 @@ IslandStateStore::IslandStateStore(platform::Defaults &defaults, platform::Clock
     , m_islandDisplayID(readDisplayID(defaults))
     , m_client(std::make_shared<DaemonClient>(enginePort > 0 ? enginePort : engine::enginePort()))
 {
+    connect(this, &IslandStateStore::stateChanged, this, &IslandStateStore::pendingChanged);
 }
 
 IslandStateStore::~IslandStateStore()
@@ -429,6 +435,9 @@ void IslandStateStore::attach(const QString &sessionID, const QString &title,
         state.setPendingInteraction(sessionID, title, interaction, agent, ownerIsAuthoritative,
                                     kind, now);
     });
+    if (m_decisionErrors.remove(interaction.requestID()) > 0)
+        Q_EMIT decisionsChanged();
+    setLastPendingArrivalAt(now);
     refreshFocusedRequest();
     play(IslandSoundPlayer::Cue::needsYou);
 }
@@ -458,18 +467,191 @@ void IslandStateStore::presentInteraction(const IslandInteractionRequest &reques
 
 void IslandStateStore::resolveRequest(const QString &requestID)
 {
+    const bool decisions =
+            m_decisionsInFlight.remove(requestID) | (m_decisionErrors.remove(requestID) > 0);
+    const bool dismissed = m_dismissedRequestIDs.remove(requestID);
+    if (decisions)
+        Q_EMIT decisionsChanged();
+    if (dismissed)
+        Q_EMIT pendingChanged();
     changeState([&](IslandState &state) { state.resolveInteraction(requestID); });
     refreshFocusedRequest();
+    clearFocusModeWhenNothingIsLive();
 }
 
 void IslandStateStore::refreshFocusedRequest()
 {
-    const std::optional<QString> focused =
-            IslandPendingFocus::focusedRequestID(m_focusedRequestID, m_state.sessions, {});
+    const std::optional<QString> focused = IslandPendingFocus::focusedRequestID(
+            m_focusedRequestID, m_state.sessions, m_dismissedRequestIDs);
     if (focused == m_focusedRequestID)
         return;
     m_focusedRequestID = focused;
     Q_EMIT focusedRequestIDChanged();
+}
+
+bool IslandStateStore::hasPendingInteraction() const
+{
+    return pendingCount() > 0;
+}
+
+int IslandStateStore::pendingCount() const
+{
+    return int(IslandPendingFocus::pendingSessions(m_state.sessions, m_dismissedRequestIDs).size());
+}
+
+std::optional<IslandSession> IslandStateStore::focusedSession() const
+{
+    const QList<IslandSession> live =
+            IslandPendingFocus::pendingSessions(m_state.sessions, m_dismissedRequestIDs);
+    const auto carrying =
+            [&](const std::optional<QString> &requestID) -> std::optional<IslandSession> {
+        if (!requestID)
+            return std::nullopt;
+        for (const IslandSession &row : live) {
+            if (row.interaction && row.interaction->requestID() == *requestID)
+                return row;
+        }
+        return std::nullopt;
+    };
+    if (auto row = carrying(m_focusedRequestID))
+        return row;
+    return carrying(IslandPendingFocus::focusedRequestID(std::nullopt, m_state.sessions,
+                                                         m_dismissedRequestIDs));
+}
+
+void IslandStateStore::dismissAllPending()
+{
+    QSet<QString> requests;
+    for (const IslandSession &row : m_state.sessions) {
+        if (row.interaction)
+            requests.insert(row.interaction->requestID());
+    }
+    if (requests.isEmpty())
+        return;
+    const qsizetype before = m_dismissedRequestIDs.size();
+    m_dismissedRequestIDs.unite(requests);
+    if (m_dismissedRequestIDs.size() != before)
+        Q_EMIT pendingChanged();
+    refreshFocusedRequest();
+    setFocusModeExpanded(false);
+}
+
+void IslandStateStore::dismissSession(const QString &sessionID)
+{
+    if (sessionID.isEmpty())
+        return;
+    removeFinishedSession(sessionID);
+    refreshFocusedRequest();
+    clearFocusModeWhenNothingIsLive();
+}
+
+void IslandStateStore::setLastPendingArrivalAt(const QDateTime &at)
+{
+    if (m_lastPendingArrivalAt == at)
+        return;
+    m_lastPendingArrivalAt = at;
+    Q_EMIT lastPendingArrivalAtChanged();
+}
+
+void IslandStateStore::setFocusModeExpanded(bool expanded)
+{
+    if (m_focusModeExpanded == expanded)
+        return;
+    m_focusModeExpanded = expanded;
+    Q_EMIT focusModeExpandedChanged();
+}
+
+void IslandStateStore::clearFocusModeWhenNothingIsLive()
+{
+    if (!hasPendingInteraction())
+        setFocusModeExpanded(false);
+}
+
+// ---- Decisions.
+
+void IslandStateStore::settleMeetingAutoStart(const QString &requestID, const QString &decision)
+{
+    if (decision == u"allow")
+        Q_EMIT platform::AppNotifications::shared().vdStartMeetingFromIsland();
+    else
+        m_meetingControl->clearAutoStartPrompt();
+    resolveRequest(requestID);
+    markSessionDone(QString::fromLatin1(meetingAutoStartSessionID), std::nullopt, std::nullopt,
+                    u"interactive"_qs);
+}
+
+bool IslandStateStore::beginDecision(const QString &requestID)
+{
+    if (m_decisionsInFlight.contains(requestID))
+        return false;
+    m_decisionsInFlight.insert(requestID);
+    m_decisionErrors.remove(requestID);
+    Q_EMIT decisionsChanged();
+    return true;
+}
+
+void IslandStateStore::endDecision(const QString &requestID, bool succeeded,
+                                   const QString &errorText)
+{
+    m_decisionsInFlight.remove(requestID);
+    if (succeeded) {
+        resolveRequest(requestID);
+    } else {
+        m_decisionErrors.insert(requestID, errorText);
+    }
+    Q_EMIT decisionsChanged();
+}
+
+void IslandStateStore::decideApproval(const QString &requestID, const QString &decision,
+                                      const QString &toolName, const QString &errorText)
+{
+    // Only the prompt meeting control is waiting on is settled here; any
+    // other id, whatever it looks like, is the engine's to decide.
+    if (m_meetingControl && requestID.startsWith(QLatin1String(meetingAutoStartPrefix))
+        && m_meetingControl->autoStartPromptRequestID() == requestID) {
+        settleMeetingAutoStart(requestID, decision);
+        return;
+    }
+    if (!beginDecision(requestID))
+        return;
+    [](QPointer<IslandStateStore> self, std::shared_ptr<DaemonClient> client, QString requestID,
+       QString decision, QString toolName, QString errorText) -> QCoro::Task<> {
+        bool succeeded = true;
+        try {
+            co_await client->resolveApproval(requestID, decision);
+        } catch (const std::exception &) {
+            // The card shows the caller's text; the engine's is not for users.
+            succeeded = false;
+        }
+        if (!self)
+            co_return;
+        self->endDecision(requestID, succeeded, errorText);
+        if (succeeded && ApprovalPresentation::isComputerUseAlwaysAllow(toolName, decision))
+            Q_EMIT platform::AppNotifications::shared().vdComputerUsePermissionChanged(true);
+    }(this, m_client, requestID, decision, toolName, errorText);
+}
+
+void IslandStateStore::answerQuestion(const QString &requestID, const QString &action,
+                                      const QList<std::pair<QString, QStringList>> &answers,
+                                      const QString &errorText)
+{
+    if (!beginDecision(requestID))
+        return;
+    [](QPointer<IslandStateStore> self, std::shared_ptr<DaemonClient> client, QString requestID,
+       QString action, QList<std::pair<QString, QStringList>> answers,
+       QString errorText) -> QCoro::Task<> {
+        bool succeeded = true;
+        try {
+            co_await client->answerQuestion(requestID, action, answers);
+        } catch (const std::exception &) {
+            succeeded = false;
+        }
+        if (self)
+            self->endDecision(requestID, succeeded, errorText);
+    }(this, m_client, requestID, action,
+                          action == u"decline" ? QList<std::pair<QString, QStringList>> {}
+                                               : answers,
+                          errorText);
 }
 
 } // namespace vantor::island

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/model/ChatModelCollaborators.h"
+#include "island/store/IslandMeetingControl.h"
 #include "island/store/IslandMeetingRows.h"
 #include "island/store/IslandSoundPlayer.h"
 #include "island/store/IslandState.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -55,6 +57,10 @@ class IslandStateStore : public QObject, public IslandAgentSink, public IslandMe
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY stateChanged)
     Q_PROPERTY(int partialCount READ partialCount NOTIFY stateChanged)
     Q_PROPERTY(int errorCount READ errorCount NOTIFY stateChanged)
+    Q_PROPERTY(bool hasPendingInteraction READ hasPendingInteraction NOTIFY pendingChanged)
+    Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingChanged)
+    Q_PROPERTY(bool focusModeExpanded READ focusModeExpanded WRITE setFocusModeExpanded NOTIFY
+                       focusModeExpandedChanged)
 
 public:
     static constexpr char enabledKey[] = "islandEnabled";
@@ -63,6 +69,9 @@ public:
     static constexpr char displayIDKey[] = "islandDisplayID";
     // How long updates of a listed session are merged before they reach the rows.
     static constexpr qint64 flushDelayMs = 250;
+    // Request ids of meeting control's prompt to record a detected meeting.
+    static constexpr char meetingAutoStartPrefix[] = "meeting-autostart:";
+    static constexpr char meetingAutoStartSessionID[] = "meeting-autostart";
 
     // Reads the four settings from `defaults`. Cues go to `sounds` (none when
     // null); decisions go to an engine client on `enginePort`.
@@ -167,6 +176,46 @@ public:
     void presentInteraction(const IslandInteractionRequest &request) override;
     void resolveRequest(const QString &requestID) override;
     const std::optional<QString> &focusedRequestID() const { return m_focusedRequestID; }
+    // Recomputes the focus: the focused request while it is live, else the
+    // newest live one.
+    void refreshFocusedRequest();
+    // A row is live while its request is not dismissed.
+    bool hasPendingInteraction() const;
+    int pendingCount() const;
+    // The focused live row; else the newest live one; none when none is live.
+    std::optional<IslandSession> focusedSession() const;
+    // Hides every pending request from the island; the rows keep them.
+    void dismissAllPending();
+    // Removes a finished row; a working or waiting one stays.
+    void dismissSession(const QString &sessionID);
+    const QSet<QString> &dismissedRequestIDs() const { return m_dismissedRequestIDs; }
+    // When the last new request arrived (the distant past before any).
+    const QDateTime &lastPendingArrivalAt() const { return m_lastPendingArrivalAt; }
+    void setLastPendingArrivalAt(const QDateTime &at);
+    // The user asked for every row while a request is live.
+    bool focusModeExpanded() const { return m_focusModeExpanded; }
+    void setFocusModeExpanded(bool expanded);
+
+    // ---- Decisions, sent to the engine; the cards follow the in-flight set
+    // and the error texts. A request being decided takes no second decision;
+    // a failure stores `errorText` (already localized) and allows a retry.
+    void decideApproval(const QString &requestID, const QString &decision, const QString &toolName,
+                        const QString &errorText);
+    void answerQuestion(const QString &requestID, const QString &action,
+                        const QList<std::pair<QString, QStringList>> &answers,
+                        const QString &errorText);
+    const QSet<QString> &decisionsInFlight() const { return m_decisionsInFlight; }
+    const QHash<QString, QString> &decisionErrors() const { return m_decisionErrors; }
+    Q_INVOKABLE bool isDeciding(const QString &requestID) const
+    {
+        return m_decisionsInFlight.contains(requestID);
+    }
+    Q_INVOKABLE QString decisionError(const QString &requestID) const
+    {
+        return m_decisionErrors.value(requestID);
+    }
+    // Meeting control's auto-start prompt (none until meetings sets it).
+    void setMeetingControl(IslandMeetingControl *control) { m_meetingControl = control; }
 
     // Updates waiting for the next flush, by session id.
     const QHash<QString, IslandActivityUpdate> &pendingActivity() const
@@ -194,6 +243,11 @@ Q_SIGNALS:
     void agentDisplayNamesChanged();
     void agentItemsChanged();
     void focusedRequestIDChanged();
+    // Live rows may differ: the rows or the dismissed requests changed.
+    void pendingChanged();
+    void lastPendingArrivalAtChanged();
+    void focusModeExpandedChanged();
+    void decisionsChanged();
 
 private:
     // Runs `change` on the rows and notifies when they changed.
@@ -205,7 +259,11 @@ private:
     void attach(const QString &sessionID, const QString &title,
                 const IslandInteraction &interaction, const std::optional<QString> &agent,
                 bool ownerIsAuthoritative, const std::optional<QString> &kind);
-    void refreshFocusedRequest();
+    void clearFocusModeWhenNothingIsLive();
+    void settleMeetingAutoStart(const QString &requestID, const QString &decision);
+    // Marks a decision in flight; false when one is in flight already.
+    bool beginDecision(const QString &requestID);
+    void endDecision(const QString &requestID, bool succeeded, const QString &errorText);
 
     platform::Defaults &m_defaults;
     platform::Clock &m_clock;
@@ -228,6 +286,12 @@ private:
     QHash<QString, IslandActivityUpdate> m_pendingActivity;
     platform::ScheduledCall m_flush;
     std::optional<QString> m_focusedRequestID;
+    QSet<QString> m_dismissedRequestIDs;
+    QDateTime m_lastPendingArrivalAt {QDate(1, 1, 1), QTime(0, 0), Qt::UTC};
+    bool m_focusModeExpanded = false;
+    QSet<QString> m_decisionsInFlight;
+    QHash<QString, QString> m_decisionErrors;
+    IslandMeetingControl *m_meetingControl = nullptr;
 };
 
 } // namespace vantor::island

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "island/panel/IslandController.h"
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace vantor::island {
+
+// The island's window: a frameless tool window that never takes focus,
+// stays above the others on every desktop and is transparent outside the
+// drawn island. Its content is the island's root view (Vantor.Island),
+// given the controller and the store.
+class IslandPanelWindow final : public IslandPanelSurface
+{
+public:
+    // Null when the root view cannot be made (logged).
+    static std::unique_ptr<IslandPanelWindow> create(QQmlEngine &engine,
+                                                     IslandController &controller);
+    ~IslandPanelWindow() override;
+
+    QRect frame() const override;
+    void setFrame(const QRect &frame) override;
+    bool isVisible() const override;
+    void orderFront() override;
+    void orderOut() override;
+    bool passesInputThrough() const override;
+    void setPassesInputThrough(bool passThrough) override;
+    void setInputShape(const QList<QRect> &rects) override;
+    QQuickWindow *window() const { return m_window; }
+
+private:
+    explicit IslandPanelWindow(QQuickWindow *window);
+    QQuickWindow *m_window = nullptr;
+    bool m_passThrough = false;
+};
+
+} // namespace vantor::island

@@ -1,0 +1,172 @@
+#include "platform/OverlayWindows.h"
+
+#include "platform/Log.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vantor::platform {
+
+VANTOR_DEFINE_LOG(lcOverlay, "overlay-windows")
+
+namespace overlay {
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t value = reply->atom;
+    std::free(reply);
+    return value;
+}
+
+} // namespace overlay
+
+void keepAboveOnEveryDesktop(QWindow &window)
+{
+    xcb_connection_t *connection = overlay::x11Connection();
+    if (!connection)
+        return;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t state = overlay::internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t above = overlay::internAtom(connection, "_NET_WM_STATE_ABOVE");
+    const xcb_atom_t sticky = overlay::internAtom(connection, "_NET_WM_STATE_STICKY");
+    const xcb_atom_t desktop = overlay::internAtom(connection, "_NET_WM_DESKTOP");
+    if (!window.isVisible()) {
+        // Read by the window manager when the window maps; the toolkit keeps
+        // atoms it finds here.
+        const xcb_atom_t atoms[] = {above, sticky};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 2,
+                            atoms);
+        const quint32 everyDesktop = 0xFFFFFFFF;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32,
+                            1, &everyDesktop);
+    } else {
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = state;
+        event.data.data32[0] = 1; // add
+        event.data.data32[1] = above;
+        event.data.data32[2] = sticky;
+        event.data.data32[3] = 1; // from an application
+        xcb_send_event(connection, 0, overlay::rootWindow(connection),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+    }
+    xcb_flush(connection);
+}
+
+void setInputShape(QWindow &window, const QList<QRect> &rects)
+{
+    xcb_connection_t *connection = overlay::x11Connection();
+    if (!connection)
+        return;
+    QList<xcb_rectangle_t> list;
+    for (const QRect &rect : rects)
+        list.append({qint16(rect.x()), qint16(rect.y()), quint16(std::max(0, rect.width())),
+                     quint16(std::max(0, rect.height()))});
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                         XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window.winId()), 0, 0,
+                         quint32(list.size()), list.constData());
+    xcb_flush(connection);
+}
+
+class GlobalPointerMonitor::Filter final : public QAbstractNativeEventFilter
+{
+public:
+    Filter(GlobalPointerMonitor &owner, quint8 opcode)
+        : m_owner(owner)
+        , m_opcode(opcode)
+    {
+    }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
+            return false;
+        const auto *generic = static_cast<const xcb_ge_generic_event_t *>(message);
+        if (generic->extension != m_opcode)
+            return false;
+        if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS)
+            Q_EMIT m_owner.buttonPressed();
+        else if (generic->event_type == XCB_INPUT_RAW_MOTION)
+            Q_EMIT m_owner.moved();
+        // Others may want them too.
+        return false;
+    }
+
+private:
+    GlobalPointerMonitor &m_owner;
+    quint8 m_opcode;
+};
+
+GlobalPointerMonitor::GlobalPointerMonitor(QObject *parent)
+    : QObject(parent)
+{
+    xcb_connection_t *connection = overlay::x11Connection();
+    if (!connection)
+        return;
+    const xcb_query_extension_reply_t *extension =
+            xcb_get_extension_data(connection, &xcb_input_id);
+    if (!extension || !extension->present) {
+        qCInfo(lcOverlay) << "overlay-windows: no XInput2; the pointer is watched over the "
+                             "application's own windows only";
+        return;
+    }
+    struct
+    {
+        xcb_input_event_mask_t head;
+        quint32 mask;
+    } mask {};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL;
+    mask.head.mask_len = 1;
+    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+    const xcb_void_cookie_t selected = xcb_input_xi_select_events_checked(
+            connection, overlay::rootWindow(connection), 1, &mask.head);
+    if (xcb_generic_error_t *error = xcb_request_check(connection, selected)) {
+        qCInfo(lcOverlay) << "overlay-windows: the desktop's pointer cannot be watched error="
+                          << error->error_code;
+        std::free(error);
+        return;
+    }
+    m_filter = new Filter(*this, extension->major_opcode);
+    QCoreApplication::instance()->installNativeEventFilter(m_filter);
+}
+
+GlobalPointerMonitor::~GlobalPointerMonitor()
+{
+    if (!m_filter)
+        return;
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(m_filter);
+    delete m_filter;
+}
+
+} // namespace vantor::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRect>
+
+class QWindow;
+
+namespace vantor::platform {
+
+// Keeps a window above the others and on every desktop (_NET_WM_STATE_ABOVE
+// and _NET_WM_STATE_STICKY on X11). Call before the window is first shown;
+// calling again once it is shown asks the window manager directly. Does
+// nothing off X11.
+void keepAboveOnEveryDesktop(QWindow &window);
+
+// Limits where `window` takes the pointer to `rects` (window coordinates);
+// everywhere else the pointer and clicks reach the windows below. No rects:
+// the window takes no input at all. Does nothing off X11.
+void setInputShape(QWindow &window, const QList<QRect> &rects);
+
+// The pointer anywhere on the desktop: raw motion and button presses of
+// every device, read through XInput2 on the root window, whichever window
+// they go to. Off X11, or without XInput2, it reports nothing.
+class GlobalPointerMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit GlobalPointerMonitor(QObject *parent = nullptr);
+    ~GlobalPointerMonitor() override;
+    bool isListening() const { return m_filter != nullptr; }
+
+Q_SIGNALS:
+    void moved();
+    void buttonPressed();
+
+private:
+    class Filter;
+    Filter *m_filter = nullptr;
+};
+
+} // namespace vantor::platform

@@ -1,0 +1,550 @@
+// The island panel's controller over a recording panel, screens of its own
+// and a manual clock: placement at the top centre (floating, and under an
+// injected notch), the presence driven by the pointer, the store and the
+// four timers, the hit shape and pass-through, click-away dismissal, the
+// pin, navigation, screen changes and the display setting; and its faults
+// (quick hovers, a screen removed while open, the island disabled with
+// timers running) and idleness (no timers, no frame writes).
+
+#include "island/panel/IslandController.h"
+
+#include "island/store/IslandStateStore.h"
+#include "platform/AppNotifications.h"
+#include "platform/Defaults.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantor;
+using namespace vantor::island;
+using Phase = IslandPresence::Phase;
+
+namespace {
+
+class RecordingPanel final : public IslandPanelSurface
+{
+public:
+    QRect frame() const override { return m_frame; }
+    void setFrame(const QRect &frame) override { m_frame = frame; }
+    bool isVisible() const override { return m_visible; }
+    void orderFront() override { m_visible = true; }
+    void orderOut() override { m_visible = false; }
+    bool passesInputThrough() const override { return m_passThrough; }
+    void setPassesInputThrough(bool passThrough) override { m_passThrough = passThrough; }
+
+    QRect m_frame;
+    bool m_visible = false;
+    bool m_passThrough = false;
+};
+
+class Screens final : public IslandScreenSource
+{
+public:
+    QList<IslandScreen> list;
+    QList<IslandScreen> screens() const override { return list; }
+    void set(QList<IslandScreen> screens)
+    {
+        list = std::move(screens);
+        Q_EMIT screensChanged();
+    }
+};
+
+class Navigation final : public IslandNavigation
+{
+public:
+    QStringList calls;
+    void openSession(const QString &sessionID, const SessionScope &scope,
+                     const std::optional<QString> &autoSendText) override
+    {
+        calls.append(u"open "_qs + sessionID + u' ' + scope.agentName()
+                     + (autoSendText ? u" send:"_qs + *autoSendText : QString()));
+    }
+    void openHome() override { calls.append(u"home"_qs); }
+    void startNewTask() override { calls.append(u"new"_qs); }
+    void showMainWindowThen(std::function<void()> step) override
+    {
+        calls.append(u"main window"_qs);
+        step();
+    }
+};
+
+class Voice final : public IslandVoiceCallPhase
+{
+public:
+    bool active = false;
+    bool isCallActive() const override { return active; }
+};
+
+IslandScreen screen(quint32 id, QRect frame, bool builtIn = false)
+{
+    IslandScreen s;
+    s.displayID = id;
+    s.frame = frame;
+    s.builtIn = builtIn;
+    return s;
+}
+
+IslandApprovalRequest approval(const QString &sessionID, const QString &requestID)
+{
+    IslandApprovalRequest request;
+    request.sessionID = sessionID;
+    request.title = u"Asks"_qs;
+    request.tool = u"bash"_qs;
+    request.requestID = requestID;
+    request.authoritative = true;
+    return request;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    platform::Defaults defaults {dir.filePath(u"defaults.ini"_qs)};
+    platform::ManualClock clock;
+    IslandStateStore store {defaults, clock, nullptr, 7599};
+    Screens screens;
+    Voice voice;
+    Navigation navigation;
+    QPoint pointer {5, 900};
+    RecordingPanel *panel = nullptr;
+    std::unique_ptr<IslandController> controller;
+
+    Fixture()
+    {
+        screens.list = {screen(11, QRect(0, 0, 1920, 1080))};
+        IslandController::Environment environment;
+        environment.clock = &clock;
+        environment.screens = &screens;
+        environment.pointer = [this] { return pointer; };
+        environment.voice = &voice;
+        environment.navigation = &navigation;
+        environment.makePanel = [this](IslandController &) {
+            auto made = std::make_unique<RecordingPanel>();
+            panel = made.get();
+            return made;
+        };
+        controller = std::make_unique<IslandController>(store, environment);
+        controller->refresh();
+    }
+    Phase phase() const { return controller->presence().phase; }
+    void moveTo(QPoint point)
+    {
+        pointer = point;
+        controller->updatePointer();
+    }
+    QPoint pill() const { return QPoint(960, 20); }
+    QPoint away() const { return QPoint(5, 900); }
+    // Lets the store's changes reach the controller.
+    void observe() { QCoreApplication::processEvents(); }
+};
+
+} // namespace
+
+class TestIslandController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A collapsed floating pill at the top centre, letting the pointer
+    // through away from it; expanded, the window grows to the panel.
+    void placement()
+    {
+        Fixture f;
+        QVERIFY(f.panel);
+        QVERIFY(f.panel->isVisible());
+        QCOMPARE(f.panel->frame(), QRect(780, 0, 360, 64));
+        QCOMPARE(f.controller->hitRects(), QList<QRect> {QRect(800, 0, 320, 40)});
+        QVERIFY(f.panel->passesInputThrough());
+        QVERIFY(!f.controller->hasNotch());
+        // Before any measurement the panel is 220 high.
+        f.store.presentApproval(approval(u"s1"_qs, u"r1"_qs));
+        f.controller->refresh();
+        QCOMPARE(f.phase(), Phase::expanded);
+        QCOMPARE(f.panel->frame(), QRect(700, 0, 520, 238));
+        QCOMPARE(f.controller->hitRects(), QList<QRect> {QRect(720, 0, 480, 220)});
+        // A frame that does not change is not set again.
+        const int writes = f.controller->frameWrites();
+        f.controller->refresh();
+        f.controller->refresh();
+        QCOMPARE(f.controller->frameWrites(), writes);
+    }
+
+    void expandedHeight_data()
+    {
+        QTest::addColumn<double>("measured");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("zero ignored") << 0.0 << 220.0;
+        QTest::newRow("negative ignored") << -4.0 << 220.0;
+        QTest::newRow("small kept") << 35.5 << 35.5;
+        QTest::newRow("tall cut") << 800.0 << 440.0;
+    }
+    void expandedHeight()
+    {
+        QFETCH(double, measured);
+        QFETCH(double, kept);
+        Fixture f;
+        f.controller->setExpandedHeight(measured);
+        QCOMPARE(f.controller->expandedHeight(), kept);
+    }
+
+    // A notched screen (an injected description): the pill hugs the notch
+    // and the panel opens below the band.
+    void notch()
+    {
+        Fixture f;
+        IslandScreen notched = screen(11, QRect(0, 0, 1512, 982));
+        notched.topInset = 32;
+        notched.auxiliaryTopLeftWidth = 656;
+        notched.auxiliaryTopRightWidth = 656;
+        f.screens.set({notched});
+        f.controller->refresh();
+        QCOMPARE(f.controller->currentNotchLayout(), (IslandNotchLayout {200, 32}));
+        QCOMPARE(f.panel->frame(), QRect(596, 0, 320, 56));
+        QCOMPARE(f.controller->hitRects(), QList<QRect> {QRect(616, 0, 280, 32)});
+        f.store.setZopBloomText(u"Listening"_qs);
+        QCOMPARE(f.controller->hitRects(), QList<QRect> {QRect(616, 0, 280, 72)});
+        // No areas beside the camera: no notch.
+        notched.auxiliaryTopRightWidth.reset();
+        QCOMPARE(notchLayout(notched), std::nullopt);
+    }
+
+    // Hovering opens the pill; the content shows 0.04 s later; the panel
+    // closes 0.55 s after the pointer leaves.
+    void hoverOpensAndLeavingCloses()
+    {
+        Fixture f;
+        QSignalSpy render(f.controller.get(), &IslandController::renderChanged);
+        f.moveTo(f.pill());
+        QCOMPARE(f.phase(), Phase::expanding);
+        QVERIFY(!f.panel->passesInputThrough());
+        QVERIFY(f.controller->panelMounted());
+        QVERIFY(!f.controller->panelVisible());
+        f.clock.advance(IslandController::revealMs);
+        QVERIFY(f.controller->panelVisible());
+        // The hover poll finds the pointer still there.
+        f.clock.advance(IslandController::hoverPollMs);
+        QCOMPARE(f.phase(), Phase::expanded);
+        f.clock.advance(2000);
+        QCOMPARE(f.phase(), Phase::expanded);
+
+        f.moveTo(f.away());
+        QCOMPARE(f.phase(), Phase::collapsing);
+        QVERIFY(!f.controller->panelVisible());
+        QVERIFY(f.panel->passesInputThrough());
+        f.clock.advance(IslandPresence::shrinkMs - 1);
+        QCOMPARE(f.phase(), Phase::collapsing);
+        f.clock.advance(1);
+        QCOMPARE(f.phase(), Phase::collapsed);
+        QVERIFY(!f.controller->panelMounted());
+        QCOMPARE(f.panel->frame(), QRect(780, 0, 360, 64));
+        QCOMPARE(f.controller->liveTimers(), 0);
+        QCOMPARE(f.clock.pendingCalls(), 0);
+    }
+
+    // A pass over the pill shorter than the grace period opens it and
+    // closes it again once the grace time is up.
+    void briefPass()
+    {
+        Fixture f;
+        f.moveTo(f.pill());
+        f.pointer = f.away();
+        f.clock.advance(IslandPresence::graceMs);
+        QCOMPARE(f.phase(), Phase::collapsing);
+        f.clock.advance(IslandPresence::shrinkMs);
+        QCOMPARE(f.phase(), Phase::collapsed);
+    }
+
+    // A request opens the island at once with the pointer away; a click
+    // elsewhere within 0.4 s does nothing, a later one hides every pending
+    // request and closes the island; a click on the island never does.
+    void requestsAndClickAway()
+    {
+        Fixture f;
+        f.controller->startObserving();
+        f.store.presentApproval(approval(u"s1"_qs, u"r1"_qs));
+        f.observe();
+        QCOMPARE(f.phase(), Phase::expanded);
+        f.clock.advance(300);
+        f.controller->handleMouseDown();
+        QVERIFY(f.store.hasPendingInteraction());
+        f.clock.advance(200);
+        f.pointer = QPoint(960, 100); // on the panel
+        f.controller->handleMouseDown();
+        QVERIFY(f.store.hasPendingInteraction());
+        f.pointer = QPoint(1200 + 2, 100); // within 2 of its edge
+        f.controller->handleMouseDown();
+        QVERIFY(f.store.hasPendingInteraction());
+        f.pointer = f.away();
+        f.controller->handleMouseDown();
+        QVERIFY(!f.store.hasPendingInteraction());
+        QCOMPARE(f.phase(), Phase::collapsing);
+        f.clock.advance(IslandPresence::shrinkMs);
+        f.observe();
+        QCOMPARE(f.phase(), Phase::collapsed);
+        // The dismissed request stays in its row and does not reopen it.
+        QVERIFY(f.store.state().session(u"s1"_qs)->interaction);
+        f.controller->refresh();
+        QCOMPARE(f.phase(), Phase::collapsed);
+    }
+
+    // Dismissing under the resting pointer closes the island, which stays
+    // shut until the pointer has left the pill and come back.
+    void dismissUnderThePointer()
+    {
+        Fixture f;
+        f.store.presentApproval(approval(u"s1"_qs, u"r1"_qs));
+        f.controller->refresh();
+        f.moveTo(QPoint(960, 20));
+        f.controller->dismissPending();
+        f.clock.advance(IslandPresence::shrinkMs);
+        QCOMPARE(f.phase(), Phase::collapsed);
+        f.clock.advance(1000);
+        f.moveTo(f.pill());
+        QCOMPARE(f.phase(), Phase::collapsed);
+        f.moveTo(f.away());
+        f.moveTo(f.pill());
+        QCOMPARE(f.phase(), Phase::expanding);
+    }
+
+    // Pinning keeps the island open; unpinning with the pointer away
+    // starts the shrink; navigation leaves a pinned island alone.
+    void pin()
+    {
+        Fixture f;
+        f.moveTo(f.pill());
+        f.controller->togglePin();
+        QVERIFY(f.store.panelPinned());
+        QCOMPARE(f.phase(), Phase::expanded);
+        f.moveTo(f.away());
+        f.clock.advance(5000);
+        QCOMPARE(f.phase(), Phase::expanded);
+        f.controller->collapseForNavigation();
+        QCOMPARE(f.phase(), Phase::expanded);
+        f.controller->togglePin();
+        QCOMPARE(f.phase(), Phase::collapsing);
+        f.clock.advance(IslandPresence::shrinkMs);
+        QCOMPARE(f.phase(), Phase::collapsed);
+    }
+
+    // Navigation closes an idle open island at once; not one that waits on
+    // a request or holds a call.
+    void navigation()
+    {
+        Fixture f;
+        f.moveTo(f.pill());
+        f.controller->collapseForNavigation();
+        QCOMPARE(f.phase(), Phase::collapsed);
+        QVERIFY(!f.controller->panelMounted());
+        QCOMPARE(f.controller->liveTimers(), 0);
+        // The pointer resting on the pill opens nothing until it has left.
+        f.moveTo(f.pill());
+        QCOMPARE(f.phase(), Phase::collapsed);
+        f.moveTo(f.away());
+
+        f.voice.active = true;
+        f.controller->refresh();
+        QCOMPARE(f.phase(), Phase::expanded);
+        f.controller->collapseForNavigation();
+        QCOMPARE(f.phase(), Phase::expanded);
+        f.voice.active = false;
+        f.store.presentApproval(approval(u"s1"_qs, u"r1"_qs));
+        f.controller->refresh();
+        f.controller->collapseForNavigation();
+        QCOMPARE(f.phase(), Phase::expanded);
+    }
+
+    // Disabling hides the panel; nothing fires afterwards.
+    void disabledWhileTimersRun()
+    {
+        Fixture f;
+        f.controller->startObserving();
+        f.moveTo(f.pill());
+        QVERIFY(f.controller->liveTimers() > 0);
+        f.store.setIslandEnabled(false);
+        f.observe();
+        QVERIFY(!f.panel->isVisible());
+        QCOMPARE(f.phase(), Phase::collapsed);
+        QCOMPARE(f.controller->liveTimers(), 0);
+        const int writes = f.controller->frameWrites();
+        f.clock.advance(5000);
+        QCOMPARE(f.phase(), Phase::collapsed);
+        QCOMPARE(f.controller->frameWrites(), writes);
+        QVERIFY(!f.controller->panelMounted());
+        f.store.setIslandEnabled(true);
+        f.observe();
+        QVERIFY(f.panel->isVisible());
+    }
+
+    // Fifty quick hovers in and out leave no stuck phase and no timer.
+    void quickHovers()
+    {
+        Fixture f;
+        for (int i = 0; i < 50; ++i) {
+            f.moveTo(f.pill());
+            f.clock.advance(i % 7);
+            f.moveTo(f.away());
+            f.clock.advance(i % 5);
+        }
+        f.clock.advance(IslandPresence::graceMs + IslandPresence::shrinkMs);
+        QCOMPARE(f.phase(), Phase::collapsed);
+        QCOMPARE(f.controller->liveTimers(), 0);
+        QCOMPARE(f.clock.pendingCalls(), 0);
+        QVERIFY(!f.controller->panelMounted());
+    }
+
+    // The island goes to the built-in screen unless another is chosen, and
+    // follows the setting; a screen removed while the island is open with
+    // a request brings it back on another screen, open at once.
+    void screens()
+    {
+        Fixture f;
+        f.screens.set({screen(11, QRect(0, 0, 1920, 1080)),
+                       screen(22, QRect(1920, 0, 1280, 1024), true)});
+        QCOMPARE(f.controller->currentScreenID(), std::optional<quint32>(22));
+        QCOMPARE(f.panel->frame(), QRect(1920 + 460, 0, 360, 64));
+        f.controller->startObserving();
+        f.store.setIslandDisplayID(11);
+        f.observe();
+        QCOMPARE(f.controller->currentScreenID(), std::optional<quint32>(11));
+        QCOMPARE(f.panel->frame(), QRect(780, 0, 360, 64));
+
+        f.store.setIslandDisplayID(0);
+        f.observe();
+        f.store.presentApproval(approval(u"s1"_qs, u"r1"_qs));
+        f.observe();
+        QCOMPARE(f.phase(), Phase::expanded);
+        QCOMPARE(f.controller->lockedScreenID(), std::optional<quint32>(22));
+        // The island stays on its screen while open, whatever the setting.
+        f.store.setIslandDisplayID(11);
+        f.observe();
+        QCOMPARE(f.controller->currentScreenID(), std::optional<quint32>(22));
+        f.store.setIslandDisplayID(0);
+        f.observe();
+
+        f.screens.set({screen(11, QRect(0, 0, 1920, 1080))});
+        QCOMPARE(f.controller->currentScreenID(), std::optional<quint32>(11));
+        QCOMPARE(f.phase(), Phase::expanded);
+        QCOMPARE(f.panel->frame(), QRect(700, 0, 520, 238));
+        QCOMPARE(f.controller->lockedScreenID(), std::optional<quint32>(11));
+    }
+
+    // What the view draws: the rows in display order, or only the focused
+    // request's row in focus mode; the pill's line and count.
+    void viewContent()
+    {
+        Fixture f;
+        QCOMPARE(f.controller->pillStatusText(), u"island.pill.done"_qs);
+        QVERIFY(f.controller->spriteIdle());
+        QVERIFY(f.controller->rows().isEmpty());
+        IslandActivityUpdate working;
+        working.sessionID = u"s1"_qs;
+        working.title = u"**Notes**"_qs;
+        working.line = u"Reading `notes.md`"_qs;
+        f.store.updateActivity(working);
+        QCOMPARE(f.controller->pillStatusText(), u"Reading notes.md"_qs);
+        QCOMPARE(f.controller->spriteState(), u"working"_qs);
+        QCOMPARE(f.controller->activeSessionCount(), 1);
+        f.store.presentApproval(approval(u"s2"_qs, u"r2"_qs));
+        QCOMPARE(f.controller->pillStatusText(), u"island.row.needsApproval"_qs);
+        QCOMPARE(f.controller->activeSessionCount(), 2);
+        // Focus mode: only the request's row, with its card's fields.
+        QVERIFY(f.controller->focusMode());
+        QVariantList rows = f.controller->rows();
+        QCOMPARE(rows.size(), 1);
+        QVariantMap row = rows.first().toMap();
+        QCOMPARE(row[u"id"_qs].toString(), u"s2"_qs);
+        QCOMPARE(row[u"requestID"_qs].toString(), u"r2"_qs);
+        QCOMPARE(row[u"approvalTool"_qs].toString(), u"bash"_qs);
+        QCOMPARE(row[u"deciding"_qs].toBool(), false);
+        // The full list on request, waiting first.
+        f.controller->showAllWhilePending();
+        rows = f.controller->rows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].toMap()[u"id"_qs].toString(), u"s2"_qs);
+        QCOMPARE(rows[1].toMap()[u"title"_qs].toString(), u"Notes"_qs);
+        QVERIFY(!rows[1].toMap().contains(u"requestID"_qs));
+        // A decision in flight shows on the card.
+        f.controller->decide(u"r2"_qs, u"allow"_qs, u"bash"_qs);
+        QVERIFY(f.controller->rows()[0].toMap()[u"deciding"_qs].toBool());
+    }
+
+    // Tapping a finished row removes it and opens its session; a working
+    // row stays; navigation closes the idle island first.
+    void actions()
+    {
+        Fixture f;
+        IslandActivityUpdate update;
+        update.sessionID = u"s1"_qs;
+        update.title = u"Done"_qs;
+        update.agent = u"writer"_qs;
+        update.ownerIsAuthoritative = true;
+        f.store.updateActivity(update);
+        update.sessionID = u"s2"_qs;
+        f.store.updateActivity(update);
+        f.store.markSessionDone(u"s1"_qs, std::nullopt, std::nullopt, std::nullopt);
+        f.moveTo(f.pill());
+        f.controller->openSession(u"s1"_qs);
+        QCOMPARE(f.phase(), Phase::collapsed);
+        QVERIFY(!f.store.state().session(u"s1"_qs));
+        f.controller->openSession(u"s2"_qs);
+        QVERIFY(f.store.state().session(u"s2"_qs));
+        f.store.setSuggestedReply(u"s2"_qs, u"Yes"_qs, std::nullopt);
+        f.controller->acceptSuggestion(u"s2"_qs, u"Yes"_qs, QString());
+        QCOMPARE(f.store.state().session(u"s2"_qs)->suggestedReply, std::nullopt);
+        // A reply for a row that is gone takes its scope from the agent.
+        f.controller->acceptSuggestion(u"gone"_qs, u"Go"_qs, u"writer"_qs);
+        f.controller->openHome();
+        f.controller->startNewTask();
+        QSignalSpy settings(&platform::AppNotifications::shared(),
+                            &platform::AppNotifications::vdOpenSettings);
+        f.controller->openSettings();
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(f.navigation.calls,
+                 (QStringList {u"open s1 writer"_qs, u"open s2 writer"_qs,
+                               u"open s2 writer send:Yes"_qs, u"open gone writer send:Go"_qs,
+                               u"home"_qs, u"new"_qs, u"main window"_qs}));
+        const bool muted = f.store.soundMuted();
+        f.controller->toggleMute();
+        QCOMPARE(f.store.soundMuted(), !muted);
+    }
+
+    // Screens get a stable number from their output; eDP, LVDS and DSI
+    // outputs are built in.
+    void displayIdentity()
+    {
+        const quint32 a =
+                IslandScreenSource::stableDisplayID(u"HDMI-1"_qs, u"Acme"_qs, u"X1"_qs, u"123"_qs);
+        QCOMPARE(IslandScreenSource::stableDisplayID(u"HDMI-1"_qs, u"Acme"_qs, u"X1"_qs, u"123"_qs),
+                 a);
+        QVERIFY(a != 0);
+        QVERIFY(IslandScreenSource::stableDisplayID(u"HDMI-2"_qs, u"Acme"_qs, u"X1"_qs, u"123"_qs)
+                != a);
+        for (const QString &name : {u"eDP-1"_qs, u"LVDS1"_qs, u"DSI-1"_qs})
+            QVERIFY(IslandScreenSource::isBuiltInOutput(name));
+        for (const QString &name : {u"HDMI-1"_qs, u"DP-1"_qs, u"screen"_qs, QString()})
+            QVERIFY(!IslandScreenSource::isBuiltInOutput(name));
+    }
+
+    // An idle island wakes nobody: finished rows, collapsed, no timers and
+    // no frame writes over two seconds.
+    void idleIslandSleeps()
+    {
+        Fixture f;
+        f.controller->startObserving();
+        IslandActivityUpdate update;
+        update.sessionID = u"s1"_qs;
+        update.title = u"Done"_qs;
+        f.store.updateActivity(update);
+        f.store.markSessionDone(u"s1"_qs, std::nullopt, std::nullopt, std::nullopt);
+        f.observe();
+        const int writes = f.controller->frameWrites();
+        QCOMPARE(f.controller->liveTimers(), 0);
+        QCOMPARE(f.clock.pendingCalls(), 0);
+        f.clock.advance(2000);
+        QCOMPARE(f.controller->frameWrites(), writes);
+        QCOMPARE(f.phase(), Phase::collapsed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIslandController)
+#include "tst_island_controller.moc"

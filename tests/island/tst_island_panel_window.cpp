@@ -1,0 +1,113 @@
+// The island's real window on an X server: a frameless tool window that
+// takes no focus, above the others on every desktop, at the top centre of
+// the screen; the pointer arriving over the pill opens it and leaving
+// closes it; an approval opens it at once; its input shape lets the
+// pointer through beside the island.
+
+#include "island/panel/IslandController.h"
+#include "island/panel/IslandPanelWindow.h"
+#include "island/store/IslandStateStore.h"
+#include "platform/Defaults.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
+
+using namespace vantor;
+using namespace vantor::island;
+using Phase = IslandPresence::Phase;
+
+namespace {
+
+QString xprop(WId window, const QString &property)
+{
+    QProcess process;
+    process.start(u"xprop"_qs, {u"-id"_qs, QString::number(window), property});
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestIslandPanelWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void panelOnTheDesktop()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        IslandStateStore store(defaults, platform::Clock::system(), nullptr, 7599);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        IslandPanelWindow *panel = nullptr;
+        IslandController::Environment environment;
+        environment.monitorPointer = true;
+        environment.makePanel = [&](IslandController &controller) {
+            std::unique_ptr<IslandPanelWindow> made = IslandPanelWindow::create(engine, controller);
+            panel = made.get();
+            return std::unique_ptr<IslandPanelSurface>(std::move(made));
+        };
+        QCursor::setPos(5, 500);
+        IslandController controller(store, environment);
+        controller.startObserving();
+        controller.refresh();
+        QVERIFY(panel);
+        QQuickWindow *window = panel->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const Qt::WindowFlags flags = window->flags();
+        for (Qt::WindowType flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
+                                    Qt::WindowDoesNotAcceptFocus})
+            QVERIFY(flags.testFlag(flag));
+        // No window manager here: the states stay as the window asked.
+        const QString state = xprop(window->winId(), u"_NET_WM_STATE"_qs);
+        QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
+        QVERIFY2(state.contains(u"_NET_WM_STATE_STICKY"_qs), qPrintable(state));
+        QVERIFY(xprop(window->winId(), u"_NET_WM_DESKTOP"_qs).contains(u"4294967295"_qs));
+
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect pill((screen.width() - 360) / 2, 0, 360, 64);
+        QTRY_COMPARE(window->geometry(), pill);
+        QCOMPARE(controller.presence().phase, Phase::collapsed);
+
+        // Onto the pill: it opens, and closes once the pointer has gone.
+        QCursor::setPos(screen.width() / 2, 15);
+        QTRY_VERIFY(controller.isOpen());
+        QTRY_COMPARE(window->width(), 520);
+        QTRY_VERIFY(controller.panelVisible());
+        QCursor::setPos(5, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 3000);
+        QTRY_COMPARE(window->geometry(), pill);
+
+        // An approval opens it with the pointer away, and stays.
+        IslandApprovalRequest approval;
+        approval.sessionID = u"s1"_qs;
+        approval.title = u"Asks"_qs;
+        approval.tool = u"bash"_qs;
+        approval.requestID = u"r1"_qs;
+        store.presentApproval(approval);
+        QTRY_COMPARE(controller.presence().phase, Phase::expanded);
+        QTRY_COMPARE(window->width(), 520);
+        QTest::qWait(1000);
+        QCOMPARE(controller.presence().phase, Phase::expanded);
+
+        // Disabled: hidden, and nothing fires afterwards.
+        store.setIslandEnabled(false);
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(controller.liveTimers(), 0);
+    }
+};
+
+QTEST_MAIN(TestIslandPanelWindow)
+#include "tst_island_panel_window.moc"
