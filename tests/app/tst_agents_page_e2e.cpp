@@ -44,6 +44,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextOption>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "support/WaitTask.h"
@@ -120,6 +121,28 @@ class TestAgentsPageE2E : public QObject
     QList<AgentItem> m_agents;
 
     QString engineHome() const { return platform::Paths::engineHome(); }
+    // The DELETE requests sent for `path`, as their query strings.
+    QStringList deleteQueries(const QString &path)
+    {
+        QStringList queries;
+        for (const QJsonValue &value : m_engine.requests(path)) {
+            if (value.toObject().value(u"method"_qs).toString() == u"DELETE")
+                queries.append(value.toObject().value(u"query"_qs).toString());
+        }
+        return queries;
+    }
+    QJsonObject lastCreateBody()
+    {
+        QJsonObject body;
+        for (const QJsonValue &value : m_engine.requests(u"/agents"_qs)) {
+            if (value.toObject().value(u"method"_qs).toString() != u"POST")
+                continue;
+            const QJsonValue sent = value.toObject().value(u"body"_qs);
+            body = sent.isObject() ? sent.toObject()
+                                   : QJsonDocument::fromJson(sent.toString().toUtf8()).object();
+        }
+        return body;
+    }
     QString memoryFile() const { return agenteditor::defaultMemoryFilePath(engineHome()); }
 
     AgentSplitView &pageOn(int port)
@@ -441,9 +464,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!listsName(page.agents(), u"temp"_qs));
         QCOMPARE(page.selectedID(), std::optional(QString()));
         QCOMPARE(m_chat->error(), std::nullopt);
-        QJsonObject request = m_engine.lastRequest(u"/agents/temp"_qs);
-        QCOMPARE(request.value(u"method"_qs).toString(), u"DELETE"_qs);
-        QCOMPARE(request.value(u"query"_qs).toString(), u"confirm=true"_qs);
+        QCOMPARE(deleteQueries(u"/agents/temp"_qs), QStringList {u"confirm=true"_qs});
 
         // Reset of a customised built-in agent: the same request, another
         // label.
@@ -452,9 +473,7 @@ private Q_SLOTS:
         QCOMPARE(page.pendingRemovalValue().toMap().value(u"confirmLabel"_qs), qtTrId("Reset"));
         page.confirmRemoval();
         QTRY_VERIFY(!listsName(page.agents(), u"tuned"_qs));
-        request = m_engine.lastRequest(u"/agents/tuned"_qs);
-        QCOMPARE(request.value(u"method"_qs).toString(), u"DELETE"_qs);
-        QCOMPARE(request.value(u"query"_qs).toString(), u"confirm=true"_qs);
+        QCOMPARE(deleteQueries(u"/agents/tuned"_qs), QStringList {u"confirm=true"_qs});
         QCOMPARE(page.selectedID(), std::optional(QString()));
     }
 
@@ -539,10 +558,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.displayName(), u"Copy Writer"_qs);
         sheet.create();
         QTRY_COMPARE_WITH_TIMEOUT(events, (QStringList {u"dismiss"_qs, u"copy-writer"_qs}), 10000);
-        const QJsonObject body =
-                QJsonDocument::fromJson(
-                        m_engine.lastRequest(u"/agents"_qs).value(u"body"_qs).toString().toUtf8())
-                        .object();
+        const QJsonObject body = lastCreateBody();
         QCOMPARE(body.value(u"display_name"_qs).toString(), u"Copy Writer"_qs);
         QCOMPARE(body.value(u"prompt"_qs).toString(), writer.systemPrompt.resolved());
         QVERIFY(body.value(u"config"_qs).isObject());
@@ -591,7 +607,8 @@ private Q_SLOTS:
         QTRY_VERIFY(test::visibleItem(&window, u"createAgentNameField"_qs));
         QQuickItem *field = test::visibleItem(&window, u"createAgentNameField"_qs);
         field->forceActiveFocus();
-        QTest::keyClicks(&window, u"  Slow one "_qs);
+        for (const char key : QByteArray("  Slow one "))
+            QTest::keyClick(&window, key);
         QCOMPARE(sheet->displayName(), u"  Slow one "_qs);
         QVERIFY(!test::visibleItem(&window, u"createAgentTemplateName"_qs));
 
@@ -608,10 +625,7 @@ private Q_SLOTS:
         for (const QJsonValue &value : m_engine.requests(u"/agents"_qs))
             posts += value.toObject().value(u"method"_qs).toString() == u"POST";
         QCOMPARE(posts, 1);
-        const QJsonObject body =
-                QJsonDocument::fromJson(
-                        m_engine.lastRequest(u"/agents"_qs).value(u"body"_qs).toString().toUtf8())
-                        .object();
+        const QJsonObject body = lastCreateBody();
         QCOMPARE(body.value(u"display_name"_qs).toString(), u"Slow one"_qs);
         QCOMPARE(body.value(u"prompt"_qs).toString(), u"You are a helpful assistant."_qs);
         wait(m_chat->deleteAgent(created.first().first().toString()));
@@ -622,13 +636,25 @@ private Q_SLOTS:
                 "POST", u"/agents"_qs, 400,
                 QJsonDocument(QJsonObject {{u"error"_qs, longText}, {u"code"_qs, u"other"_qs}})
                         .toJson(QJsonDocument::Compact));
+        // A fresh sheet: the last one closed itself on success.
+        delete view;
+        view = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nCreateAgentSheet { anchors.fill: parent }"_qs,
+                window.contentItem(), this,
+                {{u"viewModel"_qs, QVariant::fromValue(static_cast<QObject *>(m_chat.get()))}});
+        QVERIFY(view);
+        sheet = view->property("model").value<CreateAgentSheetModel *>();
+        sheet->startFromScratch();
         sheet->setDisplayName(u"Another"_qs);
+        QTRY_VERIFY(test::visibleItem(&window, u"createAgentNameField"_qs));
         QElapsedTimer clock;
         clock.start();
         sheet->create();
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentError"_qs), 10000);
         QQuickItem *error = test::visibleItem(&window, u"createAgentError"_qs);
-        QCOMPARE(error->property("text").toString().size(), 10000);
+        QVERIFY(error->property("text").toString().contains(longText));
+        QCOMPARE(error->property("wrapMode").toInt(), int(QTextOption::WrapAnywhere));
         QVERIFY(error->width() <= 520);
         QVERIFY(error->height() > 0);
         QVERIFY(clock.elapsed() < 5000);
@@ -646,7 +672,8 @@ private Q_SLOTS:
     {
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"tuned","display_name":"Tuned","prompt":"t",
-                                 "builtin":true,"override":true})");
+                                 "builtin":true,"override":true,
+                                 "skill_count":3,"command_count":2,"has_memory":true})");
         wait(m_chat->loadAgents());
         test::WarningCollector::install();
         QQmlEngine engine;
@@ -680,9 +707,9 @@ private Q_SLOTS:
         QCOMPARE(rowText(u"agentRow_default"_qs, u"agentRowSkills"_qs),
                  QString::number(page->defaultCapacity()->skills));
         QCOMPARE(rowText(u"agentRow_writer"_qs, u"agentRowKind"_qs), qtTrId("Custom"));
-        QCOMPARE(rowText(u"agentRow_writer"_qs, u"agentRowSkills"_qs), u"3"_qs);
-        QCOMPARE(rowText(u"agentRow_writer"_qs, u"agentRowCommands"_qs), u"2"_qs);
-        QVERIFY(test::visibleItem(test::visibleItem(view, u"agentRow_writer"_qs),
+        QCOMPARE(rowText(u"agentRow_tuned"_qs, u"agentRowSkills"_qs), u"3"_qs);
+        QCOMPARE(rowText(u"agentRow_tuned"_qs, u"agentRowCommands"_qs), u"2"_qs);
+        QVERIFY(test::visibleItem(test::visibleItem(view, u"agentRow_tuned"_qs),
                                   u"agentRowMemory"_qs));
         QVERIFY(!test::visibleItem(test::visibleItem(view, u"agentRow_reader"_qs),
                                    u"agentRowMemory"_qs));
@@ -698,7 +725,8 @@ private Q_SLOTS:
         const auto openMenu = [&](const QString &row) -> QQuickItem * {
             QQuickItem *item = test::visibleItem(view, row);
             QTest::mouseClick(&window, Qt::RightButton, {}, test::centreOf(item));
-            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"agentRowMenuEdit"_qs), 3000);
+            QTest::qWaitFor([&] { return test::visibleItem(&window, u"agentRowMenuEdit"_qs); },
+                            3000);
             return test::visibleItem(&window, u"agentRowMenuRemove"_qs);
         };
         const auto closeMenu = [&] {
@@ -719,12 +747,12 @@ private Q_SLOTS:
         QSignalSpy deletions(page, &AgentSplitView::deleteAgent);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(remove));
         QTRY_VERIFY(test::visibleItem(&window, u"agentsRemovalConfirm"_qs));
-        QQuickItem *alert = test::itemNamed(window.contentItem(), u"agentsRemovalAlert"_qs);
-        if (!alert) {
-            const auto all = window.findChildren<QObject *>(u"agentsRemovalAlert"_qs);
-            QVERIFY(!all.isEmpty());
-            QCOMPARE(all.first()->property("title").toString(), qtTrId("Delete Agent"));
-        }
+        QObject *alert = view->findChild<QObject *>(u"agentsRemovalAlert"_qs);
+        QVERIFY(alert);
+        QCOMPARE(alert->property("title").toString(), qtTrId("Delete Agent"));
+        QCOMPARE(
+                test::visibleItem(&window, u"agentsRemovalMessage"_qs)->property("text").toString(),
+                qtTrId("This agent and its configuration will be permanently removed."));
         QCOMPARE(deletions.count(), 0);
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           test::centreOf(test::visibleItem(&window, u"agentsRemovalConfirm"_qs)));

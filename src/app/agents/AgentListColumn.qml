@@ -101,7 +101,6 @@ Item {
                                 text: Number(tile.modelData.count || 0).toLocaleString(Qt.locale(), "f", 0)
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
-                                font.features: { "tnum": 1 }
                                 color: Theme.vdTextSecondary
                             }
                             Text {

@@ -106,7 +106,6 @@ Item {
                         text: Number(row.counts.skills).toLocaleString(Qt.locale(), "f", 0)
                         font.pixelSize: 10
                         font.weight: Font.Medium
-                        font.features: { "tnum": 1 }
                         color: Theme.vdTextSecondary
                     }
                 }
@@ -123,7 +122,6 @@ Item {
                         text: Number(row.counts.commands).toLocaleString(Qt.locale(), "f", 0)
                         font.pixelSize: 10
                         font.weight: Font.Medium
-                        font.features: { "tnum": 1 }
                         color: Theme.vdTextSecondary
                     }
                 }
