@@ -16,6 +16,7 @@
 #include "app/agents/CreateAgentSheetModel.h"
 #include "app/shell/NewSessionPayload.h"
 #include "core/SuggestionPrompts.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "engine/agents/AgentRecords.h"
 #include "engine/records/DaemonClientError.h"
@@ -1051,10 +1052,13 @@ private Q_SLOTS:
     {
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText(u"old"_qs);
-        QObject toast;
         AgentPresentation presentation;
         presentation.copyToClipboard(u"new text"_qs, nullptr);
         QCOMPARE(clipboard->text(), u"new text"_qs);
+        design::ToastManager toasts;
+        presentation.copyToClipboard(u"again"_qs, &toasts);
+        QCOMPARE(clipboard->text(), u"again"_qs);
+        QCOMPARE(toasts.count(), 1);
         AgentDetailPaneState pane;
         QCOMPARE(pane.panelWidth(), 480.0);
         pane.updateHoveredHintNamed(u"starterPrompts"_qs, true);

@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextOption>
+#include <QUuid>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "support/WaitTask.h"
@@ -804,6 +805,50 @@ private Q_SLOTS:
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());
         wait(m_chat->deleteAgent(u"tuned"_qs));
+    }
+
+    // The full-text sheet keeps the reader's selection while refreshes
+    // bring the same text, and takes a new text when it changes.
+    void fullTextSheetKeepsSelection()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString text = u"First line of the prompt.\nSecond line."_qs;
+        const auto payload = [](const QString &body) {
+            return QVariantMap {{u"id"_qs, QUuid::createUuid().toString()},
+                                {u"title"_qs, u"System Prompt"_qs},
+                                {u"text"_qs, body}};
+        };
+        QQuickItem *host = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nItem { id: host; anchors.fill: parent\n"
+                u" property var payload: null\n"
+                u" AgentFullTextSheet { id: sheet; payload: host.payload } }"_qs,
+                window.contentItem(), this, {{u"payload"_qs, payload(text)}});
+        QVERIFY(host);
+        QObject *popup = host->findChild<QObject *>(u"agentFullTextSheet"_qs);
+        QVERIFY(popup);
+        QVERIFY(QMetaObject::invokeMethod(popup, "open"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(test::visibleItem(&window, u"fullTextArea"_qs));
+        QQuickItem *area = test::visibleItem(&window, u"fullTextArea"_qs);
+        QCOMPARE(area->property("text").toString(), text);
+        QVERIFY(area->property("readOnly").toBool());
+        QVERIFY(QMetaObject::invokeMethod(area, "select", Q_ARG(int, 6), Q_ARG(int, 10)));
+        QCOMPARE(area->property("selectedText").toString(), u"line"_qs);
+        host->setProperty("payload", payload(text));
+        QCOMPARE(area->property("selectedText").toString(), u"line"_qs);
+        host->setProperty("payload", payload(u"Another text"_qs));
+        QCOMPARE(area->property("text").toString(), u"Another text"_qs);
+        QCOMPARE(area->property("selectedText").toString(), QString());
+        delete host;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
     }
 };
 

@@ -207,7 +207,20 @@ Item {
                     sourceComponent: pane.mode === "examples" ? examplesMode
                                    : pane.mode === "configuration" ? configurationMode
                                    : mainMode
-                    opacity: 1
+                }
+                // Each change of mode fades the new content in.
+                NumberAnimation {
+                    id: modeFade
+                    target: modeLoader
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: VdMotion.reduceMotion ? 0 : 280
+                    easing.type: Easing.InOutQuad
+                }
+                Connections {
+                    target: pane.paneState
+                    function onModeChanged() { modeFade.restart() }
                 }
             }
         }
@@ -467,7 +480,7 @@ Item {
             payload: pane.paneState.fullTextPayload
             onCopy: pane.copyText(payload ? payload.text : "")
             onClosed: pane.paneState.dismissFullText()
-            Component.onCompleted: open()
         }
+        onLoaded: item.open()
     }
 }
