@@ -71,9 +71,21 @@ Item {
                 spacing: 6
                 Repeater {
                     model: [
-                        { symbol: "person.2", count: column.summary.totalAgents, label: qsTrId("Customize.Agents") },
-                        { symbol: "sparkles", count: column.summary.totalSkills, label: qsTrId("Customize.Skills") },
-                        { symbol: "terminal", count: column.summary.totalCommands, label: qsTrId("Customize.Commands") }
+                        {
+                            symbol: "person.2",
+                            count: column.summary.totalAgents,
+                            label: qsTrId("Customize.Agents")
+                        },
+                        {
+                            symbol: "sparkles",
+                            count: column.summary.totalSkills,
+                            label: qsTrId("Customize.Skills")
+                        },
+                        {
+                            symbol: "terminal",
+                            count: column.summary.totalCommands,
+                            label: qsTrId("Customize.Commands")
+                        }
                     ]
                     Rectangle {
                         id: tile
