@@ -3826,5 +3826,141 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
+    <message id="Agent.Create.Unavailable">
+        <source>The agent could not be created: the engine is not connected.</source>
+        <translation>The agent could not be created: the engine is not connected.</translation>
+    </message>
+    <message id="Agent.Section.Configuration">
+        <source>Configuration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message id="Agent.Section.Examples">
+        <source>Examples</source>
+        <translation>Examples</translation>
+    </message>
+    <message id="Agent.Section.Profile">
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message id="Agent.Section.StarterPrompts">
+        <source>Starter prompts</source>
+        <translation>Starter prompts</translation>
+    </message>
+    <message id="Agent.Bubble.Profile">
+        <source>Here&apos;s what I&apos;m good at.</source>
+        <translation>Here&apos;s what I&apos;m good at.</translation>
+    </message>
+    <message id="Agent.Bubble.StarterPrompts">
+        <source>Pick one and I&apos;ll get started.</source>
+        <translation>Pick one and I&apos;ll get started.</translation>
+    </message>
+    <message id="Agent.Bubble.Chat">
+        <source>Let&apos;s chat!</source>
+        <translation>Let&apos;s chat!</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="Always approve">
+        <source>Always approve</source>
+        <translation>Always approve</translation>
+    </message>
+    <message id="Always ask">
+        <source>Always ask</source>
+        <translation>Always ask</translation>
+    </message>
+    <message id="Builtin">
+        <source>Builtin</source>
+        <translation>Builtin</translation>
+    </message>
+    <message id="Chat">
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message id="Configuration">
+        <source>Configuration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message id="Copied to clipboard">
+        <source>Copied to clipboard</source>
+        <translation>Copied to clipboard</translation>
+    </message>
+    <message id="Creating…">
+        <source>Creating…</source>
+        <translation>Creating…</translation>
+    </message>
+    <message id="Custom">
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message id="Customized">
+        <source>Customized</source>
+        <translation>Customized</translation>
+    </message>
+    <message id="Customize.Agents">
+        <source>Agents</source>
+        <translation>Agents</translation>
+    </message>
+    <message id="Customize.Commands">
+        <source>Commands</source>
+        <translation>Commands</translation>
+    </message>
+    <message id="Customize.MemoryEnabled">
+        <source>Memory enabled</source>
+        <translation>Memory enabled</translation>
+    </message>
+    <message id="Customize.Skills">
+        <source>Skills</source>
+        <translation>Skills</translation>
+    </message>
+    <message id="Customize.WorkforceSummary">
+        <source>%1 official · %2 custom · %3 with memory</source>
+        <translation>%1 official · %2 custom · %3 with memory</translation>
+    </message>
+    <message id="Done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="Follow user&apos;s language">
+        <source>Follow user&apos;s language</source>
+        <translation>Follow user&apos;s language</translation>
+    </message>
+    <message id="Inherit">
+        <source>Inherit</source>
+        <translation>Inherit</translation>
+    </message>
+    <message id="Inherit global default">
+        <source>Inherit global default</source>
+        <translation>Inherit global default</translation>
+    </message>
+    <message id="New Agent">
+        <source>New Agent</source>
+        <translation>New Agent</translation>
+    </message>
+    <message id="No matches">
+        <source>No matches</source>
+        <translation>No matches</translation>
+    </message>
+    <message id="No skills attached">
+        <source>No skills attached</source>
+        <translation>No skills attached</translation>
+    </message>
+    <message id="None">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="Reset to Default">
+        <source>Reset to Default</source>
+        <translation>Reset to Default</translation>
+    </message>
+    <message id="View full">
+        <source>View full</source>
+        <translation>View full</translation>
+    </message>
+    <message id="You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.">
+        <source>You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.</source>
+        <translation>You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.</translation>
+    </message>
 </context>
 </TS>

@@ -3825,5 +3825,141 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Settings</source>
         <translation>設定</translation>
     </message>
+    <message id="Agent.Create.Unavailable">
+        <source>The agent could not be created: the engine is not connected.</source>
+        <translation>エンジンに接続されていないため、エージェントを作成できません。</translation>
+    </message>
+    <message id="Agent.Section.Configuration">
+        <source>Configuration</source>
+        <translation>設定</translation>
+    </message>
+    <message id="Agent.Section.Examples">
+        <source>Examples</source>
+        <translation>例</translation>
+    </message>
+    <message id="Agent.Section.Profile">
+        <source>Profile</source>
+        <translation>プロフィール</translation>
+    </message>
+    <message id="Agent.Section.StarterPrompts">
+        <source>Starter prompts</source>
+        <translation>はじめのプロンプト</translation>
+    </message>
+    <message id="Agent.Bubble.Profile">
+        <source>Here&apos;s what I&apos;m good at.</source>
+        <translation>私の得意なことです。</translation>
+    </message>
+    <message id="Agent.Bubble.StarterPrompts">
+        <source>Pick one and I&apos;ll get started.</source>
+        <translation>ひとつ選べばすぐに始めます。</translation>
+    </message>
+    <message id="Agent.Bubble.Chat">
+        <source>Let&apos;s chat!</source>
+        <translation>話しましょう！</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message id="Always approve">
+        <source>Always approve</source>
+        <translation>常に承認</translation>
+    </message>
+    <message id="Always ask">
+        <source>Always ask</source>
+        <translation>常に確認</translation>
+    </message>
+    <message id="Builtin">
+        <source>Builtin</source>
+        <translation>組み込み</translation>
+    </message>
+    <message id="Chat">
+        <source>Chat</source>
+        <translation>チャット</translation>
+    </message>
+    <message id="Configuration">
+        <source>Configuration</source>
+        <translation>設定</translation>
+    </message>
+    <message id="Copied to clipboard">
+        <source>Copied to clipboard</source>
+        <translation>クリップボードにコピーしました</translation>
+    </message>
+    <message id="Creating…">
+        <source>Creating…</source>
+        <translation>作成中…</translation>
+    </message>
+    <message id="Custom">
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message id="Customized">
+        <source>Customized</source>
+        <translation>カスタマイズ済み</translation>
+    </message>
+    <message id="Customize.Agents">
+        <source>Agents</source>
+        <translation>エージェント</translation>
+    </message>
+    <message id="Customize.Commands">
+        <source>Commands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message id="Customize.MemoryEnabled">
+        <source>Memory enabled</source>
+        <translation>メモリ有効</translation>
+    </message>
+    <message id="Customize.Skills">
+        <source>Skills</source>
+        <translation>スキル</translation>
+    </message>
+    <message id="Customize.WorkforceSummary">
+        <source>%1 official · %2 custom · %3 with memory</source>
+        <translation>公式 %1 · カスタム %2 · メモリあり %3</translation>
+    </message>
+    <message id="Done">
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message id="Follow user&apos;s language">
+        <source>Follow user&apos;s language</source>
+        <translation>ユーザーの言語に合わせる</translation>
+    </message>
+    <message id="Inherit">
+        <source>Inherit</source>
+        <translation>継承</translation>
+    </message>
+    <message id="Inherit global default">
+        <source>Inherit global default</source>
+        <translation>グローバル既定を継承</translation>
+    </message>
+    <message id="New Agent">
+        <source>New Agent</source>
+        <translation>新しいエージェント</translation>
+    </message>
+    <message id="No matches">
+        <source>No matches</source>
+        <translation>一致なし</translation>
+    </message>
+    <message id="No skills attached">
+        <source>No skills attached</source>
+        <translation>スキルはありません</translation>
+    </message>
+    <message id="None">
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message id="Reset to Default">
+        <source>Reset to Default</source>
+        <translation>デフォルトに戻す</translation>
+    </message>
+    <message id="View full">
+        <source>View full</source>
+        <translation>全文を表示</translation>
+    </message>
+    <message id="You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.">
+        <source>You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.</source>
+        <translation>システムプロンプト、モデル、ツールなどの設定は次の画面で行います。</translation>
+    </message>
 </context>
 </TS>

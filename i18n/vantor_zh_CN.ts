@@ -3825,5 +3825,141 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Settings</source>
         <translation>设置</translation>
     </message>
+    <message id="Agent.Create.Unavailable">
+        <source>The agent could not be created: the engine is not connected.</source>
+        <translation>未连接引擎，无法创建智能体。</translation>
+    </message>
+    <message id="Agent.Section.Configuration">
+        <source>Configuration</source>
+        <translation>配置</translation>
+    </message>
+    <message id="Agent.Section.Examples">
+        <source>Examples</source>
+        <translation>示例</translation>
+    </message>
+    <message id="Agent.Section.Profile">
+        <source>Profile</source>
+        <translation>简介</translation>
+    </message>
+    <message id="Agent.Section.StarterPrompts">
+        <source>Starter prompts</source>
+        <translation>入门提示</translation>
+    </message>
+    <message id="Agent.Bubble.Profile">
+        <source>Here&apos;s what I&apos;m good at.</source>
+        <translation>这是我擅长的事。</translation>
+    </message>
+    <message id="Agent.Bubble.StarterPrompts">
+        <source>Pick one and I&apos;ll get started.</source>
+        <translation>选一个，我马上开始。</translation>
+    </message>
+    <message id="Agent.Bubble.Chat">
+        <source>Let&apos;s chat!</source>
+        <translation>来聊聊吧！</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message id="Always approve">
+        <source>Always approve</source>
+        <translation>始终批准</translation>
+    </message>
+    <message id="Always ask">
+        <source>Always ask</source>
+        <translation>始终询问</translation>
+    </message>
+    <message id="Builtin">
+        <source>Builtin</source>
+        <translation>内置</translation>
+    </message>
+    <message id="Chat">
+        <source>Chat</source>
+        <translation>聊天</translation>
+    </message>
+    <message id="Configuration">
+        <source>Configuration</source>
+        <translation>配置</translation>
+    </message>
+    <message id="Copied to clipboard">
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+    <message id="Creating…">
+        <source>Creating…</source>
+        <translation>正在创建…</translation>
+    </message>
+    <message id="Custom">
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message id="Customized">
+        <source>Customized</source>
+        <translation>已自定义</translation>
+    </message>
+    <message id="Customize.Agents">
+        <source>Agents</source>
+        <translation>智能体</translation>
+    </message>
+    <message id="Customize.Commands">
+        <source>Commands</source>
+        <translation>命令</translation>
+    </message>
+    <message id="Customize.MemoryEnabled">
+        <source>Memory enabled</source>
+        <translation>已启用记忆</translation>
+    </message>
+    <message id="Customize.Skills">
+        <source>Skills</source>
+        <translation>技能</translation>
+    </message>
+    <message id="Customize.WorkforceSummary">
+        <source>%1 official · %2 custom · %3 with memory</source>
+        <translation>官方 %1 · 自定义 %2 · 有记忆 %3</translation>
+    </message>
+    <message id="Done">
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message id="Follow user&apos;s language">
+        <source>Follow user&apos;s language</source>
+        <translation>跟随用户语言</translation>
+    </message>
+    <message id="Inherit">
+        <source>Inherit</source>
+        <translation>继承</translation>
+    </message>
+    <message id="Inherit global default">
+        <source>Inherit global default</source>
+        <translation>继承全局默认</translation>
+    </message>
+    <message id="New Agent">
+        <source>New Agent</source>
+        <translation>新建智能体</translation>
+    </message>
+    <message id="No matches">
+        <source>No matches</source>
+        <translation>无匹配项</translation>
+    </message>
+    <message id="No skills attached">
+        <source>No skills attached</source>
+        <translation>未附加技能</translation>
+    </message>
+    <message id="None">
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message id="Reset to Default">
+        <source>Reset to Default</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message id="View full">
+        <source>View full</source>
+        <translation>查看全文</translation>
+    </message>
+    <message id="You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.">
+        <source>You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.</source>
+        <translation>系统提示、模型、工具等设置将在下一个界面中配置。</translation>
+    </message>
 </context>
 </TS>

@@ -4,14 +4,19 @@
 // chat", the removal confirmation; the three loading tasks against an
 // engine in memory (staleness, cancellation, the default agent's memory
 // file, the default capacity); the detail snapshot builders; and the detail
-// pane's own state.
+// pane's own state; the texts and measures of the page's views; the
+// create-agent sheet's steps, name rule and single creation.
 
 #include "app/agents/AgentDetailPaneState.h"
 #include "app/agents/AgentDetailSnapshot.h"
 #include "app/agents/AgentEditorFiles.h"
 #include "app/agents/AgentEditorViewModel.h"
+#include "app/agents/AgentPagePresentation.h"
 #include "app/agents/AgentSplitView.h"
+#include "app/agents/CreateAgentSheetModel.h"
 #include "app/shell/NewSessionPayload.h"
+#include "core/SuggestionPrompts.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "engine/agents/AgentRecords.h"
 #include "engine/records/DaemonClientError.h"
@@ -884,6 +889,270 @@ private Q_SLOTS:
         QCOMPARE(&grid, &AgentCreateSheetGrid::shared());
         QCOMPARE(grid.columnWidth(408), 200.0);
         QCOMPARE(grid.columnWidth(20), 10.0);
+    }
+
+    // What a row and the pane's badge call an agent, and which removal a
+    // row offers: the default agent first whatever its flags.
+    void kindsAndRemoval_data()
+    {
+        QTest::addColumn<AgentItem>("item");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("removal");
+        AgentItem flaggedDefault = defaultItem();
+        flaggedDefault.isBuiltin = flaggedDefault.isOverride = true;
+        QTest::newRow("default") << defaultItem() << u"General Agent"_qs << u"General Agent"_qs
+                                 << QString();
+        QTest::newRow("default with flags")
+                << flaggedDefault << u"General Agent"_qs << u"General Agent"_qs << QString();
+        QTest::newRow("builtin") << agent(u"b"_qs, u"B"_qs, true) << u"Builtin"_qs << u"Builtin"_qs
+                                 << QString();
+        QTest::newRow("customised") << agent(u"c"_qs, u"C"_qs, true, true) << u"Customized"_qs
+                                    << u"Customized"_qs << u"Reset to Default"_qs;
+        QTest::newRow("override only") << agent(u"o"_qs, u"O"_qs, false, true) << u"Customized"_qs
+                                       << u"Customized"_qs << u"Reset to Default"_qs;
+        QTest::newRow("user-made")
+                << agent(u"u"_qs, u"U"_qs) << u"Custom"_qs << QString() << u"Delete"_qs;
+    }
+    void kindsAndRemoval()
+    {
+        QFETCH(AgentItem, item);
+        QFETCH(QString, kind);
+        QFETCH(QString, badge);
+        QFETCH(QString, removal);
+        QCOMPARE(AgentPagePresentation::kindLabelID(item), kind);
+        QCOMPARE(AgentPagePresentation::badgeID(item), badge);
+        QCOMPARE(AgentPagePresentation::removalLabelID(item), removal);
+        // The page's own rule agrees with the menu.
+        QCOMPARE(AgentSplitView::canRemove(AgentSplitView::agentToVariant(item)),
+                 !removal.isEmpty());
+    }
+
+    void rowCountsAndNoMatches()
+    {
+        using AgentPagePresentation::RowCounts;
+        AgentItem named = agent(u"w"_qs, u"W"_qs);
+        named.skillCount = 3;
+        named.commandCount = 2;
+        named.hasMemory = true;
+        QCOMPARE(AgentPagePresentation::rowCounts(named, AgentDefaultCapacity {9, 9, false}),
+                 (RowCounts {3, 2, true}));
+        QCOMPARE(AgentPagePresentation::rowCounts(defaultItem(), std::nullopt), RowCounts {});
+        QCOMPARE(AgentPagePresentation::rowCounts(defaultItem(), AgentDefaultCapacity {4, 1, true}),
+                 (RowCounts {4, 1, true}));
+        QVERIFY(AgentPagePresentation::showsNoMatches(u" zz "_qs, 0));
+        QVERIFY(!AgentPagePresentation::showsNoMatches(u" \n\t"_qs, 0));
+        QVERIFY(!AgentPagePresentation::showsNoMatches(QString(), 0));
+        QVERIFY(!AgentPagePresentation::showsNoMatches(u"w"_qs, 1));
+        AgentWorkforceSummary summary;
+        summary.officialAgents = 2;
+        summary.customAgents = 5;
+        summary.agentsWithMemory = 1;
+        const QString tooltip = AgentPagePresentation::workforceTooltip(summary);
+        QVERIFY(!tooltip.contains(u"%1"_qs));
+    }
+
+    // The long-text preview: whole within the limit, else cut at the limit
+    // (in user-perceived characters), trimmed, then a line feed and "...".
+    void previewText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<bool>("cut");
+        const QString exact = QString(1199, u'a') + u'b';
+        const QString spaced = QString(1190, u'a') + QString(20, u' ');
+        QTest::newRow("blank") << u"  \n \n "_qs << qtTrId("Empty") << false;
+        QTest::newRow("empty") << QString() << qtTrId("Empty") << false;
+        QTest::newRow("exactly 1200") << exact << exact << false;
+        QTest::newRow("1201") << exact + u'c' << exact + u"\n..."_qs << true;
+        QTest::newRow("trailing blank lines kept") << u"a\n\n\n"_qs << u"a\n\n\n"_qs << false;
+        QTest::newRow("cut loses the white space at the cut")
+                << spaced + u"z"_qs << QString(1190, u'a') + u"\n..."_qs << true;
+        // 1200 flags of two code points each are 1200 characters.
+        QString flags;
+        for (int i = 0; i < 1200; ++i)
+            flags += u"\U0001F1EF\U0001F1F5"_qs;
+        QTest::newRow("graphemes within") << flags << flags << false;
+        QTest::newRow("graphemes beyond") << flags + u"x"_qs << flags + u"\n..."_qs << true;
+        QString manyLines;
+        for (int i = 0; i < 40; ++i)
+            manyLines += u"line\n"_qs;
+        QTest::newRow("short with many lines") << manyLines << manyLines << false;
+    }
+    void previewText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, preview);
+        QFETCH(bool, cut);
+        QCOMPARE(AgentPagePresentation::previewText(text, 1200), preview);
+        QCOMPARE(AgentPagePresentation::isCut(text, 1200), cut);
+    }
+
+    void configurationTexts()
+    {
+        using namespace AgentPagePresentation;
+        QCOMPARE(modelTierText(u"medium"_qs), u"Medium"_qs);
+        QCOMPARE(modelTierText(u"large"_qs), u"Large"_qs);
+        QCOMPARE(modelTierText(u"Large"_qs), u"Large"_qs);
+        QCOMPARE(modelTierText(u"Medium"_qs), u"Medium"_qs);
+        QCOMPARE(modelTierText(u"xl"_qs), u"xl"_qs);
+        QCOMPARE(modelTierText(QString()), qtTrId("Inherit global default"));
+        QCOMPARE(replyLanguageText(std::nullopt), qtTrId("Inherit global default"));
+        QCOMPARE(replyLanguageText(QString(u""_qs)), qtTrId("Follow user's language"));
+        QCOMPARE(replyLanguageText(u"ja"_qs), u"ja"_qs);
+        QCOMPARE(approvalText(u"inherit"_qs), qtTrId("Inherit"));
+        QCOMPARE(approvalText(u"alwaysApprove"_qs), qtTrId("Always approve"));
+        QCOMPARE(approvalText(u"alwaysAsk"_qs), qtTrId("Always ask"));
+        QCOMPARE(commandsText({u"deploy"_qs, u"review"_qs}), u"/deploy, /review"_qs);
+        QCOMPARE(commandsText({}), qtTrId("None"));
+        QCOMPARE(mainSectionMaxWidth(480), 360.0);
+        QCOMPARE(mainSectionMaxWidth(700), 508.8);
+
+        AgentDetailSnapshot snapshot;
+        QVERIFY(!snapshot.hasConfigurationContent());
+        snapshot.responseLanguage = QString();
+        QVERIFY(snapshot.hasConfigurationContent());
+        snapshot = {};
+        snapshot.prompt = u" "_qs; // nothing is trimmed
+        QVERIFY(snapshot.hasConfigurationContent());
+        snapshot = {};
+        snapshot.isDefaultAgent = true;
+        QVERIFY(snapshot.hasConfigurationContent());
+        snapshot = {};
+        snapshot.approvalMode = ApprovalMode::alwaysAsk;
+        QVERIFY(snapshot.hasConfigurationContent());
+        QVERIFY(snapshot.toVariant().value(u"hasConfigurationContent"_qs).toBool());
+    }
+
+    void thoughtBubble_data()
+    {
+        QTest::addColumn<double>("avatar");
+        QTest::addColumn<double>("panel");
+        QTest::addColumn<double>("maxWidth");
+        QTest::newRow("300") << 110.0 << 300.0 << 140.0;
+        QTest::newRow("480") << 110.0 << 480.0 << 195.84;
+        QTest::newRow("1000") << 110.0 << 1000.0 << 320.0;
+    }
+    void thoughtBubble()
+    {
+        QFETCH(double, avatar);
+        QFETCH(double, panel);
+        QFETCH(double, maxWidth);
+        QVERIFY(qFuzzyCompare(AgentPagePresentation::bubbleMaxWidth(avatar, panel), maxWidth));
+        QVERIFY(qFuzzyCompare(AgentPagePresentation::bubbleTrailingGuide(110), 35.84));
+        QCOMPARE(AgentPagePresentation::bubbleBaseSize(110), 14.0);
+        QCOMPARE(AgentPagePresentation::bubbleBaseSize(400), 18.0);
+        QCOMPARE(AgentPagePresentation::bubbleMessageID(u"starterPrompts"_qs),
+                 u"Agent.Bubble.StarterPrompts"_qs);
+        QCOMPARE(AgentPagePresentation::bubbleMessageID(QString()), QString());
+    }
+
+    // Copy replaces whatever the clipboard held and shows one toast.
+    void copyToClipboard()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(u"old"_qs);
+        AgentPresentation presentation;
+        presentation.copyToClipboard(u"new text"_qs, nullptr);
+        QCOMPARE(clipboard->text(), u"new text"_qs);
+        design::ToastManager toasts;
+        presentation.copyToClipboard(u"again"_qs, &toasts);
+        QCOMPARE(clipboard->text(), u"again"_qs);
+        QCOMPARE(toasts.count(), 1);
+        AgentDetailPaneState pane;
+        QCOMPARE(pane.panelWidth(), 480.0);
+        pane.updateHoveredHintNamed(u"starterPrompts"_qs, true);
+        QCOMPARE(pane.hoveredHintName(), u"starterPrompts"_qs);
+        pane.updateHoveredHintNamed(u"profile"_qs, false);
+        QCOMPARE(pane.hoveredHintName(), u"starterPrompts"_qs);
+        pane.updateHoveredHintNamed(u"starterPrompts"_qs, false);
+        QCOMPARE(pane.hoveredHintName(), QString());
+    }
+
+    // The sheet's two steps, the 256-scalar rule, the prompt sent, and one
+    // creation at a time; the sheet asks to close before it reports.
+    void createSheet()
+    {
+        CreateAgentSheetModel sheet;
+        QList<QPair<QString, QString>> calls;
+        QStringList events;
+        std::optional<CreateAgentSheetModel::CreateResult> answer;
+        auto gate = std::make_shared<platform::AsyncGate>();
+        sheet.setCreateFunction(
+                [&](QString name,
+                    QString prompt) -> QCoro::Task<CreateAgentSheetModel::CreateResult> {
+                    calls.append({name, prompt});
+                    const std::shared_ptr<platform::AsyncGate> held = gate;
+                    co_await *held;
+                    co_return answer.value_or(CreateAgentSheetModel::CreateResult {});
+                });
+        connect(&sheet, &CreateAgentSheetModel::dismissRequested, this,
+                [&] { events.append(u"dismiss"_qs); });
+        connect(&sheet, &CreateAgentSheetModel::created, this,
+                [&](const QString &name) { events.append(u"created "_qs + name); });
+
+        QCOMPARE(CreateAgentSheetModel::templates().size(), 5);
+        const SuggestionPrompts::AgentTemplate &writer =
+                SuggestionPrompts::agentTemplates().first();
+        QCOMPARE(writer.displayName.resolved(), u"Copy Writer"_qs);
+        sheet.pickTemplate(writer.id);
+        QVERIFY(sheet.advancedToName());
+        QCOMPARE(sheet.displayName(), u"Copy Writer"_qs);
+        QCOMPARE(sheet.pickedTemplateName(), u"Copy Writer"_qs);
+        sheet.goBack();
+        QVERIFY(!sheet.advancedToName());
+        QCOMPARE(sheet.displayName(), QString());
+        sheet.startFromScratch();
+        QCOMPARE(sheet.pickedTemplateName(), QString());
+        QCOMPARE(sheet.displayName(), QString());
+
+        // Blank: nothing to create, no message.
+        sheet.setDisplayName(u"  \n "_qs);
+        QVERIFY(!sheet.canCreate());
+        QCOMPARE(sheet.errorLine(), QString());
+        sheet.create();
+        QVERIFY(calls.isEmpty());
+        // 256 scalars (astral ones count once) pass; 257 do not.
+        QString name256;
+        for (int i = 0; i < 128; ++i)
+            name256 += u"a\U0001F600"_qs;
+        sheet.setDisplayName(name256);
+        QVERIFY(sheet.canCreate());
+        sheet.setDisplayName(name256 + u' ');
+        QVERIFY(!sheet.canCreate());
+        QCOMPARE(sheet.errorLine(), qtTrId("Agent.DisplayName.Error.TooLong"));
+        sheet.create();
+        QVERIFY(calls.isEmpty());
+
+        // Trimmed name, the default prompt; a second press while in flight
+        // is ignored.
+        sheet.setDisplayName(u"  My  Agent "_qs);
+        sheet.create();
+        QVERIFY(sheet.isCreating());
+        sheet.create();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first(),
+                 (QPair<QString, QString>(u"My  Agent"_qs, u"You are a helpful assistant."_qs)));
+        // A refusal: the message, the name kept; an edit clears it.
+        answer = CreateAgentSheetModel::CreateResult {false, std::nullopt,
+                                                      u"That name is taken."_qs};
+        gate->open();
+        QTRY_VERIFY(!sheet.isCreating());
+        QCOMPARE(sheet.errorLine(), u"That name is taken."_qs);
+        QCOMPARE(sheet.displayName(), u"  My  Agent "_qs);
+        QVERIFY(events.isEmpty());
+        sheet.setDisplayName(u"  My  Agent 2"_qs);
+        QCOMPARE(sheet.errorLine(), QString());
+
+        // A template's prompt; success closes first, then reports.
+        sheet.goBack();
+        sheet.pickTemplate(writer.id);
+        gate = std::make_shared<platform::AsyncGate>();
+        answer = CreateAgentSheetModel::CreateResult {true, u"copy-writer"_qs, std::nullopt};
+        sheet.create();
+        QCOMPARE(calls.last().second, writer.systemPrompt.resolved());
+        gate->open();
+        QTRY_COMPARE(events, (QStringList {u"dismiss"_qs, u"created copy-writer"_qs}));
     }
 };
 

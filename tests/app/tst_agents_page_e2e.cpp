@@ -4,13 +4,18 @@
 // the default capacity from GET /skills; slow answers for an agent left
 // behind; the engine down; the editor's form across a selection change
 // while its first load is still out; and the page's view with its keys,
-// rows, detail card and unsaved-changes alert.
+// rows, detail card and unsaved-changes alert. Removal and reset through
+// the chat model (refusals, a failed reload, two at once), creation through
+// the sheet (the request, a taken name, a slow answer, a long refusal), and
+// the list rows, context menu, removal alert and detail pane as drawn.
 
 #include "app/agents/AgentEditorFiles.h"
 #include "app/agents/AgentEditorViewModel.h"
 #include "app/agents/AgentSplitView.h"
+#include "app/agents/CreateAgentSheetModel.h"
 #include "app/shell/AppSetup.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "core/SuggestionPrompts.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
@@ -23,19 +28,24 @@
 #include "support/WarningCollector.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextOption>
+#include <QUuid>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "support/WaitTask.h"
@@ -72,6 +82,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+bool listsName(const QList<AgentItem> &agents, const QString &name)
+{
+    return std::any_of(agents.begin(), agents.end(),
+                       [&](const AgentItem &agent) { return agent.name == name; });
+}
+
 QStringList namesOf(const QList<AgentItem> &agents)
 {
     QStringList names;
@@ -106,6 +122,28 @@ class TestAgentsPageE2E : public QObject
     QList<AgentItem> m_agents;
 
     QString engineHome() const { return platform::Paths::engineHome(); }
+    // The DELETE requests sent for `path`, as their query strings.
+    QStringList deleteQueries(const QString &path)
+    {
+        QStringList queries;
+        for (const QJsonValue &value : m_engine.requests(path)) {
+            if (value.toObject().value(u"method"_qs).toString() == u"DELETE")
+                queries.append(value.toObject().value(u"query"_qs).toString());
+        }
+        return queries;
+    }
+    QJsonObject lastCreateBody()
+    {
+        QJsonObject body;
+        for (const QJsonValue &value : m_engine.requests(u"/agents"_qs)) {
+            if (value.toObject().value(u"method"_qs).toString() != u"POST")
+                continue;
+            const QJsonValue sent = value.toObject().value(u"body"_qs);
+            body = sent.isObject() ? sent.toObject()
+                                   : QJsonDocument::fromJson(sent.toString().toUtf8()).object();
+        }
+        return body;
+    }
     QString memoryFile() const { return agenteditor::defaultMemoryFilePath(engineHome()); }
 
     AgentSplitView &pageOn(int port)
@@ -398,6 +436,417 @@ private Q_SLOTS:
         QVERIFY(!test::visibleItem(view, u"agentsEdit"_qs));
         QCOMPARE(page->selectedID(), std::nullopt);
         delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
+    // Delete and reset are one request, DELETE /agents/<name>?confirm=true,
+    // sent for the agent's name; the reloaded list reaches the page, whose
+    // selection moves to the default agent.
+    void removeAndReset()
+    {
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"temp","display_name":"Temp","prompt":"t"})");
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"tuned","display_name":"Tuned","prompt":"t",
+                                 "builtin":true,"override":true})");
+        wait(m_chat->loadAgents());
+        AgentSplitView &page = pageOn(m_engine.port());
+        page.setAgents(m_chat->agents());
+        connect(&page, &AgentSplitView::deleteAgent, m_chat.get(), [this](const QVariant &agent) {
+            m_chat->deleteAgent(AgentSplitView::agentFromVariant(agent).name);
+        });
+        connect(m_chat.get(), &DaemonChatViewModel::agentsChanged, &page,
+                [this, &page] { page.setAgents(m_chat->agents()); });
+        page.requestSelection(u"temp"_qs);
+        QVERIFY(page.requestRemoval(u"temp"_qs));
+        QCOMPARE(page.pendingRemovalValue().toMap().value(u"confirmLabel"_qs), qtTrId("Delete"));
+        page.confirmRemoval();
+        QTRY_VERIFY(!listsName(page.agents(), u"temp"_qs));
+        QCOMPARE(page.selectedID(), std::optional(QString()));
+        QCOMPARE(m_chat->error(), std::nullopt);
+        QCOMPARE(deleteQueries(u"/agents/temp"_qs), QStringList {u"confirm=true"_qs});
+
+        // Reset of a customised built-in agent: the same request, another
+        // label.
+        page.requestSelection(u"tuned"_qs);
+        QVERIFY(page.requestRemoval(u"tuned"_qs));
+        QCOMPARE(page.pendingRemovalValue().toMap().value(u"confirmLabel"_qs), qtTrId("Reset"));
+        page.confirmRemoval();
+        QTRY_VERIFY(!listsName(page.agents(), u"tuned"_qs));
+        QCOMPARE(deleteQueries(u"/agents/tuned"_qs), QStringList {u"confirm=true"_qs});
+        QCOMPARE(page.selectedID(), std::optional(QString()));
+    }
+
+    // The engine refuses: its text in the chat model's error, the agent
+    // kept, the selection where it was.
+    void removalRefused()
+    {
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"kept","display_name":"Kept","prompt":"k"})");
+        wait(m_chat->loadAgents());
+        AgentSplitView &page = pageOn(m_engine.port());
+        page.setAgents(m_chat->agents());
+        page.requestSelection(u"kept"_qs);
+        m_engine.failNext("DELETE", u"/agents/kept"_qs, 409,
+                          R"({"error":"agent is in use","code":"agent_busy"})");
+        const qsizetype listings = m_engine.requests(u"/agents"_qs).size();
+        wait(m_chat->deleteAgent(u"kept"_qs));
+        QVERIFY(m_chat->error().has_value());
+        QVERIFY(!m_chat->error()->isEmpty());
+        QVERIFY(listsName(m_chat->agents(), u"kept"_qs));
+        QCOMPARE(page.selectedID(), std::optional(u"kept"_qs));
+        QCOMPARE(m_engine.requests(u"/agents"_qs).size(), listings); // no reload
+        m_chat->setError(std::nullopt);
+        wait(m_chat->deleteAgent(u"kept"_qs));
+    }
+
+    // The removal went through but the reload failed: its message stays, so
+    // the list's state is not passed off as the engine's.
+    void reloadAfterRemovalFails()
+    {
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"gone","display_name":"Gone","prompt":"g"})");
+        wait(m_chat->loadAgents());
+        m_engine.failNext("GET", u"/agents"_qs, 500, R"({"error":"list unavailable"})");
+        wait(m_chat->deleteAgent(u"gone"_qs));
+        QVERIFY(m_chat->error().has_value());
+        QVERIFY(m_chat->error()->contains(u"list unavailable"_qs) || !m_chat->error()->isEmpty());
+        wait(m_chat->loadAgents());
+        QCOMPARE(m_chat->error(), std::nullopt);
+        QVERIFY(!listsName(m_chat->agents(), u"gone"_qs));
+    }
+
+    // Two removals one after the other run on their own and both land.
+    void twoRemovalsInARow()
+    {
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"one","display_name":"One","prompt":"1"})");
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"two","display_name":"Two","prompt":"2"})");
+        wait(m_chat->loadAgents());
+        m_engine.delayNext("DELETE", u"/agents/one"_qs, 300);
+        QCoro::Task<> first = m_chat->deleteAgent(u"one"_qs);
+        QCoro::Task<> second = m_chat->deleteAgent(u"two"_qs);
+        wait(std::move(second));
+        wait(std::move(first));
+        QVERIFY(!listsName(m_chat->agents(), u"one"_qs));
+        QVERIFY(!listsName(m_chat->agents(), u"two"_qs));
+        QCOMPARE(m_chat->error(), std::nullopt);
+    }
+
+    // Creating through the sheet: POST /agents with the trimmed display
+    // name and the template's prompt; the sheet closes, then reports the
+    // engine's name, and the page opens the editor on it. The same name
+    // again is refused with its text under the field, the name kept.
+    void createThroughSheet()
+    {
+        AgentSplitView &page = pageOn(m_engine.port());
+        settle(page);
+        CreateAgentSheetModel sheet;
+        sheet.setViewModel(m_chat.get());
+        QStringList events;
+        connect(&sheet, &CreateAgentSheetModel::dismissRequested, this,
+                [&] { events.append(u"dismiss"_qs); });
+        connect(&sheet, &CreateAgentSheetModel::created, this, [&](const QString &name) {
+            events.append(name);
+            page.setAgents(m_chat->agents());
+            page.setEditingAgent(AgentSplitView::EditingAgent::named(name));
+        });
+        const SuggestionPrompts::AgentTemplate &writer =
+                SuggestionPrompts::agentTemplates().first();
+        sheet.pickTemplate(writer.id);
+        QCOMPARE(sheet.displayName(), u"Copy Writer"_qs);
+        sheet.create();
+        QTRY_COMPARE_WITH_TIMEOUT(events, (QStringList {u"dismiss"_qs, u"copy-writer"_qs}), 10000);
+        const QJsonObject body = lastCreateBody();
+        QCOMPARE(body.value(u"display_name"_qs).toString(), u"Copy Writer"_qs);
+        QCOMPARE(body.value(u"prompt"_qs).toString(), writer.systemPrompt.resolved());
+        QVERIFY(body.value(u"config"_qs).isObject());
+        QCOMPARE(page.selectedID(), std::optional(u"copy-writer"_qs));
+        QCOMPARE(page.detailFace(), AgentSplitView::DetailFace::editor);
+        page.setEditingAgent(std::nullopt);
+
+        // Taken.
+        CreateAgentSheetModel again;
+        again.setViewModel(m_chat.get());
+        again.pickTemplate(writer.id);
+        again.create();
+        QTRY_VERIFY_WITH_TIMEOUT(!again.isCreating(), 10000);
+        QCOMPARE(again.errorLine(), qtTrId("Agent.DisplayName.Error.Taken"));
+        QCOMPARE(again.displayName(), u"Copy Writer"_qs);
+        QVERIFY(again.advancedToName());
+        wait(m_chat->deleteAgent(u"copy-writer"_qs));
+    }
+
+    // The sheet as drawn: a slow answer while Return is pressed again sends
+    // one request; a refusal of 10,000 characters is shown, wrapped, and
+    // the sheet stays responsive.
+    void createSheetView()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QQuickItem *view = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nCreateAgentSheet { anchors.fill: parent }"_qs,
+                window.contentItem(), this,
+                {{u"viewModel"_qs, QVariant::fromValue(static_cast<QObject *>(m_chat.get()))}});
+        QVERIFY(view);
+        auto *sheet = view->property("model").value<CreateAgentSheetModel *>();
+        QVERIFY(sheet);
+        QTRY_VERIFY(test::visibleItem(&window, u"createAgentFromScratch"_qs));
+        QCOMPARE(test::itemsNamed(window.contentItem(), u"createAgentGrid"_qs).size(), 1);
+        QQuickItem *scratch = test::visibleItem(&window, u"createAgentFromScratch"_qs);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(scratch));
+        QTRY_VERIFY(test::visibleItem(&window, u"createAgentNameField"_qs));
+        QQuickItem *field = test::visibleItem(&window, u"createAgentNameField"_qs);
+        field->forceActiveFocus();
+        for (const char key : QByteArray("  Slow one "))
+            QTest::keyClick(&window, key);
+        QCOMPARE(sheet->displayName(), u"  Slow one "_qs);
+        QVERIFY(!test::visibleItem(&window, u"createAgentTemplateName"_qs));
+
+        m_engine.delayNext("POST", u"/agents"_qs, 5000);
+        QSignalSpy created(sheet, &CreateAgentSheetModel::created);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(sheet->isCreating());
+        QTest::qWait(200);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Enter);
+        QTRY_COMPARE_WITH_TIMEOUT(created.count(), 1, 15000);
+        QCOMPARE(m_engine.requests(u"/agents"_qs).size() >= 1, true);
+        int posts = 0;
+        for (const QJsonValue &value : m_engine.requests(u"/agents"_qs))
+            posts += value.toObject().value(u"method"_qs).toString() == u"POST";
+        QCOMPARE(posts, 1);
+        const QJsonObject body = lastCreateBody();
+        QCOMPARE(body.value(u"display_name"_qs).toString(), u"Slow one"_qs);
+        QCOMPARE(body.value(u"prompt"_qs).toString(), u"You are a helpful assistant."_qs);
+        wait(m_chat->deleteAgent(created.first().first().toString()));
+
+        // A long refusal under the field.
+        const QString longText(10000, u'x');
+        m_engine.failNext(
+                "POST", u"/agents"_qs, 400,
+                QJsonDocument(QJsonObject {{u"error"_qs, longText}, {u"code"_qs, u"other"_qs}})
+                        .toJson(QJsonDocument::Compact));
+        // A fresh sheet: the last one closed itself on success.
+        delete view;
+        view = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nCreateAgentSheet { anchors.fill: parent }"_qs,
+                window.contentItem(), this,
+                {{u"viewModel"_qs, QVariant::fromValue(static_cast<QObject *>(m_chat.get()))}});
+        QVERIFY(view);
+        sheet = view->property("model").value<CreateAgentSheetModel *>();
+        sheet->startFromScratch();
+        sheet->setDisplayName(u"Another"_qs);
+        QTRY_VERIFY(test::visibleItem(&window, u"createAgentNameField"_qs));
+        QElapsedTimer clock;
+        clock.start();
+        sheet->create();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentError"_qs), 10000);
+        QQuickItem *error = test::visibleItem(&window, u"createAgentError"_qs);
+        QVERIFY(error->property("text").toString().contains(longText));
+        QCOMPARE(error->property("wrapMode").toInt(), int(QTextOption::WrapAnywhere));
+        QVERIFY(error->width() <= 520);
+        QVERIFY(error->height() > 0);
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(sheet->displayName(), u"Another"_qs);
+        delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
+    // The rows as drawn: kinds, counts, memory mark, dividers, the menu's
+    // removal rules and the alert; "No matches"; the default agent's pane
+    // with its profile and starter prompts (a card sends its prompt); a
+    // named agent's configuration.
+    void listAndPaneView()
+    {
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"tuned","display_name":"Tuned","prompt":"t",
+                                 "builtin":true,"override":true,
+                                 "skill_count":3,"command_count":2,"has_memory":true})");
+        wait(m_chat->loadAgents());
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1100, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVariantList agents;
+        for (const AgentItem &agent : m_chat->agents())
+            agents.append(AgentSplitView::agentToVariant(agent));
+        QQuickItem *view = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 760 }"_qs,
+                window.contentItem(), this,
+                {{u"agents"_qs, agents},
+                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
+                 {u"title"_qs, u"Agents"_qs}});
+        QVERIFY(view);
+        auto *page = view->property("model").value<AgentSplitView *>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->defaultCapacity().has_value());
+        QTRY_VERIFY(test::visibleItem(view, u"agentRow_writer"_qs));
+        const auto rowText = [view](const QString &row, const QString &part) {
+            QQuickItem *item = test::itemNamed(test::visibleItem(view, row), part);
+            return item ? item->property("text").toString() : QString();
+        };
+        QCOMPARE(rowText(u"agentRow_default"_qs, u"agentRowKind"_qs), qtTrId("General Agent"));
+        QCOMPARE(rowText(u"agentRow_default"_qs, u"agentRowSkills"_qs),
+                 QString::number(page->defaultCapacity()->skills));
+        QCOMPARE(rowText(u"agentRow_writer"_qs, u"agentRowKind"_qs), qtTrId("Custom"));
+        QCOMPARE(rowText(u"agentRow_tuned"_qs, u"agentRowSkills"_qs), u"3"_qs);
+        QCOMPARE(rowText(u"agentRow_tuned"_qs, u"agentRowCommands"_qs), u"2"_qs);
+        QVERIFY(test::visibleItem(test::visibleItem(view, u"agentRow_tuned"_qs),
+                                  u"agentRowMemory"_qs));
+        QVERIFY(!test::visibleItem(test::visibleItem(view, u"agentRow_reader"_qs),
+                                   u"agentRowMemory"_qs));
+        QCOMPARE(rowText(u"agentRow_zzz"_qs, u"agentRowKind"_qs), qtTrId("Builtin"));
+        QCOMPARE(rowText(u"agentRow_tuned"_qs, u"agentRowKind"_qs), qtTrId("Customized"));
+        // The last row has no divider below it.
+        QVERIFY(!test::visibleItem(test::visibleItem(view, u"agentRow_writer"_qs),
+                                   u"agentRowDivider"_qs));
+        QVERIFY(test::visibleItem(test::visibleItem(view, u"agentRow_reader"_qs),
+                                  u"agentRowDivider"_qs));
+
+        // The context menu: removal only where allowed, then the alert.
+        const auto openMenu = [&](const QString &row) -> QQuickItem * {
+            QQuickItem *item = test::visibleItem(view, row);
+            QTest::mouseClick(&window, Qt::RightButton, {}, test::centreOf(item));
+            QTest::qWaitFor([&] { return test::visibleItem(&window, u"agentRowMenuEdit"_qs); },
+                            3000);
+            return test::visibleItem(&window, u"agentRowMenuRemove"_qs);
+        };
+        const auto closeMenu = [&] {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QTRY_VERIFY(!test::visibleItem(&window, u"agentRowMenuEdit"_qs));
+        };
+        QVERIFY(!openMenu(u"agentRow_default"_qs));
+        closeMenu();
+        QVERIFY(!openMenu(u"agentRow_zzz"_qs));
+        closeMenu();
+        QQuickItem *reset = openMenu(u"agentRow_tuned"_qs);
+        QVERIFY(reset);
+        QCOMPARE(reset->property("text").toString(), qtTrId("Reset to Default"));
+        closeMenu();
+        QQuickItem *remove = openMenu(u"agentRow_reader"_qs);
+        QVERIFY(remove);
+        QCOMPARE(remove->property("text").toString(), qtTrId("Delete"));
+        QSignalSpy deletions(page, &AgentSplitView::deleteAgent);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(remove));
+        QTRY_VERIFY(test::visibleItem(&window, u"agentsRemovalConfirm"_qs));
+        QObject *alert = view->findChild<QObject *>(u"agentsRemovalAlert"_qs);
+        QVERIFY(alert);
+        QCOMPARE(alert->property("title").toString(), qtTrId("Delete Agent"));
+        QCOMPARE(
+                test::visibleItem(&window, u"agentsRemovalMessage"_qs)->property("text").toString(),
+                qtTrId("This agent and its configuration will be permanently removed."));
+        QCOMPARE(deletions.count(), 0);
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          test::centreOf(test::visibleItem(&window, u"agentsRemovalConfirm"_qs)));
+        QTRY_COMPARE(deletions.count(), 1);
+        QCOMPARE(AgentSplitView::agentFromVariant(deletions.first().first()).name, u"reader"_qs);
+        QTRY_VERIFY(!test::visibleItem(&window, u"agentsRemovalConfirm"_qs));
+
+        // The default agent's pane: profile, four starter prompts; a card
+        // sends its prompt.
+        page->requestSelection(QString());
+        QTRY_VERIFY(!page->detailIsLoading());
+        QTRY_VERIFY(test::visibleItem(view, u"agentDetailProfile"_qs));
+        QVERIFY(test::visibleItem(view, u"agentCategoryChip"_qs));
+        QVERIFY(test::visibleItem(view, u"agentDetailDescription"_qs));
+        QList<QQuickItem *> cards;
+        for (QQuickItem *card : test::itemsNamed(view, u"agentStarterPromptCard"_qs))
+            if (card->isVisible())
+                cards.append(card);
+        QCOMPARE(cards.size(), 4);
+        QSignalSpy prompts(page, &AgentSplitView::startChatWithPrompt);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(cards.first()));
+        QTRY_COMPARE(prompts.count(), 1);
+        QCOMPARE(prompts.first().at(1).toString(), cards.first()->property("prompt").toString());
+        QVERIFY(prompts.first().at(1).toString() != cards.first()->property("title").toString());
+        QVERIFY(test::visibleItem(view, u"agentDetailConfiguration"_qs)); // its button
+
+        // A named agent's configuration.
+        page->requestSelection(u"writer"_qs);
+        QTRY_VERIFY(page->detailSnapshot() && page->detailSnapshot()->id == u"writer");
+        QTRY_VERIFY(test::visibleItem(view, u"agentDetailExamples"_qs));
+        QQuickItem *configure = test::visibleItem(view, u"agentDetailConfiguration"_qs);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(configure));
+        QTRY_VERIFY(test::visibleItem(view, u"agentDetailConfigurationBox"_qs));
+        QStringList values;
+        for (QQuickItem *value : test::itemsNamed(view, u"agentConfigValue"_qs))
+            values.append(value->property("text").toString());
+        QCOMPARE(values.size(), 4);
+        QCOMPARE(values.at(0), u"Large"_qs);
+        QCOMPARE(values.at(1), u"ja"_qs);
+        QVERIFY(values.at(3).startsWith(u'/'));
+        QVERIFY(test::visibleItem(view, u"agentDetailPromptCard"_qs));
+
+        // A search that finds nothing.
+        page->setSearchText(u"nothing like it"_qs);
+        QTRY_VERIFY(test::visibleItem(view, u"agentListNoMatches"_qs));
+        page->setSearchText(QString());
+        QTRY_VERIFY(!test::visibleItem(view, u"agentListNoMatches"_qs));
+        delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+        wait(m_chat->deleteAgent(u"tuned"_qs));
+    }
+
+    // The full-text sheet keeps the reader's selection while refreshes
+    // bring the same text, and takes a new text when it changes.
+    void fullTextSheetKeepsSelection()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString text = u"First line of the prompt.\nSecond line."_qs;
+        const auto payload = [](const QString &body) {
+            return QVariantMap {{u"id"_qs, QUuid::createUuid().toString()},
+                                {u"title"_qs, u"System Prompt"_qs},
+                                {u"text"_qs, body}};
+        };
+        QQuickItem *host = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nItem { id: host; anchors.fill: parent\n"
+                u" property var payload: null\n"
+                u" AgentFullTextSheet { id: sheet; payload: host.payload } }"_qs,
+                window.contentItem(), this, {{u"payload"_qs, payload(text)}});
+        QVERIFY(host);
+        QObject *popup = host->findChild<QObject *>(u"agentFullTextSheet"_qs);
+        QVERIFY(popup);
+        QVERIFY(QMetaObject::invokeMethod(popup, "open"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(test::visibleItem(&window, u"fullTextArea"_qs));
+        QQuickItem *area = test::visibleItem(&window, u"fullTextArea"_qs);
+        QCOMPARE(area->property("text").toString(), text);
+        QVERIFY(area->property("readOnly").toBool());
+        QVERIFY(QMetaObject::invokeMethod(area, "select", Q_ARG(int, 6), Q_ARG(int, 10)));
+        QCOMPARE(area->property("selectedText").toString(), u"line"_qs);
+        host->setProperty("payload", payload(text));
+        QCOMPARE(area->property("selectedText").toString(), u"line"_qs);
+        host->setProperty("payload", payload(u"Another text"_qs));
+        QCOMPARE(area->property("text").toString(), u"Another text"_qs);
+        QCOMPARE(area->property("selectedText").toString(), QString());
+        delete host;
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());
     }

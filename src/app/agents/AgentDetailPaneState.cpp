@@ -60,6 +60,44 @@ void AgentDetailPaneState::updateHoveredHint(DetailHint hint, bool inside)
     emit hoveredHintChanged();
 }
 
+void AgentDetailPaneState::updateHoveredHintNamed(const QString &hint, bool inside)
+{
+    if (hint == u"profile")
+        updateHoveredHint(DetailHint::profile, inside);
+    else if (hint == u"starterPrompts")
+        updateHoveredHint(DetailHint::starterPrompts, inside);
+    else if (hint == u"chat")
+        updateHoveredHint(DetailHint::chat, inside);
+}
+
+QString AgentDetailPaneState::modeName() const
+{
+    switch (m_mode) {
+    case Mode::examples:
+        return QStringLiteral("examples");
+    case Mode::configuration:
+        return QStringLiteral("configuration");
+    case Mode::main:
+        break;
+    }
+    return QStringLiteral("main");
+}
+
+QString AgentDetailPaneState::hoveredHintName() const
+{
+    if (!m_hoveredHint)
+        return {};
+    switch (*m_hoveredHint) {
+    case DetailHint::profile:
+        return QStringLiteral("profile");
+    case DetailHint::starterPrompts:
+        return QStringLiteral("starterPrompts");
+    case DetailHint::chat:
+        break;
+    }
+    return QStringLiteral("chat");
+}
+
 void AgentDetailPaneState::showFullText(const QString &title, const QString &text)
 {
     m_fullTextPayload = AgentFullTextPayload {QUuid::createUuid(), title, text};
@@ -76,8 +114,11 @@ void AgentDetailPaneState::dismissFullText()
 
 void AgentDetailPaneState::copyToClipboard(const QString &text) const
 {
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
+    // Whatever the clipboard held goes first, so only the plain text stays.
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
         clipboard->setText(text);
+    }
 }
 
 double AgentDetailPaneState::thoughtBubbleTrailingGuide(double avatarSize)

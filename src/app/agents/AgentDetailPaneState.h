@@ -30,6 +30,10 @@ class AgentDetailPaneState : public QObject
     QML_ELEMENT
     Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged)
     Q_PROPERTY(QVariant hoveredHint READ hoveredHintValue NOTIFY hoveredHintChanged)
+    // The same as "main", "examples", "configuration" and "profile",
+    // "starterPrompts", "chat" or "" for the views.
+    Q_PROPERTY(QString modeName READ modeName NOTIFY modeChanged)
+    Q_PROPERTY(QString hoveredHintName READ hoveredHintName NOTIFY hoveredHintChanged)
     Q_PROPERTY(double panelWidth READ panelWidth WRITE setPanelWidth NOTIFY panelWidthChanged)
     Q_PROPERTY(QVariant fullTextPayload READ fullTextPayloadValue NOTIFY fullTextPayloadChanged)
     // The id of the snapshot shown; null while none is. Another value brings
@@ -60,6 +64,7 @@ public:
     // it is that target's (the pointer may already be over another one).
     Q_INVOKABLE void updateHoveredHint(vantor::app::AgentDetailPaneState::DetailHint hint,
                                        bool inside);
+    Q_INVOKABLE void updateHoveredHintNamed(const QString &hint, bool inside);
     Q_INVOKABLE void showFullText(const QString &title, const QString &text);
     Q_INVOKABLE void dismissFullText();
     Q_INVOKABLE void copyToClipboard(const QString &text) const;
@@ -69,6 +74,8 @@ public:
     Q_INVOKABLE static double thoughtBubbleTrailingGuide(double avatarSize);
 
     QVariant hoveredHintValue() const;
+    QString modeName() const;
+    QString hoveredHintName() const;
     QVariant fullTextPayloadValue() const;
     QVariant snapshotIDValue() const;
     void setSnapshotIDValue(const QVariant &value);
@@ -85,7 +92,8 @@ private:
 
     Mode m_mode = Mode::main;
     std::optional<DetailHint> m_hoveredHint;
-    double m_panelWidth = 0;
+    // Until the scroll area is first measured.
+    double m_panelWidth = 480;
     std::optional<AgentFullTextPayload> m_fullTextPayload;
     std::optional<QString> m_snapshotID;
 };

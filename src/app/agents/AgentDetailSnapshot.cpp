@@ -109,8 +109,38 @@ AgentDetailSnapshot AgentDetailSnapshot::forDefaultAgent(const AgentItem &item,
     return snapshot;
 }
 
+bool AgentDetailSnapshot::hasConfigurationContent() const
+{
+    return isDefaultAgent || !prompt.isEmpty() || !memory.isEmpty() || !attachedSkillNames.isEmpty()
+            || !modelTier.isEmpty() || responseLanguage.has_value()
+            || approvalMode != ApprovalMode::inherit || !commandNames.isEmpty();
+}
+
 QVariantMap AgentDetailSnapshot::toVariant() const
 {
+    // Texts resolved for the language of the moment; a turn's absent text
+    // and an empty one alike become empty, as the views show neither.
+    QVariantList exampleMaps;
+    for (const AgentExample &example : examples) {
+        QVariantList turns;
+        for (const ExampleTurn &turn : example.turns) {
+            QVariantList runs;
+            if (turn.toolRuns) {
+                for (const ToolRunSummary &run : *turn.toolRuns)
+                    runs.append(QVariantMap {{QStringLiteral("tool"), run.tool},
+                                             {QStringLiteral("summary"), run.summary.resolved()}});
+            }
+            turns.append(QVariantMap {
+                    {QStringLiteral("role"), turn.role},
+                    {QStringLiteral("text"), turn.text ? turn.text->resolved() : QString()},
+                    {QStringLiteral("markdown"),
+                     turn.markdown ? turn.markdown->resolved() : QString()},
+                    {QStringLiteral("toolRuns"), runs}});
+        }
+        exampleMaps.append(QVariantMap {
+                {QStringLiteral("title"), example.title ? example.title->resolved() : QString()},
+                {QStringLiteral("turns"), turns}});
+    }
     QVariantList prompts;
     for (const GuidePrompt &guide : guidePrompts)
         prompts.append(QVariantMap {{QStringLiteral("title"), guide.title.resolved()},
@@ -137,6 +167,8 @@ QVariantMap AgentDetailSnapshot::toVariant() const
              profileDescription ? QVariant(profileDescription->resolved()) : QVariant()},
             {QStringLiteral("guidePrompts"), prompts},
             {QStringLiteral("exampleTitles"), exampleTitles},
+            {QStringLiteral("examples"), exampleMaps},
+            {QStringLiteral("hasConfigurationContent"), hasConfigurationContent()},
     };
 }
 

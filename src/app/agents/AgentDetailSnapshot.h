@@ -57,6 +57,11 @@ struct AgentDetailSnapshot
     // Ascending by Unicode scalar values of the NFC text; equal names stay.
     static QStringList sortedNames(QStringList names);
 
+    // Any configuration to show: the default agent always has (its memory);
+    // a text or list counts only when it is not empty, nothing is trimmed;
+    // a reply language counts when present, even empty.
+    bool hasConfigurationContent() const;
+
     // For the views: every field by its name; the localized texts resolved
     // for the language of the moment.
     QVariantMap toVariant() const;

@@ -3,9 +3,11 @@ import QtQuick.Controls
 import Vantor.Design
 import Vantor.App
 
-// The agents list: one row per entry of the page's list, the default agent
-// first while nothing is searched. A row press asks the page to select it;
-// the page decides (it may ask about unsaved changes first).
+// The agents list column: the filter chips, the three workforce counters
+// with their summary tooltip, a divider and one row per entry of the page's
+// list, the default agent first while nothing is searched. A row press asks
+// the page to select it (it may ask about unsaved changes first); a row's
+// removal is confirmed by the page.
 Item {
     id: column
     objectName: "agentListColumn"
@@ -13,49 +15,187 @@ Item {
     // The page model (AgentSplitModel).
     property var page: null
 
+    readonly property var summary: page ? page.workforceSummary : ({})
+
+    Column {
+        id: header
+        width: parent.width
+
+        Row {
+            objectName: "agentFilterChips"
+            x: 12
+            topPadding: 10
+            bottomPadding: 6
+            spacing: 6
+            Repeater {
+                model: column.page ? column.page.filterNames : []
+                AbstractButton {
+                    id: chip
+                    required property string modelData
+                    readonly property bool current: column.page.filterName === modelData
+                    objectName: "agentFilter_" + modelData
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 4
+                    bottomPadding: 4
+                    contentItem: Text {
+                        text: chip.modelData === "official" ? qsTrId("Official") : qsTrId("All")
+                        font.pixelSize: 13
+                        color: chip.current ? Theme.vdAccent : Theme.vdTextSecondary
+                    }
+                    background: Rectangle {
+                        radius: height / 2
+                        color: chip.current ? Theme.faded(Theme.vdAccent, 0.18)
+                                            : Theme.faded(Theme.vdSurfaceSecondary, 0.5)
+                    }
+                    PointerCursor {}
+                    onClicked: column.page.filterName = modelData
+                }
+            }
+        }
+
+        Item {
+            id: counters
+            objectName: "agentCounters"
+            width: parent.width
+            height: tiles.height + 9
+            HoverHandler { id: countersHover }
+            ToolTip.visible: countersHover.hovered
+            ToolTip.delay: 500
+            ToolTip.text: AgentPresentation.workforceTooltip(column.summary)
+
+            Row {
+                id: tiles
+                x: 10
+                width: parent.width - 20
+                spacing: 6
+                Repeater {
+                    model: [
+                        {
+                            symbol: "person.2",
+                            count: column.summary.totalAgents,
+                            label: qsTrId("Customize.Agents")
+                        },
+                        {
+                            symbol: "sparkles",
+                            count: column.summary.totalSkills,
+                            label: qsTrId("Customize.Skills")
+                        },
+                        {
+                            symbol: "terminal",
+                            count: column.summary.totalCommands,
+                            label: qsTrId("Customize.Commands")
+                        }
+                    ]
+                    Rectangle {
+                        id: tile
+                        required property var modelData
+                        required property int index
+                        objectName: "agentCounter_" + index
+                        width: (tiles.width - 2 * tiles.spacing) / 3
+                        height: tileContent.implicitHeight + 10
+                        radius: 7
+                        color: Theme.faded(Theme.vdSurfaceSecondary, 0.7)
+                        Row {
+                            id: tileContent
+                            anchors.centerIn: parent
+                            width: Math.min(implicitWidth, tile.width - 14)
+                            spacing: 5
+                            VantorIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: tile.modelData.symbol
+                                size: 10
+                                color: Theme.vdTextSecondary
+                            }
+                            Text {
+                                objectName: "agentCounterValue"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Number(tile.modelData.count || 0).toLocaleString(Qt.locale(), "f", 0)
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                color: Theme.vdTextSecondary
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: tile.modelData.label
+                                font.pixelSize: 10
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                                color: Theme.vdTextSecondary
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.faded(Theme.vdBorderColor, 0.6)
+        }
+    }
+
     ListView {
         id: list
         objectName: "agentList"
-        anchors.fill: parent
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        topMargin: 6
+        bottomMargin: 6
         clip: true
-        spacing: 2
         boundsBehavior: Flickable.StopAtBounds
         model: column.page ? column.page.listEntries : []
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-        delegate: Rectangle {
-            id: row
+        delegate: Item {
+            id: slot
             required property var modelData
             required property int index
-            readonly property bool selected: column.page !== null
-                                             && column.page.selectedID === modelData.id
             objectName: "agentRow_" + (modelData.id === "" ? "default" : modelData.id)
-            x: 12
-            width: list.width - 24
-            height: 40
-            radius: 8
-            color: selected ? Theme.vdSidebarSelection
-                            : (hover.hovered ? Theme.vdHoverBackground : "transparent")
+            x: 8
+            width: list.width - 16
+            height: listRow.implicitHeight + (divider.visible ? 1 : 0)
 
-            HoverHandler { id: hover }
-            TapHandler {
-                onTapped: column.page.requestSelection(row.modelData.id)
+            AgentListRow {
+                id: listRow
+                width: parent.width
+                agent: slot.modelData
+                defaultCapacity: column.page.defaultCapacity
+                isSelected: column.page.selectedID !== null && column.page.selectedID !== undefined
+                            && column.page.selectedID === slot.modelData.id
+                onClicked: column.page.requestSelection(slot.modelData.id)
+                onChat: column.page.startChatWith(slot.modelData.id)
+                onEdit: column.page.editAgent(slot.modelData.id)
+                onRemove: column.page.requestRemoval(slot.modelData.id)
             }
+            Rectangle {
+                id: divider
+                objectName: "agentRowDivider"
+                visible: slot.index < list.count - 1
+                anchors.top: listRow.bottom
+                x: 14
+                width: parent.width - 28
+                height: 1
+                color: Theme.faded(Theme.vdBorderColor, 0.6)
+            }
+        }
 
+        footer: Item {
+            width: list.width
+            height: noMatches.visible ? noMatches.implicitHeight + 32 : 0
             Text {
-                objectName: "agentRowName"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.modelData.displayName
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: VdFont.poppins(13)
-                color: Theme.vdTextPrimary
+                id: noMatches
+                objectName: "agentListNoMatches"
+                x: 20
+                y: 16
+                visible: column.page !== null
+                         && AgentPresentation.showsNoMatches(column.page.searchText, list.count)
+                text: qsTrId("No matches")
+                font.pixelSize: 13
+                color: Theme.vdTextSecondary
             }
         }
     }

@@ -251,6 +251,7 @@ FocusScope {
             snapshot: pageModel.detailSnapshot
             isLoading: pageModel.detailIsLoading
             error: pageModel.detailError
+            toast: page.toast
             onChat: pageModel.startChatWith(agent.id)
             onStartChatWithPrompt: prompt => pageModel.startChatWithPromptFor(agent.id, prompt)
         }
@@ -328,5 +329,50 @@ FocusScope {
         }
         onClosed: if (pageModel.showSwitchAlert)
                       pageModel.cancelSwitch()
+    }
+
+    // A row's removal, asked first: "Delete Agent", or "Reset to Default"
+    // for a customised built-in agent, with the page model's message.
+    Dialog {
+        id: removalAlert
+        objectName: "agentsRemovalAlert"
+        readonly property var pending: pageModel.pendingRemoval
+        readonly property bool isReset: pending !== null && pending !== undefined && pending.isOverride
+        palette.window: Theme.vdSurface
+        palette.windowText: Theme.vdTextPrimary
+        palette.text: Theme.vdTextPrimary
+        palette.button: Theme.vdSurfaceSecondary
+        palette.buttonText: Theme.vdTextPrimary
+        palette.base: Theme.vdSurface
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.max(320, Math.min(removalText.implicitWidth, 420) + leftPadding + rightPadding)
+        modal: true
+        visible: pending !== null && pending !== undefined
+        title: isReset ? qsTrId("Reset to Default") : qsTrId("Delete Agent")
+        Label {
+            id: removalText
+            objectName: "agentsRemovalMessage"
+            width: Math.min(implicitWidth, 420)
+            wrapMode: Text.Wrap
+            text: removalAlert.pending ? removalAlert.pending.message : ""
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "agentsRemovalCancel"
+                text: qsTrId("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: pageModel.cancelRemoval()
+            }
+            Button {
+                objectName: "agentsRemovalConfirm"
+                text: removalAlert.pending ? removalAlert.pending.confirmLabel : ""
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                palette.buttonText: Theme.vdDestructive
+                onClicked: pageModel.confirmRemoval()
+            }
+        }
+        onClosed: if (pending !== null && pending !== undefined)
+                      pageModel.cancelRemoval()
     }
 }

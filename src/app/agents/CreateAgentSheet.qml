@@ -1,10 +1,277 @@
 import QtQuick
+import QtQuick.Controls
+import Vantor.Design
+import Vantor.App
 
-// The sheet that creates an agent (an empty item until it exists).
+// The sheet that creates an agent by hand: first a starting point (one of
+// the templates, or "Start from scratch"), then the agent's name. Creating
+// closes the sheet first and then reports the name the engine gave the
+// agent, so the page can open its editor.
 Item {
+    id: root
     objectName: "createAgentSheet"
+
     property var viewModel: null
-    // The new agent's name.
+    readonly property alias model: sheetModel
+
+    // The new agent's name, after the sheet asked to be dismissed.
     signal created(string name)
     signal dismissed()
+
+    property bool dismissing: false
+    function dismiss() {
+        if (dismissing)
+            return
+        dismissing = true
+        popup.close()
+        root.dismissed()
+    }
+
+    CreateAgentSheetModel {
+        id: sheetModel
+        viewModel: root.viewModel
+        onDismissRequested: root.dismiss()
+        onCreated: name => root.created(name)
+    }
+
+    Popup {
+        id: popup
+        objectName: "createAgentPopup"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        visible: true
+        closePolicy: sheetModel.isCreating ? Popup.NoAutoClose : Popup.CloseOnEscape
+        width: 520
+        padding: 20
+        background: Rectangle {
+            color: Theme.vdSurface
+            radius: 12
+            border.width: 1
+            border.color: Theme.faded(Theme.vdBorderColor, 0.6)
+        }
+        onClosed: root.dismiss()
+
+        contentItem: Item {
+            implicitHeight: sheetModel.advancedToName ? nameStep.implicitHeight : pickStep.implicitHeight
+
+            // First step: the starting point.
+            Column {
+                id: pickStep
+                objectName: "createAgentPickStep"
+                visible: !sheetModel.advancedToName
+                width: parent.width
+                spacing: 12
+
+                Text {
+                    text: qsTrId("New Agent")
+                    font.pixelSize: 17
+                    font.weight: Font.Medium
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: qsTrId("Pick a starting point — you can customize everything later.")
+                    font.pixelSize: 13
+                    color: Theme.vdTextSecondary
+                }
+                Grid {
+                    id: grid
+                    objectName: "createAgentGrid"
+                    readonly property real cellWidth: (width - columnSpacing) / 2
+                    width: parent.width
+                    columns: 2
+                    columnSpacing: 8
+                    rowSpacing: 8
+                    Repeater {
+                        model: sheetModel.templates
+                        AbstractButton {
+                            id: templateCard
+                            required property var modelData
+                            objectName: "createAgentTemplate_" + modelData.id
+                            width: grid.cellWidth
+                            height: Math.max(72, cardContent.implicitHeight + 24)
+                            padding: 12
+                            contentItem: Column {
+                                id: cardContent
+                                spacing: 6
+                                Row {
+                                    spacing: 8
+                                    VantorIcon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: templateCard.modelData.iconSystemName
+                                        size: 14
+                                        color: Theme.vdAccent
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: templateCard.modelData.displayName
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 15
+                                        color: Theme.vdTextPrimary
+                                    }
+                                }
+                                Text {
+                                    width: templateCard.availableWidth
+                                    text: templateCard.modelData.summary
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 13
+                                    color: Theme.vdTextSecondary
+                                }
+                            }
+                            background: Rectangle {
+                                radius: 8
+                                color: Theme.vdSurfaceSecondary
+                                border.width: templateCard.hovered ? 1 : 0
+                                border.color: Theme.faded(Theme.vdAccent, 0.35)
+                            }
+                            hoverEnabled: true
+                            PointerCursor {}
+                            onClicked: {
+                                sheetModel.pickTemplate(modelData.id)
+                                nameField.forceActiveFocus()
+                            }
+                        }
+                    }
+                    AbstractButton {
+                        objectName: "createAgentFromScratch"
+                        width: grid.cellWidth
+                        height: 72
+                        padding: 12
+                        contentItem: Item {
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 6
+                                VantorIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "plus"
+                                    size: 12
+                                    color: Theme.vdAccent
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: qsTrId("Start from scratch")
+                                    font.pixelSize: 15
+                                    color: Theme.vdAccent
+                                }
+                            }
+                        }
+                        background: null
+                        PointerCursor {}
+                        onClicked: {
+                            sheetModel.startFromScratch()
+                            nameField.forceActiveFocus()
+                        }
+                    }
+                }
+                Item {
+                    width: parent.width
+                    height: cancelPick.implicitHeight
+                    VdButton {
+                        id: cancelPick
+                        objectName: "createAgentCancel"
+                        anchors.right: parent.right
+                        variant: VdButton.Ghost
+                        text: qsTrId("Cancel")
+                        onClicked: root.dismiss()
+                    }
+                }
+            }
+
+            // Second step: the name.
+            Column {
+                id: nameStep
+                objectName: "createAgentNameStep"
+                visible: sheetModel.advancedToName
+                width: parent.width
+                spacing: 12
+
+                Row {
+                    spacing: 8
+                    AbstractButton {
+                        objectName: "createAgentBack"
+                        topPadding: 4
+                        contentItem: VantorIcon {
+                            name: "chevron.left"
+                            size: 12
+                            color: Theme.vdTextSecondary
+                        }
+                        background: null
+                        PointerCursor {}
+                        onClicked: sheetModel.goBack()
+                    }
+                    Column {
+                        spacing: 2
+                        Text {
+                            text: qsTrId("New Agent")
+                            font.pixelSize: 17
+                            font.weight: Font.Medium
+                            color: Theme.vdTextPrimary
+                        }
+                        Text {
+                            objectName: "createAgentTemplateName"
+                            visible: sheetModel.pickedTemplateName !== ""
+                            text: sheetModel.pickedTemplateName
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            color: Theme.vdTextSecondary
+                        }
+                    }
+                }
+                VdTextField {
+                    id: nameField
+                    objectName: "createAgentNameField"
+                    width: parent.width
+                    variant: VdFieldChrome.Subtle
+                    placeholderText: qsTrId("Agent name")
+                    text: sheetModel.displayName
+                    onTextEdited: sheetModel.displayName = text
+                    onAccepted: sheetModel.create()
+                }
+                Text {
+                    objectName: "createAgentError"
+                    visible: sheetModel.errorLine !== ""
+                    width: parent.width
+                    // Engine messages can be long: wrapped, at most a few
+                    // lines, never looked up as a translation id.
+                    text: sheetModel.errorLine
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WrapAnywhere
+                    maximumLineCount: 6
+                    elide: Text.ElideRight
+                    font.pixelSize: 12
+                    color: Theme.vdDestructive
+                }
+                Text {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: qsTrId("You'll configure the system prompt, model, tools, and other settings on the next screen.")
+                    font.pixelSize: 12
+                    color: Theme.vdTextSecondary
+                }
+                Row {
+                    anchors.right: parent.right
+                    spacing: 8
+                    VdButton {
+                        objectName: "createAgentNameCancel"
+                        variant: VdButton.Ghost
+                        enabled: !sheetModel.isCreating
+                        text: qsTrId("Cancel")
+                        onClicked: root.dismiss()
+                    }
+                    VdButton {
+                        objectName: "createAgentCreate"
+                        variant: VdButton.Primary
+                        enabled: sheetModel.canCreate && !sheetModel.isCreating
+                        text: sheetModel.isCreating ? qsTrId("Creating…") : qsTrId("Create")
+                        onClicked: sheetModel.create()
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1946,6 +1946,8 @@ private:
     TaskHandle m_eventSubscriptionTask;
     // Grows only; filled from const lookups.
     mutable QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
+    // The last agent list load failed; its message is in `error`.
+    bool m_lastAgentLoadFailed = false;
     OptionalString m_pendingSearchText;
     std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;

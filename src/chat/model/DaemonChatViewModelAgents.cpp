@@ -47,7 +47,8 @@ DaemonChatViewModel::createAgent(QString displayName, QString prompt)
     if (!result.succeeded || !self)
         co_return result;
     co_await loadAgents();
-    if (self)
+    // A failed reload keeps its message.
+    if (self && !m_lastAgentLoadFailed)
         setError(std::nullopt);
     co_return result;
 }
@@ -66,7 +67,10 @@ QCoro::Task<> DaemonChatViewModel::deleteAgent(QString name)
         co_return;
     if (m_selectedAgent && m_selectedAgent->name == name)
         setSelectedAgent(m_agents.isEmpty() ? OptionalAgent() : OptionalAgent(m_agents.first()));
-    setError(std::nullopt);
+    // Clearing the error after a failed reload would hide that the list is
+    // not the engine's: the removed agent's absence is then unconfirmed.
+    if (!m_lastAgentLoadFailed && m_error)
+        setError(std::nullopt);
 }
 
 std::optional<QUrl> DaemonChatViewModel::generatedAgentAvatarURL(const AgentItem &agent) const

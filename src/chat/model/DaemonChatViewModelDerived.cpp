@@ -357,11 +357,13 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
                 << platform::LogLine(QStringLiteral("chat"), QStringLiteral("agent load failed"))
                            .kv(u"reason", *failure)
                            .text();
+        m_lastAgentLoadFailed = true;
         setAgents(agents);
         setError(QString(u"Daemon: " + *failure));
         setIsInitialAgentLoadComplete(true);
         co_return;
     }
+    m_lastAgentLoadFailed = false;
     for (const DaemonAgent &agent : engineAgents)
         agents.append(agentItem(agent));
     setAgents(agents);

@@ -1,0 +1,220 @@
+import QtQuick
+import QtQuick.Controls
+import Vantor.Design
+import Vantor.Chat
+import Vantor.App
+
+// One agent of the list: its avatar, name, kind and counts, a Chat button
+// while the pointer is over it, and a context menu with Chat, Edit and,
+// where allowed, the removal. The whole rounded row takes clicks.
+Item {
+    id: row
+
+    // The agent item as the page lists it.
+    property var agent: null
+    // The page's default capacity; only the default agent's row uses it.
+    property var defaultCapacity: null
+    property bool isSelected: false
+    readonly property bool isHovering: hover.hovered
+
+    signal clicked()
+    signal chat()
+    signal edit()
+    signal remove()
+
+    readonly property var counts: AgentPresentation.rowCounts(agent, defaultCapacity)
+    readonly property string removalLabel: AgentPresentation.removalLabel(agent)
+
+    implicitHeight: content.implicitHeight + 18
+
+    Rectangle {
+        objectName: "agentRowFill"
+        anchors.fill: parent
+        radius: 8
+        color: row.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.12)
+             : row.isHovering ? Theme.faded(Theme.vdTextPrimary, 0.06)
+             : "transparent"
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.clicked()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => menu.popup(row, eventPoint.position.x, eventPoint.position.y)
+    }
+
+    Row {
+        id: content
+        x: 8
+        y: 9
+        width: row.width - 16
+        spacing: 10
+
+        AgentAvatarView {
+            id: avatar
+            anchors.verticalCenter: parent.verticalCenter
+            agent: row.agent
+            size: 42
+        }
+
+        Column {
+            id: texts
+            anchors.verticalCenter: parent.verticalCenter
+            width: content.width - avatar.width - content.spacing
+                   - (chatButton.visible ? chatButton.width + content.spacing : 0)
+            spacing: 4
+
+            Text {
+                objectName: "agentRowName"
+                width: parent.width
+                text: row.agent ? row.agent.displayName : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 15
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                objectName: "agentRowKind"
+                width: parent.width
+                text: AgentPresentation.kindLabel(row.agent)
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 12
+                color: Theme.vdTextSecondary
+            }
+            Row {
+                objectName: "agentRowCounts"
+                spacing: 8
+                Row {
+                    spacing: 3
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "sparkles"
+                        size: 10
+                        color: Theme.vdTextSecondary
+                    }
+                    Text {
+                        objectName: "agentRowSkills"
+                        text: Number(row.counts.skills).toLocaleString(Qt.locale(), "f", 0)
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                        color: Theme.vdTextSecondary
+                    }
+                }
+                Row {
+                    spacing: 3
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "terminal"
+                        size: 10
+                        color: Theme.vdTextSecondary
+                    }
+                    Text {
+                        objectName: "agentRowCommands"
+                        text: Number(row.counts.commands).toLocaleString(Qt.locale(), "f", 0)
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                        color: Theme.vdTextSecondary
+                    }
+                }
+                VantorIcon {
+                    objectName: "agentRowMemory"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: row.counts.hasMemory
+                    name: "brain"
+                    size: 10
+                    color: Theme.vdTextSecondary
+                    HoverHandler { id: memoryHover }
+                    ToolTip.visible: memoryHover.hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: qsTrId("Customize.MemoryEnabled")
+                }
+            }
+        }
+
+        AbstractButton {
+            id: chatButton
+            objectName: "agentRowChat"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.isHovering
+            leftPadding: 10
+            rightPadding: 10
+            topPadding: 4
+            bottomPadding: 4
+            contentItem: Row {
+                spacing: 4
+                VantorIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "text.bubble.fill"
+                    size: 10
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    text: qsTrId("Chat")
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Theme.vdTextPrimary
+                }
+            }
+            background: Rectangle {
+                radius: height / 2
+                color: Theme.faded(Theme.vdTextPrimary, 0.08)
+            }
+            PointerCursor {}
+            onClicked: row.chat()
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "agentRowMenu"
+        MenuItem {
+            id: chatItem
+            objectName: "agentRowMenuChat"
+            text: qsTrId("Chat")
+            contentItem: VantorIconLabel {
+                vantorIcon: "text.bubble.fill"
+                text: chatItem.text
+                font: VdFont.poppins(13)
+            }
+            onTriggered: row.chat()
+        }
+        MenuItem {
+            id: editItem
+            objectName: "agentRowMenuEdit"
+            text: qsTrId("Edit")
+            contentItem: VantorIconLabel {
+                vantorIcon: "pencil"
+                text: editItem.text
+                font: VdFont.poppins(13)
+            }
+            onTriggered: row.edit()
+        }
+        MenuSeparator {
+            visible: row.removalLabel !== ""
+            height: visible ? implicitHeight : 0
+        }
+        MenuItem {
+            id: removeItem
+            objectName: "agentRowMenuRemove"
+            visible: row.removalLabel !== ""
+            height: visible ? implicitHeight : 0
+            text: row.removalLabel
+            contentItem: VantorIconLabel {
+                vantorIcon: "trash"
+                text: removeItem.text
+                color: Theme.vdDestructive
+                font: VdFont.poppins(13)
+            }
+            onTriggered: row.remove()
+        }
+    }
+}

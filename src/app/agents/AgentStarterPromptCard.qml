@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Vantor.Design
+
+// A starter prompt: its title beside a bubble symbol, the prompt itself as
+// the tooltip. Interactive (highlight, pointer, click) only when it reports
+// choices; choosing it sends the prompt, not the title.
+Item {
+    id: card
+    objectName: "agentStarterPromptCard"
+
+    property string title: ""
+    property string prompt: ""
+    property bool interactive: true
+    readonly property bool isHovered: interactive && hover.hovered
+
+    signal select(string prompt)
+
+    implicitHeight: content.implicitHeight + 20
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: Theme.faded(Theme.vdTextPrimary, card.isHovered ? 0.06 : 0)
+    }
+    HoverHandler {
+        id: hover
+        cursorShape: card.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+    TapHandler {
+        enabled: card.interactive
+        onTapped: card.select(card.prompt)
+    }
+    ToolTip.visible: hover.hovered && card.prompt !== ""
+    ToolTip.delay: 600
+    ToolTip.text: card.prompt
+
+    Row {
+        id: content
+        x: 12
+        y: 10
+        width: card.width - 24
+        spacing: 10
+        Item {
+            width: 16
+            height: titleText.implicitHeight
+            VantorIcon {
+                anchors.centerIn: parent
+                name: "text.bubble"
+                size: 13
+                color: Theme.faded(Theme.vdTextSecondary, 0.7)
+            }
+        }
+        Text {
+            id: titleText
+            width: content.width - 26
+            text: card.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.pixelSize: 13
+            color: Theme.vdTextSecondary
+        }
+    }
+}
