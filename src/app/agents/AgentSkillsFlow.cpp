@@ -54,83 +54,20 @@ QList<QPointF> placements(std::span<const QSizeF> children, const QRectF &bounds
 } // namespace AgentSkillsFlowLayout
 
 AgentSkillsFlow::AgentSkillsFlow(QQuickItem *parent)
-    : QQuickItem(parent)
+    : WrappingRowsItem(parent)
 {
 }
 
-void AgentSkillsFlow::setSpacing(qreal spacing)
+QSizeF AgentSkillsFlow::measure(std::span<const QSizeF> children,
+                                std::optional<qreal> proposedWidth, qreal spacing) const
 {
-    if (qFuzzyCompare(m_spacing, spacing))
-        return;
-    m_spacing = spacing;
-    Q_EMIT spacingChanged();
-    polish();
+    return AgentSkillsFlowLayout::sizeThatFits(children, proposedWidth, spacing);
 }
 
-QList<QQuickItem *> AgentSkillsFlow::laidOutChildren() const
+QList<QPointF> AgentSkillsFlow::place(std::span<const QSizeF> children, const QRectF &bounds,
+                                      qreal spacing) const
 {
-    QList<QQuickItem *> children = childItems();
-    // A repeater is an item of its own that only makes the chips.
-    children.removeIf([](QQuickItem *child) {
-        return !child->isVisible() || child->inherits("QQuickRepeater");
-    });
-    return children;
-}
-
-void AgentSkillsFlow::watch(QQuickItem *child)
-{
-    // A chip whose text changes or that is shown or hidden moves the others.
-    for (auto signal : {&QQuickItem::implicitWidthChanged, &QQuickItem::implicitHeightChanged,
-                        &QQuickItem::visibleChanged})
-        connect(child, signal, this, &QQuickItem::polish, Qt::UniqueConnection);
-}
-
-void AgentSkillsFlow::itemChange(ItemChange change, const ItemChangeData &data)
-{
-    if (change == ItemChildAddedChange) {
-        watch(data.item);
-        polish();
-    } else if (change == ItemChildRemovedChange) {
-        disconnect(data.item, nullptr, this, nullptr);
-        polish();
-    }
-    QQuickItem::itemChange(change, data);
-}
-
-void AgentSkillsFlow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        polish();
-}
-
-void AgentSkillsFlow::componentComplete()
-{
-    QQuickItem::componentComplete();
-    polish();
-}
-
-void AgentSkillsFlow::updatePolish()
-{
-    const QList<QQuickItem *> children = laidOutChildren();
-    QList<QSizeF> sizes;
-    sizes.reserve(children.size());
-    for (QQuickItem *child : children)
-        sizes.append({child->implicitWidth(), child->implicitHeight()});
-
-    // Only a width given from outside wraps; the implicit width is the
-    // flow's own answer and would otherwise feed back into the next pass.
-    const std::optional<qreal> proposal = widthValid() ? std::optional(width()) : std::nullopt;
-    const QSizeF fit = AgentSkillsFlowLayout::sizeThatFits(sizes, proposal, m_spacing);
-    setImplicitSize(fit.width(), fit.height());
-
-    const qreal boundsWidth = proposal.value_or(fit.width());
-    const QList<QPointF> points = AgentSkillsFlowLayout::placements(
-            sizes, QRectF(0, 0, boundsWidth, fit.height()), m_spacing);
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        children[i]->setPosition(points[i]);
-        children[i]->setSize(sizes[i]);
-    }
+    return AgentSkillsFlowLayout::placements(children, bounds, spacing);
 }
 
 } // namespace vantor::app

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "design/controls/WrappingRowsItem.h"
+
 #include <QList>
 #include <QPointF>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QRectF>
 #include <QSizeF>
 
@@ -27,37 +28,20 @@ QList<QPointF> placements(std::span<const QSizeF> children, const QRectF &bounds
 
 } // namespace AgentSkillsFlowLayout
 
-// The flow as an item: its visible children (a repeater's chips, not the
-// repeater), each at its implicit size. With
-// a width given (set or anchored) it wraps to that width and its implicit
-// height follows; without one it lays its children out in one row and its
-// implicit size is that row's.
-class AgentSkillsFlow : public QQuickItem
+// The rule above as an item, for an agent's skill chips.
+class AgentSkillsFlow : public design::WrappingRowsItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
 
 public:
     explicit AgentSkillsFlow(QQuickItem *parent = nullptr);
 
-    qreal spacing() const { return m_spacing; }
-    void setSpacing(qreal spacing);
-
-Q_SIGNALS:
-    void spacingChanged();
-
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void updatePolish() override;
-    void componentComplete() override;
-
-private:
-    QList<QQuickItem *> laidOutChildren() const;
-    void watch(QQuickItem *child);
-
-    qreal m_spacing = 6;
+    QSizeF measure(std::span<const QSizeF> children, std::optional<qreal> proposedWidth,
+                   qreal spacing) const override;
+    QList<QPointF> place(std::span<const QSizeF> children, const QRectF &bounds,
+                         qreal spacing) const override;
 };
 
 } // namespace vantor::app

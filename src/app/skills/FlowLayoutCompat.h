@@ -1,9 +1,10 @@
 #pragma once
 
+#include "design/controls/WrappingRowsItem.h"
+
 #include <QList>
 #include <QPointF>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QRectF>
 #include <QSizeF>
 
@@ -29,35 +30,20 @@ QList<QPointF> placements(std::span<const QSizeF> items, const QRectF &bounds, q
 
 } // namespace FlowLayoutCompatLayout
 
-// The layout as an item: its visible children (not a repeater) at their
-// implicit sizes. With a width given it wraps to that width and its
-// implicit height follows; without one everything stays on one row and the
-// implicit width is that row's extent.
-class FlowLayoutCompat : public QQuickItem
+// The rule above as an item.
+class FlowLayoutCompat : public design::WrappingRowsItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
 
 public:
     explicit FlowLayoutCompat(QQuickItem *parent = nullptr);
 
-    qreal spacing() const { return m_spacing; }
-    void setSpacing(qreal spacing);
-
-Q_SIGNALS:
-    void spacingChanged();
-
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &data) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void updatePolish() override;
-    void componentComplete() override;
-
-private:
-    QList<QQuickItem *> laidOutChildren() const;
-
-    qreal m_spacing = 6;
+    QSizeF measure(std::span<const QSizeF> children, std::optional<qreal> proposedWidth,
+                   qreal spacing) const override;
+    QList<QPointF> place(std::span<const QSizeF> children, const QRectF &bounds,
+                         qreal spacing) const override;
 };
 
 } // namespace vantor::app
