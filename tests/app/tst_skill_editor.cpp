@@ -451,6 +451,20 @@ private Q_SLOTS:
         click(child(sheet.get(), "skillEditorPrimary"));
         QCOMPARE(calls.log.size(), 1);
         QVERIFY(calls.log.first().startsWith(u"save:review-miner|"_qs));
+        // Return saves from the name field, and is a line break in the prompt.
+        QQuickItem *nameField = child(sheet.get(), "skillNameField");
+        nameField->forceActiveFocus();
+        QTRY_VERIFY(nameField->hasActiveFocus());
+        QTest::keyClick(sheet->window(), Qt::Key_Return);
+        QCOMPARE(calls.log.size(), 2);
+        QVERIFY(calls.log.last().startsWith(u"save:review-miner|"_qs));
+        const QString prompt = editor.prompt();
+        QQuickItem *promptField = child(sheet.get(), "skillPromptField");
+        promptField->forceActiveFocus();
+        QTRY_VERIFY(promptField->hasActiveFocus());
+        QTest::keyClick(sheet->window(), Qt::Key_Return);
+        QCOMPARE(calls.log.size(), 2);
+        QCOMPARE(editor.prompt().size(), prompt.size() + 1);
         click(child(sheet.get(), "skillEditorBack"));
         QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
     }

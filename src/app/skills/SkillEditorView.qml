@@ -412,6 +412,15 @@ Rectangle {
         }
     }
 
+    // Return is the form's default action, from any field that leaves it
+    // alone (the prompt keeps it for its line breaks).
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: form.visible && sheet.editor !== null && sheet.editor.canSave
+                 && !switchAlert.visible && !conflictAlert.visible
+        onActivated: sheet.editor.save()
+    }
+
     Shortcut {
         sequences: [StandardKey.Cancel]
         enabled: sheet.editor && !switchAlert.visible && !conflictAlert.visible
