@@ -420,6 +420,11 @@ private Q_SLOTS:
         page->requestSelection(QString());
         QVERIFY(page->showSwitchAlert());
         QTRY_VERIFY(test::visibleItem(&window, u"agentsUnsavedDiscard"_qs));
+        // Clicked once the alert is open and drawn, not during its opening.
+        QObject *unsaved = view->findChild<QObject *>(u"agentsUnsavedAlert"_qs);
+        QVERIFY(unsaved);
+        QTRY_VERIFY(unsaved->property("opened").toBool());
+        (void)window.grabWindow();
         QQuickItem *discard = test::visibleItem(&window, u"agentsUnsavedDiscard"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           discard->mapToScene(QPointF(discard->width() / 2, discard->height() / 2))
@@ -728,6 +733,13 @@ private Q_SLOTS:
             QTest::mouseClick(&window, Qt::RightButton, {}, test::centreOf(item));
             QTest::qWaitFor([&] { return test::visibleItem(&window, u"agentRowMenuEdit"_qs); },
                             3000);
+            // A click during the menu's opening transition, or before its items
+            // are laid out, lands beside them: wait until it is open and drawn.
+            if (QQuickItem *edit = test::visibleItem(&window, u"agentRowMenuEdit"_qs)) {
+                QObject *menu = edit->property("menu").value<QObject *>();
+                QTest::qWaitFor([&] { return menu && menu->property("opened").toBool(); }, 3000);
+            }
+            (void)window.grabWindow();
             return test::visibleItem(&window, u"agentRowMenuRemove"_qs);
         };
         const auto closeMenu = [&] {
@@ -750,6 +762,8 @@ private Q_SLOTS:
         QTRY_VERIFY(test::visibleItem(&window, u"agentsRemovalConfirm"_qs));
         QObject *alert = view->findChild<QObject *>(u"agentsRemovalAlert"_qs);
         QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        (void)window.grabWindow();
         QCOMPARE(alert->property("title").toString(), qtTrId("Delete Agent"));
         QCOMPARE(
                 test::visibleItem(&window, u"agentsRemovalMessage"_qs)->property("text").toString(),
