@@ -264,7 +264,8 @@ private Q_SLOTS:
         QCOMPARE(f.store.focusedRequestID(), std::nullopt);
         QCOMPARE(f.store.state().session(u"asks"_qs)->interaction, std::nullopt);
         test::wait(std::move(sending));
-        QCOMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::done);
+        // The turn's end reaches the rows at the store's next flush.
+        QTRY_COMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::done);
     }
 
     // The island's own decisions: two quick clicks send one POST, success
