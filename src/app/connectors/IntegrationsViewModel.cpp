@@ -38,6 +38,26 @@ std::optional<QString> firstQueryValue(const QUrlQuery &query, const QString &na
     return query.queryItemValue(name, QUrl::FullyDecoded);
 }
 
+// The two setter rules: most values notify only when they change; the
+// collections (and the WeChat code) notify on every write.
+template<typename T>
+void assignIfChanged(IntegrationsViewModel *model, T &field, T value,
+                     void (IntegrationsViewModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(model->*changed)();
+}
+
+template<typename T>
+void assignAndNotify(IntegrationsViewModel *model, T &field, T value,
+                     void (IntegrationsViewModel::*changed)())
+{
+    field = std::move(value);
+    Q_EMIT(model->*changed)();
+}
+
 bool isGoogleChromeInstalled()
 {
     for (const char *name : {"google-chrome", "google-chrome-stable"})
@@ -90,722 +110,567 @@ void IntegrationsViewModel::setMorvaneClient(std::shared_ptr<MorvaneClient> clie
 
 void IntegrationsViewModel::setWorkspaces(QList<SlackWorkspace> value)
 {
-    m_workspaces = std::move(value);
-    Q_EMIT workspacesChanged();
+    assignAndNotify(this, m_workspaces, std::move(value),
+                    &IntegrationsViewModel::workspacesChanged);
 }
 
 void IntegrationsViewModel::setChannelsByWorkspace(QHash<QUuid, QList<SlackChannelInfo>> value)
 {
-    m_channelsByWorkspace = std::move(value);
-    Q_EMIT channelsByWorkspaceChanged();
+    assignAndNotify(this, m_channelsByWorkspace, std::move(value),
+                    &IntegrationsViewModel::channelsByWorkspaceChanged);
 }
 
 void IntegrationsViewModel::setChannelMappings(QList<ChannelMapping> value)
 {
-    m_channelMappings = std::move(value);
-    Q_EMIT channelMappingsChanged();
+    assignAndNotify(this, m_channelMappings, std::move(value),
+                    &IntegrationsViewModel::channelMappingsChanged);
 }
 
 void IntegrationsViewModel::setAvailableAgents(QList<AgentItem> value)
 {
-    if (m_availableAgents == value)
-        return;
-    m_availableAgents = std::move(value);
-    Q_EMIT availableAgentsChanged();
+    assignIfChanged(this, m_availableAgents, std::move(value),
+                    &IntegrationsViewModel::availableAgentsChanged);
 }
 
 void IntegrationsViewModel::setIsConnecting(bool value)
 {
-    if (m_isConnecting == value)
-        return;
-    m_isConnecting = std::move(value);
-    Q_EMIT isConnectingChanged();
+    assignIfChanged(this, m_isConnecting, std::move(value),
+                    &IntegrationsViewModel::isConnectingChanged);
 }
 
 void IntegrationsViewModel::setFeishuInstalls(QList<FeishuInstall> value)
 {
-    m_feishuInstalls = std::move(value);
-    Q_EMIT feishuInstallsChanged();
+    assignAndNotify(this, m_feishuInstalls, std::move(value),
+                    &IntegrationsViewModel::feishuInstallsChanged);
 }
 
 void IntegrationsViewModel::setFeishuChatsByInstall(QHash<QUuid, QList<FeishuChat>> value)
 {
-    m_feishuChatsByInstall = std::move(value);
-    Q_EMIT feishuChatsByInstallChanged();
+    assignAndNotify(this, m_feishuChatsByInstall, std::move(value),
+                    &IntegrationsViewModel::feishuChatsByInstallChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppRegistrationStep(int value)
 {
-    if (m_feishuAppRegistrationStep == value)
-        return;
-    m_feishuAppRegistrationStep = std::move(value);
-    Q_EMIT feishuAppRegistrationStepChanged();
+    assignIfChanged(this, m_feishuAppRegistrationStep, std::move(value),
+                    &IntegrationsViewModel::feishuAppRegistrationStepChanged);
 }
 
 void IntegrationsViewModel::setConnectingFeishuPlatform(std::optional<QString> value)
 {
-    if (m_connectingFeishuPlatform == value)
-        return;
-    m_connectingFeishuPlatform = std::move(value);
-    Q_EMIT connectingFeishuPlatformChanged();
+    assignIfChanged(this, m_connectingFeishuPlatform, std::move(value),
+                    &IntegrationsViewModel::connectingFeishuPlatformChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppInstalls(QList<FeishuAppInstall> value)
 {
-    m_feishuAppInstalls = std::move(value);
-    Q_EMIT feishuAppInstallsChanged();
+    assignAndNotify(this, m_feishuAppInstalls, std::move(value),
+                    &IntegrationsViewModel::feishuAppInstallsChanged);
 }
 
 void IntegrationsViewModel::setIsLoadingFeishuApp(bool value)
 {
-    if (m_isLoadingFeishuApp == value)
-        return;
-    m_isLoadingFeishuApp = std::move(value);
-    Q_EMIT isLoadingFeishuAppChanged();
+    assignIfChanged(this, m_isLoadingFeishuApp, std::move(value),
+                    &IntegrationsViewModel::isLoadingFeishuAppChanged);
 }
 
 void IntegrationsViewModel::setIsRegisteringFeishuApp(bool value)
 {
-    if (m_isRegisteringFeishuApp == value)
-        return;
-    m_isRegisteringFeishuApp = std::move(value);
-    Q_EMIT isRegisteringFeishuAppChanged();
+    assignIfChanged(this, m_isRegisteringFeishuApp, std::move(value),
+                    &IntegrationsViewModel::isRegisteringFeishuAppChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppRegistrationChannel(std::optional<QString> value)
 {
-    if (m_feishuAppRegistrationChannel == value)
-        return;
-    m_feishuAppRegistrationChannel = std::move(value);
-    Q_EMIT feishuAppRegistrationChannelChanged();
+    assignIfChanged(this, m_feishuAppRegistrationChannel, std::move(value),
+                    &IntegrationsViewModel::feishuAppRegistrationChannelChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppId(QString value)
 {
-    if (m_feishuAppId == value)
-        return;
-    m_feishuAppId = std::move(value);
-    Q_EMIT feishuAppIdChanged();
+    assignIfChanged(this, m_feishuAppId, std::move(value),
+                    &IntegrationsViewModel::feishuAppIdChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppSecret(QString value)
 {
-    if (m_feishuAppSecret == value)
-        return;
-    m_feishuAppSecret = std::move(value);
-    Q_EMIT feishuAppSecretChanged();
+    assignIfChanged(this, m_feishuAppSecret, std::move(value),
+                    &IntegrationsViewModel::feishuAppSecretChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppDisplayName(QString value)
 {
-    if (m_feishuAppDisplayName == value)
-        return;
-    m_feishuAppDisplayName = std::move(value);
-    Q_EMIT feishuAppDisplayNameChanged();
+    assignIfChanged(this, m_feishuAppDisplayName, std::move(value),
+                    &IntegrationsViewModel::feishuAppDisplayNameChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppAgentName(QString value)
 {
-    if (m_feishuAppAgentName == value)
-        return;
-    m_feishuAppAgentName = std::move(value);
-    Q_EMIT feishuAppAgentNameChanged();
+    assignIfChanged(this, m_feishuAppAgentName, std::move(value),
+                    &IntegrationsViewModel::feishuAppAgentNameChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppIdError(std::optional<QString> value)
 {
-    if (m_feishuAppIdError == value)
-        return;
-    m_feishuAppIdError = std::move(value);
-    Q_EMIT feishuAppIdErrorChanged();
+    assignIfChanged(this, m_feishuAppIdError, std::move(value),
+                    &IntegrationsViewModel::feishuAppIdErrorChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppSecretError(std::optional<QString> value)
 {
-    if (m_feishuAppSecretError == value)
-        return;
-    m_feishuAppSecretError = std::move(value);
-    Q_EMIT feishuAppSecretErrorChanged();
+    assignIfChanged(this, m_feishuAppSecretError, std::move(value),
+                    &IntegrationsViewModel::feishuAppSecretErrorChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppFormError(std::optional<QString> value)
 {
-    if (m_feishuAppFormError == value)
-        return;
-    m_feishuAppFormError = std::move(value);
-    Q_EMIT feishuAppFormErrorChanged();
+    assignIfChanged(this, m_feishuAppFormError, std::move(value),
+                    &IntegrationsViewModel::feishuAppFormErrorChanged);
 }
 
 void IntegrationsViewModel::setWeComInstalls(QList<WeComInstall> value)
 {
-    m_weComInstalls = std::move(value);
-    Q_EMIT weComInstallsChanged();
+    assignAndNotify(this, m_weComInstalls, std::move(value),
+                    &IntegrationsViewModel::weComInstallsChanged);
 }
 
 void IntegrationsViewModel::setIsLoadingWeCom(bool value)
 {
-    if (m_isLoadingWeCom == value)
-        return;
-    m_isLoadingWeCom = std::move(value);
-    Q_EMIT isLoadingWeComChanged();
+    assignIfChanged(this, m_isLoadingWeCom, std::move(value),
+                    &IntegrationsViewModel::isLoadingWeComChanged);
 }
 
 void IntegrationsViewModel::setIsRegisteringWeCom(bool value)
 {
-    if (m_isRegisteringWeCom == value)
-        return;
-    m_isRegisteringWeCom = std::move(value);
-    Q_EMIT isRegisteringWeComChanged();
+    assignIfChanged(this, m_isRegisteringWeCom, std::move(value),
+                    &IntegrationsViewModel::isRegisteringWeComChanged);
 }
 
 void IntegrationsViewModel::setIsShowingWeComRegistration(bool value)
 {
-    if (m_isShowingWeComRegistration == value)
-        return;
-    m_isShowingWeComRegistration = std::move(value);
-    Q_EMIT isShowingWeComRegistrationChanged();
+    assignIfChanged(this, m_isShowingWeComRegistration, std::move(value),
+                    &IntegrationsViewModel::isShowingWeComRegistrationChanged);
 }
 
 void IntegrationsViewModel::setWeComBotId(QString value)
 {
-    if (m_weComBotId == value)
-        return;
-    m_weComBotId = std::move(value);
-    Q_EMIT weComBotIdChanged();
+    assignIfChanged(this, m_weComBotId, std::move(value),
+                    &IntegrationsViewModel::weComBotIdChanged);
 }
 
 void IntegrationsViewModel::setWeComBotSecret(QString value)
 {
-    if (m_weComBotSecret == value)
-        return;
-    m_weComBotSecret = std::move(value);
-    Q_EMIT weComBotSecretChanged();
+    assignIfChanged(this, m_weComBotSecret, std::move(value),
+                    &IntegrationsViewModel::weComBotSecretChanged);
 }
 
 void IntegrationsViewModel::setWeComDisplayName(QString value)
 {
-    if (m_weComDisplayName == value)
-        return;
-    m_weComDisplayName = std::move(value);
-    Q_EMIT weComDisplayNameChanged();
+    assignIfChanged(this, m_weComDisplayName, std::move(value),
+                    &IntegrationsViewModel::weComDisplayNameChanged);
 }
 
 void IntegrationsViewModel::setWeComAgentName(QString value)
 {
-    if (m_weComAgentName == value)
-        return;
-    m_weComAgentName = std::move(value);
-    Q_EMIT weComAgentNameChanged();
+    assignIfChanged(this, m_weComAgentName, std::move(value),
+                    &IntegrationsViewModel::weComAgentNameChanged);
 }
 
 void IntegrationsViewModel::setWeComBotIdError(std::optional<QString> value)
 {
-    if (m_weComBotIdError == value)
-        return;
-    m_weComBotIdError = std::move(value);
-    Q_EMIT weComBotIdErrorChanged();
+    assignIfChanged(this, m_weComBotIdError, std::move(value),
+                    &IntegrationsViewModel::weComBotIdErrorChanged);
 }
 
 void IntegrationsViewModel::setWeComBotSecretError(std::optional<QString> value)
 {
-    if (m_weComBotSecretError == value)
-        return;
-    m_weComBotSecretError = std::move(value);
-    Q_EMIT weComBotSecretErrorChanged();
+    assignIfChanged(this, m_weComBotSecretError, std::move(value),
+                    &IntegrationsViewModel::weComBotSecretErrorChanged);
 }
 
 void IntegrationsViewModel::setWeComAgentNameError(std::optional<QString> value)
 {
-    if (m_weComAgentNameError == value)
-        return;
-    m_weComAgentNameError = std::move(value);
-    Q_EMIT weComAgentNameErrorChanged();
+    assignIfChanged(this, m_weComAgentNameError, std::move(value),
+                    &IntegrationsViewModel::weComAgentNameErrorChanged);
 }
 
 void IntegrationsViewModel::setWeComFormError(std::optional<QString> value)
 {
-    if (m_weComFormError == value)
-        return;
-    m_weComFormError = std::move(value);
-    Q_EMIT weComFormErrorChanged();
+    assignIfChanged(this, m_weComFormError, std::move(value),
+                    &IntegrationsViewModel::weComFormErrorChanged);
 }
 
 void IntegrationsViewModel::setWeChatInstalls(QList<WeChatInstall> value)
 {
-    m_weChatInstalls = std::move(value);
-    Q_EMIT weChatInstallsChanged();
+    assignAndNotify(this, m_weChatInstalls, std::move(value),
+                    &IntegrationsViewModel::weChatInstallsChanged);
 }
 
 void IntegrationsViewModel::setIsLoadingWeChat(bool value)
 {
-    if (m_isLoadingWeChat == value)
-        return;
-    m_isLoadingWeChat = std::move(value);
-    Q_EMIT isLoadingWeChatChanged();
+    assignIfChanged(this, m_isLoadingWeChat, std::move(value),
+                    &IntegrationsViewModel::isLoadingWeChatChanged);
 }
 
 void IntegrationsViewModel::setIsShowingWeChatConnect(bool value)
 {
-    if (m_isShowingWeChatConnect == value)
-        return;
-    m_isShowingWeChatConnect = std::move(value);
-    Q_EMIT isShowingWeChatConnectChanged();
+    assignIfChanged(this, m_isShowingWeChatConnect, std::move(value),
+                    &IntegrationsViewModel::isShowingWeChatConnectChanged);
 }
 
 void IntegrationsViewModel::setWeChatQR(std::optional<WeChatQRStartResponse> value)
 {
-    m_weChatQR = std::move(value);
-    Q_EMIT weChatQRChanged();
+    assignAndNotify(this, m_weChatQR, std::move(value), &IntegrationsViewModel::weChatQRChanged);
 }
 
 void IntegrationsViewModel::setIsConnectingWeChat(bool value)
 {
-    if (m_isConnectingWeChat == value)
-        return;
-    m_isConnectingWeChat = std::move(value);
-    Q_EMIT isConnectingWeChatChanged();
+    assignIfChanged(this, m_isConnectingWeChat, std::move(value),
+                    &IntegrationsViewModel::isConnectingWeChatChanged);
 }
 
 void IntegrationsViewModel::setWeChatScanned(bool value)
 {
-    if (m_weChatScanned == value)
-        return;
-    m_weChatScanned = std::move(value);
-    Q_EMIT weChatScannedChanged();
+    assignIfChanged(this, m_weChatScanned, std::move(value),
+                    &IntegrationsViewModel::weChatScannedChanged);
 }
 
 void IntegrationsViewModel::setWeChatConnected(bool value)
 {
-    if (m_weChatConnected == value)
-        return;
-    m_weChatConnected = std::move(value);
-    Q_EMIT weChatConnectedChanged();
+    assignIfChanged(this, m_weChatConnected, std::move(value),
+                    &IntegrationsViewModel::weChatConnectedChanged);
 }
 
 void IntegrationsViewModel::setWeChatConnectExpired(bool value)
 {
-    if (m_weChatConnectExpired == value)
-        return;
-    m_weChatConnectExpired = std::move(value);
-    Q_EMIT weChatConnectExpiredChanged();
+    assignIfChanged(this, m_weChatConnectExpired, std::move(value),
+                    &IntegrationsViewModel::weChatConnectExpiredChanged);
 }
 
 void IntegrationsViewModel::setWeChatConnectError(std::optional<QString> value)
 {
-    if (m_weChatConnectError == value)
-        return;
-    m_weChatConnectError = std::move(value);
-    Q_EMIT weChatConnectErrorChanged();
+    assignIfChanged(this, m_weChatConnectError, std::move(value),
+                    &IntegrationsViewModel::weChatConnectErrorChanged);
 }
 
 void IntegrationsViewModel::setWeChatAgentName(QString value)
 {
-    if (m_weChatAgentName == value)
-        return;
-    m_weChatAgentName = std::move(value);
-    Q_EMIT weChatAgentNameChanged();
+    assignIfChanged(this, m_weChatAgentName, std::move(value),
+                    &IntegrationsViewModel::weChatAgentNameChanged);
 }
 
 void IntegrationsViewModel::setWeChatConnectedAgentName(QString value)
 {
-    if (m_weChatConnectedAgentName == value)
-        return;
-    m_weChatConnectedAgentName = std::move(value);
-    Q_EMIT weChatConnectedAgentNameChanged();
+    assignIfChanged(this, m_weChatConnectedAgentName, std::move(value),
+                    &IntegrationsViewModel::weChatConnectedAgentNameChanged);
 }
 
 void IntegrationsViewModel::setIntegrations(QList<IntegrationConnection> value)
 {
-    m_integrations = std::move(value);
-    Q_EMIT integrationsChanged();
+    assignAndNotify(this, m_integrations, std::move(value),
+                    &IntegrationsViewModel::integrationsChanged);
 }
 
 void IntegrationsViewModel::setIntegrationFlowStates(QHash<QString, IntegrationFlowState> value)
 {
-    m_integrationFlowStates = std::move(value);
-    Q_EMIT integrationFlowStatesChanged();
+    assignAndNotify(this, m_integrationFlowStates, std::move(value),
+                    &IntegrationsViewModel::integrationFlowStatesChanged);
 }
 
 void IntegrationsViewModel::setConnectingIntegrationProvider(std::optional<QString> value)
 {
-    if (m_connectingIntegrationProvider == value)
-        return;
-    m_connectingIntegrationProvider = std::move(value);
-    Q_EMIT connectingIntegrationProviderChanged();
+    assignIfChanged(this, m_connectingIntegrationProvider, std::move(value),
+                    &IntegrationsViewModel::connectingIntegrationProviderChanged);
 }
 
 void IntegrationsViewModel::setIntegrationsUnsupported(bool value)
 {
-    if (m_integrationsUnsupported == value)
-        return;
-    m_integrationsUnsupported = std::move(value);
-    Q_EMIT integrationsUnsupportedChanged();
+    assignIfChanged(this, m_integrationsUnsupported, std::move(value),
+                    &IntegrationsViewModel::integrationsUnsupportedChanged);
 }
 
 void IntegrationsViewModel::setConnectParamProvider(std::optional<IntegrationProvider> value)
 {
-    if (m_connectParamProvider == value)
-        return;
-    m_connectParamProvider = std::move(value);
-    Q_EMIT connectParamProviderChanged();
+    assignIfChanged(this, m_connectParamProvider, std::move(value),
+                    &IntegrationsViewModel::connectParamProviderChanged);
 }
 
 void IntegrationsViewModel::setConnectParamValue(QString value)
 {
-    if (m_connectParamValue == value)
-        return;
-    m_connectParamValue = std::move(value);
-    Q_EMIT connectParamValueChanged();
+    assignIfChanged(this, m_connectParamValue, std::move(value),
+                    &IntegrationsViewModel::connectParamValueChanged);
 }
 
 void IntegrationsViewModel::setConnectParamFieldError(std::optional<QString> value)
 {
-    if (m_connectParamFieldError == value)
-        return;
-    m_connectParamFieldError = std::move(value);
-    Q_EMIT connectParamFieldErrorChanged();
+    assignIfChanged(this, m_connectParamFieldError, std::move(value),
+                    &IntegrationsViewModel::connectParamFieldErrorChanged);
 }
 
 void IntegrationsViewModel::setConnectParamFormError(std::optional<QString> value)
 {
-    if (m_connectParamFormError == value)
-        return;
-    m_connectParamFormError = std::move(value);
-    Q_EMIT connectParamFormErrorChanged();
+    assignIfChanged(this, m_connectParamFormError, std::move(value),
+                    &IntegrationsViewModel::connectParamFormErrorChanged);
 }
 
 void IntegrationsViewModel::setConnectParamFormErrorDetail(std::optional<QString> value)
 {
-    if (m_connectParamFormErrorDetail == value)
-        return;
-    m_connectParamFormErrorDetail = std::move(value);
-    Q_EMIT connectParamFormErrorDetailChanged();
+    assignIfChanged(this, m_connectParamFormErrorDetail, std::move(value),
+                    &IntegrationsViewModel::connectParamFormErrorDetailChanged);
 }
 
 void IntegrationsViewModel::setSupportsConnectParams(std::optional<bool> value)
 {
-    if (m_supportsConnectParams == value)
-        return;
-    m_supportsConnectParams = std::move(value);
-    Q_EMIT supportsConnectParamsChanged();
+    assignIfChanged(this, m_supportsConnectParams, std::move(value),
+                    &IntegrationsViewModel::supportsConnectParamsChanged);
 }
 
 void IntegrationsViewModel::setDisconnectingProviders(QSet<QString> value)
 {
-    m_disconnectingProviders = std::move(value);
-    Q_EMIT disconnectingProvidersChanged();
+    assignAndNotify(this, m_disconnectingProviders, std::move(value),
+                    &IntegrationsViewModel::disconnectingProvidersChanged);
 }
 
 void IntegrationsViewModel::setTeamsInstalls(QList<TeamsInstall> value)
 {
-    m_teamsInstalls = std::move(value);
-    Q_EMIT teamsInstallsChanged();
+    assignAndNotify(this, m_teamsInstalls, std::move(value),
+                    &IntegrationsViewModel::teamsInstallsChanged);
 }
 
 void IntegrationsViewModel::setIsLoadingTeams(bool value)
 {
-    if (m_isLoadingTeams == value)
-        return;
-    m_isLoadingTeams = std::move(value);
-    Q_EMIT isLoadingTeamsChanged();
+    assignIfChanged(this, m_isLoadingTeams, std::move(value),
+                    &IntegrationsViewModel::isLoadingTeamsChanged);
 }
 
 void IntegrationsViewModel::setIsShowingTeamsConnect(bool value)
 {
-    if (m_isShowingTeamsConnect == value)
-        return;
-    m_isShowingTeamsConnect = std::move(value);
-    Q_EMIT isShowingTeamsConnectChanged();
+    assignIfChanged(this, m_isShowingTeamsConnect, std::move(value),
+                    &IntegrationsViewModel::isShowingTeamsConnectChanged);
 }
 
 void IntegrationsViewModel::setTeamsBindingCode(std::optional<TeamsBindingCode> value)
 {
-    if (m_teamsBindingCode == value)
-        return;
-    m_teamsBindingCode = std::move(value);
-    Q_EMIT teamsBindingCodeChanged();
+    assignIfChanged(this, m_teamsBindingCode, std::move(value),
+                    &IntegrationsViewModel::teamsBindingCodeChanged);
 }
 
 void IntegrationsViewModel::setIsGeneratingTeamsCode(bool value)
 {
-    if (m_isGeneratingTeamsCode == value)
-        return;
-    m_isGeneratingTeamsCode = std::move(value);
-    Q_EMIT isGeneratingTeamsCodeChanged();
+    assignIfChanged(this, m_isGeneratingTeamsCode, std::move(value),
+                    &IntegrationsViewModel::isGeneratingTeamsCodeChanged);
 }
 
 void IntegrationsViewModel::setTeamsConnectError(std::optional<QString> value)
 {
-    if (m_teamsConnectError == value)
-        return;
-    m_teamsConnectError = std::move(value);
-    Q_EMIT teamsConnectErrorChanged();
+    assignIfChanged(this, m_teamsConnectError, std::move(value),
+                    &IntegrationsViewModel::teamsConnectErrorChanged);
 }
 
 void IntegrationsViewModel::setTeamsBindAgentName(QString value)
 {
-    if (m_teamsBindAgentName == value)
-        return;
-    m_teamsBindAgentName = std::move(value);
-    Q_EMIT teamsBindAgentNameChanged();
+    assignIfChanged(this, m_teamsBindAgentName, std::move(value),
+                    &IntegrationsViewModel::teamsBindAgentNameChanged);
 }
 
 void IntegrationsViewModel::setIsShowingTeamsRegistration(bool value)
 {
-    if (m_isShowingTeamsRegistration == value)
-        return;
-    m_isShowingTeamsRegistration = std::move(value);
-    Q_EMIT isShowingTeamsRegistrationChanged();
+    assignIfChanged(this, m_isShowingTeamsRegistration, std::move(value),
+                    &IntegrationsViewModel::isShowingTeamsRegistrationChanged);
 }
 
 void IntegrationsViewModel::setIsRegisteringTeams(bool value)
 {
-    if (m_isRegisteringTeams == value)
-        return;
-    m_isRegisteringTeams = std::move(value);
-    Q_EMIT isRegisteringTeamsChanged();
+    assignIfChanged(this, m_isRegisteringTeams, std::move(value),
+                    &IntegrationsViewModel::isRegisteringTeamsChanged);
 }
 
 void IntegrationsViewModel::setTeamsAppId(QString value)
 {
-    if (m_teamsAppId == value)
-        return;
-    m_teamsAppId = std::move(value);
-    Q_EMIT teamsAppIdChanged();
+    assignIfChanged(this, m_teamsAppId, std::move(value),
+                    &IntegrationsViewModel::teamsAppIdChanged);
 }
 
 void IntegrationsViewModel::setTeamsAppPassword(QString value)
 {
-    if (m_teamsAppPassword == value)
-        return;
-    m_teamsAppPassword = std::move(value);
-    Q_EMIT teamsAppPasswordChanged();
+    assignIfChanged(this, m_teamsAppPassword, std::move(value),
+                    &IntegrationsViewModel::teamsAppPasswordChanged);
 }
 
 void IntegrationsViewModel::setTeamsDisplayName(QString value)
 {
-    if (m_teamsDisplayName == value)
-        return;
-    m_teamsDisplayName = std::move(value);
-    Q_EMIT teamsDisplayNameChanged();
+    assignIfChanged(this, m_teamsDisplayName, std::move(value),
+                    &IntegrationsViewModel::teamsDisplayNameChanged);
 }
 
 void IntegrationsViewModel::setTeamsAppIdError(std::optional<QString> value)
 {
-    if (m_teamsAppIdError == value)
-        return;
-    m_teamsAppIdError = std::move(value);
-    Q_EMIT teamsAppIdErrorChanged();
+    assignIfChanged(this, m_teamsAppIdError, std::move(value),
+                    &IntegrationsViewModel::teamsAppIdErrorChanged);
 }
 
 void IntegrationsViewModel::setTeamsAppPasswordError(std::optional<QString> value)
 {
-    if (m_teamsAppPasswordError == value)
-        return;
-    m_teamsAppPasswordError = std::move(value);
-    Q_EMIT teamsAppPasswordErrorChanged();
+    assignIfChanged(this, m_teamsAppPasswordError, std::move(value),
+                    &IntegrationsViewModel::teamsAppPasswordErrorChanged);
 }
 
 void IntegrationsViewModel::setTeamsFormError(std::optional<QString> value)
 {
-    if (m_teamsFormError == value)
-        return;
-    m_teamsFormError = std::move(value);
-    Q_EMIT teamsFormErrorChanged();
+    assignIfChanged(this, m_teamsFormError, std::move(value),
+                    &IntegrationsViewModel::teamsFormErrorChanged);
 }
 
 void IntegrationsViewModel::setLineLink(std::optional<LineLinkStatus> value)
 {
-    if (m_lineLink == value)
-        return;
-    m_lineLink = std::move(value);
-    Q_EMIT lineLinkChanged();
+    assignIfChanged(this, m_lineLink, std::move(value), &IntegrationsViewModel::lineLinkChanged);
 }
 
 void IntegrationsViewModel::setLinePairing(std::optional<LinePairResponse> value)
 {
-    if (m_linePairing == value)
-        return;
-    m_linePairing = std::move(value);
-    Q_EMIT linePairingChanged();
+    assignIfChanged(this, m_linePairing, std::move(value),
+                    &IntegrationsViewModel::linePairingChanged);
 }
 
 void IntegrationsViewModel::setIsShowingLineConnect(bool value)
 {
-    if (m_isShowingLineConnect == value)
-        return;
-    m_isShowingLineConnect = std::move(value);
-    Q_EMIT isShowingLineConnectChanged();
+    assignIfChanged(this, m_isShowingLineConnect, std::move(value),
+                    &IntegrationsViewModel::isShowingLineConnectChanged);
 }
 
 void IntegrationsViewModel::setIsPairingLine(bool value)
 {
-    if (m_isPairingLine == value)
-        return;
-    m_isPairingLine = std::move(value);
-    Q_EMIT isPairingLineChanged();
+    assignIfChanged(this, m_isPairingLine, std::move(value),
+                    &IntegrationsViewModel::isPairingLineChanged);
 }
 
 void IntegrationsViewModel::setLineUnavailable(bool value)
 {
-    if (m_lineUnavailable == value)
-        return;
-    m_lineUnavailable = std::move(value);
-    Q_EMIT lineUnavailableChanged();
+    assignIfChanged(this, m_lineUnavailable, std::move(value),
+                    &IntegrationsViewModel::lineUnavailableChanged);
 }
 
 void IntegrationsViewModel::setLineConnectError(std::optional<QString> value)
 {
-    if (m_lineConnectError == value)
-        return;
-    m_lineConnectError = std::move(value);
-    Q_EMIT lineConnectErrorChanged();
+    assignIfChanged(this, m_lineConnectError, std::move(value),
+                    &IntegrationsViewModel::lineConnectErrorChanged);
 }
 
 void IntegrationsViewModel::setLineAgentName(QString value)
 {
-    if (m_lineAgentName == value)
-        return;
-    m_lineAgentName = std::move(value);
-    Q_EMIT lineAgentNameChanged();
+    assignIfChanged(this, m_lineAgentName, std::move(value),
+                    &IntegrationsViewModel::lineAgentNameChanged);
 }
 
 void IntegrationsViewModel::setMcpServers(QList<MCPServerItem> value)
 {
-    m_mcpServers = std::move(value);
-    Q_EMIT mcpServersChanged();
+    assignAndNotify(this, m_mcpServers, std::move(value),
+                    &IntegrationsViewModel::mcpServersChanged);
 }
 
 void IntegrationsViewModel::setMcpStatus(QMap<QString, QString> value)
 {
-    m_mcpStatus = std::move(value);
-    Q_EMIT mcpStatusChanged();
+    assignAndNotify(this, m_mcpStatus, std::move(value), &IntegrationsViewModel::mcpStatusChanged);
 }
 
 void IntegrationsViewModel::setIsSavingMCP(bool value)
 {
-    if (m_isSavingMCP == value)
-        return;
-    m_isSavingMCP = std::move(value);
-    Q_EMIT isSavingMCPChanged();
+    assignIfChanged(this, m_isSavingMCP, std::move(value),
+                    &IntegrationsViewModel::isSavingMCPChanged);
 }
 
 void IntegrationsViewModel::setMcpServerInfoMap(QMap<QString, MCPServerInfo> value)
 {
-    m_mcpServerInfoMap = std::move(value);
-    Q_EMIT mcpServerInfoMapChanged();
+    assignAndNotify(this, m_mcpServerInfoMap, std::move(value),
+                    &IntegrationsViewModel::mcpServerInfoMapChanged);
 }
 
 void IntegrationsViewModel::setPendingAuthConfirmServerName(std::optional<QString> value)
 {
-    if (m_pendingAuthConfirmServerName == value)
-        return;
-    m_pendingAuthConfirmServerName = std::move(value);
-    Q_EMIT pendingAuthConfirmServerNameChanged();
+    assignIfChanged(this, m_pendingAuthConfirmServerName, std::move(value),
+                    &IntegrationsViewModel::pendingAuthConfirmServerNameChanged);
 }
 
 void IntegrationsViewModel::setEnablingServers(QSet<QString> value)
 {
-    m_enablingServers = std::move(value);
-    Q_EMIT enablingServersChanged();
+    assignAndNotify(this, m_enablingServers, std::move(value),
+                    &IntegrationsViewModel::enablingServersChanged);
 }
 
 void IntegrationsViewModel::setEnablingTimedOutServers(QSet<QString> value)
 {
-    m_enablingTimedOutServers = std::move(value);
-    Q_EMIT enablingTimedOutServersChanged();
+    assignAndNotify(this, m_enablingTimedOutServers, std::move(value),
+                    &IntegrationsViewModel::enablingTimedOutServersChanged);
 }
 
 void IntegrationsViewModel::setBrowserSetupState(BrowserSetupState value)
 {
-    if (m_browserSetupState == value)
-        return;
-    m_browserSetupState = std::move(value);
-    Q_EMIT browserSetupStateChanged();
+    assignIfChanged(this, m_browserSetupState, std::move(value),
+                    &IntegrationsViewModel::browserSetupStateChanged);
 }
 
 void IntegrationsViewModel::setBrowserSetupStepLabel(QString value)
 {
-    if (m_browserSetupStepLabel == value)
-        return;
-    m_browserSetupStepLabel = std::move(value);
-    Q_EMIT browserSetupStepLabelChanged();
+    assignIfChanged(this, m_browserSetupStepLabel, std::move(value),
+                    &IntegrationsViewModel::browserSetupStepLabelChanged);
 }
 
 void IntegrationsViewModel::setChromeProfileState(std::optional<ChromeProfileState> value)
 {
-    if (m_chromeProfileState == value)
-        return;
-    m_chromeProfileState = std::move(value);
-    Q_EMIT chromeProfileStateChanged();
+    assignIfChanged(this, m_chromeProfileState, std::move(value),
+                    &IntegrationsViewModel::chromeProfileStateChanged);
 }
 
 void IntegrationsViewModel::setIsUpdatingChromeProfile(bool value)
 {
-    if (m_isUpdatingChromeProfile == value)
-        return;
-    m_isUpdatingChromeProfile = std::move(value);
-    Q_EMIT isUpdatingChromeProfileChanged();
+    assignIfChanged(this, m_isUpdatingChromeProfile, std::move(value),
+                    &IntegrationsViewModel::isUpdatingChromeProfileChanged);
 }
 
 void IntegrationsViewModel::setIsLoading(bool value)
 {
-    if (m_isLoading == value)
-        return;
-    m_isLoading = std::move(value);
-    Q_EMIT isLoadingChanged();
+    assignIfChanged(this, m_isLoading, std::move(value), &IntegrationsViewModel::isLoadingChanged);
 }
 
 void IntegrationsViewModel::setError(std::optional<QString> value)
 {
-    if (m_error == value)
-        return;
-    m_error = std::move(value);
-    Q_EMIT errorChanged();
+    assignIfChanged(this, m_error, std::move(value), &IntegrationsViewModel::errorChanged);
 }
 
 void IntegrationsViewModel::setSaveMessage(std::optional<QString> value)
 {
-    if (m_saveMessage == value)
-        return;
-    m_saveMessage = std::move(value);
-    Q_EMIT saveMessageChanged();
+    assignIfChanged(this, m_saveMessage, std::move(value),
+                    &IntegrationsViewModel::saveMessageChanged);
 }
 
 void IntegrationsViewModel::setApplyingServers(QSet<QString> value)
 {
-    m_applyingServers = std::move(value);
-    Q_EMIT applyingServersChanged();
+    assignAndNotify(this, m_applyingServers, std::move(value),
+                    &IntegrationsViewModel::applyingServersChanged);
 }
 
 void IntegrationsViewModel::setApplyFailedServers(QSet<QString> value)
 {
-    m_applyFailedServers = std::move(value);
-    Q_EMIT applyFailedServersChanged();
+    assignAndNotify(this, m_applyFailedServers, std::move(value),
+                    &IntegrationsViewModel::applyFailedServersChanged);
 }
 
 void IntegrationsViewModel::setIsBrowserVisible(bool value)
 {
-    if (m_isBrowserVisible == value)
-        return;
-    m_isBrowserVisible = std::move(value);
-    Q_EMIT isBrowserVisibleChanged();
+    assignIfChanged(this, m_isBrowserVisible, std::move(value),
+                    &IntegrationsViewModel::isBrowserVisibleChanged);
 }
 
 void IntegrationsViewModel::setIsChromeRunning(bool value)
 {
-    if (m_isChromeRunning == value)
-        return;
-    m_isChromeRunning = std::move(value);
-    Q_EMIT isChromeRunningChanged();
+    assignIfChanged(this, m_isChromeRunning, std::move(value),
+                    &IntegrationsViewModel::isChromeRunningChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppViewingInstall(std::optional<FeishuAppInstall> value)
 {
-    if (m_feishuAppViewingInstall == value)
-        return;
-    m_feishuAppViewingInstall = std::move(value);
-    Q_EMIT feishuAppViewingInstallChanged();
+    assignIfChanged(this, m_feishuAppViewingInstall, std::move(value),
+                    &IntegrationsViewModel::feishuAppViewingInstallChanged);
 }
 
 // ---- Derived values.
