@@ -1,5 +1,7 @@
 #include "platform/ForegroundApplication.h"
 
+#include "platform/X11Display.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -12,18 +14,6 @@
 namespace vantor::platform {
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 1, uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    std::free(reply);
-    return value;
-}
 
 // The raw bytes of a window property (at most 1 KiB).
 QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name,
@@ -55,23 +45,22 @@ std::optional<quint32> cardinal(const QByteArray &bytes)
 
 std::optional<ForegroundApplication> ForegroundApplication::active()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
         return std::nullopt;
-    xcb_connection_t *connection = x11->connection();
-    const xcb_setup_t *setup = xcb_get_setup(connection);
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-    if (!screens.rem)
+    const xcb_window_t root = x11::rootWindow(connection);
+    if (root == XCB_WINDOW_NONE)
         return std::nullopt;
-    const xcb_window_t root = screens.data->root;
     const std::optional<quint32> window = cardinal(
-            property(connection, root, atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+            property(connection, root, x11::internAtom(connection, "_NET_ACTIVE_WINDOW", true),
+                     XCB_ATOM_WINDOW));
     if (!window || *window == 0)
         return std::nullopt;
 
     ForegroundApplication app;
-    if (const std::optional<quint32> pid = cardinal(property(
-                connection, *window, atom(connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL))) {
+    if (const std::optional<quint32> pid = cardinal(
+                property(connection, *window, x11::internAtom(connection, "_NET_WM_PID", true),
+                         XCB_ATOM_CARDINAL))) {
         if (qint64(*pid) == QCoreApplication::applicationPid())
             return std::nullopt;
         app.pid = int(*pid);

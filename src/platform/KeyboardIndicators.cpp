@@ -1,5 +1,7 @@
 #include "platform/KeyboardIndicators.h"
 
+#include "platform/X11Display.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -22,26 +24,13 @@ struct Freed
     ~Freed() { std::free(reply); }
 };
 
-xcb_connection_t *displayConnection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // The atom naming the Caps Lock indicator in the keyboard's description.
 xcb_atom_t capsLockAtom(xcb_connection_t *connection)
 {
     static xcb_atom_t atom = XCB_ATOM_NONE;
     if (atom != XCB_ATOM_NONE)
         return atom;
-    const char *name = "Caps Lock";
-    const Freed<xcb_intern_atom_reply_t> reply {xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name),
-            nullptr)};
-    if (reply.reply)
-        atom = reply.reply->atom;
+    atom = x11::internAtom(connection, "Caps Lock", true);
     return atom;
 }
 
@@ -49,7 +38,7 @@ xcb_atom_t capsLockAtom(xcb_connection_t *connection)
 
 std::optional<bool> capsLockIndicator()
 {
-    xcb_connection_t *connection = displayConnection();
+    xcb_connection_t *connection = x11::applicationConnection();
     if (!connection || xcb_connection_has_error(connection))
         return std::nullopt;
     const Freed<xcb_xkb_use_extension_reply_t> extension {xcb_xkb_use_extension_reply(

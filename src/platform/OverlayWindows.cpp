@@ -1,6 +1,7 @@
 #include "platform/OverlayWindows.h"
 
 #include "platform/Log.h"
+#include "platform/X11Display.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -17,44 +18,16 @@ namespace vantor::platform {
 
 VANTOR_DEFINE_LOG(lcOverlay, "overlay-windows")
 
-namespace overlay {
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *connection)
-{
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    std::free(reply);
-    return value;
-}
-
-} // namespace overlay
-
 void keepAboveOnEveryDesktop(QWindow &window)
 {
-    xcb_connection_t *connection = overlay::x11Connection();
+    xcb_connection_t *connection = x11::applicationConnection();
     if (!connection)
         return;
     const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t state = overlay::internAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t above = overlay::internAtom(connection, "_NET_WM_STATE_ABOVE");
-    const xcb_atom_t sticky = overlay::internAtom(connection, "_NET_WM_STATE_STICKY");
-    const xcb_atom_t desktop = overlay::internAtom(connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t state = x11::internAtom(connection, "_NET_WM_STATE", false);
+    const xcb_atom_t above = x11::internAtom(connection, "_NET_WM_STATE_ABOVE", false);
+    const xcb_atom_t sticky = x11::internAtom(connection, "_NET_WM_STATE_STICKY", false);
+    const xcb_atom_t desktop = x11::internAtom(connection, "_NET_WM_DESKTOP", false);
     if (!window.isVisible()) {
         // Read by the window manager when the window maps; the toolkit keeps
         // atoms it finds here.
@@ -74,7 +47,7 @@ void keepAboveOnEveryDesktop(QWindow &window)
         event.data.data32[1] = above;
         event.data.data32[2] = sticky;
         event.data.data32[3] = 1; // from an application
-        xcb_send_event(connection, 0, overlay::rootWindow(connection),
+        xcb_send_event(connection, 0, x11::rootWindow(connection),
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&event));
     }
@@ -83,7 +56,7 @@ void keepAboveOnEveryDesktop(QWindow &window)
 
 void setInputShape(QWindow &window, const QList<QRect> &rects)
 {
-    xcb_connection_t *connection = overlay::x11Connection();
+    xcb_connection_t *connection = x11::applicationConnection();
     if (!connection)
         return;
     QList<xcb_rectangle_t> list;
@@ -130,7 +103,7 @@ private:
 GlobalPointerMonitor::GlobalPointerMonitor(QObject *parent)
     : QObject(parent)
 {
-    xcb_connection_t *connection = overlay::x11Connection();
+    xcb_connection_t *connection = x11::applicationConnection();
     if (!connection)
         return;
     const xcb_query_extension_reply_t *extension =
@@ -149,7 +122,7 @@ GlobalPointerMonitor::GlobalPointerMonitor(QObject *parent)
     mask.head.mask_len = 1;
     mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
     const xcb_void_cookie_t selected = xcb_input_xi_select_events_checked(
-            connection, overlay::rootWindow(connection), 1, &mask.head);
+            connection, x11::rootWindow(connection), 1, &mask.head);
     if (xcb_generic_error_t *error = xcb_request_check(connection, selected)) {
         qCInfo(lcOverlay) << "overlay-windows: the desktop's pointer cannot be watched error="
                           << error->error_code;

@@ -28,56 +28,47 @@ struct Settled
     std::exception_ptr failure;
 };
 
-// Each read holds the client itself, so a read left behind by a load that
-// gave up (the schedules read failed) can finish safely on its own.
-QCoro::Task<Settled<QList<Schedule>>> readSchedules(std::shared_ptr<DaemonClient> client)
+// Runs one read to its end, its failure kept rather than thrown. Each read
+// holds the client itself, so a read left behind by a load that gave up (the
+// schedules read failed) can finish safely on its own.
+template<typename T, typename Read>
+QCoro::Task<Settled<T>> settle(std::shared_ptr<DaemonClient> client, Read read)
 {
-    Settled<QList<Schedule>> out;
+    Settled<T> out;
     try {
-        QCoro::Task<QList<Schedule>> reading = client->listSchedules();
+        QCoro::Task<T> reading = read(*client);
         out.value = co_await reading;
     } catch (...) {
         out.failure = std::current_exception();
     }
     co_return out;
+}
+
+QCoro::Task<Settled<QList<Schedule>>> readSchedules(std::shared_ptr<DaemonClient> client)
+{
+    return settle<QList<Schedule>>(std::move(client),
+                                   [](DaemonClient &c) { return c.listSchedules(); });
 }
 
 QCoro::Task<Settled<QList<DaemonAgent>>> readAgents(std::shared_ptr<DaemonClient> client)
 {
-    Settled<QList<DaemonAgent>> out;
-    try {
-        QCoro::Task<QList<DaemonAgent>> reading = client->listAgents();
-        out.value = co_await reading;
-    } catch (...) {
-        out.failure = std::current_exception();
-    }
-    co_return out;
+    return settle<QList<DaemonAgent>>(std::move(client),
+                                      [](DaemonClient &c) { return c.listAgents(); });
 }
 
 QCoro::Task<Settled<DaemonStatus>> readStatus(std::shared_ptr<DaemonClient> client)
 {
-    Settled<DaemonStatus> out;
-    try {
-        QCoro::Task<DaemonStatus> reading = client->status();
-        out.value = co_await reading;
-    } catch (...) {
-        out.failure = std::current_exception();
-    }
-    co_return out;
+    return settle<DaemonStatus>(std::move(client), [](DaemonClient &c) { return c.status(); });
 }
 
 QCoro::Task<Settled<QList<DaemonSession>>>
 readScheduleSessions(std::shared_ptr<DaemonClient> client, QString id, std::optional<QString> agent)
 {
-    Settled<QList<DaemonSession>> out;
-    try {
-        QCoro::Task<QList<DaemonSession>> reading =
-                client->listScheduleSessions(std::move(id), std::move(agent));
-        out.value = co_await reading;
-    } catch (...) {
-        out.failure = std::current_exception();
-    }
-    co_return out;
+    return settle<QList<DaemonSession>>(
+            std::move(client),
+            [id = std::move(id), agent = std::move(agent)](DaemonClient &c) mutable {
+                return c.listScheduleSessions(std::move(id), std::move(agent));
+            });
 }
 
 bool isRunEndPhase(const QString &phase)
