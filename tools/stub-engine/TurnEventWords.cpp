@@ -41,6 +41,10 @@ void addApprovalSteps(TurnShape &turn)
                                  {"args", "{\"command\":\"ls\"}"},
                                  {"flags", json::array()}}}});
     turn.extraSteps.push_back({{"await_answer", id}, {"timeout_ms", answerWaitMs}});
+    // A real engine answers the decision before the tool it allowed has run;
+    // without a pause the stand-in's turn could end before its own reply to
+    // the decision left.
+    turn.extraSteps.push_back({{"delay_ms", 400}});
     turn.extraSteps.push_back(toolStep("bash", "running", "tu-bash"));
     turn.extraSteps.push_back(toolStep("bash", "completed", "tu-bash"));
 }
