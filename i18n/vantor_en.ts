@@ -3778,6 +3778,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All done</source>
         <translation>All done</translation>
     </message>
+    <message id="zop.micoff.pill.off">
+        <source>Mic off · %1 to restore</source>
+        <translation>Mic off · %1 to restore</translation>
+    </message>
+    <message id="zop.micoff.pill.off.click">
+        <source>Mic off</source>
+        <translation>Mic off</translation>
+    </message>
+    <message id="zop.micoff.pill.hint">
+        <source>%1 to turn the mic off</source>
+        <translation>%1 to turn the mic off</translation>
+    </message>
     <message id="island.approval.allow">
         <source>Allow</source>
         <translation>Allow</translation>

@@ -3777,6 +3777,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All done</source>
         <translation>すべて完了</translation>
     </message>
+    <message id="zop.micoff.pill.off">
+        <source>Mic off · %1 to restore</source>
+        <translation>マイクオフ · %1 で再開</translation>
+    </message>
+    <message id="zop.micoff.pill.off.click">
+        <source>Mic off</source>
+        <translation>マイクオフ</translation>
+    </message>
+    <message id="zop.micoff.pill.hint">
+        <source>%1 to turn the mic off</source>
+        <translation>%1 でマイクをオフ</translation>
+    </message>
     <message id="island.approval.allow">
         <source>Allow</source>
         <translation>許可</translation>

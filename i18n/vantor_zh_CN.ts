@@ -3777,6 +3777,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All done</source>
         <translation>全部完成</translation>
     </message>
+    <message id="zop.micoff.pill.off">
+        <source>Mic off · %1 to restore</source>
+        <translation>麦克风已关闭 · 按 %1 恢复</translation>
+    </message>
+    <message id="zop.micoff.pill.off.click">
+        <source>Mic off</source>
+        <translation>麦克风已关闭</translation>
+    </message>
+    <message id="zop.micoff.pill.hint">
+        <source>%1 to turn the mic off</source>
+        <translation>按 %1 关闭麦克风</translation>
+    </message>
     <message id="island.approval.allow">
         <source>Allow</source>
         <translation>允许</translation>

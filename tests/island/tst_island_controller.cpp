@@ -8,6 +8,7 @@
 
 #include "island/panel/IslandController.h"
 
+#include "island/store/IslandMeetingControl.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using namespace vantor;
 using namespace vantor::island;
@@ -69,11 +71,59 @@ public:
     }
 };
 
-class Voice final : public IslandVoiceCallPhase
+class Voice final : public IslandVoiceCall
 {
 public:
     bool active = false;
+    std::optional<QString> label;
+    QList<bool> micOffCalls;
+    std::function<void()> changed;
     bool isCallActive() const override { return active; }
+    std::optional<QString> triggerLabel() const override { return label; }
+    void setMicOff(bool off) override { micOffCalls.append(off); }
+    void observeChanges(std::function<void()> callback) override { changed = std::move(callback); }
+};
+
+class Meeting final : public IslandMeetingControl
+{
+public:
+    bool sessionActive = false;
+    bool captureAvailable = true;
+    bool releasing = false;
+    QString liveRow;
+    QStringList calls;
+    std::function<void()> changed;
+    std::optional<QString> autoStartPromptRequestID() const override { return std::nullopt; }
+    void clearAutoStartPrompt() override { calls.append(u"clear"_qs); }
+    bool isSessionActive() const override { return sessionActive; }
+    bool isCaptureAvailable() const override { return captureAvailable; }
+    bool hasCaptureReleaseInProgress() const override { return releasing; }
+    bool isActiveMeetingIslandRow(const QString &rowID) const override
+    {
+        return !liveRow.isEmpty() && rowID == liveRow;
+    }
+    void startRecording() override { calls.append(u"start"_qs); }
+    void stopRecording() override { calls.append(u"stop"_qs); }
+    void keepRecording() override { calls.append(u"keep"_qs); }
+    void observeChanges(std::function<void()> callback) override { changed = std::move(callback); }
+};
+
+// The voice texts with their placeholders, as the translations give them.
+class VoiceTexts final : public QTranslator
+{
+public:
+    QString translate(const char *, const char *id, const char *, int) const override
+    {
+        const QByteArray key(id);
+        if (key == "zop.micoff.pill.off")
+            return u"Mic off · %1 to restore"_qs;
+        if (key == "zop.micoff.pill.off.click")
+            return u"Mic off"_qs;
+        if (key == "zop.micoff.pill.hint")
+            return u"%1 to turn the mic off"_qs;
+        return {};
+    }
+    bool isEmpty() const override { return false; }
 };
 
 IslandScreen screen(quint32 id, QRect frame, bool builtIn = false)
@@ -104,6 +154,7 @@ struct Fixture
     IslandStateStore store {defaults, clock, nullptr, 7599};
     Screens screens;
     Voice voice;
+    Meeting meeting;
     Navigation navigation;
     QPoint pointer {5, 900};
     RecordingPanel *panel = nullptr;
@@ -117,6 +168,7 @@ struct Fixture
         environment.screens = &screens;
         environment.pointer = [this] { return pointer; };
         environment.voice = &voice;
+        environment.meeting = &meeting;
         environment.navigation = &navigation;
         environment.makePanel = [this](IslandController &) {
             auto made = std::make_unique<RecordingPanel>();
@@ -506,6 +558,135 @@ private Q_SLOTS:
         const bool muted = f.store.soundMuted();
         f.controller->toggleMute();
         QCOMPARE(f.store.soundMuted(), !muted);
+    }
+
+    // In a call the pill tells how to switch the microphone; without the
+    // shortcut's label it says less, and a finished row only says it ended.
+    void voicePill_data()
+    {
+        QTest::addColumn<bool>("inCall");
+        QTest::addColumn<bool>("micOff");
+        QTest::addColumn<bool>("taskPending");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("pill");
+        const QString label = u"Double-tap right Alt"_qs;
+        QTest::newRow("off, label") << true << true << false << label
+                                    << u"Mic off · Double-tap right Alt to restore"_qs;
+        QTest::newRow("off, no label") << true << true << true << QString() << u"Mic off"_qs;
+        QTest::newRow("task, label")
+                << true << false << true << label << u"Double-tap right Alt to turn the mic off"_qs;
+        QTest::newRow("task, no label")
+                << true << false << true << QString() << u"island.row.finished"_qs;
+        QTest::newRow("on, idle") << true << false << false << label << u"island.row.finished"_qs;
+        QTest::newRow("no call") << false << true << true << label << u"island.row.finished"_qs;
+    }
+    void voicePill()
+    {
+        QFETCH(bool, inCall);
+        QFETCH(bool, micOff);
+        QFETCH(bool, taskPending);
+        QFETCH(QString, label);
+        QFETCH(QString, pill);
+        VoiceTexts texts;
+        QCoreApplication::installTranslator(&texts);
+        Fixture f;
+        IslandActivityUpdate update;
+        update.sessionID = u"s1"_qs;
+        update.line = u"Wrote the summary"_qs;
+        f.store.updateActivity(update);
+        f.store.markSessionDone(u"s1"_qs, std::nullopt, std::nullopt, std::nullopt);
+        if (!label.isEmpty())
+            f.voice.label = label;
+        if (inCall)
+            f.store.setZopVoice(ZopVoiceState::listening, 0.4);
+        f.store.setZopStatus(taskPending, micOff);
+        QCOMPARE(f.controller->pillStatusText(), pill);
+        QCoreApplication::removeTranslator(&texts);
+    }
+
+    // The call's phase reaches the presence when the voice side reports a
+    // change; the bloom line switches the microphone over.
+    void voiceCall()
+    {
+        Fixture f;
+        f.controller->startObserving();
+        QVERIFY(f.voice.changed);
+        QSignalSpy content(f.controller.get(), &IslandController::contentChanged);
+        f.voice.active = true;
+        f.voice.changed();
+        QCOMPARE(content.size(), 1);
+        f.observe();
+        QCOMPARE(f.phase(), Phase::expanded);
+        QVERIFY(!f.controller->hasLiveActivity());
+        f.store.setZopVoice(ZopVoiceState::speaking, 0.9);
+        QVERIFY(f.controller->hasLiveActivity());
+        f.controller->toggleMicOff();
+        f.store.setZopStatus(false, true);
+        f.controller->toggleMicOff();
+        QCOMPARE(f.voice.micOffCalls, (QList<bool> {true, false}));
+        f.voice.active = false;
+        f.voice.changed();
+        f.observe();
+        QVERIFY(!f.controller->hasLiveActivity());
+    }
+
+    // The header offers to record only when nothing is recording, this
+    // computer can record and no finished capture is still being released.
+    void startMeetingOffer_data()
+    {
+        QTest::addColumn<bool>("sessionActive");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<bool>("releasing");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("idle") << false << true << false << true;
+        QTest::newRow("recording") << true << true << false << false;
+        QTest::newRow("no audio server") << false << false << false << false;
+        QTest::newRow("releasing") << false << true << true << false;
+    }
+    void startMeetingOffer()
+    {
+        QFETCH(bool, sessionActive);
+        QFETCH(bool, available);
+        QFETCH(bool, releasing);
+        QFETCH(bool, shown);
+        Fixture f;
+        QSignalSpy content(f.controller.get(), &IslandController::contentChanged);
+        f.meeting.sessionActive = sessionActive;
+        f.meeting.captureAvailable = available;
+        f.meeting.releasing = releasing;
+        f.meeting.changed();
+        QCOMPARE(content.size(), 1);
+        QCOMPARE(f.controller->showsStartMeeting(), shown);
+    }
+
+    // The meeting controls go to meeting control; the meetings page opens in
+    // the main window; the live meeting's row is live activity.
+    void meetingActions()
+    {
+        Fixture f;
+        f.controller->startMeeting();
+        f.controller->stopMeeting();
+        f.controller->keepMeetingRecording();
+        QCOMPARE(f.meeting.calls, (QStringList {u"start"_qs, u"stop"_qs, u"keep"_qs}));
+        QSignalSpy links(&platform::AppNotifications::shared(),
+                         &platform::AppNotifications::vdDeepLink);
+        f.controller->openMeetings();
+        QCOMPARE(f.navigation.calls, QStringList {u"main window"_qs});
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.first().first().toUrl(), QUrl(u"quillmar://meetings"_qs));
+
+        IslandActivityUpdate update;
+        update.sessionID = u"meeting-1"_qs;
+        f.store.updateActivity(update);
+        QVERIFY(!f.controller->hasLiveActivity());
+        f.meeting.liveRow = u"meeting-1"_qs;
+        QVERIFY(f.controller->hasLiveActivity());
+
+        // Without meeting control nothing is offered and nothing happens.
+        IslandController bare(f.store);
+        QVERIFY(!bare.showsStartMeeting());
+        bare.startMeeting();
+        bare.stopMeeting();
     }
 
     // Screens get a stable number from their output; eDP, LVDS and DSI

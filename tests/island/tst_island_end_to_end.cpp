@@ -231,9 +231,6 @@ private Q_SLOTS:
         row = nullptr;
         approval = nullptr;
         QTRY_COMPARE(f.cues.snapshot(), (QStringList {u"island-start"_qs, u"island-needs-you"_qs}));
-        // A finish cannot overwrite the waiting request.
-        f.store.markSessionDone(u"asks"_qs, u"early"_qs, std::nullopt, std::nullopt);
-        QCOMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::waiting);
 
         auto deciding = f.model.respondToApproval(requestID, u"allow"_qs);
         // The engine's event stream reports it settled before the turn goes

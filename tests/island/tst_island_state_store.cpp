@@ -453,6 +453,54 @@ private Q_SLOTS:
         QVERIFY(f.sounds.plays().isEmpty());
     }
 
+    // A turn that ends while its row still shows a request (its decision's
+    // reply not back yet) finishes the row once the request is resolved,
+    // with the queued update gone; activity of a next turn drops the held
+    // finish.
+    void finishHeldUntilTheRequestResolves()
+    {
+        Fixture f;
+        f.store->updateActivity(update(u"s1"_qs));
+        f.store->presentApproval(approval(u"s1"_qs, u"r1"_qs));
+        f.store->updateActivity(update(u"s1"_qs, u"running the tool"_qs));
+        f.store->markSessionDone(u"s1"_qs, u"All set"_qs, std::nullopt, std::nullopt);
+        QCOMPARE(f.row(u"s1"_qs).spriteState, Sprite::waiting);
+        QCOMPARE(f.store->heldFinishSessions(), QStringList {u"s1"_qs});
+        f.sounds.plays();
+        f.store->resolveRequest(u"r1"_qs);
+        QCOMPARE(f.row(u"s1"_qs).spriteState, Sprite::done);
+        QCOMPARE(f.row(u"s1"_qs).activityLine, u"All set"_qs);
+        QCOMPARE(f.sounds.plays(), QStringList {u"island-done"_qs});
+        f.flush();
+        QCOMPARE(f.row(u"s1"_qs).spriteState, Sprite::done);
+        QVERIFY(f.store->heldFinishSessions().isEmpty());
+
+        // Failed and partial are held the same way, across a rename.
+        f.store->updateActivity(update(u"tmp"_qs));
+        f.store->presentApproval(approval(u"tmp"_qs, u"r2"_qs));
+        f.store->markSessionFailed(u"tmp"_qs, u"Broke"_qs, std::nullopt, std::nullopt);
+        f.store->renameSession(u"tmp"_qs, u"s2"_qs, std::nullopt);
+        f.store->resolveRequest(u"r2"_qs);
+        QCOMPARE(f.row(u"s2"_qs).spriteState, Sprite::error);
+        f.store->updateActivity(update(u"s3"_qs));
+        f.store->presentApproval(approval(u"s3"_qs, u"r3"_qs));
+        f.store->markSessionPartial(u"s3"_qs, std::nullopt, u"Stopped"_qs, std::nullopt,
+                                    std::nullopt);
+        f.store->resolveRequest(u"r3"_qs);
+        QCOMPARE(f.row(u"s3"_qs).spriteState, Sprite::partial);
+        QCOMPARE(f.row(u"s3"_qs).detailLine, u"Stopped"_qs);
+
+        // A next turn's activity before the decision: the old finish goes.
+        f.store->updateActivity(update(u"s4"_qs));
+        f.store->presentApproval(approval(u"s4"_qs, u"r4"_qs));
+        f.store->markSessionDone(u"s4"_qs, u"old"_qs, std::nullopt, std::nullopt);
+        f.store->updateActivity(update(u"s4"_qs, u"next turn"_qs));
+        f.store->resolveRequest(u"r4"_qs);
+        f.flush();
+        QCOMPARE(f.row(u"s4"_qs).spriteState, Sprite::working);
+        QCOMPARE(f.row(u"s4"_qs).activityLine, u"next turn"_qs);
+    }
+
     // The engine given up: the whole queue goes, also a flush already
     // scheduled brings no row back to working.
     void failWorkingSessionsDuringAFlush()

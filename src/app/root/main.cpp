@@ -1,5 +1,6 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/navigation/SidebarSupport.h"
+#include "app/root/IslandBridges.h"
 #include "app/root/MainWindowHost.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
@@ -30,10 +31,14 @@
 #include "island/panel/IslandPanelWindow.h"
 #include "island/store/IslandSoundPlayer.h"
 #include "island/store/IslandStateStore.h"
+#include "meeting/control/MeetingController.h"
+#include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "voice/call/ZopController.h"
+#include "voice/call/ZopUIState.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -190,8 +195,15 @@ int main(int argc, char *argv[])
     island::IslandSoundPlayer islandSounds;
     island::IslandStateStore islandStore(defaults, platform::Clock::system(), &islandSounds);
     AppIslandNavigation islandNavigation;
+    app::AppIslandVoiceCall islandVoice(voice::ZopUIState::shared(),
+                                        voice::ZopController::shared());
+    app::AppIslandMeetingControl islandMeeting(meeting::MeetingController::shared(),
+                                               meeting::MeetingTranscriptionJobStore::shared());
+    islandStore.setMeetingControl(&islandMeeting);
     island::IslandController::Environment islandEnvironment;
     islandEnvironment.navigation = &islandNavigation;
+    islandEnvironment.voice = &islandVoice;
+    islandEnvironment.meeting = &islandMeeting;
     islandEnvironment.monitorPointer = true;
     islandEnvironment.makePanel = [&engine](island::IslandController &controller) {
         return std::unique_ptr<island::IslandPanelSurface>(

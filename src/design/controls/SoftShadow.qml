@@ -14,8 +14,9 @@ Item {
     property real blur: 20
     property real offsetX: 0
     property real offsetY: 10
-    // Opacity of black where every layer overlaps.
+    // Opacity of `color` where every layer overlaps.
     property real strength: 0.2
+    property color color: "black"
     property int layers: 8
 
     // Each layer's opacity: n layers of alpha a overlap to 1 - (1 - a)^n.
@@ -32,7 +33,7 @@ Item {
             width: root.width + 2 * spread
             height: root.height + 2 * spread
             radius: root.radius + spread
-            color: Qt.rgba(0, 0, 0, root.layerAlpha)
+            color: Qt.rgba(root.color.r, root.color.g, root.color.b, root.layerAlpha)
             antialiasing: true
         }
     }

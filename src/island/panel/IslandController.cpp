@@ -1,6 +1,7 @@
 #include "island/panel/IslandController.h"
 
 #include "island/panel/IslandWindowGeometry.h"
+#include "island/store/IslandMeetingControl.h"
 #include "island/store/IslandStateStore.h"
 #include "island/text/IslandPlainText.h"
 #include "platform/AppNotifications.h"
@@ -11,6 +12,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -39,8 +41,25 @@ IslandController::IslandController(IslandStateStore &store, Environment environm
     for (auto signal :
          {&IslandStateStore::stateChanged, &IslandStateStore::pendingChanged,
           &IslandStateStore::decisionsChanged, &IslandStateStore::focusModeExpandedChanged,
-          &IslandStateStore::focusedRequestIDChanged})
+          &IslandStateStore::focusedRequestIDChanged, &IslandStateStore::zopVoiceChanged,
+          &IslandStateStore::zopMicOffChanged, &IslandStateStore::zopTaskPendingSinceChanged})
         connect(&m_store, signal, this, &IslandController::contentChanged);
+    // The call's phase moves the presence; the meeting's phase only what
+    // the header and rows offer.
+    const QPointer<IslandController> self(this);
+    if (m_env.voice)
+        m_env.voice->observeChanges([self] {
+            if (!self)
+                return;
+            Q_EMIT self->contentChanged();
+            if (self->m_observing)
+                self->observe();
+        });
+    if (m_env.meeting)
+        m_env.meeting->observeChanges([self] {
+            if (self)
+                Q_EMIT self->contentChanged();
+        });
 }
 
 IslandController::~IslandController()
@@ -587,6 +606,61 @@ void IslandController::skipQuestion(const QString &requestID)
                            qtTrId("island.question.skipError"));
 }
 
+void IslandController::openMeetings()
+{
+    collapseForNavigation();
+    const auto post = [] {
+        Q_EMIT platform::AppNotifications::shared().vdDeepLink(
+                QUrl(QStringLiteral("quillmar://meetings")));
+    };
+    if (m_env.navigation)
+        m_env.navigation->showMainWindowThen(post);
+    else
+        post();
+}
+
+void IslandController::startMeeting()
+{
+    if (m_env.meeting)
+        m_env.meeting->startRecording();
+}
+
+void IslandController::stopMeeting()
+{
+    if (m_env.meeting)
+        m_env.meeting->stopRecording();
+}
+
+void IslandController::keepMeetingRecording()
+{
+    if (m_env.meeting)
+        m_env.meeting->keepRecording();
+}
+
+void IslandController::toggleMicOff()
+{
+    if (m_env.voice)
+        m_env.voice->setMicOff(!m_store.zopMicOff());
+}
+
+bool IslandController::showsStartMeeting() const
+{
+    return m_env.meeting && !m_env.meeting->isSessionActive() && m_env.meeting->isCaptureAvailable()
+            && !m_env.meeting->hasCaptureReleaseInProgress();
+}
+
+bool IslandController::hasLiveActivity() const
+{
+    if (m_store.zopVoice() && voiceCallActive())
+        return true;
+    if (!m_env.meeting)
+        return false;
+    const QList<IslandSession> &rows = m_store.state().sessions;
+    return std::any_of(rows.begin(), rows.end(), [this](const IslandSession &row) {
+        return m_env.meeting->isActiveMeetingIslandRow(row.id);
+    });
+}
+
 // ---- What the view shows
 
 namespace {
@@ -666,9 +740,26 @@ QVariantList IslandController::rows() const
 
 QString IslandController::pillStatusText() const
 {
+    // In a call the pill tells how to switch the microphone.
+    if (m_store.zopVoice()) {
+        const std::optional<QString> label =
+                m_env.voice ? m_env.voice->triggerLabel() : std::optional<QString>();
+        const bool hasLabel = label && !label->isEmpty();
+        if (m_store.zopMicOff())
+            //: The floating pill in a call whose microphone is off; %1 is the shortcut.
+            return hasLabel ? qtTrId("zop.micoff.pill.off").arg(*label)
+                            //: The floating pill in a call whose microphone is off.
+                            : qtTrId("zop.micoff.pill.off.click");
+        if (m_store.zopTaskPendingSince() && hasLabel)
+            //: The floating pill while a call's task runs; %1 is the shortcut.
+            return qtTrId("zop.micoff.pill.hint").arg(*label);
+    }
     const QList<IslandSession> ordered = m_store.state().orderedSessions();
     if (ordered.isEmpty())
         return qtTrId("island.pill.done");
+    // A finished row's activity is for the row; the pill only says it ended.
+    if (ordered.first().spriteState == IslandSpriteState::done)
+        return qtTrId("island.row.finished");
     return islandPlainText(statusLine(ordered.first()), 140);
 }
 

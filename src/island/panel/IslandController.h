@@ -41,14 +41,23 @@ public:
     virtual void setInputShape(const QList<QRect> &rects) { Q_UNUSED(rects) }
 };
 
-// Whether a voice call is starting, on or stopping (the voice controller
-// implements it; the island includes nothing of voice).
-class IslandVoiceCallPhase
+// What the island needs of the voice call: whether one is starting, on or
+// stopping, the shortcut that toggles the microphone, and the switch itself.
+// The voice controller implements it; the island includes nothing of voice.
+class IslandVoiceCall
 {
 public:
-    virtual ~IslandVoiceCallPhase() = default;
+    virtual ~IslandVoiceCall() = default;
+    // The call's phase is not idle.
     virtual bool isCallActive() const = 0;
+    // The trigger as the person presses it ("Double-tap right Alt"), if any.
+    virtual std::optional<QString> triggerLabel() const { return std::nullopt; }
+    virtual void setMicOff(bool off) { Q_UNUSED(off) }
+    // `changed` runs whenever one of the answers above may differ.
+    virtual void observeChanges(std::function<void()> changed) { Q_UNUSED(changed) }
 };
+
+class IslandMeetingControl;
 
 // The owner of the island panel: it creates the panel when the island is
 // enabled, places it on its screen, drives the presence machine from the
@@ -71,6 +80,8 @@ class IslandController : public QObject
     Q_PROPERTY(int spriteVariant READ spriteVariant NOTIFY contentChanged)
     Q_PROPERTY(bool spriteIdle READ spriteIdle NOTIFY contentChanged)
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY contentChanged)
+    Q_PROPERTY(bool showsStartMeeting READ showsStartMeeting NOTIFY contentChanged)
+    Q_PROPERTY(bool hasLiveActivity READ hasLiveActivity NOTIFY contentChanged)
 
 public:
     static constexpr int revealMs = 40;
@@ -88,7 +99,8 @@ public:
         std::function<std::unique_ptr<IslandPanelSurface>(IslandController &)> makePanel;
         // The pointer's global position; none: QCursor::pos().
         std::function<QPoint()> pointer;
-        IslandVoiceCallPhase *voice = nullptr;
+        IslandVoiceCall *voice = nullptr;
+        IslandMeetingControl *meeting = nullptr;
         IslandNavigation *navigation = nullptr;
         // Watches the pointer everywhere (the application's own events and
         // the desktop's); off in tests, which move the pointer themselves.
@@ -147,6 +159,13 @@ public:
     Q_INVOKABLE void decide(const QString &requestID, const QString &decision,
                             const QString &toolName);
     Q_INVOKABLE void skipQuestion(const QString &requestID);
+    // The meetings page (its jobs are on it too).
+    Q_INVOKABLE void openMeetings();
+    Q_INVOKABLE void startMeeting();
+    Q_INVOKABLE void stopMeeting();
+    Q_INVOKABLE void keepMeetingRecording();
+    // The bloom line under the notch switches the call's microphone over.
+    Q_INVOKABLE void toggleMicOff();
 
     // ---- What the view shows
     QVariantList rows() const;
@@ -156,6 +175,11 @@ public:
     int spriteVariant() const;
     bool spriteIdle() const;
     bool focusMode() const;
+    // The header offers to record: no meeting is live, this computer can
+    // record one, and no finished recording is still being released.
+    bool showsStartMeeting() const;
+    // A voice call, or a row that is the live meeting's.
+    bool hasLiveActivity() const;
 
     // ---- State, for the views and tests
     const IslandPresence &presence() const { return m_presence; }

@@ -2,13 +2,15 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace vantor::island {
 
-// What the island's decisions need of meeting control: the prompt that
-// offers to record a detected meeting, which the island settles itself.
-// Meeting control implements it; the island includes nothing of meetings.
+// What the island needs of meeting control: the prompt that offers to record
+// a detected meeting, which the island settles itself, and the header's and
+// rows' meeting controls. Meeting control implements it; the island includes
+// nothing of meetings.
 class IslandMeetingControl
 {
 public:
@@ -18,6 +20,27 @@ public:
     virtual std::optional<QString> autoStartPromptRequestID() const = 0;
     // Forgets the detected meeting, the prompt's request id and its waiting flag.
     virtual void clearAutoStartPrompt() = 0;
+
+    // The meeting session is recording, sealing or finalizing.
+    virtual bool isSessionActive() const { return false; }
+    // This computer can record meetings (an audio server answers).
+    virtual bool isCaptureAvailable() const { return false; }
+    // A finished recording is still being handed to its transcription job.
+    virtual bool hasCaptureReleaseInProgress() const { return false; }
+    // `rowID` is the meeting's current island row and the meeting is live.
+    virtual bool isActiveMeetingIslandRow(const QString &rowID) const
+    {
+        Q_UNUSED(rowID)
+        return false;
+    }
+    // The manual start the meetings page uses; nothing while a start runs.
+    virtual void startRecording() { }
+    // Cancels a start in flight, else stops the recording explicitly.
+    virtual void stopRecording() { }
+    // A recording in its end-of-meeting grace goes on as a manual one.
+    virtual void keepRecording() { }
+    // `changed` runs whenever one of the answers above may differ.
+    virtual void observeChanges(std::function<void()> changed) { Q_UNUSED(changed) }
 };
 
 } // namespace vantor::island

@@ -270,6 +270,8 @@ bool IslandStateStore::isNewOrFinishedSession(const QString &sessionID) const
 
 void IslandStateStore::updateActivity(const IslandActivityUpdate &update)
 {
+    // Activity after a held finish is the next turn's.
+    m_heldFinishes.remove(update.sessionID);
     if (!m_state.session(update.sessionID)) {
         changeState([&](IslandState &state) {
             state.applyActivity(update.sessionID, update.title, update.agent,
@@ -328,8 +330,10 @@ void IslandStateStore::markSessionDone(const QString &sessionID,
     const bool changed = changeState([&](IslandState &state) {
         return state.markDone(sessionID, preview, agent, kind, m_clock.now());
     });
-    if (!changed)
+    if (!changed) {
+        holdFinishWhileRequestShown(sessionID, {IslandSpriteState::done, preview, {}, agent, kind});
         return;
+    }
     m_pendingActivity.remove(sessionID);
     if (wasWorking)
         play(IslandSoundPlayer::Cue::done);
@@ -346,8 +350,11 @@ void IslandStateStore::markSessionPartial(const QString &sessionID,
     const bool changed = changeState([&](IslandState &state) {
         return state.markPartial(sessionID, preview, reason, agent, kind, m_clock.now());
     });
-    if (!changed)
+    if (!changed) {
+        holdFinishWhileRequestShown(sessionID,
+                                    {IslandSpriteState::partial, preview, reason, agent, kind});
         return;
+    }
     m_pendingActivity.remove(sessionID);
     if (wasWorking)
         play(IslandSoundPlayer::Cue::needsYou);
@@ -363,6 +370,43 @@ void IslandStateStore::markSessionFailed(const QString &sessionID,
     });
     if (changed)
         m_pendingActivity.remove(sessionID);
+    else
+        holdFinishWhileRequestShown(sessionID, {IslandSpriteState::error, text, {}, agent, kind});
+}
+
+bool IslandStateStore::holdFinishWhileRequestShown(const QString &sessionID, HeldFinish finish)
+{
+    const IslandSession *row = m_state.session(sessionID);
+    if (!row || !row->interaction)
+        return false;
+    m_heldFinishes.insert(sessionID, std::move(finish));
+    return true;
+}
+
+void IslandStateStore::applyHeldFinish(const QString &sessionID)
+{
+    const auto held = m_heldFinishes.constFind(sessionID);
+    if (held == m_heldFinishes.constEnd())
+        return;
+    const IslandSession *row = m_state.session(sessionID);
+    // Still another request on the row: the finish keeps waiting.
+    if (row && row->interaction)
+        return;
+    const HeldFinish finish = *held;
+    m_heldFinishes.erase(held);
+    if (!row)
+        return;
+    switch (finish.state) {
+    case IslandSpriteState::partial:
+        markSessionPartial(sessionID, finish.line, finish.reason, finish.agent, finish.kind);
+        break;
+    case IslandSpriteState::error:
+        markSessionFailed(sessionID, finish.line, finish.agent, finish.kind);
+        break;
+    default:
+        markSessionDone(sessionID, finish.line, finish.agent, finish.kind);
+        break;
+    }
 }
 
 void IslandStateStore::failWorkingSessions(const QString &line)
@@ -383,6 +427,11 @@ void IslandStateStore::renameSession(const QString &from, const QString &to,
         if (title)
             update.title = *title;
         m_pendingActivity.insert(to, update);
+    }
+    if (auto held = m_heldFinishes.find(from); held != m_heldFinishes.end()) {
+        const HeldFinish finish = *held;
+        m_heldFinishes.erase(held);
+        m_heldFinishes.insert(to, finish);
     }
     changeState([&](IslandState &state) { state.renameSession(from, to, title); });
     refreshFocusedRequest();
@@ -474,7 +523,13 @@ void IslandStateStore::resolveRequest(const QString &requestID)
         Q_EMIT decisionsChanged();
     if (dismissed)
         Q_EMIT pendingChanged();
+    QString owner;
+    for (const IslandSession &row : m_state.sessions)
+        if (row.interaction && row.interaction->requestID() == requestID)
+            owner = row.id;
     changeState([&](IslandState &state) { state.resolveInteraction(requestID); });
+    if (!owner.isEmpty())
+        applyHeldFinish(owner);
     refreshFocusedRequest();
     clearFocusModeWhenNothingIsLive();
 }
@@ -541,6 +596,8 @@ void IslandStateStore::dismissSession(const QString &sessionID)
     if (sessionID.isEmpty())
         return;
     removeFinishedSession(sessionID);
+    if (!m_state.session(sessionID))
+        m_heldFinishes.remove(sessionID);
     refreshFocusedRequest();
     clearFocusModeWhenNothingIsLive();
 }

@@ -147,7 +147,10 @@ public:
     // True for an unlisted session and for a finished one without a request.
     bool isNewOrFinishedSession(const QString &sessionID) const;
     // The finishing marks: only a real change drops the queued update; done
-    // and partial of a working row play the done and needs-you cues.
+    // and partial of a working row play the done and needs-you cues. A row
+    // whose request is still shown keeps it: its finish is held until the
+    // request is resolved, so a turn that ends before its decision's reply
+    // does not leave the row working. New activity drops a held finish.
     void markSessionDone(const QString &sessionID, const std::optional<QString> &preview,
                          const std::optional<QString> &agent,
                          const std::optional<QString> &kind) override;
@@ -223,6 +226,8 @@ public:
         return m_pendingActivity;
     }
     bool isFlushScheduled() const { return m_flush.isActive(); }
+    // The sessions whose finish waits for their request to be resolved.
+    QStringList heldFinishSessions() const { return m_heldFinishes.keys(); }
     // Schedules the flush of the queued updates unless one is scheduled.
     void scheduleFlush();
     // The engine client decisions are sent through; never replaced.
@@ -285,6 +290,19 @@ private:
     std::shared_ptr<DaemonClient> m_client;
     QHash<QString, IslandActivityUpdate> m_pendingActivity;
     platform::ScheduledCall m_flush;
+    // A turn's end that arrived while its row still showed a request.
+    struct HeldFinish
+    {
+        IslandSpriteState state = IslandSpriteState::done;
+        std::optional<QString> line;
+        QString reason;
+        std::optional<QString> agent;
+        std::optional<QString> kind;
+    };
+    QHash<QString, HeldFinish> m_heldFinishes;
+    // Holds the finish when the row keeps a request; true when held.
+    bool holdFinishWhileRequestShown(const QString &sessionID, HeldFinish finish);
+    void applyHeldFinish(const QString &sessionID);
     std::optional<QString> m_focusedRequestID;
     QSet<QString> m_dismissedRequestIDs;
     QDateTime m_lastPendingArrivalAt {QDate(1, 1, 1), QTime(0, 0), Qt::UTC};

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Vantor.Design
 
 // The island's black, screen-top shape: a small pill while collapsed (or
 // two wings beside a notch) that grows into the 480-wide panel. It only
@@ -17,6 +18,10 @@ Item {
     readonly property real notchWidth: controller?.notchWidth ?? 0
     readonly property real bandHeight: controller?.bandHeight ?? 0
     readonly property real topInset: notch ? bandHeight + 6 : 0
+    readonly property bool inVoiceCall: (store?.zopVoice ?? -1) >= 0
+    readonly property bool micOff: store?.zopMicOff ?? false
+    readonly property string bloomText: store?.zopBloomText ?? ""
+    readonly property bool showsBloom: notch && bloomText !== "" && !expanded
     // The last measured panel height; 220 before the first measurement.
     property real measuredPanelHeight: -1
     property int spritePulseTrigger: 0
@@ -24,7 +29,7 @@ Item {
     readonly property real islandWidth: expanded ? 480 : (notch ? notchWidth + 80 : 320)
     readonly property real panelHeight: expanded
                                         ? (measuredPanelHeight < 0 ? 220 : measuredPanelHeight) + topInset
-                                        : (notch ? bandHeight + ((store?.zopBloomTextValue ?? "") !== "" ? 40 : 0) : 30)
+                                        : (notch ? bandHeight + (bloomText !== "" ? 40 : 0) : 30)
 
     width: islandWidth
     height: panelHeight
@@ -33,6 +38,59 @@ Item {
     readonly property var easing: [0.175, 0.885, 0.32, 1.1, 1, 1]
     Behavior on width { NumberAnimation { duration: 500; easing.type: Easing.BezierSpline; easing.bezierCurve: view.easing } }
     Behavior on height { NumberAnimation { duration: 500; easing.type: Easing.BezierSpline; easing.bezierCurve: view.easing } }
+
+    // In a call the sprite is the call's voice, with a badge while the
+    // microphone is off; otherwise the leading session's mascot.
+    component Sprite: Item {
+        implicitWidth: 30
+        implicitHeight: 30
+        IslandSpriteView {
+            anchors.centerIn: parent
+            visible: !view.inVoiceCall
+            spriteState: view.controller?.spriteState ?? "done"
+            variant: view.controller?.spriteVariant ?? 0
+            isIdle: view.controller?.spriteIdle ?? true
+            pulseTrigger: view.spritePulseTrigger
+        }
+        IslandVoiceSprite {
+            objectName: "voiceSprite"
+            anchors.centerIn: parent
+            visible: view.inVoiceCall
+            state: Math.max(0, view.store?.zopVoice ?? 0)
+            level: view.store?.zopVoiceLevel ?? 0
+            micOff: view.micOff
+            side: 30
+            animated: visible
+            MicOffBadge {
+                objectName: "micOffBadge"
+                visible: view.micOff
+                side: 11
+                ringColor: "black"
+                x: parent.width - width + 3
+                y: parent.height - height + 2
+            }
+        }
+    }
+
+    // Three shadows under the shape, innermost first: a close dark one, a
+    // wide soft one and a faint light rim.
+    Repeater {
+        model: [
+            {"color": "black", "strength": 0.55, "blur": 4, "y": 2},
+            {"color": "black", "strength": 0.28, "blur": 12, "y": 8},
+            {"color": "white", "strength": 0.05, "blur": 10, "y": 0}
+        ]
+        SoftShadow {
+            required property var modelData
+            anchors.fill: parent
+            radius: shape.radius
+            layers: 4
+            color: modelData.color
+            strength: modelData.strength
+            blur: modelData.blur
+            offsetY: modelData.y
+        }
+    }
 
     // The shape: square top corners, rounded bottom ones.
     Rectangle {
@@ -67,12 +125,8 @@ Item {
             width: 320 - 28
             height: 30
             spacing: 8
-            IslandSpriteView {
+            Sprite {
                 scale: 0.75
-                spriteState: view.controller?.spriteState ?? "done"
-                variant: view.controller?.spriteVariant ?? 0
-                isIdle: view.controller?.spriteIdle ?? true
-                pulseTrigger: view.spritePulseTrigger
             }
             Text {
                 objectName: "pillStatus"
@@ -100,13 +154,9 @@ Item {
             height: view.bandHeight
             Item {
                 width: 40; height: parent.height
-                IslandSpriteView {
+                Sprite {
                     anchors.centerIn: parent
                     scale: 0.7
-                    spriteState: view.controller?.spriteState ?? "done"
-                    variant: view.controller?.spriteVariant ?? 0
-                    isIdle: view.controller?.spriteIdle ?? true
-                    pulseTrigger: view.spritePulseTrigger
                 }
             }
             Item { width: view.notchWidth; height: parent.height }
@@ -118,6 +168,42 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.85)
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
+            }
+        }
+
+        // Under a notch in a call: the line that switches the microphone.
+        Item {
+            objectName: "bloomLine"
+            y: view.bandHeight
+            width: view.width
+            height: 40
+            visible: opacity > 0
+            opacity: view.showsBloom ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+            Accessible.role: Accessible.Button
+            Accessible.name: view.bloomText
+            Row {
+                anchors.centerIn: parent
+                spacing: 10
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.bloomText
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, view.width - 60)
+                }
+                VantorIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: view.micOff ? "mic.slash.fill" : "mic.fill"
+                    size: 12
+                    color: Qt.rgba(1, 1, 1, 0.85)
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: view.showsBloom
+                onClicked: view.controller?.toggleMicOff()
             }
         }
 

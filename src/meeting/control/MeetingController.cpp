@@ -83,6 +83,12 @@ void MeetingController::requestMeetingStop()
     m_lifecycle.apply(m_lifecycle.reducer.requestStop(MeetingStopReason::explicitStop));
 }
 
+void MeetingController::keepMeetingRecording()
+{
+    m_calls.append(QStringLiteral("keepMeetingRecording"));
+    m_lifecycle.apply(m_lifecycle.reducer.keepRecording());
+}
+
 void MeetingController::applyMeetingAutoDetectSetting(const platform::Defaults &defaults)
 {
     m_lifecycle.start();

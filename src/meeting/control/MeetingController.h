@@ -53,6 +53,8 @@ public:
     // The user stops the recording: cancels a pending start, else asks the
     // lifecycle reducer for an explicit stop and applies its actions.
     Q_INVOKABLE void requestMeetingStop();
+    // A recording in its end-of-meeting grace goes on as a manual one.
+    Q_INVOKABLE void keepMeetingRecording();
     // The application behind a meeting that detection offers.
     struct DetectedMeetingApp
     {
@@ -76,6 +78,7 @@ public:
     bool isJobPipelineConnected() const { return m_pipelineConnected; }
 
     // In call order: "startManualMeetingRecording", "requestMeetingStop",
+    // "keepMeetingRecording",
     // "cancelPendingStart", "autoDetect:<true|false>", "connectJobPipeline",
     // "approveDetectedMeeting:<bundle id>".
     const QStringList &recordedCalls() const { return m_calls; }

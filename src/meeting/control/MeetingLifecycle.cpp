@@ -21,6 +21,14 @@ QList<MeetingLifecycleAction> MeetingLifecycleReducer::requestStop(MeetingStopRe
     return {};
 }
 
+QList<MeetingLifecycleAction> MeetingLifecycleReducer::keepRecording()
+{
+    if (m_phase != Phase::endingGrace)
+        return {};
+    m_phase = Phase::recording;
+    return {{MeetingLifecycleAction::Kind::cancelGrace, m_stopReason}};
+}
+
 MeetingLifecycleCoordinator &MeetingLifecycleCoordinator::shared()
 {
     static auto *coordinator = new MeetingLifecycleCoordinator;

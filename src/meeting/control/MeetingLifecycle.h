@@ -32,6 +32,9 @@ public:
     // [stop(reason)]; ending grace: stopping(reason) and
     // [cancelGrace, stop(reason)].
     QList<MeetingLifecycleAction> requestStop(MeetingStopReason reason);
+    // Only in ending grace: the recording goes on, [cancelGrace]; otherwise
+    // no actions.
+    QList<MeetingLifecycleAction> keepRecording();
 
 private:
     Phase m_phase = Phase::idle;

@@ -1,0 +1,95 @@
+#include "app/root/IslandBridges.h"
+
+#include "core/Capabilities.h"
+#include "meeting/control/MeetingController.h"
+#include "meeting/jobs/MeetingTranscriptionJobStore.h"
+#include "voice/call/ZopController.h"
+#include "voice/call/ZopUIState.h"
+
+namespace vantor::app {
+
+AppIslandVoiceCall::AppIslandVoiceCall(voice::ZopUIState &ui, voice::ZopController &controller)
+    : m_ui(ui)
+    , m_controller(controller)
+{
+}
+
+bool AppIslandVoiceCall::isCallActive() const
+{
+    return m_ui.inCall();
+}
+
+std::optional<QString> AppIslandVoiceCall::triggerLabel() const
+{
+    return m_ui.triggerLabel();
+}
+
+void AppIslandVoiceCall::setMicOff(bool off)
+{
+    m_controller.setMicOff(off);
+}
+
+void AppIslandVoiceCall::observeChanges(std::function<void()> changed)
+{
+    connect(&m_ui, &voice::ZopUIState::phaseChanged, this, changed);
+    connect(&m_ui, &voice::ZopUIState::triggerLabelChanged, this, changed);
+}
+
+AppIslandMeetingControl::AppIslandMeetingControl(meeting::MeetingController &controller,
+                                                 meeting::MeetingTranscriptionJobStore &jobs)
+    : m_controller(controller)
+    , m_jobs(jobs)
+{
+}
+
+std::optional<QString> AppIslandMeetingControl::autoStartPromptRequestID() const
+{
+    // Detection does not prompt through the island yet.
+    return std::nullopt;
+}
+
+void AppIslandMeetingControl::clearAutoStartPrompt()
+{
+    m_controller.offerDetectedMeeting(std::nullopt);
+}
+
+bool AppIslandMeetingControl::isSessionActive() const
+{
+    using Phase = meeting::MeetingController::Phase;
+    const Phase phase = m_controller.phase();
+    return phase == Phase::recording || phase == Phase::sealing || phase == Phase::finalizing;
+}
+
+bool AppIslandMeetingControl::isCaptureAvailable() const
+{
+    return CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
+            .isAvailable();
+}
+
+bool AppIslandMeetingControl::hasCaptureReleaseInProgress() const
+{
+    return m_jobs.hasCaptureReleaseInProgress();
+}
+
+void AppIslandMeetingControl::startRecording()
+{
+    m_controller.startManualMeetingRecording();
+}
+
+void AppIslandMeetingControl::stopRecording()
+{
+    m_controller.requestMeetingStop();
+}
+
+void AppIslandMeetingControl::keepRecording()
+{
+    m_controller.keepMeetingRecording();
+}
+
+void AppIslandMeetingControl::observeChanges(std::function<void()> changed)
+{
+    connect(&m_controller, &meeting::MeetingController::phaseChanged, this, changed);
+    connect(&m_jobs, &meeting::MeetingTranscriptionJobStore::recordsChanged, this, changed);
+}
+
+} // namespace vantor::app

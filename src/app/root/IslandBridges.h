@@ -1,0 +1,60 @@
+#pragma once
+
+#include "island/panel/IslandController.h"
+#include "island/store/IslandMeetingControl.h"
+
+#include <QObject>
+
+namespace vantor::voice {
+class ZopController;
+class ZopUIState;
+} // namespace vantor::voice
+
+namespace vantor::meeting {
+class MeetingController;
+class MeetingTranscriptionJobStore;
+} // namespace vantor::meeting
+
+namespace vantor::app {
+
+// The island reads the voice call through the voice controller's shared UI
+// state and switches the microphone through the controller.
+class AppIslandVoiceCall final : public QObject, public island::IslandVoiceCall
+{
+public:
+    AppIslandVoiceCall(voice::ZopUIState &ui, voice::ZopController &controller);
+
+    bool isCallActive() const override;
+    std::optional<QString> triggerLabel() const override;
+    void setMicOff(bool off) override;
+    void observeChanges(std::function<void()> changed) override;
+
+private:
+    voice::ZopUIState &m_ui;
+    voice::ZopController &m_controller;
+};
+
+// The island's meeting controls over the meeting controller, the job store
+// and the capability gate.
+class AppIslandMeetingControl final : public QObject, public island::IslandMeetingControl
+{
+public:
+    AppIslandMeetingControl(meeting::MeetingController &controller,
+                            meeting::MeetingTranscriptionJobStore &jobs);
+
+    std::optional<QString> autoStartPromptRequestID() const override;
+    void clearAutoStartPrompt() override;
+    bool isSessionActive() const override;
+    bool isCaptureAvailable() const override;
+    bool hasCaptureReleaseInProgress() const override;
+    void startRecording() override;
+    void stopRecording() override;
+    void keepRecording() override;
+    void observeChanges(std::function<void()> changed) override;
+
+private:
+    meeting::MeetingController &m_controller;
+    meeting::MeetingTranscriptionJobStore &m_jobs;
+};
+
+} // namespace vantor::app
