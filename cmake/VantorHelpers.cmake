@@ -71,15 +71,16 @@ function(vantor_add_module module)
     vantor_compile_module(${target})
 endfunction()
 
-# vantor_add_test(<name> SOURCES ... LIBS ... [XVFB] [DBUS | DBUS_BARE]
+# vantor_add_test(<name> SOURCES ... LIBS ... [XVFB | XVFB_WM] [DBUS | DBUS_BARE]
 #                 [UNIT_TEST_RUN] [TIMEOUT s])
 # Each test runs through tests/isolate, which gives it a private HOME, XDG
-# folders and temporary folder, and the offscreen platform unless XVFB is given.
+# folders and temporary folder, and the offscreen platform unless XVFB is given
+# (XVFB_WM: an X server with a window manager running).
 # DBUS gives it a private session bus, DBUS_BARE one on which no service starts
 # by itself. UNIT_TEST_RUN sets the unit-test marker (core/AutomatedRun.h), so
 # the code under test keeps away from the keyring and the engine.
 function(vantor_add_test name)
-    cmake_parse_arguments(ARG "XVFB;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;XVFB_WM;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
@@ -105,6 +106,9 @@ function(vantor_add_test name)
     set(flags)
     if(ARG_XVFB)
         list(APPEND flags --xvfb)
+    endif()
+    if(ARG_XVFB_WM)
+        list(APPEND flags --xvfb-wm)
     endif()
     if(ARG_DBUS)
         list(APPEND flags --dbus)

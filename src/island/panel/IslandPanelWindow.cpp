@@ -45,6 +45,23 @@ IslandPanelWindow::IslandPanelWindow(QQuickWindow *window)
     m_window->setColor(Qt::transparent);
     m_window->create();
     platform::keepAboveOnEveryDesktop(*m_window);
+    // Only the island places its window: a window manager that moved it
+    // (placing a new window, or a late answer about an earlier position)
+    // is answered with the frame again, a few times per frame at most.
+    for (auto signal :
+         {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+        QObject::connect(
+                m_window, signal, m_window, [this] { holdFrame(); }, Qt::QueuedConnection);
+}
+
+void IslandPanelWindow::holdFrame()
+{
+    if (!m_frame || !m_window->isVisible() || m_window->geometry() == *m_frame)
+        return;
+    if (m_frameCorrections >= maxFrameCorrections)
+        return;
+    ++m_frameCorrections;
+    m_window->setGeometry(*m_frame);
 }
 
 IslandPanelWindow::~IslandPanelWindow()
@@ -54,11 +71,13 @@ IslandPanelWindow::~IslandPanelWindow()
 
 QRect IslandPanelWindow::frame() const
 {
-    return m_window->geometry();
+    return m_frame.value_or(m_window->geometry());
 }
 
 void IslandPanelWindow::setFrame(const QRect &frame)
 {
+    m_frame = frame;
+    m_frameCorrections = 0;
     m_window->setGeometry(frame);
 }
 
@@ -71,6 +90,8 @@ void IslandPanelWindow::orderFront()
 {
     m_window->show();
     platform::keepAboveOnEveryDesktop(*m_window);
+    m_frameCorrections = 0;
+    holdFrame();
 }
 
 void IslandPanelWindow::orderOut()

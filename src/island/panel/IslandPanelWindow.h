@@ -3,6 +3,7 @@
 #include "island/panel/IslandController.h"
 
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QQuickWindow;
@@ -33,8 +34,14 @@ public:
 
 private:
     explicit IslandPanelWindow(QQuickWindow *window);
+    void holdFrame();
+
+    static constexpr int maxFrameCorrections = 3;
     QQuickWindow *m_window = nullptr;
     bool m_passThrough = false;
+    // The frame the island last asked for.
+    std::optional<QRect> m_frame;
+    int m_frameCorrections = 0;
 };
 
 } // namespace vantor::island

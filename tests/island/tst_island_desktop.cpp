@@ -1,0 +1,214 @@
+// The island on a desktop with a window manager (openbox), driven with real
+// input (xdotool): the pill at the top centre stays above and on every
+// desktop; the pointer arriving over it opens it and leaving closes it;
+// clicks on its transparent margin reach the window below; an approval
+// opens it with the pointer away, and Allow posts the decision to the
+// stand-in engine; a click elsewhere afterwards closes it; and through all
+// of it the active window never changes.
+
+#include "island/panel/IslandController.h"
+#include "island/panel/IslandPanelWindow.h"
+#include "island/store/IslandStateStore.h"
+#include "platform/Defaults.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
+
+using namespace vantor;
+using namespace vantor::island;
+using Phase = IslandPresence::Phase;
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString activeWindow()
+{
+    return run(u"xdotool"_qs, {u"getactivewindow"_qs});
+}
+
+// xdotool's input goes through the X server like a person's.
+void pointerTo(QPoint point)
+{
+    run(u"xdotool"_qs, {u"mousemove"_qs, QString::number(point.x()), QString::number(point.y())});
+}
+
+void clickAt(QPoint point)
+{
+    run(u"xdotool"_qs,
+        {u"mousemove"_qs, QString::number(point.x()), QString::number(point.y()), u"click"_qs,
+         u"1"_qs});
+}
+
+// An ordinary application window under the island; it records where it
+// was clicked.
+class DeskWindow final : public QRasterWindow
+{
+public:
+    QList<QPoint> presses;
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        presses.append(event->globalPosition().toPoint());
+    }
+};
+
+QPoint centreOf(QQuickWindow *window, const char *objectName)
+{
+    QQuickItem *item = test::visibleItem(window, QLatin1String(objectName));
+    if (!item)
+        return {};
+    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+class TestIslandDesktop : public QObject
+{
+    Q_OBJECT
+
+    test::StubEngineProcess m_stub;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_stub.start());
+        QVERIFY2(!run(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
+                          .contains(u"not found"_qs),
+                 "no window manager");
+    }
+
+    void islandOnADesktop()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        DeskWindow desk;
+        desk.setGeometry(100, 100, screen.width() - 200, screen.height() - 200);
+        desk.show();
+        desk.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&desk));
+        const QString deskID = QString::number(desk.winId());
+        QTRY_COMPARE(activeWindow(), deskID);
+
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        IslandStateStore store(defaults, platform::Clock::system(), nullptr, m_stub.port());
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        IslandPanelWindow *panel = nullptr;
+        IslandController::Environment environment;
+        environment.monitorPointer = true;
+        environment.makePanel = [&](IslandController &controller) {
+            std::unique_ptr<IslandPanelWindow> made = IslandPanelWindow::create(engine, controller);
+            panel = made.get();
+            return std::unique_ptr<IslandPanelSurface>(std::move(made));
+        };
+        pointerTo(QPoint(screen.width() / 2, 600));
+        IslandController controller(store, environment);
+        controller.startObserving();
+        controller.refresh();
+        QVERIFY(panel);
+        QQuickWindow *window = panel->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // The window manager keeps it where the island put it, above the
+        // others and on every desktop, and leaves the focus where it was.
+        const QRect pill((screen.width() - 360) / 2, 0, 360, 64);
+        QTRY_COMPARE(window->geometry(), pill);
+        const QString id = QString::number(window->winId());
+        const QString state = run(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_STATE"_qs});
+        QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
+        // This window manager has no sticky state: every desktop is the
+        // desktop number 0xFFFFFFFF, and the island stays on the next one.
+        QVERIFY(run(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_DESKTOP"_qs})
+                        .contains(u"4294967295"_qs));
+        run(u"xdotool"_qs, {u"set_desktop"_qs, u"1"_qs});
+        QTRY_COMPARE(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"1"_qs);
+        QVERIFY(run(u"xwininfo"_qs, {u"-id"_qs, id}).contains(u"IsViewable"_qs));
+        run(u"xdotool"_qs, {u"set_desktop"_qs, u"0"_qs});
+        QTRY_COMPARE(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"0"_qs);
+        QTRY_COMPARE(activeWindow(), deskID);
+        QCOMPARE(activeWindow(), deskID);
+
+        // Onto the pill: it opens; leaving closes it.
+        pointerTo(QPoint(screen.width() / 2, 15));
+        QTRY_VERIFY(controller.panelVisible());
+        QTRY_COMPARE(window->width(), 520);
+        QCOMPARE(activeWindow(), deskID);
+        pointerTo(QPoint(screen.width() / 2, 600));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 3000);
+        QTRY_COMPARE(window->geometry(), pill);
+
+        // The margin beside the pill lets a click through to the window
+        // below.
+        const QPoint margin(pill.left() + 6, 52);
+        QVERIFY(!controller.isPointerInside(margin));
+        desk.setGeometry(0, 0, screen.width(), screen.height());
+        QTRY_COMPARE(desk.geometry().topLeft(), QPoint(0, 0));
+        clickAt(margin);
+        QTRY_VERIFY(!desk.presses.isEmpty());
+        QCOMPARE(desk.presses.last(), margin);
+        QCOMPARE(activeWindow(), deskID);
+
+        // An approval opens it with the pointer away; Allow posts the
+        // decision and the row works on, without the focus moving.
+        IslandActivityUpdate update;
+        update.sessionID = u"s1"_qs;
+        update.title = u"Tidy the folder"_qs;
+        store.updateActivity(update);
+        IslandApprovalRequest approval;
+        approval.sessionID = u"s1"_qs;
+        approval.title = u"Tidy the folder"_qs;
+        approval.tool = u"bash"_qs;
+        approval.detail = u"ls"_qs;
+        approval.requestID = u"req-1"_qs;
+        store.presentApproval(approval);
+        QTRY_VERIFY(controller.panelVisible());
+        QPoint allow;
+        QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
+        // Past the click-away guard, so a click is a decision, not a miss.
+        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        clickAt(allow);
+        QTRY_VERIFY(!m_stub.requests(u"/approval"_qs).isEmpty());
+        const QJsonObject body = m_stub.lastRequest(u"/approval"_qs);
+        QVERIFY2(QJsonDocument(body).toJson().contains("req-1"),
+                 QJsonDocument(body).toJson().constData());
+        QTRY_COMPARE(store.state().session(u"s1"_qs)->spriteState, IslandSpriteState::working);
+        QCOMPARE(activeWindow(), deskID);
+
+        // A second request, then a click elsewhere hides it and closes.
+        approval.requestID = u"req-2"_qs;
+        store.presentApproval(approval);
+        QTRY_VERIFY(controller.panelVisible());
+        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        clickAt(QPoint(200, 700));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 3000);
+        QVERIFY(store.dismissedRequestIDs().contains(u"req-2"_qs));
+        QCOMPARE(activeWindow(), deskID);
+    }
+};
+
+QTEST_MAIN(TestIslandDesktop)
+#include "tst_island_desktop.moc"
