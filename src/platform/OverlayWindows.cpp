@@ -54,7 +54,9 @@ void keepAboveOnEveryDesktop(QWindow &window)
     xcb_flush(connection);
 }
 
-void setInputShape(QWindow &window, const QList<QRect> &rects)
+namespace {
+
+void setShape(QWindow &window, xcb_shape_kind_t kind, const QList<QRect> &rects)
 {
     xcb_connection_t *connection = x11::applicationConnection();
     if (!connection)
@@ -63,9 +65,46 @@ void setInputShape(QWindow &window, const QList<QRect> &rects)
     for (const QRect &rect : rects)
         list.append({qint16(rect.x()), qint16(rect.y()), quint16(std::max(0, rect.width())),
                      quint16(std::max(0, rect.height()))});
-    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                         XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window.winId()), 0, 0,
-                         quint32(list.size()), list.constData());
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
+                         xcb_window_t(window.winId()), 0, 0, quint32(list.size()),
+                         list.constData());
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void setInputShape(QWindow &window, const QList<QRect> &rects)
+{
+    setShape(window, XCB_SHAPE_SK_INPUT, rects);
+}
+
+bool compositingActive()
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return false;
+    const xcb_atom_t selection = x11::internAtom(connection, "_NET_WM_CM_S0", false);
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned;
+}
+
+void setVisibleShape(QWindow &window, const QList<QRect> &rects)
+{
+    setShape(window, XCB_SHAPE_SK_BOUNDING, rects);
+}
+
+void resetVisibleShape(QWindow &window)
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return;
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                   xcb_window_t(window.winId()), 0, 0, XCB_PIXMAP_NONE);
     xcb_flush(connection);
 }
 

@@ -19,6 +19,14 @@ void keepAboveOnEveryDesktop(QWindow &window);
 // the window takes no input at all. Does nothing off X11.
 void setInputShape(QWindow &window, const QList<QRect> &rects);
 
+// Whether a compositing manager runs (it owns _NET_WM_CM_S0): without one a
+// window's transparent pixels show as black.
+bool compositingActive();
+// Cuts what `window` shows to `rects` (window coordinates; none: nothing),
+// and shows the whole window again. Do nothing off X11.
+void setVisibleShape(QWindow &window, const QList<QRect> &rects);
+void resetVisibleShape(QWindow &window);
+
 // The pointer anywhere on the desktop: raw motion and button presses of
 // every device, read through XInput2 on the root window, whichever window
 // they go to. Off X11, or without XInput2, it reports nothing.

@@ -4,7 +4,8 @@
 // clicks on its transparent margin reach the window below; an approval
 // opens it with the pointer away, and Allow posts the decision to the
 // stand-in engine; a click elsewhere afterwards closes it; and through all
-// of it the active window never changes.
+// of it the active window never changes. Without a compositor the window is
+// cut to the island.
 
 #include "island/panel/IslandController.h"
 #include "island/panel/IslandPanelWindow.h"
@@ -151,6 +152,12 @@ private Q_SLOTS:
         QTRY_COMPARE(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"0"_qs);
         QTRY_COMPARE(activeWindow(), deskID);
         QCOMPARE(activeWindow(), deskID);
+
+        // No compositor runs here, so the window shows only the pill (its
+        // transparent margins would be black).
+        QTRY_VERIFY2(run(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})
+                             .contains(u"Window shape extents:  320x30+20+0"_qs),
+                     qPrintable(run(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})));
 
         // Onto the pill: it opens; leaving closes it.
         pointerTo(QPoint(screen.width() / 2, 15));

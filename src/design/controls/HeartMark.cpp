@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantor::design {
 
@@ -93,13 +94,46 @@ CoreHeartMark::CoreHeartMark(QQuickItem *parent)
     setAntialiasing(true);
 }
 
+void CoreHeartMark::setGlowRadius(double radius)
+{
+    radius = std::max(0.0, radius);
+    if (qFuzzyCompare(radius + 1, m_glowRadius + 1))
+        return;
+    m_glowRadius = radius;
+    Q_EMIT glowChanged();
+    update();
+}
+
+void CoreHeartMark::setGlowOpacity(double opacity)
+{
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (qFuzzyCompare(opacity + 1, m_glowOpacity + 1))
+        return;
+    m_glowOpacity = opacity;
+    Q_EMIT glowChanged();
+    update();
+}
+
 void CoreHeartMark::paint(QPainter *painter)
 {
     const QRectF bounds(0, 0, width(), height());
+    const QPainterPath shape = HeartMarkShape::path(bounds);
+    painter->setRenderHint(QPainter::Antialiasing);
+    // The glow: strokes of the outline, widest first, each faint, so that
+    // together they fade out `glowRadius` beyond the edge.
+    if (m_glowRadius > 0 && m_glowOpacity > 0) {
+        constexpr int layers = 4;
+        QColor glow = HeartMarkShape::brandGlow();
+        glow.setAlphaF(1 - std::pow(1 - m_glowOpacity, 1.0 / layers));
+        for (int i = layers; i >= 1; --i) {
+            QPen pen(glow, 2 * m_glowRadius * i / layers);
+            pen.setJoinStyle(Qt::RoundJoin);
+            painter->strokePath(shape, pen);
+        }
+    }
     QLinearGradient gradient(bounds.topLeft(), bounds.bottomRight());
     gradient.setStops(HeartMarkShape::brandGradientStops());
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(HeartMarkShape::path(bounds), gradient);
+    painter->fillPath(shape, gradient);
 }
 
 } // namespace vantor::design

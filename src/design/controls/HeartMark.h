@@ -33,19 +33,34 @@ public:
     static QPainterPath path(const QRectF &rect);
 };
 
-// The mark filled with the brand gradient, top-left to bottom-right.
+// The mark filled with the brand gradient, top-left to bottom-right, with an
+// optional glow of the brand's glow colour around it (`glowRadius` points
+// wide at `glowOpacity`; none by default).
 class CoreHeartMark : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor brandGlow READ brandGlow CONSTANT)
     Q_PROPERTY(QColor brandContainerTint READ brandContainerTint CONSTANT)
+    Q_PROPERTY(double glowRadius READ glowRadius WRITE setGlowRadius NOTIFY glowChanged)
+    Q_PROPERTY(double glowOpacity READ glowOpacity WRITE setGlowOpacity NOTIFY glowChanged)
 
 public:
     explicit CoreHeartMark(QQuickItem *parent = nullptr);
     QColor brandGlow() const { return HeartMarkShape::brandGlow(); }
     QColor brandContainerTint() const { return HeartMarkShape::brandContainerTint(); }
+    double glowRadius() const { return m_glowRadius; }
+    void setGlowRadius(double radius);
+    double glowOpacity() const { return m_glowOpacity; }
+    void setGlowOpacity(double opacity);
     void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void glowChanged();
+
+private:
+    double m_glowRadius = 0;
+    double m_glowOpacity = 0;
 };
 
 } // namespace vantor::design

@@ -8,7 +8,11 @@
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vantor::island {
 
@@ -52,6 +56,15 @@ IslandPanelWindow::IslandPanelWindow(QQuickWindow *window)
          {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         QObject::connect(
                 m_window, signal, m_window, [this] { holdFrame(); }, Qt::QueuedConnection);
+    // The island's drawn shape, followed through its animations when the
+    // window has to be cut to it.
+    m_view = m_window->findChild<QQuickItem *>(QStringLiteral("islandView"));
+    if (m_view) {
+        m_composited = platform::compositingActive();
+        for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                            &QQuickItem::heightChanged})
+            QObject::connect(m_view, signal, m_window, [this] { updateVisibleShape(false); });
+    }
 }
 
 void IslandPanelWindow::holdFrame()
@@ -112,9 +125,47 @@ void IslandPanelWindow::setPassesInputThrough(bool passThrough)
     m_passThrough = passThrough;
 }
 
+namespace {
+
+// `rect` with its bottom corners rounded by `radius`, as horizontal strips.
+QList<QRect> roundedBottom(const QRect &rect, int radius)
+{
+    radius = std::min({radius, rect.height(), rect.width() / 2});
+    if (radius <= 0)
+        return {rect};
+    QList<QRect> strips {QRect(rect.x(), rect.y(), rect.width(), rect.height() - radius)};
+    for (int row = 0; row < radius; ++row) {
+        const double dy = row + 0.5;
+        const int inset = int(std::lround(radius - std::sqrt(double(radius) * radius - dy * dy)));
+        strips.append(QRect(rect.x() + inset, rect.bottom() - radius + 1 + row,
+                            rect.width() - 2 * inset, 1));
+    }
+    return strips;
+}
+
+} // namespace
+
 void IslandPanelWindow::setInputShape(const QList<QRect> &rects)
 {
     platform::setInputShape(*m_window, rects);
+    // A compositor may have come or gone since.
+    updateVisibleShape(true);
+}
+
+void IslandPanelWindow::updateVisibleShape(bool recheckCompositing)
+{
+    if (recheckCompositing)
+        m_composited = platform::compositingActive();
+    // Without a compositor the transparent margins would show black: the
+    // window then shows only the island as drawn now (no shadows, no ears).
+    if (!m_composited && m_view) {
+        const QRect drawn = m_view->mapRectToScene(m_view->boundingRect()).toAlignedRect();
+        platform::setVisibleShape(*m_window, roundedBottom(drawn, drawn.height() > 40 ? 16 : 10));
+        m_clipped = true;
+    } else if (m_clipped) {
+        platform::resetVisibleShape(*m_window);
+        m_clipped = false;
+    }
 }
 
 } // namespace vantor::island

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 
 namespace vantor::island {
@@ -35,6 +36,7 @@ public:
 private:
     explicit IslandPanelWindow(QQuickWindow *window);
     void holdFrame();
+    void updateVisibleShape(bool recheckCompositing);
 
     static constexpr int maxFrameCorrections = 3;
     QQuickWindow *m_window = nullptr;
@@ -42,6 +44,10 @@ private:
     // The frame the island last asked for.
     std::optional<QRect> m_frame;
     int m_frameCorrections = 0;
+    QQuickItem *m_view = nullptr;
+    bool m_composited = false;
+    // Cut to the island because no compositor shows its transparency.
+    bool m_clipped = false;
 };
 
 } // namespace vantor::island

@@ -69,6 +69,8 @@ Item {
         visible: sprite.isIdle
         scale: 0.955 + 0.083 * sprite.idlePulse
         opacity: 0.9 + 0.08 * sprite.idlePulse
+        glowRadius: 2 * sprite.idlePulse + 1
+        glowOpacity: 0.2 * sprite.idlePulse
     }
 
     // The working image.
