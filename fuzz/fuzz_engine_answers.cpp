@@ -103,6 +103,7 @@ void refusal(int status, const QByteArray &body)
     (void)DaemonClient::makeAuthError(body, status);
     (void)DaemonClient::captureErrorForStatus(status, body);
     (void)DaemonClient::isEngineHealthAnswer(status, body);
+    (void)DaemonClient::migrateErrorForAnswer(status, body);
     const QString text = vantor::fuzz::text(reinterpret_cast<const uint8_t *>(body.constData()),
                                             size_t(body.size()));
     (void)DaemonClient::structuredStreamError(text);
@@ -162,6 +163,9 @@ constexpr Reader kAnswers[] = {
         answer<Schedule>,
         answer<SchedulesListResponse>,
         answer<ScheduleLastRun>,
+        // Importing another assistant's configuration.
+        answer<ClaudeMigratePreview>,
+        answer<ClaudeMigrateApplyResult>,
 };
 constexpr int kAnswerCount = int(std::size(kAnswers));
 

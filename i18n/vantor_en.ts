@@ -3974,5 +3974,239 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.</source>
         <translation>You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.</translation>
     </message>
+    <message id="ClaudeMigrate.Title">
+        <source>Import from Claude Code</source>
+        <translation>Import from Claude Code</translation>
+    </message>
+    <message id="ClaudeMigrate.Loading">
+        <source>Reading your Claude Code setup…</source>
+        <translation>Reading your Claude Code setup…</translation>
+    </message>
+    <message id="ClaudeMigrate.Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="ClaudeMigrate.Import">
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message id="ClaudeMigrate.Done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="ClaudeMigrate.Close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="ClaudeMigrate.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.StaleNotice">
+        <source>Your Claude Code files changed, so this is a new plan. Please review it again.</source>
+        <translation>Your Claude Code files changed, so this is a new plan. Please review it again.</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.WeWillImport">
+        <source>We will import:</source>
+        <translation>We will import:</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.WeWillSkip">
+        <source>We will skip (already present):</source>
+        <translation>We will skip (already present):</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.NoSecretsCopied">
+        <source>No secrets are copied. MCP servers that need API keys are imported switched off.</source>
+        <translation>No secrets are copied. MCP servers that need API keys are imported switched off.</translation>
+    </message>
+    <message id="ClaudeMigrate.Category.GlobalRules">
+        <source>Global rules (CLAUDE.md)</source>
+        <translation>Global rules (CLAUDE.md)</translation>
+    </message>
+    <message id="ClaudeMigrate.Applying">
+        <source>Importing…</source>
+        <translation>Importing…</translation>
+    </message>
+    <message id="ClaudeMigrate.Applying.DoNotQuit">
+        <source>Please keep Vantor open until the import finishes.</source>
+        <translation>Please keep Vantor open until the import finishes.</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.Title">
+        <source>Import complete</source>
+        <translation>Import complete</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.PartialTitle">
+        <source>Import partly complete</source>
+        <translation>Import partly complete</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.PartialBanner">
+        <source>Some items could not be imported; the rest were.</source>
+        <translation>Some items could not be imported; the rest were.</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Skills">
+        <source>Skills</source>
+        <translation>Skills</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Agents">
+        <source>Agents</source>
+        <translation>Agents</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Commands">
+        <source>Commands</source>
+        <translation>Commands</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.CommandsAsSkills">
+        <source>(as skills)</source>
+        <translation>(as skills)</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.GlobalRules">
+        <source>Global rules</source>
+        <translation>Global rules</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.MCPServers">
+        <source>MCP servers</source>
+        <translation>MCP servers</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.FailedOn %@ %@: %@">
+        <source>Failed on %1 %2: %3</source>
+        <translation>Failed on %1 %2: %3</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.MCPDisabledHeader">
+        <source>Some MCP servers were imported switched off</source>
+        <translation>Some MCP servers were imported switched off</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.NeedsAPIKey">
+        <source>These need an API key:</source>
+        <translation>These need an API key:</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.NeedsReconfig">
+        <source>These need to be set up again:</source>
+        <translation>These need to be set up again:</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.GlobalRulesInherit">
+        <source>Your agents now follow your global rules.</source>
+        <translation>Your agents now follow your global rules.</translation>
+    </message>
+    <message id="ClaudeMigrate.Failed.Title">
+        <source>Import failed</source>
+        <translation>Import failed</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.Yes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.No">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.Partial %lld/%lld">
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.NothingFound">
+        <source>No Claude Code setup was found on this computer.</source>
+        <translation>No Claude Code setup was found on this computer.</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.EngineOutdated">
+        <source>Vantor Engine is out of date and can't import yet. Update it and try again.</source>
+        <translation>Vantor Engine is out of date and can't import yet. Update it and try again.</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.InProgress">
+        <source>Another import is already running. Please wait for it to finish.</source>
+        <translation>Another import is already running. Please wait for it to finish.</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.PlanLost">
+        <source>The import plan is no longer available. Please try again.</source>
+        <translation>The import plan is no longer available. Please try again.</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.PlanStaleRetry">
+        <source>Your Claude Code files keep changing. Please try again once they settle.</source>
+        <translation>Your Claude Code files keep changing. Please try again once they settle.</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.ApplyFailed">
+        <source>The import failed:</source>
+        <translation>The import failed:</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.UnknownResult">
+        <source>The engine reported an unexpected result</source>
+        <translation>The engine reported an unexpected result</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.Generic">
+        <source>Something went wrong. Please try again.</source>
+        <translation>Something went wrong. Please try again.</translation>
+    </message>
+    <message id="Your Claude Code files changed since we previewed.">
+        <source>Your Claude Code files changed since we previewed.</source>
+        <translation>Your Claude Code files changed since we previewed.</translation>
+    </message>
+    <message id="Import failed: %1">
+        <source>Import failed: %1</source>
+        <translation>Import failed: %1</translation>
+    </message>
+    <message id="Daemon error (%1): %2">
+        <source>Daemon error (%1): %2</source>
+        <translation>Daemon error (%1): %2</translation>
+    </message>
+    <message id="Nothing found to import from Claude Code.">
+        <source>Nothing found to import from Claude Code.</source>
+        <translation>Nothing found to import from Claude Code.</translation>
+    </message>
+    <message id="Import plan was lost. Please run preview again.">
+        <source>Import plan was lost. Please run preview again.</source>
+        <translation>Import plan was lost. Please run preview again.</translation>
+    </message>
+    <message id="Import plan expired. Please run preview again.">
+        <source>Import plan expired. Please run preview again.</source>
+        <translation>Import plan expired. Please run preview again.</translation>
+    </message>
+    <message id="Another import is already running. Please wait.">
+        <source>Another import is already running. Please wait.</source>
+        <translation>Another import is already running. Please wait.</translation>
+    </message>
+    <message id="Vantor Engine is out of date and doesn't support import yet.">
+        <source>Vantor Engine is out of date and doesn't support import yet.</source>
+        <translation>Vantor Engine is out of date and doesn't support import yet.</translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Skills.%lld" numerus="yes">
+        <source>%n skills</source>
+        <translation>
+            <numerusform>%n skill</numerusform>
+            <numerusform>%n skills</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Agents.%lld" numerus="yes">
+        <source>%n agents</source>
+        <translation>
+            <numerusform>%n agent</numerusform>
+            <numerusform>%n agents</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Commands.%lld" numerus="yes">
+        <source>%n commands (as skills)</source>
+        <translation>
+            <numerusform>%n command (as a skill)</numerusform>
+            <numerusform>%n commands (as skills)</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.MCPServers.%lld" numerus="yes">
+        <source>%n MCP servers</source>
+        <translation>
+            <numerusform>%n MCP server</numerusform>
+            <numerusform>%n MCP servers</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.MCPServers.NeedKeys.%lld.%lld" numerus="yes">
+        <source>%n MCP servers (%1 need API keys)</source>
+        <translation>
+            <numerusform>%n MCP server (%1 need API keys)</numerusform>
+            <numerusform>%n MCP servers (%1 need API keys)</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Result.SkippedHeader %lld" numerus="yes">
+        <source>Skipped %n items:</source>
+        <translation>
+            <numerusform>Skipped %n item:</numerusform>
+            <numerusform>Skipped %n items:</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

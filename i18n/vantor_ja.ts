@@ -3973,5 +3973,233 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.</source>
         <translation>システムプロンプト、モデル、ツールなどの設定は次の画面で行います。</translation>
     </message>
+    <message id="ClaudeMigrate.Title">
+        <source>Import from Claude Code</source>
+        <translation>Claude Code から読み込む</translation>
+    </message>
+    <message id="ClaudeMigrate.Loading">
+        <source>Reading your Claude Code setup…</source>
+        <translation>Claude Code の設定を読み込んでいます…</translation>
+    </message>
+    <message id="ClaudeMigrate.Cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="ClaudeMigrate.Import">
+        <source>Import</source>
+        <translation>読み込む</translation>
+    </message>
+    <message id="ClaudeMigrate.Done">
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message id="ClaudeMigrate.Close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="ClaudeMigrate.Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.StaleNotice">
+        <source>Your Claude Code files changed, so this is a new plan. Please review it again.</source>
+        <translation>Claude Code のファイルが変更されたため、新しいプランを用意しました。もう一度ご確認ください。</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.WeWillImport">
+        <source>We will import:</source>
+        <translation>読み込む項目:</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.WeWillSkip">
+        <source>We will skip (already present):</source>
+        <translation>スキップする項目（既にあります）:</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.NoSecretsCopied">
+        <source>No secrets are copied. MCP servers that need API keys are imported switched off.</source>
+        <translation>秘密情報はコピーされません。API キーが必要な MCP サーバーはオフの状態で読み込まれます。</translation>
+    </message>
+    <message id="ClaudeMigrate.Category.GlobalRules">
+        <source>Global rules (CLAUDE.md)</source>
+        <translation>グローバルルール（CLAUDE.md）</translation>
+    </message>
+    <message id="ClaudeMigrate.Applying">
+        <source>Importing…</source>
+        <translation>読み込んでいます…</translation>
+    </message>
+    <message id="ClaudeMigrate.Applying.DoNotQuit">
+        <source>Please keep Vantor open until the import finishes.</source>
+        <translation>読み込みが終わるまで Vantor を閉じないでください。</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.Title">
+        <source>Import complete</source>
+        <translation>読み込みが完了しました</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.PartialTitle">
+        <source>Import partly complete</source>
+        <translation>一部を読み込みました</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.PartialBanner">
+        <source>Some items could not be imported; the rest were.</source>
+        <translation>一部の項目を読み込めませんでした。その他は読み込まれました。</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Skills">
+        <source>Skills</source>
+        <translation>スキル</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Agents">
+        <source>Agents</source>
+        <translation>エージェント</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Commands">
+        <source>Commands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.CommandsAsSkills">
+        <source>(as skills)</source>
+        <translation>（スキルとして）</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.GlobalRules">
+        <source>Global rules</source>
+        <translation>グローバルルール</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.MCPServers">
+        <source>MCP servers</source>
+        <translation>MCP サーバー</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.FailedOn %@ %@: %@">
+        <source>Failed on %1 %2: %3</source>
+        <translation>%1 %2 で失敗しました: %3</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.MCPDisabledHeader">
+        <source>Some MCP servers were imported switched off</source>
+        <translation>一部の MCP サーバーはオフの状態で読み込まれました</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.NeedsAPIKey">
+        <source>These need an API key:</source>
+        <translation>API キーが必要です:</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.NeedsReconfig">
+        <source>These need to be set up again:</source>
+        <translation>再設定が必要です:</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.GlobalRulesInherit">
+        <source>Your agents now follow your global rules.</source>
+        <translation>エージェントはグローバルルールに従うようになりました。</translation>
+    </message>
+    <message id="ClaudeMigrate.Failed.Title">
+        <source>Import failed</source>
+        <translation>読み込みに失敗しました</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.Yes">
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.No">
+        <source>No</source>
+        <translation>いいえ</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.Partial %lld/%lld">
+        <source>%1 of %2</source>
+        <translation>%2 件中 %1 件</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.NothingFound">
+        <source>No Claude Code setup was found on this computer.</source>
+        <translation>このコンピュータに Claude Code の設定が見つかりませんでした。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.EngineOutdated">
+        <source>Vantor Engine is out of date and can't import yet. Update it and try again.</source>
+        <translation>Vantor Engine が古いため読み込めません。更新してからもう一度お試しください。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.InProgress">
+        <source>Another import is already running. Please wait for it to finish.</source>
+        <translation>別の読み込みが実行中です。終わるまでお待ちください。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.PlanLost">
+        <source>The import plan is no longer available. Please try again.</source>
+        <translation>読み込みプランが利用できなくなりました。もう一度お試しください。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.PlanStaleRetry">
+        <source>Your Claude Code files keep changing. Please try again once they settle.</source>
+        <translation>Claude Code のファイルが変更され続けています。落ち着いてからもう一度お試しください。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.ApplyFailed">
+        <source>The import failed:</source>
+        <translation>読み込みに失敗しました:</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.UnknownResult">
+        <source>The engine reported an unexpected result</source>
+        <translation>エンジンが予期しない結果を返しました</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.Generic">
+        <source>Something went wrong. Please try again.</source>
+        <translation>問題が発生しました。もう一度お試しください。</translation>
+    </message>
+    <message id="Your Claude Code files changed since we previewed.">
+        <source>Your Claude Code files changed since we previewed.</source>
+        <translation>プレビュー後に Claude Code のファイルが変更されました。</translation>
+    </message>
+    <message id="Import failed: %1">
+        <source>Import failed: %1</source>
+        <translation>読み込みに失敗しました: %1</translation>
+    </message>
+    <message id="Daemon error (%1): %2">
+        <source>Daemon error (%1): %2</source>
+        <translation>デーモンエラー (%1): %2</translation>
+    </message>
+    <message id="Nothing found to import from Claude Code.">
+        <source>Nothing found to import from Claude Code.</source>
+        <translation>Claude Code から読み込めるものが見つかりませんでした。</translation>
+    </message>
+    <message id="Import plan was lost. Please run preview again.">
+        <source>Import plan was lost. Please run preview again.</source>
+        <translation>読み込みプランが失われました。もう一度プレビューしてください。</translation>
+    </message>
+    <message id="Import plan expired. Please run preview again.">
+        <source>Import plan expired. Please run preview again.</source>
+        <translation>読み込みプランの期限が切れました。もう一度プレビューしてください。</translation>
+    </message>
+    <message id="Another import is already running. Please wait.">
+        <source>Another import is already running. Please wait.</source>
+        <translation>別の読み込みが実行中です。お待ちください。</translation>
+    </message>
+    <message id="Vantor Engine is out of date and doesn't support import yet.">
+        <source>Vantor Engine is out of date and doesn't support import yet.</source>
+        <translation>Vantor Engine が古いため、まだ読み込みに対応していません。</translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Skills.%lld" numerus="yes">
+        <source>%n skills</source>
+        <translation>
+            <numerusform>スキル %n 件</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Agents.%lld" numerus="yes">
+        <source>%n agents</source>
+        <translation>
+            <numerusform>エージェント %n 件</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Commands.%lld" numerus="yes">
+        <source>%n commands (as skills)</source>
+        <translation>
+            <numerusform>コマンド %n 件（スキルとして）</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.MCPServers.%lld" numerus="yes">
+        <source>%n MCP servers</source>
+        <translation>
+            <numerusform>MCP サーバー %n 件</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.MCPServers.NeedKeys.%lld.%lld" numerus="yes">
+        <source>%n MCP servers (%1 need API keys)</source>
+        <translation>
+            <numerusform>MCP サーバー %n 件（%1 件は API キーが必要）</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Result.SkippedHeader %lld" numerus="yes">
+        <source>Skipped %n items:</source>
+        <translation>
+            <numerusform>%n 件をスキップしました:</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

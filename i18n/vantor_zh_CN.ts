@@ -3973,5 +3973,233 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>You&apos;ll configure the system prompt, model, tools, and other settings on the next screen.</source>
         <translation>系统提示、模型、工具等设置将在下一个界面中配置。</translation>
     </message>
+    <message id="ClaudeMigrate.Title">
+        <source>Import from Claude Code</source>
+        <translation>从 Claude Code 导入</translation>
+    </message>
+    <message id="ClaudeMigrate.Loading">
+        <source>Reading your Claude Code setup…</source>
+        <translation>正在读取你的 Claude Code 设置…</translation>
+    </message>
+    <message id="ClaudeMigrate.Cancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="ClaudeMigrate.Import">
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message id="ClaudeMigrate.Done">
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message id="ClaudeMigrate.Close">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="ClaudeMigrate.Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.StaleNotice">
+        <source>Your Claude Code files changed, so this is a new plan. Please review it again.</source>
+        <translation>你的 Claude Code 文件已更改，这是新的方案，请再次确认。</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.WeWillImport">
+        <source>We will import:</source>
+        <translation>将导入：</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.WeWillSkip">
+        <source>We will skip (already present):</source>
+        <translation>将跳过（已存在）：</translation>
+    </message>
+    <message id="ClaudeMigrate.Preview.NoSecretsCopied">
+        <source>No secrets are copied. MCP servers that need API keys are imported switched off.</source>
+        <translation>不会复制任何密钥。需要 API 密钥的 MCP 服务器将以关闭状态导入。</translation>
+    </message>
+    <message id="ClaudeMigrate.Category.GlobalRules">
+        <source>Global rules (CLAUDE.md)</source>
+        <translation>全局规则（CLAUDE.md）</translation>
+    </message>
+    <message id="ClaudeMigrate.Applying">
+        <source>Importing…</source>
+        <translation>正在导入…</translation>
+    </message>
+    <message id="ClaudeMigrate.Applying.DoNotQuit">
+        <source>Please keep Vantor open until the import finishes.</source>
+        <translation>导入完成前请不要关闭 Vantor。</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.Title">
+        <source>Import complete</source>
+        <translation>导入完成</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.PartialTitle">
+        <source>Import partly complete</source>
+        <translation>部分导入完成</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.PartialBanner">
+        <source>Some items could not be imported; the rest were.</source>
+        <translation>部分项目无法导入，其余已导入。</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Skills">
+        <source>Skills</source>
+        <translation>技能</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Agents">
+        <source>Agents</source>
+        <translation>智能体</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.Commands">
+        <source>Commands</source>
+        <translation>命令</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.CommandsAsSkills">
+        <source>(as skills)</source>
+        <translation>（作为技能）</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.GlobalRules">
+        <source>Global rules</source>
+        <translation>全局规则</translation>
+    </message>
+    <message id="ClaudeMigrate.Imported.MCPServers">
+        <source>MCP servers</source>
+        <translation>MCP 服务器</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.FailedOn %@ %@: %@">
+        <source>Failed on %1 %2: %3</source>
+        <translation>在 %1 %2 上失败：%3</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.MCPDisabledHeader">
+        <source>Some MCP servers were imported switched off</source>
+        <translation>部分 MCP 服务器以关闭状态导入</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.NeedsAPIKey">
+        <source>These need an API key:</source>
+        <translation>以下需要 API 密钥：</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.NeedsReconfig">
+        <source>These need to be set up again:</source>
+        <translation>以下需要重新设置：</translation>
+    </message>
+    <message id="ClaudeMigrate.Result.GlobalRulesInherit">
+        <source>Your agents now follow your global rules.</source>
+        <translation>你的智能体现在会遵循全局规则。</translation>
+    </message>
+    <message id="ClaudeMigrate.Failed.Title">
+        <source>Import failed</source>
+        <translation>导入失败</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.Yes">
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.No">
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message id="ClaudeMigrate.Count.Partial %lld/%lld">
+        <source>%1 of %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.NothingFound">
+        <source>No Claude Code setup was found on this computer.</source>
+        <translation>此电脑上未找到 Claude Code 设置。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.EngineOutdated">
+        <source>Vantor Engine is out of date and can't import yet. Update it and try again.</source>
+        <translation>Vantor Engine 版本过旧，暂不支持导入。请更新后重试。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.InProgress">
+        <source>Another import is already running. Please wait for it to finish.</source>
+        <translation>另一个导入正在进行，请等待其完成。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.PlanLost">
+        <source>The import plan is no longer available. Please try again.</source>
+        <translation>导入方案已不可用，请重试。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.PlanStaleRetry">
+        <source>Your Claude Code files keep changing. Please try again once they settle.</source>
+        <translation>你的 Claude Code 文件仍在变化，请稍后重试。</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.ApplyFailed">
+        <source>The import failed:</source>
+        <translation>导入失败：</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.UnknownResult">
+        <source>The engine reported an unexpected result</source>
+        <translation>引擎返回了意外的结果</translation>
+    </message>
+    <message id="ClaudeMigrate.Error.Generic">
+        <source>Something went wrong. Please try again.</source>
+        <translation>出现问题，请重试。</translation>
+    </message>
+    <message id="Your Claude Code files changed since we previewed.">
+        <source>Your Claude Code files changed since we previewed.</source>
+        <translation>预览后你的 Claude Code 文件已更改。</translation>
+    </message>
+    <message id="Import failed: %1">
+        <source>Import failed: %1</source>
+        <translation>导入失败：%1</translation>
+    </message>
+    <message id="Daemon error (%1): %2">
+        <source>Daemon error (%1): %2</source>
+        <translation>守护进程错误 (%1)：%2</translation>
+    </message>
+    <message id="Nothing found to import from Claude Code.">
+        <source>Nothing found to import from Claude Code.</source>
+        <translation>未在 Claude Code 中找到可导入的内容。</translation>
+    </message>
+    <message id="Import plan was lost. Please run preview again.">
+        <source>Import plan was lost. Please run preview again.</source>
+        <translation>导入方案已丢失，请重新预览。</translation>
+    </message>
+    <message id="Import plan expired. Please run preview again.">
+        <source>Import plan expired. Please run preview again.</source>
+        <translation>导入方案已过期，请重新预览。</translation>
+    </message>
+    <message id="Another import is already running. Please wait.">
+        <source>Another import is already running. Please wait.</source>
+        <translation>另一个导入正在进行，请稍候。</translation>
+    </message>
+    <message id="Vantor Engine is out of date and doesn't support import yet.">
+        <source>Vantor Engine is out of date and doesn't support import yet.</source>
+        <translation>Vantor Engine 版本过旧，尚不支持导入。</translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Skills.%lld" numerus="yes">
+        <source>%n skills</source>
+        <translation>
+            <numerusform>%n 个技能</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Agents.%lld" numerus="yes">
+        <source>%n agents</source>
+        <translation>
+            <numerusform>%n 个智能体</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.Commands.%lld" numerus="yes">
+        <source>%n commands (as skills)</source>
+        <translation>
+            <numerusform>%n 个命令（作为技能）</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.MCPServers.%lld" numerus="yes">
+        <source>%n MCP servers</source>
+        <translation>
+            <numerusform>%n 个 MCP 服务器</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Category.MCPServers.NeedKeys.%lld.%lld" numerus="yes">
+        <source>%n MCP servers (%1 need API keys)</source>
+        <translation>
+            <numerusform>%n 个 MCP 服务器（%1 个需要 API 密钥）</numerusform>
+        </translation>
+    </message>
+    <message id="ClaudeMigrate.Result.SkippedHeader %lld" numerus="yes">
+        <source>Skipped %n items:</source>
+        <translation>
+            <numerusform>已跳过 %n 项：</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
 #include "GlobalEvents.h"
+#include "MigrateRoutes.h"
 #include "ProjectRoutes.h"
 #include "RiskRoutes.h"
 #include "RunStatusEvents.h"
@@ -111,6 +112,7 @@ StubEngine::StubEngine(Options options)
     installTurnRoutes(*this); // before the generic session routes
     installConfigRoutes(*this);
     installAuthRoutes(*this);
+    installMigrateRoutes(*this);
     installShareRoutes(*this);      // before the generic session routes
     installSkillStoreRoutes(*this); // before the installed skills' "/skills/<name>"
     installSkillRoutes(*this);

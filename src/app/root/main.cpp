@@ -1,5 +1,6 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/navigation/SidebarSupport.h"
+#include "app/onboarding/ClaudeImportSample.h"
 #include "app/root/IslandBridges.h"
 #include "app/root/MainWindowHost.h"
 #include "app/shell/AppDelegate.h"
@@ -105,15 +106,17 @@ int main(int argc, char *argv[])
     // window, --composer-sample a page with one composer, --transcript-sample
     // the transcript page with a sample conversation (--sample-dark for the
     // dark appearance), --chat-screen-sample the chat screen over the
-    // stand-in engine, --tray-card-sample the tray item's card over it.
+    // stand-in engine, --tray-card-sample the tray item's card over it,
+    // --claude-import-sample the Claude Code import sheet over it.
     const QStringList arguments = QCoreApplication::arguments();
     const bool designGallery = arguments.contains(QStringLiteral("--design-gallery"));
     const bool composerSample = arguments.contains(QStringLiteral("--composer-sample"));
     const bool transcriptSample = arguments.contains(QStringLiteral("--transcript-sample"));
     const bool chatScreenSample = arguments.contains(QStringLiteral("--chat-screen-sample"));
     const bool trayCardSample = arguments.contains(QStringLiteral("--tray-card-sample"));
+    const bool claudeImportSample = arguments.contains(QStringLiteral("--claude-import-sample"));
     const bool gallery = designGallery || composerSample || transcriptSample || chatScreenSample
-            || trayCardSample;
+            || trayCardSample || claudeImportSample;
 
     // One instance per user: a later start hands its deep links to the
     // running one and leaves.
@@ -179,6 +182,8 @@ int main(int argc, char *argv[])
         return app::runChatScreenSample(engine, arguments);
     if (trayCardSample)
         return app::runTrayCardSample(engine, arguments);
+    if (claudeImportSample)
+        return app::runClaudeImportSample(engine, arguments);
     if (gallery) {
         engine.load(QUrl(
                 designGallery

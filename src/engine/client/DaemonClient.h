@@ -2,6 +2,7 @@
 
 #include "core/ChatContent.h"
 #include "core/Json.h"
+#include "engine/client/ClaudeMigrationClient.h"
 #include "engine/client/ComputerUseRuntimeClient.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EnginePath.h"
@@ -9,6 +10,7 @@
 #include "engine/client/ProjectCatalogListing.h"
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/records/AuthSnapshot.h"
+#include "engine/records/ClaudeMigrateRecords.h"
 #include "engine/records/ConversationContext.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/DaemonSession.h"
@@ -130,7 +132,8 @@ struct EngineAnswer
 // json::DecodeError when an answer does not read.
 class DaemonClient : public ComputerUseRuntimeClient,
                      public ProjectCatalogListing,
-                     public PaletteSearchClient
+                     public PaletteSearchClient,
+                     public ClaudeMigrationClient
 {
 public:
     class DataTaskCapturingDelegate; // below, with the streams
@@ -469,6 +472,16 @@ public:
     QCoro::Task<ForkSessionReply> forkSession(QString sessionID, qint64 messageIndex,
                                               std::optional<QString> agent = {},
                                               std::optional<QString> targetAgent = {}) const;
+
+    // ---- Importing another assistant's configuration (MigrateRoutes.cpp).
+    // POST with "Content-Type" alone (no local-presence header), 60 s, on
+    // the shared session. Error answers throw ClaudeMigrateError; transport
+    // failures and undecodable successes throw as they are.
+    QCoro::Task<ClaudeMigratePreview> previewClaudeMigration() const override;
+    QCoro::Task<ClaudeMigrateApplyResult> applyClaudeMigration(QString planId) const override;
+    // The case of an import route's error answer (status 400 or more).
+    static ClaudeMigrateError migrateErrorForAnswer(int status, const QByteArray &body);
+    static constexpr std::chrono::seconds migrateTimeout {60};
 
     // ---- Projects (ProjectRoutes.cpp). The engine's order is kept.
     QCoro::Task<QList<ProjectEntity>> listProjects() const override;

@@ -1,7 +1,7 @@
 // How DaemonClient reads what the engine answered, apart from the network:
-// the typed errors of refusals, the health rule, the suggestion records and
-// the checks of the computer-use replies. These take bytes and records, not
-// requests, so the fuzz targets compile them without the client's transport.
+// the typed errors of refusals (the import routes' too), the health rule, the suggestion records
+// and the checks of the computer-use replies. These take bytes and records, not requests, so the
+// fuzz targets compile them without the client's transport.
 
 #include "engine/client/DaemonClient.h"
 
@@ -11,6 +11,8 @@
 #include "engine/computeruse/RiskConfirmationErrors.h"
 #include "engine/records/AuthSnapshot.h"
 #include "engine/records/EngineJson.h"
+
+#include <QStringDecoder>
 
 namespace vantor {
 
@@ -159,6 +161,31 @@ DaemonAuthError DaemonClient::makeAuthError(const QByteArray &body, int status)
 }
 
 // ---- Status.
+
+ClaudeMigrateError DaemonClient::migrateErrorForAnswer(int status, const QByteArray &body)
+{
+    std::optional<MigrateErrorBody> errorBody;
+    try {
+        errorBody = engine::decodeBody<MigrateErrorBody>(body);
+    } catch (const std::exception &) {
+        // No error record: the text itself speaks.
+    }
+    // Valid UTF-8 only; otherwise no text at all.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        text.clear();
+    // An engine without these routes answers its router's plain 404.
+    if (status == 404 && !errorBody && text.contains(u"404 page not found"))
+        return ClaudeMigrateError::make(ClaudeMigrateError::Case::engineOutdated);
+    const QString code = errorBody ? errorBody->error.toLower() : QString();
+    QString message;
+    if (errorBody)
+        message = errorBody->message.value_or(errorBody->error);
+    else
+        message = text.isEmpty() ? u"Unknown error"_qs : text;
+    return ClaudeMigrateError::forAnswer(status, code, message);
+}
 
 bool DaemonClient::isEngineHealthAnswer(int status, const QByteArray &body)
 {
