@@ -85,15 +85,19 @@ function(vantor_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     # A test is one source file, so a header image of its own would cost as
-    # much as it saves: every test reuses one of two built once
-    # (tests/CMakeLists.txt), the one with QtWidgets' test helpers where the
-    # test links them (their headers test QT_WIDGETS_LIB, so one image cannot
-    # serve both).
+    # much as it saves: every test reuses one of four built once
+    # (tests/CMakeLists.txt). Tests of the app, the chat and the island get
+    # one with the chat model's headers; Qt Widgets' test helpers test
+    # QT_WIDGETS_LIB, so tests linking Widgets get one made with it.
     if(VANTOR_PCH)
-        set(widgets ${ARG_LIBS})
-        list(FILTER widgets INCLUDE REGEX "^(vantor_app|Qt6::Widgets)")
-        if(widgets)
+        set(libs " ${ARG_LIBS} ")
+        string(REPLACE ";" " " libs "${libs}")
+        if(libs MATCHES " vantor_app ")
+            target_precompile_headers(${name} REUSE_FROM vantor_testpch_app)
+        elseif(libs MATCHES " Qt6::Widgets ")
             target_precompile_headers(${name} REUSE_FROM vantor_testpch_widgets)
+        elseif(libs MATCHES " vantor_(chat|island) ")
+            target_precompile_headers(${name} REUSE_FROM vantor_testpch_chat)
         else()
             target_precompile_headers(${name} REUSE_FROM vantor_testpch)
         endif()
