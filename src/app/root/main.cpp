@@ -48,6 +48,7 @@ Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
 
 namespace {
 

@@ -276,7 +276,8 @@ void TaskSurfaceStore::applyInboxEvent(const DaemonEvent &event)
     if (!m_computerUseRuntime->allowsLegacyRawToolStatus() || !m_highlighter)
         return;
     if (const std::optional<PointerHighlightKind> kind = m_highlighter->gate().handle(event))
-        m_highlighter->show(*kind, std::nullopt, m_pointerPosition());
+        m_highlighter->show(*kind, std::nullopt, false,
+                            ComputerUseScreenSpace::appKitPoint(m_pointerPosition()));
 }
 
 QCoro::Task<> TaskSurfaceStore::runComputerUseSubscription(QPointer<TaskSurfaceStore> store,
