@@ -24,9 +24,9 @@ struct DesktopEntryCommand
 };
 
 // The Exec value of a desktop entry as an argument list (the desktop entry
-// rules: blanks separate, double quotes group with \", \`, \$ and \\
-// escapes, "%%" is a percent sign, every other field code is dropped). None
-// for an empty or unbalanced line.
+// rules: blanks separate, double quotes group, with a backslash escaping a
+// quote, backquote, dollar or backslash inside them; "%%" is a percent sign, every other field code
+// is dropped). None for an empty or unbalanced line.
 std::optional<DesktopEntryCommand> parseDesktopExec(const QString &exec);
 
 // The entry for `id` in the applications folders of `dataDirs` (first match

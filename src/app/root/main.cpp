@@ -248,8 +248,11 @@ int main(int argc, char *argv[])
             computerUse->tearDown();
     };
     launch.screenParametersChanged = [computerUse] {
-        if (computerUse)
-            computerUse->screenParametersDidChange();
+        if (!computerUse)
+            return;
+        computerUse->screenParametersDidChange();
+        if (computerUse->hasTopologyCapability())
+            computerUse->refreshTopology(computerUse->bindingGeneration());
     };
     launch.purgeTemporaryImages = [](const QDateTime &now) {
         return TemporaryImages::purgeStale(now);

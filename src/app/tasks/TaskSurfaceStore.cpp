@@ -112,6 +112,12 @@ TaskSurfaceStore::TaskSurfaceStore(Environment environment, QObject *parent)
         if (highlighter)
             highlighter->reset();
     };
+    hooks.highlightAuthoritative =
+            [highlighter = QPointer(m_highlighter)](const ComputerUseActivity &activity,
+                                                    const ComputerUseTopologyState &topology) {
+                if (highlighter)
+                    highlighter->highlightAuthoritative(activity, topology);
+            };
     m_computerUseRuntime = new ComputerUseControlRuntime(std::make_shared<DaemonClient>(client),
                                                          std::move(hooks), this);
 }

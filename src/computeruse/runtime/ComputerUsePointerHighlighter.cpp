@@ -260,6 +260,8 @@ private:
                                       Q_ARG(QVariant, m_owner->reduceMotion()));
         after(holdSeconds(m_kind), [this] {
             if (current()) {
+                if (QQuickItem *view = highlightView())
+                    QMetaObject::invokeMethod(view, "settle");
                 if (m_panel)
                     m_owner->orderOut(m_panel);
                 if (m_statusPanel)
@@ -463,9 +465,11 @@ QQuickWindow *ComputerUsePointerHighlighter::makePanel(const char *qmlFile, QSiz
         delete made;
         return nullptr;
     }
+    // Past the window manager as well: a manager that frames the panel
+    // (even an undecorated one) would take the clicks the panel lets through.
     window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                      | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput
-                     | Qt::NoDropShadowWindowHint);
+                     | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint);
     window->setColor(Qt::transparent);
     window->resize(size);
     window->create();

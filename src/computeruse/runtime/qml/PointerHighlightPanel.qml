@@ -50,6 +50,15 @@ Window {
             trailFade.start()
         }
 
+        // The hold is over: the pulse ends where it would have ended, even
+        // when the window's animations ran behind.
+        function settle() {
+            if (pulseAnimation.running)
+                pulseAnimation.complete()
+            if (trailFade.running)
+                trailFade.complete()
+        }
+
         ComputerUseTrailStreak {
             id: trail
             anchors.fill: parent
