@@ -156,6 +156,12 @@ private Q_SLOTS:
             QVERIFY2(props.contains(u"_NET_WM_WINDOW_TYPE_NOTIFICATION"_qs), qPrintable(props));
             QVERIFY2(props.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(props));
             QVERIFY2(props.contains(u"_NET_WM_STATE_STICKY"_qs), qPrintable(props));
+            // Unframed by any window manager, so clicks pass to what is below.
+            QProcess info;
+            info.start(u"xwininfo"_qs, {u"-id"_qs, QString::number(w->winId())});
+            info.waitForFinished(5000);
+            QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                            .contains(u"Override Redirect State: yes"_qs));
         }
         QCOMPARE(panel->size(), QSize(64, 64));
         QCOMPARE(status->size(), QSize(190, 30));
