@@ -4208,5 +4208,85 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>Skipped %n items:</numerusform>
         </translation>
     </message>
+    <message id="Working">
+        <source>Working</source>
+        <translation>Working</translation>
+    </message>
+    <message id="Observe">
+        <source>Observe</source>
+        <translation>Observe</translation>
+    </message>
+    <message id="Focus app">
+        <source>Focus app</source>
+        <translation>Focus app</translation>
+    </message>
+    <message id="Launch app">
+        <source>Launch app</source>
+        <translation>Launch app</translation>
+    </message>
+    <message id="Click">
+        <source>Click</source>
+        <translation>Click</translation>
+    </message>
+    <message id="Press">
+        <source>Press</source>
+        <translation>Press</translation>
+    </message>
+    <message id="Secondary click">
+        <source>Secondary click</source>
+        <translation>Secondary click</translation>
+    </message>
+    <message id="Move pointer">
+        <source>Move pointer</source>
+        <translation>Move pointer</translation>
+    </message>
+    <message id="Drag">
+        <source>Drag</source>
+        <translation>Drag</translation>
+    </message>
+    <message id="Select text">
+        <source>Select text</source>
+        <translation>Select text</translation>
+    </message>
+    <message id="Set value">
+        <source>Set value</source>
+        <translation>Set value</translation>
+    </message>
+    <message id="Type text">
+        <source>Type text</source>
+        <translation>Type text</translation>
+    </message>
+    <message id="Press key">
+        <source>Press key</source>
+        <translation>Press key</translation>
+    </message>
+    <message id="Keyboard shortcut">
+        <source>Keyboard shortcut</source>
+        <translation>Keyboard shortcut</translation>
+    </message>
+    <message id="Scroll">
+        <source>Scroll</source>
+        <translation>Scroll</translation>
+    </message>
+    <message id="Wait">
+        <source>Wait</source>
+        <translation>Wait</translation>
+    </message>
+    <message id="Capture">
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message id="Inspect image">
+        <source>Inspect image</source>
+        <translation>Inspect image</translation>
+    </message>
+    <message id="Unknown app">
+        <source>Unknown app</source>
+        <translation>Unknown app</translation>
+    </message>
+    <message id="Computer">
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
 </context>
 </TS>

@@ -4201,5 +4201,85 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>%n 件をスキップしました:</numerusform>
         </translation>
     </message>
+    <message id="Working">
+        <source>Working</source>
+        <translation>作業中</translation>
+    </message>
+    <message id="Observe">
+        <source>Observe</source>
+        <translation>観察</translation>
+    </message>
+    <message id="Focus app">
+        <source>Focus app</source>
+        <translation>アプリにフォーカス</translation>
+    </message>
+    <message id="Launch app">
+        <source>Launch app</source>
+        <translation>アプリを起動</translation>
+    </message>
+    <message id="Click">
+        <source>Click</source>
+        <translation>クリック</translation>
+    </message>
+    <message id="Press">
+        <source>Press</source>
+        <translation>押す</translation>
+    </message>
+    <message id="Secondary click">
+        <source>Secondary click</source>
+        <translation>副ボタンクリック</translation>
+    </message>
+    <message id="Move pointer">
+        <source>Move pointer</source>
+        <translation>ポインタを移動</translation>
+    </message>
+    <message id="Drag">
+        <source>Drag</source>
+        <translation>ドラッグ</translation>
+    </message>
+    <message id="Select text">
+        <source>Select text</source>
+        <translation>テキストを選択</translation>
+    </message>
+    <message id="Set value">
+        <source>Set value</source>
+        <translation>値を設定</translation>
+    </message>
+    <message id="Type text">
+        <source>Type text</source>
+        <translation>テキストを入力</translation>
+    </message>
+    <message id="Press key">
+        <source>Press key</source>
+        <translation>キーを押す</translation>
+    </message>
+    <message id="Keyboard shortcut">
+        <source>Keyboard shortcut</source>
+        <translation>キーボードショートカット</translation>
+    </message>
+    <message id="Scroll">
+        <source>Scroll</source>
+        <translation>スクロール</translation>
+    </message>
+    <message id="Wait">
+        <source>Wait</source>
+        <translation>待機</translation>
+    </message>
+    <message id="Capture">
+        <source>Capture</source>
+        <translation>キャプチャ</translation>
+    </message>
+    <message id="Inspect image">
+        <source>Inspect image</source>
+        <translation>画像を確認</translation>
+    </message>
+    <message id="Unknown app">
+        <source>Unknown app</source>
+        <translation>不明なアプリ</translation>
+    </message>
+    <message id="Computer">
+        <source>Computer</source>
+        <translation>コンピュータ</translation>
+    </message>
 </context>
 </TS>

@@ -4201,5 +4201,85 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>已跳过 %n 项：</numerusform>
         </translation>
     </message>
+    <message id="Working">
+        <source>Working</source>
+        <translation>处理中</translation>
+    </message>
+    <message id="Observe">
+        <source>Observe</source>
+        <translation>观察</translation>
+    </message>
+    <message id="Focus app">
+        <source>Focus app</source>
+        <translation>聚焦应用</translation>
+    </message>
+    <message id="Launch app">
+        <source>Launch app</source>
+        <translation>启动应用</translation>
+    </message>
+    <message id="Click">
+        <source>Click</source>
+        <translation>点击</translation>
+    </message>
+    <message id="Press">
+        <source>Press</source>
+        <translation>按下</translation>
+    </message>
+    <message id="Secondary click">
+        <source>Secondary click</source>
+        <translation>辅助点按</translation>
+    </message>
+    <message id="Move pointer">
+        <source>Move pointer</source>
+        <translation>移动指针</translation>
+    </message>
+    <message id="Drag">
+        <source>Drag</source>
+        <translation>拖移</translation>
+    </message>
+    <message id="Select text">
+        <source>Select text</source>
+        <translation>选择文本</translation>
+    </message>
+    <message id="Set value">
+        <source>Set value</source>
+        <translation>设定值</translation>
+    </message>
+    <message id="Type text">
+        <source>Type text</source>
+        <translation>输入文本</translation>
+    </message>
+    <message id="Press key">
+        <source>Press key</source>
+        <translation>按键</translation>
+    </message>
+    <message id="Keyboard shortcut">
+        <source>Keyboard shortcut</source>
+        <translation>键盘快捷键</translation>
+    </message>
+    <message id="Scroll">
+        <source>Scroll</source>
+        <translation>滚动</translation>
+    </message>
+    <message id="Wait">
+        <source>Wait</source>
+        <translation>等待</translation>
+    </message>
+    <message id="Capture">
+        <source>Capture</source>
+        <translation>截取</translation>
+    </message>
+    <message id="Inspect image">
+        <source>Inspect image</source>
+        <translation>检查图像</translation>
+    </message>
+    <message id="Unknown app">
+        <source>Unknown app</source>
+        <translation>未知应用</translation>
+    </message>
+    <message id="Computer">
+        <source>Computer</source>
+        <translation>电脑</translation>
+    </message>
 </context>
 </TS>

@@ -81,6 +81,8 @@ QString outcomeOf(const std::function<void()> &call)
         return u"client:%1:%2"_qs.arg(e.status()).arg(e.text());
     } catch (const json::DecodeError &) {
         return u"decode"_qs;
+    } catch (const ComputerUseDisplayTopologyInvalid &e) {
+        return u"topology:"_qs + e.error().description();
     }
 }
 
@@ -483,8 +485,10 @@ private Q_SLOTS:
 
     void everyRouteAnswers()
     {
-        QJsonObject topology = wait(m_client->computerUseTopology());
-        QCOMPARE(topology.value(u"topology_id").toString(), u"topo-1"_qs);
+        const ComputerUseDisplayTopology topology = wait(m_client->computerUseTopology());
+        QCOMPARE(topology.topologyId, u"topo-1"_qs);
+        QCOMPARE(topology.displays.size(), 1);
+        QCOMPARE(topology.displays.first().quartzBounds.width, 1440.0);
         const auto snapshot = wait(m_client->computerUseActivity(kNow));
         QCOMPARE(snapshot.revision, quint64(7));
         QCOMPARE(snapshot.active->leaseId, kLease);
@@ -585,6 +589,29 @@ private Q_SLOTS:
                  "\"terminal\",\"action_phase\":\"idle\",\"ts\":\"2025-06-15T12:00:00Z\"}}"_qs}});
         QCOMPARE(outcomeOf([&] { wait(m_client->computerUseActivity(kNow)); }),
                  u"wire:%1"_qs.arg(int(ControlWire::Kind::InvalidSnapshotState)));
+    }
+
+    // The topology route's own failures: the common status check, decoding
+    // and validation, in that order.
+    void topologyFaults()
+    {
+        const auto topologyScript = [&](int status, const QString &body) {
+            script({{u"method"_qs, u"GET"_qs},
+                    {u"path"_qs, u"/local/computer-use/topology"_qs},
+                    {u"status"_qs, status},
+                    {u"body"_qs, body}});
+        };
+        const auto topology = [&] { wait(m_client->computerUseTopology()); };
+        topologyScript(500, u"{\"error\":\"down\"}"_qs);
+        QVERIFY(outcomeOf(topology).startsWith(u"client:500"_qs));
+        const QString empty = u"{\"schema_version\":1,\"topology_id\":\"t\","
+                              "\"helper_boot_id\":\"b\",\"generation\":1,\"captured_at\":"
+                              "\"2025-06-15T12:00:00Z\",\"main_display_id\":1,\"displays\":[]}"_qs;
+        topologyScript(200, empty);
+        QCOMPARE(outcomeOf(topology), u"topology:noDisplays"_qs);
+        topologyScript(200,
+                       QString(empty).replace(u"\"generation\":1"_qs, u"\"generation\":-1"_qs));
+        QCOMPARE(outcomeOf(topology), u"decode"_qs);
     }
 
     // A redirect is answered by the route itself; nothing reaches its target.

@@ -149,6 +149,25 @@ json activity(const std::string &leaseState)
                  {"action_kind", "click"},    {"ts", "2025-06-15T12:00:00.250Z"}};
 }
 
+// One 1440 x 900 main display at the origin.
+json defaultDisplay()
+{
+    const json frame {{"x", 0}, {"y", 0}, {"width", 1440}, {"height", 900}};
+    return json {{"display_id", 1},
+                 {"is_main", true},
+                 {"is_builtin", true},
+                 {"is_active", true},
+                 {"is_online", true},
+                 {"is_asleep", false},
+                 {"quartz_bounds", frame},
+                 {"appkit_frame", frame},
+                 {"appkit_visible_frame", {{"x", 0}, {"y", 0}, {"width", 1440}, {"height", 875}}},
+                 {"backing_scale_factor", 2},
+                 {"pixel_width", 2880},
+                 {"pixel_height", 1800},
+                 {"rotation_degrees", 0}};
+}
+
 void serveJson(httplib::Response &res, int status, const json &body,
                const std::vector<std::pair<std::string, std::string>> &headers = {})
 {
@@ -170,7 +189,7 @@ void installApiRoutes(httplib::Server &api)
                                 {"generation", 1},
                                 {"captured_at", "2025-06-15T12:00:00Z"},
                                 {"main_display_id", 1},
-                                {"displays", json::array()}});
+                                {"displays", json::array({defaultDisplay()})}});
             });
     api.Get("/local/computer-use/activity",
             [](const httplib::Request &req, httplib::Response &res) {

@@ -54,6 +54,7 @@ Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
 
 namespace {
 
@@ -264,8 +265,11 @@ int main(int argc, char *argv[])
             computerUse->tearDown();
     };
     launch.screenParametersChanged = [computerUse] {
-        if (computerUse)
-            computerUse->screenParametersDidChange();
+        if (!computerUse)
+            return;
+        computerUse->screenParametersDidChange();
+        if (computerUse->hasTopologyCapability())
+            computerUse->refreshTopology(computerUse->bindingGeneration());
     };
     launch.purgeTemporaryImages = [](const QDateTime &now) {
         return TemporaryImages::purgeStale(now);

@@ -112,6 +112,12 @@ TaskSurfaceStore::TaskSurfaceStore(Environment environment, QObject *parent)
         if (highlighter)
             highlighter->reset();
     };
+    hooks.highlightAuthoritative =
+            [highlighter = QPointer(m_highlighter)](const ComputerUseActivity &activity,
+                                                    const ComputerUseTopologyState &topology) {
+                if (highlighter)
+                    highlighter->highlightAuthoritative(activity, topology);
+            };
     m_computerUseRuntime = new ComputerUseControlRuntime(std::make_shared<DaemonClient>(client),
                                                          std::move(hooks), this);
 }
@@ -276,7 +282,8 @@ void TaskSurfaceStore::applyInboxEvent(const DaemonEvent &event)
     if (!m_computerUseRuntime->allowsLegacyRawToolStatus() || !m_highlighter)
         return;
     if (const std::optional<PointerHighlightKind> kind = m_highlighter->gate().handle(event))
-        m_highlighter->show(*kind, std::nullopt, m_pointerPosition());
+        m_highlighter->show(*kind, std::nullopt, false,
+                            ComputerUseScreenSpace::appKitPoint(m_pointerPosition()));
 }
 
 QCoro::Task<> TaskSurfaceStore::runComputerUseSubscription(QPointer<TaskSurfaceStore> store,

@@ -313,7 +313,7 @@ EnginePath riskIntentPath(const QString &intentID)
 
 } // namespace
 
-QCoro::Task<QJsonObject> DaemonClient::computerUseTopology() const
+QCoro::Task<ComputerUseDisplayTopology> DaemonClient::computerUseTopology() const
 {
     // The one computer-use route without any extra header.
     EngineRequest request;
@@ -322,7 +322,11 @@ QCoro::Task<QJsonObject> DaemonClient::computerUseTopology() const
     request.timeout = requestTimeout;
     request.session = &captureSession();
     const EngineAnswer answer = co_await checked(std::move(request));
-    co_return json::parseObject(answer.body).toQJson();
+    ComputerUseDisplayTopology topology = ComputerUseDisplayTopology::fromJson(
+            engine::engineReader(json::parseObject(answer.body)));
+    if (const auto invalid = topology.validate())
+        throw ComputerUseDisplayTopologyInvalid(*invalid);
+    co_return topology;
 }
 
 QCoro::Task<ComputerUseActivitySnapshot> DaemonClient::computerUseActivity(QDateTime now) const

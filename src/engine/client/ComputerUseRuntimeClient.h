@@ -2,6 +2,7 @@
 
 #include "engine/computeruse/ComputerUseActivity.h"
 #include "engine/computeruse/ComputerUseControl.h"
+#include "engine/computeruse/ComputerUseDisplayTopology.h"
 #include "engine/computeruse/ComputerUsePreviewFrame.h"
 #include "engine/computeruse/ConsequentialRisk.h"
 #include "engine/records/DaemonStatus.h"
@@ -37,8 +38,8 @@ class ComputerUseRuntimeClient : public ComputerUseRiskConfirmationServing
 {
 public:
     virtual QCoro::Task<DaemonStatus> status() const = 0;
-    // The display topology as the engine sent it, after the status check.
-    virtual QCoro::Task<QJsonObject> computerUseTopology() const = 0;
+    // The engine's display topology, validated.
+    virtual QCoro::Task<ComputerUseDisplayTopology> computerUseTopology() const = 0;
     virtual QCoro::Task<ComputerUseActivitySnapshot> computerUseActivity(QDateTime now) const = 0;
     virtual QCoro::Task<ComputerUsePreviewFrame> computerUsePreview(QString leaseID) const = 0;
     virtual QCoro::Task<ComputerUseControlResponse>

@@ -700,7 +700,7 @@ public:
     // ---- Computer use (ComputerUseRoutes.cpp). Every request but the
     // topology's carries the local-presence header, and none follows a
     // redirect.
-    QCoro::Task<QJsonObject> computerUseTopology() const override;
+    QCoro::Task<ComputerUseDisplayTopology> computerUseTopology() const override;
     QCoro::Task<ComputerUseActivitySnapshot> computerUseActivity(QDateTime now) const override;
     QCoro::Task<ComputerUseActivitySnapshot> computerUseActivity() const;
     QCoro::Task<ComputerUsePreviewFrame> computerUsePreview(QString leaseID) const override;
