@@ -283,6 +283,8 @@ private Q_SLOTS:
         ProjectsStore::shared().applyDaemonStatus(statusWith({u"project_entity_v1"_qs}));
         wait(ProjectsStore::shared().refresh());
         design::Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        // The page's background is translucent over the main window's.
+        m_window->setColor(design::Theme::shared().vdSurface());
         m_window->resize(1200, 800);
         show(u"ProjectsView.qml"_qs, {{u"title"_qs, u"Projects"_qs}}, {1200, 800});
         auto *page = m_view->property("page").value<ProjectsPageState *>();
@@ -307,6 +309,7 @@ private Q_SLOTS:
         page->sheetCancelled();
         QTest::qWait(100);
         design::Theme::shared().setAppearanceOverride(-1);
+        m_window->setColor(Qt::white);
         m_window->resize(1100, 760);
     }
 };

@@ -220,7 +220,6 @@ void ProjectEditor::selectIcon(const QString &iconName)
 void ProjectEditor::openColorPanel()
 {
     QPointer<ProjectEditor> self(this);
-    m_panelOpenedHere = true;
     colorPanel()->open(currentColor(), [self](const QColor &color) {
         if (self)
             self->applyPickedColor(color);
@@ -229,11 +228,10 @@ void ProjectEditor::openColorPanel()
 
 void ProjectEditor::closeColorPanel()
 {
-    if (!m_panelOpenedHere)
-        return;
     // Not checked: the callback closed may be another editor's.
-    colorPanel()->close();
-    m_panelOpenedHere = false;
+    ProjectColorPanel *panel = colorPanel();
+    if (panel->hasHandler())
+        panel->close();
 }
 
 void ProjectEditor::applyPickedColor(const QColor &color)

@@ -226,7 +226,6 @@ private:
     bool m_isSaving = false;
     std::optional<QString> m_saveError;
     bool m_lastCanSave = false;
-    bool m_panelOpenedHere = false;
 };
 
 } // namespace vantor::app

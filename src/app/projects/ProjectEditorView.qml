@@ -119,8 +119,9 @@ Item {
             objectName: "projectEditorScroll"
             Layout.fillWidth: true
             Layout.fillHeight: !view.isSheet
-            Layout.preferredHeight: view.isSheet ? Math.min(460, fields.implicitHeight + 2)
-                                                 : fields.implicitHeight + 2
+            // A sheet grows with its fields up to 460; inline the fields
+            // scroll between the header and the footer.
+            Layout.preferredHeight: view.isSheet ? Math.min(460, fields.implicitHeight + 2) : -1
             contentWidth: width
             contentHeight: fields.implicitHeight + 2
             clip: true
@@ -339,6 +340,5 @@ Item {
                 onClicked: editorState.save()
             }
         }
-        Item { Layout.fillHeight: view.isSheet ? false : true }
     }
 }

@@ -286,26 +286,18 @@ Rectangle {
                             id: inlineLoader
                             anchors.fill: parent
                             active: pageState.showsInlineEditor
-                            sourceComponent: Flickable {
-                                id: inlineScroll
-                                contentHeight: inlineEditor.implicitHeight
-                                contentWidth: width
-                                clip: true
-                                boundsBehavior: Flickable.StopAtBounds
-                                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                                ProjectEditorView {
-                                    id: inlineEditor
-                                    width: inlineScroll.width
-                                    presentation: 1
-                                    projectID: pageState.editingProjectID
-                                    hasDeleteAction: true
-                                    onSaved: pageState.inlineEditorSaved(inlineEditor.editor.projectID)
-                                    onCancelled: pageState.inlineEditorCancelled(inlineEditor.editor.projectID)
-                                    onDirtyChange: (dirty) => pageState.inlineEditorDirtyChanged(inlineEditor.editor.projectID, dirty)
-                                    onDeleteRequested: pageState.inlineEditorDeleteRequested(inlineEditor.editor.projectID)
-                                }
+                            sourceComponent: ProjectEditorView {
+                                id: inlineEditor
+                                presentation: 1
+                                projectID: pageState.editingProjectID
+                                hasDeleteAction: true
+                                onSaved: pageState.inlineEditorSaved(inlineEditor.editor.projectID)
+                                onCancelled: pageState.inlineEditorCancelled(inlineEditor.editor.projectID)
+                                onDirtyChange: (dirty) => pageState.inlineEditorDirtyChanged(inlineEditor.editor.projectID, dirty)
+                                onDeleteRequested: pageState.inlineEditorDeleteRequested(inlineEditor.editor.projectID)
                             }
                         }
+
                         ProjectDetailPane {
                             anchors.fill: parent
                             visible: pageState.hasSelectedProject && !pageState.showsInlineEditor
@@ -343,7 +335,6 @@ Rectangle {
         contentItem: Loader {
             active: newSheet.visible
             sourceComponent: ProjectEditorView {
-                objectName: "projectNewEditor"
                 width: 560
                 presentation: 0
                 projectID: ""
