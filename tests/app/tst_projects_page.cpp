@@ -11,6 +11,8 @@
 #include "platform/Defaults.h"
 #include "support/StubEngineProcess.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -613,6 +615,38 @@ private Q_SLOTS:
         QCOMPARE(c.currentColor(), ProjectThemeColor::colorOfName(u"gray"_qs));
         QCOMPARE(c.colorName(), u"teal"_qs);
         QCOMPARE(ProjectEditor::makePatch(c.original(), c.form()).isEmpty(), true);
+    }
+
+    void sharedColorPanel()
+    {
+        ProjectColorPanel &panel = ProjectColorPanel::shared();
+        QList<QColor> first;
+        QList<QColor> second;
+        panel.open(QColor(255, 0, 0), [&](const QColor &c) { first.append(c); });
+        QColorDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QColorDialog *>(widget))
+                dialog = found;
+        QVERIFY(dialog);
+        QVERIFY(panel.isOpen());
+        QVERIFY(!dialog->isModal());
+        QVERIFY(dialog->testOption(QColorDialog::NoButtons));
+        QVERIFY(!dialog->testOption(QColorDialog::ShowAlphaChannel));
+        // The starting colour is no pick.
+        QVERIFY(first.isEmpty());
+        QCOMPARE(dialog->currentColor(), QColor(255, 0, 0));
+        dialog->setCurrentColor(QColor(0, 0, 255));
+        QCOMPARE(first, QList<QColor> {QColor(0, 0, 255)});
+        // The last opener's callback wins.
+        panel.open(QColor(0, 255, 0), [&](const QColor &c) { second.append(c); });
+        dialog->setCurrentColor(QColor(1, 2, 3));
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(second, QList<QColor> {QColor(1, 2, 3)});
+        panel.close();
+        QVERIFY(!panel.isOpen());
+        QVERIFY(!panel.hasHandler());
+        dialog->setCurrentColor(QColor(9, 9, 9));
+        QCOMPARE(second.size(), 1);
     }
 
     // ---------------------------------------------------------------- page
