@@ -869,6 +869,9 @@ private Q_SLOTS:
         QVERIFY(!page.hasDeleteTarget());
         QVERIFY(!page.isDeleting());
         QCOMPARE(toasts.rowCount(), 1);
+        QCOMPARE(toasts.data(toasts.index(0), design::ToastManager::MessageRole).toString(),
+                 qtTrId("Projects.Delete.Toast"));
+        QVERIFY(!toasts.data(toasts.index(0), design::ToastManager::IsErrorRole).toBool());
 
         // A failure keeps the project and shows the error.
         m_stub.failNext(u"DELETE"_qs, u"/projects/C"_qs, 500, R"({"error":"busy"})");
@@ -878,6 +881,7 @@ private Q_SLOTS:
         QCOMPARE(ended.last().first().toBool(), false);
         QVERIFY(w->store->project(u"C"_qs));
         QCOMPARE(toasts.rowCount(), 2);
+        QVERIFY(toasts.data(toasts.index(1), design::ToastManager::IsErrorRole).toBool());
         QCOMPARE(w->forgotten.size(), 1);
     }
 };
