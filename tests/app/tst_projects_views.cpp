@@ -214,7 +214,11 @@ private Q_SLOTS:
         creator->setName(u"  Studio "_qs);
         creator->selectSwatch(u"purple"_qs);
         creator->selectIcon(u"palette"_qs);
-        QVERIFY(QMetaObject::invokeMethod(creator, "save"));
+        // Return in the name field is the sheet's default action.
+        QQuickItem *nameField = visible(u"projectEditorName"_qs);
+        QVERIFY(nameField);
+        nameField->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
         QJsonObject created;
         for (const QJsonValue &request : m_stub.requests(u"/projects"_qs))
