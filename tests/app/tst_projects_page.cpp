@@ -647,6 +647,22 @@ private Q_SLOTS:
         QVERIFY(!panel.hasHandler());
         dialog->setCurrentColor(QColor(9, 9, 9));
         QCOMPARE(second.size(), 1);
+
+        // An editor on the real panel: a pick reaches it; its end hides the panel.
+        auto w = world();
+        auto editor = std::make_unique<ProjectEditor>(
+                ProjectEditor::Environment {w->store.get(), w->appearance.get(), nullptr});
+        editor->open(ProjectEditorMode::create());
+        editor->selectSwatch(u"blue"_qs);
+        editor->openColorPanel();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->currentColor(), ProjectThemeColor::colorOfName(u"blue"_qs));
+        dialog->setCurrentColor(QColor(26, 43, 60));
+        QCOMPARE(editor->customColorHex(), u"#1A2B3C"_qs);
+        QCOMPARE(editor->colorName(), u"gray"_qs);
+        editor.reset();
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!panel.hasHandler());
     }
 
     // ---------------------------------------------------------------- page
