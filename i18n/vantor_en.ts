@@ -4288,5 +4288,120 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Computer</source>
         <translation>Computer</translation>
     </message>
+    <message id="Projects.Editor.CreateTitle">
+        <source>New Project</source>
+        <translation>New Project</translation>
+    </message>
+    <message id="Projects.Editor.EditTitle">
+        <source>Edit Project</source>
+        <translation>Edit Project</translation>
+    </message>
+    <message id="Projects.Editor.Name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="Projects.Editor.NamePlaceholder">
+        <source>Project name</source>
+        <translation>Project name</translation>
+    </message>
+    <message id="Projects.Editor.Description">
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message id="Projects.Editor.DescriptionPlaceholder">
+        <source>What is this project about?</source>
+        <translation>What is this project about?</translation>
+    </message>
+    <message id="Projects.Editor.ThemeColor">
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message id="Projects.Editor.CustomColor">
+        <source>Custom color</source>
+        <translation>Custom color</translation>
+    </message>
+    <message id="Projects.Editor.Icon">
+        <source>Icon</source>
+        <translation>Icon</translation>
+    </message>
+    <message id="Projects.Editor.Instructions">
+        <source>Instructions</source>
+        <translation>Instructions</translation>
+    </message>
+    <message id="Projects.Editor.InstructionsCaption">
+        <source>Every task in this project follows these instructions.</source>
+        <translation>Every task in this project follows these instructions.</translation>
+    </message>
+    <message id="Projects.Editor.Memory">
+        <source>Memory</source>
+        <translation>Memory</translation>
+    </message>
+    <message id="Projects.Editor.MemoryCaption">
+        <source>What the agent remembers about this project. You can correct it here.</source>
+        <translation>What the agent remembers about this project. You can correct it here.</translation>
+    </message>
+    <message id="Projects.Editor.Save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="Projects.Editor.Saving">
+        <source>Saving…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message id="Projects.Editor.SaveFailed">
+        <source>The project could not be saved.</source>
+        <translation>The project could not be saved.</translation>
+    </message>
+    <message id="Projects.Delete.Title">
+        <source>Delete Project?</source>
+        <translation>Delete Project?</translation>
+    </message>
+    <message id="Projects.Delete.Message">
+        <source>“%1” will be deleted. Its chats stay, outside any project.</source>
+        <translation>“%1” will be deleted. Its chats stay, outside any project.</translation>
+    </message>
+    <message id="Projects.Delete.Confirm">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="Projects.Delete.Toast">
+        <source>Project deleted</source>
+        <translation>Project deleted</translation>
+    </message>
+    <message id="Projects.New">
+        <source>New Project</source>
+        <translation>New Project</translation>
+    </message>
+    <message id="Projects.Empty.Title">
+        <source>No projects yet</source>
+        <translation>No projects yet</translation>
+    </message>
+    <message id="Projects.Empty.Subtitle">
+        <source>Group related chats with shared instructions and memory.</source>
+        <translation>Group related chats with shared instructions and memory.</translation>
+    </message>
+    <message id="Projects.LoadFailed">
+        <source>Projects could not be loaded</source>
+        <translation>Projects could not be loaded</translation>
+    </message>
+    <message id="Projects.Move.NoMatches">
+        <source>No matching projects</source>
+        <translation>No matching projects</translation>
+    </message>
+    <message id="Projects.Move.SearchPlaceholder">
+        <source>Search projects</source>
+        <translation>Search projects</translation>
+    </message>
+    <message id="Projects.Detail.SelectPrompt">
+        <source>Select a project</source>
+        <translation>Select a project</translation>
+    </message>
+    <message id="Projects.Card.ChatCount" numerus="yes">
+        <source>%Ln chats</source>
+        <translation>
+            <numerusform>%Ln chat</numerusform>
+            <numerusform>%Ln chats</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -4281,5 +4281,119 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Computer</source>
         <translation>コンピュータ</translation>
     </message>
+    <message id="Projects.Editor.CreateTitle">
+        <source>New Project</source>
+        <translation>新しいプロジェクト</translation>
+    </message>
+    <message id="Projects.Editor.EditTitle">
+        <source>Edit Project</source>
+        <translation>プロジェクトを編集</translation>
+    </message>
+    <message id="Projects.Editor.Name">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="Projects.Editor.NamePlaceholder">
+        <source>Project name</source>
+        <translation>プロジェクト名</translation>
+    </message>
+    <message id="Projects.Editor.Description">
+        <source>Description</source>
+        <translation>説明</translation>
+    </message>
+    <message id="Projects.Editor.DescriptionPlaceholder">
+        <source>What is this project about?</source>
+        <translation>このプロジェクトの内容は？</translation>
+    </message>
+    <message id="Projects.Editor.ThemeColor">
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message id="Projects.Editor.CustomColor">
+        <source>Custom color</source>
+        <translation>カスタムカラー</translation>
+    </message>
+    <message id="Projects.Editor.Icon">
+        <source>Icon</source>
+        <translation>アイコン</translation>
+    </message>
+    <message id="Projects.Editor.Instructions">
+        <source>Instructions</source>
+        <translation>指示</translation>
+    </message>
+    <message id="Projects.Editor.InstructionsCaption">
+        <source>Every task in this project follows these instructions.</source>
+        <translation>このプロジェクトのすべてのタスクがこの指示に従います。</translation>
+    </message>
+    <message id="Projects.Editor.Memory">
+        <source>Memory</source>
+        <translation>メモリー</translation>
+    </message>
+    <message id="Projects.Editor.MemoryCaption">
+        <source>What the agent remembers about this project. You can correct it here.</source>
+        <translation>エージェントがこのプロジェクトについて覚えていること。ここで修正できます。</translation>
+    </message>
+    <message id="Projects.Editor.Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Projects.Editor.Saving">
+        <source>Saving…</source>
+        <translation>保存中…</translation>
+    </message>
+    <message id="Projects.Editor.SaveFailed">
+        <source>The project could not be saved.</source>
+        <translation>プロジェクトを保存できませんでした。</translation>
+    </message>
+    <message id="Projects.Delete.Title">
+        <source>Delete Project?</source>
+        <translation>プロジェクトを削除しますか？</translation>
+    </message>
+    <message id="Projects.Delete.Message">
+        <source>“%1” will be deleted. Its chats stay, outside any project.</source>
+        <translation>「%1」を削除します。チャットはプロジェクト外に残ります。</translation>
+    </message>
+    <message id="Projects.Delete.Confirm">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message id="Projects.Delete.Toast">
+        <source>Project deleted</source>
+        <translation>プロジェクトを削除しました</translation>
+    </message>
+    <message id="Projects.New">
+        <source>New Project</source>
+        <translation>新しいプロジェクト</translation>
+    </message>
+    <message id="Projects.Empty.Title">
+        <source>No projects yet</source>
+        <translation>プロジェクトはまだありません</translation>
+    </message>
+    <message id="Projects.Empty.Subtitle">
+        <source>Group related chats with shared instructions and memory.</source>
+        <translation>関連するチャットを共通の指示とメモリーでまとめます。</translation>
+    </message>
+    <message id="Projects.LoadFailed">
+        <source>Projects could not be loaded</source>
+        <translation>プロジェクトを読み込めませんでした</translation>
+    </message>
+    <message id="Projects.Move.NoMatches">
+        <source>No matching projects</source>
+        <translation>一致するプロジェクトはありません</translation>
+    </message>
+    <message id="Projects.Move.SearchPlaceholder">
+        <source>Search projects</source>
+        <translation>プロジェクトを検索</translation>
+    </message>
+    <message id="Projects.Detail.SelectPrompt">
+        <source>Select a project</source>
+        <translation>プロジェクトを選択してください</translation>
+    </message>
+    <message id="Projects.Card.ChatCount" numerus="yes">
+        <source>%Ln chats</source>
+        <translation>
+            <numerusform>%Ln 件のチャット</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -4281,5 +4281,119 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Computer</source>
         <translation>电脑</translation>
     </message>
+    <message id="Projects.Editor.CreateTitle">
+        <source>New Project</source>
+        <translation>新建项目</translation>
+    </message>
+    <message id="Projects.Editor.EditTitle">
+        <source>Edit Project</source>
+        <translation>编辑项目</translation>
+    </message>
+    <message id="Projects.Editor.Name">
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="Projects.Editor.NamePlaceholder">
+        <source>Project name</source>
+        <translation>项目名称</translation>
+    </message>
+    <message id="Projects.Editor.Description">
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message id="Projects.Editor.DescriptionPlaceholder">
+        <source>What is this project about?</source>
+        <translation>这个项目是关于什么的？</translation>
+    </message>
+    <message id="Projects.Editor.ThemeColor">
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message id="Projects.Editor.CustomColor">
+        <source>Custom color</source>
+        <translation>自定义颜色</translation>
+    </message>
+    <message id="Projects.Editor.Icon">
+        <source>Icon</source>
+        <translation>图标</translation>
+    </message>
+    <message id="Projects.Editor.Instructions">
+        <source>Instructions</source>
+        <translation>指令</translation>
+    </message>
+    <message id="Projects.Editor.InstructionsCaption">
+        <source>Every task in this project follows these instructions.</source>
+        <translation>此项目中的每个任务都会遵循这些指令。</translation>
+    </message>
+    <message id="Projects.Editor.Memory">
+        <source>Memory</source>
+        <translation>记忆</translation>
+    </message>
+    <message id="Projects.Editor.MemoryCaption">
+        <source>What the agent remembers about this project. You can correct it here.</source>
+        <translation>智能体记住的关于此项目的内容。你可以在这里修改。</translation>
+    </message>
+    <message id="Projects.Editor.Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Projects.Editor.Saving">
+        <source>Saving…</source>
+        <translation>正在保存…</translation>
+    </message>
+    <message id="Projects.Editor.SaveFailed">
+        <source>The project could not be saved.</source>
+        <translation>无法保存项目。</translation>
+    </message>
+    <message id="Projects.Delete.Title">
+        <source>Delete Project?</source>
+        <translation>删除项目？</translation>
+    </message>
+    <message id="Projects.Delete.Message">
+        <source>“%1” will be deleted. Its chats stay, outside any project.</source>
+        <translation>将删除“%1”。其中的对话会保留，但不再属于任何项目。</translation>
+    </message>
+    <message id="Projects.Delete.Confirm">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="Projects.Delete.Toast">
+        <source>Project deleted</source>
+        <translation>项目已删除</translation>
+    </message>
+    <message id="Projects.New">
+        <source>New Project</source>
+        <translation>新建项目</translation>
+    </message>
+    <message id="Projects.Empty.Title">
+        <source>No projects yet</source>
+        <translation>还没有项目</translation>
+    </message>
+    <message id="Projects.Empty.Subtitle">
+        <source>Group related chats with shared instructions and memory.</source>
+        <translation>用共享的指令和记忆把相关对话归为一组。</translation>
+    </message>
+    <message id="Projects.LoadFailed">
+        <source>Projects could not be loaded</source>
+        <translation>无法加载项目</translation>
+    </message>
+    <message id="Projects.Move.NoMatches">
+        <source>No matching projects</source>
+        <translation>没有匹配的项目</translation>
+    </message>
+    <message id="Projects.Move.SearchPlaceholder">
+        <source>Search projects</source>
+        <translation>搜索项目</translation>
+    </message>
+    <message id="Projects.Detail.SelectPrompt">
+        <source>Select a project</source>
+        <translation>请选择一个项目</translation>
+    </message>
+    <message id="Projects.Card.ChatCount" numerus="yes">
+        <source>%Ln chats</source>
+        <translation>
+            <numerusform>%Ln 个对话</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -1,9 +1,423 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
 import Vantor.App
 
-// The Projects page (placeholder until it exists).
-PlaceholderPage {
-    objectName: "projectsPage"
+// The Projects page: the header row with the title and, once the catalogue
+// is ready, Edit (while a project is selected and no editor is open), New
+// and the search field at its trailing end; below it nothing (projects not
+// supported), a spinner, the empty state, the failure view or the list
+// beside the detail card (3 : 4). Over it the create sheet and the delete
+// and unsaved-changes alerts. The arrow keys step the selection. The state
+// and decisions are ProjectsPageState's.
+Rectangle {
+    id: root
+
+    // The page's title, already translated.
+    property string title: ""
     property var daemonViewModel: null
     property var toast: null
+    readonly property ProjectsPageState page: pageState
+
+    objectName: "projectsPage"
+    color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)
+    focus: true
+
+    ProjectsPageState {
+        id: pageState
+        daemonViewModel: root.daemonViewModel
+        toast: root.toast
+    }
+    Component.onCompleted: Qt.callLater(function() { if (pageState) pageState.start() })
+    Component.onDestruction: pageState.stop()
+
+    // The arrows are handled in every case, even with nothing to move to.
+    Keys.onUpPressed: (event) => { pageState.moveSelection(-1); event.accepted = true }
+    Keys.onDownPressed: (event) => { pageState.moveSelection(1); event.accepted = true }
+
+    readonly property color tint: pageState.hasSelectedProject && pageState.selectedProject.displayColor
+                                  ? pageState.selectedProject.displayColor : Theme.vdTextSecondary
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        visible: pageState.contentState !== 0
+
+        // ---- Header row and toolbar.
+        RowLayout {
+            objectName: "projectsToolbar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 52
+            Layout.leftMargin: 20
+            Layout.rightMargin: 16
+            spacing: 8
+
+            Text {
+                objectName: "projectsTitle"
+                Layout.fillWidth: true
+                text: root.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: VdFont.vdHeadline
+                color: Theme.vdTextPrimary
+            }
+            VdButton {
+                objectName: "projectsEditButton"
+                visible: pageState.isCatalogReady && pageState.showsEditButton
+                variant: VdButton.Ghost
+                text: qsTrId("Edit")
+                onClicked: pageState.beginEditing("")
+            }
+            VdButton {
+                objectName: "projectsNewButton"
+                visible: pageState.isCatalogReady
+                variant: VdButton.Icon
+                iconName: "plus"
+                iconSize: 16
+                implicitWidth: 28
+                implicitHeight: 28
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTrId("Projects.New")
+                onClicked: pageState.isAddingNew = true
+            }
+            NativeSearchField {
+                objectName: "projectsSearchField"
+                visible: pageState.isCatalogReady
+                Layout.preferredWidth: 180
+                searchText: pageState.searchText
+                placeholder: qsTrId("Projects.Move.SearchPlaceholder")
+                onSearchTextEdited: (text) => pageState.searchText = text
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            // ---- Loading.
+            SidebarSpinner {
+                objectName: "projectsSpinner"
+                anchors.centerIn: parent
+                visible: pageState.contentState === 2
+                size: 18
+            }
+
+            // ---- Empty.
+            ColumnLayout {
+                objectName: "projectsEmptyState"
+                anchors.centerIn: parent
+                visible: pageState.contentState === 3
+                spacing: 14
+                EmptyStateView {
+                    Layout.alignment: Qt.AlignHCenter
+                    icon: "folder.badge.plus"
+                    title: qsTrId("Projects.Empty.Title")
+                    subtitle: qsTrId("Projects.Empty.Subtitle")
+                    fillsAvailableSpace: false
+                }
+                VdButton {
+                    objectName: "projectsEmptyNewButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    variant: VdButton.Primary
+                    iconName: "plus"
+                    text: qsTrId("Projects.New")
+                    onClicked: pageState.isAddingNew = true
+                }
+            }
+
+            // ---- Failure.
+            ColumnLayout {
+                objectName: "projectsFailure"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                visible: pageState.contentState === 4
+                spacing: 12
+                VantorIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "exclamationmark.triangle"
+                    size: 28
+                    color: Theme.vdDestructive
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTrId("Projects.LoadFailed")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(15)
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    objectName: "projectsFailureMessage"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: pageState.failureMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                }
+                VdButton {
+                    objectName: "projectsRetry"
+                    Layout.alignment: Qt.AlignHCenter
+                    variant: VdButton.Secondary
+                    text: qsTrId("Retry")
+                    onClicked: pageState.retry()
+                }
+            }
+
+            // ---- The list beside the detail.
+            RowLayout {
+                id: split
+                objectName: "projectsSplit"
+                anchors.fill: parent
+                visible: pageState.contentState === 1
+                spacing: 0
+
+                Item {
+                    objectName: "projectsListColumn"
+                    Layout.preferredWidth: split.width * 3 / 7
+                    Layout.maximumWidth: split.width * 3 / 7
+                    Layout.fillHeight: true
+
+                    Text {
+                        objectName: "projectsNoMatches"
+                        visible: projectList.count === 0
+                        x: 12
+                        y: 8 + 16
+                        text: qsTrId("Projects.Move.NoMatches")
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(13)
+                        color: Theme.vdTextSecondary
+                    }
+                    ListView {
+                        id: projectList
+                        objectName: "projectsList"
+                        anchors.fill: parent
+                        topMargin: 8
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: pageState.rows
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                        delegate: ProjectListRow {
+                            required property var modelData
+                            width: projectList.width
+                            project: modelData
+                            onTapped: { root.forceActiveFocus(); pageState.requestSelection(modelData.id) }
+                            onEdit: pageState.beginEditing(modelData.id)
+                            onDeleteRequested: pageState.requestDelete(modelData.id)
+                        }
+                    }
+                }
+
+                // ---- The detail card.
+                Item {
+                    Layout.preferredWidth: split.width * 4 / 7
+                    Layout.maximumWidth: split.width * 4 / 7
+                    Layout.fillHeight: true
+
+                    SoftShadow {
+                        anchors.fill: card
+                        radius: 14
+                        blur: 8
+                        offsetY: 2
+                        strength: 0.12
+                    }
+                    Rectangle {
+                        id: card
+                        objectName: "projectDetailCard"
+                        anchors.fill: parent
+                        anchors.leftMargin: 16
+                        anchors.rightMargin: 16
+                        anchors.topMargin: 12
+                        anchors.bottomMargin: 12
+                        radius: 14
+                        color: Theme.faded(Theme.vdSurface, 0.85)
+                        clip: true
+                        // The tint of the selected project, stronger in the dark.
+                        Canvas {
+                            id: gradientCanvas
+                            anchors.fill: parent
+                            readonly property color tint: root.tint
+                            readonly property bool dark: Theme.dark
+                            onTintChanged: requestPaint()
+                            onDarkChanged: requestPaint()
+                            onWidthChanged: requestPaint()
+                            onHeightChanged: requestPaint()
+                            onPaint: {
+                                const ctx = getContext("2d")
+                                ctx.reset()
+                                const c = tint
+                                const stops = dark ? [0.26, 0.15, 0.07] : [0.16, 0.09, 0.04]
+                                const g = ctx.createLinearGradient(0, 0, width, height)
+                                g.addColorStop(0, Qt.rgba(c.r, c.g, c.b, stops[0]))
+                                g.addColorStop(0.5, Qt.rgba(c.r, c.g, c.b, stops[1]))
+                                g.addColorStop(1, Qt.rgba(c.r, c.g, c.b, stops[2]))
+                                ctx.fillStyle = g
+                                ctx.fillRect(0, 0, width, height)
+                            }
+                        }
+
+                        // No project selected.
+                        ColumnLayout {
+                            objectName: "projectsSelectPrompt"
+                            anchors.centerIn: parent
+                            visible: !pageState.hasSelectedProject
+                            spacing: 12
+                            ProjectGlyph {
+                                Layout.alignment: Qt.AlignHCenter
+                                size: 54
+                                color: Theme.faded(Theme.vdTextSecondary, 0.8)
+                                icon: "folderKanban"
+                            }
+                            Text {
+                                text: qsTrId("Projects.Detail.SelectPrompt")
+                                textFormat: Text.PlainText
+                                font: VdFont.poppins(15)
+                                color: Theme.vdTextSecondary
+                            }
+                        }
+
+                        // The inline editor, fresh for every project.
+                        Loader {
+                            id: inlineLoader
+                            anchors.fill: parent
+                            active: pageState.showsInlineEditor
+                            sourceComponent: ProjectEditorView {
+                                id: inlineEditor
+                                presentation: 1
+                                projectID: pageState.editingProjectID
+                                hasDeleteAction: true
+                                onSaved: pageState.inlineEditorSaved(inlineEditor.editor.projectID)
+                                onCancelled: pageState.inlineEditorCancelled(inlineEditor.editor.projectID)
+                                onDirtyChange: (dirty) => pageState.inlineEditorDirtyChanged(inlineEditor.editor.projectID, dirty)
+                                onDeleteRequested: pageState.inlineEditorDeleteRequested(inlineEditor.editor.projectID)
+                            }
+                        }
+
+                        ProjectDetailPane {
+                            anchors.fill: parent
+                            visible: pageState.hasSelectedProject && !pageState.showsInlineEditor
+                            project: pageState.selectedProject
+                            daemonViewModel: root.daemonViewModel
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: card
+                        radius: 14
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Theme.faded(Theme.vdBorderColor, 0.45)
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- The create sheet.
+    Popup {
+        id: newSheet
+        objectName: "projectNewSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        visible: pageState.isAddingNew
+        closePolicy: Popup.NoAutoClose
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: Loader {
+            active: newSheet.visible
+            sourceComponent: ProjectEditorView {
+                width: 560
+                presentation: 0
+                projectID: ""
+                onSaved: (project) => pageState.sheetSaved(project.id)
+                onCancelled: pageState.sheetCancelled()
+            }
+        }
+    }
+
+    component Alert: Popup {
+        id: alert
+        property string heading: ""
+        property string message: ""
+        property string confirmText: ""
+        signal confirmed()
+        signal cancelled()
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 20
+        width: 360
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: ColumnLayout {
+            spacing: 10
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: alert.heading
+                textFormat: Text.PlainText
+                font: VdFont.poppinsMedium(15)
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: alert.message
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.vdTextSecondary
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Layout.topMargin: 6
+                spacing: 8
+                VdButton {
+                    objectName: alert.objectName + "Cancel"
+                    variant: VdButton.Ghost
+                    text: qsTrId("Cancel")
+                    onClicked: alert.cancelled()
+                }
+                VdButton {
+                    objectName: alert.objectName + "Confirm"
+                    variant: VdButton.DestructiveFilled
+                    text: alert.confirmText
+                    onClicked: alert.confirmed()
+                }
+            }
+        }
+    }
+
+    Alert {
+        objectName: "projectDeleteAlert"
+        visible: pageState.hasDeleteTarget
+        heading: qsTrId("Projects.Delete.Title")
+        message: pageState.deleteMessage
+        confirmText: qsTrId("Projects.Delete.Confirm")
+        onConfirmed: pageState.confirmDelete()
+        onCancelled: pageState.cancelDelete()
+        onClosed: if (!pageState.isDeleting) pageState.cancelDelete()
+    }
+    Alert {
+        objectName: "projectUnsavedAlert"
+        visible: pageState.showUnsavedAlert
+        heading: qsTrId("Unsaved Changes")
+        message: qsTrId("You have unsaved changes. Discard them?")
+        confirmText: qsTrId("Discard")
+        onConfirmed: pageState.discardChanges()
+        onCancelled: pageState.keepEditing()
+        onClosed: if (pageState.showUnsavedAlert) pageState.keepEditing()
+    }
 }

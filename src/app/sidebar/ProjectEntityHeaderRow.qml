@@ -22,9 +22,12 @@ SessionGroupHeaderRow {
              "action": () => header.newSession() }]
 
     icon: "circle.slash"
-    vantorIcon: isNoProject ? "circleSlash" : ProjectAppearanceStore.glyphName(group.id || "")
-    vantorIconTint: isNoProject ? Theme.vdTextSecondary
-                                : ProjectAppearanceStore.color(group.id || "", group.colorName || "")
+    // Both follow changes of the project's look (the store's revision).
+    vantorIcon: isNoProject || ProjectAppearanceStore.revision < 0 ? "circleSlash"
+                                                                   : ProjectAppearanceStore.glyphName(group.id || "")
+    vantorIconTint: isNoProject || ProjectAppearanceStore.revision < 0
+                    ? Theme.vdTextSecondary
+                    : ProjectAppearanceStore.color(group.id || "", group.colorName || "")
     title: group.title || ""
     count: group.sessionCount || 0
     fixedContentHeight: 20

@@ -2,6 +2,7 @@
 
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/composer/AttachmentPresentation.h"
+#include "engine/projects/ProjectThemeColor.h"
 #include "platform/FileManager.h"
 
 #include <QFileInfo>
@@ -129,85 +130,64 @@ QVariantList variantList(const QList<AgentItem> &agents)
 
 } // namespace
 
-ProjectAppearanceStore *ProjectAppearanceStore::create(QQmlEngine *, QJSEngine *)
+ProjectAppearanceQml *ProjectAppearanceQml::create(QQmlEngine *, QJSEngine *)
 {
-    ProjectAppearanceStore *store = &shared();
-    QQmlEngine::setObjectOwnership(store, QQmlEngine::CppOwnership);
-    return store;
+    // One face for every engine, like the store behind it.
+    static ProjectAppearanceQml *face = new ProjectAppearanceQml();
+    QQmlEngine::setObjectOwnership(face, QQmlEngine::CppOwnership);
+    return face;
 }
 
-ProjectAppearanceStore::ProjectAppearanceStore(QObject *parent)
+ProjectAppearanceQml::ProjectAppearanceQml(ProjectAppearanceStore *store, QObject *parent)
     : QObject(parent)
+    , m_store(store ? store : &ProjectAppearanceStore::shared())
 {
+    auto bump = [this] {
+        ++m_revision;
+        Q_EMIT appearanceChanged();
+    };
+    connect(m_store, &ProjectAppearanceStore::iconNamesChanged, this, bump);
+    connect(m_store, &ProjectAppearanceStore::customColorsChanged, this, bump);
 }
 
-ProjectAppearanceStore &ProjectAppearanceStore::shared()
+QString ProjectAppearanceQml::glyphName(const QString &projectID) const
 {
-    static ProjectAppearanceStore store(nullptr);
-    return store;
+    return ProjectIcons::glyph(m_store->icon(projectID));
 }
 
-QString ProjectAppearanceStore::glyphName(const QString &projectID) const
+QString ProjectAppearanceQml::iconName(const QString &projectID) const
 {
-    const auto icon = ProjectIcons::fromRawValue(m_iconNames.value(projectID));
-    return ProjectIcons::glyph(icon.value_or(ProjectIcon::folder));
+    return ProjectIcons::rawValue(m_store->icon(projectID));
 }
 
-QColor ProjectAppearanceStore::color(const QString &, const QString &colorName) const
+QColor ProjectAppearanceQml::color(const QString &projectID, const QString &colorName) const
 {
-    return namedColor(colorName);
+    return m_store->color(projectID, colorName);
 }
 
-QColor ProjectAppearanceStore::namedColor(const QString &colorName)
+QString ProjectAppearanceQml::customColorHex(const QString &projectID) const
 {
-    static const QHash<QString, QRgb> named {
-            {QStringLiteral("red"), 0xE5484D},    {QStringLiteral("orange"), 0xF2801A},
-            {QStringLiteral("yellow"), 0xEAB308}, {QStringLiteral("green"), 0x2EA36B},
-            {QStringLiteral("blue"), 0x3D82F0},   {QStringLiteral("purple"), 0x8B5CF0},
-            {QStringLiteral("gray"), 0x8F8F98}};
-    return QColor(named.value(colorName, 0x8F8F98));
+    return m_store->customColorHex(projectID).value_or(QString());
 }
 
-namespace ProjectIcons {
-
-const QList<ProjectIcon> &all()
+QVariantList ProjectAppearanceQml::icons() const
 {
-    static const QList<ProjectIcon> icons = [] {
-        QList<ProjectIcon> list;
-        for (int i = int(ProjectIcon::folder); i <= int(ProjectIcon::target); ++i)
-            list.append(ProjectIcon(i));
-        return list;
-    }();
-    return icons;
+    QVariantList list;
+    for (ProjectIcon icon : ProjectIcons::all())
+        list.append(QVariantMap {{u"name"_qs, ProjectIcons::rawValue(icon)},
+                                 {u"glyph"_qs, ProjectIcons::glyph(icon)}});
+    return list;
 }
 
-QString rawValue(ProjectIcon icon)
+QString ProjectAppearanceQml::glyphOfIcon(const QString &iconName) const
 {
-    static const QStringList names {
-            u"folder"_qs,  u"briefcase"_qs,     u"house"_qs,  u"heart"_qs,     u"star"_qs,
-            u"book"_qs,    u"graduationCap"_qs, u"code"_qs,   u"palette"_qs,   u"camera"_qs,
-            u"music"_qs,   u"plane"_qs,         u"coffee"_qs, u"utensils"_qs,  u"dumbbell"_qs,
-            u"leaf"_qs,    u"wallet"_qs,        u"gift"_qs,   u"lightbulb"_qs, u"rocket"_qs,
-            u"gamepad"_qs, u"globe"_qs,         u"chart"_qs,  u"users"_qs,     u"flask"_qs,
-            u"penTool"_qs, u"shoppingCart"_qs,  u"trees"_qs,  u"notebook"_qs,  u"target"_qs};
-    return names.value(int(icon));
+    return ProjectIcons::glyph(ProjectIcons::fromRawValue(iconName).value_or(ProjectIcon::folder));
 }
 
-std::optional<ProjectIcon> fromRawValue(const QString &name)
+QColor ProjectAppearanceQml::namedColor(const QString &colorName)
 {
-    for (ProjectIcon icon : all()) {
-        if (rawValue(icon) == name)
-            return icon;
-    }
-    return std::nullopt;
+    return ProjectThemeColor::colorOfName(colorName);
 }
-
-QString glyph(ProjectIcon)
-{
-    return QStringLiteral("folder");
-}
-
-} // namespace ProjectIcons
 
 double ComposerPickerSupport::agentListHeight(int n) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/model/ChatModelTypes.h"
+#include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/records/ProjectRecords.h"
 
 #include <QColor>
@@ -52,81 +53,44 @@ QString folderDisplayName(const QString &path);
 
 } // namespace ComposerPickers
 
-// The thirty project icons, in the order the icon chooser lists them;
-// `folder` is the default.
-enum class ProjectIcon {
-    folder,
-    briefcase,
-    house,
-    heart,
-    star,
-    book,
-    graduationCap,
-    code,
-    palette,
-    camera,
-    music,
-    plane,
-    coffee,
-    utensils,
-    dumbbell,
-    leaf,
-    wallet,
-    gift,
-    lightbulb,
-    rocket,
-    gamepad,
-    globe,
-    chart,
-    users,
-    flask,
-    penTool,
-    shoppingCart,
-    trees,
-    notebook,
-    target
-};
-
-namespace ProjectIcons {
-const QList<ProjectIcon> &all();
-// The case name.
-QString rawValue(ProjectIcon icon);
-// The icon whose case name equals the stored name exactly; none otherwise.
-std::optional<ProjectIcon> fromRawValue(const QString &name);
-// The icon-set name that draws it. Every icon draws the folder glyph until
-// the icon set's own glyphs are chosen.
-QString glyph(ProjectIcon icon);
-} // namespace ProjectIcons
-
-// The projects' look on this computer. Custom colours are not kept yet: a
-// project is drawn in the colour its engine record names.
-class ProjectAppearanceStore : public QObject
+// The QML face of the projects' look on this computer (QML singleton
+// "ProjectAppearanceStore"): every call reads or writes the one
+// ProjectAppearanceStore, and `revision` moves at each of its changes so that
+// bindings that read through these calls follow them.
+class ProjectAppearanceQml : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(ProjectAppearanceStore)
     QML_SINGLETON
+    Q_PROPERTY(int revision READ revision NOTIFY appearanceChanged)
 
 public:
-    // Not default-constructible: every engine gets the shared store.
-    explicit ProjectAppearanceStore(QObject *parent);
-    static ProjectAppearanceStore *create(QQmlEngine *, QJSEngine *);
-    static ProjectAppearanceStore &shared();
+    // The face of `store`, or of the shared store when none is given.
+    explicit ProjectAppearanceQml(ProjectAppearanceStore *store = nullptr,
+                                  QObject *parent = nullptr);
+    static ProjectAppearanceQml *create(QQmlEngine *, QJSEngine *);
 
-    QHash<QString, QString> iconNamesByProjectID() const { return m_iconNames; }
-    // The icon-set name of the project's glyph: its stored icon, else the
-    // folder.
+    int revision() const { return m_revision; }
+    // The icon-set name of the project's glyph: its stored icon, else the folder's.
     Q_INVOKABLE QString glyphName(const QString &projectID) const;
-    // The project's colour: the one its colour name (matched exactly) names
-    // among red, orange, yellow, green, blue, purple and gray; gray for any
-    // other name or none.
+    // The raw name of the project's icon ("folder" when none is known).
+    Q_INVOKABLE QString iconName(const QString &projectID) const;
+    // The custom colour when one is stored, else the theme colour of the
+    // name (gray for any other name).
     Q_INVOKABLE QColor color(const QString &projectID, const QString &colorName) const;
+    // The stored custom colour as "#RRGGBB", empty without one.
+    Q_INVOKABLE QString customColorHex(const QString &projectID) const;
+    // The thirty icons in grid order: [{ name, glyph }].
+    Q_INVOKABLE QVariantList icons() const;
+    Q_INVOKABLE QString glyphOfIcon(const QString &iconName) const;
     static QColor namedColor(const QString &colorName);
 
 Q_SIGNALS:
     void appearanceChanged();
 
 private:
-    QHash<QString, QString> m_iconNames;
+    ProjectAppearanceStore *m_store;
+    int m_revision = 0;
 };
 
 // The pickers' and the folder control's rules for the views (QML singleton

@@ -130,12 +130,13 @@ VdDropdown {
                             anchors.verticalCenter: parent.verticalCenter
                             VantorIcon {
                                 anchors.centerIn: parent
-                                name: row.isNoProject ? "xmark" : ProjectAppearanceStore.glyphName(row.modelData.id)
+                                name: row.isNoProject || ProjectAppearanceStore.revision < 0 ? "xmark" : ProjectAppearanceStore.glyphName(row.modelData.id)
                                 size: row.isNoProject ? 10 : 14
                                 strokeWidth: row.isNoProject ? 2 : 1.05
                                 color: {
                                     if (row.isNoProject)
                                         return Theme.vdTextSecondary
+                                    const revision = ProjectAppearanceStore.revision
                                     const c = ProjectAppearanceStore.color(row.modelData.id, row.modelData.color || "")
                                     return c ? c : Theme.vdAccent
                                 }

@@ -15,6 +15,8 @@ Rectangle {
     property bool showsTooltip: true
 
     readonly property color tint: {
+        // Follows changes of the project's look.
+        const revision = ProjectAppearanceStore.revision
         const c = ProjectAppearanceStore.color(project.id || "", project.color || "")
         return c ? c : Theme.vdAccent
     }
@@ -31,7 +33,7 @@ Rectangle {
         spacing: 4
         VantorIcon {
             id: glyph
-            name: ProjectAppearanceStore.glyphName(tag.project.id || "")
+            name: ProjectAppearanceStore.revision >= 0 ? ProjectAppearanceStore.glyphName(tag.project.id || "") : ""
             size: 12
             strokeWidth: 1
             color: tag.tint

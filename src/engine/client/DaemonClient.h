@@ -8,6 +8,7 @@
 #include "engine/client/EnginePath.h"
 #include "engine/client/PaletteSearchClient.h"
 #include "engine/client/ProjectCatalogListing.h"
+#include "engine/client/ProjectSessionListing.h"
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/records/AuthSnapshot.h"
 #include "engine/records/ClaudeMigrateRecords.h"
@@ -132,6 +133,7 @@ struct EngineAnswer
 // json::DecodeError when an answer does not read.
 class DaemonClient : public ComputerUseRuntimeClient,
                      public ProjectCatalogListing,
+                     public ProjectSessionListing,
                      public PaletteSearchClient,
                      public ClaudeMigrationClient
 {
@@ -363,6 +365,8 @@ public:
     QCoro::Task<SessionPage> listSessionsPage(qint64 limit, qint64 offset,
                                               std::optional<QString> projectCwd = {},
                                               std::optional<QString> projectId = {}) const;
+    // One project's page: listSessionsPage with the project id and no folder.
+    QCoro::Task<SessionPage> listSessionsPage(ProjectSessionPageRequest request) const override;
     QCoro::Task<DaemonSessionDetail> sessionDetail(QString id,
                                                    std::optional<QString> agent = {}) const;
     QCoro::Task<QList<SearchResult>> searchSessionsInProject(std::optional<QString> agent,

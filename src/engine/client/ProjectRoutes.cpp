@@ -64,4 +64,10 @@ QCoro::Task<> DaemonClient::setSessionProject(QString sessionID, QString project
     co_await checked(writeRequest("PATCH", sessionURL(sessionID, agent), body));
 }
 
+QCoro::Task<SessionPage> DaemonClient::listSessionsPage(ProjectSessionPageRequest request) const
+{
+    co_return co_await listSessionsPage(request.limit, request.offset, std::nullopt,
+                                        std::move(request.projectID));
+}
+
 } // namespace vantor

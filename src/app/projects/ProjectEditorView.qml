@@ -1,0 +1,344 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The project form, as a sheet for a new project or inline for the selected
+// one: name, description, the seven theme swatches and the custom colour,
+// the icon grid, instructions and (when editing) memory, then the save error
+// and the footer with Delete (inline only), Cancel and Save. The form and
+// its rules are ProjectEditor's; this view only draws and forwards.
+Item {
+    id: view
+
+    // 0 sheet, 1 inline.
+    property int presentation: 0
+    // The project to edit; empty creates one.
+    property string projectID: ""
+    property bool hasDeleteAction: false
+    readonly property ProjectEditor editor: editorState
+    readonly property bool isSheet: presentation === 0
+
+    signal saved(var project)
+    signal cancelled()
+    signal deleteRequested()
+    signal dirtyChange(bool dirty)
+    signal dismissRequested()
+
+    objectName: isSheet ? "projectSheetEditor" : "projectInlineEditor"
+    implicitWidth: isSheet ? 560 : 480
+    implicitHeight: stack.implicitHeight + 2 * stack.anchors.margins
+
+    ProjectEditor {
+        id: editorState
+        presentation: view.presentation
+        hasDeleteAction: view.hasDeleteAction
+        onSaved: (project) => view.saved(project)
+        onCancelled: view.cancelled()
+        onDeleteRequested: view.deleteRequested()
+        onDirtyChange: (dirty) => view.dirtyChange(dirty)
+        onDismissRequested: view.dismissRequested()
+    }
+    Component.onCompleted: editorState.openProject(view.projectID)
+    Component.onDestruction: editorState.closeColorPanel()
+
+    Keys.onReturnPressed: (event) => { if (editorState.canSave) editorState.save(); event.accepted = true }
+    Keys.onEnterPressed: (event) => { if (editorState.canSave) editorState.save(); event.accepted = true }
+
+    component Label: Text {
+        textFormat: Text.PlainText
+        font: VdFont.poppinsMedium(12)
+        color: Theme.vdTextPrimary
+    }
+    component Caption: Text {
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        font: VdFont.poppins(13)
+        color: Theme.vdTextSecondary
+    }
+    // A swatch circle with the two rings of a chosen colour: a band of the
+    // surface colour inside a rim of the colour itself.
+    component Rings: Item {
+        property color ringColor: "transparent"
+        anchors.fill: parent
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 1
+            radius: width / 2
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.vdSurface
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: "transparent"
+            border.width: 1.5
+            border.color: parent.ringColor
+        }
+    }
+
+    ColumnLayout {
+        id: stack
+        anchors.fill: parent
+        anchors.margins: view.isSheet ? 20 : 18
+        spacing: 0
+
+        // ---- Header.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 16
+            Text {
+                objectName: "projectEditorTitle"
+                Layout.fillWidth: true
+                text: editorState.isEditMode ? qsTrId("Projects.Editor.EditTitle")
+                                             : qsTrId("Projects.Editor.CreateTitle")
+                textFormat: Text.PlainText
+                font: VdFont.poppinsMedium(17)
+                color: Theme.vdTextPrimary
+                elide: Text.ElideRight
+            }
+            VdButton {
+                objectName: "projectEditorClose"
+                visible: editorState.showsCloseButton
+                variant: VdButton.Icon
+                iconName: "xmark"
+                iconSize: 12
+                implicitWidth: 22
+                implicitHeight: 22
+                onClicked: editorState.close()
+            }
+        }
+
+        // ---- The fields.
+        Flickable {
+            id: scroller
+            objectName: "projectEditorScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: !view.isSheet
+            // A sheet grows with its fields up to 460; inline the fields
+            // scroll between the header and the footer.
+            Layout.preferredHeight: view.isSheet ? Math.min(460, fields.implicitHeight + 2) : -1
+            contentWidth: width
+            contentHeight: fields.implicitHeight + 2
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            ColumnLayout {
+                id: fields
+                x: 1
+                y: 1
+                width: scroller.width - 2
+                spacing: 14
+
+                Label { text: qsTrId("Projects.Editor.Name") }
+                VdTextField {
+                    id: nameField
+                    objectName: "projectEditorName"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    font: VdFont.poppins(15)
+                    placeholderText: qsTrId("Projects.Editor.NamePlaceholder")
+                    text: editorState.name
+                    onTextChanged: if (editorState.name !== text) editorState.name = text
+                    focus: true
+                }
+
+                Label { text: qsTrId("Projects.Editor.Description") }
+                VdTextArea {
+                    objectName: "projectEditorDescription"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    font: VdFont.poppins(15)
+                    placeholderText: qsTrId("Projects.Editor.DescriptionPlaceholder")
+                    implicitHeight: Math.min(180, Math.max(60, contentHeight + topPadding + bottomPadding))
+                    text: editorState.description
+                    onTextChanged: if (editorState.description !== text) editorState.description = text
+                }
+
+                Label { text: qsTrId("Projects.Editor.ThemeColor") }
+                Row {
+                    objectName: "projectEditorSwatches"
+                    Layout.bottomMargin: 2
+                    spacing: 10
+                    Repeater {
+                        model: editorState.swatches
+                        delegate: Item {
+                            id: swatch
+                            required property var modelData
+                            objectName: "projectSwatch-" + modelData.name
+                            readonly property bool selected: modelData.selected === true
+                            width: 22
+                            height: 22
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: swatch.modelData.color
+                            }
+                            Rings {
+                                visible: swatch.selected
+                                ringColor: swatch.modelData.color
+                            }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: editorState.selectSwatch(swatch.modelData.name) }
+                        }
+                    }
+                    Item {
+                        id: customButton
+                        objectName: "projectCustomColor"
+                        width: 22
+                        height: 22
+                        Rectangle {
+                            anchors.fill: parent
+                            visible: editorState.customColorSelected
+                            radius: width / 2
+                            color: editorState.currentColor
+                        }
+                        Rings {
+                            visible: editorState.customColorSelected
+                            ringColor: editorState.currentColor
+                        }
+                        Canvas {
+                            anchors.fill: parent
+                            visible: !editorState.customColorSelected
+                            onPaint: {
+                                const ctx = getContext("2d")
+                                ctx.reset()
+                                const g = ctx.createConicalGradient(width / 2, height / 2, 0)
+                                const stops = ["#FF3B30", "#FFCC00", "#34C759", "#32ADE6", "#007AFF", "#AF52DE", "#FF3B30"]
+                                for (let i = 0; i < stops.length; ++i)
+                                    g.addColorStop(i / (stops.length - 1), stops[i])
+                                ctx.beginPath()
+                                ctx.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)
+                                ctx.fillStyle = g
+                                ctx.fill()
+                            }
+                        }
+                        HoverHandler { id: customHover; cursorShape: Qt.PointingHandCursor }
+                        ToolTip.visible: customHover.hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: qsTrId("Projects.Editor.CustomColor")
+                        TapHandler { onTapped: editorState.openColorPanel() }
+                    }
+                }
+
+                Label { text: qsTrId("Projects.Editor.Icon") }
+                Flow {
+                    objectName: "projectEditorIcons"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 2
+                    spacing: 8
+                    Repeater {
+                        model: editorState.icons
+                        delegate: Rectangle {
+                            id: tile
+                            required property var modelData
+                            readonly property bool selected: modelData.selected === true
+                            readonly property color tint: editorState.currentColor
+                            objectName: "projectIconTile-" + modelData.name
+                            width: 36
+                            height: 36
+                            radius: 9
+                            color: selected ? "transparent" : Theme.faded(Theme.vdSurfaceSecondary, 0.5)
+                            gradient: selected ? selectedFill : null
+                            border.width: selected ? 1.5 : 1
+                            border.color: selected ? Theme.faded(tint, 0.55) : Theme.faded(Theme.vdBorderColor, 0.6)
+                            Gradient {
+                                id: selectedFill
+                                GradientStop { position: 0; color: Theme.faded(tile.tint, 0.30) }
+                                GradientStop { position: 1; color: Theme.faded(tile.tint, 0.14) }
+                            }
+                            VantorIcon {
+                                anchors.centerIn: parent
+                                name: tile.modelData.glyph
+                                size: 18
+                                strokeWidth: 1.35
+                                color: tile.selected ? tile.tint : Theme.vdTextSecondary
+                            }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: editorState.selectIcon(tile.modelData.name) }
+                        }
+                    }
+                }
+
+                Label { text: qsTrId("Projects.Editor.Instructions") }
+                Caption { text: qsTrId("Projects.Editor.InstructionsCaption") }
+                VdTextArea {
+                    objectName: "projectEditorInstructions"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    font: VdFont.poppins(15)
+                    implicitHeight: Math.min(180, Math.max(88, contentHeight + topPadding + bottomPadding))
+                    text: editorState.instructions
+                    onTextChanged: if (editorState.instructions !== text) editorState.instructions = text
+                }
+
+                Label {
+                    visible: editorState.isEditMode
+                    text: qsTrId("Projects.Editor.Memory")
+                }
+                Caption {
+                    visible: editorState.isEditMode
+                    text: qsTrId("Projects.Editor.MemoryCaption")
+                }
+                VdTextArea {
+                    objectName: "projectEditorMemory"
+                    visible: editorState.isEditMode
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    font: VdFont.poppins(15)
+                    implicitHeight: Math.min(180, Math.max(100, contentHeight + topPadding + bottomPadding))
+                    text: editorState.memory
+                    onTextChanged: if (editorState.memory !== text) editorState.memory = text
+                }
+            }
+        }
+
+        Text {
+            objectName: "projectEditorSaveError"
+            visible: editorState.saveError !== ""
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: editorState.saveError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            font: VdFont.poppins(13)
+            color: Theme.vdDestructive
+        }
+
+        // ---- Footer.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            spacing: 8
+            VdButton {
+                objectName: "projectEditorDelete"
+                visible: editorState.showsDeleteButton
+                variant: VdButton.Destructive
+                iconName: "trash"
+                text: qsTrId("Projects.Delete.Confirm")
+                onClicked: editorState.requestDelete()
+            }
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "projectEditorCancel"
+                variant: VdButton.Secondary
+                text: qsTrId("Cancel")
+                onClicked: editorState.close()
+            }
+            VdButton {
+                objectName: "projectEditorSave"
+                variant: VdButton.Primary
+                enabled: editorState.canSave
+                text: editorState.isSaving ? qsTrId("Projects.Editor.Saving") : qsTrId("Projects.Editor.Save")
+                onClicked: editorState.save()
+            }
+        }
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/client/ProjectSessionListing.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace vantor::app {
+
+// The sessions of one project, a page of 100 at a time: the first page when a
+// project is shown or refreshed, further pages on demand, and corrections when
+// one session leaves the project or changes. Every load bumps a generation;
+// an answer of an older one changes nothing, not even `isLoading`. Main
+// thread only; its loads hold it weakly.
+class ProjectSessionListModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the project detail pane")
+    Q_PROPERTY(QVariantList sessions READ sessionRows NOTIFY sessionsChanged)
+    // The project's session count as last reported, undefined before a page.
+    Q_PROPERTY(QVariant totalCount READ totalCountValue NOTIFY totalCountChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(QString loadError READ loadErrorText NOTIFY loadErrorChanged)
+
+public:
+    static constexpr qint64 pageSize = 100;
+
+    explicit ProjectSessionListModel(std::shared_ptr<ProjectSessionListing> client,
+                                     QObject *parent = nullptr);
+
+    const QList<DaemonSession> &sessions() const { return m_sessions; }
+    const std::optional<qint64> &totalCount() const { return m_totalCount; }
+    bool isLoading() const { return m_isLoading; }
+    bool hasMore() const { return m_hasMore; }
+    const std::optional<QString> &loadError() const { return m_loadError; }
+    const std::optional<QString> &loadedProjectID() const { return m_loadedProjectID; }
+    qint64 generation() const { return m_generation; }
+
+    // The first page of the project; never throws.
+    QCoro::Task<> load(QString projectID);
+    // The next page, or nothing unless more are known and none is loading.
+    QCoro::Task<> loadMore();
+    void removeSession(const QString &sessionID);
+    void replaceSession(const DaemonSession &session);
+
+    Q_INVOKABLE void startLoad(const QString &projectID) { load(projectID); }
+    Q_INVOKABLE void startLoadMore() { loadMore(); }
+
+    QVariantList sessionRows() const;
+    QVariant totalCountValue() const;
+    QString loadErrorText() const { return m_loadError.value_or(QString()); }
+
+Q_SIGNALS:
+    void sessionsChanged();
+    void totalCountChanged();
+    void isLoadingChanged();
+    void hasMoreChanged();
+    void loadErrorChanged();
+
+private:
+    static QCoro::Task<> runLoad(QPointer<ProjectSessionListModel> self,
+                                 std::shared_ptr<ProjectSessionListing> client, qint64 generation,
+                                 ProjectSessionPageRequest request, bool appending);
+
+    void setSessions(QList<DaemonSession> value);
+    void setTotalCount(std::optional<qint64> value);
+    void setLoading(bool value);
+    void setHasMore(bool value);
+    void setLoadError(std::optional<QString> value);
+
+    std::shared_ptr<ProjectSessionListing> m_client;
+    QList<DaemonSession> m_sessions;
+    std::optional<qint64> m_totalCount;
+    bool m_isLoading = false;
+    bool m_hasMore = false;
+    std::optional<QString> m_loadError;
+    std::optional<QString> m_loadedProjectID;
+    qint64 m_generation = 0;
+};
+
+} // namespace vantor::app

@@ -1,0 +1,322 @@
+// The projects page's views against orlo-stub: blank without the projects
+// capability; the list of the engine's projects; the create sheet that POSTs
+// and selects the new project; the inline editor that PUTs only the changed
+// keys; the delete alert that sends DELETE with confirm=true and selects the
+// first visible project; the project tile's measures. No QML warning.
+
+#include "app/projects/ProjectEditor.h"
+#include "app/projects/ProjectsPageState.h"
+#include "app/shell/AppSetup.h"
+#include "engine/projects/ProjectAppearanceStore.h"
+#include "engine/projects/ProjectsStore.h"
+
+#include "design/theme/Theme.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+#include "support/WarningCollector.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using vantor::test::wait;
+
+namespace {
+
+QJsonObject projectJson(const QString &id, const QString &name, const QString &description,
+                        const QString &color, int day)
+{
+    return {{u"id"_qs, id},
+            {u"name"_qs, name},
+            {u"description"_qs, description},
+            {u"color"_qs, color},
+            {u"created_at"_qs, u"2026-01-01T00:00:00Z"_qs},
+            {u"updated_at"_qs, QString(u"2026-01-%1T00:00:00Z"_qs).arg(day, 2, 10, QChar(u'0'))},
+            {u"session_count"_qs, day}};
+}
+
+QJsonObject bodyOf(const QJsonObject &request)
+{
+    return QJsonDocument::fromJson(request[u"body"_qs].toString().toUtf8()).object();
+}
+
+DaemonStatus statusWith(const QStringList &capabilities)
+{
+    DaemonStatus status;
+    status.capabilities = capabilities;
+    status.version = u"1.0"_qs;
+    status.uptime = 5;
+    return status;
+}
+
+} // namespace
+
+class TestProjectsViews : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_view = nullptr;
+    vantor::test::StubEngineProcess m_stub;
+
+    QQuickItem *find(const char *name) const
+    {
+        return vantor::test::itemNamed(m_view, QString::fromLatin1(name));
+    }
+    QQuickItem *visible(const QString &name) const
+    {
+        return vantor::test::visibleItem(m_window.get(), name);
+    }
+
+    void show(const QString &file, const QVariantMap &properties, QSizeF size = {400, 400})
+    {
+        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/projects/"_qs + file));
+        m_view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        QVERIFY2(m_view, qPrintable(component.errorString()));
+        m_view->setParentItem(m_window->contentItem());
+        m_view->setParent(m_window->contentItem());
+        m_view->setSize(size);
+        QTest::qWait(50);
+    }
+    void clickOn(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(item));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_stub.start());
+        // The shared projects store talks to the engine on this port.
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub.port()));
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        vantor::test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1100, 760);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
+    void init() { vantor::test::WarningCollector::clear(); }
+    void cleanup()
+    {
+        delete m_view;
+        m_view = nullptr;
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+    }
+
+    void glyphMeasures_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("icon");
+        QTest::addColumn<double>("stroke");
+        QTest::newRow("44") << 44.0 << 12.32 << 22.0 << 1.65;
+        QTest::newRow("24: raised to 1") << 24.0 << 6.72 << 12.0 << 1.0;
+        QTest::newRow("80: lowered to 2.4") << 80.0 << 22.4 << 40.0 << 2.4;
+    }
+    void glyphMeasures()
+    {
+        QFETCH(double, size);
+        QFETCH(double, radius);
+        QFETCH(double, icon);
+        QFETCH(double, stroke);
+        show(u"ProjectGlyph.qml"_qs, {{u"size"_qs, size}, {u"icon"_qs, u"rocket"_qs}});
+        QVERIFY(qFuzzyCompare(m_view->property("cornerRadius").toDouble(), radius));
+        QVERIFY(qFuzzyCompare(m_view->property("iconSize").toDouble(), icon));
+        QVERIFY(qFuzzyCompare(m_view->property("strokeWidth").toDouble(), stroke));
+        QVERIFY(find("projectGlyphIcon")->property("valid").toBool());
+    }
+
+    void blankWithoutTheCapability()
+    {
+        ProjectsStore::shared().applyDaemonStatus(statusWith({u"schedule_session_filter_v1"_qs}));
+        show(u"ProjectsView.qml"_qs, {{u"title"_qs, u"Projects"_qs}}, {1000, 700});
+        auto *page = m_view->property("page").value<ProjectsPageState *>();
+        QVERIFY(page);
+        QTest::qWait(100);
+        QCOMPARE(page->contentState(), 0);
+        QVERIFY(!find("projectsToolbar")->isVisible());
+        QVERIFY(!find("projectsSplit")->isVisible());
+        QVERIFY(!find("projectsNewButton")->isVisible());
+    }
+
+    void pageAgainstTheStandIn()
+    {
+        const QJsonArray seeded {
+                projectJson(u"p1"_qs, u"Garden"_qs, u"Design work"_qs, u"green"_qs, 12),
+                projectJson(u"p2"_qs, u"Taxes"_qs, u""_qs, u"red"_qs, 11),
+                projectJson(u"p3"_qs, u"Trip"_qs, u""_qs, u"blue"_qs, 10)};
+        m_stub.controlCall("POST", u"/control/projects"_qs,
+                           QJsonDocument(QJsonObject {{u"projects"_qs, seeded}})
+                                   .toJson(QJsonDocument::Compact));
+        ProjectsStore::shared().applyDaemonStatus(statusWith({u"project_entity_v1"_qs}));
+        show(u"ProjectsView.qml"_qs, {{u"title"_qs, u"Projects"_qs}}, {1000, 700});
+        auto *page = m_view->property("page").value<ProjectsPageState *>();
+        QVERIFY(page);
+        QQuickItem *list = find("projectsList");
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
+        QVERIFY(find("projectsSplit")->isVisible());
+        QVERIFY(find("projectsNewButton")->isVisible());
+        QTRY_COMPARE(page->selectedProjectIDText(), u"p1"_qs);
+        QTRY_VERIFY(visible(u"projectDetailPane"_qs));
+        // The split is 3 : 4.
+        QVERIFY(qAbs(find("projectsListColumn")->width() - 1000.0 * 3 / 7) < 1);
+
+        // The arrows step through the list.
+        m_view->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QCOMPARE(page->selectedProjectIDText(), u"p2"_qs);
+
+        // Inline edit: only the changed keys are sent.
+        clickOn(find("projectsEditButton"));
+        QQuickItem *inlineEditor = nullptr;
+        QTRY_VERIFY((inlineEditor = visible(u"projectInlineEditor"_qs)));
+        auto *editor = inlineEditor->property("editor").value<ProjectEditor *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->projectID(), u"p2"_qs);
+        QVERIFY(!find("projectsEditButton")->isVisible());
+        editor->setDescription(u"Receipts"_qs);
+        QVERIFY(page->editorIsDirty());
+        m_stub.clearRequests();
+        clickOn(visible(u"projectEditorSave"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->editingProjectID(), 10000);
+        QCOMPARE(bodyOf(m_stub.lastRequest(u"/projects/p2"_qs)),
+                 (QJsonObject {{u"description"_qs, u"Receipts"_qs}}));
+        QCOMPARE(m_stub.lastRequest(u"/projects/p2"_qs)[u"method"_qs].toString(), u"PUT"_qs);
+
+        // The create sheet POSTs and selects the new project.
+        clickOn(find("projectsNewButton"));
+        QQuickItem *sheet = nullptr;
+        QTRY_VERIFY((sheet = visible(u"projectSheetEditor"_qs)));
+        auto *creator = sheet->property("editor").value<ProjectEditor *>();
+        QVERIFY(creator);
+        creator->setName(u"  Studio "_qs);
+        creator->selectSwatch(u"purple"_qs);
+        creator->selectIcon(u"palette"_qs);
+        // Return in the name field is the sheet's default action.
+        QQuickItem *nameField = visible(u"projectEditorName"_qs);
+        QVERIFY(nameField);
+        nameField->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
+        QJsonObject created;
+        for (const QJsonValue &request : m_stub.requests(u"/projects"_qs))
+            if (request.toObject()[u"method"_qs].toString() == u"POST")
+                created = bodyOf(request.toObject());
+        QCOMPARE(created, (QJsonObject {{u"name"_qs, u"Studio"_qs}, {u"color"_qs, u"purple"_qs}}));
+        QTRY_COMPARE(list->property("count").toInt(), 4);
+        const std::optional<ProjectEntity> studio =
+                ProjectsStore::shared().project(page->selectedProjectIDText());
+        QVERIFY(studio);
+        QCOMPARE(studio->name, u"Studio"_qs);
+        QCOMPARE(ProjectAppearanceStore::shared().icon(studio->id), ProjectIcon::palette);
+
+        // Delete the selection: DELETE with confirm=true, then the first
+        // visible project is selected.
+        page->requestDelete(studio->id);
+        QQuickItem *confirm = nullptr;
+        QTRY_VERIFY((confirm = visible(u"projectDeleteAlertConfirm"_qs)));
+        clickOn(confirm);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
+        QCOMPARE(m_stub.lastRequest(u"/projects/"_qs + studio->id)[u"query"_qs].toString(),
+                 u"confirm=true"_qs);
+        QCOMPARE(page->selectedProjectIDText(), ProjectsStore::shared().projects().first().id);
+        QCOMPARE(ProjectAppearanceStore::shared().icon(studio->id), ProjectIcon::folder);
+
+        // The unsaved-changes alert guards a dirty editor.
+        page->beginEditing(QString());
+        QTRY_VERIFY((inlineEditor = visible(u"projectInlineEditor"_qs)));
+        inlineEditor->property("editor").value<ProjectEditor *>()->setName(u"Changed"_qs);
+        page->requestSelection(u"p3"_qs);
+        QQuickItem *discard = nullptr;
+        QTRY_VERIFY((discard = visible(u"projectUnsavedAlertConfirm"_qs)));
+        clickOn(discard);
+        QTRY_COMPARE(page->selectedProjectIDText(), u"p3"_qs);
+        QVERIFY(!page->editingProjectID());
+    }
+
+    // Pictures of the page for a person to look at (VANTOR_GALLERY_SHOTS
+    // names the folder): three projects, one with a custom colour and a
+    // chosen icon, the selected one open in the inline editor; and the
+    // create sheet. Light and dark.
+    void pictures_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void pictures()
+    {
+        QFETCH(bool, dark);
+        const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
+        if (shots.isEmpty())
+            QSKIP("VANTOR_GALLERY_SHOTS names no folder");
+        const QJsonArray seeded {
+                projectJson(u"g1"_qs, u"Garden redesign"_qs, u"Design work for the backyard"_qs,
+                            u"green"_qs, 12),
+                projectJson(u"g2"_qs, u"Tax return 2026"_qs, u""_qs, u"red"_qs, 11),
+                projectJson(u"g3"_qs, u"Thesis"_qs, u"Chapters, sources and notes"_qs, u"purple"_qs,
+                            10)};
+        m_stub.controlCall("POST", u"/control/projects"_qs,
+                           QJsonDocument(QJsonObject {{u"projects"_qs, seeded}})
+                                   .toJson(QJsonDocument::Compact));
+        ProjectAppearanceStore::shared().setIcon(ProjectIcon::graduationCap, u"g3"_qs);
+        ProjectAppearanceStore::shared().setCustomColor(u"#D9488F"_qs, u"g3"_qs);
+        ProjectAppearanceStore::shared().setIcon(ProjectIcon::leaf, u"g1"_qs);
+        ProjectsStore::shared().applyDaemonStatus(statusWith({u"project_entity_v1"_qs}));
+        wait(ProjectsStore::shared().refresh());
+        design::Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        // The page's background is translucent over the main window's.
+        m_window->setColor(design::Theme::shared().vdSurface());
+        m_window->resize(1200, 800);
+        show(u"ProjectsView.qml"_qs, {{u"title"_qs, u"Projects"_qs}}, {1200, 800});
+        auto *page = m_view->property("page").value<ProjectsPageState *>();
+        QTRY_COMPARE_WITH_TIMEOUT(page->rows().size(), 3, 10000);
+        page->requestSelection(u"g3"_qs);
+        page->beginEditing(QString());
+        QTRY_VERIFY(visible(u"projectInlineEditor"_qs));
+        const QString suffix = dark ? u"dark"_qs : u"light"_qs;
+        QTest::qWait(400);
+        QVERIFY(m_window->grabWindow().save(
+                QDir(shots).filePath(u"projects-editor-%1.png"_qs.arg(suffix))));
+        page->inlineEditorCancelled(u"g3"_qs);
+        page->setAddingNew(true);
+        QTRY_VERIFY(visible(u"projectSheetEditor"_qs));
+        visible(u"projectSheetEditor"_qs)
+                ->property("editor")
+                .value<ProjectEditor *>()
+                ->setName(u"Kitchen"_qs);
+        QTest::qWait(400);
+        QVERIFY(m_window->grabWindow().save(
+                QDir(shots).filePath(u"projects-sheet-%1.png"_qs.arg(suffix))));
+        page->sheetCancelled();
+        QTest::qWait(100);
+        design::Theme::shared().setAppearanceOverride(-1);
+        m_window->setColor(Qt::white);
+        m_window->resize(1100, 760);
+    }
+};
+
+QTEST_MAIN(TestProjectsViews)
+#include "tst_projects_views.moc"
