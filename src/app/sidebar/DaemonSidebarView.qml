@@ -88,7 +88,7 @@ Item {
                 id: organizeButton
                 objectName: "organizeButton"
                 Layout.preferredWidth: implicitWidth
-                Layout.fillHeight: true
+                Layout.preferredHeight: implicitHeight
                 view: root.view
             }
         }

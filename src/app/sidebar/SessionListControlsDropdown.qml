@@ -58,14 +58,26 @@ Item {
     ToolTip.delay: 600
     ToolTip.text: qsTrId("Sidebar.OrganizeAndFilter")
 
-    // ---- Items.
+    // ---- Items: one look for every row, on the theme's surface.
+    component RowBackground: Rectangle {
+        required property MenuItem item
+        implicitWidth: 210
+        implicitHeight: 30
+        x: 4
+        width: item.width - 8
+        radius: 5
+        color: item.highlighted && item.enabled ? Theme.vdSelectedFill : "transparent"
+    }
     component CheckItem: MenuItem {
         id: checkItem
         property bool checkedChoice: false
         property bool pinned: false
-        property var action: null
+        property var choose: null
         height: implicitHeight
-        onTriggered: if (action) action()
+        leftPadding: 12
+        rightPadding: 12
+        onTriggered: if (choose) choose()
+        background: RowBackground { item: checkItem }
         contentItem: RowLayout {
             spacing: 6
             VantorIcon {
@@ -96,6 +108,10 @@ Item {
         id: headerItem
         enabled: false
         height: implicitHeight
+        leftPadding: 12
+        topPadding: 6
+        bottomPadding: 2
+        background: Item { implicitWidth: 210; implicitHeight: 22 }
         contentItem: Text {
             text: headerItem.text
             textFormat: Text.PlainText
@@ -104,8 +120,21 @@ Item {
             color: Theme.vdTextSecondary
         }
     }
+    // Plain rows, and the rows the menus make for their submenus.
     component SubmenuItem: MenuItem {
         id: subItem
+        height: implicitHeight
+        leftPadding: 12
+        rightPadding: 12
+        background: RowBackground { item: subItem }
+        arrow: VantorIcon {
+            x: subItem.width - width - 10
+            y: (subItem.height - height) / 2
+            visible: subItem.subMenu !== null
+            name: "chevron.right"
+            size: 12
+            color: Theme.vdTextSecondary
+        }
         contentItem: Text {
             text: subItem.text
             textFormat: Text.PlainText
@@ -113,6 +142,17 @@ Item {
             color: Theme.vdTextPrimary
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
+        }
+    }
+    component FilterMenu: Menu {
+        topPadding: 5
+        bottomPadding: 5
+        delegate: Component { SubmenuItem {} }
+        background: Rectangle {
+            implicitWidth: 220
+            radius: 8
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
         }
     }
     Component {
@@ -125,7 +165,15 @@ Item {
     }
     Component {
         id: dividerComponent
-        MenuSeparator {}
+        MenuSeparator {
+            topPadding: 3
+            bottomPadding: 3
+            contentItem: Rectangle {
+                implicitWidth: 200
+                implicitHeight: 1
+                color: Theme.vdBorderColor
+            }
+        }
     }
     Component {
         id: submenuItemComponent
@@ -143,7 +191,7 @@ Item {
     function addCheck(target, name, title, checked, action, pinned) {
         target.addItem(checkComponent.createObject(null, {
             "objectName": name, "text": title, "checkedChoice": checked,
-            "action": action, "pinned": pinned === true }))
+            "choose": action, "pinned": pinned === true }))
     }
     function addHeader(target, title) {
         target.addItem(headerComponent.createObject(null, { "text": title }))
@@ -236,24 +284,24 @@ Item {
             rebuildMenu()
     }
 
-    Menu {
+    FilterMenu {
         id: menu
         objectName: "organizeMenu"
         onAboutToShow: root.rebuildMenu()
     }
-    Menu {
+    FilterMenu {
         id: projectMenu
         objectName: "projectMenu"
         title: qsTrId("Sidebar.Filter.Project")
         onAboutToShow: root.rebuildProjectMenu()
     }
-    Menu {
+    FilterMenu {
         id: statusMenu
         objectName: "statusMenu"
         title: qsTrId("Sidebar.Filter.Status")
         onAboutToShow: root.rebuildStatusMenu()
     }
-    Menu {
+    FilterMenu {
         id: sourceMenu
         objectName: "sourceMenu"
         title: qsTrId("Sidebar.Filter.Source")

@@ -45,12 +45,13 @@ ListView {
 
     delegate: SearchResultRow {
         required property int index
-        required property string identity
-        required property string title
-        required property string metaLine
-        required property string snippetMarkup
-        required property bool isSelected
+        required property var model
+        readonly property string identity: model.identity
         objectName: "searchResultRow"
+        title: model.title
+        metaLine: model.metaLine
+        snippetMarkup: model.snippetMarkup
+        isSelected: model.isSelected
         width: list.width
         onChosen: resultsModel.choose(index)
     }
