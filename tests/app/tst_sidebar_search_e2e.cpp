@@ -10,8 +10,8 @@
 // with a selected row and the menu open on its Status submenu, light and
 // dark (run it under Xvfb: tests/isolate --xvfb).
 #include "app/TaskSurfaceFixture.h"
-#include "app/sidebar/DaemonSidebarView.h"
 #include "app/shell/AppSetup.h"
+#include "app/sidebar/DaemonSidebarView.h"
 #include "app/sidebar/SidebarSearch.h"
 #include "chat/ChatModelFixture.h"
 #include "design/theme/Theme.h"
@@ -54,8 +54,7 @@ QJsonObject stored(const QString &id, const QString &title, const QJsonArray &tu
             {u"title"_s, title},
             {u"msg_count"_s, turns.size() * 2},
             {u"turns"_s, turns},
-            {u"created_at"_s,
-             QDateTime::currentDateTimeUtc().addSecs(-600).toString(Qt::ISODate)}};
+            {u"created_at"_s, QDateTime::currentDateTimeUtc().addSecs(-600).toString(Qt::ISODate)}};
 }
 
 QJsonObject turn(const QString &user, const QString &reply)
@@ -299,9 +298,9 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return w->find(u"status_completed"_s) != nullptr; }));
         QTest::qWait(300); // the submenu in place
         w->click(w->find(u"status_completed"_s));
-        QVERIFY(spin([&] {
-            return m.sidebarStatusFilter() == SidebarSessionStatusFilter::completed;
-        }, 2000));
+        QVERIFY(spin(
+                [&] { return m.sidebarStatusFilter() == SidebarSessionStatusFilter::completed; },
+                2000));
         QVERIFY(spin([&] { return searches().size() == 2; }, 3000));
 
         // Clear filters, shown now, reloads the first page once.
@@ -368,8 +367,9 @@ private Q_SLOTS:
         QQmlComponent component(m_qml, QUrl(u"qrc:/Vantor/App/sidebar/SearchResultRow.qml"_s));
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<QQuickItem> row(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                {{u"title"_s, u"Huge"_s}, {u"snippetMarkup"_s, markup}})));
+        std::unique_ptr<QQuickItem> row(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"title"_s, u"Huge"_s}, {u"snippetMarkup"_s, markup}})));
         QVERIFY2(row, qPrintable(component.errorString()));
         row->setParentItem(window.contentItem());
         row->setWidth(300);
@@ -415,8 +415,9 @@ private Q_SLOTS:
         }));
         QTest::mouseMove(&w->window, QPoint(450, 600));
         QTest::qWait(300);
-        QVERIFY(w->window.grabWindow().copy(0, 0, 300, 640).save(
-                QDir(shots).filePath(u"sidebar-search-"_s + mode + u".png"_s)));
+        QVERIFY(w->window.grabWindow()
+                        .copy(0, 0, 300, 640)
+                        .save(QDir(shots).filePath(u"sidebar-search-"_s + mode + u".png"_s)));
 
         m.setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
         w->click(w->find(u"organizeButton"_s));
