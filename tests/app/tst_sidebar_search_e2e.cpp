@@ -342,6 +342,48 @@ private Q_SLOTS:
         QVERIFY(!w->find(u"sidebarSearchResults"_s));
     }
 
+    // The button's fill and tint follow the filters and the hover; the
+    // field's focus is the sidebar's.
+    void organizeButtonAndFocus()
+    {
+        Scene s(*m_stub, m_engineHome.path());
+        DaemonChatViewModel &m = s.m();
+        auto w = showSidebar(*s.view);
+        QVERIFY(w);
+        const design::Theme &theme = design::Theme::shared();
+        QQuickItem *fill = w->find(u"organizeButtonFill"_s);
+        QQuickItem *icon = w->find(u"organizeButtonIcon"_s);
+        QVERIFY(fill && icon);
+        const auto colour = [](QQuickItem *item) {
+            return item->property("color").value<QColor>();
+        };
+        QTest::mouseMove(&w->window, QPoint(150, 500));
+        QVERIFY(spin([&] { return colour(fill) == theme.vdSurfaceSecondary(); }, 1000));
+        QCOMPARE(colour(icon), theme.vdTextSecondary());
+        QCOMPARE(icon->property("name").toString(), u"listFilter"_s);
+        QVERIFY(icon->property("valid").toBool());
+        QTest::mouseMove(&w->window, fill->mapToScene(QPointF(20, 15)).toPoint());
+        QVERIFY(spin([&] { return colour(fill) == theme.vdHoverFill(); }, 1000));
+        s.f.store.inboxVM()->setChannelFilter(ChannelBucket::slack);
+        QVERIFY(spin([&] { return colour(fill) == theme.vdSelectedFill(); }, 1000));
+        QCOMPARE(colour(icon), theme.vdAccent());
+        s.f.store.inboxVM()->setChannelFilter(ChannelBucket::all);
+        QVERIFY(spin([&] { return colour(fill) == theme.vdHoverFill(); }, 1000));
+
+        QQuickItem *input = w->find(u"sidebarSearchInput"_s);
+        QVERIFY(!s.view->isSearchFocused());
+        w->click(input);
+        QVERIFY(spin([&] { return s.view->isSearchFocused(); }, 2000));
+        s.view->setSearchFocused(false);
+        QVERIFY(spin([&] { return !input->hasActiveFocus(); }, 1000));
+        // Return does nothing.
+        s.view->setSearchFocused(true);
+        QVERIFY(spin([&] { return input->hasActiveFocus(); }, 1000));
+        QTest::keyClick(&w->window, Qt::Key_Return);
+        QCOMPARE(m.searchQuery(), QString());
+        QVERIFY(s.view->isSearchFocused());
+    }
+
     // The message as it is, never looked up or parsed.
     void errorPlaceholder()
     {

@@ -44,6 +44,17 @@ Rectangle {
             text: field.view ? field.view.searchQuery : ""
             onTextEdited: if (field.view) field.view.searchQuery = text
             onActiveFocusChanged: if (field.view) field.view.isSearchFocused = activeFocus
+            // The sidebar's focus state both ways: letting go of it there
+            // takes the focus from the field.
+            Connections {
+                target: field.view
+                function onIsSearchFocusedChanged() {
+                    if (!field.view.isSearchFocused && input.activeFocus)
+                        input.focus = false
+                    else if (field.view.isSearchFocused && !input.activeFocus)
+                        input.forceActiveFocus()
+                }
+            }
             Keys.onReturnPressed: event => event.accepted = true
             Keys.onEnterPressed: event => event.accepted = true
         }
