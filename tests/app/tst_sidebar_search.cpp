@@ -325,12 +325,25 @@ private Q_SLOTS:
         QCOMPARE(searches(), QStringList());
     }
 
-    // A status filter change with text in the field searches again, 300 ms
-    // later, under the new filter; an unrelated change does not.
+    // A status, agent or project filter change with text in the field
+    // searches again, 300 ms later, under the new filter; the organisation
+    // is no filter and searches nothing.
+    void filterChangeSearchesAgain_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("sentQuery");
+        // The stand-in logs the query items sorted by name.
+        QTest::newRow("status") << u"status"_s << u"q=report&scope=all"_s;
+        QTest::newRow("agent") << u"agent"_s << u"agent=scout&q=report"_s;
+        QTest::newRow("project") << u"project"_s << u"project_cwd=/w/app&q=report&scope=all"_s;
+    }
     void filterChangeSearchesAgain()
     {
+        QFETCH(QString, filter);
+        QFETCH(QString, sentQuery);
         seed(u"s1"_s, u"report one"_s);
         Harness h;
+        h.m().setSupportsFolderGrouping(true);
         h.type(u"report"_s);
         h.f.clock.advance(300);
         QVERIFY(spin([&] { return h.list->count() == 1; }));
@@ -338,13 +351,21 @@ private Q_SLOTS:
         h.f.clock.advance(1000);
         settle();
         QCOMPARE(searches().size(), 1);
-        h.m().setSidebarStatusFilter(SidebarSessionStatusFilter::inProgress);
+        if (filter == u"status")
+            h.m().setSidebarStatusFilter(SidebarSessionStatusFilter::inProgress);
+        else if (filter == u"agent")
+            h.m().setSidebarAgentFilter(chattest::agent(u"scout"_s));
+        else
+            h.m().setSidebarProjectFilterID(u"/w/app"_s);
         h.f.clock.advance(299);
         settle();
         QCOMPARE(searches().size(), 1);
         h.f.clock.advance(1);
         QVERIFY(spin([&] { return searches().size() == 2; }));
-        // Nothing of s1 runs: the status filter leaves no hit.
+        const QJsonObject second = stub().lastRequest(u"/sessions/search"_s);
+        QCOMPARE(QUrl::fromPercentEncoding(second.value(u"query"_s).toString().toUtf8()),
+                 sentQuery);
+        // s1 is neither running nor scout's nor in /w/app.
         QVERIFY(spin([&] { return h.list->count() == 0; }));
     }
 
