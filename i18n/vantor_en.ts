@@ -2504,6 +2504,90 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Moving “%1” to a project is not available yet.</source>
         <translation>Moving “%1” to a project is not available yet.</translation>
     </message>
+    <message id="Search tasks">
+        <source>Search tasks</source>
+        <translation>Search tasks</translation>
+    </message>
+    <message id="Search Results">
+        <source>Search Results</source>
+        <translation>Search Results</translation>
+    </message>
+    <message id="No results found">
+        <source>No results found</source>
+        <translation>No results found</translation>
+    </message>
+    <message id="Sidebar.OrganizeAndFilter">
+        <source>Organize and filter</source>
+        <translation>Organize and filter</translation>
+    </message>
+    <message id="Sidebar.Organize">
+        <source>Organize</source>
+        <translation>Organize</translation>
+    </message>
+    <message id="Sidebar.Organize.ByProject">
+        <source>By project</source>
+        <translation>By project</translation>
+    </message>
+    <message id="Sidebar.Organize.ByFolder">
+        <source>By folder</source>
+        <translation>By folder</translation>
+    </message>
+    <message id="Sidebar.Organize.ByDate">
+        <source>By date</source>
+        <translation>By date</translation>
+    </message>
+    <message id="Sidebar.Organize.SingleList">
+        <source>Single list</source>
+        <translation>Single list</translation>
+    </message>
+    <message id="Sidebar.Filter">
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message id="Sidebar.Filter.Project">
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message id="Sidebar.Filter.AllProjects">
+        <source>All projects</source>
+        <translation>All projects</translation>
+    </message>
+    <message id="Sidebar.Filter.Status">
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message id="Sidebar.Status.All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="Sidebar.Status.NeedsAttention">
+        <source>Needs attention</source>
+        <translation>Needs attention</translation>
+    </message>
+    <message id="Sidebar.Status.InProgress">
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message id="Sidebar.Status.Completed">
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message id="Sidebar.Filter.Source">
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message id="Sidebar.Sort">
+        <source>Sort</source>
+        <translation>Sort</translation>
+    </message>
+    <message id="Sidebar.Sort.Recent">
+        <source>Recent</source>
+        <translation>Recent</translation>
+    </message>
+    <message id="Sidebar.ClearFilters">
+        <source>Clear filters</source>
+        <translation>Clear filters</translation>
+    </message>
     <message id="Settings.DefaultWorkingFolder.MissingOnSave">
         <source>The default working folder no longer exists. Choose another folder or clear it, then save again.</source>
         <translation>The default working folder no longer exists. Choose another folder or clear it, then save again.</translation>

@@ -2503,6 +2503,90 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Moving “%1” to a project is not available yet.</source>
         <translation>“%1” をプロジェクトに移動する機能はまだ利用できません。</translation>
     </message>
+    <message id="Search tasks">
+        <source>Search tasks</source>
+        <translation>タスクを検索</translation>
+    </message>
+    <message id="Search Results">
+        <source>Search Results</source>
+        <translation>検索結果</translation>
+    </message>
+    <message id="No results found">
+        <source>No results found</source>
+        <translation>結果が見つかりません</translation>
+    </message>
+    <message id="Sidebar.OrganizeAndFilter">
+        <source>Organize and filter</source>
+        <translation>整理とフィルター</translation>
+    </message>
+    <message id="Sidebar.Organize">
+        <source>Organize</source>
+        <translation>整理</translation>
+    </message>
+    <message id="Sidebar.Organize.ByProject">
+        <source>By project</source>
+        <translation>プロジェクト別</translation>
+    </message>
+    <message id="Sidebar.Organize.ByFolder">
+        <source>By folder</source>
+        <translation>フォルダ別</translation>
+    </message>
+    <message id="Sidebar.Organize.ByDate">
+        <source>By date</source>
+        <translation>日付別</translation>
+    </message>
+    <message id="Sidebar.Organize.SingleList">
+        <source>Single list</source>
+        <translation>単一リスト</translation>
+    </message>
+    <message id="Sidebar.Filter">
+        <source>Filter</source>
+        <translation>フィルター</translation>
+    </message>
+    <message id="Sidebar.Filter.Project">
+        <source>Project</source>
+        <translation>プロジェクト</translation>
+    </message>
+    <message id="Sidebar.Filter.AllProjects">
+        <source>All projects</source>
+        <translation>すべてのプロジェクト</translation>
+    </message>
+    <message id="Sidebar.Filter.Status">
+        <source>Status</source>
+        <translation>ステータス</translation>
+    </message>
+    <message id="Sidebar.Status.All">
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message id="Sidebar.Status.NeedsAttention">
+        <source>Needs attention</source>
+        <translation>要対応</translation>
+    </message>
+    <message id="Sidebar.Status.InProgress">
+        <source>In progress</source>
+        <translation>進行中</translation>
+    </message>
+    <message id="Sidebar.Status.Completed">
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message id="Sidebar.Filter.Source">
+        <source>Source</source>
+        <translation>ソース</translation>
+    </message>
+    <message id="Sidebar.Sort">
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message id="Sidebar.Sort.Recent">
+        <source>Recent</source>
+        <translation>最近</translation>
+    </message>
+    <message id="Sidebar.ClearFilters">
+        <source>Clear filters</source>
+        <translation>フィルターをクリア</translation>
+    </message>
     <message id="Settings.DefaultWorkingFolder.MissingOnSave">
         <source>The default working folder no longer exists. Choose another folder or clear it, then save again.</source>
         <translation>デフォルトの作業フォルダが見つかりません。別のフォルダを選ぶかクリアしてから、もう一度保存してください。</translation>

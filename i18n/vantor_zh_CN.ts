@@ -2503,6 +2503,90 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Moving “%1” to a project is not available yet.</source>
         <translation>尚不能将“%1”移动到项目。</translation>
     </message>
+    <message id="Search tasks">
+        <source>Search tasks</source>
+        <translation>搜索任务</translation>
+    </message>
+    <message id="Search Results">
+        <source>Search Results</source>
+        <translation>搜索结果</translation>
+    </message>
+    <message id="No results found">
+        <source>No results found</source>
+        <translation>未找到结果</translation>
+    </message>
+    <message id="Sidebar.OrganizeAndFilter">
+        <source>Organize and filter</source>
+        <translation>整理和筛选</translation>
+    </message>
+    <message id="Sidebar.Organize">
+        <source>Organize</source>
+        <translation>整理</translation>
+    </message>
+    <message id="Sidebar.Organize.ByProject">
+        <source>By project</source>
+        <translation>按项目</translation>
+    </message>
+    <message id="Sidebar.Organize.ByFolder">
+        <source>By folder</source>
+        <translation>按文件夹</translation>
+    </message>
+    <message id="Sidebar.Organize.ByDate">
+        <source>By date</source>
+        <translation>按日期</translation>
+    </message>
+    <message id="Sidebar.Organize.SingleList">
+        <source>Single list</source>
+        <translation>单一列表</translation>
+    </message>
+    <message id="Sidebar.Filter">
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+    <message id="Sidebar.Filter.Project">
+        <source>Project</source>
+        <translation>项目</translation>
+    </message>
+    <message id="Sidebar.Filter.AllProjects">
+        <source>All projects</source>
+        <translation>所有项目</translation>
+    </message>
+    <message id="Sidebar.Filter.Status">
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message id="Sidebar.Status.All">
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message id="Sidebar.Status.NeedsAttention">
+        <source>Needs attention</source>
+        <translation>需要关注</translation>
+    </message>
+    <message id="Sidebar.Status.InProgress">
+        <source>In progress</source>
+        <translation>进行中</translation>
+    </message>
+    <message id="Sidebar.Status.Completed">
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message id="Sidebar.Filter.Source">
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message id="Sidebar.Sort">
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message id="Sidebar.Sort.Recent">
+        <source>Recent</source>
+        <translation>最近</translation>
+    </message>
+    <message id="Sidebar.ClearFilters">
+        <source>Clear filters</source>
+        <translation>清除筛选</translation>
+    </message>
     <message id="Settings.DefaultWorkingFolder.MissingOnSave">
         <source>The default working folder no longer exists. Choose another folder or clear it, then save again.</source>
         <translation>默认工作文件夹已不存在。请选择其他文件夹或将其清除，然后再次保存。</translation>

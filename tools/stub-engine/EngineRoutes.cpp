@@ -67,6 +67,25 @@ std::string lower(std::string value)
     return value;
 }
 
+// The engine's snippet: ">>>" before and "<<<" after each match of the
+// (lower-cased) query, found without regard to ASCII letter case.
+std::string markedSnippet(const std::string &body, const std::string &query)
+{
+    const std::string folded = lower(body);
+    std::string out;
+    size_t at = 0;
+    for (size_t hit = folded.find(query); !query.empty() && hit != std::string::npos;
+         hit = folded.find(query, at)) {
+        out += body.substr(at, hit - at);
+        out += ">>>";
+        out += body.substr(hit, query.size());
+        out += "<<<";
+        at = hit + query.size();
+    }
+    out += body.substr(at);
+    return out;
+}
+
 // The list form of a stored session: everything but its messages and suggestion.
 json listForm(const json &session)
 {
@@ -416,7 +435,7 @@ private:
                     continue;
                 json hit {{"session_id", session["id"]},
                           {"session_title", text(session, "title")},
-                          {"snippet", body},
+                          {"snippet", markedSnippet(body, query)},
                           {"msg_index", i}};
                 for (const char *key : {"cwd", "updated_at", "agent"})
                     if (session.contains(key))

@@ -33,86 +33,9 @@ QString localizedTitle(ChannelBucket bucket)
     return {};
 }
 
-// Cancellation of one task of the view's appearance. A sleep in progress
-// ends at once when the task is cancelled, so the steps that follow a
-// cancelled wait run without delay.
-struct DaemonSidebarView::TaskToken
-{
-    bool cancelled = false;
-    // The view is being destroyed: a task asleep on this token ends at once,
-    // touching nothing of the view.
-    bool ownerGone = false;
-    // Ends the sleep in progress: later (on the view's thread), or now. It
-    // resumes its task once, however often it is called, so it stays set
-    // after a cancel: the view's destructor may still need it.
-    std::function<void(bool now)> wake;
-
-    void cancel()
-    {
-        cancelled = true;
-        if (wake)
-            wake(false);
-    }
-    // From the view's destructor. A sleep's timer and queued resume belong
-    // to the view and go with it (a cancel's resume too, when it has not
-    // run yet), so a sleeping task would never resume and its frame would
-    // be lost: it resumes here instead, and ends.
-    void release()
-    {
-        cancelled = true;
-        ownerGone = true;
-        if (auto w = std::exchange(wake, {}))
-            w(true);
-    }
-};
-
 namespace {
 
-// A pause on the platform clock that the token cuts short. Resumes on the
-// context's thread, after the current call has returned.
-class TokenSleep
-{
-public:
-    TokenSleep(platform::Clock &clock, qint64 ms,
-               std::shared_ptr<DaemonSidebarView::TaskToken> token, QObject *context)
-        : m_clock(clock)
-        , m_ms(ms)
-        , m_token(std::move(token))
-        , m_context(context)
-    {
-    }
-    bool await_ready() const noexcept { return m_token->cancelled; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        auto fired = std::make_shared<bool>(false);
-        auto resume = [handle, fired] {
-            if (std::exchange(*fired, true))
-                return;
-            handle.resume();
-        };
-        auto token = m_token;
-        platform::ScheduledCall call = m_clock.callAfter(m_ms, m_context, [token, resume] {
-            token->wake = {};
-            resume();
-        });
-        QPointer<QObject> context(m_context);
-        m_token->wake = [call, resume, context](bool now) mutable {
-            call.cancel();
-            if (now)
-                resume();
-            else if (context)
-                QMetaObject::invokeMethod(context, resume, Qt::QueuedConnection);
-        };
-    }
-    // False when the view is going: the task must end without touching it.
-    bool await_resume() const noexcept { return !m_token->ownerGone; }
-
-private:
-    platform::Clock &m_clock;
-    qint64 m_ms;
-    std::shared_ptr<DaemonSidebarView::TaskToken> m_token;
-    QObject *m_context;
-};
+using TokenSleep = SidebarTokenSleep;
 
 QDateTime startOfDayIn(const QDateTime &moment, const QByteArray &zoneID)
 {
@@ -174,6 +97,7 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
         });
     }
     m_lastState = listState();
+    connect(m_model, &M::searchQueryChanged, this, &DaemonSidebarView::searchQueryChanged);
 
     // A change of folder support, whatever its direction, reloads the list
     // for it.
@@ -207,6 +131,11 @@ std::shared_ptr<DaemonSidebarView::TaskToken> DaemonSidebarView::newToken()
 ProjectsStore &DaemonSidebarView::projects() const
 {
     return *m_projects;
+}
+
+MessagesInboxViewModel *DaemonSidebarView::inbox() const
+{
+    return m_inbox.data();
 }
 
 DaemonSidebarView::ListState DaemonSidebarView::listState() const
@@ -732,6 +661,37 @@ DaemonChatViewModel::AgentItem DaemonSidebarView::agentIconAgent(const SessionRo
     if (const auto &filter = m_model->sidebarAgentFilter())
         return *filter;
     return m_model->sidebarAgentItem(std::nullopt);
+}
+
+QString DaemonSidebarView::searchQuery() const
+{
+    return m_model ? m_model->searchQuery() : QString();
+}
+
+void DaemonSidebarView::setSearchQuery(const QString &text)
+{
+    if (m_model)
+        m_model->setSearchQuery(text);
+}
+
+void DaemonSidebarView::setSearchFocused(bool focused)
+{
+    if (m_isSearchFocused == focused)
+        return;
+    m_isSearchFocused = focused;
+    Q_EMIT isSearchFocusedChanged();
+}
+
+void DaemonSidebarView::openSearchResult(const SearchResult &result)
+{
+    if (m_onNavigateToChat)
+        m_onNavigateToChat();
+    if (!m_model)
+        return;
+    // The hit's message index is not handed on: the opened transcript finds
+    // the matches from the search text.
+    m_model->resumeSession(result.sessionId, SessionScope::fromAgent(result.agent),
+                           m_model->searchQuery(), result.sessionTitle);
 }
 
 void DaemonSidebarView::selectAgentFilter(std::optional<DaemonChatViewModel::AgentItem> agent)

@@ -2,6 +2,7 @@
 
 #include "app/sidebar/SessionGroupList.h"
 #include "app/sidebar/SidebarListDeriver.h"
+#include "app/sidebar/SidebarTaskToken.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "platform/Clock.h"
 
@@ -54,6 +55,10 @@ class DaemonSidebarView : public QObject
     Q_PROPERTY(QString sessionToMoveTitle READ sessionToMoveTitle NOTIFY sessionToMoveChanged)
     Q_PROPERTY(QDateTime timeGroupingReferenceDate READ timeGroupingReferenceDate NOTIFY
                        timeGroupingReferenceDateChanged)
+    // The search field's text: the model's, through its observed setter.
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool isSearchFocused READ isSearchFocused WRITE setSearchFocused NOTIFY
+                       isSearchFocusedChanged)
 
 public:
     enum class ListState { loading, error, searchResults, list };
@@ -87,6 +92,9 @@ public:
     SidebarListDeriver &deriver() const { return *m_deriver; }
     SessionGroupList *list() const { return m_list; }
     ProjectsStore &projects() const;
+    // The source filter's owner; may be absent.
+    MessagesInboxViewModel *inbox() const;
+    platform::Clock &clock() const { return m_clock; }
 
     ListState listState() const;
     int listStateValue() const { return int(listState()); }
@@ -134,6 +142,14 @@ public:
     QString sessionToMoveTitle() const;
     Q_INVOKABLE void closeMoveSheet();
 
+    QString searchQuery() const;
+    void setSearchQuery(const QString &text);
+    bool isSearchFocused() const { return m_isSearchFocused; }
+    void setSearchFocused(bool focused);
+    // A search hit chosen: the chat pane comes forward and the hit's session
+    // opens with the search text; the text and the results stay.
+    void openSearchResult(const SearchResult &result);
+
     // The agent filter's choice; none for all agents.
     void selectAgentFilter(std::optional<DaemonChatViewModel::AgentItem> agent);
 
@@ -150,10 +166,12 @@ signals:
     void sessionToDeleteChanged();
     void sessionToMoveChanged();
     void timeGroupingReferenceDateChanged();
+    void searchQueryChanged();
+    void isSearchFocusedChanged();
 
 public:
     // Cancellation of one task of the view's appearance.
-    struct TaskToken;
+    using TaskToken = SidebarTaskToken;
 
 private:
     QCoro::Task<> startupTask(std::shared_ptr<TaskToken> token);
@@ -181,6 +199,7 @@ private:
     bool m_highlightsSelection = true;
     bool m_isQuickSwitchEnabled = true;
     bool m_appeared = false;
+    bool m_isSearchFocused = false;
     bool m_passScheduled = false;
     bool m_initialLoadRunning = false;
     ListState m_lastState = ListState::loading;

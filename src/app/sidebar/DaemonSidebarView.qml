@@ -23,6 +23,8 @@ Item {
     readonly property bool showsSearchResults: listState === 2
     readonly property bool showsList: listState === 3
     readonly property alias listView: listView
+    readonly property alias organizeButton: organizeButton
+    readonly property Item searchResults: searchResultsLoader.item
 
     implicitWidth: 280
 
@@ -61,50 +63,33 @@ Item {
             Layout.bottomMargin: 4
             spacing: 5
 
-            Rectangle {
+            SidebarSearchField {
                 objectName: "sidebarSearchField"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 30
-                radius: 8
-                color: Theme.vdSurfaceSecondary
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 9
-                    anchors.rightMargin: 9
-                    spacing: 6
-                    VantorIcon {
-                        name: "magnifyingglass"
-                        size: 12
-                        color: Theme.vdTextSecondary
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: qsTrId("Search")
-                        textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        color: Theme.faded(Theme.vdTextSecondary, 0.8)
-                        elide: Text.ElideRight
-                    }
-                }
+                view: root.view
             }
-            Repeater {
-                model: [{ "name": "agentFilterButton", "icon": "person.crop.circle" },
-                        { "name": "organizeButton", "icon": "line.3.horizontal.decrease" }]
-                delegate: Rectangle {
-                    required property var modelData
-                    objectName: modelData.name
-                    Layout.preferredWidth: 43
-                    Layout.preferredHeight: 30
-                    radius: 8
-                    color: filterHover.hovered ? Theme.faded(Theme.vdTextPrimary, 0.06) : "transparent"
-                    VantorIcon {
-                        anchors.centerIn: parent
-                        name: parent.modelData.icon
-                        size: 14
-                        color: Theme.vdTextSecondary
-                    }
-                    HoverHandler { id: filterHover }
+            // The agent filter comes with its own menu; until then a plain
+            // button.
+            Rectangle {
+                objectName: "agentFilterButton"
+                Layout.preferredWidth: 43
+                Layout.preferredHeight: 30
+                radius: 6
+                color: agentFilterHover.hovered ? Theme.vdHoverFill : Theme.vdSurfaceSecondary
+                VantorIcon {
+                    anchors.centerIn: parent
+                    name: "person.crop.circle"
+                    size: 14
+                    color: Theme.vdTextSecondary
                 }
+                HoverHandler { id: agentFilterHover }
+            }
+            SessionListControlsDropdown {
+                id: organizeButton
+                objectName: "organizeButton"
+                Layout.preferredWidth: implicitWidth
+                Layout.preferredHeight: implicitHeight
+                view: root.view
             }
         }
 
@@ -121,27 +106,24 @@ Item {
                 visible: root.showsLoading
             }
 
-            Text {
-                objectName: "sidebarErrorText"
-                visible: root.showsError
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
+            SidebarErrorPlaceholder {
+                objectName: "sidebarErrorPlaceholder"
+                anchors.fill: parent
                 anchors.margins: 16
-                text: root.view ? root.view.errorText : ""
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: 12
-                color: Theme.vdDestructive
+                visible: root.showsError
+                message: root.view ? root.view.errorText : ""
             }
 
-            // The search results come with the sidebar search; until then an
-            // empty list.
-            ListView {
-                objectName: "sidebarSearchResults"
+            // Made while shown: its rows' model carries the search task.
+            Loader {
+                id: searchResultsLoader
+                objectName: "sidebarSearchResultsLoader"
                 anchors.fill: parent
-                visible: root.showsSearchResults
-                model: 0
+                active: root.showsSearchResults
+                sourceComponent: SidebarSearchResultsList {
+                    objectName: "sidebarSearchResults"
+                    view: root.view
+                }
             }
 
             ListView {

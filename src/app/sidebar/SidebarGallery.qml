@@ -98,5 +98,33 @@ Rectangle {
             SidebarSessionLoadMoreButton { width: parent.width; label: "Loading…"; isLoading: true }
             SidebarSessionLoadMoreButton { width: parent.width; label: "Show more"; contentAlignment: Qt.AlignHCenter }
         }
+
+        Column {
+            width: root.columnWidth
+            spacing: 2
+            Heading { text: "Search" }
+            Caption { text: "field and organize-and-filter button" }
+            Row {
+                spacing: 5
+                SidebarSearchField { width: root.columnWidth - 48; height: 30 }
+                SessionListControlsDropdown {}
+            }
+            Caption { text: "results: plain, selected (matches in the accent colour)" }
+            SearchResultRow {
+                width: parent.width
+                title: "Meeting notes"
+                metaLine: "site \u00B7 Writer"
+                snippetMarkup: "Notes &amp; &lt;b&gt;tags&lt;/b&gt; about the <b><font color=\"" + Theme.vdAccent + "\">Report</font></b> draft"
+            }
+            SearchResultRow {
+                width: parent.width
+                title: "Quarterly report"
+                metaLine: "Default"
+                isSelected: true
+                snippetMarkup: "Write the <b><font color=\"" + Theme.vdAccent + "\">report</font></b> for Q3, then the <b><font color=\"" + Theme.vdAccent + "\">report</font></b> summary for the board and the team"
+            }
+            Caption { text: "error placeholder" }
+            SidebarErrorPlaceholder { width: parent.width; height: 90; message: "Could not load sessions" }
+        }
     }
 }

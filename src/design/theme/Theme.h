@@ -78,6 +78,8 @@ class Theme : public QObject
     Q_PROPERTY(QColor vdComposerBorder READ vdComposerBorder NOTIFY paletteChanged)
     Q_PROPERTY(QColor vdComposerShadow READ vdComposerShadow NOTIFY paletteChanged)
     Q_PROPERTY(QColor vdSidebarBg READ vdSidebarBg NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdHoverFill READ vdHoverFill NOTIFY paletteChanged)
+    Q_PROPERTY(QColor vdSelectedFill READ vdSelectedFill NOTIFY paletteChanged)
     Q_PROPERTY(
             QColor vdApprovalAlwaysBackground READ vdApprovalAlwaysBackground NOTIFY paletteChanged)
 
@@ -180,6 +182,10 @@ public:
     QColor vdComposerBorder() const { return color(ColorToken::vdComposerBorder); }
     QColor vdComposerShadow() const { return color(ColorToken::vdComposerShadow); }
     QColor vdSidebarBg() const { return color(ColorToken::vdSidebarBg); }
+    // White in the dark appearance, black in the light one, at 5 % (hover)
+    // and 8 % (selected, pressed).
+    QColor vdHoverFill() const { return neutralFill(0.05); }
+    QColor vdSelectedFill() const { return neutralFill(0.08); }
     QColor vdApprovalAlwaysBackground() const
     {
         return color(ColorToken::vdApprovalAlwaysBackground);
@@ -195,6 +201,12 @@ Q_SIGNALS:
 
 private:
     void updateDark();
+    QColor neutralFill(double opacity) const
+    {
+        QColor c = m_dark ? QColor(Qt::white) : QColor(Qt::black);
+        c.setAlphaF(float(opacity));
+        return c;
+    }
 
     QPointer<platform::Appearance> m_appearance;
     QPointer<platform::Defaults> m_defaults;

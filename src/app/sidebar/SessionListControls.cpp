@@ -1,0 +1,243 @@
+#include "app/sidebar/SessionListControls.h"
+
+#include "app/sidebar/DaemonSidebarView.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "engine/history/MessagesInboxViewModel.h"
+#include "engine/projects/ProjectsStore.h"
+
+#include <QCoroTask>
+
+namespace vantor {
+
+namespace {
+
+const char *organizationTitleKey(SessionListOrganization organization)
+{
+    switch (organization) {
+    case SessionListOrganization::byProject:
+        return "Sidebar.Organize.ByProject";
+    case SessionListOrganization::byFolder:
+        return "Sidebar.Organize.ByFolder";
+    case SessionListOrganization::byDate:
+        return "Sidebar.Organize.ByDate";
+    case SessionListOrganization::singleList:
+        return "Sidebar.Organize.SingleList";
+    }
+    return "";
+}
+
+const char *statusTitleKey(SidebarSessionStatusFilter status)
+{
+    switch (status) {
+    case SidebarSessionStatusFilter::all:
+        return "Sidebar.Status.All";
+    case SidebarSessionStatusFilter::needsAttention:
+        return "Sidebar.Status.NeedsAttention";
+    case SidebarSessionStatusFilter::inProgress:
+        return "Sidebar.Status.InProgress";
+    case SidebarSessionStatusFilter::completed:
+        return "Sidebar.Status.Completed";
+    }
+    return "";
+}
+
+// The agent filter through its observed setter (it reloads nothing itself),
+// then the project and status filters, one persist and one reload.
+QCoro::Task<> clearModelFilters(QPointer<DaemonChatViewModel> model)
+{
+    model->setSidebarAgentFilter(std::nullopt);
+    if (model->sidebarProjectFilterID())
+        model->setSidebarProjectFilterID(std::nullopt);
+    if (model->sidebarStatusFilter() != SidebarSessionStatusFilter::all)
+        model->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
+    model->persistSidebarPreferences();
+    co_await model->reloadSidebarSessions();
+}
+
+} // namespace
+
+SessionListControls::SessionListControls(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SessionListControls::setSidebar(DaemonSidebarView *sidebar)
+{
+    if (m_sidebar == sidebar)
+        return;
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_sidebar = sidebar;
+    if (DaemonChatViewModel *m = model()) {
+        using M = DaemonChatViewModel;
+        for (auto signal : {&M::sessionListOrganizationChanged, &M::supportsFolderGroupingChanged,
+                            &M::sidebarProjectFilterIDChanged, &M::sessionProjectOptionsChanged,
+                            &M::sidebarStatusFilterChanged, &M::sidebarAgentFilterChanged})
+            m_connections << connect(m, signal, this, &SessionListControls::changed);
+        m_connections << connect(&m->projectsStore(), &ProjectsStore::isSupportedChanged, this,
+                                 &SessionListControls::changed);
+        if (&sidebar->projects() != &m->projectsStore())
+            m_connections << connect(&sidebar->projects(), &ProjectsStore::isSupportedChanged, this,
+                                     &SessionListControls::changed);
+    }
+    if (MessagesInboxViewModel *box = inbox())
+        m_connections << connect(box, &MessagesInboxViewModel::channelFilterChanged, this,
+                                 &SessionListControls::changed);
+    Q_EMIT sidebarChanged();
+    Q_EMIT changed();
+}
+
+DaemonChatViewModel *SessionListControls::model() const
+{
+    return m_sidebar ? &m_sidebar->model() : nullptr;
+}
+
+MessagesInboxViewModel *SessionListControls::inbox() const
+{
+    return m_sidebar ? m_sidebar->inbox() : nullptr;
+}
+
+bool SessionListControls::hasActiveFilters() const
+{
+    const DaemonChatViewModel *m = model();
+    if (!m)
+        return false;
+    const MessagesInboxViewModel *box = inbox();
+    return m->sidebarAgentFilter().has_value() || m->sidebarProjectFilterID().has_value()
+            || m->sidebarStatusFilter() != SidebarSessionStatusFilter::all
+            || (box && box->channelFilter() != ChannelBucket::all);
+}
+
+QList<SidebarMenuItem> SessionListControls::organizeItems() const
+{
+    const DaemonChatViewModel *m = model();
+    if (!m)
+        return {};
+    const SessionListOrganization effective = m->effectiveSessionListOrganization();
+    QList<SidebarMenuItem> items;
+    const auto add = [&](SessionListOrganization organization) {
+        items.append({rawValue(organization), qtTrId(organizationTitleKey(organization)),
+                      organization == effective});
+    };
+    if (m_sidebar->projects().isSupported())
+        add(SessionListOrganization::byProject);
+    if (m->supportsFolderGrouping())
+        add(SessionListOrganization::byFolder);
+    add(SessionListOrganization::byDate);
+    add(SessionListOrganization::singleList);
+    return items;
+}
+
+bool SessionListControls::showsProjectMenu() const
+{
+    const DaemonChatViewModel *m = model();
+    return m && m->supportsFolderGrouping();
+}
+
+bool SessionListControls::allProjectsChecked() const
+{
+    const DaemonChatViewModel *m = model();
+    return m && !m->sidebarProjectFilterID();
+}
+
+QList<SidebarMenuItem> SessionListControls::projectItems() const
+{
+    const DaemonChatViewModel *m = model();
+    if (!m)
+        return {};
+    QList<SidebarMenuItem> items;
+    for (const SessionProjectOption &option : m->sessionProjectOptions())
+        items.append({option.id, option.title, m->sidebarProjectFilterID() == option.id,
+                      option.isPinned});
+    return items;
+}
+
+QList<SidebarMenuItem> SessionListControls::statusItems() const
+{
+    const DaemonChatViewModel *m = model();
+    if (!m)
+        return {};
+    QList<SidebarMenuItem> items;
+    for (SidebarSessionStatusFilter status : allSidebarSessionStatusFilters())
+        items.append({rawValue(status), qtTrId(statusTitleKey(status)),
+                      status == m->sidebarStatusFilter()});
+    return items;
+}
+
+QList<SidebarMenuItem> SessionListControls::sourceItems() const
+{
+    const MessagesInboxViewModel *box = inbox();
+    const ChannelBucket current = box ? box->channelFilter() : ChannelBucket::all;
+    QList<SidebarMenuItem> items;
+    for (ChannelBucket bucket :
+         {ChannelBucket::all, ChannelBucket::favorite, ChannelBucket::slack, ChannelBucket::wecom,
+          ChannelBucket::scheduled, ChannelBucket::other})
+        items.append({rawValue(bucket), localizedTitle(bucket), bucket == current});
+    return items;
+}
+
+void SessionListControls::chooseOrganization(const QString &raw)
+{
+    DaemonChatViewModel *m = model();
+    const std::optional<SessionListOrganization> chosen = sessionListOrganizationFromRawValue(raw);
+    if (!m || !chosen || *chosen == m->sessionListOrganization())
+        return;
+    m->setSessionListOrganization(*chosen);
+    m->persistSidebarPreferences();
+}
+
+void SessionListControls::chooseAllProjects()
+{
+    if (DaemonChatViewModel *m = model())
+        m->setSidebarProjectFilter(std::nullopt);
+}
+
+void SessionListControls::chooseProject(const QString &folderID)
+{
+    if (DaemonChatViewModel *m = model())
+        m->setSidebarProjectFilter(folderID);
+}
+
+void SessionListControls::chooseStatus(const QString &raw)
+{
+    DaemonChatViewModel *m = model();
+    const std::optional<SidebarSessionStatusFilter> chosen =
+            sidebarSessionStatusFilterFromRawValue(raw);
+    if (!m || !chosen || *chosen == m->sidebarStatusFilter())
+        return;
+    m->setSidebarStatusFilter(*chosen);
+    m->persistSidebarPreferences();
+}
+
+void SessionListControls::chooseSource(const QString &raw)
+{
+    MessagesInboxViewModel *box = inbox();
+    const std::optional<ChannelBucket> chosen = channelBucketFromString(raw);
+    if (box && chosen && *chosen != ChannelBucket::direct)
+        box->setChannelFilter(*chosen);
+}
+
+void SessionListControls::clearFilters()
+{
+    DaemonChatViewModel *m = model();
+    if (!m)
+        return;
+    if (MessagesInboxViewModel *box = inbox())
+        box->setChannelFilter(ChannelBucket::all);
+    clearModelFilters(m);
+}
+
+QVariantList SessionListControls::toVariant(const QList<SidebarMenuItem> &items)
+{
+    QVariantList out;
+    out.reserve(items.size());
+    for (const SidebarMenuItem &item : items)
+        out.append(QVariantMap {{QStringLiteral("value"), item.value},
+                                {QStringLiteral("title"), item.title},
+                                {QStringLiteral("checked"), item.checked},
+                                {QStringLiteral("isPinned"), item.isPinned}});
+    return out;
+}
+
+} // namespace vantor

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor {
+
+class DaemonChatViewModel;
+class DaemonSidebarView;
+class MessagesInboxViewModel;
+class ProjectsStore;
+
+// One item of the organize-and-filter menu.
+struct SidebarMenuItem
+{
+    // The raw value of the choice (organisation, status, source) or the
+    // folder key of a project.
+    QString value;
+    QString title;
+    bool checked = false;
+    // Projects only.
+    bool isPinned = false;
+    bool operator==(const SidebarMenuItem &) const = default;
+};
+
+// What the organize-and-filter menu shows and what its items do. Everything
+// is read afresh from the chat model, the inbox's source filter and the
+// projects store, so the checks and the button's tint follow every change,
+// wherever it comes from. Organisation, status and source act at once and
+// reload nothing; a project and Clear filters reload the sessions through the
+// model. Main thread only.
+class SessionListControls : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(DaemonSidebarView *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged)
+    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
+    Q_PROPERTY(QVariantList organizeItems READ organizeItemsVariant NOTIFY changed)
+    Q_PROPERTY(bool showsProjectMenu READ showsProjectMenu NOTIFY changed)
+    Q_PROPERTY(bool allProjectsChecked READ allProjectsChecked NOTIFY changed)
+    Q_PROPERTY(QVariantList projectItems READ projectItemsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList statusItems READ statusItemsVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList sourceItems READ sourceItemsVariant NOTIFY changed)
+
+public:
+    explicit SessionListControls(QObject *parent = nullptr);
+
+    DaemonSidebarView *sidebar() const { return m_sidebar; }
+    void setSidebar(DaemonSidebarView *sidebar);
+
+    // An agent, project or status filter, or a source other than all. The
+    // organisation is not a filter.
+    bool hasActiveFilters() const;
+    // By project only while the engine keeps projects, by folder only with
+    // folder grouping; checked on the organisation in force.
+    QList<SidebarMenuItem> organizeItems() const;
+    bool showsProjectMenu() const;
+    bool allProjectsChecked() const;
+    QList<SidebarMenuItem> projectItems() const;
+    QList<SidebarMenuItem> statusItems() const;
+    // Six sources: the direct bucket is not offered.
+    QList<SidebarMenuItem> sourceItems() const;
+
+    // Compared with the stored organisation: a change is stored and
+    // persisted.
+    Q_INVOKABLE void chooseOrganization(const QString &raw);
+    Q_INVOKABLE void chooseAllProjects();
+    Q_INVOKABLE void chooseProject(const QString &folderID);
+    Q_INVOKABLE void chooseStatus(const QString &raw);
+    // Writes the inbox's source filter only.
+    Q_INVOKABLE void chooseSource(const QString &raw);
+    // The one sort order: always checked, changes nothing.
+    Q_INVOKABLE void chooseSortRecent() { }
+    // The source at once; then agent, project and status, one persist and
+    // one reload. The organisation stays.
+    Q_INVOKABLE void clearFilters();
+
+signals:
+    void sidebarChanged();
+    void changed();
+
+private:
+    DaemonChatViewModel *model() const;
+    MessagesInboxViewModel *inbox() const;
+    static QVariantList toVariant(const QList<SidebarMenuItem> &items);
+    QVariantList organizeItemsVariant() const { return toVariant(organizeItems()); }
+    QVariantList projectItemsVariant() const { return toVariant(projectItems()); }
+    QVariantList statusItemsVariant() const { return toVariant(statusItems()); }
+    QVariantList sourceItemsVariant() const { return toVariant(sourceItems()); }
+
+    QPointer<DaemonSidebarView> m_sidebar;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+} // namespace vantor
