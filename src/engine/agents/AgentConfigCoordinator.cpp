@@ -34,32 +34,6 @@ bool isCwdOperation(const AgentConfigPatchOperation &operation)
     return operation.path.size() == 1 && operation.path.first() == cwdKey;
 }
 
-JSONValue setAt(const JSONValue &current, QStringList path, const JSONValue &value)
-{
-    if (path.isEmpty())
-        return value;
-    JSONValue::Object object = current.toObject();
-    const QString key = path.takeFirst();
-    object.insert(key, path.isEmpty() ? value : setAt(object.value(key), path, value));
-    return object;
-}
-
-JSONValue removeAt(const JSONValue &current, QStringList path)
-{
-    if (!current.isObject() || path.isEmpty())
-        return current;
-    JSONValue::Object object = current.toObject();
-    const QString key = path.takeFirst();
-    if (path.isEmpty()) {
-        object.remove(key);
-        return object;
-    }
-    if (!object.contains(key))
-        return current;
-    object.insert(key, removeAt(object.value(key), path));
-    return object;
-}
-
 // A stored configuration that is not an object is never patched and sent
 // back: the patch would replace it with an object of its own, losing what
 // the engine keeps there.
@@ -117,13 +91,48 @@ AgentConfigPatchOperation AgentConfigPatchOperation::remove(QStringList path)
     return {Kind::remove, std::move(path), JSONValue()};
 }
 
+JSONValue AgentConfigPatch::setValue(JSONValue value, const QStringList &path,
+                                     const JSONValue &container)
+{
+    if (path.isEmpty())
+        return value;
+    JSONValue::Object object = container.isObject() ? container.toObject() : JSONValue::Object();
+    const QString &key = path.first();
+    if (path.size() == 1) {
+        object.insert(key, std::move(value));
+    } else {
+        const auto existing = object.constFind(key);
+        const JSONValue inner =
+                existing != object.constEnd() ? *existing : JSONValue(JSONValue::Object());
+        object.insert(key, setValue(std::move(value), path.mid(1), inner));
+    }
+    return object;
+}
+
+JSONValue AgentConfigPatch::removeValue(const QStringList &path, const JSONValue &container)
+{
+    if (!container.isObject() || path.isEmpty())
+        return container;
+    JSONValue::Object object = container.toObject();
+    const QString &key = path.first();
+    if (path.size() == 1) {
+        object.remove(key);
+        return object;
+    }
+    const auto existing = object.constFind(key);
+    if (existing == object.constEnd())
+        return container;
+    object.insert(key, removeValue(path.mid(1), *existing));
+    return object;
+}
+
 JSONValue AgentConfigPatch::apply(const QList<AgentConfigPatchOperation> &operations,
                                   JSONValue config)
 {
     for (const AgentConfigPatchOperation &operation : operations) {
         config = operation.kind == AgentConfigPatchOperation::Kind::set
-                ? setAt(config, operation.path, operation.value)
-                : removeAt(config, operation.path);
+                ? setValue(operation.value, operation.path, config)
+                : removeValue(operation.path, config);
     }
     return config;
 }
