@@ -216,6 +216,47 @@ bool isKnownModelTier(const QString &tier)
     return tier.isEmpty() || tier == u"medium" || tier == u"large";
 }
 
+QString abbreviatedHomePath(const QString &path, const QString &home)
+{
+    QStringView base(home);
+    while (base.size() > 1 && base.endsWith(u'/'))
+        base.chop(1);
+    if (base.isEmpty() || base == u"/")
+        return path;
+    if (path == base)
+        return QStringLiteral("~");
+    if (path.size() > base.size() && path.startsWith(base) && path.at(base.size()) == u'/')
+        return QString(u'~' + QStringView(path).mid(base.size()));
+    return path;
+}
+
+QList<SkillSummary> filteredSkills(const QList<SkillSummary> &skills, const QString &searchText)
+{
+    const QString query = searchText.trimmed();
+    if (query.isEmpty())
+        return skills;
+    QList<SkillSummary> kept;
+    for (const SkillSummary &skill : skills) {
+        if (skill.name.contains(query, Qt::CaseInsensitive)
+            || skill.description.contains(query, Qt::CaseInsensitive))
+            kept.append(skill);
+    }
+    return kept;
+}
+
+QList<SkillSummary> shownSkills(const QList<SkillSummary> &skills, bool isDefaultAgent,
+                                const QSet<QString> &attachedSkillNames,
+                                const QSet<QString> &disabledSkillNames)
+{
+    QList<SkillSummary> shown;
+    for (const SkillSummary &skill : skills) {
+        if (isDefaultAgent ? !disabledSkillNames.contains(skill.name)
+                           : attachedSkillNames.contains(skill.name))
+            shown.append(skill);
+    }
+    return shown;
+}
+
 QString trimmedOfWhiteSpace(const QString &text)
 {
     return trimmedOfBlanksAndTabs(text).toString();

@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The model overrides of a named agent: the tier, the reasoning effort and,
+// when the engine supports it, the response detail, each with "Inherit"
+// first and the inherit hint while it is chosen. While the tier is "large"
+// an info symbol follows the tier picker; resting the pointer on it shows
+// the large tier's tip. The tip's state and delay belong to the editor
+// screen (`editor`), which also hides it when the tier changes away.
+ColumnLayout {
+    id: section
+
+    property var viewModel: null
+    // The AgentEditorView: showLargeTierTip, largeTierHover(entered).
+    property Item editor: null
+
+    readonly property var tierOptions: [
+        { value: "", title: qsTrId("Inherit") },
+        { value: "medium", title: qsTrId("Medium") },
+        { value: "large", title: qsTrId("Large") }
+    ]
+    readonly property var effortOptions: [
+        { value: "", title: qsTrId("Inherit") },
+        { value: "low", title: qsTrId("Effort.Light") },
+        { value: "high", title: qsTrId("Balanced") },
+        { value: "xhigh", title: qsTrId("Deep") },
+        { value: "max", title: qsTrId("Max") }
+    ]
+    readonly property var detailOptions: [
+        { value: "", title: qsTrId("Inherit") },
+        { value: "concise", title: qsTrId("ResponseDetail.Concise") },
+        { value: "balanced", title: qsTrId("ResponseDetail.Balanced") },
+        { value: "detailed", title: qsTrId("ResponseDetail.Detailed") }
+    ]
+    readonly property string inheritingHint: qsTrId("Inheriting global default")
+
+    function indexOf(options, value) {
+        for (let i = 0; i < options.length; ++i) {
+            if (options[i].value === value)
+                return i
+        }
+        return -1
+    }
+
+    objectName: "advancedModelSection"
+    spacing: 10
+
+    AgentEditorAdvancedTitle {
+        text: qsTrId("Model")
+    }
+    RowLayout {
+        spacing: 8
+        VdSegmentedControl {
+            id: tierPicker
+            objectName: "modelTierPicker"
+            Layout.preferredWidth: Math.max(300, implicitWidth)
+            options: section.tierOptions
+            onActivated: value => section.viewModel.modelTier = value
+            PointerCursor {}
+        }
+        Binding {
+            target: tierPicker
+            property: "selection"
+            value: section.viewModel.modelTier
+        }
+        VdButton {
+            id: largeTierInfo
+            objectName: "largeTierInfo"
+            visible: section.viewModel.modelTier === "large"
+            variant: VdButton.Icon
+            iconName: "info.circle"
+            iconSize: 12
+            Accessible.name: qsTrId("Large tier info")
+            Accessible.description: qsTrId("Large uses a stronger model: higher quality, higher cost.")
+            HoverHandler {
+                onHoveredChanged: if (section.editor) section.editor.largeTierHover(hovered)
+            }
+            Popup {
+                objectName: "largeTierTip"
+                y: largeTierInfo.height + 6
+                x: -padding
+                padding: 12
+                visible: section.editor !== null && section.editor.showLargeTierTip
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                background: Rectangle {
+                    radius: 8
+                    color: Theme.vdSurface
+                    border.color: Theme.vdBorderColor
+                }
+                contentItem: Text {
+                    width: Math.min(implicitWidth, 320)
+                    text: qsTrId("Large uses a stronger model: higher quality, higher cost.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: VdFont.vdBody.family
+                    font.pixelSize: 12
+                    color: Theme.vdTextPrimary
+                }
+                onClosed: if (section.editor) section.editor.showLargeTierTip = false
+            }
+        }
+    }
+    AgentEditorHint {
+        objectName: "modelTierHint"
+        visible: section.viewModel.modelTier === ""
+        text: section.inheritingHint
+    }
+
+    AgentEditorAdvancedTitle {
+        objectName: "advancedSubTitle"
+        Layout.topMargin: 4
+        text: qsTrId("Effort")
+    }
+    AgentEditorMenuPicker {
+        objectName: "effortPicker"
+        Layout.preferredWidth: 200
+        options: section.effortOptions
+        currentIndex: section.indexOf(section.effortOptions, section.viewModel.effortTier)
+        onChosen: index => section.viewModel.effortTier = section.effortOptions[index].value
+    }
+    AgentEditorHint {
+        objectName: "effortHint"
+        visible: section.viewModel.effortTier === ""
+        text: section.inheritingHint
+    }
+
+    AgentEditorAdvancedTitle {
+        objectName: "advancedSubTitle"
+        visible: section.viewModel.supportsResponseDetail
+        Layout.topMargin: 4
+        text: qsTrId("ResponseDetail.Title")
+    }
+    AgentEditorMenuPicker {
+        objectName: "responseDetailPicker"
+        visible: section.viewModel.supportsResponseDetail
+        Layout.preferredWidth: 200
+        options: section.detailOptions
+        currentIndex: section.indexOf(section.detailOptions, section.viewModel.responseDetail)
+        onChosen: index => section.viewModel.responseDetail = section.detailOptions[index].value
+    }
+    AgentEditorHint {
+        objectName: "responseDetailHint"
+        visible: section.viewModel.supportsResponseDetail && section.viewModel.responseDetail === ""
+        text: section.inheritingHint
+    }
+}
