@@ -1,5 +1,7 @@
 #include "app/agents/AgentEditorForm.h"
 
+#include <QStringMatcher>
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -232,14 +234,31 @@ QString abbreviatedHomePath(const QString &path, const QString &home)
 
 QList<SkillSummary> filteredSkills(const QList<SkillSummary> &skills, const QString &searchText)
 {
-    const QString query = searchText.trimmed();
-    if (query.isEmpty())
-        return skills;
-    QList<SkillSummary> kept;
+    return SkillSearchIndex(skills).filter(skills, searchText);
+}
+
+SkillSearchIndex::SkillSearchIndex(const QList<SkillSummary> &skills)
+{
+    m_names.reserve(skills.size());
+    m_descriptions.reserve(skills.size());
     for (const SkillSummary &skill : skills) {
-        if (skill.name.contains(query, Qt::CaseInsensitive)
-            || skill.description.contains(query, Qt::CaseInsensitive))
-            kept.append(skill);
+        m_names.append(skill.name.toCaseFolded());
+        m_descriptions.append(skill.description.toCaseFolded());
+    }
+}
+
+QList<SkillSummary> SkillSearchIndex::filter(const QList<SkillSummary> &skills,
+                                             const QString &searchText) const
+{
+    const QString query = searchText.trimmed();
+    if (query.isEmpty() || skills.size() != m_names.size())
+        return query.isEmpty() ? skills : QList<SkillSummary>();
+    // Both sides folded the same way, so a plain search ignores letter case.
+    const QStringMatcher matcher(query.toCaseFolded(), Qt::CaseSensitive);
+    QList<SkillSummary> kept;
+    for (qsizetype i = 0; i < skills.size(); ++i) {
+        if (matcher.indexIn(m_names.at(i)) >= 0 || matcher.indexIn(m_descriptions.at(i)) >= 0)
+            kept.append(skills.at(i));
     }
     return kept;
 }

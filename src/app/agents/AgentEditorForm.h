@@ -137,6 +137,22 @@ QString abbreviatedHomePath(const QString &path, const QString &home);
 // in order, for an empty query.
 QList<SkillSummary> filteredSkills(const QList<SkillSummary> &skills, const QString &searchText);
 
+// The same search over a list whose texts were case-folded once, so a
+// keystroke only compares: the skill picker keeps one per installed list.
+class SkillSearchIndex
+{
+public:
+    SkillSearchIndex() = default;
+    explicit SkillSearchIndex(const QList<SkillSummary> &skills);
+
+    // `skills` must be the list the index was built from.
+    QList<SkillSummary> filter(const QList<SkillSummary> &skills, const QString &searchText) const;
+
+private:
+    QStringList m_names;
+    QStringList m_descriptions;
+};
+
 // The installed skills an agent has, in the installed order: for the default
 // agent those not switched off, for any other agent those attached. Names in
 // the sets that match no installed skill give nothing.

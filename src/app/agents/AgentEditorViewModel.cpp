@@ -109,6 +109,8 @@ AgentEditorViewModel::AgentEditorViewModel(std::shared_ptr<AgentEditorClient> cl
     , m_folders(std::move(folders))
 {
     connectFormSignals();
+    connect(this, &Self::availableSkillNamesChanged, this,
+            [this] { m_skillIndex = agenteditor::SkillSearchIndex(m_availableSkillNames); });
     refreshDerived();
 }
 
@@ -593,7 +595,7 @@ QString AgentEditorViewModel::abbreviatedWatchPath(const QString &path) const
 
 QVariantList AgentEditorViewModel::filteredSkills(const QString &searchText) const
 {
-    return skillMaps(agenteditor::filteredSkills(m_availableSkillNames, searchText));
+    return skillMaps(m_skillIndex.filter(m_availableSkillNames, searchText));
 }
 
 QVariantList AgentEditorViewModel::shownSkills() const

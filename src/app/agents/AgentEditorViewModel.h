@@ -501,6 +501,8 @@ private:
     std::shared_ptr<MorvaneClient> m_morvaneClient;
     Folders m_folders;
 
+    // The picker's search over `availableSkillNames`, rebuilt with it.
+    agenteditor::SkillSearchIndex m_skillIndex;
     quint64 m_loadGeneration = 0;
     QList<UnreadFile> m_unreadFiles;
     bool m_hasUnsavedChanges = false;

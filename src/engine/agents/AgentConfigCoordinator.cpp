@@ -129,12 +129,51 @@ JSONValue AgentConfigPatch::removeValue(const QStringList &path, const JSONValue
 JSONValue AgentConfigPatch::apply(const QList<AgentConfigPatchOperation> &operations,
                                   JSONValue config)
 {
+    // The same as replacing the value with setValue and removeValue one
+    // operation after another, but the root's members are copied once for
+    // the whole list, not once per operation: a save changes a dozen
+    // members of a configuration that may hold hundreds.
+    JSONValue::Object root;
+    bool rooted = false;
+    const auto takeRoot = [&] {
+        if (!rooted) {
+            root = config.isObject() ? config.toObject() : JSONValue::Object();
+            config = JSONValue();
+            rooted = true;
+        }
+    };
     for (const AgentConfigPatchOperation &operation : operations) {
-        config = operation.kind == AgentConfigPatchOperation::Kind::set
-                ? setValue(operation.value, operation.path, config)
-                : removeValue(operation.path, config);
+        const QStringList &path = operation.path;
+        const bool isSet = operation.kind == AgentConfigPatchOperation::Kind::set;
+        if (path.isEmpty()) {
+            if (isSet) {
+                config = operation.value;
+                root.clear();
+                rooted = false;
+            }
+            continue;
+        }
+        if (!isSet && !rooted && !config.isObject())
+            continue;
+        takeRoot();
+        const QString &key = path.first();
+        if (path.size() == 1) {
+            if (isSet)
+                root.insert(key, operation.value);
+            else
+                root.remove(key);
+            continue;
+        }
+        const auto existing = root.constFind(key);
+        if (isSet) {
+            const JSONValue inner =
+                    existing != root.constEnd() ? *existing : JSONValue(JSONValue::Object());
+            root.insert(key, setValue(operation.value, path.mid(1), inner));
+        } else if (existing != root.constEnd()) {
+            root.insert(key, removeValue(path.mid(1), *existing));
+        }
     }
-    return config;
+    return rooted ? JSONValue(std::move(root)) : config;
 }
 
 AgentConfigCoordinator::AgentConfigCoordinator(DaemonClient client, QObject *parent)
