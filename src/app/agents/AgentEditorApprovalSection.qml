@@ -35,7 +35,6 @@ ColumnLayout {
         VdSegmentedControl {
             id: modePicker
             objectName: "approvalModePicker"
-            Layout.preferredWidth: Math.max(360, implicitWidth)
             options: section.modeOptions
             onActivated: value => section.viewModel.approvalMode = value
             PointerCursor {}

@@ -56,7 +56,6 @@ ColumnLayout {
         VdSegmentedControl {
             id: tierPicker
             objectName: "modelTierPicker"
-            Layout.preferredWidth: Math.max(300, implicitWidth)
             options: section.tierOptions
             onActivated: value => section.viewModel.modelTier = value
             PointerCursor {}

@@ -36,7 +36,6 @@ ColumnLayout {
         VdSegmentedControl {
             id: modePicker
             objectName: "toolsModePicker"
-            Layout.preferredWidth: Math.max(300, implicitWidth)
             options: section.modeOptions
             onActivated: value => section.viewModel.toolsMode = value
             PointerCursor {}
