@@ -1116,6 +1116,28 @@ private Q_SLOTS:
         QTRY_COMPARE(selectedCell(), -1);
     }
 
+    // Without a scripted chooser the picker opens its own file dialog, for
+    // one image file; closing it without a file changes nothing.
+    void avatarPickerOwnDialog()
+    {
+        m_view->setProperty("imagePicker", QVariant::fromValue<QObject *>(nullptr));
+        openAvatarPicker();
+        click(u"avatarUpload"_qs);
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((
+                dialog =
+                        sheet("avatarPickerSheet")->findChild<QObject *>(u"avatarImageDialog"_qs)));
+        QCOMPARE(dialog->property("title").toString(), u"Choose avatar image"_qs);
+        QCOMPARE(dialog->property("nameFilters").toStringList(),
+                 QStringList {u"Images (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP)"_qs});
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(!m_vm->pendingLocalImageData());
+        QCOMPARE(m_vm->currentAvatarURL(), std::nullopt);
+        m_view->setProperty("imagePicker", QVariant::fromValue(static_cast<QObject *>(&m_images)));
+    }
+
     void avatarPickerForTheDefaultAgent()
     {
         showDefault();

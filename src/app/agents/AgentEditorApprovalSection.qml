@@ -9,6 +9,13 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property int approvalMode: 0
+    }
 
     // In the order of the view model's approval modes.
     readonly property var modeOptions: [
@@ -36,13 +43,13 @@ ColumnLayout {
             id: modePicker
             objectName: "approvalModePicker"
             options: section.modeOptions
-            onActivated: value => section.viewModel.approvalMode = value
+            onActivated: value => section.form.approvalMode = value
             PointerCursor {}
         }
         Binding {
             target: modePicker
             property: "selection"
-            value: section.viewModel.approvalMode
+            value: section.form.approvalMode
         }
     }
     AgentEditorHint {

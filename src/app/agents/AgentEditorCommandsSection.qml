@@ -11,6 +11,13 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property var commands: []
+    }
 
     objectName: "advancedCommandsSection"
     spacing: 10
@@ -22,7 +29,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Repeater {
-            model: section.viewModel.commands
+            model: section.form.commands
             RowLayout {
                 id: row
                 required property var modelData
@@ -36,7 +43,7 @@ ColumnLayout {
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("name")
                     text: row.modelData.name
-                    onTextChanged: section.viewModel.setCommandName(row.entryId, text)
+                    onTextChanged: section.form.setCommandName(row.entryId, text)
                 }
                 VdTextField {
                     objectName: "commandContent"
@@ -44,7 +51,7 @@ ColumnLayout {
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("prompt template")
                     text: row.modelData.content
-                    onTextChanged: section.viewModel.setCommandContent(row.entryId, text)
+                    onTextChanged: section.form.setCommandContent(row.entryId, text)
                 }
                 VdButton {
                     objectName: "commandRemove"
@@ -65,7 +72,7 @@ ColumnLayout {
             variant: VdButton.Tinted
             iconName: "plus"
             text: qsTrId("Add Command")
-            onClicked: section.viewModel.addCommand()
+            onClicked: section.form.addCommand()
             PointerCursor {}
         }
     }

@@ -10,6 +10,19 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property bool heartbeatEnabled: false
+        property string heartbeatEvery: ""
+        property string heartbeatActiveHours: ""
+        property string heartbeatModel: ""
+        property string heartbeatChecklist: ""
+        property var heartbeatIntervalError: null
+        property var heartbeatActiveHoursError: null
+    }
 
     readonly property var modelOptions: [
         { value: "", title: qsTrId("Agent default") },
@@ -54,13 +67,13 @@ ColumnLayout {
         objectName: "heartbeatEnabled"
         text: qsTrId("Enabled")
         font: VdFont.poppins(13)
-        checked: section.viewModel.heartbeatEnabled
-        onToggled: section.viewModel.heartbeatEnabled = checked
+        checked: section.form.heartbeatEnabled
+        onToggled: section.form.heartbeatEnabled = checked
         PointerCursor {}
     }
     ColumnLayout {
         objectName: "heartbeatSettings"
-        visible: section.viewModel.heartbeatEnabled
+        visible: section.form.heartbeatEnabled
         Layout.fillWidth: true
         spacing: 10
         RowLayout {
@@ -73,13 +86,13 @@ ColumnLayout {
                 Layout.preferredWidth: 120
                 variant: VdFieldChrome.Subtle
                 placeholderText: "30m"
-                text: section.viewModel.heartbeatEvery
-                onTextChanged: if (section.viewModel.heartbeatEvery !== text) section.viewModel.heartbeatEvery = text
+                text: section.form.heartbeatEvery
+                onTextChanged: if (section.form.heartbeatEvery !== text) section.form.heartbeatEvery = text
             }
         }
         Message {
             objectName: "heartbeatIntervalError"
-            message: section.viewModel.heartbeatIntervalError
+            message: section.form.heartbeatIntervalError
         }
         RowLayout {
             spacing: 8
@@ -91,13 +104,13 @@ ColumnLayout {
                 Layout.preferredWidth: 160
                 variant: VdFieldChrome.Subtle
                 placeholderText: "09:00-22:00"
-                text: section.viewModel.heartbeatActiveHours
-                onTextChanged: if (section.viewModel.heartbeatActiveHours !== text) section.viewModel.heartbeatActiveHours = text
+                text: section.form.heartbeatActiveHours
+                onTextChanged: if (section.form.heartbeatActiveHours !== text) section.form.heartbeatActiveHours = text
             }
         }
         Message {
             objectName: "heartbeatActiveHoursError"
-            message: section.viewModel.heartbeatActiveHoursError
+            message: section.form.heartbeatActiveHoursError
         }
         RowLayout {
             spacing: 8
@@ -108,8 +121,8 @@ ColumnLayout {
                 objectName: "heartbeatModelPicker"
                 Layout.preferredWidth: 200
                 options: section.modelOptions
-                currentIndex: section.indexOf(section.viewModel.heartbeatModel)
-                onChosen: index => section.viewModel.heartbeatModel = section.modelOptions[index].value
+                currentIndex: section.indexOf(section.form.heartbeatModel)
+                onChosen: index => section.form.heartbeatModel = section.modelOptions[index].value
             }
         }
         ColumnLayout {
@@ -125,8 +138,8 @@ ColumnLayout {
                 font.family: "monospace"
                 font.pixelSize: 12
                 implicitHeight: Math.max(60, contentHeight + topPadding + bottomPadding)
-                text: section.viewModel.heartbeatChecklist
-                onTextChanged: if (section.viewModel.heartbeatChecklist !== text) section.viewModel.heartbeatChecklist = text
+                text: section.form.heartbeatChecklist
+                onTextChanged: if (section.form.heartbeatChecklist !== text) section.form.heartbeatChecklist = text
             }
             AgentEditorHint {
                 text: qsTrId("Ongoing goals and priorities. If empty, heartbeat runs are skipped.")

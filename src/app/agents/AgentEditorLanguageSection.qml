@@ -12,11 +12,18 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property var responseLanguage: undefined
+    }
 
     // The fixed languages, each stored as its own name.
     readonly property var languages: ["简体中文", "繁體中文", "English", "日本語", "한국어",
                                       "Español", "Français", "Deutsch", "Português"]
-    readonly property var stored: viewModel.responseLanguage
+    readonly property var stored: form.responseLanguage
     readonly property bool hasValue: stored !== undefined && stored !== null
     readonly property bool isOther: hasValue && stored !== "" && languages.indexOf(stored) < 0
     readonly property var options: {
@@ -47,7 +54,7 @@ ColumnLayout {
         onChosen: index => {
             if (index === section.currentIndex)
                 return
-            section.viewModel.responseLanguage = index === 0 ? undefined : section.options[index].value
+            section.form.responseLanguage = index === 0 ? undefined : section.options[index].value
         }
     }
     AgentEditorHint {

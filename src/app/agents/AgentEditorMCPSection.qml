@@ -11,10 +11,21 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property bool isDefaultAgent: false
+        property var allMCPServerNames: []
+        property bool mcpInherit: true
+        property var enabledMCPServers: []
+        property var mcpDefaultAgentDisabled: []
+    }
 
-    readonly property bool isDefault: viewModel.isDefaultAgent
-    readonly property var servers: viewModel.allMCPServerNames
-    readonly property bool showsServers: isDefault || !viewModel.mcpInherit
+    readonly property bool isDefault: form.isDefaultAgent
+    readonly property var servers: form.allMCPServerNames
+    readonly property bool showsServers: isDefault || !form.mcpInherit
 
     objectName: "agentEditorMCPBody"
     spacing: 8
@@ -25,8 +36,8 @@ ColumnLayout {
         Layout.fillWidth: true
         text: qsTrId("Inherit global servers")
         font: VdFont.poppins(13)
-        checked: section.viewModel.mcpInherit
-        onToggled: section.viewModel.mcpInherit = checked
+        checked: section.form.mcpInherit
+        onToggled: section.form.mcpInherit = checked
         PointerCursor {}
     }
     AgentEditorHint {
@@ -43,12 +54,12 @@ ColumnLayout {
             text: modelData
             font: VdFont.poppins(15)
             checked: {
-                section.viewModel.enabledMCPServers
-                section.viewModel.mcpDefaultAgentDisabled
+                section.form.enabledMCPServers
+                section.form.mcpDefaultAgentDisabled
                 section.isDefault
-                return section.viewModel.isMCPServerEnabled(modelData)
+                return section.form.isMCPServerEnabled(modelData)
             }
-            onToggled: section.viewModel.setMCPServerEnabled(modelData, checked)
+            onToggled: section.form.setMCPServerEnabled(modelData, checked)
             PointerCursor {}
         }
     }

@@ -14,6 +14,16 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property string modelTier: ""
+        property string effortTier: ""
+        property string responseDetail: ""
+        property bool supportsResponseDetail: false
+    }
     // The AgentEditorView: showLargeTierTip, largeTierHover(entered).
     property Item editor: null
 
@@ -57,18 +67,18 @@ ColumnLayout {
             id: tierPicker
             objectName: "modelTierPicker"
             options: section.tierOptions
-            onActivated: value => section.viewModel.modelTier = value
+            onActivated: value => section.form.modelTier = value
             PointerCursor {}
         }
         Binding {
             target: tierPicker
             property: "selection"
-            value: section.viewModel.modelTier
+            value: section.form.modelTier
         }
         VdButton {
             id: largeTierInfo
             objectName: "largeTierInfo"
-            visible: section.viewModel.modelTier === "large"
+            visible: section.form.modelTier === "large"
             variant: VdButton.Icon
             iconName: "info.circle"
             iconSize: 12
@@ -104,7 +114,7 @@ ColumnLayout {
     }
     AgentEditorHint {
         objectName: "modelTierHint"
-        visible: section.viewModel.modelTier === ""
+        visible: section.form.modelTier === ""
         text: section.inheritingHint
     }
 
@@ -117,32 +127,32 @@ ColumnLayout {
         objectName: "effortPicker"
         Layout.preferredWidth: 200
         options: section.effortOptions
-        currentIndex: section.indexOf(section.effortOptions, section.viewModel.effortTier)
-        onChosen: index => section.viewModel.effortTier = section.effortOptions[index].value
+        currentIndex: section.indexOf(section.effortOptions, section.form.effortTier)
+        onChosen: index => section.form.effortTier = section.effortOptions[index].value
     }
     AgentEditorHint {
         objectName: "effortHint"
-        visible: section.viewModel.effortTier === ""
+        visible: section.form.effortTier === ""
         text: section.inheritingHint
     }
 
     AgentEditorAdvancedTitle {
         objectName: "advancedSubTitle"
-        visible: section.viewModel.supportsResponseDetail
+        visible: section.form.supportsResponseDetail
         Layout.topMargin: 4
         text: qsTrId("ResponseDetail.Title")
     }
     AgentEditorMenuPicker {
         objectName: "responseDetailPicker"
-        visible: section.viewModel.supportsResponseDetail
+        visible: section.form.supportsResponseDetail
         Layout.preferredWidth: 200
         options: section.detailOptions
-        currentIndex: section.indexOf(section.detailOptions, section.viewModel.responseDetail)
-        onChosen: index => section.viewModel.responseDetail = section.detailOptions[index].value
+        currentIndex: section.indexOf(section.detailOptions, section.form.responseDetail)
+        onChosen: index => section.form.responseDetail = section.detailOptions[index].value
     }
     AgentEditorHint {
         objectName: "responseDetailHint"
-        visible: section.viewModel.supportsResponseDetail && section.viewModel.responseDetail === ""
+        visible: section.form.supportsResponseDetail && section.form.responseDetail === ""
         text: section.inheritingHint
     }
 }

@@ -12,16 +12,27 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property var availableSkillNames: []
+        property var attachedSkillNames: []
+        property var disabledSkillNames: []
+        property bool isDefaultAgent: false
+        function shownSkills() { return [] }
+    }
     // "Select Skills…" was pressed.
     signal pickerRequested()
 
-    readonly property int installedCount: viewModel.availableSkillNames.length
+    readonly property int installedCount: form.availableSkillNames.length
     readonly property var shown: {
-        viewModel.availableSkillNames
-        viewModel.attachedSkillNames
-        viewModel.disabledSkillNames
-        viewModel.isDefaultAgent
-        return viewModel.shownSkills()
+        form.availableSkillNames
+        form.attachedSkillNames
+        form.disabledSkillNames
+        form.isDefaultAgent
+        return form.shownSkills()
     }
 
     component BodyText: Text {

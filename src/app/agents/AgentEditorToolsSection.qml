@@ -10,6 +10,14 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property int toolsMode: 0
+        property string toolsList: ""
+    }
 
     // In the order of the view model's tools modes: inherit, allow, deny.
     readonly property var modeOptions: [
@@ -37,22 +45,22 @@ ColumnLayout {
             id: modePicker
             objectName: "toolsModePicker"
             options: section.modeOptions
-            onActivated: value => section.viewModel.toolsMode = value
+            onActivated: value => section.form.toolsMode = value
             PointerCursor {}
         }
         Binding {
             target: modePicker
             property: "selection"
-            value: section.viewModel.toolsMode
+            value: section.form.toolsMode
         }
     }
     VdTextField {
         objectName: "toolsListField"
-        visible: section.viewModel.toolsMode !== 0
+        visible: section.form.toolsMode !== 0
         Layout.fillWidth: true
         variant: VdFieldChrome.Subtle
         placeholderText: "file_read, grep, glob, bash"
-        text: section.viewModel.toolsList
-        onTextChanged: if (section.viewModel.toolsList !== text) section.viewModel.toolsList = text
+        text: section.form.toolsList
+        onTextChanged: if (section.form.toolsList !== text) section.form.toolsList = text
     }
 }

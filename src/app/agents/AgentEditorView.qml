@@ -539,6 +539,7 @@ Item {
         active: false
         sourceComponent: FolderDialog {
             objectName: "agentEditorFolderDialog"
+            title: desktopFolderChooser.title
             currentFolder: desktopFolderChooser.startFolder
             modality: Qt.WindowModal
             onAccepted: desktopFolderChooser.deliver([selectedFolder])

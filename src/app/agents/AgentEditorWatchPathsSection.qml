@@ -13,6 +13,14 @@ ColumnLayout {
     id: section
 
     property var viewModel: null
+    // What the bindings read: the view model, or an empty form while there
+    // is none.
+    readonly property QtObject form: viewModel ? viewModel : blankForm
+    QtObject {
+        id: blankForm
+        property var watchEntries: []
+        property var watchPathsError: null
+    }
 
     // Browse… of the row with this id; the editor opens its folder chooser.
     signal browseRequested(string entryId)
@@ -27,13 +35,13 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Repeater {
-            model: section.viewModel.watchEntries
+            model: section.form.watchEntries
             ColumnLayout {
                 id: row
                 required property var modelData
                 readonly property string entryId: modelData.id
                 readonly property string path: modelData.path
-                readonly property var warning: section.viewModel.watchedFolderWarning(path)
+                readonly property var warning: section.form.watchedFolderWarning(path)
                 objectName: "watchRow"
                 Layout.fillWidth: true
                 spacing: 4
@@ -45,7 +53,7 @@ ColumnLayout {
                         objectName: "watchPathLabel"
                         Layout.fillWidth: true
                         text: row.path === "" ? qsTrId("No folder selected")
-                                              : section.viewModel.abbreviatedWatchPath(row.path)
+                                              : section.form.abbreviatedWatchPath(row.path)
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
                         maximumLineCount: 1
@@ -73,7 +81,7 @@ ColumnLayout {
                         placeholderText: qsTrId("e.g. *.go")
                         text: row.modelData.glob !== undefined && row.modelData.glob !== null
                               ? row.modelData.glob : ""
-                        onTextChanged: section.viewModel.setWatchGlob(row.entryId, text)
+                        onTextChanged: section.form.setWatchGlob(row.entryId, text)
                     }
                     VdButton {
                         objectName: "watchRemove"
@@ -116,12 +124,12 @@ ColumnLayout {
             variant: VdButton.Tinted
             iconName: "plus"
             text: qsTrId("Add Watch Path")
-            onClicked: section.viewModel.addWatchEntry()
+            onClicked: section.form.addWatchEntry()
             PointerCursor {}
         }
         Text {
             objectName: "watchPathsError"
-            readonly property var message: section.viewModel.watchPathsError
+            readonly property var message: section.form.watchPathsError
             visible: typeof message === "string"
             Layout.fillWidth: true
             text: visible ? message : ""
