@@ -4174,5 +4174,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>prompt template</source>
         <translation>prompt template</translation>
     </message>
+    <message id="Tier">
+        <source>Tier</source>
+        <translation>Tier</translation>
+    </message>
 </context>
 </TS>

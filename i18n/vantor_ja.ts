@@ -4173,5 +4173,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>prompt template</source>
         <translation>プロンプトテンプレート</translation>
     </message>
+    <message id="Tier">
+        <source>Tier</source>
+        <translation>階層</translation>
+    </message>
 </context>
 </TS>

@@ -63,6 +63,13 @@ ColumnLayout {
     }
     RowLayout {
         spacing: 8
+        Text {
+            text: qsTrId("Tier")
+            textFormat: Text.PlainText
+            font.family: VdFont.vdBody.family
+            font.pixelSize: 13
+            color: Theme.vdTextPrimary
+        }
         VdSegmentedControl {
             id: tierPicker
             objectName: "modelTierPicker"
