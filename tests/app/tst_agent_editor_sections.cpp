@@ -25,6 +25,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -458,13 +459,18 @@ private Q_SLOTS:
                     && tip->property("opened").toBool();
         };
 
-        // A short rest shows nothing.
+        // A short rest shows nothing (unless a busy machine stretched it past
+        // the delay).
         QTest::mouseMove(m_window.get(), off);
+        QElapsedTimer rest;
+        rest.start();
         QTest::mouseMove(m_window.get(), on);
         QTest::qWait(30);
         QTest::mouseMove(m_window.get(), off);
+        const bool restWasShort = rest.elapsed() < 90;
         QTest::qWait(200);
-        QVERIFY(!m_view->property("showLargeTierTip").toBool());
+        if (restWasShort)
+            QVERIFY(!m_view->property("showLargeTierTip").toBool());
 
         // A longer one shows it; leaving hides it at once.
         QTest::mouseMove(m_window.get(), on);
