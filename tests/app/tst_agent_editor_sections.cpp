@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1012,6 +1013,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
         QFETCH(QString, mediaType);
+        if (name.endsWith(u".webp"_qs) && !QImageWriter::supportedImageFormats().contains("webp"))
+            QSKIP("this Qt has no WebP image plugin");
         QString path;
         if (name == u"<gone>") {
             path = m_files.filePath(u"gone.png"_qs);
