@@ -4487,5 +4487,221 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>%Ln chats</numerusform>
         </translation>
     </message>
+    <message id="Active hours">
+        <source>Active hours</source>
+        <translation>Active hours</translation>
+    </message>
+    <message id="Add Command">
+        <source>Add Command</source>
+        <translation>Add Command</translation>
+    </message>
+    <message id="Add Watch Path">
+        <source>Add Watch Path</source>
+        <translation>Add Watch Path</translation>
+    </message>
+    <message id="Agent default">
+        <source>Agent default</source>
+        <translation>Agent default</translation>
+    </message>
+    <message id="Agent reacts to file changes in these directories. Glob is optional (empty = all files).">
+        <source>Agent reacts to file changes in these directories. Glob is optional (empty = all files).</source>
+        <translation>Agent reacts to file changes in these directories. Glob is optional (empty = all files).</translation>
+    </message>
+    <message id="Agent-scoped slash commands. Name becomes /name in chat.">
+        <source>Agent-scoped slash commands. Name becomes /name in chat.</source>
+        <translation>Agent-scoped slash commands. Name becomes /name in chat.</translation>
+    </message>
+    <message id="Allow list">
+        <source>Allow list</source>
+        <translation>Allow list</translation>
+    </message>
+    <message id="Always replies in the user&apos;s language, even if the global default is locked">
+        <source>Always replies in the user&apos;s language, even if the global default is locked</source>
+        <translation>Always replies in the user&apos;s language, even if the global default is locked</translation>
+    </message>
+    <message id="Balanced">
+        <source>Balanced</source>
+        <translation>Balanced</translation>
+    </message>
+    <message id="Browse…">
+        <source>Browse…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message id="Choose Avatar">
+        <source>Choose Avatar</source>
+        <translation>Choose Avatar</translation>
+    </message>
+    <message id="Choose a directory to watch for file changes">
+        <source>Choose a directory to watch for file changes</source>
+        <translation>Choose a directory to watch for file changes</translation>
+    </message>
+    <message id="Choose avatar image">
+        <source>Choose avatar image</source>
+        <translation>Choose avatar image</translation>
+    </message>
+    <message id="Choose the MCP servers this agent can use.">
+        <source>Choose the MCP servers this agent can use.</source>
+        <translation>Choose the MCP servers this agent can use.</translation>
+    </message>
+    <message id="Choose which skills this agent can use.">
+        <source>Choose which skills this agent can use.</source>
+        <translation>Choose which skills this agent can use.</translation>
+    </message>
+    <message id="Colors">
+        <source>Colors</source>
+        <translation>Colors</translation>
+    </message>
+    <message id="Deep">
+        <source>Deep</source>
+        <translation>Deep</translation>
+    </message>
+    <message id="Deny list">
+        <source>Deny list</source>
+        <translation>Deny list</translation>
+    </message>
+    <message id="Effort">
+        <source>Effort</source>
+        <translation>Effort</translation>
+    </message>
+    <message id="Effort.Light">
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message id="Enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="Filter skills">
+        <source>Filter skills</source>
+        <translation>Filter skills</translation>
+    </message>
+    <message id="Goals (HEARTBEAT.md)">
+        <source>Goals (HEARTBEAT.md)</source>
+        <translation>Goals (HEARTBEAT.md)</translation>
+    </message>
+    <message id="Images">
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message id="Inherit all">
+        <source>Inherit all</source>
+        <translation>Inherit all</translation>
+    </message>
+    <message id="Inherit global servers">
+        <source>Inherit global servers</source>
+        <translation>Inherit global servers</translation>
+    </message>
+    <message id="Inherit uses global setting. Override controls whether this agent asks before running tools.">
+        <source>Inherit uses global setting. Override controls whether this agent asks before running tools.</source>
+        <translation>Inherit uses global setting. Override controls whether this agent asks before running tools.</translation>
+    </message>
+    <message id="Inheriting global default">
+        <source>Inheriting global default</source>
+        <translation>Inheriting global default</translation>
+    </message>
+    <message id="Interval">
+        <source>Interval</source>
+        <translation>Interval</translation>
+    </message>
+    <message id="Large">
+        <source>Large</source>
+        <translation>Large</translation>
+    </message>
+    <message id="Large tier info">
+        <source>Large tier info</source>
+        <translation>Large tier info</translation>
+    </message>
+    <message id="Large uses a stronger model: higher quality, higher cost.">
+        <source>Large uses a stronger model: higher quality, higher cost.</source>
+        <translation>Large uses a stronger model: higher quality, higher cost.</translation>
+    </message>
+    <message id="Max">
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message id="Medium">
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message id="Mode">
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message id="No MCP servers enabled — add them in Integrations › MCP">
+        <source>No MCP servers enabled — add them in Integrations › MCP</source>
+        <translation>No MCP servers enabled — add them in Integrations › MCP</translation>
+    </message>
+    <message id="No folder selected">
+        <source>No folder selected</source>
+        <translation>No folder selected</translation>
+    </message>
+    <message id="No skills installed — install skills from the Skills page">
+        <source>No skills installed — install skills from the Skills page</source>
+        <translation>No skills installed — install skills from the Skills page</translation>
+    </message>
+    <message id="No skills match “%1”">
+        <source>No skills match “%1”</source>
+        <translation>No skills match “%1”</translation>
+    </message>
+    <message id="No skills selected">
+        <source>No skills selected</source>
+        <translation>No skills selected</translation>
+    </message>
+    <message id="Ongoing goals and priorities. If empty, heartbeat runs are skipped.">
+        <source>Ongoing goals and priorities. If empty, heartbeat runs are skipped.</source>
+        <translation>Ongoing goals and priorities. If empty, heartbeat runs are skipped.</translation>
+    </message>
+    <message id="Point to specific project folders, not broad directories like ~/Code. Large trees with node_modules or build artifacts can exhaust system resources.">
+        <source>Point to specific project folders, not broad directories like ~/Code. Large trees with node_modules or build artifacts can exhaust system resources.</source>
+        <translation>Point to specific project folders, not broad directories like ~/Code. Large trees with node_modules or build artifacts can exhaust system resources.</translation>
+    </message>
+    <message id="Remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="ResponseDetail.Balanced">
+        <source>Balanced</source>
+        <translation>Balanced</translation>
+    </message>
+    <message id="ResponseDetail.Concise">
+        <source>Concise</source>
+        <translation>Concise</translation>
+    </message>
+    <message id="ResponseDetail.Detailed">
+        <source>Detailed</source>
+        <translation>Detailed</translation>
+    </message>
+    <message id="ResponseDetail.Title">
+        <source>Response detail</source>
+        <translation>Response detail</translation>
+    </message>
+    <message id="Select Skills…">
+        <source>Select Skills…</source>
+        <translation>Select Skills…</translation>
+    </message>
+    <message id="Small">
+        <source>Small</source>
+        <translation>Small</translation>
+    </message>
+    <message id="Upload Image">
+        <source>Upload Image</source>
+        <translation>Upload Image</translation>
+    </message>
+    <message id="e.g. *.go">
+        <source>e.g. *.go</source>
+        <translation>e.g. *.go</translation>
+    </message>
+    <message id="name">
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message id="prompt template">
+        <source>prompt template</source>
+        <translation>prompt template</translation>
+    </message>
+    <message id="Tier">
+        <source>Tier</source>
+        <translation>Tier</translation>
+    </message>
 </context>
 </TS>

@@ -4479,5 +4479,221 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>%Ln 件のチャット</numerusform>
         </translation>
     </message>
+    <message id="Active hours">
+        <source>Active hours</source>
+        <translation>稼働時間</translation>
+    </message>
+    <message id="Add Command">
+        <source>Add Command</source>
+        <translation>コマンドを追加</translation>
+    </message>
+    <message id="Add Watch Path">
+        <source>Add Watch Path</source>
+        <translation>監視パスを追加</translation>
+    </message>
+    <message id="Agent default">
+        <source>Agent default</source>
+        <translation>エージェントのデフォルト</translation>
+    </message>
+    <message id="Agent reacts to file changes in these directories. Glob is optional (empty = all files).">
+        <source>Agent reacts to file changes in these directories. Glob is optional (empty = all files).</source>
+        <translation>エージェントはこれらのディレクトリ内のファイル変更に反応します。グロブは任意です（空 = すべてのファイル）。</translation>
+    </message>
+    <message id="Agent-scoped slash commands. Name becomes /name in chat.">
+        <source>Agent-scoped slash commands. Name becomes /name in chat.</source>
+        <translation>このエージェント専用のスラッシュコマンドです。名前はチャットで /name になります。</translation>
+    </message>
+    <message id="Allow list">
+        <source>Allow list</source>
+        <translation>許可リスト</translation>
+    </message>
+    <message id="Always replies in the user&apos;s language, even if the global default is locked">
+        <source>Always replies in the user&apos;s language, even if the global default is locked</source>
+        <translation>グローバルのデフォルトが固定されていても、常にユーザーの言語で返信します</translation>
+    </message>
+    <message id="Balanced">
+        <source>Balanced</source>
+        <translation>バランス</translation>
+    </message>
+    <message id="Browse…">
+        <source>Browse…</source>
+        <translation>参照…</translation>
+    </message>
+    <message id="Choose Avatar">
+        <source>Choose Avatar</source>
+        <translation>アバターを選択</translation>
+    </message>
+    <message id="Choose a directory to watch for file changes">
+        <source>Choose a directory to watch for file changes</source>
+        <translation>ファイル変更を監視するディレクトリを選択</translation>
+    </message>
+    <message id="Choose avatar image">
+        <source>Choose avatar image</source>
+        <translation>アバター画像を選択</translation>
+    </message>
+    <message id="Choose the MCP servers this agent can use.">
+        <source>Choose the MCP servers this agent can use.</source>
+        <translation>このエージェントが使える MCP サーバーを選択してください。</translation>
+    </message>
+    <message id="Choose which skills this agent can use.">
+        <source>Choose which skills this agent can use.</source>
+        <translation>このエージェントが使えるスキルを選択してください。</translation>
+    </message>
+    <message id="Colors">
+        <source>Colors</source>
+        <translation>カラー</translation>
+    </message>
+    <message id="Deep">
+        <source>Deep</source>
+        <translation>じっくり</translation>
+    </message>
+    <message id="Deny list">
+        <source>Deny list</source>
+        <translation>拒否リスト</translation>
+    </message>
+    <message id="Effort">
+        <source>Effort</source>
+        <translation>推論の深さ</translation>
+    </message>
+    <message id="Effort.Light">
+        <source>Light</source>
+        <translation>軽め</translation>
+    </message>
+    <message id="Enabled">
+        <source>Enabled</source>
+        <translation>有効</translation>
+    </message>
+    <message id="Filter skills">
+        <source>Filter skills</source>
+        <translation>スキルを絞り込む</translation>
+    </message>
+    <message id="Goals (HEARTBEAT.md)">
+        <source>Goals (HEARTBEAT.md)</source>
+        <translation>目標（HEARTBEAT.md）</translation>
+    </message>
+    <message id="Images">
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message id="Inherit all">
+        <source>Inherit all</source>
+        <translation>すべて継承</translation>
+    </message>
+    <message id="Inherit global servers">
+        <source>Inherit global servers</source>
+        <translation>グローバルのサーバーを継承</translation>
+    </message>
+    <message id="Inherit uses global setting. Override controls whether this agent asks before running tools.">
+        <source>Inherit uses global setting. Override controls whether this agent asks before running tools.</source>
+        <translation>「継承」はグローバル設定を使います。上書きすると、このエージェントがツールの実行前に確認するかどうかを指定できます。</translation>
+    </message>
+    <message id="Inheriting global default">
+        <source>Inheriting global default</source>
+        <translation>グローバルのデフォルトを継承中</translation>
+    </message>
+    <message id="Interval">
+        <source>Interval</source>
+        <translation>間隔</translation>
+    </message>
+    <message id="Large">
+        <source>Large</source>
+        <translation>ラージ</translation>
+    </message>
+    <message id="Large tier info">
+        <source>Large tier info</source>
+        <translation>ラージ階層について</translation>
+    </message>
+    <message id="Large uses a stronger model: higher quality, higher cost.">
+        <source>Large uses a stronger model: higher quality, higher cost.</source>
+        <translation>ラージはより強力なモデルを使います。品質は高く、コストも高くなります。</translation>
+    </message>
+    <message id="Max">
+        <source>Max</source>
+        <translation>最大</translation>
+    </message>
+    <message id="Medium">
+        <source>Medium</source>
+        <translation>ミディアム</translation>
+    </message>
+    <message id="Mode">
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message id="No MCP servers enabled — add them in Integrations › MCP">
+        <source>No MCP servers enabled — add them in Integrations › MCP</source>
+        <translation>有効な MCP サーバーがありません — 連携 › MCP で追加してください</translation>
+    </message>
+    <message id="No folder selected">
+        <source>No folder selected</source>
+        <translation>フォルダが選択されていません</translation>
+    </message>
+    <message id="No skills installed — install skills from the Skills page">
+        <source>No skills installed — install skills from the Skills page</source>
+        <translation>スキルがインストールされていません — スキルページからインストールしてください</translation>
+    </message>
+    <message id="No skills match “%1”">
+        <source>No skills match “%1”</source>
+        <translation>「%1」に一致するスキルはありません</translation>
+    </message>
+    <message id="No skills selected">
+        <source>No skills selected</source>
+        <translation>スキルが選択されていません</translation>
+    </message>
+    <message id="Ongoing goals and priorities. If empty, heartbeat runs are skipped.">
+        <source>Ongoing goals and priorities. If empty, heartbeat runs are skipped.</source>
+        <translation>継続的な目標と優先事項です。空の場合、ハートビートの実行はスキップされます。</translation>
+    </message>
+    <message id="Point to specific project folders, not broad directories like ~/Code. Large trees with node_modules or build artifacts can exhaust system resources.">
+        <source>Point to specific project folders, not broad directories like ~/Code. Large trees with node_modules or build artifacts can exhaust system resources.</source>
+        <translation>~/Code のような広いディレクトリではなく、特定のプロジェクトフォルダを指定してください。node_modules やビルド成果物を含む大きなツリーはシステムリソースを使い果たすことがあります。</translation>
+    </message>
+    <message id="Remove">
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message id="ResponseDetail.Balanced">
+        <source>Balanced</source>
+        <translation>標準</translation>
+    </message>
+    <message id="ResponseDetail.Concise">
+        <source>Concise</source>
+        <translation>簡潔</translation>
+    </message>
+    <message id="ResponseDetail.Detailed">
+        <source>Detailed</source>
+        <translation>詳細</translation>
+    </message>
+    <message id="ResponseDetail.Title">
+        <source>Response detail</source>
+        <translation>応答の詳しさ</translation>
+    </message>
+    <message id="Select Skills…">
+        <source>Select Skills…</source>
+        <translation>スキルを選択…</translation>
+    </message>
+    <message id="Small">
+        <source>Small</source>
+        <translation>スモール</translation>
+    </message>
+    <message id="Upload Image">
+        <source>Upload Image</source>
+        <translation>画像をアップロード</translation>
+    </message>
+    <message id="e.g. *.go">
+        <source>e.g. *.go</source>
+        <translation>例: *.go</translation>
+    </message>
+    <message id="name">
+        <source>name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="prompt template">
+        <source>prompt template</source>
+        <translation>プロンプトテンプレート</translation>
+    </message>
+    <message id="Tier">
+        <source>Tier</source>
+        <translation>階層</translation>
+    </message>
 </context>
 </TS>

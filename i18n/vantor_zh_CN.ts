@@ -4479,5 +4479,221 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>%Ln 个对话</numerusform>
         </translation>
     </message>
+    <message id="Active hours">
+        <source>Active hours</source>
+        <translation>活跃时段</translation>
+    </message>
+    <message id="Add Command">
+        <source>Add Command</source>
+        <translation>添加命令</translation>
+    </message>
+    <message id="Add Watch Path">
+        <source>Add Watch Path</source>
+        <translation>添加监视路径</translation>
+    </message>
+    <message id="Agent default">
+        <source>Agent default</source>
+        <translation>智能体默认</translation>
+    </message>
+    <message id="Agent reacts to file changes in these directories. Glob is optional (empty = all files).">
+        <source>Agent reacts to file changes in these directories. Glob is optional (empty = all files).</source>
+        <translation>智能体会响应这些目录中的文件变化。Glob 可选（留空 = 所有文件）。</translation>
+    </message>
+    <message id="Agent-scoped slash commands. Name becomes /name in chat.">
+        <source>Agent-scoped slash commands. Name becomes /name in chat.</source>
+        <translation>仅属于此智能体的斜杠命令。名称在聊天中变为 /name。</translation>
+    </message>
+    <message id="Allow list">
+        <source>Allow list</source>
+        <translation>允许列表</translation>
+    </message>
+    <message id="Always replies in the user&apos;s language, even if the global default is locked">
+        <source>Always replies in the user&apos;s language, even if the global default is locked</source>
+        <translation>即使全局默认已锁定，也始终使用用户的语言回复</translation>
+    </message>
+    <message id="Balanced">
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message id="Browse…">
+        <source>Browse…</source>
+        <translation>浏览…</translation>
+    </message>
+    <message id="Choose Avatar">
+        <source>Choose Avatar</source>
+        <translation>选择头像</translation>
+    </message>
+    <message id="Choose a directory to watch for file changes">
+        <source>Choose a directory to watch for file changes</source>
+        <translation>选择要监视文件变化的目录</translation>
+    </message>
+    <message id="Choose avatar image">
+        <source>Choose avatar image</source>
+        <translation>选择头像图片</translation>
+    </message>
+    <message id="Choose the MCP servers this agent can use.">
+        <source>Choose the MCP servers this agent can use.</source>
+        <translation>选择此智能体可以使用的 MCP 服务器。</translation>
+    </message>
+    <message id="Choose which skills this agent can use.">
+        <source>Choose which skills this agent can use.</source>
+        <translation>选择此智能体可以使用的技能。</translation>
+    </message>
+    <message id="Colors">
+        <source>Colors</source>
+        <translation>颜色</translation>
+    </message>
+    <message id="Deep">
+        <source>Deep</source>
+        <translation>深入</translation>
+    </message>
+    <message id="Deny list">
+        <source>Deny list</source>
+        <translation>拒绝列表</translation>
+    </message>
+    <message id="Effort">
+        <source>Effort</source>
+        <translation>推理强度</translation>
+    </message>
+    <message id="Effort.Light">
+        <source>Light</source>
+        <translation>轻度</translation>
+    </message>
+    <message id="Enabled">
+        <source>Enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message id="Filter skills">
+        <source>Filter skills</source>
+        <translation>筛选技能</translation>
+    </message>
+    <message id="Goals (HEARTBEAT.md)">
+        <source>Goals (HEARTBEAT.md)</source>
+        <translation>目标（HEARTBEAT.md）</translation>
+    </message>
+    <message id="Images">
+        <source>Images</source>
+        <translation>图片</translation>
+    </message>
+    <message id="Inherit all">
+        <source>Inherit all</source>
+        <translation>全部继承</translation>
+    </message>
+    <message id="Inherit global servers">
+        <source>Inherit global servers</source>
+        <translation>继承全局服务器</translation>
+    </message>
+    <message id="Inherit uses global setting. Override controls whether this agent asks before running tools.">
+        <source>Inherit uses global setting. Override controls whether this agent asks before running tools.</source>
+        <translation>“继承”使用全局设置。覆盖后可控制此智能体在运行工具前是否询问。</translation>
+    </message>
+    <message id="Inheriting global default">
+        <source>Inheriting global default</source>
+        <translation>正在继承全局默认值</translation>
+    </message>
+    <message id="Interval">
+        <source>Interval</source>
+        <translation>间隔</translation>
+    </message>
+    <message id="Large">
+        <source>Large</source>
+        <translation>大型</translation>
+    </message>
+    <message id="Large tier info">
+        <source>Large tier info</source>
+        <translation>大型档位说明</translation>
+    </message>
+    <message id="Large uses a stronger model: higher quality, higher cost.">
+        <source>Large uses a stronger model: higher quality, higher cost.</source>
+        <translation>大型使用更强的模型：质量更高，成本也更高。</translation>
+    </message>
+    <message id="Max">
+        <source>Max</source>
+        <translation>最大</translation>
+    </message>
+    <message id="Medium">
+        <source>Medium</source>
+        <translation>中型</translation>
+    </message>
+    <message id="Mode">
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message id="No MCP servers enabled — add them in Integrations › MCP">
+        <source>No MCP servers enabled — add them in Integrations › MCP</source>
+        <translation>没有已启用的 MCP 服务器 — 请在集成 › MCP 中添加</translation>
+    </message>
+    <message id="No folder selected">
+        <source>No folder selected</source>
+        <translation>未选择文件夹</translation>
+    </message>
+    <message id="No skills installed — install skills from the Skills page">
+        <source>No skills installed — install skills from the Skills page</source>
+        <translation>未安装技能 — 请在技能页面安装</translation>
+    </message>
+    <message id="No skills match “%1”">
+        <source>No skills match “%1”</source>
+        <translation>没有与“%1”匹配的技能</translation>
+    </message>
+    <message id="No skills selected">
+        <source>No skills selected</source>
+        <translation>未选择技能</translation>
+    </message>
+    <message id="Ongoing goals and priorities. If empty, heartbeat runs are skipped.">
+        <source>Ongoing goals and priorities. If empty, heartbeat runs are skipped.</source>
+        <translation>持续的目标和优先事项。若为空，将跳过心跳运行。</translation>
+    </message>
+    <message id="Point to specific project folders, not broad directories like ~/Code. Large trees with node_modules or build artifacts can exhaust system resources.">
+        <source>Point to specific project folders, not broad directories like ~/Code. Large trees with node_modules or build artifacts can exhaust system resources.</source>
+        <translation>请指向具体的项目文件夹，而不是 ~/Code 这样的宽泛目录。包含 node_modules 或构建产物的大型目录树可能耗尽系统资源。</translation>
+    </message>
+    <message id="Remove">
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message id="ResponseDetail.Balanced">
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message id="ResponseDetail.Concise">
+        <source>Concise</source>
+        <translation>简洁</translation>
+    </message>
+    <message id="ResponseDetail.Detailed">
+        <source>Detailed</source>
+        <translation>详细</translation>
+    </message>
+    <message id="ResponseDetail.Title">
+        <source>Response detail</source>
+        <translation>回复详细程度</translation>
+    </message>
+    <message id="Select Skills…">
+        <source>Select Skills…</source>
+        <translation>选择技能…</translation>
+    </message>
+    <message id="Small">
+        <source>Small</source>
+        <translation>小型</translation>
+    </message>
+    <message id="Upload Image">
+        <source>Upload Image</source>
+        <translation>上传图片</translation>
+    </message>
+    <message id="e.g. *.go">
+        <source>e.g. *.go</source>
+        <translation>例如 *.go</translation>
+    </message>
+    <message id="name">
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="prompt template">
+        <source>prompt template</source>
+        <translation>提示词模板</translation>
+    </message>
+    <message id="Tier">
+        <source>Tier</source>
+        <translation>档位</translation>
+    </message>
 </context>
 </TS>

@@ -300,6 +300,101 @@ private Q_SLOTS:
         QCOMPARE(mcpServersToSave({u"a"_qs}, std::nullopt).value(u"a"_qs), MCPServerEntry());
     }
 
+    // The path label shortens the home folder only at a folder boundary.
+    void homeAbbreviation_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("homeFolder");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("inside home") << u"/home/ann/src/app"_qs << home << u"~/src/app"_qs;
+        QTest::newRow("home itself") << home << home << u"~"_qs;
+        QTest::newRow("home with a slash") << u"/home/ann/"_qs << home << u"~/"_qs;
+        QTest::newRow("a longer sibling name") << u"/home/annex"_qs << home << u"/home/annex"_qs;
+        QTest::newRow("a sibling's folder") << u"/home/annex/x"_qs << home << u"/home/annex/x"_qs;
+        QTest::newRow("outside") << u"/srv/data"_qs << home << u"/srv/data"_qs;
+        QTest::newRow("empty") << QString() << home << QString();
+        QTest::newRow("spaces") << u"   "_qs << home << u"   "_qs;
+        QTest::newRow("already written with a tilde") << u"~/notes"_qs << home << u"~/notes"_qs;
+        QTest::newRow("home given with a trailing slash")
+                << u"/home/ann/src"_qs << u"/home/ann/"_qs << u"~/src"_qs;
+        QTest::newRow("no home") << u"/home/ann"_qs << QString() << u"/home/ann"_qs;
+        QTest::newRow("home is the root") << u"/etc"_qs << u"/"_qs << u"/etc"_qs;
+        QTest::newRow("different letter case") << u"/Home/Ann/x"_qs << home << u"/Home/Ann/x"_qs;
+    }
+
+    void homeAbbreviation()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, homeFolder);
+        QFETCH(QString, shown);
+        QCOMPARE(abbreviatedHomePath(path, homeFolder), shown);
+    }
+
+    void skillFilter_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("empty") << QString() << QStringList {u"csv"_qs, u"pdf"_qs, u"web"_qs};
+        QTest::newRow("only spaces and a line break")
+                << u"  \n "_qs << QStringList {u"csv"_qs, u"pdf"_qs, u"web"_qs};
+        QTest::newRow("capitals find lower case") << u"PDF"_qs << QStringList {u"pdf"_qs};
+        QTest::newRow("description alone") << u"tables"_qs << QStringList {u"csv"_qs};
+        QTest::newRow("name or description")
+                << u"e"_qs << QStringList {u"csv"_qs, u"pdf"_qs, u"web"_qs};
+        QTest::newRow("trimmed before matching") << u"  web \t"_qs << QStringList {u"web"_qs};
+        QTest::newRow("one contiguous piece") << u"pd f"_qs << QStringList {};
+        QTest::newRow("no match") << u"x"_qs << QStringList {};
+        QTest::newRow("accented letters ignore case") << u"ÉTÉ"_qs << QStringList {u"web"_qs};
+    }
+
+    void skillFilter()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, names);
+        const QList<SkillSummary> skills {
+                {u"csv"_qs, u"Reads spreadsheets and tables"_qs},
+                {u"pdf"_qs, u"Reads PDF files"_qs},
+                {u"web"_qs, u"Browses the web in été"_qs},
+        };
+        QStringList kept;
+        for (const SkillSummary &skill : filteredSkills(skills, search))
+            kept.append(skill.name);
+        QCOMPARE(kept, names);
+    }
+
+    void shownSkillChips_data()
+    {
+        QTest::addColumn<bool>("defaultAgent");
+        QTest::addColumn<QStringList>("attached");
+        QTest::addColumn<QStringList>("disabled");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("named: installed order, unknown names left out")
+                << false << QStringList {u"c"_qs, u"a"_qs, u"zz"_qs} << QStringList {}
+                << QStringList {u"a"_qs, u"c"_qs};
+        QTest::newRow("named: nothing attached")
+                << false << QStringList {} << QStringList {u"a"_qs} << QStringList {};
+        QTest::newRow("default: all but the disabled")
+                << true << QStringList {u"a"_qs} << QStringList {u"b"_qs, u"zz"_qs}
+                << QStringList {u"a"_qs, u"c"_qs};
+        QTest::newRow("default: nothing disabled") << true << QStringList {} << QStringList {}
+                                                   << QStringList {u"a"_qs, u"b"_qs, u"c"_qs};
+    }
+
+    void shownSkillChips()
+    {
+        QFETCH(bool, defaultAgent);
+        QFETCH(QStringList, attached);
+        QFETCH(QStringList, disabled);
+        QFETCH(QStringList, chips);
+        const QList<SkillSummary> skills {{u"a"_qs}, {u"b"_qs}, {u"c"_qs}};
+        QStringList shown;
+        for (const SkillSummary &skill :
+             shownSkills(skills, defaultAgent, QSet<QString>(attached.cbegin(), attached.cend()),
+                         QSet<QString>(disabled.cbegin(), disabled.cend())))
+            shown.append(skill.name);
+        QCOMPARE(shown, chips);
+    }
+
     // The warnings are English-text keys with translations.
     void folderWarningsAreTranslated_data()
     {

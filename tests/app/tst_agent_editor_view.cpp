@@ -497,17 +497,36 @@ private Q_SLOTS:
         QVERIFY(m_view->property("showAdvanced").toBool());
     }
 
-    // The pickers are sheets that, for now, only close.
+    // The pickers are sheets over the editor; each way of closing one clears
+    // the screen's flag, and Escape closes the sheet, not the editor.
     void pickerSheetsClose()
     {
-        click(u"agentEditorAvatarButton"_qs);
-        QTRY_VERIFY(alert("avatarPickerSheet")->property("opened").toBool());
-        click(u"avatarPickerSheetClose"_qs);
-        QTRY_VERIFY(!m_view->property("showAvatarPicker").toBool());
-        m_view->setProperty("showSkillPicker", true);
-        QTRY_VERIFY(alert("skillPickerSheet")->property("opened").toBool());
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!m_view->property("showSkillPicker").toBool());
+        QSignalSpy backs(m_view, SIGNAL(back()));
+        for (const QString &how :
+             {u"avatarDone"_qs, u"avatarCancel"_qs, u"escape"_qs, u"return"_qs}) {
+            click(u"agentEditorAvatarButton"_qs);
+            QTRY_VERIFY(alert("avatarPickerSheet")->property("opened").toBool());
+            settle();
+            if (how == u"escape")
+                QTest::keyClick(m_window.get(), Qt::Key_Escape);
+            else if (how == u"return")
+                QTest::keyClick(m_window.get(), Qt::Key_Return);
+            else
+                click(how);
+            QTRY_VERIFY2(!m_view->property("showAvatarPicker").toBool(), qPrintable(how));
+            QTRY_VERIFY(!alertOpen("avatarPickerSheet"));
+        }
+        for (const QString &how : {u"skillPickerDone"_qs, u"escape"_qs}) {
+            m_view->setProperty("showSkillPicker", true);
+            QTRY_VERIFY(alert("skillPickerSheet")->property("opened").toBool());
+            settle();
+            if (how == u"escape")
+                QTest::keyClick(m_window.get(), Qt::Key_Escape);
+            else
+                click(how);
+            QTRY_VERIFY2(!m_view->property("showSkillPicker").toBool(), qPrintable(how));
+        }
+        QCOMPARE(backs.size(), 0);
     }
 
     // ---- What the screen does with a save's outcome.

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUuid>
 
 #include "support/WaitTask.h"
 
@@ -257,6 +258,67 @@ private Q_SLOTS:
         }
         for (QSignalSpy *spy : {&commands, &models, &skills, &watch, &servers})
             QCOMPARE(spy->size(), 2);
+    }
+
+    // Commands and watched folders are edited by entry id: adding and
+    // removing announce the list, typing into an entry only refreshes the
+    // form's state.
+    void listEditsById()
+    {
+        m_vm->setSnapshot(m_vm->currentFormSnapshot());
+        QSignalSpy commands(m_vm.get(), &AgentEditorViewModel::commandsChanged);
+        const QString first = m_vm->addCommand();
+        const QString second = m_vm->addCommand();
+        QCOMPARE(commands.size(), 2);
+        QVERIFY(first != second && !QUuid::fromString(first).isNull());
+        m_vm->setCommandName(second, u"/deploy"_qs);
+        m_vm->setCommandContent(second, u"Ship it"_qs);
+        QCOMPARE(commands.size(), 2);
+        QVERIFY(m_vm->hasUnsavedChanges());
+        m_vm->removeCommand(first);
+        m_vm->removeCommand(first); // a second press finds nothing
+        m_vm->removeCommand(u"not an id"_qs);
+        m_vm->setCommandName(first, u"gone"_qs);
+        QCOMPARE(commands.size(), 3);
+        QCOMPARE(m_vm->commands().size(), 1);
+        QCOMPARE(m_vm->commands().first().name, u"/deploy"_qs);
+        QCOMPARE(m_vm->commands().first().content, u"Ship it"_qs);
+        QCOMPARE(m_vm->commands().first().id.toString(QUuid::WithoutBraces), second);
+        QCOMPARE(m_vm->commandsValue().first().toMap().value(u"name"_qs).toString(), u"/deploy"_qs);
+
+        QSignalSpy watch(m_vm.get(), &AgentEditorViewModel::watchEntriesChanged);
+        QSignalSpy validation(m_vm.get(), &AgentEditorViewModel::validationChanged);
+        const QString a = m_vm->addWatchEntry();
+        const QString b = m_vm->addWatchEntry();
+        const QString c = m_vm->addWatchEntry();
+        QVERIFY(m_vm->watchPathsError().has_value());
+        const QString folder = m_home->filePath(u"home/src"_qs);
+        QVERIFY(m_vm->chooseWatchPath(a, {QUrl::fromLocalFile(folder)}));
+        m_vm->setWatchGlob(a, u"*.md"_qs);
+        QVERIFY(!m_vm->chooseWatchPath(b, {}));                            // cancelled
+        QVERIFY(!m_vm->chooseWatchPath(b, {QUrl(u"https://x.test/"_qs)})); // not local
+        QVERIFY(!m_vm->chooseWatchPath(u"unknown"_qs, {QUrl::fromLocalFile(folder)}));
+        QVERIFY(m_vm->chooseWatchPath(c, {QUrl::fromLocalFile(u"/data"_qs)}));
+        m_vm->setWatchGlob(c, u" *.csv "_qs); // as typed
+        // A new folder keeps the glob.
+        QVERIFY(m_vm->chooseWatchPath(a, {QUrl::fromLocalFile(u"/srv"_qs)}));
+        QCOMPARE(watch.size(), 6); // three adds and three choices
+        m_vm->removeWatchEntry(b);
+        QCOMPARE(watch.size(), 7);
+        QCOMPARE(m_vm->watchPathsError(), std::nullopt);
+        QVERIFY(validation.size() >= 2);
+        const QList<WatchEntry> &entries = m_vm->watchEntries();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].id().toString(QUuid::WithoutBraces), a);
+        QCOMPARE(entries[0].path, u"/srv"_qs);
+        QCOMPARE(entries[0].glob, std::optional<QString>(u"*.md"_qs));
+        QCOMPARE(entries[1].id().toString(QUuid::WithoutBraces), c);
+        QCOMPARE(entries[1].glob, std::optional<QString>(u" *.csv "_qs));
+        // A cleared glob is absent, not empty.
+        m_vm->setWatchGlob(a, QString());
+        QCOMPARE(m_vm->watchEntries()[0].glob, std::nullopt);
+        QCOMPARE(watch.size(), 7);
+        QCOMPARE(m_vm->abbreviatedWatchPath(folder), u"~/src"_qs);
     }
 
     void selectionRule_data()

@@ -4,19 +4,25 @@ import Vantor.Design
 import Vantor.App
 
 // The named agent's advanced settings: the disclosure row and, while it is
-// open, the override groups in their order with a divider between each two.
-// The groups' controls come with their own parts of the editor; until then
-// each group shows its title.
+// open, the override sections in their order with a divider between each
+// two: model, reply language, tools, tool approval, commands, watched paths
+// and heartbeat.
 ColumnLayout {
     id: area
 
     property var viewModel: null
+    // The editor screen, which owns the large tier's tip.
+    property Item editor: null
     property bool expanded: false
     signal toggle()
+    // Browse… of a watched path's row.
+    signal browseWatchPath(string entryId)
 
-    readonly property var groupTitles: [qsTrId("Model"), qsTrId("Reply language"), qsTrId("Tools"),
-                                        qsTrId("Tool Approval"), qsTrId("Commands"),
-                                        qsTrId("Watch Paths"), qsTrId("Heartbeat")]
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Theme.vdBorderColor
+    }
 
     objectName: "agentEditorAdvancedArea"
     spacing: 0
@@ -46,32 +52,41 @@ ColumnLayout {
         Layout.topMargin: 14
         spacing: 20
 
-        Repeater {
-            model: area.groupTitles
-            ColumnLayout {
-                id: group
-                required property int index
-                required property string modelData
-                objectName: "advancedGroup_" + index
-                Layout.fillWidth: true
-                spacing: 10
-                Rectangle {
-                    visible: group.index > 0
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: 10
-                    implicitHeight: 1
-                    color: Theme.vdBorderColor
-                }
-                Text {
-                    objectName: "advancedGroupTitle"
-                    text: group.modelData
-                    textFormat: Text.PlainText
-                    font.family: VdFont.vdBody.family
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
-                    color: Theme.vdTextPrimary
-                }
-            }
+        AgentEditorModelSection {
+            Layout.fillWidth: true
+            viewModel: area.viewModel
+            editor: area.editor
+        }
+        Divider {}
+        AgentEditorLanguageSection {
+            Layout.fillWidth: true
+            viewModel: area.viewModel
+        }
+        Divider {}
+        AgentEditorToolsSection {
+            Layout.fillWidth: true
+            viewModel: area.viewModel
+        }
+        Divider {}
+        AgentEditorApprovalSection {
+            Layout.fillWidth: true
+            viewModel: area.viewModel
+        }
+        Divider {}
+        AgentEditorCommandsSection {
+            Layout.fillWidth: true
+            viewModel: area.viewModel
+        }
+        Divider {}
+        AgentEditorWatchPathsSection {
+            Layout.fillWidth: true
+            viewModel: area.viewModel
+            onBrowseRequested: entryId => area.browseWatchPath(entryId)
+        }
+        Divider {}
+        AgentEditorHeartbeatSection {
+            Layout.fillWidth: true
+            viewModel: area.viewModel
         }
     }
 }

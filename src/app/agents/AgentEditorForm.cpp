@@ -1,5 +1,7 @@
 #include "app/agents/AgentEditorForm.h"
 
+#include <QStringMatcher>
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -214,6 +216,64 @@ mcpServersToSave(const QSet<QString> &enabledMCPServers,
 bool isKnownModelTier(const QString &tier)
 {
     return tier.isEmpty() || tier == u"medium" || tier == u"large";
+}
+
+QString abbreviatedHomePath(const QString &path, const QString &home)
+{
+    QStringView base(home);
+    while (base.size() > 1 && base.endsWith(u'/'))
+        base.chop(1);
+    if (base.isEmpty() || base == u"/")
+        return path;
+    if (path == base)
+        return QStringLiteral("~");
+    if (path.size() > base.size() && path.startsWith(base) && path.at(base.size()) == u'/')
+        return QString(u'~' + QStringView(path).mid(base.size()));
+    return path;
+}
+
+QList<SkillSummary> filteredSkills(const QList<SkillSummary> &skills, const QString &searchText)
+{
+    return SkillSearchIndex(skills).filter(skills, searchText);
+}
+
+SkillSearchIndex::SkillSearchIndex(const QList<SkillSummary> &skills)
+{
+    m_names.reserve(skills.size());
+    m_descriptions.reserve(skills.size());
+    for (const SkillSummary &skill : skills) {
+        m_names.append(skill.name.toCaseFolded());
+        m_descriptions.append(skill.description.toCaseFolded());
+    }
+}
+
+QList<SkillSummary> SkillSearchIndex::filter(const QList<SkillSummary> &skills,
+                                             const QString &searchText) const
+{
+    const QString query = searchText.trimmed();
+    if (query.isEmpty() || skills.size() != m_names.size())
+        return query.isEmpty() ? skills : QList<SkillSummary>();
+    // Both sides folded the same way, so a plain search ignores letter case.
+    const QStringMatcher matcher(query.toCaseFolded(), Qt::CaseSensitive);
+    QList<SkillSummary> kept;
+    for (qsizetype i = 0; i < skills.size(); ++i) {
+        if (matcher.indexIn(m_names.at(i)) >= 0 || matcher.indexIn(m_descriptions.at(i)) >= 0)
+            kept.append(skills.at(i));
+    }
+    return kept;
+}
+
+QList<SkillSummary> shownSkills(const QList<SkillSummary> &skills, bool isDefaultAgent,
+                                const QSet<QString> &attachedSkillNames,
+                                const QSet<QString> &disabledSkillNames)
+{
+    QList<SkillSummary> shown;
+    for (const SkillSummary &skill : skills) {
+        if (isDefaultAgent ? !disabledSkillNames.contains(skill.name)
+                           : attachedSkillNames.contains(skill.name))
+            shown.append(skill);
+    }
+    return shown;
 }
 
 QString trimmedOfWhiteSpace(const QString &text)

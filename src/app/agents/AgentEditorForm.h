@@ -3,6 +3,7 @@
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentRecords.h"
 #include "engine/records/JSONValue.h"
+#include "engine/records/SkillRecords.h"
 
 #include <QList>
 #include <QMap>
@@ -124,6 +125,40 @@ bool matchesActiveHours(const QString &text);
 // a leading "~" is expanded to it. Plain text comparison: no file-system
 // access, no case folding.
 std::optional<QString> watchedFolderWarning(const QString &path, const QString &home);
+
+// A watched path as its row shows it: "~" for the home folder itself and
+// "~/…" for a path inside it; any other path, one that merely begins with
+// the same letters ("/home/annex" under "/home/ann") included, unchanged.
+// Without a usable home folder (empty or the root) nothing is shortened.
+QString abbreviatedHomePath(const QString &path, const QString &home);
+
+// The skills whose name or description holds the search text trimmed of
+// white space and line breaks, compared without letter case; all of them,
+// in order, for an empty query.
+QList<SkillSummary> filteredSkills(const QList<SkillSummary> &skills, const QString &searchText);
+
+// The same search over a list whose texts were case-folded once, so a
+// keystroke only compares: the skill picker keeps one per installed list.
+class SkillSearchIndex
+{
+public:
+    SkillSearchIndex() = default;
+    explicit SkillSearchIndex(const QList<SkillSummary> &skills);
+
+    // `skills` must be the list the index was built from.
+    QList<SkillSummary> filter(const QList<SkillSummary> &skills, const QString &searchText) const;
+
+private:
+    QStringList m_names;
+    QStringList m_descriptions;
+};
+
+// The installed skills an agent has, in the installed order: for the default
+// agent those not switched off, for any other agent those attached. Names in
+// the sets that match no installed skill give nothing.
+QList<SkillSummary> shownSkills(const QList<SkillSummary> &skills, bool isDefaultAgent,
+                                const QSet<QString> &attachedSkillNames,
+                                const QSet<QString> &disabledSkillNames);
 
 // The trimmed display name when it differs from what was loaded (or from the
 // agent's name when the engine had none); absent when it does not.

@@ -3,8 +3,12 @@
 #include "app/agents/AgentEditorViewModel.h"
 
 #include <QDir>
+#include <QUuid>
 
 namespace vantor::app {
+
+using agenteditor::ApprovalMode;
+using agenteditor::ToolsMode;
 
 namespace {
 
@@ -31,12 +35,40 @@ AgentEditorSample::AgentEditorSample(QObject *parent)
     named.setPrompt(u"You write clear, short drafts.\nAsk before you publish anything."_qs);
     named.setMemory(u"Ann prefers British spelling."_qs);
     named.setCurrentAvatarURL(u"vantor-heart://4"_qs);
+    const QList<SkillSummary> skills {
+            {u"csv-tables"_qs, u"Reads and writes spreadsheets and CSV tables"_qs},
+            {u"pdf-reader"_qs, u"Reads PDF files and answers questions about them"_qs},
+            {u"slides"_qs, u"Builds slide decks from an outline"_qs},
+            {u"web-search"_qs, u"Searches the web and cites its sources"_qs},
+    };
+    named.setAvailableSkillNames(skills);
+    named.setAttachedSkillNames({u"pdf-reader"_qs, u"web-search"_qs});
+    named.setAllMCPServerNames({u"github"_qs, u"linear"_qs});
+    named.setMcpInherit(false);
+    named.setEnabledMCPServers({u"github"_qs});
+    named.setModelTier(u"large"_qs);
+    named.setEffortTier(u"xhigh"_qs);
+    named.setResponseLanguage(QString());
+    named.setToolsMode(ToolsMode::deny);
+    named.setToolsList(u"bash, grep"_qs);
+    named.setApprovalMode(ApprovalMode::alwaysAsk);
+    named.setCommands({{QUuid::createUuid(), u"deploy"_qs, u"Ship it"_qs}});
+    named.setWatchEntries({WatchEntry(QDir::homePath(), std::nullopt),
+                           WatchEntry(QDir::homePath() + u"/src/site"_qs, u"*.md"_qs)});
+    named.setHeartbeatEnabled(true);
+    named.setHeartbeatActiveHours(u"09:00-22:00"_qs);
+    named.setHeartbeatModel(u"small"_qs);
+    named.setHeartbeatChecklist(u"Check CI"_qs);
     named.setSnapshot(named.currentFormSnapshot());
 
     AgentEditorViewModel &general = *m_default;
     enableFeatures(general);
     general.setIsDefaultAgent(true);
     general.setAgentName(u"Default"_qs);
+    general.setAvailableSkillNames(skills);
+    general.setDisabledSkillNames({u"slides"_qs});
+    general.setAllMCPServerNames({u"github"_qs, u"linear"_qs});
+    general.setMcpDefaultAgentDisabled({u"linear"_qs});
     general.setSnapshot(general.currentFormSnapshot());
 }
 

@@ -10,9 +10,11 @@ namespace vantor::app {
 class AgentEditorViewModel;
 
 // Sample editors for the design gallery's agent editor page: a named agent
-// "writer" ("Writer", with a default folder, a prompt and memory, the
-// engine's optional features on) and the default agent, each loaded from
-// sample values rather than from an engine. Nothing is sent anywhere unless
+// "writer" ("Writer", with a default folder, a prompt and memory, skills,
+// MCP servers, every advanced override and a watched home folder, the
+// engine's optional features on) and the default agent with one skill and
+// one server switched off, each loaded from sample values rather than from
+// an engine. Nothing is sent anywhere unless
 // the page saves.
 class AgentEditorSample : public QObject
 {

@@ -25,8 +25,12 @@ Item {
     // Where save results, errors and warnings are shown; may be absent.
     property ToastManager toast: null
     // Opens a folder chooser: any object with open() and the signal
-    // chosen(urls). Tests script one; the default is the desktop's chooser.
+    // chosen(urls), and optionally title and acceptLabel. Tests script one;
+    // the default is the desktop's chooser.
     property QtObject folderChooser: desktopFolderChooser
+    // Opens the avatar picker's image chooser (open() and chosen(urls));
+    // null: the picker's own file dialog.
+    property QtObject imagePicker: null
 
     // The host leaves the editor.
     signal back()
@@ -41,6 +45,9 @@ Item {
     property bool showSkillPicker: false
     property bool showAvatarPicker: false
     property bool showLargeTierTip: false
+    // The watched path whose Browse… opened the folder chooser; empty while
+    // the chooser serves the default working folder.
+    property string browsingWatchEntry: ""
 
     readonly property string editingAgentIdentity: editingAgent
             ? (editingAgent.kind === "default" ? "default" : "named:" + (editingAgent.name || "")) : ""
@@ -60,9 +67,37 @@ Item {
         showAdvanced = false
         showSkillPicker = false
         showAvatarPicker = false
+        largeTierHoverWork.stop()
         showLargeTierTip = false
+        browsingWatchEntry = ""
     }
     onEditingAgentIdentityChanged: resetViewState()
+
+    // The large tier's tip shows once the pointer has rested on the info
+    // symbol for a tenth of a second; leaving it hides the tip at once.
+    Timer {
+        id: largeTierHoverWork
+        interval: 100
+        repeat: false
+        onTriggered: root.showLargeTierTip = true
+    }
+    function largeTierHover(entered) {
+        largeTierHoverWork.stop()
+        if (entered)
+            largeTierHoverWork.start()
+        else
+            showLargeTierTip = false
+    }
+    // A tier other than "large" has no tip.
+    Connections {
+        target: root.viewModel
+        function onModelTierChanged() {
+            if (root.viewModel.modelTier !== "large") {
+                largeTierHoverWork.stop()
+                root.showLargeTierTip = false
+            }
+        }
+    }
 
     // Back, from the button or Escape: asks first when the form has changes.
     function goBack() {
@@ -75,9 +110,23 @@ Item {
         if (saveEnabled)
             viewModel.startSave()
     }
+    function openFolderChooser(title, acceptLabel) {
+        if (!folderChooser)
+            return
+        if ("title" in folderChooser)
+            folderChooser.title = title
+        if ("acceptLabel" in folderChooser)
+            folderChooser.acceptLabel = acceptLabel
+        folderChooser.open()
+    }
     function chooseDefaultFolder() {
-        if (folderChooser)
-            folderChooser.open()
+        browsingWatchEntry = ""
+        openFolderChooser("", "")
+    }
+    // Browse… of a watched path: the chosen folder becomes that row's path.
+    function chooseWatchFolder(entryId) {
+        browsingWatchEntry = entryId
+        openFolderChooser(qsTrId("Choose a directory to watch for file changes"), qsTrId("Select"))
     }
 
     Shortcut {
@@ -226,14 +275,21 @@ Item {
                 Layout.fillWidth: true
                 visible: root.viewModel.supportsDefaultAgentSkillDenylist
                 title: qsTrId("Skills")
-                hasBody: false
+                AgentEditorSkillsSection {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                    onPickerRequested: root.showSkillPicker = true
+                }
             }
             AgentEditorSection {
                 sectionKey: "mcpServers"
                 Layout.fillWidth: true
                 visible: root.viewModel.supportsPerAgentMCPScope
                 title: qsTrId("MCP Servers")
-                hasBody: false
+                AgentEditorMCPSection {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                }
             }
         }
     }
@@ -315,14 +371,21 @@ Item {
                 sectionKey: "skills"
                 Layout.fillWidth: true
                 title: qsTrId("Skills")
-                hasBody: false
+                AgentEditorSkillsSection {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                    onPickerRequested: root.showSkillPicker = true
+                }
             }
             AgentEditorSection {
                 sectionKey: "mcpServers"
                 Layout.fillWidth: true
                 visible: root.viewModel.supportsPerAgentMCPScope
                 title: qsTrId("MCP Servers")
-                hasBody: false
+                AgentEditorMCPSection {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                }
             }
             AgentEditorSection {
                 sectionKey: "advanced"
@@ -330,8 +393,10 @@ Item {
                 AgentEditorAdvancedArea {
                     Layout.fillWidth: true
                     viewModel: root.viewModel
+                    editor: root
                     expanded: root.showAdvanced
                     onToggle: root.showAdvanced = !root.showAdvanced
+                    onBrowseWatchPath: entryId => root.chooseWatchFolder(entryId)
                 }
             }
             AgentEditorSection {
@@ -434,13 +499,22 @@ Item {
         onClosed: root.showDeleteAlert = false
     }
 
-    AgentEditorPlaceholderSheet {
+    AvatarPickerView {
+        id: avatarPicker
         objectName: "avatarPickerSheet"
+        viewModel: root.viewModel
         visible: root.showAvatarPicker
         onDismissed: root.showAvatarPicker = false
     }
-    AgentEditorPlaceholderSheet {
+    Binding {
+        target: avatarPicker
+        property: "imagePicker"
+        value: root.imagePicker
+        when: root.imagePicker !== null
+    }
+    AgentSkillPickerSheet {
         objectName: "skillPickerSheet"
+        viewModel: root.viewModel
         visible: root.showSkillPicker
         onDismissed: root.showSkillPicker = false
     }
@@ -465,6 +539,7 @@ Item {
         active: false
         sourceComponent: FolderDialog {
             objectName: "agentEditorFolderDialog"
+            title: desktopFolderChooser.title
             currentFolder: desktopFolderChooser.startFolder
             modality: Qt.WindowModal
             onAccepted: desktopFolderChooser.deliver([selectedFolder])
@@ -475,7 +550,13 @@ Item {
         target: root.folderChooser
         ignoreUnknownSignals: true
         function onChosen(urls) {
-            if (root.viewModel)
+            if (!root.viewModel)
+                return
+            const entry = root.browsingWatchEntry
+            root.browsingWatchEntry = ""
+            if (entry !== "")
+                root.viewModel.chooseWatchPath(entry, urls)
+            else
                 root.viewModel.chooseCwd(urls)
         }
     }

@@ -109,6 +109,8 @@ AgentEditorViewModel::AgentEditorViewModel(std::shared_ptr<AgentEditorClient> cl
     , m_folders(std::move(folders))
 {
     connectFormSignals();
+    connect(this, &Self::availableSkillNamesChanged, this,
+            [this] { m_skillIndex = agenteditor::SkillSearchIndex(m_availableSkillNames); });
     refreshDerived();
 }
 
@@ -468,6 +470,138 @@ bool AgentEditorViewModel::chooseCwd(const QList<QUrl> &urls)
         return false;
     setCwd(path);
     return true;
+}
+
+namespace {
+
+template<typename Entry, typename IdOf>
+Entry *entryOf(QList<Entry> &entries, const QString &id, IdOf idOf)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    if (uuid.isNull())
+        return nullptr;
+    for (Entry &entry : entries) {
+        if (idOf(entry) == uuid)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QUuid commandId(const CommandEntry &entry)
+{
+    return entry.id;
+}
+
+QUuid watchId(const WatchEntry &entry)
+{
+    return entry.id();
+}
+
+QVariantList skillMaps(const QList<SkillSummary> &skills)
+{
+    QVariantList list;
+    list.reserve(skills.size());
+    for (const SkillSummary &skill : skills)
+        list.append(QVariantMap {{u"name"_qs, skill.name}, {u"description"_qs, skill.description}});
+    return list;
+}
+
+} // namespace
+
+QString AgentEditorViewModel::addCommand()
+{
+    QList<CommandEntry> commands = m_commands;
+    commands.append(CommandEntry {});
+    const QString id = commands.last().id.toString(QUuid::WithoutBraces);
+    setCommands(std::move(commands));
+    return id;
+}
+
+void AgentEditorViewModel::removeCommand(const QString &id)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    QList<CommandEntry> commands = m_commands;
+    if (uuid.isNull()
+        || commands.removeIf([&uuid](const CommandEntry &entry) { return entry.id == uuid; }) == 0)
+        return;
+    setCommands(std::move(commands));
+}
+
+void AgentEditorViewModel::setCommandName(const QString &id, const QString &name)
+{
+    CommandEntry *entry = entryOf(m_commands, id, commandId);
+    if (!entry || entry->name == name)
+        return;
+    entry->name = name;
+    refreshDerived();
+}
+
+void AgentEditorViewModel::setCommandContent(const QString &id, const QString &content)
+{
+    CommandEntry *entry = entryOf(m_commands, id, commandId);
+    if (!entry || entry->content == content)
+        return;
+    entry->content = content;
+    refreshDerived();
+}
+
+QString AgentEditorViewModel::addWatchEntry()
+{
+    QList<WatchEntry> entries = m_watchEntries;
+    entries.append(WatchEntry());
+    const QString id = entries.last().id().toString(QUuid::WithoutBraces);
+    setWatchEntries(std::move(entries));
+    return id;
+}
+
+void AgentEditorViewModel::removeWatchEntry(const QString &id)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    QList<WatchEntry> entries = m_watchEntries;
+    if (uuid.isNull()
+        || entries.removeIf([&uuid](const WatchEntry &entry) { return entry.id() == uuid; }) == 0)
+        return;
+    setWatchEntries(std::move(entries));
+}
+
+bool AgentEditorViewModel::chooseWatchPath(const QString &id, const QList<QUrl> &urls)
+{
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return false;
+    const QString path = urls.first().toLocalFile();
+    QList<WatchEntry> entries = m_watchEntries;
+    WatchEntry *entry = entryOf(entries, id, watchId);
+    if (path.isEmpty() || !entry)
+        return false;
+    entry->path = path;
+    setWatchEntries(std::move(entries));
+    return true;
+}
+
+void AgentEditorViewModel::setWatchGlob(const QString &id, const QString &glob)
+{
+    WatchEntry *entry = entryOf(m_watchEntries, id, watchId);
+    const std::optional<QString> value = glob.isEmpty() ? std::nullopt : std::optional(glob);
+    if (!entry || entry->glob == value)
+        return;
+    entry->glob = value;
+    refreshDerived();
+}
+
+QString AgentEditorViewModel::abbreviatedWatchPath(const QString &path) const
+{
+    return abbreviatedHomePath(path, m_folders.home);
+}
+
+QVariantList AgentEditorViewModel::filteredSkills(const QString &searchText) const
+{
+    return skillMaps(m_skillIndex.filter(m_availableSkillNames, searchText));
+}
+
+QVariantList AgentEditorViewModel::shownSkills() const
+{
+    return skillMaps(agenteditor::shownSkills(m_availableSkillNames, m_isDefaultAgent,
+                                              m_attachedSkillNames, m_disabledSkillNames));
 }
 
 QCoro::Task<> AgentEditorViewModel::load(QString name)

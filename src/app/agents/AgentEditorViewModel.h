@@ -328,6 +328,34 @@ public:
     // `cwd` was set.
     Q_INVOKABLE bool chooseCwd(const QList<QUrl> &urls);
 
+    // ---- The editable lists, by entry id (the text form of the entry's
+    // uuid). Adding and removing announce the list; editing a text in place
+    // only refreshes the form's derived state, so the row being typed into
+    // is not rebuilt under the keyboard. An unknown id changes nothing.
+    // A new command with empty name and content at the end; returns its id.
+    Q_INVOKABLE QString addCommand();
+    // Removes every command of that id.
+    Q_INVOKABLE void removeCommand(const QString &id);
+    Q_INVOKABLE void setCommandName(const QString &id, const QString &name);
+    Q_INVOKABLE void setCommandContent(const QString &id, const QString &content);
+    // A new watched folder without path or glob at the end; returns its id.
+    Q_INVOKABLE QString addWatchEntry();
+    Q_INVOKABLE void removeWatchEntry(const QString &id);
+    // The row's path becomes the chosen folder's path (announced); its glob
+    // stays. No folder, or one that is not local, changes nothing. True when
+    // the path was set.
+    Q_INVOKABLE bool chooseWatchPath(const QString &id, const QList<QUrl> &urls);
+    // The glob as typed; an empty text stores none.
+    Q_INVOKABLE void setWatchGlob(const QString &id, const QString &glob);
+    // The path as its row's label shows it (the home folder as "~").
+    Q_INVOKABLE QString abbreviatedWatchPath(const QString &path) const;
+
+    // ---- Skills for the views, as { name, description } maps.
+    // The installed skills the picker lists for a search text.
+    Q_INVOKABLE QVariantList filteredSkills(const QString &searchText) const;
+    // The skill chips of the skills section.
+    Q_INVOKABLE QVariantList shownSkills() const;
+
     // ---- Files, off the GUI thread, on copies of the values.
     // The checklist and an optional message; never throws.
     QCoro::Task<agenteditor::FileText> fetchHeartbeatChecklist(QString agentName);
@@ -473,6 +501,8 @@ private:
     std::shared_ptr<MorvaneClient> m_morvaneClient;
     Folders m_folders;
 
+    // The picker's search over `availableSkillNames`, rebuilt with it.
+    agenteditor::SkillSearchIndex m_skillIndex;
     quint64 m_loadGeneration = 0;
     QList<UnreadFile> m_unreadFiles;
     bool m_hasUnsavedChanges = false;

@@ -34,32 +34,6 @@ bool isCwdOperation(const AgentConfigPatchOperation &operation)
     return operation.path.size() == 1 && operation.path.first() == cwdKey;
 }
 
-JSONValue setAt(const JSONValue &current, QStringList path, const JSONValue &value)
-{
-    if (path.isEmpty())
-        return value;
-    JSONValue::Object object = current.toObject();
-    const QString key = path.takeFirst();
-    object.insert(key, path.isEmpty() ? value : setAt(object.value(key), path, value));
-    return object;
-}
-
-JSONValue removeAt(const JSONValue &current, QStringList path)
-{
-    if (!current.isObject() || path.isEmpty())
-        return current;
-    JSONValue::Object object = current.toObject();
-    const QString key = path.takeFirst();
-    if (path.isEmpty()) {
-        object.remove(key);
-        return object;
-    }
-    if (!object.contains(key))
-        return current;
-    object.insert(key, removeAt(object.value(key), path));
-    return object;
-}
-
 // A stored configuration that is not an object is never patched and sent
 // back: the patch would replace it with an object of its own, losing what
 // the engine keeps there.
@@ -117,15 +91,89 @@ AgentConfigPatchOperation AgentConfigPatchOperation::remove(QStringList path)
     return {Kind::remove, std::move(path), JSONValue()};
 }
 
+JSONValue AgentConfigPatch::setValue(JSONValue value, const QStringList &path,
+                                     const JSONValue &container)
+{
+    if (path.isEmpty())
+        return value;
+    JSONValue::Object object = container.isObject() ? container.toObject() : JSONValue::Object();
+    const QString &key = path.first();
+    if (path.size() == 1) {
+        object.insert(key, std::move(value));
+    } else {
+        const auto existing = object.constFind(key);
+        const JSONValue inner =
+                existing != object.constEnd() ? *existing : JSONValue(JSONValue::Object());
+        object.insert(key, setValue(std::move(value), path.mid(1), inner));
+    }
+    return object;
+}
+
+JSONValue AgentConfigPatch::removeValue(const QStringList &path, const JSONValue &container)
+{
+    if (!container.isObject() || path.isEmpty())
+        return container;
+    JSONValue::Object object = container.toObject();
+    const QString &key = path.first();
+    if (path.size() == 1) {
+        object.remove(key);
+        return object;
+    }
+    const auto existing = object.constFind(key);
+    if (existing == object.constEnd())
+        return container;
+    object.insert(key, removeValue(path.mid(1), *existing));
+    return object;
+}
+
 JSONValue AgentConfigPatch::apply(const QList<AgentConfigPatchOperation> &operations,
                                   JSONValue config)
 {
+    // The same as replacing the value with setValue and removeValue one
+    // operation after another, but the root's members are copied once for
+    // the whole list, not once per operation: a save changes a dozen
+    // members of a configuration that may hold hundreds.
+    JSONValue::Object root;
+    bool rooted = false;
+    const auto takeRoot = [&] {
+        if (!rooted) {
+            root = config.isObject() ? config.toObject() : JSONValue::Object();
+            config = JSONValue();
+            rooted = true;
+        }
+    };
     for (const AgentConfigPatchOperation &operation : operations) {
-        config = operation.kind == AgentConfigPatchOperation::Kind::set
-                ? setAt(config, operation.path, operation.value)
-                : removeAt(config, operation.path);
+        const QStringList &path = operation.path;
+        const bool isSet = operation.kind == AgentConfigPatchOperation::Kind::set;
+        if (path.isEmpty()) {
+            if (isSet) {
+                config = operation.value;
+                root.clear();
+                rooted = false;
+            }
+            continue;
+        }
+        if (!isSet && !rooted && !config.isObject())
+            continue;
+        takeRoot();
+        const QString &key = path.first();
+        if (path.size() == 1) {
+            if (isSet)
+                root.insert(key, operation.value);
+            else
+                root.remove(key);
+            continue;
+        }
+        const auto existing = root.constFind(key);
+        if (isSet) {
+            const JSONValue inner =
+                    existing != root.constEnd() ? *existing : JSONValue(JSONValue::Object());
+            root.insert(key, setValue(operation.value, path.mid(1), inner));
+        } else if (existing != root.constEnd()) {
+            root.insert(key, removeValue(path.mid(1), *existing));
+        }
     }
-    return config;
+    return rooted ? JSONValue(std::move(root)) : config;
 }
 
 AgentConfigCoordinator::AgentConfigCoordinator(DaemonClient client, QObject *parent)

@@ -68,11 +68,20 @@ struct AgentConfigPatchOperation
     static AgentConfigPatchOperation remove(QStringList path);
 };
 
+// Edits of a configuration tree by key paths, one object key per level
+// (array elements are never addressed). Pure: values in, a new value out.
 namespace AgentConfigPatch {
-// Applies `operations` in order; never fails. `set` makes missing or
-// non-object members on its way objects; `remove` of a missing path changes
-// nothing.
+// Applies `operations` in order, each on the result of the ones before;
+// never fails.
 JSONValue apply(const QList<AgentConfigPatchOperation> &operations, JSONValue config);
+// `container` with `value` at `path`. An empty path gives `value` itself; a
+// container or a member on the way that is not an object is replaced by an
+// object holding only the new branch.
+JSONValue setValue(JSONValue value, const QStringList &path, const JSONValue &container);
+// `container` without the key at `path`. A container that is not an object,
+// an empty path, or a path that leaves the tree changes nothing; objects
+// emptied on the way stay in place.
+JSONValue removeValue(const QStringList &path, const JSONValue &container);
 } // namespace AgentConfigPatch
 
 // Keeps every agent's stored default working folder (the "cwd" member of

@@ -1,0 +1,221 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The sheet in which the skills of the edited agent are switched on and
+// off, straight in the editor's form (nothing is sent before Save). The
+// search keeps the skills whose name or description holds the trimmed
+// text, ignoring letter case. Every opening starts with an empty search.
+// Closing it in any way runs `dismissed`; the toggles stay in the form.
+Popup {
+    id: sheet
+
+    property var viewModel: null
+    property string searchText: ""
+
+    signal dismissed()
+
+    readonly property int installedCount: viewModel ? viewModel.availableSkillNames.length : 0
+    readonly property var filteredSkills: {
+        if (!viewModel)
+            return []
+        viewModel.availableSkillNames
+        return viewModel.filteredSkills(searchText)
+    }
+
+    component Secondary: Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: VdFont.vdBody.family
+        font.pixelSize: 13
+        color: Theme.vdTextSecondary
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 480
+    height: 560
+    modal: true
+    focus: true
+    padding: 20
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: searchText = ""
+    onClosed: sheet.dismissed()
+    background: Rectangle {
+        radius: 12
+        color: Theme.vdSurface
+        border.color: Theme.vdBorderColor
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Text {
+            text: qsTrId("Skills")
+            textFormat: Text.PlainText
+            font.family: VdFont.vdBody.family
+            font.pixelSize: 17
+            font.weight: Font.Medium
+            color: Theme.vdTextPrimary
+        }
+        Text {
+            Layout.fillWidth: true
+            text: qsTrId("Choose which skills this agent can use.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: VdFont.vdBody.family
+            font.pixelSize: 13
+            color: Theme.vdTextSecondary
+        }
+        Secondary {
+            objectName: "skillPickerEmpty"
+            visible: sheet.installedCount === 0
+            text: qsTrId("No skills installed — install skills from the Skills page")
+        }
+        Rectangle {
+            objectName: "skillPickerSearchRow"
+            visible: sheet.installedCount > 0
+            Layout.fillWidth: true
+            implicitHeight: searchRow.implicitHeight + 16
+            radius: 8
+            color: Theme.vdSurfaceSecondary
+            RowLayout {
+                id: searchRow
+                anchors.fill: parent
+                anchors.margins: 8
+                spacing: 8
+                VantorIcon {
+                    name: "magnifyingglass"
+                    size: 13
+                    color: Theme.vdTextSecondary
+                }
+                VdTextField {
+                    objectName: "skillPickerSearch"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Borderless
+                    leftPadding: 0
+                    rightPadding: 0
+                    topPadding: 0
+                    bottomPadding: 0
+                    background: Item {}
+                    placeholderText: qsTrId("Filter skills")
+                    text: sheet.searchText
+                    onTextChanged: if (sheet.searchText !== text) sheet.searchText = text
+                }
+                VdButton {
+                    objectName: "skillPickerClear"
+                    visible: sheet.searchText !== ""
+                    variant: VdButton.Icon
+                    iconName: "xmark.circle.fill"
+                    Accessible.name: qsTrId("Clear")
+                    onClicked: sheet.searchText = ""
+                    PointerCursor {}
+                }
+            }
+        }
+        Secondary {
+            objectName: "skillPickerNoMatch"
+            visible: sheet.installedCount > 0 && sheet.filteredSkills.length === 0
+            text: qsTrId("No skills match “%1”").arg(sheet.searchText)
+        }
+        ListView {
+            id: list
+            objectName: "skillPickerList"
+            visible: sheet.filteredSkills.length > 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: sheet.filteredSkills
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AlwaysOn
+            }
+            delegate: Item {
+                id: row
+                required property var modelData
+                required property int index
+                readonly property string name: modelData.name
+                readonly property bool enabledForAgent: {
+                    sheet.viewModel.attachedSkillNames
+                    sheet.viewModel.disabledSkillNames
+                    sheet.viewModel.isDefaultAgent
+                    return sheet.viewModel.isSkillEnabled(name)
+                }
+                objectName: "skillRow_" + name
+                width: list.width - 12
+                implicitHeight: rowContent.implicitHeight + 16 + (divider.visible ? 1 : 0)
+                height: implicitHeight
+                RowLayout {
+                    id: rowContent
+                    x: 0
+                    y: 8
+                    width: parent.width
+                    spacing: 12
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            objectName: "skillRowName"
+                            Layout.fillWidth: true
+                            text: row.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.family: VdFont.vdBody.family
+                            font.pixelSize: 15
+                            color: Theme.vdTextPrimary
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: row.modelData.description
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                            font.family: VdFont.vdBody.family
+                            font.pixelSize: 13
+                            color: Theme.vdTextSecondary
+                        }
+                    }
+                    VdSwitch {
+                        objectName: "skillToggle"
+                        checked: row.enabledForAgent
+                        onToggled: sheet.viewModel.setSkillEnabled(row.name, checked)
+                        PointerCursor {}
+                    }
+                }
+                Rectangle {
+                    id: divider
+                    objectName: "skillRowDivider"
+                    visible: row.index < sheet.filteredSkills.length - 1
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.vdBorderColor
+                }
+            }
+        }
+        Item {
+            visible: !list.visible
+            Layout.fillHeight: true
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Item {
+                Layout.fillWidth: true
+            }
+            VdButton {
+                objectName: "skillPickerDone"
+                variant: VdButton.Tinted
+                text: qsTrId("Done")
+                onClicked: sheet.close()
+                PointerCursor {}
+            }
+        }
+    }
+}

@@ -1,0 +1,268 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Vantor.Design
+import Vantor.Chat
+import Vantor.App
+
+// The sheet in which the edited agent's face is chosen: an image file (PNG,
+// JPEG or WebP of at most 2 MB), the generated bot face, or the bot face in
+// one of the palette's colours (named agents only). Every choice goes into
+// the editor's form at once and is uploaded by the editor's save; Cancel
+// (Escape) and Done (Return) only close the sheet. Each opening starts
+// without a picked preview or error. Closing runs `dismissed`.
+Popup {
+    id: sheet
+
+    property var viewModel: null
+    // Opens an image chooser: any object with open() and the signal
+    // chosen(urls). Tests script one; the default is a Qt Quick file dialog.
+    property QtObject imagePicker: defaultImagePicker
+
+    signal dismissed()
+
+    readonly property alias picker: picker
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    padding: 20
+    closePolicy: Popup.CloseOnEscape
+    onAboutToShow: picker.reset()
+    onClosed: sheet.dismissed()
+    background: Rectangle {
+        radius: 12
+        color: Theme.vdSurface
+        border.color: Theme.vdBorderColor
+    }
+
+    AvatarPickerModel {
+        id: picker
+        viewModel: sheet.viewModel
+    }
+
+    // The generated face of one hue: the heart colours without monogram for
+    // the default agent, else the palette entry with the agent's initial.
+    component BotFace: AgentBotAvatar {
+        property real hue: 0
+        readonly property var colors: {
+            picker.isDefaultAgent
+            return picker.colorsAt(hue)
+        }
+        iconColor: colors.iconColor
+        containerColor: colors.containerColor
+        monogram: picker.isDefaultAgent ? "" : picker.monogram
+        cornerRadius: -1
+        showsContainer: true
+    }
+
+    contentItem: ColumnLayout {
+        implicitWidth: 320
+        spacing: 20
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTrId("Choose Avatar")
+            textFormat: Text.PlainText
+            font.family: VdFont.vdBody.family
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Theme.vdTextPrimary
+        }
+
+        Item {
+            objectName: "avatarPreview"
+            readonly property string kind: picker.previewKind
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 80
+            implicitHeight: 80
+            VdRoundedImage {
+                objectName: "avatarPreviewLocal"
+                anchors.fill: parent
+                visible: picker.previewKind === "local"
+                source: picker.localPreviewSource
+                cornerRadius: -1
+            }
+            AgentCachedAvatarImage {
+                objectName: "avatarPreviewRemote"
+                anchors.fill: parent
+                visible: picker.previewKind === "remote"
+                url: picker.previewKind === "remote" ? picker.remoteURL : ""
+                size: 80
+                priority: AgentAvatars.High
+                placeholder: previewFace
+                failure: previewFace
+            }
+            Loader {
+                objectName: "avatarPreviewGenerated"
+                anchors.fill: parent
+                visible: picker.previewKind === "generated"
+                sourceComponent: previewFace
+            }
+            Component {
+                id: previewFace
+                BotFace {
+                    size: 80
+                    hue: picker.currentHue
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.faded(Theme.vdAccent, 0.4)
+            }
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 12
+            VdButton {
+                objectName: "avatarUpload"
+                variant: VdButton.Secondary
+                iconName: "photo.badge.plus"
+                text: qsTrId("Upload Image")
+                onClicked: if (sheet.imagePicker) sheet.imagePicker.open()
+                PointerCursor {}
+            }
+            VdButton {
+                objectName: "avatarUseBotIcon"
+                variant: VdButton.Secondary
+                iconName: "bot"
+                iconSize: 16
+                text: "Use Bot Icon"
+                onClicked: picker.useBotIcon()
+                PointerCursor {}
+            }
+        }
+
+        Text {
+            objectName: "avatarPickError"
+            readonly property var message: picker.pickError
+            visible: typeof message === "string"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: visible ? message : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: VdFont.vdBody.family
+            font.pixelSize: 12
+            color: Theme.vdDestructive
+        }
+
+        ColumnLayout {
+            objectName: "avatarColors"
+            visible: !picker.isDefaultAgent
+            Layout.fillWidth: true
+            spacing: 12
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Theme.vdBorderColor
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTrId("Colors")
+                textFormat: Text.PlainText
+                font.family: VdFont.vdBody.family
+                font.pixelSize: 13
+                color: Theme.vdTextSecondary
+            }
+            Grid {
+                Layout.alignment: Qt.AlignHCenter
+                columns: 4
+                columnSpacing: 12
+                rowSpacing: 12
+                Repeater {
+                    model: AgentAvatarPalette.count
+                    T.AbstractButton {
+                        id: cell
+                        required property int index
+                        readonly property bool selected: picker.selectedHue === index
+                        objectName: "avatarHue_" + index
+                        width: 60
+                        height: 60
+                        onClicked: picker.selectHue(index)
+                        background: Item {}
+                        contentItem: Item {
+                            BotFace {
+                                anchors.fill: parent
+                                size: 60
+                                hue: cell.index
+                            }
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: "transparent"
+                                border.width: 2.5
+                                border.color: cell.selected ? Theme.vdAccent : "transparent"
+                            }
+                        }
+                        PointerCursor {}
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            VdButton {
+                objectName: "avatarCancel"
+                variant: VdButton.Secondary
+                text: qsTrId("Cancel")
+                onClicked: sheet.close()
+                PointerCursor {}
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            VdButton {
+                objectName: "avatarDone"
+                variant: VdButton.Primary
+                text: qsTrId("Done")
+                onClicked: sheet.close()
+                PointerCursor {}
+            }
+        }
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: sheet.opened
+            onActivated: sheet.close()
+        }
+    }
+
+    // The default image chooser: a Qt Quick file dialog (not the desktop's)
+    // for one PNG, JPEG or WebP file.
+    QtObject {
+        id: defaultImagePicker
+        signal chosen(var urls)
+        function open() {
+            imageDialogLoader.active = true
+            imageDialogLoader.item.open()
+        }
+    }
+    Loader {
+        id: imageDialogLoader
+        visible: false
+        active: false
+        sourceComponent: FileDialog {
+            objectName: "avatarImageDialog"
+            title: qsTrId("Choose avatar image")
+            fileMode: FileDialog.OpenFile
+            options: FileDialog.DontUseNativeDialog
+            nameFilters: [qsTrId("Images") + " (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP)"]
+            onAccepted: defaultImagePicker.chosen([selectedFile])
+        }
+    }
+    Connections {
+        target: sheet.imagePicker
+        ignoreUnknownSignals: true
+        function onChosen(urls) {
+            picker.pickImageFile(urls)
+        }
+    }
+}
