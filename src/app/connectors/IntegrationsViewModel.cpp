@@ -1180,7 +1180,7 @@ QCoro::Task<> IntegrationsViewModel::startOAuth(OAuthProvider provider,
         setError(describeError(failure));
         co_return;
     }
-    m_integrationURLOpener->open(address);
+    openInPreferredBrowser(address);
     const IntegrationTaskHandle task;
     // Another start may have run while the address was asked for: the
     // newest start's wait is the one kept.
@@ -1302,7 +1302,7 @@ QCoro::Task<> IntegrationsViewModel::handleFeishuOAuthCallback(QUrl)
     co_await load();
 }
 
-void IntegrationsViewModel::stopPolling()
+void IntegrationsViewModel::stopChannelPolling()
 {
     for (auto *task : {&m_weComPollingTask, &m_weChatPollingTask}) {
         if (*task)
