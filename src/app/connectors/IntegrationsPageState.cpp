@@ -95,6 +95,9 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
                             &IntegrationsViewModel::channelMappingsChanged,
                             &IntegrationsViewModel::availableAgentsChanged})
             m_modelConnections.append(connect(model, signal, this, slack));
+        m_modelConnections.append(
+                connect(model, &IntegrationsViewModel::feishuAppRegistrationChannelChanged, this,
+                        &IntegrationsPageState::sheetsChanged));
         // Only changes count: a text already set now is not shown.
         m_modelConnections.append(connect(model, &IntegrationsViewModel::saveMessageChanged, this,
                                           &IntegrationsPageState::showSaveMessage));
@@ -104,6 +107,13 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
     Q_EMIT viewModelChanged();
     Q_EMIT connectorsChanged();
     Q_EMIT slackChanged();
+    Q_EMIT sheetsChanged();
+}
+
+QString IntegrationsPageState::feishuAppRegistrationChannel() const
+{
+    return m_viewModel ? m_viewModel->feishuAppRegistrationChannel().value_or(QString())
+                       : QString();
 }
 
 QObject *IntegrationsPageState::toast() const

@@ -53,6 +53,9 @@ class IntegrationsPageState : public QObject
     // {"name", "label"}, "currentIndex").
     Q_PROPERTY(QVariantList slackWorkspaces READ slackWorkspaces NOTIFY slackChanged)
 
+    // The Feishu/Lark app registration sheet's channel, empty when closed.
+    Q_PROPERTY(QString feishuAppRegistrationChannel READ feishuAppRegistrationChannel NOTIFY
+                       sheetsChanged)
     Q_PROPERTY(QString disconnectTarget READ disconnectTarget WRITE setDisconnectTarget NOTIFY
                        targetsChanged)
     Q_PROPERTY(QString disconnectFeishuTarget READ disconnectFeishuTarget WRITE
@@ -111,6 +114,7 @@ public:
     QVariantList panelTint() const;
     QVariantList installRows() const;
     QVariantList slackWorkspaces() const;
+    QString feishuAppRegistrationChannel() const;
 
     QString disconnectTarget() const { return text(m_disconnectTarget); }
     void setDisconnectTarget(const QString &id) { setTarget(m_disconnectTarget, id); }
@@ -175,6 +179,7 @@ Q_SIGNALS:
     void slackChanged();
     void targetsChanged();
     void flagsChanged();
+    void sheetsChanged();
 
 private:
     static QString text(const std::optional<QUuid> &id)
