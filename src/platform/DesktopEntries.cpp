@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTextStream>
 
 namespace vantor::platform {
 
@@ -19,9 +18,61 @@ QStringList splitFolders(const QByteArray &value)
     return folders;
 }
 
+QString resolveProgram(const QString &word)
+{
+    if (word.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(word)) {
+        const QFileInfo info(word);
+        return info.isFile() && info.isExecutable() ? word : QString();
+    }
+    if (word.contains(u'/'))
+        return {};
+    return QStandardPaths::findExecutable(word);
+}
+
+} // namespace
+
+DesktopEntry parseDesktopEntry(const QByteArray &text)
+{
+    DesktopEntry entry;
+    bool inMainGroup = false;
+    int lines = 0;
+    for (const QByteArray &raw : text.split('\n')) {
+        // Entries are small; a huge file is not one.
+        if (++lines > 10000)
+            break;
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == u"[Desktop Entry]";
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == u"Name")
+            entry.name = value;
+        else if (key == u"Exec")
+            entry.exec = value;
+        else if (key == u"TryExec")
+            entry.tryExec = value;
+        else if (key == u"Hidden")
+            entry.hidden = value == u"true";
+        else if (key == u"Type")
+            entry.isApplication = value == u"Application";
+    }
+    return entry;
+}
+
 // The first word of an Exec line: double quotes group, a backslash escapes
 // the next character inside them.
-QString firstExecWord(const QString &exec)
+QString desktopExecFirstWord(const QString &exec)
 {
     QString word;
     bool quoted = false;
@@ -53,69 +104,6 @@ QString firstExecWord(const QString &exec)
     return word;
 }
 
-QString resolveProgram(const QString &word)
-{
-    if (word.isEmpty())
-        return {};
-    if (QDir::isAbsolutePath(word)) {
-        const QFileInfo info(word);
-        return info.isFile() && info.isExecutable() ? word : QString();
-    }
-    if (word.contains(u'/'))
-        return {};
-    return QStandardPaths::findExecutable(word);
-}
-
-struct ParsedEntry
-{
-    DesktopEntry entry;
-    bool hidden = false;
-    bool application = false;
-};
-
-std::optional<ParsedEntry> parseEntry(const QString &path, const QString &id)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    ParsedEntry parsed;
-    parsed.entry.id = id;
-    parsed.entry.filePath = path;
-    bool inMainGroup = false;
-    QTextStream stream(&file);
-    // Entries are small; a huge file is not one.
-    int lines = 0;
-    while (!stream.atEnd() && ++lines < 10000) {
-        const QString line = stream.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inMainGroup = line == u"[Desktop Entry]";
-            continue;
-        }
-        if (!inMainGroup)
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (key == u"Name")
-            parsed.entry.name = value;
-        else if (key == u"Exec")
-            parsed.entry.exec = value;
-        else if (key == u"TryExec")
-            parsed.entry.tryExec = value;
-        else if (key == u"Hidden")
-            parsed.hidden = value == u"true";
-        else if (key == u"Type")
-            parsed.application = value == u"Application";
-    }
-    return parsed;
-}
-
-} // namespace
-
 QStringList desktopEntryFolders()
 {
     QStringList roots;
@@ -143,21 +131,27 @@ std::optional<DesktopEntry> findDesktopEntry(const QString &id)
         const QString path = folder + u'/' + id;
         if (!QFileInfo(path).isFile())
             continue;
+        QFile file(path);
+        // Larger than any real entry: not one.
+        if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
+            return std::nullopt;
+        DesktopEntry entry = parseDesktopEntry(file.readAll());
+        entry.id = id;
+        entry.filePath = path;
         // The first folder holding the id decides, even when its entry hides
         // the application.
-        const std::optional<ParsedEntry> parsed = parseEntry(path, id);
-        if (!parsed || parsed->hidden || !parsed->application)
+        if (entry.hidden || !entry.isApplication)
             return std::nullopt;
-        if (!parsed->entry.tryExec.isEmpty() && resolveProgram(parsed->entry.tryExec).isEmpty())
+        if (!entry.tryExec.isEmpty() && resolveProgram(entry.tryExec).isEmpty())
             return std::nullopt;
-        return parsed->entry;
+        return entry;
     }
     return std::nullopt;
 }
 
 QString desktopEntryProgram(const DesktopEntry &entry)
 {
-    return resolveProgram(firstExecWord(entry.exec));
+    return resolveProgram(desktopExecFirstWord(entry.exec));
 }
 
 } // namespace vantor::platform

@@ -15,8 +15,19 @@ struct DesktopEntry
     QString name;
     QString exec;    // the Exec line as written
     QString tryExec; // empty when the entry has none
+    bool hidden = false;
+    bool isApplication = false; // Type=Application
     bool operator==(const DesktopEntry &) const = default;
 };
+
+// The [Desktop Entry] group of an entry's text: Name, Exec, TryExec, Hidden
+// and Type; other groups, comments and lines without "=" are skipped, as is
+// anything past the first 10000 lines. Never fails.
+DesktopEntry parseDesktopEntry(const QByteArray &text);
+
+// The first word of an Exec line: double quotes group, and inside them a
+// backslash takes the next character as it is.
+QString desktopExecFirstWord(const QString &exec);
 
 // The folders searched for installed applications, most important first:
 // $XDG_DATA_HOME/applications (~/.local/share when unset), then each of
