@@ -1207,6 +1207,21 @@ private Q_SLOTS:
         QTRY_VERIFY(model().weComInstalls().isEmpty());
         QTRY_COMPARE(notices, QStringList {u"WeCom bot deleted"_qs});
 
+        // A refresh failing after a deletion: both its error and the
+        // deletion's notice reach the toasts.
+        design::ToastManager toasts(*m_clock);
+        toasts.setDedupeWindow(0);
+        page.setToast(&toasts);
+        const QJsonObject second = addItem("wecom_installs", {{u"bot_id"_qs, u"b2"_qs}});
+        wait(model().refreshWeComBots(false, false));
+        m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs, 500, "{}");
+        page.setDeleteWeComTarget(second.value(u"id").toString());
+        page.confirm(u"deleteWeCom"_qs);
+        QTRY_COMPARE(toastTexts(toasts),
+                     (QStringList {u"Failed to refresh WeCom bots — please try again"_qs,
+                                   u"WeCom bot deleted"_qs}));
+        page.setToast(nullptr);
+
         // LINE confirms on its flag, whatever the link holds.
         page.setIsShowingLineDisconnect(true);
         page.confirm(u"disconnectLine"_qs);

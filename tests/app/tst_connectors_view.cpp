@@ -12,6 +12,7 @@
 #include "cloud/client/MorvaneClient.h"
 #include "core/Json.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
 #include "support/StubCloudProcess.h"
@@ -106,6 +107,23 @@ class TestConnectorsView : public QObject
             if (request.toObject().value(u"method").toString() == method)
                 ++n;
         return n;
+    }
+    // A confirmation is clicked only once it has opened and its button box
+    // has laid its two buttons side by side, so a click lands where its
+    // button stays.
+    static void waitOpened(QQuickWindow &window, QQuickItem *view, const QString &kind)
+    {
+        QObject *dialog = view->findChild<QObject *>(u"confirm_"_qs + kind);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        const auto sceneRect = [&window](const QString &name) {
+            QQuickItem *item = test::visibleItem(&window, name);
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                        : QRectF();
+        };
+        QTRY_VERIFY(!sceneRect(u"confirmCancel_"_qs + kind).isEmpty()
+                    && !sceneRect(u"confirmCancel_"_qs + kind)
+                                .intersects(sceneRect(u"confirmButton_"_qs + kind)));
     }
     static void click(QQuickWindow &window, QQuickItem *item)
     {
@@ -253,12 +271,17 @@ private Q_SLOTS:
         if (const QByteArray shot = qgetenv("VANTOR_CONNECTORS_SCREENSHOT"); !shot.isEmpty()) {
             QTest::qWait(300);
             window.grabWindow().save(QString::fromLocal8Bit(shot));
+            design::Theme::shared().setAppearanceOverride(1);
+            QTest::qWait(300);
+            window.grabWindow().save(
+                    QString::fromLocal8Bit(shot).replace(u".png"_qs, u"-dark.png"_qs));
+            design::Theme::shared().setAppearanceOverride(-1);
         }
 
         // Disconnect asks first; Cancel leaves everything.
         click(window, test::visibleItem(&window, u"slackDisconnect_"_qs + wid));
         QTRY_VERIFY(page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));
-        QTRY_VERIFY(test::visibleItem(&window, u"confirmCancel_disconnectSlack"_qs));
+        waitOpened(window, view.get(), u"disconnectSlack"_qs);
         click(window, test::visibleItem(&window, u"confirmCancel_disconnectSlack"_qs));
         QTRY_VERIFY(
                 !page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));
@@ -267,7 +290,7 @@ private Q_SLOTS:
         // Confirmed: the workspace goes, the mappings reload.
         const int mappingLoads = count(u"GET"_qs, u"/api/v1/channels"_qs);
         click(window, test::visibleItem(&window, u"slackDisconnect_"_qs + wid));
-        QTRY_VERIFY(test::visibleItem(&window, u"confirmButton_disconnectSlack"_qs));
+        waitOpened(window, view.get(), u"disconnectSlack"_qs);
         click(window, test::visibleItem(&window, u"confirmButton_disconnectSlack"_qs));
         QTRY_COMPARE(listed("slack_installs"), 0);
         QTRY_VERIFY(model->workspaces().isEmpty());
@@ -306,7 +329,7 @@ private Q_SLOTS:
             QTRY_VERIFY(test::visibleItem(&window, u"installRemove_"_qs + c.label));
             const int before = listed(c.list);
             click(window, test::visibleItem(&window, u"installRemove_"_qs + c.label));
-            QTRY_VERIFY(test::visibleItem(&window, u"confirmButton_"_qs + c.kind));
+            waitOpened(window, view.get(), c.kind);
             click(window, test::visibleItem(&window, u"confirmButton_"_qs + c.kind));
             QTRY_COMPARE(listed(c.list), before - 1);
             if (!c.notice.isEmpty())
@@ -317,7 +340,7 @@ private Q_SLOTS:
         click(window, test::visibleItem(&window, u"connectorRow_line"_qs));
         QTRY_VERIFY(test::visibleItem(&window, u"installRemove_Default agent"_qs));
         click(window, test::visibleItem(&window, u"installRemove_Default agent"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"confirmButton_disconnectLine"_qs));
+        waitOpened(window, view.get(), u"disconnectLine"_qs);
         click(window, test::visibleItem(&window, u"confirmButton_disconnectLine"_qs));
         QTRY_VERIFY(channelState().value(u"line_link").isNull());
         QTRY_VERIFY(toastTexts(toasts).contains(u"LINE disconnected"_qs));
