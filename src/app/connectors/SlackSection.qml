@@ -160,7 +160,27 @@ ColumnLayout {
                             minWidth: 140
                             readonly property var options: channelRow.modelData.options
                             readonly property int current: channelRow.modelData.currentIndex
-                            text: current >= 0 && current < options.length ? options[current].label : ""
+                            readonly property string label: current >= 0 && current < options.length
+                                                            ? options[current].label : ""
+                            triggerContent: Component {
+                                RowLayout {
+                                    spacing: 6
+                                    Text {
+                                        Layout.fillWidth: true
+                                        Layout.maximumWidth: 96
+                                        text: picker.label
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        color: Theme.vdTextPrimary
+                                        font: VdFont.poppins(13)
+                                    }
+                                    VantorIcon {
+                                        name: "chevron.up.chevron.down"
+                                        size: 12
+                                        color: Theme.vdTextSecondary
+                                    }
+                                }
+                            }
                             Repeater {
                                 model: picker.options
                                 delegate: VdDropdownItem {
