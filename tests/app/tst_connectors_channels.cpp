@@ -1227,6 +1227,8 @@ private Q_SLOTS:
         page.confirm(u"disconnectLine"_qs);
         QVERIFY(!page.isShowingLineDisconnect());
         QTRY_COMPARE(count(u"DELETE"_qs, u"/api/v1/channels/line/link"_qs), 1);
+        // Its re-read has answered once the notice is set.
+        QTRY_VERIFY(notices.contains(u"LINE disconnected"_qs));
 
         // An empty target confirms nothing.
         m_cloud.clearRequests();

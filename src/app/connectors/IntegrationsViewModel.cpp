@@ -99,6 +99,8 @@ IntegrationsViewModel::~IntegrationsViewModel()
           &m_weChatConnectPollTask, &m_teamsBindPollTask, &m_lineLinkPollTask})
         if (*task)
             (*task)->cancel();
+    for (const IntegrationTaskHandle &watch : std::as_const(m_enableTasks))
+        watch.cancel();
 }
 
 void IntegrationsViewModel::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
