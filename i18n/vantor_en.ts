@@ -4703,5 +4703,318 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Tier</source>
         <translation>Tier</translation>
     </message>
+    <message id="Loading…">
+        <source>Loading…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message id="Connected">
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message id="Not connected">
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message id="Idle">
+        <source>Idle</source>
+        <translation>Idle</translation>
+    </message>
+    <message id="Slack">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="LINE">
+        <source>LINE</source>
+        <translation>LINE</translation>
+    </message>
+    <message id="Lark">
+        <source>Lark</source>
+        <translation>Lark</translation>
+    </message>
+    <message id="Feishu">
+        <source>Feishu</source>
+        <translation>Feishu</translation>
+    </message>
+    <message id="WeCom">
+        <source>WeCom</source>
+        <translation>WeCom</translation>
+    </message>
+    <message id="WeChat">
+        <source>WeChat</source>
+        <translation>WeChat</translation>
+    </message>
+    <message id="Microsoft Teams">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="Map Slack channels to agents">
+        <source>Map Slack channels to agents</source>
+        <translation>Map Slack channels to agents</translation>
+    </message>
+    <message id="Link your LINE account">
+        <source>Link your LINE account</source>
+        <translation>Link your LINE account</translation>
+    </message>
+    <message id="Register Lark bots for group chats">
+        <source>Register Lark bots for group chats</source>
+        <translation>Register Lark bots for group chats</translation>
+    </message>
+    <message id="Register Feishu bots for group chats">
+        <source>Register Feishu bots for group chats</source>
+        <translation>Register Feishu bots for group chats</translation>
+    </message>
+    <message id="Register WeCom smart bots">
+        <source>Register WeCom smart bots</source>
+        <translation>Register WeCom smart bots</translation>
+    </message>
+    <message id="Scan to link your personal WeChat">
+        <source>Scan to link your personal WeChat</source>
+        <translation>Scan to link your personal WeChat</translation>
+    </message>
+    <message id="Connect Teams conversations to agents">
+        <source>Connect Teams conversations to agents</source>
+        <translation>Connect Teams conversations to agents</translation>
+    </message>
+    <message id="Waiting for OAuth…">
+        <source>Waiting for OAuth…</source>
+        <translation>Waiting for OAuth…</translation>
+    </message>
+    <message id="Connecting">
+        <source>Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message id="Unavailable">
+        <source>Unavailable</source>
+        <translation>Unavailable</translation>
+    </message>
+    <message id="Checking status…">
+        <source>Checking status…</source>
+        <translation>Checking status…</translation>
+    </message>
+    <message id="1 workspace">
+        <source>1 workspace</source>
+        <translation>1 workspace</translation>
+    </message>
+    <message id="%d workspaces">
+        <source>%d workspaces</source>
+        <translation>%d workspaces</translation>
+    </message>
+    <message id="1 connection">
+        <source>1 connection</source>
+        <translation>1 connection</translation>
+    </message>
+    <message id="%d connections">
+        <source>%d connections</source>
+        <translation>%d connections</translation>
+    </message>
+    <message id="1 bot">
+        <source>1 bot</source>
+        <translation>1 bot</translation>
+    </message>
+    <message id="%d bots">
+        <source>%d bots</source>
+        <translation>%d bots</translation>
+    </message>
+    <message id="1 account">
+        <source>1 account</source>
+        <translation>1 account</translation>
+    </message>
+    <message id="%d accounts">
+        <source>%d accounts</source>
+        <translation>%d accounts</translation>
+    </message>
+    <message id="1 conversation">
+        <source>1 conversation</source>
+        <translation>1 conversation</translation>
+    </message>
+    <message id="%d conversations">
+        <source>%d conversations</source>
+        <translation>%d conversations</translation>
+    </message>
+    <message id="Default agent">
+        <source>Default agent</source>
+        <translation>Default agent</translation>
+    </message>
+    <message id="Channels refreshed">
+        <source>Channels refreshed</source>
+        <translation>Channels refreshed</translation>
+    </message>
+    <message id="Failed to refresh channels">
+        <source>Failed to refresh channels</source>
+        <translation>Failed to refresh channels</translation>
+    </message>
+    <message id="Bot deleted">
+        <source>Bot deleted</source>
+        <translation>Bot deleted</translation>
+    </message>
+    <message id="Failed to delete bot">
+        <source>Failed to delete bot</source>
+        <translation>Failed to delete bot</translation>
+    </message>
+    <message id="Failed to delete bot — please try again">
+        <source>Failed to delete bot — please try again</source>
+        <translation>Failed to delete bot — please try again</translation>
+    </message>
+    <message id="Failed to delete WeCom bot">
+        <source>Failed to delete WeCom bot</source>
+        <translation>Failed to delete WeCom bot</translation>
+    </message>
+    <message id="Failed to delete WeCom bot — please try again">
+        <source>Failed to delete WeCom bot — please try again</source>
+        <translation>Failed to delete WeCom bot — please try again</translation>
+    </message>
+    <message id="WeCom bot deleted">
+        <source>WeCom bot deleted</source>
+        <translation>WeCom bot deleted</translation>
+    </message>
+    <message id="Failed to disconnect WeChat account">
+        <source>Failed to disconnect WeChat account</source>
+        <translation>Failed to disconnect WeChat account</translation>
+    </message>
+    <message id="Failed to disconnect WeChat account — please try again">
+        <source>Failed to disconnect WeChat account — please try again</source>
+        <translation>Failed to disconnect WeChat account — please try again</translation>
+    </message>
+    <message id="WeChat account disconnected">
+        <source>WeChat account disconnected</source>
+        <translation>WeChat account disconnected</translation>
+    </message>
+    <message id="Failed to delete Teams bot">
+        <source>Failed to delete Teams bot</source>
+        <translation>Failed to delete Teams bot</translation>
+    </message>
+    <message id="Failed to delete Teams bot — please try again">
+        <source>Failed to delete Teams bot — please try again</source>
+        <translation>Failed to delete Teams bot — please try again</translation>
+    </message>
+    <message id="Teams bot deleted">
+        <source>Teams bot deleted</source>
+        <translation>Teams bot deleted</translation>
+    </message>
+    <message id="Failed to disconnect Teams conversation">
+        <source>Failed to disconnect Teams conversation</source>
+        <translation>Failed to disconnect Teams conversation</translation>
+    </message>
+    <message id="Failed to disconnect Teams conversation — please try again">
+        <source>Failed to disconnect Teams conversation — please try again</source>
+        <translation>Failed to disconnect Teams conversation — please try again</translation>
+    </message>
+    <message id="Teams conversation disconnected">
+        <source>Teams conversation disconnected</source>
+        <translation>Teams conversation disconnected</translation>
+    </message>
+    <message id="Failed to disconnect LINE">
+        <source>Failed to disconnect LINE</source>
+        <translation>Failed to disconnect LINE</translation>
+    </message>
+    <message id="Failed to disconnect LINE — please try again">
+        <source>Failed to disconnect LINE — please try again</source>
+        <translation>Failed to disconnect LINE — please try again</translation>
+    </message>
+    <message id="LINE disconnected">
+        <source>LINE disconnected</source>
+        <translation>LINE disconnected</translation>
+    </message>
+    <message id="Loading channels…">
+        <source>Loading channels…</source>
+        <translation>Loading channels…</translation>
+    </message>
+    <message id="No channels found">
+        <source>No channels found</source>
+        <translation>No channels found</translation>
+    </message>
+    <message id="bot not in channel">
+        <source>bot not in channel</source>
+        <translation>bot not in channel</translation>
+    </message>
+    <message id="Set agent">
+        <source>Set agent</source>
+        <translation>Set agent</translation>
+    </message>
+    <message id="Disconnect">
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message id="Refresh">
+        <source>Refresh</source>
+        <extracomment>Refresh Slack channels button</extracomment>
+        <translation>Refresh</translation>
+    </message>
+    <message id="Add Workspace">
+        <source>Add Workspace</source>
+        <translation>Add Workspace</translation>
+    </message>
+    <message id="Connect Workspace">
+        <source>Connect Workspace</source>
+        <translation>Connect Workspace</translation>
+    </message>
+    <message id="Delete bot?">
+        <source>Delete bot?</source>
+        <translation>Delete bot?</translation>
+    </message>
+    <message id="This removes the bot install and stops inbound subscriptions for it.">
+        <source>This removes the bot install and stops inbound subscriptions for it.</source>
+        <translation>This removes the bot install and stops inbound subscriptions for it.</translation>
+    </message>
+    <message id="Disconnect workspace?">
+        <source>Disconnect workspace?</source>
+        <translation>Disconnect workspace?</translation>
+    </message>
+    <message id="This will remove the Slack connection and all channel mappings for this workspace.">
+        <source>This will remove the Slack connection and all channel mappings for this workspace.</source>
+        <translation>This will remove the Slack connection and all channel mappings for this workspace.</translation>
+    </message>
+    <message id="Disconnect Feishu workspace?">
+        <source>Disconnect Feishu workspace?</source>
+        <translation>Disconnect Feishu workspace?</translation>
+    </message>
+    <message id="This will remove the Feishu connection and all channel mappings for this workspace.">
+        <source>This will remove the Feishu connection and all channel mappings for this workspace.</source>
+        <translation>This will remove the Feishu connection and all channel mappings for this workspace.</translation>
+    </message>
+    <message id="Delete WeCom bot?">
+        <source>Delete WeCom bot?</source>
+        <translation>Delete WeCom bot?</translation>
+    </message>
+    <message id="This removes the bot install and stops inbound WeCom subscriptions for it.">
+        <source>This removes the bot install and stops inbound WeCom subscriptions for it.</source>
+        <translation>This removes the bot install and stops inbound WeCom subscriptions for it.</translation>
+    </message>
+    <message id="Disconnect WeChat account?">
+        <source>Disconnect WeChat account?</source>
+        <translation>Disconnect WeChat account?</translation>
+    </message>
+    <message id="This unlinks the WeChat account and stops inbound messages for it. You can reconnect anytime.">
+        <source>This unlinks the WeChat account and stops inbound messages for it. You can reconnect anytime.</source>
+        <translation>This unlinks the WeChat account and stops inbound messages for it. You can reconnect anytime.</translation>
+    </message>
+    <message id="Delete Teams bot?">
+        <source>Delete Teams bot?</source>
+        <translation>Delete Teams bot?</translation>
+    </message>
+    <message id="This removes the bot registration and disconnects every Teams conversation bound to it.">
+        <source>This removes the bot registration and disconnects every Teams conversation bound to it.</source>
+        <translation>This removes the bot registration and disconnects every Teams conversation bound to it.</translation>
+    </message>
+    <message id="Disconnect conversation?">
+        <source>Disconnect conversation?</source>
+        <translation>Disconnect conversation?</translation>
+    </message>
+    <message id="Messages from this Teams conversation will no longer reach Vantor. You can reconnect anytime.">
+        <source>Messages from this Teams conversation will no longer reach Vantor. You can reconnect anytime.</source>
+        <translation>Messages from this Teams conversation will no longer reach Vantor. You can reconnect anytime.</translation>
+    </message>
+    <message id="Disconnect LINE?">
+        <source>Disconnect LINE?</source>
+        <translation>Disconnect LINE?</translation>
+    </message>
+    <message id="This unlinks your LINE account from Vantor. You can reconnect anytime.">
+        <source>This unlinks your LINE account from Vantor. You can reconnect anytime.</source>
+        <translation>This unlinks your LINE account from Vantor. You can reconnect anytime.</translation>
+    </message>
 </context>
 </TS>

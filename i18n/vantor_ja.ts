@@ -4695,5 +4695,318 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Tier</source>
         <translation>階層</translation>
     </message>
+    <message id="Loading…">
+        <source>Loading…</source>
+        <translation>読み込み中…</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading</source>
+        <translation>読み込み中</translation>
+    </message>
+    <message id="Connected">
+        <source>Connected</source>
+        <translation>接続済み</translation>
+    </message>
+    <message id="Not connected">
+        <source>Not connected</source>
+        <translation>未接続</translation>
+    </message>
+    <message id="Idle">
+        <source>Idle</source>
+        <translation>待機中</translation>
+    </message>
+    <message id="Slack">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="LINE">
+        <source>LINE</source>
+        <translation>LINE</translation>
+    </message>
+    <message id="Lark">
+        <source>Lark</source>
+        <translation>Lark</translation>
+    </message>
+    <message id="Feishu">
+        <source>Feishu</source>
+        <translation>Feishu</translation>
+    </message>
+    <message id="WeCom">
+        <source>WeCom</source>
+        <translation>WeCom</translation>
+    </message>
+    <message id="WeChat">
+        <source>WeChat</source>
+        <translation>WeChat</translation>
+    </message>
+    <message id="Microsoft Teams">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="Map Slack channels to agents">
+        <source>Map Slack channels to agents</source>
+        <translation>Slack チャンネルをエージェントに割り当て</translation>
+    </message>
+    <message id="Link your LINE account">
+        <source>Link your LINE account</source>
+        <translation>LINE アカウントを連携</translation>
+    </message>
+    <message id="Register Lark bots for group chats">
+        <source>Register Lark bots for group chats</source>
+        <translation>グループチャット用の Lark ボットを登録</translation>
+    </message>
+    <message id="Register Feishu bots for group chats">
+        <source>Register Feishu bots for group chats</source>
+        <translation>グループチャット用の Feishu ボットを登録</translation>
+    </message>
+    <message id="Register WeCom smart bots">
+        <source>Register WeCom smart bots</source>
+        <translation>WeCom スマートボットを登録</translation>
+    </message>
+    <message id="Scan to link your personal WeChat">
+        <source>Scan to link your personal WeChat</source>
+        <translation>スキャンして個人の WeChat を連携</translation>
+    </message>
+    <message id="Connect Teams conversations to agents">
+        <source>Connect Teams conversations to agents</source>
+        <translation>Teams の会話をエージェントに接続</translation>
+    </message>
+    <message id="Waiting for OAuth…">
+        <source>Waiting for OAuth…</source>
+        <translation>OAuth を待っています…</translation>
+    </message>
+    <message id="Connecting">
+        <source>Connecting</source>
+        <translation>接続中</translation>
+    </message>
+    <message id="Unavailable">
+        <source>Unavailable</source>
+        <translation>利用不可</translation>
+    </message>
+    <message id="Checking status…">
+        <source>Checking status…</source>
+        <translation>状態を確認中…</translation>
+    </message>
+    <message id="1 workspace">
+        <source>1 workspace</source>
+        <translation>1 個のワークスペース</translation>
+    </message>
+    <message id="%d workspaces">
+        <source>%d workspaces</source>
+        <translation>%d 個のワークスペース</translation>
+    </message>
+    <message id="1 connection">
+        <source>1 connection</source>
+        <translation>1 件の接続</translation>
+    </message>
+    <message id="%d connections">
+        <source>%d connections</source>
+        <translation>%d 件の接続</translation>
+    </message>
+    <message id="1 bot">
+        <source>1 bot</source>
+        <translation>1 個のボット</translation>
+    </message>
+    <message id="%d bots">
+        <source>%d bots</source>
+        <translation>%d 個のボット</translation>
+    </message>
+    <message id="1 account">
+        <source>1 account</source>
+        <translation>1 個のアカウント</translation>
+    </message>
+    <message id="%d accounts">
+        <source>%d accounts</source>
+        <translation>%d 個のアカウント</translation>
+    </message>
+    <message id="1 conversation">
+        <source>1 conversation</source>
+        <translation>1 件の会話</translation>
+    </message>
+    <message id="%d conversations">
+        <source>%d conversations</source>
+        <translation>%d 件の会話</translation>
+    </message>
+    <message id="Default agent">
+        <source>Default agent</source>
+        <translation>デフォルトのエージェント</translation>
+    </message>
+    <message id="Channels refreshed">
+        <source>Channels refreshed</source>
+        <translation>チャンネルを更新しました</translation>
+    </message>
+    <message id="Failed to refresh channels">
+        <source>Failed to refresh channels</source>
+        <translation>チャンネルを更新できませんでした</translation>
+    </message>
+    <message id="Bot deleted">
+        <source>Bot deleted</source>
+        <translation>ボットを削除しました</translation>
+    </message>
+    <message id="Failed to delete bot">
+        <source>Failed to delete bot</source>
+        <translation>ボットを削除できませんでした</translation>
+    </message>
+    <message id="Failed to delete bot — please try again">
+        <source>Failed to delete bot — please try again</source>
+        <translation>ボットを削除できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="Failed to delete WeCom bot">
+        <source>Failed to delete WeCom bot</source>
+        <translation>WeCom ボットを削除できませんでした</translation>
+    </message>
+    <message id="Failed to delete WeCom bot — please try again">
+        <source>Failed to delete WeCom bot — please try again</source>
+        <translation>WeCom ボットを削除できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="WeCom bot deleted">
+        <source>WeCom bot deleted</source>
+        <translation>WeCom ボットを削除しました</translation>
+    </message>
+    <message id="Failed to disconnect WeChat account">
+        <source>Failed to disconnect WeChat account</source>
+        <translation>WeChat アカウントの接続を解除できませんでした</translation>
+    </message>
+    <message id="Failed to disconnect WeChat account — please try again">
+        <source>Failed to disconnect WeChat account — please try again</source>
+        <translation>WeChat アカウントの接続を解除できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="WeChat account disconnected">
+        <source>WeChat account disconnected</source>
+        <translation>WeChat アカウントの接続を解除しました</translation>
+    </message>
+    <message id="Failed to delete Teams bot">
+        <source>Failed to delete Teams bot</source>
+        <translation>Teams ボットを削除できませんでした</translation>
+    </message>
+    <message id="Failed to delete Teams bot — please try again">
+        <source>Failed to delete Teams bot — please try again</source>
+        <translation>Teams ボットを削除できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="Teams bot deleted">
+        <source>Teams bot deleted</source>
+        <translation>Teams ボットを削除しました</translation>
+    </message>
+    <message id="Failed to disconnect Teams conversation">
+        <source>Failed to disconnect Teams conversation</source>
+        <translation>Teams の会話の接続を解除できませんでした</translation>
+    </message>
+    <message id="Failed to disconnect Teams conversation — please try again">
+        <source>Failed to disconnect Teams conversation — please try again</source>
+        <translation>Teams の会話の接続を解除できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="Teams conversation disconnected">
+        <source>Teams conversation disconnected</source>
+        <translation>Teams の会話の接続を解除しました</translation>
+    </message>
+    <message id="Failed to disconnect LINE">
+        <source>Failed to disconnect LINE</source>
+        <translation>LINE の接続を解除できませんでした</translation>
+    </message>
+    <message id="Failed to disconnect LINE — please try again">
+        <source>Failed to disconnect LINE — please try again</source>
+        <translation>LINE の接続を解除できませんでした — もう一度お試しください</translation>
+    </message>
+    <message id="LINE disconnected">
+        <source>LINE disconnected</source>
+        <translation>LINE の接続を解除しました</translation>
+    </message>
+    <message id="Loading channels…">
+        <source>Loading channels…</source>
+        <translation>チャンネルを読み込み中…</translation>
+    </message>
+    <message id="No channels found">
+        <source>No channels found</source>
+        <translation>チャンネルが見つかりません</translation>
+    </message>
+    <message id="bot not in channel">
+        <source>bot not in channel</source>
+        <translation>ボットはチャンネルに参加していません</translation>
+    </message>
+    <message id="Set agent">
+        <source>Set agent</source>
+        <translation>エージェントを設定</translation>
+    </message>
+    <message id="Disconnect">
+        <source>Disconnect</source>
+        <translation>接続を解除</translation>
+    </message>
+    <message id="Refresh">
+        <source>Refresh</source>
+        <extracomment>Refresh Slack channels button</extracomment>
+        <translation>更新</translation>
+    </message>
+    <message id="Add Workspace">
+        <source>Add Workspace</source>
+        <translation>ワークスペースを追加</translation>
+    </message>
+    <message id="Connect Workspace">
+        <source>Connect Workspace</source>
+        <translation>ワークスペースを接続</translation>
+    </message>
+    <message id="Delete bot?">
+        <source>Delete bot?</source>
+        <translation>ボットを削除しますか？</translation>
+    </message>
+    <message id="This removes the bot install and stops inbound subscriptions for it.">
+        <source>This removes the bot install and stops inbound subscriptions for it.</source>
+        <translation>ボットのインストールを削除し、受信の購読を停止します。</translation>
+    </message>
+    <message id="Disconnect workspace?">
+        <source>Disconnect workspace?</source>
+        <translation>ワークスペースの接続を解除しますか？</translation>
+    </message>
+    <message id="This will remove the Slack connection and all channel mappings for this workspace.">
+        <source>This will remove the Slack connection and all channel mappings for this workspace.</source>
+        <translation>このワークスペースの Slack 接続とすべてのチャンネル割り当てを削除します。</translation>
+    </message>
+    <message id="Disconnect Feishu workspace?">
+        <source>Disconnect Feishu workspace?</source>
+        <translation>Feishu ワークスペースの接続を解除しますか？</translation>
+    </message>
+    <message id="This will remove the Feishu connection and all channel mappings for this workspace.">
+        <source>This will remove the Feishu connection and all channel mappings for this workspace.</source>
+        <translation>このワークスペースの Feishu 接続とすべてのチャンネル割り当てを削除します。</translation>
+    </message>
+    <message id="Delete WeCom bot?">
+        <source>Delete WeCom bot?</source>
+        <translation>WeCom ボットを削除しますか？</translation>
+    </message>
+    <message id="This removes the bot install and stops inbound WeCom subscriptions for it.">
+        <source>This removes the bot install and stops inbound WeCom subscriptions for it.</source>
+        <translation>ボットのインストールを削除し、WeCom の受信の購読を停止します。</translation>
+    </message>
+    <message id="Disconnect WeChat account?">
+        <source>Disconnect WeChat account?</source>
+        <translation>WeChat アカウントの接続を解除しますか？</translation>
+    </message>
+    <message id="This unlinks the WeChat account and stops inbound messages for it. You can reconnect anytime.">
+        <source>This unlinks the WeChat account and stops inbound messages for it. You can reconnect anytime.</source>
+        <translation>WeChat アカウントの連携を解除し、受信メッセージを停止します。いつでも再接続できます。</translation>
+    </message>
+    <message id="Delete Teams bot?">
+        <source>Delete Teams bot?</source>
+        <translation>Teams ボットを削除しますか？</translation>
+    </message>
+    <message id="This removes the bot registration and disconnects every Teams conversation bound to it.">
+        <source>This removes the bot registration and disconnects every Teams conversation bound to it.</source>
+        <translation>ボットの登録を削除し、紐づくすべての Teams の会話の接続を解除します。</translation>
+    </message>
+    <message id="Disconnect conversation?">
+        <source>Disconnect conversation?</source>
+        <translation>会話の接続を解除しますか？</translation>
+    </message>
+    <message id="Messages from this Teams conversation will no longer reach Vantor. You can reconnect anytime.">
+        <source>Messages from this Teams conversation will no longer reach Vantor. You can reconnect anytime.</source>
+        <translation>この Teams の会話のメッセージは Vantor に届かなくなります。いつでも再接続できます。</translation>
+    </message>
+    <message id="Disconnect LINE?">
+        <source>Disconnect LINE?</source>
+        <translation>LINE の接続を解除しますか？</translation>
+    </message>
+    <message id="This unlinks your LINE account from Vantor. You can reconnect anytime.">
+        <source>This unlinks your LINE account from Vantor. You can reconnect anytime.</source>
+        <translation>LINE アカウントと Vantor の連携を解除します。いつでも再接続できます。</translation>
+    </message>
 </context>
 </TS>

@@ -4695,5 +4695,318 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Tier</source>
         <translation>档位</translation>
     </message>
+    <message id="Loading…">
+        <source>Loading…</source>
+        <translation>加载中…</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading</source>
+        <translation>加载中</translation>
+    </message>
+    <message id="Connected">
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message id="Not connected">
+        <source>Not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message id="Idle">
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message id="Slack">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="LINE">
+        <source>LINE</source>
+        <translation>LINE</translation>
+    </message>
+    <message id="Lark">
+        <source>Lark</source>
+        <translation>Lark</translation>
+    </message>
+    <message id="Feishu">
+        <source>Feishu</source>
+        <translation>飞书</translation>
+    </message>
+    <message id="WeCom">
+        <source>WeCom</source>
+        <translation>企业微信</translation>
+    </message>
+    <message id="WeChat">
+        <source>WeChat</source>
+        <translation>微信</translation>
+    </message>
+    <message id="Microsoft Teams">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="Map Slack channels to agents">
+        <source>Map Slack channels to agents</source>
+        <translation>将 Slack 频道映射到智能体</translation>
+    </message>
+    <message id="Link your LINE account">
+        <source>Link your LINE account</source>
+        <translation>关联您的 LINE 账号</translation>
+    </message>
+    <message id="Register Lark bots for group chats">
+        <source>Register Lark bots for group chats</source>
+        <translation>为群聊注册 Lark 机器人</translation>
+    </message>
+    <message id="Register Feishu bots for group chats">
+        <source>Register Feishu bots for group chats</source>
+        <translation>为群聊注册飞书机器人</translation>
+    </message>
+    <message id="Register WeCom smart bots">
+        <source>Register WeCom smart bots</source>
+        <translation>注册企业微信智能机器人</translation>
+    </message>
+    <message id="Scan to link your personal WeChat">
+        <source>Scan to link your personal WeChat</source>
+        <translation>扫码关联您的个人微信</translation>
+    </message>
+    <message id="Connect Teams conversations to agents">
+        <source>Connect Teams conversations to agents</source>
+        <translation>将 Teams 会话连接到智能体</translation>
+    </message>
+    <message id="Waiting for OAuth…">
+        <source>Waiting for OAuth…</source>
+        <translation>正在等待 OAuth…</translation>
+    </message>
+    <message id="Connecting">
+        <source>Connecting</source>
+        <translation>连接中</translation>
+    </message>
+    <message id="Unavailable">
+        <source>Unavailable</source>
+        <translation>不可用</translation>
+    </message>
+    <message id="Checking status…">
+        <source>Checking status…</source>
+        <translation>正在检查状态…</translation>
+    </message>
+    <message id="1 workspace">
+        <source>1 workspace</source>
+        <translation>1 个工作区</translation>
+    </message>
+    <message id="%d workspaces">
+        <source>%d workspaces</source>
+        <translation>%d 个工作区</translation>
+    </message>
+    <message id="1 connection">
+        <source>1 connection</source>
+        <translation>1 个连接</translation>
+    </message>
+    <message id="%d connections">
+        <source>%d connections</source>
+        <translation>%d 个连接</translation>
+    </message>
+    <message id="1 bot">
+        <source>1 bot</source>
+        <translation>1 个机器人</translation>
+    </message>
+    <message id="%d bots">
+        <source>%d bots</source>
+        <translation>%d 个机器人</translation>
+    </message>
+    <message id="1 account">
+        <source>1 account</source>
+        <translation>1 个账号</translation>
+    </message>
+    <message id="%d accounts">
+        <source>%d accounts</source>
+        <translation>%d 个账号</translation>
+    </message>
+    <message id="1 conversation">
+        <source>1 conversation</source>
+        <translation>1 个会话</translation>
+    </message>
+    <message id="%d conversations">
+        <source>%d conversations</source>
+        <translation>%d 个会话</translation>
+    </message>
+    <message id="Default agent">
+        <source>Default agent</source>
+        <translation>默认智能体</translation>
+    </message>
+    <message id="Channels refreshed">
+        <source>Channels refreshed</source>
+        <translation>频道已刷新</translation>
+    </message>
+    <message id="Failed to refresh channels">
+        <source>Failed to refresh channels</source>
+        <translation>无法刷新频道</translation>
+    </message>
+    <message id="Bot deleted">
+        <source>Bot deleted</source>
+        <translation>机器人已删除</translation>
+    </message>
+    <message id="Failed to delete bot">
+        <source>Failed to delete bot</source>
+        <translation>无法删除机器人</translation>
+    </message>
+    <message id="Failed to delete bot — please try again">
+        <source>Failed to delete bot — please try again</source>
+        <translation>无法删除机器人 — 请重试</translation>
+    </message>
+    <message id="Failed to delete WeCom bot">
+        <source>Failed to delete WeCom bot</source>
+        <translation>无法删除企业微信机器人</translation>
+    </message>
+    <message id="Failed to delete WeCom bot — please try again">
+        <source>Failed to delete WeCom bot — please try again</source>
+        <translation>无法删除企业微信机器人 — 请重试</translation>
+    </message>
+    <message id="WeCom bot deleted">
+        <source>WeCom bot deleted</source>
+        <translation>企业微信机器人已删除</translation>
+    </message>
+    <message id="Failed to disconnect WeChat account">
+        <source>Failed to disconnect WeChat account</source>
+        <translation>无法断开微信账号</translation>
+    </message>
+    <message id="Failed to disconnect WeChat account — please try again">
+        <source>Failed to disconnect WeChat account — please try again</source>
+        <translation>无法断开微信账号 — 请重试</translation>
+    </message>
+    <message id="WeChat account disconnected">
+        <source>WeChat account disconnected</source>
+        <translation>微信账号已断开</translation>
+    </message>
+    <message id="Failed to delete Teams bot">
+        <source>Failed to delete Teams bot</source>
+        <translation>无法删除 Teams 机器人</translation>
+    </message>
+    <message id="Failed to delete Teams bot — please try again">
+        <source>Failed to delete Teams bot — please try again</source>
+        <translation>无法删除 Teams 机器人 — 请重试</translation>
+    </message>
+    <message id="Teams bot deleted">
+        <source>Teams bot deleted</source>
+        <translation>Teams 机器人已删除</translation>
+    </message>
+    <message id="Failed to disconnect Teams conversation">
+        <source>Failed to disconnect Teams conversation</source>
+        <translation>无法断开 Teams 会话</translation>
+    </message>
+    <message id="Failed to disconnect Teams conversation — please try again">
+        <source>Failed to disconnect Teams conversation — please try again</source>
+        <translation>无法断开 Teams 会话 — 请重试</translation>
+    </message>
+    <message id="Teams conversation disconnected">
+        <source>Teams conversation disconnected</source>
+        <translation>Teams 会话已断开</translation>
+    </message>
+    <message id="Failed to disconnect LINE">
+        <source>Failed to disconnect LINE</source>
+        <translation>无法断开 LINE</translation>
+    </message>
+    <message id="Failed to disconnect LINE — please try again">
+        <source>Failed to disconnect LINE — please try again</source>
+        <translation>无法断开 LINE — 请重试</translation>
+    </message>
+    <message id="LINE disconnected">
+        <source>LINE disconnected</source>
+        <translation>LINE 已断开</translation>
+    </message>
+    <message id="Loading channels…">
+        <source>Loading channels…</source>
+        <translation>正在加载频道…</translation>
+    </message>
+    <message id="No channels found">
+        <source>No channels found</source>
+        <translation>未找到频道</translation>
+    </message>
+    <message id="bot not in channel">
+        <source>bot not in channel</source>
+        <translation>机器人不在频道中</translation>
+    </message>
+    <message id="Set agent">
+        <source>Set agent</source>
+        <translation>设置智能体</translation>
+    </message>
+    <message id="Disconnect">
+        <source>Disconnect</source>
+        <translation>断开连接</translation>
+    </message>
+    <message id="Refresh">
+        <source>Refresh</source>
+        <extracomment>Refresh Slack channels button</extracomment>
+        <translation>刷新</translation>
+    </message>
+    <message id="Add Workspace">
+        <source>Add Workspace</source>
+        <translation>添加工作区</translation>
+    </message>
+    <message id="Connect Workspace">
+        <source>Connect Workspace</source>
+        <translation>连接工作区</translation>
+    </message>
+    <message id="Delete bot?">
+        <source>Delete bot?</source>
+        <translation>删除机器人？</translation>
+    </message>
+    <message id="This removes the bot install and stops inbound subscriptions for it.">
+        <source>This removes the bot install and stops inbound subscriptions for it.</source>
+        <translation>这将移除该机器人的安装并停止其入站订阅。</translation>
+    </message>
+    <message id="Disconnect workspace?">
+        <source>Disconnect workspace?</source>
+        <translation>断开工作区？</translation>
+    </message>
+    <message id="This will remove the Slack connection and all channel mappings for this workspace.">
+        <source>This will remove the Slack connection and all channel mappings for this workspace.</source>
+        <translation>这将移除此工作区的 Slack 连接及所有频道映射。</translation>
+    </message>
+    <message id="Disconnect Feishu workspace?">
+        <source>Disconnect Feishu workspace?</source>
+        <translation>断开飞书工作区？</translation>
+    </message>
+    <message id="This will remove the Feishu connection and all channel mappings for this workspace.">
+        <source>This will remove the Feishu connection and all channel mappings for this workspace.</source>
+        <translation>这将移除此工作区的飞书连接及所有频道映射。</translation>
+    </message>
+    <message id="Delete WeCom bot?">
+        <source>Delete WeCom bot?</source>
+        <translation>删除企业微信机器人？</translation>
+    </message>
+    <message id="This removes the bot install and stops inbound WeCom subscriptions for it.">
+        <source>This removes the bot install and stops inbound WeCom subscriptions for it.</source>
+        <translation>这将移除该机器人的安装并停止其企业微信入站订阅。</translation>
+    </message>
+    <message id="Disconnect WeChat account?">
+        <source>Disconnect WeChat account?</source>
+        <translation>断开微信账号？</translation>
+    </message>
+    <message id="This unlinks the WeChat account and stops inbound messages for it. You can reconnect anytime.">
+        <source>This unlinks the WeChat account and stops inbound messages for it. You can reconnect anytime.</source>
+        <translation>这将解除微信账号的关联并停止其入站消息。您可以随时重新连接。</translation>
+    </message>
+    <message id="Delete Teams bot?">
+        <source>Delete Teams bot?</source>
+        <translation>删除 Teams 机器人？</translation>
+    </message>
+    <message id="This removes the bot registration and disconnects every Teams conversation bound to it.">
+        <source>This removes the bot registration and disconnects every Teams conversation bound to it.</source>
+        <translation>这将移除该机器人的注册，并断开与其绑定的所有 Teams 会话。</translation>
+    </message>
+    <message id="Disconnect conversation?">
+        <source>Disconnect conversation?</source>
+        <translation>断开会话？</translation>
+    </message>
+    <message id="Messages from this Teams conversation will no longer reach Vantor. You can reconnect anytime.">
+        <source>Messages from this Teams conversation will no longer reach Vantor. You can reconnect anytime.</source>
+        <translation>此 Teams 会话的消息将不再发送到 Vantor。您可以随时重新连接。</translation>
+    </message>
+    <message id="Disconnect LINE?">
+        <source>Disconnect LINE?</source>
+        <translation>断开 LINE？</translation>
+    </message>
+    <message id="This unlinks your LINE account from Vantor. You can reconnect anytime.">
+        <source>This unlinks your LINE account from Vantor. You can reconnect anytime.</source>
+        <translation>这将解除您的 LINE 账号与 Vantor 的关联。您可以随时重新连接。</translation>
+    </message>
 </context>
 </TS>

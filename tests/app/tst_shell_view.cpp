@@ -330,6 +330,13 @@ private Q_SLOTS:
             QCOMPARE(heading->property("text").toString(), title);
             return;
         }
+        if (section == Section::connectors) {
+            // The connectors page is built: the list beside Slack's card.
+            QQuickItem *provider = item(u"providerName"_qs);
+            QVERIFY(provider);
+            QCOMPARE(provider->property("text").toString(), u"Slack"_qs);
+            return;
+        }
         // A page that is built shows the title in its own header; the others
         // in their placeholder.
         const QString titleItem = section == Section::skills ? u"skillsTitle"_qs

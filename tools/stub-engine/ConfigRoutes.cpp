@@ -2,6 +2,8 @@
 
 #include "StubEngine.h"
 
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,6 +63,21 @@ void installConfigRoutes(StubEngine &engine)
         json applied = restartPart(json::object()); // as of the last reload
         std::optional<std::string> instructions;
         std::set<std::string> defaultDisabled;
+        // Scripted status words per server: each read of the states takes
+        // the next one; the last stays.
+        std::map<std::string, std::deque<std::string>> scriptedWords;
+        json states()
+        {
+            json words = serverStates(config);
+            for (auto &[name, queue] : scriptedWords) {
+                if (queue.empty())
+                    continue;
+                words[name] = queue.front();
+                if (queue.size() > 1)
+                    queue.pop_front();
+            }
+            return words;
+        }
     };
     auto state = std::make_shared<State>();
     httplib::Server &api = engine.api();
@@ -81,7 +98,7 @@ void installConfigRoutes(StubEngine &engine)
     });
     api.Get("/config/status", [state](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(state->mutex);
-        const json states = serverStates(state->config);
+        const json states = state->states();
         json info = json::object();
         for (const auto &item : states.items())
             info[item.key()] = json {{"builtin", false}, {"display_name", item.key()}};
@@ -93,7 +110,7 @@ void installConfigRoutes(StubEngine &engine)
     api.Post("/config/reload", [state](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(state->mutex);
         const json now = restartPart(state->config);
-        json answer {{"status", "reloaded"}, {"mcp_servers", serverStates(state->config)}};
+        json answer {{"status", "reloaded"}, {"mcp_servers", state->states()}};
         answer["restart_required"] = now != state->applied;
         if (now != state->applied)
             answer["restart_reason"] = "endpoint or API key changed";
@@ -142,6 +159,28 @@ void installConfigRoutes(StubEngine &engine)
             reply(res, 200, json {{"mcp_default_agent_disabled", state->defaultDisabled}});
         };
     };
+    // {"server", "words": [...]}: the status words the next reads of the
+    // states report for that server, one per read, the last one kept; an
+    // empty list goes back to the configuration's own word.
+    engine.control().Post("/control/config/mcp-status",
+                          [state](const httplib::Request &req, httplib::Response &res) {
+                              const json body = parseObject(req, res);
+                              if (body.is_null())
+                                  return;
+                              if (!body.contains("server") || !body["server"].is_string()
+                                  || !body.contains("words") || !body["words"].is_array()) {
+                                  reply(res, 400, json {{"error", "expected {server, words}"}});
+                                  return;
+                              }
+                              std::deque<std::string> words;
+                              for (const json &word : body["words"])
+                                  if (word.is_string())
+                                      words.push_back(word.get<std::string>());
+                              std::lock_guard lock(state->mutex);
+                              state->scriptedWords[body["server"].get<std::string>()] =
+                                      std::move(words);
+                              reply(res, 200, json {{"ok", true}});
+                          });
     api.Post("/mcp/default-disabled", defaultDisabled(true));
     api.Delete("/mcp/default-disabled", defaultDisabled(false));
 }

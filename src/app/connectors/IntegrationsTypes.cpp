@@ -4,11 +4,20 @@
 #include "platform/Clock.h"
 #include "platform/ClockSleep.h"
 
+#include "platform/DesktopEntries.h"
+#include "platform/Log.h"
+
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 
 namespace vantor::app {
+
+namespace {
+VANTOR_DEFINE_LOG(connectorsLog, "connectors")
+}
 
 QList<MCPServerItem> buildMCPServerItems(const GlobalConfig &config,
                                          const QMap<QString, MCPServerInfo> &info)
@@ -56,9 +65,61 @@ EngineIntegrationBroker::EngineIntegrationBroker()
 
 EngineIntegrationBroker::~EngineIntegrationBroker() = default;
 
-void PreferredBrowserIntegrationURLOpener::open(const QUrl &url)
+bool SystemBrowserLauncher::startDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+void SystemBrowserLauncher::openWithDefault(const QUrl &url)
 {
     QDesktopServices::openUrl(url);
+}
+
+PreferredBrowserIntegrationURLOpener::PreferredBrowserIntegrationURLOpener()
+    : PreferredBrowserIntegrationURLOpener(std::make_shared<SystemBrowserLauncher>())
+{
+}
+
+PreferredBrowserIntegrationURLOpener::PreferredBrowserIntegrationURLOpener(
+        std::shared_ptr<BrowserLaunching> launcher)
+    : m_launcher(std::move(launcher))
+{
+}
+
+bool PreferredBrowserIntegrationURLOpener::isOpenableAddress(const QUrl &url)
+{
+    return url.isValid() && !url.isRelative() && !url.host().isEmpty()
+            && (url.scheme() == u"https" || url.scheme() == u"http");
+}
+
+QString PreferredBrowserIntegrationURLOpener::preferredBrowserProgram()
+{
+    for (const char *id : {"google-chrome.desktop", "com.google.Chrome.desktop", "chromium.desktop",
+                           "chromium-browser.desktop"})
+        if (const auto entry = platform::findDesktopEntry(QString::fromLatin1(id))) {
+            const QString program = platform::desktopEntryProgram(*entry);
+            if (!program.isEmpty())
+                return program;
+        }
+    for (const char *name :
+         {"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"})
+        if (const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            !program.isEmpty())
+            return program;
+    return {};
+}
+
+void PreferredBrowserIntegrationURLOpener::open(const QUrl &url)
+{
+    if (!isOpenableAddress(url)) {
+        qCWarning(connectorsLog) << "not opening a non-web address:" << url.scheme();
+        return;
+    }
+    const QString program = preferredBrowserProgram();
+    if (!program.isEmpty()
+        && m_launcher->startDetached(program, {url.toString(QUrl::FullyEncoded)}))
+        return;
+    m_launcher->openWithDefault(url);
 }
 
 ContinuousIntegrationSleeper::ContinuousIntegrationSleeper()

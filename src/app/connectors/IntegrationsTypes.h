@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -156,11 +157,39 @@ public:
     virtual void open(const QUrl &url) = 0;
 };
 
-// The desktop's default browser (QDesktopServices::openUrl).
+// How the opener starts a browser: a program detached with the address as
+// its one argument (never through a shell), or the desktop's default handler.
+class BrowserLaunching
+{
+public:
+    virtual ~BrowserLaunching() = default;
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    virtual void openWithDefault(const QUrl &url) = 0;
+};
+
+// QProcess::startDetached and QDesktopServices::openUrl.
+class SystemBrowserLauncher final : public BrowserLaunching
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+    void openWithDefault(const QUrl &url) override;
+};
+
+// Google Chrome (or Chromium) when it is installed, found by its desktop
+// entry or its executable, else the default handler. Only absolute http and
+// https addresses are opened; anything else is dropped with a log line.
 class PreferredBrowserIntegrationURLOpener final : public IntegrationURLOpening
 {
 public:
+    PreferredBrowserIntegrationURLOpener();
+    explicit PreferredBrowserIntegrationURLOpener(std::shared_ptr<BrowserLaunching> launcher);
     void open(const QUrl &url) override;
+    // The Chrome or Chromium program to start; empty when none is installed.
+    static QString preferredBrowserProgram();
+    static bool isOpenableAddress(const QUrl &url);
+
+private:
+    std::shared_ptr<BrowserLaunching> m_launcher;
 };
 
 // The pause between polls.

@@ -1,12 +1,333 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
 import Vantor.App
 
-// The connectors, browser and MCP servers pages (placeholder until they
-// exist): one type, three pages.
-PlaceholderPage {
+// The Connectors, Browser and MCP Servers page: one of three panes, fixed
+// when the page is made. The connectors pane puts the connector list (3/7)
+// beside the selected connector's tinted card (4/7): provider header with
+// its status pill, the connector's section, the experience preview. Over
+// every pane the connect and registration sheets, then the eight
+// confirmations. The state and decisions are IntegrationsPageState's.
+Rectangle {
+    id: root
+
+    // The page's title, already translated.
+    property string title: ""
     property var viewModel: null
     property bool isDaemonConnected: false
     // "connectors", "browser" or "mcp".
     property string pane: "connectors"
+    property var toast: null
+    readonly property IntegrationsPageState page: pageState
+
+    function toneColor(tone) {
+        switch (tone) {
+        case "success": return Theme.vdSuccess
+        case "pending": return Theme.vdWarning
+        case "failed": return Theme.vdDestructive
+        }
+        return Theme.faded(Theme.vdTextSecondary, 0.5)
+    }
+
     objectName: "integrationsPage_" + pane
+    color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)
+
+    IntegrationsPageState {
+        id: pageState
+        pane: root.pane
+        viewModel: root.viewModel
+        toast: root.toast
+        isDaemonConnected: root.isDaemonConnected
+    }
+
+    // ---- The connectors pane.
+    Item {
+        id: connectorsPane
+        objectName: "connectorsPane"
+        anchors.fill: parent
+        visible: root.pane === "connectors"
+        Component.onCompleted: if (visible) Qt.callLater(pageState.connectorsPaneAppeared)
+        Component.onDestruction: pageState.connectorsPaneDisappeared()
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            ScrollView {
+                id: listColumn
+                objectName: "connectorList"
+                Layout.fillHeight: true
+                Layout.preferredWidth: connectorsPane.width * 3 / 7
+                ScrollBar.vertical.policy: ScrollBar.AsNeeded
+                contentWidth: availableWidth
+
+                Column {
+                    width: listColumn.availableWidth - 16
+                    x: 8
+                    y: 10
+                    spacing: 0
+                    Repeater {
+                        model: pageState.connectorRows
+                        delegate: Column {
+                            required property var modelData
+                            required property int index
+                            width: parent.width
+                            ConnectorListRow {
+                                width: parent.width
+                                provider: modelData.raw
+                                iconName: modelData.icon
+                                name: modelData.name
+                                summary: modelData.summary
+                                statusColor: root.toneColor(modelData.tone)
+                                isSelected: modelData.isSelected
+                                onTapped: pageState.selectConnector(modelData.raw)
+                            }
+                            // A divider after every row but the last.
+                            Rectangle {
+                                visible: index < 6
+                                objectName: "connectorDivider_" + index
+                                x: 14
+                                width: parent.width - 28
+                                height: 1
+                                color: Theme.faded(Theme.vdBorderColor, 0.6)
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item {
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: connectorsPane.width * 4 / 7
+
+                // The tinted card (the skills page's card: a diagonal
+                // three-stop wash, radius 14, outline and soft shadow).
+                SkillsCard {
+                    id: card
+                    objectName: "connectorCard"
+                    anchors.fill: parent
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    anchors.topMargin: 12
+                    anchors.bottomMargin: 12
+                    stops: pageState.panelTint
+
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: 0
+
+                        // The provider header.
+                        RowLayout {
+                            objectName: "providerHeader"
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 16
+                            Layout.rightMargin: 16
+                            Layout.topMargin: 14
+                            Layout.bottomMargin: 14
+                            spacing: 12
+                            IntegrationIcon {
+                                name: pageState.header.icon
+                                provider: pageState.header.raw
+                                size: 42
+                            }
+                            ColumnLayout {
+                                spacing: 3
+                                Layout.fillWidth: true
+                                Text {
+                                    objectName: "providerName"
+                                    text: pageState.header.name
+                                    color: Theme.vdTextPrimary
+                                    font: VdFont.poppinsMedium(17)
+                                }
+                                Text {
+                                    objectName: "providerTagline"
+                                    Layout.fillWidth: true
+                                    text: pageState.header.tagline
+                                    elide: Text.ElideRight
+                                    color: Theme.vdTextSecondary
+                                    font: VdFont.poppins(13)
+                                }
+                            }
+                            Rectangle {
+                                objectName: "statusPill"
+                                readonly property color tone: root.toneColor(pageState.header.tone)
+                                implicitWidth: pillRow.implicitWidth + 18
+                                implicitHeight: pillRow.implicitHeight + 8
+                                radius: height / 2
+                                color: Theme.faded(tone, 0.12)
+                                Row {
+                                    id: pillRow
+                                    anchors.centerIn: parent
+                                    spacing: 6
+                                    Rectangle {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 7
+                                        height: 7
+                                        radius: 3.5
+                                        color: parent.parent.tone
+                                    }
+                                    Text {
+                                        objectName: "statusPillWord"
+                                        text: pageState.header.word !== undefined ? pageState.header.word : ""
+                                        color: Theme.vdTextPrimary
+                                        font: VdFont.poppins(12)
+                                    }
+                                }
+                            }
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            height: 1
+                            color: Theme.faded(Theme.vdBorderColor, 0.35)
+                        }
+                        ScrollView {
+                            id: formScroll
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            contentWidth: availableWidth
+                            ColumnLayout {
+                                width: formScroll.availableWidth - 32
+                                x: 16
+                                spacing: 16
+                                Item { implicitHeight: 4 }
+                                SlackSection {
+                                    visible: pageState.selectedConnector === "slack"
+                                    Layout.fillWidth: true
+                                    page: pageState
+                                }
+                                ChannelInstallsSection {
+                                    visible: pageState.selectedConnector !== "slack"
+                                    Layout.fillWidth: true
+                                    page: pageState
+                                }
+                                // The experience preview comes with its own view.
+                                Item {
+                                    objectName: "connectorPreviewSection"
+                                    Layout.fillWidth: true
+                                    implicitHeight: 8
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- The browser pane and the MCP servers page, placeholders until
+    // their own views exist.
+    PlaceholderPage {
+        anchors.fill: parent
+        visible: root.pane !== "connectors"
+        objectName: "integrationsPlaceholder_" + root.pane
+        title: root.title
+    }
+
+    // ---- Sheets over every pane.
+    ConnectorSheet {
+        page: pageState
+        kind: "wecomRegistration"
+        title: qsTrId("WeCom")
+        isShown: root.viewModel !== null && root.viewModel.isShowingWeComRegistration
+    }
+    ConnectorSheet {
+        page: pageState
+        kind: "wechatConnect"
+        title: qsTrId("WeChat")
+        isShown: root.viewModel !== null && root.viewModel.isShowingWeChatConnect
+    }
+    ConnectorSheet {
+        page: pageState
+        kind: "lineConnect"
+        title: qsTrId("LINE")
+        isShown: root.viewModel !== null && root.viewModel.isShowingLineConnect
+    }
+    ConnectorSheet {
+        page: pageState
+        kind: "feishuAppRegistration"
+        title: pageState.feishuAppRegistrationChannel === "lark" ? qsTrId("Lark") : qsTrId("Feishu")
+        isShown: pageState.feishuAppRegistrationChannel !== ""
+    }
+    ConnectorSheet {
+        page: pageState
+        kind: "teamsConnect"
+        title: qsTrId("Microsoft Teams")
+        isShown: root.viewModel !== null && root.viewModel.isShowingTeamsConnect
+    }
+    ConnectorSheet {
+        page: pageState
+        kind: "teamsRegistration"
+        title: qsTrId("Microsoft Teams")
+        isShown: root.viewModel !== null && root.viewModel.isShowingTeamsRegistration
+    }
+
+    // ---- The confirmations, after the sheets.
+    ConnectorConfirmation {
+        page: pageState
+        kind: "deleteFeishuApp"
+        isOpen: pageState.deleteFeishuAppTarget !== ""
+        title: qsTrId("Delete bot?")
+        message: qsTrId("This removes the bot install and stops inbound subscriptions for it.")
+        buttonText: qsTrId("Delete")
+    }
+    ConnectorConfirmation {
+        page: pageState
+        kind: "disconnectSlack"
+        isOpen: pageState.disconnectTarget !== ""
+        title: qsTrId("Disconnect workspace?")
+        message: qsTrId("This will remove the Slack connection and all channel mappings for this workspace.")
+        buttonText: qsTrId("Disconnect")
+    }
+    ConnectorConfirmation {
+        page: pageState
+        kind: "disconnectFeishu"
+        isOpen: pageState.disconnectFeishuTarget !== ""
+        title: qsTrId("Disconnect Feishu workspace?")
+        message: qsTrId("This will remove the Feishu connection and all channel mappings for this workspace.")
+        buttonText: qsTrId("Disconnect")
+    }
+    ConnectorConfirmation {
+        page: pageState
+        kind: "deleteWeCom"
+        isOpen: pageState.deleteWeComTarget !== ""
+        title: qsTrId("Delete WeCom bot?")
+        message: qsTrId("This removes the bot install and stops inbound WeCom subscriptions for it.")
+        buttonText: qsTrId("Delete")
+    }
+    ConnectorConfirmation {
+        page: pageState
+        kind: "deleteWeChat"
+        isOpen: pageState.deleteWeChatTarget !== ""
+        title: qsTrId("Disconnect WeChat account?")
+        message: qsTrId("This unlinks the WeChat account and stops inbound messages for it. You can reconnect anytime.")
+        buttonText: qsTrId("Disconnect")
+    }
+    ConnectorConfirmation {
+        page: pageState
+        kind: "deleteTeamsInstall"
+        isOpen: pageState.deleteTeamsInstallTarget !== ""
+        title: qsTrId("Delete Teams bot?")
+        message: qsTrId("This removes the bot registration and disconnects every Teams conversation bound to it.")
+        buttonText: qsTrId("Delete")
+    }
+    ConnectorConfirmation {
+        page: pageState
+        kind: "unbindTeams"
+        isOpen: pageState.unbindTeamsTarget !== ""
+        title: qsTrId("Disconnect conversation?")
+        message: qsTrId("Messages from this Teams conversation will no longer reach Vantor. You can reconnect anytime.")
+        buttonText: qsTrId("Disconnect")
+    }
+    ConnectorConfirmation {
+        page: pageState
+        kind: "disconnectLine"
+        isOpen: pageState.isShowingLineDisconnect
+        title: qsTrId("Disconnect LINE?")
+        message: qsTrId("This unlinks your LINE account from Vantor. You can reconnect anytime.")
+        buttonText: qsTrId("Disconnect")
+    }
 }

@@ -99,6 +99,8 @@ IntegrationsViewModel::~IntegrationsViewModel()
           &m_weChatConnectPollTask, &m_teamsBindPollTask, &m_lineLinkPollTask})
         if (*task)
             (*task)->cancel();
+    for (const IntegrationTaskHandle &watch : std::as_const(m_enableTasks))
+        watch.cancel();
 }
 
 void IntegrationsViewModel::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
@@ -1180,7 +1182,7 @@ QCoro::Task<> IntegrationsViewModel::startOAuth(OAuthProvider provider,
         setError(describeError(failure));
         co_return;
     }
-    m_integrationURLOpener->open(address);
+    openInPreferredBrowser(address);
     const IntegrationTaskHandle task;
     // Another start may have run while the address was asked for: the
     // newest start's wait is the one kept.
@@ -1302,7 +1304,7 @@ QCoro::Task<> IntegrationsViewModel::handleFeishuOAuthCallback(QUrl)
     co_await load();
 }
 
-void IntegrationsViewModel::stopPolling()
+void IntegrationsViewModel::stopChannelPolling()
 {
     for (auto *task : {&m_weComPollingTask, &m_weChatPollingTask}) {
         if (*task)

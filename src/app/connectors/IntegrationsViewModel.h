@@ -442,7 +442,88 @@ public:
 
     // Leaving the connectors page: the background polls of WeCom bots and
     // WeChat accounts stop (the authorization waits go on).
-    void stopPolling();
+    void stopChannelPolling();
+    // The connectors pane on screen: a WeCom and a WeChat poll (a refresh,
+    // then 12 seconds on the sleeper's clock, until cancelled), each started
+    // only when none runs and a cloud client is set.
+    void startChannelPolling();
+
+    // ---- Opening pages in the browser.
+
+    // Through the model's opener: Chrome or Chromium when installed, else
+    // the default handler; only absolute http(s) addresses.
+    void openInPreferredBrowser(const QUrl &url);
+
+    // ---- Slack channels, Feishu/Lark chats and their agent mappings.
+
+    // The installs, the mappings and every channel list loaded so far (with
+    // the cloud's refresh), then the agents; true when every cloud call
+    // succeeded. Raises `isLoading`; never writes `error`.
+    QCoro::Task<bool> refreshSlack();
+    // A 404 or 410 drops the workspace / install and its list silently;
+    // other failures go to `error`.
+    QCoro::Task<> loadSlackChannels(QUuid workspaceID, bool refresh);
+    QCoro::Task<> loadFeishuChats(QUuid installID);
+    // Updates the channel's first mapping, else creates one ("#" + name,
+    // the workspace as install id); always enabled.
+    QCoro::Task<> saveSlackChannelMapping(QUuid workspaceID, QString channelID,
+                                          QString channelName, QString agentName);
+    // The same for a chat (its name as it is). Without a stored bot open id
+    // "mention_only" is sent as "all".
+    QCoro::Task<> saveFeishuChatMapping(QUuid installID, QString chatID, QString chatName,
+                                        QString agentName, QString replyMode);
+    // The first mapping naming the channel / chat decides, whatever its type.
+    std::optional<QString> agentNameForSlackChannel(const QString &channelID) const;
+    std::optional<QString> agentNameForFeishuChat(const QString &chatID) const;
+    // "mention_only" without a mapping or mode.
+    QString replyModeForFeishuChat(const QString &chatID) const;
+
+    // ---- Removals of channel installations. Each deletes in the cloud,
+    // updates the local list, reloads what its channel needs and sets its
+    // notice; an install the cloud no longer has leaves quietly.
+    QCoro::Task<> deleteFeishuAppInstall(QUuid id);
+    QCoro::Task<> disconnectSlackWorkspace(QUuid id);
+    QCoro::Task<> disconnectFeishuInstall(QUuid id);
+    QCoro::Task<> deleteWeComBot(QUuid id);
+    QCoro::Task<> disconnectWeChatAccount(QUuid id);
+    QCoro::Task<> deleteTeamsBot(QUuid id);
+    QCoro::Task<> disconnectTeamsConversation(QUuid id);
+    QCoro::Task<> disconnectLine();
+
+    // The Feishu/Lark app registration sheet closed.
+    void dismissFeishuAppRegistration() { closeFeishuAppRegistration(); }
+
+    // ---- MCP rows and the waits on their connection.
+
+    // The rows as engine entries: unnamed and built-in rows skipped.
+    static QMap<QString, MCPServerEntry> mcpServerEntries(const QList<MCPServerItem> &rows);
+    // Eight parts joined by U+0002; "<absent>" for none. Absent and empty
+    // texts, absent and false flags, and any order of the environment sign
+    // alike.
+    static QString mcpEntrySignature(const std::optional<MCPServerEntry> &entry);
+    // Names of `current` whose signature differs from `previous`'s.
+    static QSet<QString> changedMCPServerNames(const QMap<QString, MCPServerEntry> &previous,
+                                               const QMap<QString, MCPServerEntry> &current);
+    // Named, enabled, not built-in, changed and not yet "connected", in the
+    // rows' order.
+    static QStringList mcpServersToWatch(const QList<MCPServerItem> &servers,
+                                         const QMap<QString, QString> &status,
+                                         const QSet<QString> &changed);
+    static QSet<QString> stillConnectingServers(const QSet<QString> &names,
+                                                const QMap<QString, QString> &status);
+    // Marks `name` as enabling, cancels its earlier watcher and starts a new
+    // one, kept until it ends.
+    void startEnableWatch(const QString &name);
+    void cancelEnableWatch(const QString &name);
+    bool hasEnableWatch(const QString &name) const { return m_enableTasks.contains(name); }
+    // Reads the status every 3 seconds (the sleeper's clock), 40 times at
+    // most: "connected" clears the marks; otherwise the server times out, its
+    // row and engine entry are disabled (a merge patch carrying only
+    // "disabled": true) and the engine reloads. Failures count as misses.
+    QCoro::Task<> watchMCPServerEnable(QString name);
+    static constexpr std::chrono::milliseconds enableWatchInterval {3000};
+    static constexpr int enableWatchAttempts = 40;
+    static constexpr std::chrono::milliseconds channelPollInterval {12000};
 
 Q_SIGNALS:
     void workspacesChanged();
@@ -760,6 +841,8 @@ private:
                                       void (IntegrationsViewModel::*setLoading)(bool),
                                       bool newestFirst, QString shortText, QString longText,
                                       bool showLoading, bool reportErrors);
+    QCoro::Task<> pollChannelInstalls(IntegrationTaskHandle task, bool weCom);
+    void setMcpStatusIfChanged(QMap<QString, QString> status);
     // Whether an authorization start's address may go to the browser.
     static bool isOpenableOAuthURL(const QUrl &url);
 

@@ -152,6 +152,7 @@ Item {
             viewModel: column.shell.integrationsVM
             isDaemonConnected: column.shell.isDaemonConnected
             pane: "connectors"
+            toast: column.shell.toastManager
             // Leaving the connectors pane stops its polls; the browser and
             // MCP panes leave them alone.
             Component.onDestruction: if (column.shell) column.shell.connectorsPaneLeft()
@@ -164,6 +165,7 @@ Item {
             viewModel: column.shell.integrationsVM
             isDaemonConnected: column.shell.isDaemonConnected
             pane: "browser"
+            toast: column.shell.toastManager
         }
     }
     Component {
@@ -173,6 +175,7 @@ Item {
             viewModel: column.shell.integrationsVM
             isDaemonConnected: column.shell.isDaemonConnected
             pane: "mcp"
+            toast: column.shell.toastManager
         }
     }
     Component {

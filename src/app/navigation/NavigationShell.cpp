@@ -953,7 +953,7 @@ void NavigationShell::stopEditingAgent()
 
 void NavigationShell::connectorsPaneLeft()
 {
-    m_integrations->stopPolling();
+    m_integrations->stopChannelPolling();
 }
 
 void NavigationShell::skillsPageShown()

@@ -38,6 +38,15 @@ QJsonObject ChromeProfileOption::toJson() const
             {u"is_effective"_qs, isEffective}};
 }
 
+QString ChromeProfileState::resolvedCloneStatus() const
+{
+    if (cloneStatus && !cloneStatus->isEmpty())
+        return *cloneStatus;
+    if (lastCloneSource && !lastCloneSource->isEmpty())
+        return refreshRequired ? QStringLiteral("stale") : QStringLiteral("current");
+    return QStringLiteral("missing");
+}
+
 ChromeProfileState ChromeProfileState::fromJson(const json::Reader &in)
 {
     const json::Reader r = engineReader(in,

@@ -51,6 +51,10 @@ struct ChromeProfileState
     bool refreshRequired = false;
     QList<ChromeProfileOption> profiles;
 
+    // The engine's own non-empty clone word; else "stale" or "current" for
+    // a clone that has a source (by `refreshRequired`); else "missing".
+    QString resolvedCloneStatus() const;
+
     static ChromeProfileState fromJson(const json::Reader &reader);
     QJsonObject toJson() const;
     bool operator==(const ChromeProfileState &) const = default;

@@ -1,0 +1,223 @@
+// The connectors model's MCP rows written back as engine entries, their
+// change signatures, the choice of servers a save waits for, and the enable
+// watcher.
+
+#include "app/connectors/IntegrationsViewModel.h"
+
+#include "engine/client/DaemonClient.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace vantor::app {
+
+namespace {
+
+constexpr QChar kPartSeparator(u'\u0002');
+constexpr QChar kItemSeparator(u'\u0001');
+
+bool isConnected(const QMap<QString, QString> &status, const QString &name)
+{
+    const auto it = status.constFind(name);
+    return it != status.cend() && *it == u"connected";
+}
+
+} // namespace
+
+QMap<QString, MCPServerEntry>
+IntegrationsViewModel::mcpServerEntries(const QList<MCPServerItem> &rows)
+{
+    QMap<QString, MCPServerEntry> entries;
+    for (const MCPServerItem &row : rows) {
+        if (row.name.isEmpty() || row.isBuiltin)
+            continue;
+        MCPServerEntry entry;
+        if (!row.command.isEmpty())
+            entry.command = row.command;
+        const QStringList args = row.args.split(u' ', Qt::SkipEmptyParts);
+        if (!args.isEmpty())
+            entry.args = args;
+        TextMap env;
+        for (const IntegrationEnvVar &variable : row.env)
+            if (!variable.key.isEmpty())
+                env.insert(variable.key, variable.value);
+        if (!env.isEmpty())
+            entry.env = env;
+        if (row.type == u"http") {
+            entry.type = row.type;
+            if (!row.url.isEmpty())
+                entry.url = row.url;
+        }
+        entry.disabled = row.disabled;
+        if (!row.context.isEmpty())
+            entry.context = row.context;
+        if (row.keepAlive)
+            entry.keepAlive = true;
+        entries.insert(row.name, std::move(entry));
+    }
+    return entries;
+}
+
+QString IntegrationsViewModel::mcpEntrySignature(const std::optional<MCPServerEntry> &entry)
+{
+    if (!entry)
+        return QStringLiteral("<absent>");
+    // The map holds its keys in ascending text order, whatever order the
+    // engine wrote them in.
+    QStringList pairs;
+    if (entry->env)
+        for (auto it = entry->env->cbegin(); it != entry->env->cend(); ++it)
+            pairs.append(it.key() + u'=' + it.value());
+    const QStringList parts {
+            entry->command.value_or(QString()),
+            entry->args.value_or(QStringList()).join(kItemSeparator),
+            pairs.join(kItemSeparator),
+            entry->type.value_or(QString()),
+            entry->url.value_or(QString()),
+            entry->disabled.value_or(false) ? QStringLiteral("true") : QStringLiteral("false"),
+            entry->context.value_or(QString()),
+            entry->keepAlive.value_or(false) ? QStringLiteral("true") : QStringLiteral("false"),
+    };
+    return parts.join(kPartSeparator);
+}
+
+QSet<QString>
+IntegrationsViewModel::changedMCPServerNames(const QMap<QString, MCPServerEntry> &previous,
+                                             const QMap<QString, MCPServerEntry> &current)
+{
+    QSet<QString> changed;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        const auto before = previous.constFind(it.key());
+        const std::optional<MCPServerEntry> old =
+                before == previous.cend() ? std::nullopt : std::optional(*before);
+        if (mcpEntrySignature(old) != mcpEntrySignature(*it))
+            changed.insert(it.key());
+    }
+    return changed;
+}
+
+QStringList IntegrationsViewModel::mcpServersToWatch(const QList<MCPServerItem> &servers,
+                                                     const QMap<QString, QString> &status,
+                                                     const QSet<QString> &changed)
+{
+    QStringList names;
+    for (const MCPServerItem &server : servers)
+        if (!server.name.isEmpty() && !server.disabled && !server.isBuiltin
+            && changed.contains(server.name) && !isConnected(status, server.name))
+            names.append(server.name);
+    return names;
+}
+
+QSet<QString> IntegrationsViewModel::stillConnectingServers(const QSet<QString> &names,
+                                                            const QMap<QString, QString> &status)
+{
+    QSet<QString> waiting;
+    for (const QString &name : names)
+        if (!isConnected(status, name))
+            waiting.insert(name);
+    return waiting;
+}
+
+void IntegrationsViewModel::setMcpStatusIfChanged(QMap<QString, QString> status)
+{
+    if (status != m_mcpStatus)
+        setMcpStatus(std::move(status));
+}
+
+void IntegrationsViewModel::startEnableWatch(const QString &name)
+{
+    cancelEnableWatch(name);
+    QSet<QString> enabling = m_enablingServers;
+    enabling.insert(name);
+    setEnablingServers(std::move(enabling));
+    m_enableTasks.insert(name, IntegrationTaskHandle());
+    watchMCPServerEnable(name);
+}
+
+void IntegrationsViewModel::cancelEnableWatch(const QString &name)
+{
+    const auto it = m_enableTasks.constFind(name);
+    if (it == m_enableTasks.cend())
+        return;
+    it->cancel();
+    m_enableTasks.remove(name);
+}
+
+QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    if (!m_enableTasks.contains(name))
+        m_enableTasks.insert(name, IntegrationTaskHandle());
+    const IntegrationTaskHandle task = m_enableTasks.value(name);
+    const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+
+    for (int polls = 0; polls < enableWatchAttempts; ++polls) {
+        co_await sleeper->sleep(enableWatchInterval, this);
+        if (!self || task.isCancelled())
+            co_return;
+        std::optional<ConfigStatusResponse> status;
+        try {
+            status = co_await engine->getConfigStatus();
+        } catch (...) {
+            // A failed read is one more miss.
+        }
+        if (!self || task.isCancelled())
+            co_return;
+        if (!status)
+            continue;
+        setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
+        if (isConnected(m_mcpStatus, name)) {
+            QSet<QString> enabling = m_enablingServers;
+            enabling.remove(name);
+            setEnablingServers(std::move(enabling));
+            QSet<QString> timedOut = m_enablingTimedOutServers;
+            timedOut.remove(name);
+            setEnablingTimedOutServers(std::move(timedOut));
+            if (m_enableTasks.value(name) == task)
+                m_enableTasks.remove(name);
+            co_return;
+        }
+    }
+    if (!self || task.isCancelled())
+        co_return;
+
+    QSet<QString> enabling = m_enablingServers;
+    enabling.remove(name);
+    setEnablingServers(std::move(enabling));
+    QSet<QString> timedOut = m_enablingTimedOutServers;
+    timedOut.insert(name);
+    setEnablingTimedOutServers(std::move(timedOut));
+    QList<MCPServerItem> rows = m_mcpServers;
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&name](const MCPServerItem &item) { return item.name == name; });
+    if (row != rows.end()) {
+        row->disabled = true;
+        setMcpServers(std::move(rows));
+    }
+    if (m_enableTasks.value(name) == task)
+        m_enableTasks.remove(name);
+
+    // A merge patch that only switches this server off.
+    MCPServerEntry off;
+    off.disabled = true;
+    GlobalConfig patch;
+    patch.mcpServers = MCPServerMap {{name, off}};
+    try {
+        co_await engine->patchConfig(std::move(patch));
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    std::optional<ReloadResponse> reload;
+    try {
+        reload = co_await engine->reloadConfig();
+    } catch (...) {
+    }
+    if (!self || !reload)
+        co_return;
+    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+}
+
+} // namespace vantor::app

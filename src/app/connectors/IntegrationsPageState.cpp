@@ -1,0 +1,581 @@
+#include "app/connectors/IntegrationsPageState.h"
+
+#include "app/connectors/IntegrationsViewModel.h"
+#include "design/feedback/ToastManager.h"
+
+#include <QGuiApplication>
+
+namespace vantor::app {
+
+namespace {
+
+struct ConfirmationName
+{
+    IntegrationsPageState::Confirmation kind;
+    const char16_t *name;
+};
+
+constexpr ConfirmationName kConfirmationNames[] = {
+        {IntegrationsPageState::Confirmation::deleteFeishuApp, u"deleteFeishuApp"},
+        {IntegrationsPageState::Confirmation::disconnectSlack, u"disconnectSlack"},
+        {IntegrationsPageState::Confirmation::disconnectFeishu, u"disconnectFeishu"},
+        {IntegrationsPageState::Confirmation::deleteWeCom, u"deleteWeCom"},
+        {IntegrationsPageState::Confirmation::deleteWeChat, u"deleteWeChat"},
+        {IntegrationsPageState::Confirmation::deleteTeamsInstall, u"deleteTeamsInstall"},
+        {IntegrationsPageState::Confirmation::unbindTeams, u"unbindTeams"},
+        {IntegrationsPageState::Confirmation::disconnectLine, u"disconnectLine"},
+};
+
+std::optional<IntegrationsPageState::Confirmation> confirmationNamed(const QString &name)
+{
+    for (const ConfirmationName &entry : kConfirmationNames)
+        if (name == QStringView(entry.name))
+            return entry.kind;
+    return std::nullopt;
+}
+
+QVariantMap installRow(const QUuid &id, const QString &label, const QString &target)
+{
+    return {{QStringLiteral("id"), id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("target"), target}};
+}
+
+} // namespace
+
+IntegrationsPageState::IntegrationsPageState(QObject *parent)
+    : QObject(parent)
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &IntegrationsPageState::scenePhaseChanged);
+}
+
+IntegrationsPageState::~IntegrationsPageState() = default;
+
+QObject *IntegrationsPageState::viewModelObject() const
+{
+    return m_viewModel;
+}
+
+void IntegrationsPageState::setViewModelObject(QObject *model)
+{
+    setViewModel(qobject_cast<IntegrationsViewModel *>(model));
+}
+
+void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
+{
+    if (model == m_viewModel)
+        return;
+    for (const QMetaObject::Connection &connection : m_modelConnections)
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_viewModel = model;
+    if (model) {
+        const auto connectors = [this] { Q_EMIT connectorsChanged(); };
+        const auto slack = [this] { Q_EMIT slackChanged(); };
+        for (auto signal :
+             {&IntegrationsViewModel::isConnectingChanged, &IntegrationsViewModel::isLoadingChanged,
+              &IntegrationsViewModel::workspacesChanged,
+              &IntegrationsViewModel::lineUnavailableChanged,
+              &IntegrationsViewModel::lineLinkChanged,
+              &IntegrationsViewModel::isLoadingFeishuAppChanged,
+              &IntegrationsViewModel::feishuAppInstallsChanged,
+              &IntegrationsViewModel::feishuInstallsChanged,
+              &IntegrationsViewModel::isLoadingWeComChanged,
+              &IntegrationsViewModel::weComInstallsChanged,
+              &IntegrationsViewModel::isLoadingWeChatChanged,
+              &IntegrationsViewModel::weChatInstallsChanged,
+              &IntegrationsViewModel::isLoadingTeamsChanged,
+              &IntegrationsViewModel::teamsInstallsChanged,
+              &IntegrationsViewModel::channelMappingsChanged})
+            m_modelConnections.append(connect(model, signal, this, connectors));
+        for (auto signal : {&IntegrationsViewModel::workspacesChanged,
+                            &IntegrationsViewModel::channelsByWorkspaceChanged,
+                            &IntegrationsViewModel::channelMappingsChanged,
+                            &IntegrationsViewModel::availableAgentsChanged})
+            m_modelConnections.append(connect(model, signal, this, slack));
+        m_modelConnections.append(
+                connect(model, &IntegrationsViewModel::feishuAppRegistrationChannelChanged, this,
+                        &IntegrationsPageState::sheetsChanged));
+        // Only changes count: a text already set now is not shown.
+        m_modelConnections.append(connect(model, &IntegrationsViewModel::saveMessageChanged, this,
+                                          &IntegrationsPageState::showSaveMessage));
+        m_modelConnections.append(connect(model, &IntegrationsViewModel::errorChanged, this,
+                                          &IntegrationsPageState::showError));
+    }
+    Q_EMIT viewModelChanged();
+    Q_EMIT connectorsChanged();
+    Q_EMIT slackChanged();
+    Q_EMIT sheetsChanged();
+}
+
+QString IntegrationsPageState::feishuAppRegistrationChannel() const
+{
+    return m_viewModel ? m_viewModel->feishuAppRegistrationChannel().value_or(QString())
+                       : QString();
+}
+
+QObject *IntegrationsPageState::toast() const
+{
+    return m_toast;
+}
+
+void IntegrationsPageState::setToast(QObject *toast)
+{
+    auto *manager = qobject_cast<design::ToastManager *>(toast);
+    if (manager == m_toast)
+        return;
+    m_toast = manager;
+    Q_EMIT toastChanged();
+}
+
+QString IntegrationsPageState::pane() const
+{
+    switch (m_pane) {
+    case Pane::connectors:
+        return QStringLiteral("connectors");
+    case Pane::browser:
+        return QStringLiteral("browser");
+    case Pane::mcp:
+        return QStringLiteral("mcp");
+    }
+    return {};
+}
+
+void IntegrationsPageState::setPane(const QString &pane)
+{
+    const Pane kind = pane == u"browser" ? Pane::browser
+            : pane == u"mcp"             ? Pane::mcp
+                                         : Pane::connectors;
+    if (kind == m_pane)
+        return;
+    m_pane = kind;
+    Q_EMIT paneChanged();
+}
+
+void IntegrationsPageState::selectConnector(const QString &raw)
+{
+    const std::optional<ConnectorProvider> provider = connectorProviderFromRaw(raw);
+    if (!provider || *provider == m_selected)
+        return;
+    m_selected = *provider;
+    Q_EMIT selectedConnectorChanged();
+    Q_EMIT connectorsChanged();
+}
+
+// ---- What the list, header and sections show.
+
+QVariantList IntegrationsPageState::connectorRows() const
+{
+    QVariantList rows;
+    if (!m_viewModel)
+        return rows;
+    for (ConnectorProvider provider : allConnectorProviders()) {
+        const ConnectorStatus status = connectorStatus(provider, *m_viewModel);
+        rows.append(QVariantMap {{QStringLiteral("raw"), rawValue(provider)},
+                                 {QStringLiteral("name"), connectorDisplayName(provider)},
+                                 {QStringLiteral("tagline"), connectorTagline(provider)},
+                                 {QStringLiteral("icon"), connectorIconAsset(provider)},
+                                 {QStringLiteral("summary"), status.summary},
+                                 {QStringLiteral("tone"), rawValue(status.tone)},
+                                 {QStringLiteral("isSelected"), provider == m_selected}});
+    }
+    return rows;
+}
+
+QVariantMap IntegrationsPageState::header() const
+{
+    QVariantMap header {{QStringLiteral("raw"), rawValue(m_selected)},
+                        {QStringLiteral("name"), connectorDisplayName(m_selected)},
+                        {QStringLiteral("tagline"), connectorTagline(m_selected)},
+                        {QStringLiteral("icon"), connectorIconAsset(m_selected)}};
+    if (m_viewModel) {
+        const ConnectorStatus status = connectorStatus(m_selected, *m_viewModel);
+        header.insert(QStringLiteral("word"), status.word);
+        header.insert(QStringLiteral("tone"), rawValue(status.tone));
+    }
+    return header;
+}
+
+QVariantList IntegrationsPageState::panelTint() const
+{
+    QVariantList colours;
+    for (const QColor &colour : connectorPanelTint(m_selected))
+        colours.append(colour);
+    return colours;
+}
+
+QVariantList IntegrationsPageState::installRows() const
+{
+    QVariantList rows;
+    if (!m_viewModel)
+        return rows;
+    const IntegrationsViewModel &model = *m_viewModel;
+    switch (m_selected) {
+    case ConnectorProvider::slack:
+        break;
+    case ConnectorProvider::line:
+        if (model.lineLink() && model.lineLink()->linked)
+            rows.append(installRow({},
+                                   model.lineLink()->usesDefaultAgent()
+                                           ? qtTrId("Default agent")
+                                           : *model.lineLink()->agentName,
+                                   QStringLiteral("disconnectLine")));
+        break;
+    case ConnectorProvider::lark:
+    case ConnectorProvider::feishu: {
+        const bool lark = m_selected == ConnectorProvider::lark;
+        for (const FeishuAppInstall &bot : model.feishuAppInstalls())
+            if (bot.channelType == rawValue(m_selected))
+                rows.append(
+                        installRow(bot.id, bot.displayLabel(), QStringLiteral("deleteFeishuApp")));
+        for (const FeishuInstall &install : model.feishuInstalls())
+            if (install.isLarkInternational() == lark)
+                rows.append(installRow(
+                        install.id, install.appName.isEmpty() ? install.tenantKey : install.appName,
+                        QStringLiteral("disconnectFeishu")));
+        break;
+    }
+    case ConnectorProvider::wecom:
+        for (const WeComInstall &bot : model.weComInstalls())
+            rows.append(installRow(bot.id, bot.displayLabel(), QStringLiteral("deleteWeCom")));
+        break;
+    case ConnectorProvider::wechat:
+        for (const WeChatInstall &account : model.weChatInstalls())
+            rows.append(
+                    installRow(account.id, account.displayLabel(), QStringLiteral("deleteWeChat")));
+        break;
+    case ConnectorProvider::teams:
+        for (const TeamsInstall &bot : model.teamsInstalls())
+            rows.append(
+                    installRow(bot.id, bot.displayLabel(), QStringLiteral("deleteTeamsInstall")));
+        for (const ChannelMapping &mapping : model.enabledTeamsMappings())
+            rows.append(installRow(mapping.id, mapping.name, QStringLiteral("unbindTeams")));
+        break;
+    }
+    return rows;
+}
+
+QVariantList IntegrationsPageState::slackWorkspaces() const
+{
+    QVariantList workspaces;
+    if (!m_viewModel)
+        return workspaces;
+    const IntegrationsViewModel &model = *m_viewModel;
+    for (const SlackWorkspace &workspace : model.workspaces()) {
+        QVariantMap group {{QStringLiteral("id"), workspace.id.toString(QUuid::WithoutBraces)},
+                           {QStringLiteral("teamName"), workspace.teamName}};
+        const auto loaded = model.channelsByWorkspace().constFind(workspace.id);
+        group.insert(QStringLiteral("loaded"), loaded != model.channelsByWorkspace().cend());
+        QVariantList channels;
+        if (loaded != model.channelsByWorkspace().cend()) {
+            for (const SlackChannelInfo &channel : *loaded) {
+                const std::optional<QString> agent = model.agentNameForSlackChannel(channel.id);
+                QVariantList options;
+                int current = -1;
+                if (agent) {
+                    const bool known = std::any_of(
+                            model.availableAgents().cbegin(), model.availableAgents().cend(),
+                            [&agent](const auto &item) { return item.name == *agent; });
+                    if (!agent->isEmpty() && !known)
+                        options.append(QVariantMap {{QStringLiteral("name"), *agent},
+                                                    {QStringLiteral("label"), *agent}});
+                    for (const auto &item : model.availableAgents())
+                        options.append(QVariantMap {{QStringLiteral("name"), item.name},
+                                                    {QStringLiteral("label"), item.displayName}});
+                    for (qsizetype i = 0; i < options.size(); ++i)
+                        if (options.at(i).toMap().value(QStringLiteral("name")).toString()
+                            == *agent) {
+                            current = int(i);
+                            break;
+                        }
+                }
+                channels.append(QVariantMap {{QStringLiteral("id"), channel.id},
+                                             {QStringLiteral("name"), channel.name},
+                                             {QStringLiteral("isMember"), channel.isMember},
+                                             {QStringLiteral("hasAgent"), agent.has_value()},
+                                             {QStringLiteral("options"), options},
+                                             {QStringLiteral("currentIndex"), current}});
+            }
+        }
+        group.insert(QStringLiteral("channels"), channels);
+        workspaces.append(group);
+    }
+    return workspaces;
+}
+
+// ---- Confirmations.
+
+void IntegrationsPageState::setTarget(std::optional<QUuid> &target, const QString &id)
+{
+    std::optional<QUuid> value;
+    if (!id.isEmpty()) {
+        const QUuid parsed = QUuid::fromString(id);
+        if (!parsed.isNull())
+            value = parsed;
+    }
+    if (value == target)
+        return;
+    target = value;
+    Q_EMIT targetsChanged();
+}
+
+void IntegrationsPageState::setIsShowingLineDisconnect(bool showing)
+{
+    if (showing == m_isShowingLineDisconnect)
+        return;
+    m_isShowingLineDisconnect = showing;
+    Q_EMIT targetsChanged();
+}
+
+std::optional<QUuid> *IntegrationsPageState::targetOf(Confirmation kind)
+{
+    switch (kind) {
+    case Confirmation::deleteFeishuApp:
+        return &m_deleteFeishuAppTarget;
+    case Confirmation::disconnectSlack:
+        return &m_disconnectTarget;
+    case Confirmation::disconnectFeishu:
+        return &m_disconnectFeishuTarget;
+    case Confirmation::deleteWeCom:
+        return &m_deleteWeComTarget;
+    case Confirmation::deleteWeChat:
+        return &m_deleteWeChatTarget;
+    case Confirmation::deleteTeamsInstall:
+        return &m_deleteTeamsInstallTarget;
+    case Confirmation::unbindTeams:
+        return &m_unbindTeamsTarget;
+    case Confirmation::disconnectLine:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool IntegrationsPageState::isConfirmationOpen(Confirmation kind) const
+{
+    if (kind == Confirmation::disconnectLine)
+        return m_isShowingLineDisconnect;
+    return const_cast<IntegrationsPageState *>(this)->targetOf(kind)->has_value();
+}
+
+void IntegrationsPageState::confirm(Confirmation kind)
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (kind == Confirmation::disconnectLine) {
+        if (model)
+            model->disconnectLine();
+        setIsShowingLineDisconnect(false);
+        return;
+    }
+    std::optional<QUuid> *target = targetOf(kind);
+    if (!target->has_value())
+        return;
+    // The id is copied before the dialog's closing empties the target.
+    const QUuid id = **target;
+    if (model) {
+        switch (kind) {
+        case Confirmation::deleteFeishuApp:
+            model->deleteFeishuAppInstall(id);
+            break;
+        case Confirmation::disconnectSlack:
+            model->disconnectSlackWorkspace(id);
+            break;
+        case Confirmation::disconnectFeishu:
+            model->disconnectFeishuInstall(id);
+            break;
+        case Confirmation::deleteWeCom:
+            model->deleteWeComBot(id);
+            break;
+        case Confirmation::deleteWeChat:
+            model->disconnectWeChatAccount(id);
+            break;
+        case Confirmation::deleteTeamsInstall:
+            model->deleteTeamsBot(id);
+            break;
+        case Confirmation::unbindTeams:
+            model->disconnectTeamsConversation(id);
+            break;
+        case Confirmation::disconnectLine:
+            break;
+        }
+    }
+    dismissConfirmation(kind);
+}
+
+void IntegrationsPageState::dismissConfirmation(Confirmation kind)
+{
+    if (kind == Confirmation::disconnectLine) {
+        setIsShowingLineDisconnect(false);
+        return;
+    }
+    std::optional<QUuid> *target = targetOf(kind);
+    if (!target->has_value())
+        return;
+    target->reset();
+    Q_EMIT targetsChanged();
+}
+
+void IntegrationsPageState::confirm(const QString &kind)
+{
+    if (const auto confirmation = confirmationNamed(kind))
+        confirm(*confirmation);
+}
+
+void IntegrationsPageState::dismissConfirmation(const QString &kind)
+{
+    if (const auto confirmation = confirmationNamed(kind))
+        dismissConfirmation(*confirmation);
+}
+
+// ---- Sheets.
+
+void IntegrationsPageState::closeSheet(const QString &sheet)
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return;
+    if (sheet == u"wecomRegistration") {
+        model->setIsShowingWeComRegistration(false);
+    } else if (sheet == u"wechatConnect") {
+        model->setIsShowingWeChatConnect(false);
+        model->dismissWeChatConnect();
+    } else if (sheet == u"lineConnect") {
+        model->setIsShowingLineConnect(false);
+        model->dismissLineConnect();
+    } else if (sheet == u"feishuAppRegistration") {
+        model->dismissFeishuAppRegistration();
+    } else if (sheet == u"teamsConnect") {
+        model->setIsShowingTeamsConnect(false);
+        model->dismissTeamsConnect();
+    } else if (sheet == u"teamsRegistration") {
+        model->setIsShowingTeamsRegistration(false);
+    }
+}
+
+// ---- The connectors pane's polls and refreshes.
+
+void IntegrationsPageState::connectorsPaneAppeared()
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (m_pane != Pane::connectors || !model)
+        return;
+    m_paneOnScreen = true;
+    model->startChannelPolling();
+    model->refreshFeishuBots(false, false);
+    model->refreshLineLink(false);
+    model->refreshTeamsBots(false, false);
+    model->refreshChannelMappings();
+}
+
+void IntegrationsPageState::connectorsPaneDisappeared()
+{
+    if (m_pane != Pane::connectors)
+        return;
+    m_paneOnScreen = false;
+    if (m_viewModel)
+        m_viewModel->stopChannelPolling();
+}
+
+void IntegrationsPageState::scenePhaseChanged(Qt::ApplicationState state)
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (state != Qt::ApplicationActive || m_pane != Pane::connectors || !m_paneOnScreen || !model)
+        return;
+    if (model->weComPollingTask())
+        model->refreshWeComBots(false, false);
+    if (model->weChatPollingTask())
+        model->refreshWeChatAccounts(false, false);
+    model->refreshFeishuBots(false, false);
+    model->refreshLineLink(false);
+    model->refreshTeamsBots(false, false);
+    model->refreshChannelMappings();
+}
+
+// ---- Toasts.
+
+void IntegrationsPageState::showSaveMessage()
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model || !model->saveMessage())
+        return;
+    if (m_toast)
+        m_toast->show(*model->saveMessage());
+    QPointer<IntegrationsViewModel> guarded(model);
+    QMetaObject::invokeMethod(
+            this,
+            [guarded] {
+                if (guarded)
+                    guarded->setSaveMessage(std::nullopt);
+            },
+            Qt::QueuedConnection);
+}
+
+void IntegrationsPageState::showError()
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model || !model->error())
+        return;
+    if (m_toast)
+        m_toast->showError(*model->error());
+    QPointer<IntegrationsViewModel> guarded(model);
+    QMetaObject::invokeMethod(
+            this,
+            [guarded] {
+                if (guarded)
+                    guarded->setError(std::nullopt);
+            },
+            Qt::QueuedConnection);
+}
+
+// ---- The Slack section.
+
+void IntegrationsPageState::refreshSlack()
+{
+    refreshSlackWithToast();
+}
+
+QCoro::Task<> IntegrationsPageState::refreshSlackWithToast()
+{
+    QPointer<IntegrationsViewModel> model = m_viewModel;
+    if (!model)
+        co_return;
+    QPointer<IntegrationsPageState> self(this);
+    const bool refreshed = co_await model->refreshSlack();
+    if (!self || !m_toast)
+        co_return;
+    if (refreshed)
+        m_toast->show(qtTrId("Channels refreshed"));
+    else
+        m_toast->showError(qtTrId("Failed to refresh channels"));
+}
+
+void IntegrationsPageState::connectSlackWorkspace()
+{
+    if (m_viewModel)
+        m_viewModel->startSlackOAuth();
+}
+
+void IntegrationsPageState::requestSlackDisconnect(const QString &workspaceID)
+{
+    setDisconnectTarget(workspaceID);
+}
+
+void IntegrationsPageState::loadSlackChannels(const QString &workspaceID)
+{
+    const QUuid id = QUuid::fromString(workspaceID);
+    if (m_viewModel && !id.isNull())
+        m_viewModel->loadSlackChannels(id, false);
+}
+
+void IntegrationsPageState::setSlackChannelAgent(const QString &workspaceID,
+                                                 const QString &channelID,
+                                                 const QString &channelName,
+                                                 const QString &agentName)
+{
+    const QUuid id = QUuid::fromString(workspaceID);
+    if (m_viewModel && !id.isNull())
+        m_viewModel->saveSlackChannelMapping(id, channelID, channelName, agentName);
+}
+
+} // namespace vantor::app

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "app/connectors/ConnectorProvider.h"
+#include "app/connectors/IntegrationsViewModel.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace vantor::design {
+class ToastManager;
+}
+
+namespace vantor::app {
+
+// The connectors, browser and MCP servers page without its drawing: the
+// pane it shows, the selected connector with its list rows, header and
+// tint, the confirmation targets and the confirmations they open, the
+// sheets' closing actions, the polls and refreshes of the connectors pane,
+// the Slack section's rows and actions, and the model's messages turned
+// into toasts. The connection data lives in the shared model only. Main
+// thread only.
+class IntegrationsPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+                       viewModelChanged)
+    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    // "connectors", "browser" or "mcp"; fixed once the page is made.
+    Q_PROPERTY(QString pane READ pane WRITE setPane NOTIFY paneChanged)
+    Q_PROPERTY(bool isDaemonConnected MEMBER m_isDaemonConnected NOTIFY isDaemonConnectedChanged)
+    Q_PROPERTY(QString selectedConnector READ selectedConnectorRaw WRITE selectConnector NOTIFY
+                       selectedConnectorChanged)
+    // One map per provider in list order: "raw", "name", "tagline", "icon",
+    // "summary", "tone", "isSelected".
+    Q_PROPERTY(QVariantList connectorRows READ connectorRows NOTIFY connectorsChanged)
+    // The selected provider's "raw", "name", "tagline", "icon", "word", "tone".
+    Q_PROPERTY(QVariantMap header READ header NOTIFY connectorsChanged)
+    // The selected card's three gradient colours.
+    Q_PROPERTY(QVariantList panelTint READ panelTint NOTIFY selectedConnectorChanged)
+    // The selected non-Slack section's installs: "id", "label", "target".
+    Q_PROPERTY(QVariantList installRows READ installRows NOTIFY connectorsChanged)
+    // The Slack section: per workspace "id", "teamName", "loaded" and its
+    // "channels" ("id", "name", "isMember", "hasAgent", "options" of
+    // {"name", "label"}, "currentIndex").
+    Q_PROPERTY(QVariantList slackWorkspaces READ slackWorkspaces NOTIFY slackChanged)
+
+    // The Feishu/Lark app registration sheet's channel, empty when closed.
+    Q_PROPERTY(QString feishuAppRegistrationChannel READ feishuAppRegistrationChannel NOTIFY
+                       sheetsChanged)
+    Q_PROPERTY(QString disconnectTarget READ disconnectTarget WRITE setDisconnectTarget NOTIFY
+                       targetsChanged)
+    Q_PROPERTY(QString disconnectFeishuTarget READ disconnectFeishuTarget WRITE
+                       setDisconnectFeishuTarget NOTIFY targetsChanged)
+    Q_PROPERTY(QString deleteWeComTarget READ deleteWeComTarget WRITE setDeleteWeComTarget NOTIFY
+                       targetsChanged)
+    Q_PROPERTY(QString deleteWeChatTarget READ deleteWeChatTarget WRITE setDeleteWeChatTarget NOTIFY
+                       targetsChanged)
+    Q_PROPERTY(QString deleteFeishuAppTarget READ deleteFeishuAppTarget WRITE
+                       setDeleteFeishuAppTarget NOTIFY targetsChanged)
+    Q_PROPERTY(QString deleteTeamsInstallTarget READ deleteTeamsInstallTarget WRITE
+                       setDeleteTeamsInstallTarget NOTIFY targetsChanged)
+    Q_PROPERTY(QString unbindTeamsTarget READ unbindTeamsTarget WRITE setUnbindTeamsTarget NOTIFY
+                       targetsChanged)
+    Q_PROPERTY(bool isShowingLineDisconnect READ isShowingLineDisconnect WRITE
+                       setIsShowingLineDisconnect NOTIFY targetsChanged)
+    Q_PROPERTY(bool teamsAdvancedExpanded MEMBER m_teamsAdvancedExpanded NOTIFY flagsChanged)
+    Q_PROPERTY(bool showChromeInfo MEMBER m_showChromeInfo NOTIFY flagsChanged)
+    Q_PROPERTY(bool showKeepAliveInfo MEMBER m_showKeepAliveInfo NOTIFY flagsChanged)
+    Q_PROPERTY(bool showProfileCloneInfo MEMBER m_showProfileCloneInfo NOTIFY flagsChanged)
+
+public:
+    enum class Pane { connectors, browser, mcp };
+    // The eight confirmations, in the order the page attaches them.
+    enum class Confirmation {
+        deleteFeishuApp,
+        disconnectSlack,
+        disconnectFeishu,
+        deleteWeCom,
+        deleteWeChat,
+        deleteTeamsInstall,
+        unbindTeams,
+        disconnectLine
+    };
+
+    explicit IntegrationsPageState(QObject *parent = nullptr);
+    ~IntegrationsPageState() override;
+
+    IntegrationsViewModel *viewModel() const { return m_viewModel; }
+    void setViewModel(IntegrationsViewModel *model);
+    QObject *viewModelObject() const;
+    void setViewModelObject(QObject *model);
+    QObject *toast() const;
+    void setToast(QObject *toast);
+    QString pane() const;
+    void setPane(const QString &pane);
+    Pane paneKind() const { return m_pane; }
+
+    ConnectorProvider selectedProvider() const { return m_selected; }
+    QString selectedConnectorRaw() const { return rawValue(m_selected); }
+    // A row's tap; an unknown raw value changes nothing.
+    Q_INVOKABLE void selectConnector(const QString &raw);
+
+    QVariantList connectorRows() const;
+    QVariantMap header() const;
+    QVariantList panelTint() const;
+    QVariantList installRows() const;
+    QVariantList slackWorkspaces() const;
+    QString feishuAppRegistrationChannel() const;
+
+    QString disconnectTarget() const { return text(m_disconnectTarget); }
+    void setDisconnectTarget(const QString &id) { setTarget(m_disconnectTarget, id); }
+    QString disconnectFeishuTarget() const { return text(m_disconnectFeishuTarget); }
+    void setDisconnectFeishuTarget(const QString &id) { setTarget(m_disconnectFeishuTarget, id); }
+    QString deleteWeComTarget() const { return text(m_deleteWeComTarget); }
+    void setDeleteWeComTarget(const QString &id) { setTarget(m_deleteWeComTarget, id); }
+    QString deleteWeChatTarget() const { return text(m_deleteWeChatTarget); }
+    void setDeleteWeChatTarget(const QString &id) { setTarget(m_deleteWeChatTarget, id); }
+    QString deleteFeishuAppTarget() const { return text(m_deleteFeishuAppTarget); }
+    void setDeleteFeishuAppTarget(const QString &id) { setTarget(m_deleteFeishuAppTarget, id); }
+    QString deleteTeamsInstallTarget() const { return text(m_deleteTeamsInstallTarget); }
+    void setDeleteTeamsInstallTarget(const QString &id)
+    {
+        setTarget(m_deleteTeamsInstallTarget, id);
+    }
+    QString unbindTeamsTarget() const { return text(m_unbindTeamsTarget); }
+    void setUnbindTeamsTarget(const QString &id) { setTarget(m_unbindTeamsTarget, id); }
+    bool isShowingLineDisconnect() const { return m_isShowingLineDisconnect; }
+    void setIsShowingLineDisconnect(bool showing);
+
+    // Whether the confirmation is open (its target set).
+    bool isConfirmationOpen(Confirmation kind) const;
+    // The destructive button: copies the target's id, starts the model's
+    // removal with it (not awaited) and only then empties the target.
+    void confirm(Confirmation kind);
+    // Any other way the confirmation closes: the target empties, nothing runs.
+    void dismissConfirmation(Confirmation kind);
+    // The same by name ("deleteFeishuApp", "disconnectSlack", ...).
+    Q_INVOKABLE void confirm(const QString &kind);
+    Q_INVOKABLE void dismissConfirmation(const QString &kind);
+
+    // A sheet closed by any means: "wecomRegistration", "wechatConnect",
+    // "lineConnect", "feishuAppRegistration", "teamsConnect",
+    // "teamsRegistration".
+    Q_INVOKABLE void closeSheet(const QString &sheet);
+
+    // The connectors pane came on screen / left it.
+    Q_INVOKABLE void connectorsPaneAppeared();
+    Q_INVOKABLE void connectorsPaneDisappeared();
+    // The application became active, inactive, hidden (connectors pane on
+    // screen only).
+    void scenePhaseChanged(Qt::ApplicationState state);
+
+    // ---- The Slack section's controls.
+    Q_INVOKABLE void refreshSlack();
+    Q_INVOKABLE void connectSlackWorkspace();
+    Q_INVOKABLE void requestSlackDisconnect(const QString &workspaceID);
+    // A group opened: its channels load (the cloud's refresh not asked).
+    Q_INVOKABLE void loadSlackChannels(const QString &workspaceID);
+    // "Set agent" (the empty name) or a picker choice.
+    Q_INVOKABLE void setSlackChannelAgent(const QString &workspaceID, const QString &channelID,
+                                          const QString &channelName, const QString &agentName);
+
+Q_SIGNALS:
+    void viewModelChanged();
+    void toastChanged();
+    void paneChanged();
+    void isDaemonConnectedChanged();
+    void selectedConnectorChanged();
+    void connectorsChanged();
+    void slackChanged();
+    void targetsChanged();
+    void flagsChanged();
+    void sheetsChanged();
+
+private:
+    static QString text(const std::optional<QUuid> &id)
+    {
+        return id ? id->toString(QUuid::WithoutBraces) : QString();
+    }
+    void setTarget(std::optional<QUuid> &target, const QString &id);
+    std::optional<QUuid> *targetOf(Confirmation kind);
+    void showSaveMessage();
+    void showError();
+    QCoro::Task<> refreshSlackWithToast();
+
+    QPointer<IntegrationsViewModel> m_viewModel;
+    QPointer<design::ToastManager> m_toast;
+    QList<QMetaObject::Connection> m_modelConnections;
+    Pane m_pane = Pane::connectors;
+    bool m_isDaemonConnected = false;
+    bool m_paneOnScreen = false;
+    ConnectorProvider m_selected = ConnectorProvider::slack;
+    std::optional<QUuid> m_disconnectTarget;
+    std::optional<QUuid> m_disconnectFeishuTarget;
+    std::optional<QUuid> m_deleteWeComTarget;
+    std::optional<QUuid> m_deleteWeChatTarget;
+    std::optional<QUuid> m_deleteFeishuAppTarget;
+    std::optional<QUuid> m_deleteTeamsInstallTarget;
+    std::optional<QUuid> m_unbindTeamsTarget;
+    bool m_isShowingLineDisconnect = false;
+    bool m_teamsAdvancedExpanded = false;
+    bool m_showChromeInfo = false;
+    bool m_showKeepAliveInfo = false;
+    bool m_showProfileCloneInfo = false;
+};
+
+} // namespace vantor::app

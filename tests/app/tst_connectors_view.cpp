@@ -1,0 +1,372 @@
+// The Connectors page end to end against orlo-stub and morvane-stub, by
+// clicks on the real view: the seven rows with their lines, the Slack
+// section (a workspace opened loads its channels, "Set agent" and the
+// picker, Refresh, Disconnect through its confirmation), every other
+// confirmation removing its install at the stand-in with its notice, a
+// cancelled confirmation, and the polls ending when the page goes.
+
+#include "app/connectors/IntegrationsPageState.h"
+#include "app/connectors/IntegrationsViewModel.h"
+#include "app/shell/AppSetup.h"
+
+#include "cloud/client/MorvaneClient.h"
+#include "core/Json.h"
+#include "design/feedback/ToastManager.h"
+#include "design/theme/Theme.h"
+#include "platform/Clock.h"
+
+#include "support/StubCloudProcess.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using namespace std::chrono_literals;
+using test::StubCloudProcess;
+using test::StubEngineProcess;
+using test::wait;
+
+namespace {
+
+const QString kEmail = u"connectors-view@example.test"_qs;
+
+class NullOpener final : public IntegrationURLOpening
+{
+public:
+    void open(const QUrl &) override { }
+};
+
+QStringList toastTexts(const design::ToastManager &toasts)
+{
+    QStringList texts;
+    for (int row = 0; row < toasts.rowCount(); ++row)
+        texts.append(toasts.index(row).data(design::ToastManager::MessageRole).toString());
+    return texts;
+}
+
+} // namespace
+
+class TestConnectorsView : public QObject
+{
+    Q_OBJECT
+
+    StubEngineProcess m_engine;
+    StubCloudProcess m_cloud;
+    QString m_key;
+    platform::ManualClock m_clock;
+
+    QJsonObject addItem(const char *list, const QJsonObject &item)
+    {
+        const QByteArray answer = m_cloud.controlCall(
+                "POST", u"/control/channels/items"_qs,
+                QJsonDocument(QJsonObject {{u"email"_qs, kEmail},
+                                           {u"list"_qs, QString::fromLatin1(list)},
+                                           {u"item"_qs, item}})
+                        .toJson());
+        return QJsonDocument::fromJson(answer).object();
+    }
+    void setState(const char *key, const QJsonValue &value)
+    {
+        m_cloud.controlCall("POST", u"/control/channels/set"_qs,
+                            QJsonDocument(QJsonObject {{u"email"_qs, kEmail},
+                                                       {u"key"_qs, QString::fromLatin1(key)},
+                                                       {u"value"_qs, value}})
+                                    .toJson());
+    }
+    QJsonObject channelState()
+    {
+        return QJsonDocument::fromJson(
+                       m_cloud.controlCall(
+                               "GET",
+                               u"/control/channels?email="_qs
+                                       + QString::fromUtf8(QUrl::toPercentEncoding(kEmail))))
+                .object();
+    }
+    int listed(const char *list)
+    {
+        return int(channelState().value(QLatin1String(list)).toArray().size());
+    }
+    int count(const QString &method, const QString &path)
+    {
+        int n = 0;
+        for (const QJsonValue &request : m_cloud.requests(path))
+            if (request.toObject().value(u"method").toString() == method)
+                ++n;
+        return n;
+    }
+    // A confirmation is clicked only once it has opened and its button box
+    // has laid its two buttons side by side, so a click lands where its
+    // button stays.
+    static void waitOpened(QQuickWindow &window, QQuickItem *view, const QString &kind)
+    {
+        QObject *dialog = view->findChild<QObject *>(u"confirm_"_qs + kind);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        const auto sceneRect = [&window](const QString &name) {
+            QQuickItem *item = test::visibleItem(&window, name);
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                        : QRectF();
+        };
+        QTRY_VERIFY(!sceneRect(u"confirmCancel_"_qs + kind).isEmpty()
+                    && !sceneRect(u"confirmCancel_"_qs + kind)
+                                .intersects(sceneRect(u"confirmButton_"_qs + kind)));
+    }
+    static void click(QQuickWindow &window, QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(item));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_engine.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_engine.port()));
+        QVERIFY(m_cloud.start());
+        qputenv("VANTOR_CLOUD_TEST_CA", m_cloud.caFile().toUtf8());
+        m_key = m_cloud.addAccount(kEmail, u"pw"_qs);
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"writer","display_name":"Writer"})");
+    }
+
+    void pageEndToEnd()
+    {
+        // One of everything at the stand-in.
+        const QJsonObject workspace = addItem(
+                "slack_installs", {{u"team_id"_qs, u"T1"_qs}, {u"team_name"_qs, u"Acme"_qs}});
+        setState("slack_channels",
+                 QJsonObject {{workspace.value(u"id").toString(),
+                               QJsonArray {QJsonObject {{u"id"_qs, u"C1"_qs},
+                                                        {u"name"_qs, u"general"_qs},
+                                                        {u"is_member"_qs, true}},
+                                           QJsonObject {{u"id"_qs, u"C2"_qs},
+                                                        {u"name"_qs, u"random"_qs},
+                                                        {u"is_member"_qs, false}}}}});
+        const QJsonObject larkBot = addItem("feishu_app_installs",
+                                            {{u"channel_type"_qs, u"lark"_qs},
+                                             {u"app_id"_qs, u"cli_lark"_qs},
+                                             {u"agent_name"_qs, u""_qs},
+                                             {u"display_name"_qs, u"Lark bot"_qs}});
+        addItem("feishu_installs",
+                {{u"app_id"_qs, u"cli"_qs},
+                 {u"app_name"_qs, u"Feishu org"_qs},
+                 {u"tenant_key"_qs, u"t1"_qs}});
+        addItem("wecom_installs",
+                {{u"bot_id"_qs, u"wb"_qs},
+                 {u"agent_name"_qs, u""_qs},
+                 {u"display_name"_qs, u"WeCom bot"_qs}});
+        addItem("wechat_installs",
+                {{u"ilink_bot_id"_qs, u"wx"_qs}, {u"display_name"_qs, u"My WeChat"_qs}});
+        addItem("teams_installs",
+                {{u"app_id"_qs, u"app"_qs},
+                 {u"app_tenant_id"_qs, u""_qs},
+                 {u"display_name"_qs, u"Teams bot"_qs}});
+        addItem("mappings", {{u"type"_qs, u"teams"_qs}, {u"name"_qs, u"Team room"_qs}});
+        setState("line_link", QJsonObject {{u"linked"_qs, true}, {u"agent_name"_qs, u""_qs}});
+
+        auto model = std::make_unique<IntegrationsViewModel>(
+                std::make_shared<EngineIntegrationBroker>(), std::make_shared<NullOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        auto auth = std::make_shared<AuthManager>();
+        wait(auth->setBearerToken(m_key));
+        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
+        wait(model->load());
+        design::ToastManager toasts(m_clock);
+        toasts.setDedupeWindow(0);
+
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1100, 720);
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
+                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
+                         {u"pane"_qs, u"connectors"_qs},
+                         {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1100, 720));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *page = view->property("page").value<IntegrationsPageState *>();
+        QVERIFY(page);
+
+        // The seven rows and their lines; the polls run.
+        const QList<std::pair<QString, QString>> lines {
+                {u"slack"_qs, u"1 workspace"_qs},   {u"line"_qs, u"Connected"_qs},
+                {u"lark"_qs, u"1 connection"_qs},   {u"feishu"_qs, u"1 connection"_qs},
+                {u"wecom"_qs, u"1 bot"_qs},         {u"wechat"_qs, u"1 account"_qs},
+                {u"teams"_qs, u"1 conversation"_qs}};
+        for (const auto &[raw, line] : lines)
+            QTRY_COMPARE(test::itemNamed(view.get(), u"connectorRowSummary_"_qs + raw)
+                                 ->property("text")
+                                 .toString(),
+                         line);
+        QVERIFY(!test::itemNamed(view.get(), u"connectorDivider_6"_qs)->isVisible());
+        QVERIFY(test::itemNamed(view.get(), u"connectorDivider_5"_qs)->isVisible());
+        QTRY_VERIFY(model->weComPollingTask() && model->weChatPollingTask());
+        QCOMPARE(test::itemNamed(view.get(), u"statusPillWord"_qs)->property("text").toString(),
+                 u"Connected"_qs);
+        // The 3/7 split.
+        QQuickItem *list = test::itemNamed(view.get(), u"connectorList"_qs);
+        QVERIFY(qAbs(list->width() - 1100.0 * 3 / 7) < 2);
+
+        // Opening the workspace loads its channels.
+        const QString wid = page->slackWorkspaces().at(0).toMap().value(u"id"_qs).toString();
+        click(window, test::visibleItem(&window, u"slackWorkspaceToggle_"_qs + wid));
+        QTRY_VERIFY(test::visibleItem(&window, u"slackChannel_C1"_qs));
+        QVERIFY(test::visibleItem(&window, u"slackChannel_C2"_qs));
+        // "Set agent" makes the mapping, then the picker shows.
+        click(window, test::visibleItem(&window, u"slackSetAgent_C1"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"slackAgentPicker_C1"_qs));
+        const QJsonObject created = m_cloud.lastRequest(u"/api/v1/channels"_qs);
+        QCOMPARE(created.value(u"method").toString(), u"POST"_qs);
+        QCOMPARE(QJsonDocument::fromJson(created.value(u"body").toString().toUtf8())
+                         .object()
+                         .value(u"name")
+                         .toString(),
+                 u"#general"_qs);
+        // Choosing "Writer" in the picker's menu updates that mapping.
+        click(window, test::visibleItem(&window, u"slackAgentPicker_C1"_qs));
+        QQuickItem *writer = nullptr;
+        QTRY_VERIFY([&] {
+            for (int i = 0; i < 20 && !writer; ++i)
+                if (QQuickItem *option = test::visibleItem(
+                            &window, u"slackAgentOption_C1_"_qs + QString::number(i));
+                    option && option->property("text").toString() == u"Writer")
+                    writer = option;
+            return writer != nullptr;
+        }());
+        click(window, writer);
+        QTRY_COMPARE(model->agentNameForSlackChannel(u"C1"_qs), u"writer"_qs);
+        QCOMPARE(count(u"PUT"_qs,
+                       u"/api/v1/channels/"_qs
+                               + json::uuidString(model->channelMappings().last().id)),
+                 1);
+
+        // Refresh toasts its outcome.
+        click(window, test::visibleItem(&window, u"slackRefresh"_qs));
+        QTRY_VERIFY(toastTexts(toasts).contains(u"Channels refreshed"_qs));
+
+        // A look at the page, when asked for.
+        if (const QByteArray shot = qgetenv("VANTOR_CONNECTORS_SCREENSHOT"); !shot.isEmpty()) {
+            QTest::qWait(300);
+            window.grabWindow().save(QString::fromLocal8Bit(shot));
+            design::Theme::shared().setAppearanceOverride(1);
+            QTest::qWait(300);
+            window.grabWindow().save(
+                    QString::fromLocal8Bit(shot).replace(u".png"_qs, u"-dark.png"_qs));
+            design::Theme::shared().setAppearanceOverride(-1);
+        }
+
+        // Disconnect asks first; Cancel leaves everything.
+        click(window, test::visibleItem(&window, u"slackDisconnect_"_qs + wid));
+        QTRY_VERIFY(page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));
+        waitOpened(window, view.get(), u"disconnectSlack"_qs);
+        click(window, test::visibleItem(&window, u"confirmCancel_disconnectSlack"_qs));
+        QTRY_VERIFY(
+                !page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));
+        QTest::qWait(100);
+        QCOMPARE(listed("slack_installs"), 1);
+        // Confirmed: the workspace goes, the mappings reload.
+        const int mappingLoads = count(u"GET"_qs, u"/api/v1/channels"_qs);
+        click(window, test::visibleItem(&window, u"slackDisconnect_"_qs + wid));
+        waitOpened(window, view.get(), u"disconnectSlack"_qs);
+        click(window, test::visibleItem(&window, u"confirmButton_disconnectSlack"_qs));
+        QTRY_COMPARE(listed("slack_installs"), 0);
+        QTRY_VERIFY(model->workspaces().isEmpty());
+        QTRY_COMPARE(count(u"GET"_qs, u"/api/v1/channels"_qs), mappingLoads + 1);
+        QTRY_COMPARE(test::itemNamed(view.get(), u"connectorRowSummary_slack"_qs)
+                             ->property("text")
+                             .toString(),
+                     u"Not connected"_qs);
+
+        // Every other confirmation, by its row's button, with its notice.
+        struct Case
+        {
+            QString connector;
+            QString label;
+            QString kind;
+            const char *list;
+            QString notice;
+        };
+        const QList<Case> cases {
+                {u"lark"_qs, u"Lark bot"_qs, u"deleteFeishuApp"_qs, "feishu_app_installs",
+                 u"Bot deleted"_qs},
+                {u"feishu"_qs, u"Feishu org"_qs, u"disconnectFeishu"_qs, "feishu_installs",
+                 QString()},
+                {u"wecom"_qs, u"WeCom bot"_qs, u"deleteWeCom"_qs, "wecom_installs",
+                 u"WeCom bot deleted"_qs},
+                {u"wechat"_qs, u"My WeChat"_qs, u"deleteWeChat"_qs, "wechat_installs",
+                 u"WeChat account disconnected"_qs},
+                {u"teams"_qs, u"Team room"_qs, u"unbindTeams"_qs, "mappings",
+                 u"Teams conversation disconnected"_qs},
+                {u"teams"_qs, u"Teams bot"_qs, u"deleteTeamsInstall"_qs, "teams_installs",
+                 u"Teams bot deleted"_qs},
+        };
+        for (const Case &c : cases) {
+            click(window, test::visibleItem(&window, u"connectorRow_"_qs + c.connector));
+            QTRY_COMPARE(page->selectedConnectorRaw(), c.connector);
+            QTRY_VERIFY(test::visibleItem(&window, u"installRemove_"_qs + c.label));
+            const int before = listed(c.list);
+            click(window, test::visibleItem(&window, u"installRemove_"_qs + c.label));
+            waitOpened(window, view.get(), c.kind);
+            click(window, test::visibleItem(&window, u"confirmButton_"_qs + c.kind));
+            QTRY_COMPARE(listed(c.list), before - 1);
+            if (!c.notice.isEmpty())
+                QTRY_VERIFY2(toastTexts(toasts).contains(c.notice), qPrintable(c.notice));
+            QTRY_VERIFY(!test::visibleItem(&window, u"installRemove_"_qs + c.label));
+        }
+        // LINE presents on its flag.
+        click(window, test::visibleItem(&window, u"connectorRow_line"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"installRemove_Default agent"_qs));
+        click(window, test::visibleItem(&window, u"installRemove_Default agent"_qs));
+        waitOpened(window, view.get(), u"disconnectLine"_qs);
+        click(window, test::visibleItem(&window, u"confirmButton_disconnectLine"_qs));
+        QTRY_VERIFY(channelState().value(u"line_link").isNull());
+        QTRY_VERIFY(toastTexts(toasts).contains(u"LINE disconnected"_qs));
+        QTRY_COMPARE(test::itemNamed(view.get(), u"connectorRowSummary_line"_qs)
+                             ->property("text")
+                             .toString(),
+                     u"Not connected"_qs);
+
+        // A sheet closes with its action.
+        model->setIsShowingWeChatConnect(true);
+        QTRY_VERIFY(test::visibleItem(&window, u"sheetClose_wechatConnect"_qs));
+        click(window, test::visibleItem(&window, u"sheetClose_wechatConnect"_qs));
+        QTRY_VERIFY(!model->isShowingWeChatConnect());
+
+        // Leaving the page cancels both polls.
+        const IntegrationTaskHandle weCom = *model->weComPollingTask();
+        const IntegrationTaskHandle weChat = *model->weChatPollingTask();
+        view.reset();
+        QVERIFY(weCom.isCancelled() && weChat.isCancelled());
+        QVERIFY(!model->weComPollingTask() && !model->weChatPollingTask());
+        const int polls = count(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs);
+        m_clock.advance(12000);
+        QTest::qWait(200);
+        QCOMPARE(count(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs), polls);
+    }
+};
+
+QTEST_MAIN(TestConnectorsView)
+#include "tst_connectors_view.moc"
