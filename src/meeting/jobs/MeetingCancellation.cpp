@@ -114,7 +114,9 @@ QCoro::Task<> sleepOnClock(platform::Clock &clock, double seconds, MeetingCancel
 {
     const double clamped = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
     const auto ms = qint64(std::llround(std::min(clamped, 1e9) * 1000.0));
-    co_await SleepAwaiter(clock, ms, std::move(token));
+    // Named: GCC 12 destroys a temporary of a co_await expression twice.
+    SleepAwaiter sleeping(clock, ms, std::move(token));
+    co_await sleeping;
 }
 
 } // namespace vantor::meeting

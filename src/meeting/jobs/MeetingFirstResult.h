@@ -3,6 +3,7 @@
 #include "meeting/jobs/MeetingCancellation.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QMutex>
 
 #include <coroutine>
@@ -82,18 +83,56 @@ using MeetingRaceOperation = std::function<QCoro::Task<T>(MeetingCancelToken)>;
 
 namespace detail {
 
+// One side of a race: owns its operation, its cancellation and the shared
+// result, and stays alive in `running()` until its operation has finished,
+// however long after the race it ends.
 template<typename T>
-QCoro::Task<> runRaceSide(MeetingRaceOperation<T> operation, MeetingCancelToken token,
-                          std::shared_ptr<MeetingFirstResult<T>> box)
+class RaceSide
 {
-    try {
-        QCoro::Task<T> running = operation(token);
-        T value = co_await std::move(running);
-        box->resolve(std::move(value));
-    } catch (...) {
-        box->resolve(std::current_exception());
+public:
+    RaceSide(MeetingRaceOperation<T> operation, MeetingCancelToken token,
+             std::shared_ptr<MeetingFirstResult<T>> box)
+        : m_operation(std::move(operation))
+        , m_token(std::move(token))
+        , m_box(std::move(box))
+    {
     }
-}
+
+    static void start(MeetingRaceOperation<T> operation, MeetingCancelToken token,
+                      std::shared_ptr<MeetingFirstResult<T>> box)
+    {
+        auto side =
+                std::make_shared<RaceSide>(std::move(operation), std::move(token), std::move(box));
+        RaceSide *raw = side.get();
+        running().insert(raw, std::move(side));
+        raw->run();
+    }
+
+private:
+    static QHash<RaceSide *, std::shared_ptr<RaceSide>> &running()
+    {
+        static QHash<RaceSide *, std::shared_ptr<RaceSide>> sides;
+        return sides;
+    }
+
+    QCoro::Task<> run()
+    {
+        typename MeetingFirstResult<T>::Outcome outcome = std::exception_ptr();
+        try {
+            QCoro::Task<T> operating = m_operation(m_token);
+            outcome = co_await std::move(operating);
+        } catch (...) {
+            outcome = std::current_exception();
+        }
+        // The side goes once its outcome is handed over.
+        const std::shared_ptr<RaceSide> self = running().take(this);
+        m_box->resolve(std::move(outcome));
+    }
+
+    MeetingRaceOperation<T> m_operation;
+    MeetingCancelToken m_token;
+    std::shared_ptr<MeetingFirstResult<T>> m_box;
+};
 
 } // namespace detail
 
@@ -107,28 +146,31 @@ template<typename T>
 QCoro::Task<T> raceFirstResult(MeetingRaceOperation<T> a, MeetingRaceOperation<T> b,
                                MeetingCancelToken caller)
 {
+    const MeetingCancelToken waiter = std::move(caller);
     auto box = std::make_shared<MeetingFirstResult<T>>();
     const MeetingCancelToken taskA = MeetingCancellation::make();
     const MeetingCancelToken taskB = MeetingCancellation::make();
-    detail::runRaceSide<T>(std::move(a), taskA, box);
-    detail::runRaceSide<T>(std::move(b), taskB, box);
+    detail::RaceSide<T>::start(std::move(a), taskA, box);
+    detail::RaceSide<T>::start(std::move(b), taskB, box);
     quint64 handler = 0;
-    if (caller) {
-        handler = caller->onCancel([taskA, taskB, box] {
+    if (waiter) {
+        handler = waiter->onCancel([taskA, taskB, box] {
             taskA->cancel();
             taskB->cancel();
             box->resolve(std::make_exception_ptr(MeetingCancellationError()));
         });
     }
-    typename MeetingFirstResult<T>::Outcome outcome =
-            co_await typename MeetingFirstResult<T>::Awaiter {box};
-    if (caller && handler)
-        caller->removeHandler(handler);
+    // A named awaiter: GCC 12 destroys a temporary of a co_await expression
+    // twice, which would release the result early.
+    typename MeetingFirstResult<T>::Awaiter waiting {box};
+    typename MeetingFirstResult<T>::Outcome outcome = co_await waiting;
+    if (waiter && handler)
+        waiter->removeHandler(handler);
     taskA->cancel();
     taskB->cancel();
     if (auto *failure = std::get_if<std::exception_ptr>(&outcome))
         std::rethrow_exception(*failure);
-    throwIfCancelled(caller);
+    throwIfCancelled(waiter);
     co_return std::move(std::get<T>(outcome));
 }
 

@@ -242,14 +242,16 @@ MorvaneMeetingTranscriptionCloud::confirmUpload(MeetingCloudUpload upload)
     const std::shared_ptr<MorvaneClient> client = m_client;
     QCoro::Task<CloudMeetingTranscriptionJob> confirming =
             client->confirmMeetingTranscription(upload.id);
-    co_return makeMeetingCloudJob(co_await std::move(confirming));
+    const CloudMeetingTranscriptionJob answer = co_await std::move(confirming);
+    co_return makeMeetingCloudJob(answer);
 }
 
 QCoro::Task<MeetingCloudJob> MorvaneMeetingTranscriptionCloud::fetchJob(QUuid id)
 {
     const std::shared_ptr<MorvaneClient> client = m_client;
     QCoro::Task<CloudMeetingTranscriptionJob> fetching = client->getMeetingTranscription(id);
-    co_return makeMeetingCloudJob(co_await std::move(fetching));
+    const CloudMeetingTranscriptionJob answer = co_await std::move(fetching);
+    co_return makeMeetingCloudJob(answer);
 }
 
 QCoro::Task<> MorvaneMeetingTranscriptionCloud::deleteJob(QUuid id)

@@ -325,7 +325,8 @@ MeetingTranscriptionJobProcessor::runWorker(QPointer<MeetingTranscriptionJobProc
         (transport ? self->m_activeTransportJobID : self->m_activeNotesJobID) = id;
         QCoro::Task<MeetingStageOutcome> stage =
                 transport ? self->processTransportJob(id, token) : self->processNotesJob(id, token);
-        const std::exception_ptr error = (co_await std::move(stage)).error;
+        const MeetingStageOutcome outcome = co_await std::move(stage);
+        const std::exception_ptr error = outcome.error;
         if (!self)
             co_return;
         (transport ? self->m_activeTransportJobID : self->m_activeNotesJobID).reset();

@@ -227,10 +227,12 @@ template<typename T>
 QCoro::Task<T> stageDeadlineTimer(MeetingTranscriptionJobProcessor::Sleep sleep, double seconds,
                                   MeetingJobState stage, MeetingCancelToken token)
 {
-    QCoro::Task<> waiting = sleep(seconds, token);
+    const MeetingCancelToken own = std::move(token);
+    const MeetingJobState timedOut = stage;
+    QCoro::Task<> waiting = sleep(seconds, own);
     co_await std::move(waiting);
-    throwIfCancelled(token);
-    throw MeetingTranscriptionProcessingError::stageTimedOut(stage);
+    throwIfCancelled(own);
+    throw MeetingTranscriptionProcessingError::stageTimedOut(timedOut);
 }
 
 } // namespace detail
@@ -251,7 +253,8 @@ MeetingTranscriptionJobProcessor::runWithStageDeadline(QString id, MeetingJobSta
         return detail::stageDeadlineTimer<T>(sleep, seconds, stage, std::move(token));
     };
     QCoro::Task<T> racing = raceFirstResult<T>(std::move(call), std::move(timer), cancel);
-    co_return co_await std::move(racing);
+    T value = co_await std::move(racing);
+    co_return value;
 }
 
 } // namespace vantor::meeting
