@@ -1,0 +1,274 @@
+// Meeting jobs end to end against morvane-stub (HTTPS, the test authority)
+// and orlo-stub's notes turn, the waits on a manual clock: a queued job is
+// created in the cloud, uploaded to the storage route, confirmed, polled,
+// saved as transcript.json, handed to the engine and ends done; a relaunch
+// while transcribing polls the stored cloud job without a new upload; a
+// cancel while transcribing deletes the cloud job, then the folder.
+
+#include "cloud/credentials/CloudCredentials.h"
+#include "engine/client/DaemonClient.h"
+#include "meeting/jobs/MeetingHandoff.h"
+#include "meeting/jobs/MeetingTranscriptionCloud.h"
+#include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
+#include "meeting/jobs/MeetingTranscriptionJobStore.h"
+#include "platform/Clock.h"
+#include "support/StubCloudProcess.h"
+#include "support/StubEngineProcess.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantor;
+using namespace vantor::meeting;
+using namespace vantor::test;
+using State = MeetingJobState;
+
+namespace {
+
+// The stored credential as the sign-in left it: the stand-in's address and key.
+class FixedCredentials final : public CloudCredentials
+{
+public:
+    QString endpoint;
+    QString key;
+    bool hasCloudCredentials() const override { return true; }
+    std::optional<QString> resolveCloudEndpoint() const override { return endpoint; }
+    std::optional<QString> storedAPIKey() const override { return key; }
+    std::optional<QString> configFileAPIKey() const override { return std::nullopt; }
+    void clearStoredSecrets() override { }
+    void noteSignedIn() override { }
+};
+
+} // namespace
+
+class TestMeetingJobsEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    StubCloudProcess m_cloud;
+    StubEngineProcess m_engine;
+    FixedCredentials m_credentials;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    // One clock per processor: a dropped processor's waits never resume.
+    std::list<platform::ManualClock> m_clocks;
+    std::unique_ptr<MeetingTranscriptionJobStore> m_store;
+    std::unique_ptr<MeetingTranscriptionJobProcessor> m_processor;
+    QList<std::pair<QString, MeetingBackgroundUpdate::Kind>> m_updates;
+
+    platform::ManualClock &clock() { return m_clocks.back(); }
+
+    void makeStore()
+    {
+        MeetingTranscriptionJobStore::Environment environment;
+        environment.rootDirectory = m_dir->filePath(u"meetings"_qs);
+        environment.clock = &clock();
+        environment.availableCapacity = [](const QString &) { return qint64(1) << 40; };
+        m_store = std::make_unique<MeetingTranscriptionJobStore>(std::move(environment));
+    }
+    void makeProcessor()
+    {
+        MeetingTranscriptionJobProcessor::Configuration configuration;
+        configuration.store = m_store.get();
+        configuration.handoff = std::make_shared<MeetingHandoff>(
+                std::make_shared<DaemonClient>(m_engine.port()), std::nullopt,
+                m_dir->filePath(u"Dadeziz"_qs));
+        configuration.makeCloud = [this] { return makeMeetingTranscriptionCloud(m_credentials); };
+        configuration.keyterms = [] { return QStringList {u"Vantor"_qs, u"Dadeziz"_qs}; };
+        configuration.sleep = MeetingTranscriptionJobProcessor::clockSleep(clock());
+        configuration.onProgress = [this](const QString &id, const MeetingBackgroundUpdate &u) {
+            m_updates.append({id, u.kind});
+        };
+        m_processor = std::make_unique<MeetingTranscriptionJobProcessor>(std::move(configuration));
+        m_store->setOnJobReady([this](const QString &id) { m_processor->schedule(id); });
+    }
+    QString folderOf(const QString &id) const { return m_store->rootDirectory() + u'/' + id; }
+
+    // A job sealed to "queued" whose combined.m4a holds `bytes` bytes.
+    QString queuedJob(qint64 bytes)
+    {
+        const QString id = m_store->createJob().id;
+        m_store->markSealing(id);
+        QByteArray audio(bytes, Qt::Uninitialized);
+        for (qint64 i = 0; i < bytes; ++i)
+            audio[i] = char(QRandomGenerator::global()->bounded(256));
+        QFile file(folderOf(id) + u"/combined.m4a"_qs);
+        file.open(QIODevice::WriteOnly);
+        file.write(audio);
+        file.close();
+        QFile manifest(folderOf(id) + u"/manifest.json"_qs);
+        manifest.open(QIODevice::WriteOnly);
+        manifest.write("{}");
+        manifest.close();
+        m_sha = QString::fromLatin1(
+                QCryptographicHash::hash(audio, QCryptographicHash::Sha256).toHex());
+        m_store->markQueued(id, m_sha, std::nullopt);
+        return id;
+    }
+    QString m_sha;
+
+    // Lets the network answer and moves time a second at a time until
+    // `done` holds (at most `seconds` of clock time).
+    template<typename Done>
+    bool runUntil(Done done, int seconds = 120)
+    {
+        for (int i = 0; i < seconds * 5; ++i) {
+            if (done())
+                return true;
+            QTest::qWait(20);
+            if (i % 5 == 4)
+                clock().advance(1000);
+        }
+        return done();
+    }
+    void options(const QJsonObject &body)
+    {
+        m_cloud.controlCall("POST", u"/control/transcription-options"_qs,
+                            QJsonDocument(body).toJson());
+    }
+    qsizetype storedCount()
+    {
+        return QJsonDocument::fromJson(m_cloud.controlCall("GET", u"/control/storage"_qs))
+                .array()
+                .size();
+    }
+    QJsonArray cloudJobs()
+    {
+        return QJsonDocument::fromJson(m_cloud.controlCall("GET", u"/control/transcriptions"_qs))
+                .array();
+    }
+    int requestsOf(const QString &method, const QString &path)
+    {
+        int count = 0;
+        for (const QJsonValue &request : m_cloud.requests(path))
+            if (request.toObject().value(u"method"_qs).toString() == method)
+                ++count;
+        return count;
+    }
+    bool reported(const QString &id, MeetingBackgroundUpdate::Kind kind) const
+    {
+        return m_updates.contains({id, kind});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_cloud.start());
+        qputenv("VANTOR_CLOUD_TEST_CA", m_cloud.caFile().toUtf8());
+        QVERIFY(m_engine.start());
+        m_engine.controlCall("POST", u"/control/capabilities"_qs,
+                             R"({"message_idempotency_receipt_v2": true})");
+        m_credentials.endpoint = m_cloud.baseUrl().toString();
+        m_credentials.key = m_cloud.addAccount(u"meet@example.test"_qs, u"pw"_qs);
+    }
+    void init()
+    {
+        m_cloud.reset();
+        m_engine.reset();
+        options({});
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_clocks.emplace_back();
+        m_updates.clear();
+        makeStore();
+        makeProcessor();
+    }
+
+    void queuedJobEndsDone()
+    {
+        const qsizetype storedBefore = storedCount();
+        const QString id = queuedJob(200000);
+        QVERIFY(runUntil([&] { return !QFileInfo::exists(folderOf(id)); }));
+        QVERIFY(reported(id, MeetingBackgroundUpdate::Kind::notesReady));
+        // The audio reached the storage route whole, with its checksum.
+        const QJsonArray stored =
+                QJsonDocument::fromJson(m_cloud.controlCall("GET", u"/control/storage"_qs)).array();
+        QCOMPARE(stored.size(), storedBefore + 1);
+        QCOMPARE(stored.last().toObject().value(u"bytes"_qs).toInteger(), 200000);
+        QCOMPARE(QByteArray::fromBase64(stored.last().toObject().value(u"checksum"_qs).toString().toLatin1())
+                         .toHex(),
+                 m_sha.toLatin1());
+        const QJsonObject created = QJsonDocument::fromJson(
+                m_cloud.lastRequest(u"/api/v1/meeting/transcriptions"_qs)
+                        .value(u"body"_qs).toString().toUtf8()).object();
+        QCOMPARE(created.value(u"client_job_id"_qs).toString(), id);
+        QCOMPARE(created.value(u"filename"_qs).toString(), u"combined.m4a"_qs);
+        QCOMPARE(created.value(u"content_type"_qs).toString(), u"audio/mp4"_qs);
+        QCOMPARE(created.value(u"expected_bytes"_qs).toInteger(), 200000);
+        QCOMPARE(created.value(u"keyterms"_qs).toArray().size(), 2);
+        // The engine wrote the notes under the job's key.
+        const QJsonObject notes =
+                QJsonDocument::fromJson(m_engine.controlCall("GET", u"/control/notes"_qs)).object();
+        QCOMPARE(notes.value(u"received"_qs).toArray(),
+                 QJsonArray {QJsonValue(u"meeting-notes:"_qs + id)});
+        QVERIFY(QFile::exists(m_dir->filePath(u"Dadeziz/Vantor Meeting Notes "_qs + id + u".md"_qs)));
+    }
+
+    void relaunchWhileTranscribingPollsTheStoredJob()
+    {
+        options({{u"states"_qs,
+                  QJsonArray {u"processing"_qs, u"processing"_qs, u"processing"_qs,
+                              u"completed"_qs}}});
+        const qsizetype storedBefore = storedCount();
+        const QString id = queuedJob(4096);
+        QVERIFY(runUntil([&] {
+            return requestsOf(u"GET"_qs, u"/api/v1/meeting/transcriptions/"_qs
+                                                 + m_store->job(id).cloudJobID.value_or(QString()))
+                    >= 1;
+        }));
+        QCOMPARE(m_store->job(id).state, State::transcribing);
+        // The next launch: new store, new processor, new clock.
+        m_processor.reset();
+        m_store.reset();
+        m_clocks.emplace_back();
+        makeStore();
+        QCoro::Task<> recovering = m_store->resumeAfterLaunch();
+        QTRY_VERIFY(recovering.isReady());
+        makeProcessor();
+        m_processor->start();
+        QVERIFY(runUntil([&] { return !QFileInfo::exists(folderOf(id)); }));
+        QCOMPARE(requestsOf(u"POST"_qs, u"/api/v1/meeting/transcriptions"_qs), 1);
+        QCOMPARE(storedCount(), storedBefore + 1);
+        QVERIFY(reported(id, MeetingBackgroundUpdate::Kind::notesReady));
+    }
+
+    void cancelWhileTranscribingDeletesTheCloudJob()
+    {
+        options({{u"states"_qs, QJsonArray {u"processing"_qs}}});
+        const QString id = queuedJob(4096);
+        QVERIFY(runUntil([&] { return m_store->job(id).state == State::transcribing; }));
+        const QString cloudID = *m_store->job(id).cloudJobID;
+        QVERIFY(!cloudJobs().isEmpty());
+        m_processor->requestCancel(id);
+        QVERIFY(runUntil([&] { return !QFileInfo::exists(folderOf(id)); }));
+        QVERIFY(reported(id, MeetingBackgroundUpdate::Kind::removed));
+        QCOMPARE(requestsOf(u"DELETE"_qs, u"/api/v1/meeting/transcriptions/"_qs + cloudID), 1);
+        for (const QJsonValue &job : cloudJobs())
+            QVERIFY(job.toObject().value(u"id"_qs).toString() != cloudID);
+    }
+
+    void cloudFailureRetries()
+    {
+        options({{u"states"_qs, QJsonArray {u"retryable_failed"_qs}},
+                 {u"error"_qs, u"audio unreadable"_qs}});
+        const QString id = queuedJob(4096);
+        QVERIFY(runUntil([&] { return m_store->job(id).state == State::retryableFailed; }));
+        QCOMPARE(*m_store->job(id).lastError, u"audio unreadable"_qs);
+        QCOMPARE(m_processor->pendingRetryJobIDs(), QStringList {id});
+    }
+
+    void cleanup()
+    {
+        m_processor.reset();
+        m_store.reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMeetingJobsEndToEnd)
+#include "tst_meeting_jobs_end_to_end.moc"
