@@ -7,6 +7,7 @@
 
 #include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
+#include "engine/records/DaemonClientError.h"
 #include "meeting/jobs/MeetingHandoff.h"
 #include "meeting/jobs/MeetingTranscriptionCloud.h"
 #include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,13 +75,15 @@ private:
         environment.availableCapacity = [](const QString &) { return qint64(1) << 40; };
         m_store = std::make_unique<MeetingTranscriptionJobStore>(std::move(environment));
     }
+    int m_enginePort = 0;
+
     void makeProcessor()
     {
         MeetingTranscriptionJobProcessor::Configuration configuration;
         configuration.store = m_store.get();
         configuration.handoff = std::make_shared<MeetingHandoff>(
-                std::make_shared<DaemonClient>(m_engine.port()), std::nullopt,
-                m_dir->filePath(u"Dadeziz"_qs));
+                std::make_shared<DaemonClient>(m_enginePort ? m_enginePort : m_engine.port()),
+                std::nullopt, m_dir->filePath(u"Dadeziz"_qs));
         configuration.makeCloud = [this] { return makeMeetingTranscriptionCloud(m_credentials); };
         configuration.keyterms = [] { return QStringList {u"Vantor"_qs, u"Dadeziz"_qs}; };
         configuration.sleep = MeetingTranscriptionJobProcessor::clockSleep(clock());
@@ -173,6 +177,8 @@ private slots:
         m_cloud.reset();
         m_engine.reset();
         options({});
+        m_engine.controlCall("POST", u"/control/notes"_qs, R"({"reset": true})");
+        m_enginePort = 0;
         m_dir = std::make_unique<QTemporaryDir>();
         m_clocks.emplace_back();
         m_updates.clear();
@@ -191,12 +197,16 @@ private slots:
                 QJsonDocument::fromJson(m_cloud.controlCall("GET", u"/control/storage"_qs)).array();
         QCOMPARE(stored.size(), storedBefore + 1);
         QCOMPARE(stored.last().toObject().value(u"bytes"_qs).toInteger(), 200000);
-        QCOMPARE(QByteArray::fromBase64(stored.last().toObject().value(u"checksum"_qs).toString().toLatin1())
+        QCOMPARE(QByteArray::fromBase64(
+                         stored.last().toObject().value(u"checksum"_qs).toString().toLatin1())
                          .toHex(),
                  m_sha.toLatin1());
-        const QJsonObject created = QJsonDocument::fromJson(
-                m_cloud.lastRequest(u"/api/v1/meeting/transcriptions"_qs)
-                        .value(u"body"_qs).toString().toUtf8()).object();
+        const QJsonObject created =
+                QJsonDocument::fromJson(m_cloud.lastRequest(u"/api/v1/meeting/transcriptions"_qs)
+                                                .value(u"body"_qs)
+                                                .toString()
+                                                .toUtf8())
+                        .object();
         QCOMPARE(created.value(u"client_job_id"_qs).toString(), id);
         QCOMPARE(created.value(u"filename"_qs).toString(), u"combined.m4a"_qs);
         QCOMPARE(created.value(u"content_type"_qs).toString(), u"audio/mp4"_qs);
@@ -207,7 +217,8 @@ private slots:
                 QJsonDocument::fromJson(m_engine.controlCall("GET", u"/control/notes"_qs)).object();
         QCOMPARE(notes.value(u"received"_qs).toArray(),
                  QJsonArray {QJsonValue(u"meeting-notes:"_qs + id)});
-        QVERIFY(QFile::exists(m_dir->filePath(u"Dadeziz/Vantor Meeting Notes "_qs + id + u".md"_qs)));
+        QVERIFY(QFile::exists(
+                m_dir->filePath(u"Dadeziz/Vantor Meeting Notes "_qs + id + u".md"_qs)));
     }
 
     void relaunchWhileTranscribingPollsTheStoredJob()
@@ -218,8 +229,9 @@ private slots:
         const qsizetype storedBefore = storedCount();
         const QString id = queuedJob(4096);
         QVERIFY(runUntil([&] {
-            return requestsOf(u"GET"_qs, u"/api/v1/meeting/transcriptions/"_qs
-                                                 + m_store->job(id).cloudJobID.value_or(QString()))
+            return requestsOf(u"GET"_qs,
+                              u"/api/v1/meeting/transcriptions/"_qs
+                                      + m_store->job(id).cloudJobID.value_or(QString()))
                     >= 1;
         }));
         QCOMPARE(m_store->job(id).state, State::transcribing);
@@ -261,6 +273,48 @@ private slots:
         QVERIFY(runUntil([&] { return m_store->job(id).state == State::retryableFailed; }));
         QCOMPARE(*m_store->job(id).lastError, u"audio unreadable"_qs);
         QCOMPARE(m_processor->pendingRetryJobIDs(), QStringList {id});
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("noteAttempt");
+        QTest::addColumn<bool>("timer");
+        QTest::newRow("storage 403") << u"storage"_qs << u"HTTP 403"_qs << qint64(0) << true;
+        QTest::newRow("engine down") << u"engineDown"_qs << QString() << qint64(0) << true;
+        QTest::newRow("in progress")
+                << u"inProgress"_qs << DaemonClientError::idempotentRequestInProgress().message()
+                << qint64(1) << false;
+        QTest::newRow("stream cut")
+                << u"noDone"_qs << u"meeting.handoff.error.incomplete"_qs << qint64(0) << true;
+    }
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QFETCH(qint64, noteAttempt);
+        QFETCH(bool, timer);
+        if (fault == u"storage")
+            options({{u"storage_status"_qs, 403}});
+        if (fault == u"engineDown") {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            m_enginePort = closed.serverPort();
+            closed.close();
+            makeProcessor();
+        }
+        if (fault == u"inProgress")
+            m_engine.controlCall("POST", u"/control/notes"_qs, R"({"failure": "in_progress"})");
+        if (fault == u"noDone")
+            m_engine.controlCall("POST", u"/control/notes"_qs, R"({"no_done": true})");
+        const QString id = queuedJob(4096);
+        QVERIFY(runUntil([&] { return m_store->job(id).state == State::retryableFailed; }));
+        const MeetingJobRecord record = m_store->job(id);
+        QVERIFY2(record.lastError->startsWith(message), qPrintable(*record.lastError));
+        QCOMPARE(record.retryCount, 1);
+        QCOMPARE(record.noteDeliveryAttempt.value_or(0), noteAttempt);
+        QCOMPARE(m_processor->pendingRetryJobIDs().contains(id), timer);
     }
 
     void cleanup()

@@ -332,7 +332,7 @@ void StubCloud::installControlRoutes()
         reply(res, 200, json {{"ok", true}});
     });
     // {"checksum_in_query","omit_upload_url","extra_upload_headers":{...},
-    // "states":[...],"utterances":[...],"error":"..."}: how the next
+    // "states":[...],"utterances":[...],"error":"...","storage_status":N}: how the next
     // transcription jobs offer their upload and what their reads answer.
     m_control.Post("/control/transcription-options",
                    [this](const httplib::Request &req, httplib::Response &res) {
@@ -351,6 +351,7 @@ void StubCloud::installControlRoutes()
                                body.value("states", std::vector<std::string> {});
                        transcriptionOptions.utterances = body.value("utterances", json());
                        transcriptionOptions.error = body.value("error", std::string());
+                       transcriptionOptions.storageStatus = body.value("storage_status", 0);
                        reply(res, 200, json {{"ok", true}});
                    });
     // The transcription jobs held: [{"id","client_job_id","state","uploaded"}].

@@ -57,6 +57,8 @@ struct TranscriptionOptions
     json utterances;
     // The "error" of a job in "retryable_failed".
     std::string error;
+    // Non-zero: the storage route refuses every PUT with this status.
+    int storageStatus = 0;
 };
 
 struct TranscriptionJob

@@ -155,7 +155,8 @@ void installTranscriptionRoutes(StubCloud &cloud)
                  for (auto &[key, held] : cloud.jobs) {
                      if (held.clientJobId != clientJobId)
                          continue;
-                     json again {{"id", held.id}, {"state", held.state},
+                     json again {{"id", held.id},
+                                 {"state", held.state},
                                  {"expires_at", held.expiresAt}};
                      if (!held.uploaded && !cloud.transcriptionOptions.omitUploadUrl) {
                          again["upload_url"] = cloud.origin() + "/storage/" + key
@@ -253,6 +254,11 @@ void installTranscriptionRoutes(StubCloud &cloud)
                 TranscriptionJob job;
                 {
                     std::lock_guard lock(cloud.mutex());
+                    if (cloud.transcriptionOptions.storageStatus != 0) {
+                        storageError(res, cloud.transcriptionOptions.storageStatus, "AccessDenied",
+                                     "Access Denied");
+                        return;
+                    }
                     const auto it = cloud.jobs.find(req.matches[1]);
                     if (it == cloud.jobs.end()) {
                         storageError(res, 404, "NoSuchKey", "The specified key does not exist.");
