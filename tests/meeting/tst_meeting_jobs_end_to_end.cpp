@@ -317,6 +317,112 @@ private slots:
         QCOMPARE(m_processor->pendingRetryJobIDs().contains(id), timer);
     }
 
+    void cloudFactory_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("stand-in") << QString() << QString() << true;
+        QTest::newRow("masked key") << QString() << u"***"_qs << false;
+        QTest::newRow("masked key with blanks") << QString() << u" *** "_qs << false;
+        QTest::newRow("blank key") << QString() << u"  "_qs << false;
+        // The key never goes out unencrypted to another host.
+        QTest::newRow("plain http elsewhere")
+                << u"http://cloud.example.test"_qs << QString() << false;
+        QTest::newRow("no address") << u"not a url"_qs << QString() << false;
+        QTest::newRow("plain http loopback") << u"http://127.0.0.1:9"_qs << QString() << true;
+    }
+    void cloudFactory()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QString, key);
+        QFETCH(bool, usable);
+        FixedCredentials credentials = m_credentials;
+        if (!endpoint.isEmpty())
+            credentials.endpoint = endpoint;
+        if (!key.isEmpty())
+            credentials.key = key;
+        std::shared_ptr<MeetingTranscriptionCloud> made;
+        QString failure;
+        [&]() -> QCoro::Task<> {
+            try {
+                QCoro::Task<std::shared_ptr<MeetingTranscriptionCloud>> making =
+                        makeMeetingTranscriptionCloud(credentials);
+                made = co_await std::move(making);
+            } catch (const std::exception &error) {
+                failure = describeError(error);
+            }
+        }();
+        QTRY_VERIFY(made || !failure.isEmpty());
+        QCOMPARE(bool(made), usable);
+        if (!usable)
+            QCOMPARE(failure,
+                     u"Meeting transcription is waiting for a valid Morvane Cloud sign-in."_qs);
+    }
+
+    void uploadContracts()
+    {
+        std::shared_ptr<MeetingTranscriptionCloud> made;
+        [&]() -> QCoro::Task<> {
+            QCoro::Task<std::shared_ptr<MeetingTranscriptionCloud>> making =
+                    makeMeetingTranscriptionCloud(m_credentials);
+            made = co_await std::move(making);
+        }();
+        QTRY_VERIFY(made);
+        auto *cloud = dynamic_cast<MorvaneMeetingTranscriptionCloud *>(made.get());
+        QVERIFY(cloud);
+        const QString audio = m_dir->filePath(u"a.m4a"_qs);
+        QFile file(audio);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'z'));
+        file.close();
+        const QString sha = QString::fromLatin1(
+                QCryptographicHash::hash(QByteArray(1000, 'z'), QCryptographicHash::Sha256)
+                        .toHex());
+        const auto run = [](auto task) {
+            std::optional<QString> failure;
+            bool finished = false;
+            [&]() -> QCoro::Task<> {
+                try {
+                    co_await std::move(task);
+                } catch (const std::exception &error) {
+                    failure = describeError(error);
+                }
+                finished = true;
+            }();
+            for (int i = 0; i < 500 && !finished; ++i)
+                QTest::qWait(20);
+            return finished ? failure : std::optional<QString>(u"unfinished"_qs);
+        };
+        MeetingCloudUpload upload;
+        [&]() -> QCoro::Task<> {
+            QCoro::Task<MeetingCloudUpload> creating = cloud->createJob(
+                    u"client-1"_qs, u"combined.m4a"_qs, u"audio/mp4"_qs, 1000, sha, {});
+            upload = co_await std::move(creating);
+        }();
+        QTRY_VERIFY(!upload.id.isNull());
+        QCOMPARE(upload.state, MeetingCloudState::uploadPending);
+        QVERIFY(upload.uploadRequired);
+        QVERIFY(cloud->uploadContracts().contains(upload.id));
+        QCOMPARE(run(cloud->uploadAudio(audio, upload)), std::nullopt);
+        QVERIFY(cloud->uploadContracts().isEmpty());
+        // A second upload on the same adapter has no contract left.
+        QCOMPARE(run(cloud->uploadAudio(audio, upload)),
+                 u"Missing direct-upload contract for meeting job "_qs
+                         + upload.id.toString(QUuid::WithoutBraces) + u'.');
+        MeetingCloudJob confirmed;
+        [&]() -> QCoro::Task<> {
+            QCoro::Task<MeetingCloudJob> confirming = cloud->confirmUpload(upload);
+            confirmed = co_await std::move(confirming);
+        }();
+        QTRY_COMPARE(confirmed.state, MeetingCloudState::processing);
+        QCOMPARE(confirmed.id, upload.id);
+        QVERIFY(!confirmed.utterances);
+        QCOMPARE(run(cloud->deleteJob(upload.id)), std::nullopt);
+        for (const QJsonValue &job : cloudJobs())
+            QVERIFY(job.toObject().value(u"client_job_id"_qs).toString() != u"client-1"_qs);
+    }
+
     void cleanup()
     {
         m_processor.reset();
