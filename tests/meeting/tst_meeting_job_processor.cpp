@@ -731,6 +731,15 @@ private slots:
         QCOMPARE(safe(u"see https://u:pw@host/a#frag."_qs), u"see https://host/a?[redacted]."_qs);
         QCOMPARE(safe(u"plain https://host/path/x ok"_qs), u"plain https://host/path/x ok"_qs);
         QCOMPARE(safe(QString(5000, u'e')), QString(1000, u'e'));
+        // Redacting twice changes nothing, trailing punctuation included.
+        for (const QString &text : {u"(https://h/p?q=1)"_qs, u"https://u:p@h/x#f]"_qs,
+                                    u"a https://h/p?[redacted] b"_qs}) {
+            const QString once = redactURLs(text);
+            QCOMPARE(redactURLs(once), once);
+        }
+        QCOMPARE(redactURLs(u"(https://h/p?q=1)"_qs), u"(https://h/p?[redacted])"_qs);
+        // The marker inside a link does not spare the rest of its query.
+        QCOMPARE(redactURLs(u"https://h/p?[redacted]&sig=x"_qs), u"https://h/p?[redacted]"_qs);
         // User-perceived characters: a letter with its combining mark counts once.
         QString combined;
         for (int i = 0; i < 1200; ++i)

@@ -20,6 +20,8 @@ const QRegularExpression &linkPattern()
     return pattern;
 }
 
+const QString redactedMarker = QStringLiteral("?[redacted]");
+
 // Punctuation that ends a sentence rather than the link.
 bool isTrailingPunctuation(QChar c)
 {
@@ -56,10 +58,14 @@ QString redactURLs(const QString &text)
     QRegularExpressionMatchIterator it = linkPattern().globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        qsizetype length = match.capturedLength();
-        while (length > 0 && isTrailingPunctuation(text.at(match.capturedStart() + length - 1)))
+        const QStringView found = match.capturedView();
+        qsizetype length = found.size();
+        // Punctuation after the link ends the sentence, not the link; a link
+        // shortened before ends with its marker and stays as it is.
+        while (length > 0 && isTrailingPunctuation(found.at(length - 1))
+               && !found.first(length).endsWith(redactedMarker))
             --length;
-        if (length > 0)
+        if (length > 0 && !found.first(length).endsWith(redactedMarker))
             matches.append({match.capturedStart(), length});
     }
     QString result = text;
@@ -75,7 +81,7 @@ QString redactURLs(const QString &text)
                         .toString();
         if (shortened.isEmpty())
             shortened = QStringLiteral("[redacted URL]");
-        result.replace(m->start, m->length, shortened + QStringLiteral("?[redacted]"));
+        result.replace(m->start, m->length, shortened + redactedMarker);
     }
     return result;
 }
