@@ -148,12 +148,15 @@ void installTranscriptionRoutes(StubCloud &cloud)
                  std::lock_guard lock(cloud.mutex());
                  if (!cloud.requireAccount(req, res))
                      return;
-                 // One job per client job id: a repeated creation answers the
-                 // job the cloud already holds (a new upload address while the
+                 // One job per client job id and recording: a repeated creation
+                 // answers the job the cloud already holds (a new upload address while the
                  // audio has not arrived).
                  const std::string clientJobId = body["client_job_id"];
+                 const std::string checksum = hexDigestToBase64(body["sha256"].get<std::string>());
+                 const long long bytes = body["expected_bytes"].get<long long>();
                  for (auto &[key, held] : cloud.jobs) {
-                     if (held.clientJobId != clientJobId)
+                     if (held.clientJobId != clientJobId || held.checksum != checksum
+                         || held.expectedBytes != bytes)
                          continue;
                      json again {{"id", held.id},
                                  {"state", held.state},
