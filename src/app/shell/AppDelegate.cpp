@@ -69,17 +69,23 @@ private:
 
 // Makes the application's job processor (its notes go to the chat model's
 // default work folder), connects the store's job-ready callback to it, lets
-// the store recover the jobs a crash interrupted and then starts it.
+// the store recover the jobs a crash interrupted and then starts it. An
+// automated run recovers the jobs but makes no processor: its engine and
+// cloud are the test's stand-ins.
 QCoro::Task<> resumeMeetingJobs()
 {
     using meeting::MeetingTranscriptionJobProcessor;
-    MeetingTranscriptionJobProcessor &processor = MeetingTranscriptionJobProcessor::makeShared(
-            MeetingTranscriptionJobProcessor::applicationConfiguration(
-                    platform::Paths::homeDir() + QStringLiteral("/Dadeziz")));
+    meeting::MeetingTranscriptionJobStore &store = meeting::MeetingTranscriptionJobStore::shared();
+    MeetingTranscriptionJobProcessor *processor = nullptr;
+    if (!isAutomationRun())
+        processor = &MeetingTranscriptionJobProcessor::makeShared(
+                MeetingTranscriptionJobProcessor::applicationConfiguration(
+                        platform::Paths::homeDir() + QStringLiteral("/Dadeziz")));
     meeting::MeetingController::shared().connectMeetingJobPipeline();
-    QCoro::Task<> resumed = processor.store().resumeAfterLaunch();
+    QCoro::Task<> resumed = store.resumeAfterLaunch();
     co_await std::move(resumed);
-    processor.start();
+    if (processor)
+        processor->start();
 }
 
 } // namespace
