@@ -5,16 +5,21 @@
 // while transcribing polls the stored cloud job without a new upload; a
 // cancel while transcribing deletes the cloud job, then the folder.
 
+#include "MeetingTestSupport.h"
 #include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "meeting/jobs/MeetingHandoff.h"
+#include "meeting/jobs/MeetingSealingInput.h"
 #include "meeting/jobs/MeetingTranscriptionCloud.h"
 #include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
+#include "meeting/recording/HostTime.h"
+#include "meeting/recording/TrackRecorder.h"
 #include "platform/Clock.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,8 +29,13 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTcpServer>
+
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
 
 using namespace vantor;
 using namespace vantor::meeting;
@@ -47,6 +57,19 @@ public:
     void clearStoredSecrets() override { }
     void noteSignedIn() override { }
 };
+
+// Appends `count` buffers of 10 ms of a tone at real-time pace.
+void produce(RecordingSink &sink, const PCMFormat &format, int count, double hz)
+{
+    const auto frames = quint32(format.sampleRate / 100);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        std::this_thread::sleep_until(start + i * std::chrono::milliseconds(10));
+        const qint64 sampleTime = qint64(i) * frames;
+        sink.append(meeting::test::sineBuffer(format, frames, sampleTime, hz, 0.3f),
+                    CaptureTimestamp {HostTime::now(), sampleTime});
+    }
+}
 
 } // namespace
 
@@ -219,6 +242,51 @@ private slots:
                  QJsonArray {QJsonValue(u"meeting-notes:"_qs + id)});
         QVERIFY(QFile::exists(
                 m_dir->filePath(u"Dadeziz/Vantor Meeting Notes "_qs + id + u".md"_qs)));
+    }
+
+    // A recording's two generated tracks are sealed by the store into
+    // combined.m4a, and that job goes the whole way.
+    void jobSealedFromGeneratedTracksEndsDone()
+    {
+        const QString id = m_store->createJob().id;
+        const MeetingRecordingPaths paths = m_store->recordingPaths(id);
+        TrackRecorderConfiguration micConfig;
+        micConfig.source = TrackSource::mic;
+        micConfig.fileURL = paths.micCAF;
+        TrackRecorderConfiguration systemConfig;
+        systemConfig.source = TrackSource::system;
+        systemConfig.fileURL = paths.systemCAF;
+        TrackRecorder mic(micConfig);
+        TrackRecorder system(systemConfig);
+        wait(mic.prepare(meeting::test::mono48k()));
+        wait(system.prepare(meeting::test::stereo44k()));
+        std::thread micProducer([&] { produce(mic, meeting::test::mono48k(), 60, 180); });
+        std::thread systemProducer([&] { produce(system, meeting::test::stereo44k(), 60, 440); });
+        micProducer.join();
+        systemProducer.join();
+        const quint64 stopAt = HostTime::now();
+        const TrackStopToken micToken = mic.stop(stopAt);
+        const TrackStopToken systemToken = system.stop(stopAt);
+        const TrackRecording micTrack = wait(mic.finish(micToken));
+        const TrackRecording systemTrack = wait(system.finish(systemToken));
+        QVERIFY(!micTrack.failure && !systemTrack.failure);
+
+        m_store->markReleasingCapture(id);
+        m_store->markSealing(id);
+        m_store->writeSealingInput(id,
+                                   *MeetingSealingInput::make(micTrack, systemTrack, folderOf(id)));
+        QCoro::Task<> sealing = m_store->resumeSealing(id);
+        QTRY_VERIFY_WITH_TIMEOUT(sealing.isReady(), 30000);
+        QCOMPARE(m_store->job(id).state, State::queued);
+        const qint64 bytes = QFileInfo(folderOf(id) + u"/combined.m4a"_qs).size();
+        QVERIFY(bytes > 0);
+        const qsizetype storedBefore = storedCount();
+        QVERIFY(runUntil([&] { return !QFileInfo::exists(folderOf(id)); }));
+        QVERIFY(reported(id, MeetingBackgroundUpdate::Kind::notesReady));
+        const QJsonArray stored =
+                QJsonDocument::fromJson(m_cloud.controlCall("GET", u"/control/storage"_qs)).array();
+        QCOMPARE(stored.size(), storedBefore + 1);
+        QCOMPARE(stored.last().toObject().value(u"bytes"_qs).toInteger(), bytes);
     }
 
     void relaunchWhileTranscribingPollsTheStoredJob()
