@@ -277,7 +277,11 @@ private slots:
                                    *MeetingSealingInput::make(micTrack, systemTrack, folderOf(id)));
         QCoro::Task<> sealing = m_store->resumeSealing(id);
         QTRY_VERIFY_WITH_TIMEOUT(sealing.isReady(), 30000);
-        QCOMPARE(m_store->job(id).state, State::queued);
+        // Queued, and taken up by the job-ready callback at once.
+        const State sealed = m_store->job(id).state;
+        QVERIFY2(sealed == State::queued || sealed == State::uploading
+                         || sealed == State::transcribing,
+                 qPrintable(wireString(sealed)));
         const qint64 bytes = QFileInfo(folderOf(id) + u"/combined.m4a"_qs).size();
         QVERIFY(bytes > 0);
         const qsizetype storedBefore = storedCount();
