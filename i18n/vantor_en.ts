@@ -726,6 +726,18 @@
         <source>HTML files (*.html *.htm)</source>
         <translation>HTML files (*.html *.htm)</translation>
     </message>
+    <message id="meeting.handoff.error.incomplete">
+        <source>The meeting notes were not completed.</source>
+        <translation>The meeting notes were not completed.</translation>
+    </message>
+    <message id="meeting.handoff.error.invalid_delivery_id">
+        <source>The meeting notes delivery has an invalid identifier.</source>
+        <translation>The meeting notes delivery has an invalid identifier.</translation>
+    </message>
+    <message id="meeting.handoff.error.engine_update_required">
+        <source>Update the local engine to write meeting notes.</source>
+        <translation>Update the local engine to write meeting notes.</translation>
+    </message>
     <message id="meeting.session.transcript_submitted">
         <source>Meeting transcript submitted. The agent is writing your notes.</source>
         <translation>Meeting transcript submitted. The agent is writing your notes.</translation>

@@ -725,6 +725,18 @@
         <source>HTML files (*.html *.htm)</source>
         <translation>HTML ファイル (*.html *.htm)</translation>
     </message>
+    <message id="meeting.handoff.error.incomplete">
+        <source>The meeting notes were not completed.</source>
+        <translation>会議メモを最後まで作成できませんでした。</translation>
+    </message>
+    <message id="meeting.handoff.error.invalid_delivery_id">
+        <source>The meeting notes delivery has an invalid identifier.</source>
+        <translation>会議メモの送信 ID が正しくありません。</translation>
+    </message>
+    <message id="meeting.handoff.error.engine_update_required">
+        <source>Update the local engine to write meeting notes.</source>
+        <translation>会議メモを作成するには、ローカルエンジンを更新してください。</translation>
+    </message>
     <message id="meeting.session.transcript_submitted">
         <source>Meeting transcript submitted. The agent is writing your notes.</source>
         <translation>会議の文字起こしを送信しました。エージェントがメモを作成しています。</translation>

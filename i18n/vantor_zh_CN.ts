@@ -725,6 +725,18 @@
         <source>HTML files (*.html *.htm)</source>
         <translation>HTML 文件 (*.html *.htm)</translation>
     </message>
+    <message id="meeting.handoff.error.incomplete">
+        <source>The meeting notes were not completed.</source>
+        <translation>会议纪要未能完成。</translation>
+    </message>
+    <message id="meeting.handoff.error.invalid_delivery_id">
+        <source>The meeting notes delivery has an invalid identifier.</source>
+        <translation>会议纪要的投递标识无效。</translation>
+    </message>
+    <message id="meeting.handoff.error.engine_update_required">
+        <source>Update the local engine to write meeting notes.</source>
+        <translation>请更新本地引擎以生成会议纪要。</translation>
+    </message>
     <message id="meeting.session.transcript_submitted">
         <source>Meeting transcript submitted. The agent is writing your notes.</source>
         <translation>会议转录已提交。智能体正在撰写你的笔记。</translation>

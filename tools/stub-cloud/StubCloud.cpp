@@ -331,8 +331,9 @@ void StubCloud::installControlRoutes()
         agents.push_back(body);
         reply(res, 200, json {{"ok", true}});
     });
-    // {"checksum_in_query","omit_upload_url","extra_upload_headers":{...}}:
-    // how the next transcription jobs offer their upload.
+    // {"checksum_in_query","omit_upload_url","extra_upload_headers":{...},
+    // "states":[...],"utterances":[...],"error":"...","storage_status":N}: how the next
+    // transcription jobs offer their upload and what their reads answer.
     m_control.Post("/control/transcription-options",
                    [this](const httplib::Request &req, httplib::Response &res) {
                        const json body = json::parse(req.body, nullptr, false);
@@ -346,8 +347,25 @@ void StubCloud::installControlRoutes()
                        transcriptionOptions.omitUploadUrl = body.value("omit_upload_url", false);
                        transcriptionOptions.extraUploadHeaders =
                                body.value("extra_upload_headers", json::object());
+                       transcriptionOptions.states =
+                               body.value("states", std::vector<std::string> {});
+                       transcriptionOptions.utterances = body.value("utterances", json());
+                       transcriptionOptions.error = body.value("error", std::string());
+                       transcriptionOptions.storageStatus = body.value("storage_status", 0);
                        reply(res, 200, json {{"ok", true}});
                    });
+    // The transcription jobs held: [{"id","client_job_id","state","uploaded"}].
+    m_control.Get("/control/transcriptions",
+                  [this](const httplib::Request &, httplib::Response &res) {
+                      std::lock_guard lock(m_mutex);
+                      json out = json::array();
+                      for (const auto &[key, job] : jobs)
+                          out.push_back({{"id", key},
+                                         {"client_job_id", job.clientJobId},
+                                         {"state", job.state},
+                                         {"uploaded", job.uploaded}});
+                      reply(res, 200, out);
+                  });
     // What the storage route accepted: [{"id","bytes","checksum"}].
     m_control.Get("/control/storage", [this](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(m_mutex);

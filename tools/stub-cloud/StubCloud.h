@@ -50,6 +50,15 @@ struct TranscriptionOptions
     bool checksumInQuery = false;
     bool omitUploadUrl = false;
     json extraUploadHeaders = json::object();
+    // The states GET answers after the confirmation, one per read (the last
+    // one stays); empty: "processing" once, then "completed".
+    std::vector<std::string> states;
+    // The transcript of a completed job; null: the built-in two utterances.
+    json utterances;
+    // The "error" of a job in "retryable_failed".
+    std::string error;
+    // Non-zero: the storage route refuses every PUT with this status.
+    int storageStatus = 0;
 };
 
 struct TranscriptionJob
@@ -62,6 +71,9 @@ struct TranscriptionJob
     std::string signature;
     std::string state = "upload_pending";
     bool uploaded = false;
+    std::deque<std::string> script; // states still to come, one per read
+    json utterances;
+    std::string error;
     std::string createdAt;
     std::string updatedAt;
     std::string expiresAt;

@@ -73,7 +73,11 @@ json jobAnswer(const TranscriptionJob &job)
                  {"created_at", job.createdAt},
                  {"updated_at", job.updatedAt},
                  {"expires_at", job.expiresAt}};
-    if (job.state == "completed") {
+    if (job.state == "retryable_failed" && !job.error.empty())
+        answer["error"] = job.error;
+    if (job.state == "completed" && !job.utterances.is_null()) {
+        answer["utterances"] = job.utterances;
+    } else if (job.state == "completed") {
         answer["speech_model"] = "universal";
         answer["language_code"] = "en";
         answer["language_confidence"] = 0.97;
@@ -144,6 +148,29 @@ void installTranscriptionRoutes(StubCloud &cloud)
                  std::lock_guard lock(cloud.mutex());
                  if (!cloud.requireAccount(req, res))
                      return;
+                 // One job per client job id and recording: a repeated creation
+                 // answers the job the cloud already holds (a new upload address while the
+                 // audio has not arrived).
+                 const std::string clientJobId = body["client_job_id"];
+                 const std::string checksum = hexDigestToBase64(body["sha256"].get<std::string>());
+                 const long long bytes = body["expected_bytes"].get<long long>();
+                 for (auto &[key, held] : cloud.jobs) {
+                     if (held.clientJobId != clientJobId || held.checksum != checksum
+                         || held.expectedBytes != bytes)
+                         continue;
+                     json again {{"id", held.id},
+                                 {"state", held.state},
+                                 {"expires_at", held.expiresAt}};
+                     if (!held.uploaded && !cloud.transcriptionOptions.omitUploadUrl) {
+                         again["upload_url"] = cloud.origin() + "/storage/" + key
+                                 + "?X-Amz-Signature=" + held.signature;
+                         again["upload_headers"] = json {{"x-amz-checksum-sha256", held.checksum},
+                                                         {"Content-Type", held.contentType}};
+                         again["upload_expires_at"] = nowIso(false, 900);
+                     }
+                     reply(res, 200, again);
+                     return;
+                 }
                  TranscriptionJob job;
                  job.id = newUuid();
                  job.clientJobId = body["client_job_id"];
@@ -156,6 +183,9 @@ void installTranscriptionRoutes(StubCloud &cloud)
                  job.expiresAt = nowIso(true, 86400);
 
                  const TranscriptionOptions &options = cloud.transcriptionOptions;
+                 job.script.assign(options.states.begin(), options.states.end());
+                 job.utterances = options.utterances;
+                 job.error = options.error;
                  json answer {{"id", job.id}, {"state", job.state}, {"expires_at", job.expiresAt}};
                  if (!options.omitUploadUrl) {
                      std::string url = cloud.origin() + "/storage/" + lower(job.id)
@@ -198,7 +228,12 @@ void installTranscriptionRoutes(StubCloud &cloud)
                 TranscriptionJob *job = requestedJob(cloud, req, res);
                 if (!job)
                     return;
-                if (job->state == "processing") {
+                if (!job->script.empty() && job->uploaded) {
+                    job->state = job->script.front();
+                    if (job->script.size() > 1)
+                        job->script.pop_front();
+                    job->updatedAt = nowIso(true);
+                } else if (job->state == "processing") {
                     job->state = "completed";
                     job->updatedAt = nowIso(true);
                 }
@@ -222,6 +257,11 @@ void installTranscriptionRoutes(StubCloud &cloud)
                 TranscriptionJob job;
                 {
                     std::lock_guard lock(cloud.mutex());
+                    if (cloud.transcriptionOptions.storageStatus != 0) {
+                        storageError(res, cloud.transcriptionOptions.storageStatus, "AccessDenied",
+                                     "Access Denied");
+                        return;
+                    }
                     const auto it = cloud.jobs.find(req.matches[1]);
                     if (it == cloud.jobs.end()) {
                         storageError(res, 404, "NoSuchKey", "The specified key does not exist.");

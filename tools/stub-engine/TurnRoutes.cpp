@@ -2,6 +2,7 @@
 
 #include "ActionRoutes.h"
 #include "GlobalEvents.h"
+#include "NotesTurn.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
 #include "TurnEventWords.h"
@@ -19,6 +20,7 @@ namespace {
 
 struct TurnState
 {
+    stub::NotesTurns notes;
     std::mutex mutex;
     std::deque<json> scripts; // each an array of steps
     int open = 0;
@@ -343,6 +345,11 @@ void installTurnRoutes(StubEngine &engine)
             streamTurn(state, std::move(*steps), res, std::nullopt, {}, sessionOf(body));
             return;
         }
+        if (std::optional<json> steps = stub::notesTurnSteps(body, state->notes.knobs())) {
+            state->notes.record(body["idempotency_key"].get<std::string>());
+            streamTurn(state, std::move(*steps), res, std::nullopt, {}, sessionOf(body));
+            return;
+        }
         // The default turn is what the engine would keep as the session's history.
         const bool named = !textField(body, "session_id").empty();
         const std::string newId =
@@ -466,6 +473,18 @@ void installTurnRoutes(StubEngine &engine)
     });
 
     httplib::Server &control = engine.control();
+    control.Post("/control/notes", [state](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(res, 400, json {{"error", "expected an object"}});
+            return;
+        }
+        state->notes.configure(body);
+        reply(res, 200, json {{"ok", true}});
+    });
+    control.Get("/control/notes", [state](const httplib::Request &, httplib::Response &res) {
+        reply(res, 200, json {{"received", state->notes.received()}});
+    });
     control.Post(
             "/control/turns/script", [state](const httplib::Request &req, httplib::Response &res) {
                 const json body = json::parse(req.body, nullptr, false);

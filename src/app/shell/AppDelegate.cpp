@@ -21,6 +21,7 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/KeepAwake.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/SystemSleep.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopProcessManager.h"
@@ -66,13 +67,25 @@ private:
     QPointer<AppDelegate> m_delegate;
 };
 
+// Makes the application's job processor (its notes go to the chat model's
+// default work folder), connects the store's job-ready callback to it, lets
+// the store recover the jobs a crash interrupted and then starts it. An
+// automated run recovers the jobs but makes no processor: its engine and
+// cloud are the test's stand-ins.
 QCoro::Task<> resumeMeetingJobs()
 {
-    meeting::MeetingController::shared().connectMeetingJobPipeline();
+    using meeting::MeetingTranscriptionJobProcessor;
     meeting::MeetingTranscriptionJobStore &store = meeting::MeetingTranscriptionJobStore::shared();
+    MeetingTranscriptionJobProcessor *processor = nullptr;
+    if (!isAutomationRun())
+        processor = &MeetingTranscriptionJobProcessor::makeShared(
+                MeetingTranscriptionJobProcessor::applicationConfiguration(
+                        platform::Paths::homeDir() + QStringLiteral("/Dadeziz")));
+    meeting::MeetingController::shared().connectMeetingJobPipeline();
     QCoro::Task<> resumed = store.resumeAfterLaunch();
     co_await std::move(resumed);
-    meeting::MeetingTranscriptionJobProcessor::shared().resumePendingJobs(store);
+    if (processor)
+        processor->start();
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "meeting/control/MeetingController.h"
 
+#include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
+#include "meeting/jobs/MeetingTranscriptionJobStore.h"
+
 #include "meeting/control/MeetingLifecycle.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -103,6 +106,13 @@ void MeetingController::connectMeetingJobPipeline()
         return;
     m_pipelineConnected = true;
     m_calls.append(QStringLiteral("connectJobPipeline"));
+    // The store holds the processor only through this look-up: nothing
+    // happens once it is gone, or before the application made it.
+    MeetingTranscriptionJobStore::shared().setOnJobReady([](const QString &id) {
+        if (MeetingTranscriptionJobProcessor *processor =
+                    MeetingTranscriptionJobProcessor::shared())
+            processor->schedule(id);
+    });
 }
 
 } // namespace vantor::meeting

@@ -1,0 +1,105 @@
+#include "NotesTurn.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace stub {
+
+using json = nlohmann::json;
+
+void NotesTurns::configure(const json &body)
+{
+    std::lock_guard lock(m_mutex);
+    if (body.value("reset", false)) {
+        m_knobs = {};
+        m_received = json::array();
+    }
+    if (body.contains("approvals") && body["approvals"].is_number_integer())
+        m_knobs.approvals = body["approvals"].get<int>();
+    if (body.contains("wrong_receipt") && body["wrong_receipt"].is_boolean())
+        m_knobs.wrongReceipt = body["wrong_receipt"].get<bool>();
+    if (body.contains("failure") && body["failure"].is_string())
+        m_knobs.failure = body["failure"].get<std::string>();
+    if (body.contains("no_done") && body["no_done"].is_boolean())
+        m_knobs.noDone = body["no_done"].get<bool>();
+}
+
+NotesKnobs NotesTurns::knobs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_knobs;
+}
+
+void NotesTurns::record(const std::string &key)
+{
+    std::lock_guard lock(m_mutex);
+    m_received.push_back(key);
+}
+
+json NotesTurns::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::optional<json> notesTurnSteps(const json &body, const NotesKnobs &knobs)
+{
+    const std::string prefix = "meeting-notes:";
+    if (!body.contains("idempotency_key") || !body["idempotency_key"].is_string()
+        || !body.contains("cwd") || !body["cwd"].is_string())
+        return std::nullopt;
+    const std::string key = body["idempotency_key"].get<std::string>();
+    if (key.rfind(prefix, 0) != 0 || key.size() < prefix.size() + 36)
+        return std::nullopt;
+    const std::string job = key.substr(prefix.size(), 36);
+    const std::string session = body.value("session_id", std::string("meeting-") + job);
+
+    json steps = json::array();
+    steps.push_back({{"event", "session_started"}, {"data", {{"session_id", session}}}});
+    if (knobs.failure == "in_progress" || knobs.failure == "failed") {
+        steps.push_back({{"event", "error"},
+                         {"data",
+                          {{"error", "idempotent request"},
+                           {"code",
+                            knobs.failure == "in_progress" ? "idempotent_request_in_progress"
+                                                           : "idempotent_request_failed"}}}});
+        return steps;
+    }
+    for (int i = 0; i < knobs.approvals; ++i)
+        steps.push_back({{"event", "approval"},
+                         {"data",
+                          {{"request_id", "notes-approval-" + std::to_string(i)},
+                           {"tool", "file_write"},
+                           {"args", "{}"}}}});
+    steps.push_back(
+            {{"event", "tool"},
+             {"data",
+              {{"tool", "file_write"}, {"status", "completed"}, {"tool_use_id", "notes-1"}}}});
+    if (knobs.noDone)
+        return steps;
+
+    const std::filesystem::path folder = body["cwd"].get<std::string>();
+    const std::string fileName = "Vantor Meeting Notes " + job + ".md";
+    const std::filesystem::path file = folder / fileName;
+    const std::string text = "# Meeting notes\n\n## Summary\n\nNotes of meeting " + job + ".\n";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    const long long size = static_cast<long long>(text.size()) + (knobs.wrongReceipt ? 1 : 0);
+    json done = {{"reply", "The meeting notes are saved."},
+                 {"session_id", session},
+                 {"deliverables",
+                  json::array({{{"id", "deliverable-" + job},
+                                {"path", file.string()},
+                                {"filename", fileName},
+                                {"title", "Meeting notes"},
+                                {"mime", "text/markdown"},
+                                {"byte_size", size}}})}};
+    steps.push_back({{"event", "done"}, {"data", done}});
+    return steps;
+}
+
+} // namespace stub
