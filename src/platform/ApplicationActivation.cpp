@@ -1,5 +1,7 @@
 #include "platform/ApplicationActivation.h"
 
+#include "platform/DesktopEntries.h"
+
 #include "platform/Log.h"
 #include "platform/X11Display.h"
 
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include <xcb/xcb.h>
 
@@ -79,51 +80,18 @@ bool raiseRunningWindow(const QString &id)
     return false;
 }
 
-struct Entry
-{
-    QString exec;
-    QString startupWMClass;
-    bool hidden = false;
-    bool terminal = false;
-};
-
-// The [Desktop Entry] group's keys that matter here; untranslated values.
-std::optional<Entry> readEntry(const QString &path)
+// An entry file, at most 256 KiB of it.
+std::optional<DesktopEntry> readEntry(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > 256 * 1024)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024)
         return std::nullopt;
-    Entry entry;
-    bool inGroup = false;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(u'[')) {
-            inGroup = line == u"[Desktop Entry]";
-            continue;
-        }
-        if (!inGroup || line.startsWith(u'#'))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (key == u"Exec")
-            entry.exec = value;
-        else if (key == u"StartupWMClass")
-            entry.startupWMClass = value;
-        else if (key == u"Hidden" || key == u"NoDisplay")
-            entry.hidden = entry.hidden || value == u"true";
-        else if (key == u"Terminal")
-            entry.terminal = value == u"true";
-    }
-    return entry;
+    return parseDesktopEntry(file.readAll());
 }
 
-std::optional<DesktopEntryCommand> commandOf(const std::optional<Entry> &entry)
+std::optional<DesktopEntryCommand> commandOf(const std::optional<DesktopEntry> &entry)
 {
-    if (!entry || entry->hidden || entry->terminal || entry->exec.isEmpty())
+    if (!entry || entry->hidden || entry->noDisplay || entry->terminal || entry->exec.isEmpty())
         return std::nullopt;
     return parseDesktopExec(entry->exec);
 }
@@ -203,34 +171,23 @@ std::optional<DesktopEntryCommand> parseDesktopExec(const QString &exec)
     return command;
 }
 
-QStringList applicationDataDirs()
-{
-    QStringList dirs;
-    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    dirs.append(home.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : home);
-    const QString system = qEnvironmentVariable("XDG_DATA_DIRS");
-    dirs.append((system.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : system)
-                        .split(u':', Qt::SkipEmptyParts));
-    return dirs;
-}
-
-std::optional<DesktopEntryCommand> findDesktopEntry(const QString &id, const QStringList &dataDirs)
+std::optional<DesktopEntryCommand> findActivationCommand(const QString &id,
+                                                         const QStringList &applicationFolders)
 {
     if (!isValidApplicationID(id))
         return std::nullopt;
-    for (const QString &dir : dataDirs) {
-        const QString path =
-                dir + QStringLiteral("/applications/") + id + QStringLiteral(".desktop");
+    for (const QString &folder : applicationFolders) {
+        const QString path = folder + u'/' + id + QStringLiteral(".desktop");
         if (QFile::exists(path))
             if (auto command = commandOf(readEntry(path)))
                 return command;
     }
-    for (const QString &dir : dataDirs) {
-        const QDir applications(dir + QStringLiteral("/applications"));
+    for (const QString &folder : applicationFolders) {
+        const QDir applications(folder);
         const QStringList names =
                 applications.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
         for (const QString &name : names) {
-            const std::optional<Entry> entry = readEntry(applications.filePath(name));
+            const std::optional<DesktopEntry> entry = readEntry(applications.filePath(name));
             if (entry && entry->startupWMClass.compare(id, Qt::CaseInsensitive) == 0)
                 if (auto command = commandOf(entry))
                     return command;
@@ -247,7 +204,8 @@ bool activateApplication(const QString &id)
     }
     if (raiseRunningWindow(id))
         return true;
-    const std::optional<DesktopEntryCommand> command = findDesktopEntry(id, applicationDataDirs());
+    const std::optional<DesktopEntryCommand> command =
+            findActivationCommand(id, desktopEntryFolders());
     if (!command)
         return false;
     const QString program = QStandardPaths::findExecutable(command->program);

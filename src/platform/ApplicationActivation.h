@@ -29,12 +29,12 @@ struct DesktopEntryCommand
 // is dropped). None for an empty or unbalanced line.
 std::optional<DesktopEntryCommand> parseDesktopExec(const QString &exec);
 
-// The entry for `id` in the applications folders of `dataDirs` (first match
-// wins): "<id>.desktop", else an entry whose StartupWMClass is `id`. Hidden
-// entries, terminal programs and entries without Exec are skipped.
-std::optional<DesktopEntryCommand> findDesktopEntry(const QString &id, const QStringList &dataDirs);
-// XDG_DATA_HOME, then XDG_DATA_DIRS (with their defaults).
-QStringList applicationDataDirs();
+// The command of the entry for `id` in `applicationFolders` (first match
+// wins; desktopEntryFolders() in the application): "<id>.desktop", else an
+// entry whose StartupWMClass is `id`. Hidden and no-display entries,
+// terminal programs and entries without Exec are skipped.
+std::optional<DesktopEntryCommand> findActivationCommand(const QString &id,
+                                                         const QStringList &applicationFolders);
 
 // Raises a running window whose WM_CLASS names `id` (_NET_ACTIVE_WINDOW),
 // else starts the installed desktop entry for it with an argument list, never

@@ -62,8 +62,14 @@ DesktopEntry parseDesktopEntry(const QByteArray &text)
             entry.exec = value;
         else if (key == u"TryExec")
             entry.tryExec = value;
+        else if (key == u"StartupWMClass")
+            entry.startupWMClass = value;
         else if (key == u"Hidden")
             entry.hidden = value == u"true";
+        else if (key == u"NoDisplay")
+            entry.noDisplay = value == u"true";
+        else if (key == u"Terminal")
+            entry.terminal = value == u"true";
         else if (key == u"Type")
             entry.isApplication = value == u"Application";
     }

@@ -15,14 +15,17 @@ struct DesktopEntry
     QString name;
     QString exec;    // the Exec line as written
     QString tryExec; // empty when the entry has none
+    QString startupWMClass;
     bool hidden = false;
+    bool noDisplay = false;
+    bool terminal = false;
     bool isApplication = false; // Type=Application
     bool operator==(const DesktopEntry &) const = default;
 };
 
-// The [Desktop Entry] group of an entry's text: Name, Exec, TryExec, Hidden
-// and Type; other groups, comments and lines without "=" are skipped, as is
-// anything past the first 10000 lines. Never fails.
+// The [Desktop Entry] group of an entry's text: Name, Exec, TryExec,
+// StartupWMClass, Hidden, NoDisplay, Terminal and Type; other groups, comments and lines without
+// "=" are skipped, as is anything past the first 10000 lines. Never fails.
 DesktopEntry parseDesktopEntry(const QByteArray &text);
 
 // The first word of an Exec line: double quotes group, and inside them a

@@ -91,20 +91,24 @@ private Q_SLOTS:
                    "[Desktop Entry]\nExec=console\nTerminal=true\n");
         writeEntry(system.path(), u"hidden.desktop"_qs,
                    "[Desktop Entry]\nExec=hidden\nHidden=true\n");
-        const QStringList dirs {home.path(), system.path()};
+        writeEntry(system.path(), u"quiet.desktop"_qs,
+                   "[Desktop Entry]\nExec=quiet\nNoDisplay=true\n");
+        const QStringList dirs {home.path() + u"/applications"_qs,
+                                system.path() + u"/applications"_qs};
 
-        const auto editor = findDesktopEntry(u"org.example.Editor"_qs, dirs);
+        const auto editor = findActivationCommand(u"org.example.Editor"_qs, dirs);
         QVERIFY(editor);
         QCOMPARE(editor->program, u"editor"_qs);
         QCOMPARE(editor->arguments, QStringList {u"--home"_qs});
-        const auto viewer = findDesktopEntry(u"PictureViewer"_qs, dirs);
+        const auto viewer = findActivationCommand(u"PictureViewer"_qs, dirs);
         QVERIFY(viewer);
         QCOMPARE(viewer->program, u"viewer"_qs);
-        QVERIFY(!findDesktopEntry(u"console"_qs, dirs));
-        QVERIFY(!findDesktopEntry(u"hidden"_qs, dirs));
-        QVERIFY(!findDesktopEntry(u"missing"_qs, dirs));
+        QVERIFY(!findActivationCommand(u"console"_qs, dirs));
+        QVERIFY(!findActivationCommand(u"hidden"_qs, dirs));
+        QVERIFY(!findActivationCommand(u"quiet"_qs, dirs));
+        QVERIFY(!findActivationCommand(u"missing"_qs, dirs));
         // A refused id never reaches the file system.
-        QVERIFY(!findDesktopEntry(u"../applications/viewer"_qs, dirs));
+        QVERIFY(!findActivationCommand(u"../applications/viewer"_qs, dirs));
         QVERIFY(!activateApplication(u"a b"_qs));
     }
 };
