@@ -7,11 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace vantor::app {
 
@@ -49,14 +45,10 @@ int runClaudeImportSample(QQmlApplicationEngine &engine, const QStringList &argu
 {
     design::Theme::shared().setAppearanceOverride(
             arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
-    QTemporaryDir folder;
-    QProcess stub;
-    const SampleStandInPorts ports =
-            startSampleStandInEngine(stub, folder.filePath(QStringLiteral("stub")));
-    if (ports.engine == 0) {
-        std::fputs("vantor-dadeziz: the stand-in engine did not start\n", stderr);
+    SampleStandIn standIn;
+    if (!standIn.start())
         return 1;
-    }
+    const SampleStandInPorts &ports = standIn.ports();
     // The sheet's own client reads the configured port.
     qputenv("VANTOR_ENGINE_PORT", QByteArray::number(ports.engine));
     QNetworkAccessManager network;
@@ -76,10 +68,7 @@ int runClaudeImportSample(QQmlApplicationEngine &engine, const QStringList &argu
     engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/onboarding/ClaudeImportSampleWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    const int exitCode = QCoreApplication::exec();
-    stub.terminate();
-    stub.waitForFinished(3000);
-    return exitCode;
+    return QCoreApplication::exec();
 }
 
 } // namespace vantor::app

@@ -217,17 +217,13 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
 {
     design::Theme::shared().setAppearanceOverride(
             arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
-    QTemporaryDir folder;
-    const QString engineHome = folder.filePath(QStringLiteral("engine"));
+    SampleStandIn standIn;
+    const QString engineHome = standIn.path(QStringLiteral("engine"));
     qputenv("ORLO_STUB_ENGINE_HOME", engineHome.toUtf8());
-    QProcess stub;
-    const SampleStandInPorts ports =
-            startSampleStandInEngine(stub, folder.filePath(QStringLiteral("stub")));
-    const int port = ports.engine;
-    if (port == 0) {
-        std::fputs("vantor-dadeziz: the stand-in engine did not start\n", stderr);
+    if (!standIn.start())
         return 1;
-    }
+    const SampleStandInPorts &ports = standIn.ports();
+    const int port = ports.engine;
     qputenv("VANTOR_ENGINE_PORT", QByteArray::number(port));
 
     ChatScreenHost host(engineHome);
@@ -254,10 +250,7 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
     } else {
         selectMainAgentAndSend(&host.model(), text);
     }
-    const int status = QCoreApplication::exec();
-    stub.terminate();
-    stub.waitForFinished(3000);
-    return status;
+    return QCoreApplication::exec();
 }
 
 } // namespace vantor::app

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 
+#include <cstdio>
 #include <memory>
 
 namespace vantor::app {
@@ -49,6 +50,23 @@ SampleStandInPorts startSampleStandInEngine(QProcess &process, const QString &da
             return {match.captured(1).toInt(), match.captured(2).toInt()};
     }
     return {};
+}
+
+SampleStandIn::~SampleStandIn()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    m_process.waitForFinished(3000);
+}
+
+bool SampleStandIn::start()
+{
+    m_ports = startSampleStandInEngine(m_process, path(QStringLiteral("stub")));
+    if (m_ports.engine != 0)
+        return true;
+    std::fputs("vantor-dadeziz: the stand-in engine did not start\n", stderr);
+    return false;
 }
 
 QCoro::Task<> postSampleControl(QNetworkAccessManager &network, int port, QString path,

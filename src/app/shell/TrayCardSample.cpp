@@ -22,21 +22,17 @@ int runTrayCardSample(QQmlApplicationEngine &engine, const QStringList &argument
 {
     design::Theme::shared().setAppearanceOverride(
             arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
-    QTemporaryDir folder;
-    QProcess stub;
-    const SampleStandInPorts ports =
-            startSampleStandInEngine(stub, folder.filePath(QStringLiteral("stub")));
-    if (ports.engine == 0) {
-        std::fputs("vantor-dadeziz: the stand-in engine did not start\n", stderr);
+    SampleStandIn standIn;
+    if (!standIn.start())
         return 1;
-    }
+    const SampleStandInPorts &ports = standIn.ports();
 
     // Built as the tray item builds them for an opening of its panel; the
     // window owns them once it is up, the card going before what it reads.
     auto status = std::make_unique<MenuBarStatus>(std::make_shared<DaemonClient>(ports.engine));
     // What sign-in stores, so that the account row shows.
     auto defaults =
-            std::make_unique<platform::Defaults>(folder.filePath(QStringLiteral("defaults.ini")));
+            std::make_unique<platform::Defaults>(standIn.path(QStringLiteral("defaults.ini")));
     defaults->setValue(QStringLiteral("userDisplayName"), QStringLiteral("Ada Lovelace"));
     auto updater = std::make_unique<UpdaterViewModel>();
     auto card = std::make_unique<MenuBarCard>(
@@ -56,10 +52,7 @@ int runTrayCardSample(QQmlApplicationEngine &engine, const QStringList &argument
     defaults.release()->setParent(window);
     updater.release()->setParent(window);
     shown->refresh();
-    const int exitCode = QCoreApplication::exec();
-    stub.terminate();
-    stub.waitForFinished(3000);
-    return exitCode;
+    return QCoreApplication::exec();
 }
 
 } // namespace vantor::app
