@@ -88,6 +88,7 @@ StubCloud::StubCloud(Options options)
     installTranscriptionRoutes(*this);
     installRemoteRoutes(*this);
     installChannelRoutes(*this);
+    installBillingRoutes(*this);
     installFallbackRoutes();
     installControlRoutes();
 

@@ -87,6 +87,13 @@ struct StoredObject
     std::string checksum;
 };
 
+// The billing routes' scripted state (BillingRoutes.cpp).
+struct BillingOptions
+{
+    std::deque<json> checkoutAnswers;
+    json catalogue; // null: the built-in catalogue
+};
+
 class StubCloud;
 
 // Registers the cloud's routes; every route first gives a scripted answer its
@@ -146,6 +153,7 @@ public:
     TranscriptionOptions transcriptionOptions;
     // Each account's messaging channels, by user id (ChannelRoutes.cpp).
     std::map<std::string, json> channelState;
+    BillingOptions billing;
 
     // Notes a body a route read itself (from its content reader).
     void recordBody(const std::string &body);
@@ -191,5 +199,6 @@ void installUploadRoutes(StubCloud &cloud);
 void installTranscriptionRoutes(StubCloud &cloud);
 void installRemoteRoutes(StubCloud &cloud);
 void installChannelRoutes(StubCloud &cloud);
+void installBillingRoutes(StubCloud &cloud);
 
 } // namespace stubcloud

@@ -3,6 +3,7 @@
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/CloudTransport.h"
 #include "cloud/client/Endpoint.h"
+#include "cloud/records/BillingRecords.h"
 #include "cloud/records/ChannelRecords.h"
 #include "cloud/records/MeetingTranscription.h"
 #include "cloud/records/MorvaneClientError.h"
@@ -150,6 +151,26 @@ public:
     // The multipart body of an avatar upload.
     static QByteArray avatarUploadBody(const QString &boundary, const QByteArray &image,
                                        const QString &mimeType);
+
+    // ---- Plans, credits and the customer portal (BillingCalls.cpp). Plan
+    // bodies are string maps, credit bodies records without absent members.
+
+    // A plan request without return links: {"plan"}.
+    virtual QCoro::Task<CheckoutResponse> changePlan(PlanTier plan);
+    // {"plan", "success_url", "cancel_url"}.
+    virtual QCoro::Task<CheckoutResponse> createCheckout(PlanTier plan, QUrl successURL,
+                                                         QUrl cancelURL);
+    // {"return_url"}.
+    virtual QCoro::Task<PortalResponse> createPortalSession(QUrl returnURL);
+    // The catalogue; its dates are internet date-times without fractions.
+    virtual QCoro::Task<PlanCatalog> fetchPlans();
+    virtual QCoro::Task<CreditsCheckoutResponse>
+    createCreditsCheckout(qint64 packCents, std::optional<QUrl> successURL = std::nullopt,
+                          std::optional<QUrl> cancelURL = std::nullopt);
+    // The answer body is not read.
+    virtual QCoro::Task<> updateAutoRefill(bool enabled, std::optional<qint64> packCents);
+    // The account's plan, billing state, quotas and credits.
+    virtual QCoro::Task<BillingInfo> fetchMe();
 
     // ---- Messaging channels (ChannelCalls.cpp). Ids go into paths as their
     // upper-case UUID text; query values through the query builder. Deletes
