@@ -5028,5 +5028,57 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This unlinks your LINE account from Vantor. You can reconnect anytime.</source>
         <translation>This unlinks your LINE account from Vantor. You can reconnect anytime.</translation>
     </message>
+    <message id="Billing is still connecting. Please try again.">
+        <source>Billing is still connecting. Please try again.</source>
+        <translation>Billing is still connecting. Please try again.</translation>
+    </message>
+    <message id="Received an invalid billing URL from the server.">
+        <source>Received an invalid billing URL from the server.</source>
+        <translation>Received an invalid billing URL from the server.</translation>
+    </message>
+    <message id="Received an invalid billing response from the server.">
+        <source>Received an invalid billing response from the server.</source>
+        <translation>Received an invalid billing response from the server.</translation>
+    </message>
+    <message id="Upgraded to %1">
+        <source>Upgraded to %1</source>
+        <translation>Upgraded to %1</translation>
+    </message>
+    <message id="Plan changed to %1">
+        <source>Plan changed to %1</source>
+        <translation>Plan changed to %1</translation>
+    </message>
+    <message id="Downgrade to %1 scheduled — you stay on %2 until your current period ends">
+        <source>Downgrade to %1 scheduled — you stay on %2 until your current period ends</source>
+        <translation>Downgrade to %1 scheduled — you stay on %2 until your current period ends</translation>
+    </message>
+    <message id="Downgrade cancelled — staying on %1">
+        <source>Downgrade cancelled — staying on %1</source>
+        <translation>Downgrade cancelled — staying on %1</translation>
+    </message>
+    <message id="You're already on the %1 plan">
+        <source>You're already on the %1 plan</source>
+        <translation>You're already on the %1 plan</translation>
+    </message>
+    <message id="Switched to %1 — the prorated difference was charged to your card">
+        <source>Switched to %1 — the prorated difference was charged to your card</source>
+        <translation>Switched to %1 — the prorated difference was charged to your card</translation>
+    </message>
+    <message id="We couldn't complete that just now. Please try again later.">
+        <source>We couldn't complete that just now. Please try again later.</source>
+        <translation>We couldn't complete that just now. Please try again later.</translation>
+    </message>
+    <message id="Credits added to your balance">
+        <source>Credits added to your balance</source>
+        <translation>Credits added to your balance</translation>
+    </message>
+    <message id="A saved card is required. Complete a credit purchase first to enable auto-refill.">
+        <source>A saved card is required. Complete a credit purchase first to enable auto-refill.</source>
+        <translation>A saved card is required. Complete a credit purchase first to enable auto-refill.</translation>
+    </message>
+    <message id="No billing account is linked to this subscription. Please contact support.">
+        <source>No billing account is linked to this subscription. Please contact support.</source>
+        <translation>No billing account is linked to this subscription. Please contact support.</translation>
+    </message>
 </context>
 </TS>

@@ -5020,5 +5020,57 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This unlinks your LINE account from Vantor. You can reconnect anytime.</source>
         <translation>LINE アカウントと Vantor の連携を解除します。いつでも再接続できます。</translation>
     </message>
+    <message id="Billing is still connecting. Please try again.">
+        <source>Billing is still connecting. Please try again.</source>
+        <translation>請求情報に接続中です。もう一度お試しください。</translation>
+    </message>
+    <message id="Received an invalid billing URL from the server.">
+        <source>Received an invalid billing URL from the server.</source>
+        <translation>サーバーから無効な請求 URL を受け取りました。</translation>
+    </message>
+    <message id="Received an invalid billing response from the server.">
+        <source>Received an invalid billing response from the server.</source>
+        <translation>サーバーから無効な請求レスポンスを受け取りました。</translation>
+    </message>
+    <message id="Upgraded to %1">
+        <source>Upgraded to %1</source>
+        <translation>%1 にアップグレードしました</translation>
+    </message>
+    <message id="Plan changed to %1">
+        <source>Plan changed to %1</source>
+        <translation>プランを %1 に変更しました</translation>
+    </message>
+    <message id="Downgrade to %1 scheduled — you stay on %2 until your current period ends">
+        <source>Downgrade to %1 scheduled — you stay on %2 until your current period ends</source>
+        <translation>%1 へのダウングレードを予約しました — 現在の期間が終わるまで %2 のままです</translation>
+    </message>
+    <message id="Downgrade cancelled — staying on %1">
+        <source>Downgrade cancelled — staying on %1</source>
+        <translation>ダウングレードを取り消しました — %1 のままです</translation>
+    </message>
+    <message id="You're already on the %1 plan">
+        <source>You're already on the %1 plan</source>
+        <translation>すでに %1 プランをご利用中です</translation>
+    </message>
+    <message id="Switched to %1 — the prorated difference was charged to your card">
+        <source>Switched to %1 — the prorated difference was charged to your card</source>
+        <translation>%1 に切り替えました — 日割りの差額はカードに請求されました</translation>
+    </message>
+    <message id="We couldn't complete that just now. Please try again later.">
+        <source>We couldn't complete that just now. Please try again later.</source>
+        <translation>現在この操作を完了できませんでした。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message id="Credits added to your balance">
+        <source>Credits added to your balance</source>
+        <translation>クレジットが残高に追加されました</translation>
+    </message>
+    <message id="A saved card is required. Complete a credit purchase first to enable auto-refill.">
+        <source>A saved card is required. Complete a credit purchase first to enable auto-refill.</source>
+        <translation>保存されたカードが必要です。自動チャージを有効にするには、まずクレジットを購入してください。</translation>
+    </message>
+    <message id="No billing account is linked to this subscription. Please contact support.">
+        <source>No billing account is linked to this subscription. Please contact support.</source>
+        <translation>このサブスクリプションには請求アカウントが紐づいていません。サポートにお問い合わせください。</translation>
+    </message>
 </context>
 </TS>

@@ -5020,5 +5020,57 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This unlinks your LINE account from Vantor. You can reconnect anytime.</source>
         <translation>这将解除您的 LINE 账号与 Vantor 的关联。您可以随时重新连接。</translation>
     </message>
+    <message id="Billing is still connecting. Please try again.">
+        <source>Billing is still connecting. Please try again.</source>
+        <translation>账单服务仍在连接中，请重试。</translation>
+    </message>
+    <message id="Received an invalid billing URL from the server.">
+        <source>Received an invalid billing URL from the server.</source>
+        <translation>从服务器收到了无效的账单链接。</translation>
+    </message>
+    <message id="Received an invalid billing response from the server.">
+        <source>Received an invalid billing response from the server.</source>
+        <translation>从服务器收到了无效的账单响应。</translation>
+    </message>
+    <message id="Upgraded to %1">
+        <source>Upgraded to %1</source>
+        <translation>已升级到 %1</translation>
+    </message>
+    <message id="Plan changed to %1">
+        <source>Plan changed to %1</source>
+        <translation>套餐已更改为 %1</translation>
+    </message>
+    <message id="Downgrade to %1 scheduled — you stay on %2 until your current period ends">
+        <source>Downgrade to %1 scheduled — you stay on %2 until your current period ends</source>
+        <translation>已安排降级到 %1 — 当前周期结束前你仍使用 %2</translation>
+    </message>
+    <message id="Downgrade cancelled — staying on %1">
+        <source>Downgrade cancelled — staying on %1</source>
+        <translation>已取消降级 — 继续使用 %1</translation>
+    </message>
+    <message id="You're already on the %1 plan">
+        <source>You're already on the %1 plan</source>
+        <translation>你已在使用 %1 套餐</translation>
+    </message>
+    <message id="Switched to %1 — the prorated difference was charged to your card">
+        <source>Switched to %1 — the prorated difference was charged to your card</source>
+        <translation>已切换到 %1 — 按比例计算的差额已从你的卡中扣除</translation>
+    </message>
+    <message id="We couldn't complete that just now. Please try again later.">
+        <source>We couldn't complete that just now. Please try again later.</source>
+        <translation>暂时无法完成此操作，请稍后再试。</translation>
+    </message>
+    <message id="Credits added to your balance">
+        <source>Credits added to your balance</source>
+        <translation>额度已添加到你的余额</translation>
+    </message>
+    <message id="A saved card is required. Complete a credit purchase first to enable auto-refill.">
+        <source>A saved card is required. Complete a credit purchase first to enable auto-refill.</source>
+        <translation>需要已保存的银行卡。请先完成一次额度购买，再开启自动充值。</translation>
+    </message>
+    <message id="No billing account is linked to this subscription. Please contact support.">
+        <source>No billing account is linked to this subscription. Please contact support.</source>
+        <translation>此订阅未关联账单账户，请联系支持团队。</translation>
+    </message>
 </context>
 </TS>

@@ -471,9 +471,14 @@ private Q_SLOTS:
 
     void linksHandOnToTheirModels()
     {
+        // Handed on once; without a client the confirmation asks for
+        // refreshes that cannot run.
+        BillingCoordinator &billing = *shell().billingCoordinator();
+        billing.beginBillingFlow(PendingBillingFlowKind::portal);
         shell().handleDeepLinkNotification(QUrl(u"quillmar://billing/success"_qs));
-        QCOMPARE(shell().billingCoordinator()->recordedCalls(),
-                 QStringList {u"handleDeepLink:quillmar://billing/success"_qs});
+        QCOMPARE(billing.deepLinksReceived(), 1u);
+        QVERIFY(!billing.billingFlowPending());
+        QVERIFY(billing.refreshesRequested() >= 1);
         // No authorization is pending: the return link only reloads the page,
         // with the shell's cloud client (none here).
         IntegrationsViewModel &integrations = *shell().integrationsVM();
@@ -496,10 +501,10 @@ private Q_SLOTS:
         shell().cancelPendingNavigation();
         QCOMPARE(shell().selectedSection(), Section::agents);
         shell().handleDeepLinkNotification(QUrl(u"quillmar://billing/x"_qs));
-        QCOMPARE(shell().billingCoordinator()->recordedCalls(), QStringList());
+        QCOMPARE(shell().billingCoordinator()->deepLinksReceived(), 0u);
         shell().discardChangesAndNavigate();
         QCOMPARE(shell().selectedSection(), Section::settingsBilling);
-        QCOMPARE(shell().billingCoordinator()->recordedCalls().size(), 1);
+        QCOMPARE(shell().billingCoordinator()->deepLinksReceived(), 1u);
     }
 
     void meetingLinkAsksBeforeRecording_data()
@@ -630,8 +635,15 @@ private Q_SLOTS:
 
     void refreshesHandTheCloudClientOn()
     {
+        BillingCoordinator &billing = *shell().billingCoordinator();
+        int clientSets = 0;
+        connect(&billing, &BillingCoordinator::clientChanged, this, [&] { ++clientSets; });
         shell().refreshBilling();
-        QCOMPARE(shell().billingCoordinator()->recordedCalls(), QStringList {u"setClient:none"_qs});
+        // The client (none) is handed on; without one nothing loads.
+        QCOMPARE(clientSets, 1);
+        QCOMPARE(billing.client(), nullptr);
+        QCOMPARE(billing.refreshesRequested(), 0u);
+        QCOMPARE(billing.catalogLoadsRequested(), 0u);
         const quint64 loads = shell().integrationsVM()->loadsStarted();
         shell().refreshIntegrations();
         QCOMPARE(shell().integrationsVM()->morvaneClient(), nullptr);

@@ -250,35 +250,43 @@ private Q_SLOTS:
             const QString address = client ? client->baseURL().toString() : u"none"_qs;
             return integrations.loadsStarted() == loads && address == QLatin1String(base);
         };
+        // The billing loads are seen as the coordinator's client of the
+        // moment (each assignment counted) and its refresh and catalogue
+        // requests, always asked for together.
+        int clientSets = 0;
+        connect(&billing, &BillingCoordinator::clientChanged, this, [&] { ++clientSets; });
+        const auto billingSeen = [&](int sets, const char *base, quint64 loads) {
+            const auto &client = billing.client();
+            const QString address = client ? client->baseURL().toString() : u"none"_qs;
+            return clientSets == sets && address == QLatin1String(base)
+                    && billing.refreshesRequested() == loads
+                    && billing.catalogLoadsRequested() == loads;
+        };
         // Closed loopback ports: the loads reach nothing beyond this machine.
         shell().setMorvaneClient(client("https://127.0.0.1:9/one/"));
-        QVERIFY(billing.recordedCalls().isEmpty());
+        QVERIFY(billingSeen(0, "none", 0));
         const quint64 loads = integrations.loadsStarted();
         shell().appear();
-        const QStringList billingOne {u"setClient:https://127.0.0.1:9/one/"_qs,
-                                      u"refreshBillingInfo"_qs, u"loadPlanCatalog"_qs};
-        QCOMPARE(billing.recordedCalls(), billingOne);
+        QVERIFY(billingSeen(1, "https://127.0.0.1:9/one/", 1));
         QVERIFY(integrationsLoadedWith(loads + 1, "https://127.0.0.1:9/one/"));
 
         shell().setMorvaneClient(client("https://127.0.0.1:9/one/"));
-        QCOMPARE(billing.recordedCalls(), billingOne);
+        QVERIFY(billingSeen(1, "https://127.0.0.1:9/one/", 1));
         QVERIFY(integrationsLoadedWith(loads + 1, "https://127.0.0.1:9/one/"));
         shell().setMorvaneClient(client("https://127.0.0.1:9/two/"));
-        QCOMPARE(billing.recordedCalls().size(), 6);
-        QCOMPARE(billing.recordedCalls().at(3), u"setClient:https://127.0.0.1:9/two/"_qs);
+        QVERIFY(billingSeen(2, "https://127.0.0.1:9/two/", 2));
         QVERIFY(integrationsLoadedWith(loads + 2, "https://127.0.0.1:9/two/"));
         shell().setMorvaneClient(nullptr);
-        QCOMPARE(billing.recordedCalls().last(), u"setClient:none"_qs);
+        QVERIFY(billingSeen(3, "none", 2));
         QVERIFY(integrationsLoadedWith(loads + 3, "none"));
 
         // Off screen a new address waits for the next appearance.
         shell().disappear();
-        const qsizetype calls = billing.recordedCalls().size();
         shell().setMorvaneClient(client("https://127.0.0.1:9/three/"));
-        QCOMPARE(billing.recordedCalls().size(), calls);
+        QVERIFY(billingSeen(3, "none", 2));
         QVERIFY(integrationsLoadedWith(loads + 3, "none"));
         shell().appear();
-        QCOMPARE(billing.recordedCalls().at(calls), u"setClient:https://127.0.0.1:9/three/"_qs);
+        QVERIFY(billingSeen(4, "https://127.0.0.1:9/three/", 3));
         QVERIFY(integrationsLoadedWith(loads + 4, "https://127.0.0.1:9/three/"));
     }
 

@@ -1,35 +1,814 @@
 #include "app/billing/BillingCoordinator.h"
 
 #include "cloud/client/MorvaneClient.h"
+#include "platform/AppNotifications.h"
+#include "platform/Clock.h"
+#include "platform/ClockSleep.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHostAddress>
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 namespace vantor::app {
 
-BillingCoordinator::BillingCoordinator(QObject *parent)
-    : QObject(parent)
+namespace {
+
+VANTOR_DEFINE_LOG(billingLog, "billing")
+
+const QString kSwitchTargetKey = QStringLiteral("billing.planSwitchTarget");
+const QString kSwitchTimestampKey = QStringLiteral("billing.planSwitchTimestamp");
+const QString kUserPlanTierKey = QStringLiteral("userPlanTier");
+const QString kPrePurchaseCentsKey = QStringLiteral("billing.prePurchaseBalanceCents");
+const QString kPrePurchaseTimestampKey = QStringLiteral("billing.prePurchaseBalanceTimestamp");
+
+const char kPlanSuccessLink[] = "quillmar://billing/success";
+const char kCreditSuccessLink[] = "quillmar://billing/success?flow=credits";
+const char kCancelLink[] = "quillmar://billing/cancelled";
+const char kPortalReturnLink[] = "quillmar://billing/portal-return";
+
+// The longest single timer of a pause: a pause is measured on the clock that
+// counts suspended time, so a machine that slept wakes it on time.
+constexpr qint64 kPauseSliceMs = 1000;
+
+QString stillConnecting()
+{
+    return qtTrId("Billing is still connecting. Please try again.");
+}
+
+QString describe(const std::exception &error)
+{
+    if (const auto *cloud = dynamic_cast<const MorvaneClientError *>(&error))
+        return cloud->errorDescription();
+    return describeError(error);
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// An address the browser may be given: absolute https, or http to this
+// machine (a stand-in cloud); no credentials in it.
+std::optional<QUrl> openableBillingURL(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid() || url.isRelative() || url.host().isEmpty()
+        || !url.userInfo().isEmpty())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())))
+        return url;
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---- Errors and the opener.
+
+BillingCoordinatorError::BillingCoordinatorError(Code code)
+    : Error(code == invalidURL ? qtTrId("Received an invalid billing URL from the server.")
+                               : qtTrId("Received an invalid billing response from the server."))
+    , m_code(code)
 {
 }
+
+void SystemURLOpener::open(const QUrl &url)
+{
+    if (!QDesktopServices::openUrl(url))
+        qCWarning(billingLog) << "The billing page could not be opened";
+}
+
+// ---- Life.
+
+BillingCoordinator::BillingCoordinator(QObject *parent)
+    : BillingCoordinator(Environment {}, parent)
+{
+}
+
+BillingCoordinator::BillingCoordinator(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_defaults(environment.defaults ? environment.defaults : &platform::Defaults::standard())
+    , m_clock(environment.clock ? environment.clock : &platform::Clock::system())
+    , m_urlOpener(environment.urlOpener ? std::move(environment.urlOpener)
+                                        : std::make_shared<SystemURLOpener>())
+    , m_planCatalog(PlanCatalog::fallback())
+{
+    restorePlanSwitchState();
+    // Activations of the application: connections go with this object.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        applicationDidBecomeActive();
+                });
+    }
+    connect(&platform::AppNotifications::shared(), &platform::AppNotifications::vdSignOut, this,
+            &BillingCoordinator::forgetAccount);
+}
+
+BillingCoordinator::~BillingCoordinator() = default;
+
+void BillingCoordinator::forgetAccount()
+{
+    ++m_accountGeneration;
+    ++m_reconcileGeneration;
+    setReconcileRunning(false);
+    m_defaults->remove(kSwitchTargetKey);
+    m_defaults->remove(kSwitchTimestampKey);
+    m_defaults->remove(kPrePurchaseCentsKey);
+    m_defaults->remove(kPrePurchaseTimestampKey);
+    setPlanSwitchState({});
+    setPrePurchaseBalance(std::nullopt);
+    endBillingFlow();
+    setBillingInfo(std::nullopt);
+    setLoadError(std::nullopt);
+    setCreditsError(std::nullopt);
+}
+
+// ---- Setters: each notifies only for a different value.
+
+#define VANTOR_BILLING_SETTER(name, member, type, signal) \
+    void BillingCoordinator::name(type value)             \
+    {                                                     \
+        if (member == value)                              \
+            return;                                       \
+        member = std::move(value);                        \
+        Q_EMIT signal();                                  \
+    }
+
+VANTOR_BILLING_SETTER(setBillingInfo, m_billingInfo, std::optional<BillingInfo>, billingInfoChanged)
+VANTOR_BILLING_SETTER(setIsLoading, m_isLoading, bool, isLoadingChanged)
+VANTOR_BILLING_SETTER(setLoadError, m_loadError, std::optional<QString>, loadErrorChanged)
+VANTOR_BILLING_SETTER(setCreditsError, m_creditsError, std::optional<QString>, creditsErrorChanged)
+VANTOR_BILLING_SETTER(setSuccessToast, m_successToast, std::optional<QString>, successToastChanged)
+VANTOR_BILLING_SETTER(setPendingActionPlan, m_pendingActionPlan, std::optional<PlanTier>,
+                      pendingActionPlanChanged)
+VANTOR_BILLING_SETTER(setIsBuyingCredits, m_isBuyingCredits, bool, isBuyingCreditsChanged)
+VANTOR_BILLING_SETTER(setIsCancellingDowngrade, m_isCancellingDowngrade, bool,
+                      isCancellingDowngradeChanged)
+VANTOR_BILLING_SETTER(setBillingFlowPending, m_billingFlowPending, bool, billingFlowPendingChanged)
+VANTOR_BILLING_SETTER(setPendingFlowKind, m_pendingFlowKind, std::optional<PendingBillingFlowKind>,
+                      pendingFlowKindChanged)
+VANTOR_BILLING_SETTER(setLegacyCount, m_legacyNoChangeActivations, int,
+                      legacyFallbackNoChangeActivationCountChanged)
+VANTOR_BILLING_SETTER(setPrePurchaseBalance, m_prePurchaseBalanceCents, std::optional<qint64>,
+                      prePurchaseBalanceCentsChanged)
+VANTOR_BILLING_SETTER(setPlanSwitchState, m_planSwitchState, PlanSwitchState,
+                      planSwitchStateChanged)
+VANTOR_BILLING_SETTER(setReconcileRunning, m_reconcileRunning, bool, reconcileTaskChanged)
+
+#undef VANTOR_BILLING_SETTER
+
+// ---- Helpers.
+
+QString BillingCoordinator::planName(PlanTier tier)
+{
+    QString word = rawValue(tier);
+    if (!word.isEmpty())
+        word[0] = word[0].toUpper();
+    return word;
+}
+
+std::optional<PlanTier> BillingCoordinator::storedPlan() const
+{
+    const std::optional<QString> word = m_defaults->string(kUserPlanTierKey);
+    return word ? planTierFromString(*word) : std::nullopt;
+}
+
+void BillingCoordinator::storePlan(PlanTier plan)
+{
+    m_defaults->setValue(kUserPlanTierKey, rawValue(plan));
+}
+
+double BillingCoordinator::nowSeconds() const
+{
+    return double(m_clock->now().toMSecsSinceEpoch()) / 1000.0;
+}
+
+QCoro::Task<> BillingCoordinator::pause(qint64 ms)
+{
+    // The clock outlives every coordinator; the caller checks its own guards.
+    platform::Clock &clock = *m_clock;
+    const qint64 deadline = clock.monotonicMs() + ms;
+    for (qint64 left = ms; left > 0; left = deadline - clock.monotonicMs())
+        co_await platform::ClockSleep(clock, std::min(left, kPauseSliceMs));
+}
+
+// ---- The client and loading.
 
 void BillingCoordinator::setClient(std::shared_ptr<MorvaneClient> client)
 {
     m_client = std::move(client);
-    m_calls.append(u"setClient:"_qs + (m_client ? m_client->baseURL().toString() : u"none"_qs));
+    Q_EMIT clientChanged();
+    if (!m_client)
+        return;
+    const PlanSwitchState active = activePlanSwitch();
+    if (active.target)
+        startReconcile(*active.target);
 }
 
-QCoro::Task<> BillingCoordinator::refreshBillingInfo()
+QCoro::Task<> BillingCoordinator::refreshBillingInfo(BillingRefreshReason reason, bool quiet)
 {
-    m_calls.append(u"refreshBillingInfo"_qs);
-    co_return;
+    ++m_refreshesRequested;
+    if (!m_client || m_isLoading)
+        co_return;
+    QPointer<BillingCoordinator> self(this);
+    const std::shared_ptr<MorvaneClient> client = m_client;
+    const quint64 account = m_accountGeneration;
+    setIsLoading(true);
+    if (!quiet) {
+        setLoadError(std::nullopt);
+        setCreditsError(std::nullopt);
+    }
+    const std::optional<PlanTier> previous =
+            m_billingInfo ? std::optional(m_billingInfo->plan) : storedPlan();
+    std::optional<BillingInfo> fetched;
+    QString failure;
+    try {
+        fetched = co_await client->fetchMe();
+    } catch (const std::exception &error) {
+        failure = describe(error);
+    }
+    if (!self)
+        co_return;
+    if (account != m_accountGeneration) {
+        // Signed out meanwhile: the old account's answer is dropped.
+        setIsLoading(false);
+        co_return;
+    }
+    if (!fetched) {
+        if (!quiet)
+            setLoadError(failure);
+        setIsLoading(false);
+        co_return;
+    }
+    const PlanSwitchState state = m_planSwitchState;
+    if (!state.target) {
+        setBillingInfo(*fetched);
+        storePlan(fetched->plan);
+        if (!previous || *previous == fetched->plan) {
+            noteActivationWithoutChange(reason);
+        } else {
+            endBillingFlow();
+            const QString name = planName(fetched->plan);
+            showSuccessToast(fetched->plan > *previous ? qtTrId("Upgraded to %1").arg(name)
+                                                       : qtTrId("Plan changed to %1").arg(name));
+        }
+    } else if (fetched->plan == *state.target
+               || state.since.msecsTo(m_clock->now()) > kPlanSwitchTrustSeconds * 1000) {
+        setBillingInfo(*fetched);
+        storePlan(fetched->plan);
+        clearPlanSwitchState();
+    } else {
+        BillingInfo shown = *fetched;
+        shown.plan = *state.target;
+        shown.quotas = quotasForTier(*state.target, fetched->quotas);
+        setBillingInfo(shown);
+        storePlan(*state.target);
+    }
+    setIsLoading(false);
 }
 
 QCoro::Task<> BillingCoordinator::loadPlanCatalog()
 {
-    m_calls.append(u"loadPlanCatalog"_qs);
-    co_return;
+    ++m_catalogLoadsRequested;
+    if (!m_client)
+        co_return;
+    QPointer<BillingCoordinator> self(this);
+    const std::shared_ptr<MorvaneClient> client = m_client;
+    const quint64 account = m_accountGeneration;
+    std::optional<PlanCatalog> fetched;
+    try {
+        fetched = co_await client->fetchPlans();
+    } catch (const std::exception &error) {
+        qCInfo(billingLog) << "The plan catalogue did not load:" << describe(error);
+    }
+    if (!self || !fetched || account != m_accountGeneration)
+        co_return;
+    if (*fetched != m_planCatalog) {
+        m_planCatalog = std::move(*fetched);
+        Q_EMIT planCatalogChanged();
+    }
+}
+
+// ---- Plan switch.
+
+PlanSwitchState BillingCoordinator::activePlanSwitch() const
+{
+    if (m_planSwitchState.target
+        && m_planSwitchState.since.msecsTo(m_clock->now()) <= kPlanSwitchTrustSeconds * 1000)
+        return m_planSwitchState;
+    return {};
+}
+
+void BillingCoordinator::setPlanSwitchPending(PlanTier target)
+{
+    const QDateTime now = m_clock->now();
+    setPlanSwitchState({target, now});
+    m_defaults->setValue(kSwitchTargetKey, rawValue(target));
+    m_defaults->setValue(kSwitchTimestampKey, double(now.toMSecsSinceEpoch()) / 1000.0);
+}
+
+void BillingCoordinator::clearPlanSwitchState()
+{
+    setPlanSwitchState({});
+    m_defaults->remove(kSwitchTargetKey);
+    m_defaults->remove(kSwitchTimestampKey);
+}
+
+void BillingCoordinator::restorePlanSwitchState()
+{
+    const std::optional<QString> word = m_defaults->string(kSwitchTargetKey);
+    if (!word)
+        return;
+    const std::optional<PlanTier> target = planTierFromString(*word);
+    if (!target)
+        return; // a later version's word: left for it
+    const double seconds = m_defaults->number(kSwitchTimestampKey, 0);
+    if (!(seconds > 0)) {
+        clearPlanSwitchState();
+        return;
+    }
+    const QDateTime since = QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
+    if (since.msecsTo(m_clock->now()) > kPlanSwitchTrustSeconds * 1000) {
+        clearPlanSwitchState();
+        return;
+    }
+    setPlanSwitchState({target, since});
+}
+
+QuotaInfo BillingCoordinator::quotasForTier(PlanTier tier, const QuotaInfo &quotas) const
+{
+    const auto plan = std::find_if(m_planCatalog.plans.cbegin(), m_planCatalog.plans.cend(),
+                                   [tier](const PlanPricing &p) { return p.tier == tier; });
+    if (plan == m_planCatalog.plans.cend() || !plan->monthlyTokens)
+        return quotas;
+    QuotaInfo adjusted = quotas;
+    adjusted.monthlyLimit = plan->monthlyTokens;
+    return adjusted;
+}
+
+void BillingCoordinator::startReconcile(PlanTier target)
+{
+    Q_UNUSED(target); // the loop follows the switch state, not the word it began with
+    const quint64 generation = ++m_reconcileGeneration;
+    setReconcileRunning(true);
+    reconcilePlanSwitch(generation);
+}
+
+QCoro::Task<> BillingCoordinator::reconcilePlanSwitch(quint64 generation)
+{
+    QPointer<BillingCoordinator> self(this);
+    const auto cancelled = [&] { return !self || generation != m_reconcileGeneration; };
+    for (int attempt = 1;; ++attempt) {
+        if (cancelled())
+            co_return;
+        co_await refreshBillingInfo(BillingRefreshReason::standard, true);
+        if (cancelled())
+            co_return;
+        if (!activePlanSwitch().isPending() || attempt == kFollowUpAttempts)
+            break;
+        co_await pause(kFollowUpPauseMs);
+    }
+    setReconcileRunning(false);
+}
+
+// ---- Browser flows.
+
+void BillingCoordinator::openBillingURL(const QString &urlString, PendingBillingFlowKind flowKind)
+{
+    const std::optional<QUrl> url = openableBillingURL(urlString);
+    if (!url)
+        throw BillingCoordinatorError(BillingCoordinatorError::invalidURL);
+    beginBillingFlow(flowKind);
+    m_urlOpener->open(*url);
+}
+
+void BillingCoordinator::beginBillingFlow(PendingBillingFlowKind kind)
+{
+    setPendingFlowKind(kind);
+    setLegacyCount(0);
+    setBillingFlowPending(true);
+}
+
+void BillingCoordinator::endBillingFlow()
+{
+    setPendingFlowKind(std::nullopt);
+    setLegacyCount(0);
+    setBillingFlowPending(false);
+}
+
+void BillingCoordinator::noteActivationWithoutChange(BillingRefreshReason reason)
+{
+    if (reason != BillingRefreshReason::appActivation || !m_pendingFlowKind
+        || (*m_pendingFlowKind != PendingBillingFlowKind::legacyCheckoutFallback
+            && *m_pendingFlowKind != PendingBillingFlowKind::legacyCreditCheckoutFallback))
+        return;
+    setLegacyCount(m_legacyNoChangeActivations + 1);
+    if (m_legacyNoChangeActivations >= 2)
+        endBillingFlow();
+}
+
+void BillingCoordinator::applicationDidBecomeActive()
+{
+    if (m_billingFlowPending)
+        refreshBillingInfo(BillingRefreshReason::appActivation, false);
+}
+
+// ---- The notice.
+
+void BillingCoordinator::showSuccessToast(const QString &text)
+{
+    const int generation = ++m_toastGeneration;
+    Q_EMIT toastGenerationChanged();
+    setSuccessToast(text);
+    // The timer goes with this object.
+    m_clock->callAfter(kToastMs, this, [this, generation] {
+        if (m_toastGeneration == generation)
+            setSuccessToast(std::nullopt);
+    });
+}
+
+void BillingCoordinator::dismissSuccessToast()
+{
+    setSuccessToast(std::nullopt);
+}
+
+// ---- Return links and checkout requests.
+
+bool BillingCoordinator::isReturnLinkRejected(const MorvaneClientError &error)
+{
+    if (error.errorCase() != MorvaneClientError::Case::httpError || error.status() != 400)
+        return false;
+    const QString text = error.text().toLower();
+    return text.contains(u"success_url host not allowed")
+            || text.contains(u"cancel_url host not allowed")
+            || text.contains(u"redirect_url_not_allowed");
+}
+
+QCoro::Task<BillingCoordinator::PlanCheckout>
+BillingCoordinator::checkoutWithReturnLinks(std::shared_ptr<MorvaneClient> client, PlanTier plan)
+{
+    bool rejected = false;
+    try {
+        CheckoutResponse response = co_await client->createCheckout(
+                plan, QUrl(QLatin1String(kPlanSuccessLink)), QUrl(QLatin1String(kCancelLink)));
+        co_return PlanCheckout {std::move(response), PendingBillingFlowKind::checkout};
+    } catch (const MorvaneClientError &error) {
+        if (!isReturnLinkRejected(error))
+            throw;
+        rejected = true;
+    }
+    Q_ASSERT(rejected);
+    CheckoutResponse response = co_await client->changePlan(plan);
+    co_return PlanCheckout {std::move(response), PendingBillingFlowKind::legacyCheckoutFallback};
+}
+
+QCoro::Task<BillingCoordinator::CreditCheckout>
+BillingCoordinator::creditCheckoutWithReturnLinks(std::shared_ptr<MorvaneClient> client,
+                                                  qint64 packCents)
+{
+    try {
+        CreditsCheckoutResponse response = co_await client->createCreditsCheckout(
+                packCents, QUrl(QLatin1String(kCreditSuccessLink)),
+                QUrl(QLatin1String(kCancelLink)));
+        co_return CreditCheckout {std::move(response), PendingBillingFlowKind::creditCheckout};
+    } catch (const MorvaneClientError &error) {
+        if (!isReturnLinkRejected(error))
+            throw;
+    }
+    CreditsCheckoutResponse response = co_await client->createCreditsCheckout(packCents);
+    co_return CreditCheckout {std::move(response),
+                              PendingBillingFlowKind::legacyCreditCheckoutFallback};
+}
+
+// ---- Plan changes.
+
+QCoro::Task<> BillingCoordinator::selectPlan(PlanTier plan)
+{
+    if (!m_client) {
+        setLoadError(stillConnecting());
+        co_return;
+    }
+    QPointer<BillingCoordinator> self(this);
+    const std::shared_ptr<MorvaneClient> client = m_client;
+    setLoadError(std::nullopt);
+    clearPrePurchaseBalance();
+    setPendingActionPlan(plan);
+    std::optional<QString> failure;
+    try {
+        const PlanCheckout checkout = co_await checkoutWithReturnLinks(client, plan);
+        if (!self)
+            co_return;
+        applyCheckoutResponse(checkout.response, plan, checkout.kind);
+    } catch (const std::exception &error) {
+        failure = describe(error);
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        setLoadError(failure);
+    setPendingActionPlan(std::nullopt);
+}
+
+QCoro::Task<> BillingCoordinator::cancelScheduledDowngrade()
+{
+    if (!m_client || !m_billingInfo) {
+        setLoadError(stillConnecting());
+        co_return;
+    }
+    QPointer<BillingCoordinator> self(this);
+    const std::shared_ptr<MorvaneClient> client = m_client;
+    setLoadError(std::nullopt);
+    setIsCancellingDowngrade(true);
+    const PlanTier current = m_billingInfo->plan;
+    std::optional<QString> failure;
+    try {
+        const PlanCheckout checkout = co_await checkoutWithReturnLinks(client, current);
+        if (!self)
+            co_return;
+        applyCheckoutResponse(checkout.response, current, checkout.kind);
+    } catch (const std::exception &error) {
+        failure = describe(error);
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        setLoadError(failure);
+    setIsCancellingDowngrade(false);
+}
+
+void BillingCoordinator::applyCheckoutResponse(const CheckoutResponse &response, PlanTier requested,
+                                               PendingBillingFlowKind flowKind)
+{
+    const auto planOf = [](const std::optional<QString> &word) -> std::optional<PlanTier> {
+        return word ? planTierFromString(*word) : std::nullopt;
+    };
+    const std::optional<QString> &status = response.status;
+    if (status && *status != u"checkout")
+        endBillingFlow();
+    if (!status || *status == u"checkout") {
+        if (!response.checkoutUrl)
+            throw BillingCoordinatorError(BillingCoordinatorError::invalidResponse);
+        openBillingURL(*response.checkoutUrl, flowKind);
+    } else if (*status == u"updated") {
+        applyDirectPlanChange(planOf(response.plan).value_or(requested));
+    } else if (*status == u"downgrade_scheduled") {
+        const PlanTier target = planOf(response.scheduledPlan).value_or(requested);
+        const PlanTier current =
+                planOf(response.currentPlan)
+                        .value_or(m_billingInfo ? m_billingInfo->plan : PlanTier::max);
+        showSuccessToast(qtTrId("Downgrade to %1 scheduled — you stay on %2 until your current "
+                                "period ends")
+                                 .arg(planName(target), planName(current)));
+        followUp();
+    } else if (*status == u"downgrade_cancelled") {
+        const PlanTier staying =
+                planOf(response.plan).value_or(planOf(response.currentPlan).value_or(requested));
+        showSuccessToast(qtTrId("Downgrade cancelled — staying on %1").arg(planName(staying)));
+        followUp();
+    } else if (*status == u"already_subscribed") {
+        const PlanTier plan = planOf(response.plan).value_or(requested);
+        showSuccessToast(qtTrId("You're already on the %1 plan").arg(planName(plan)));
+        followUp();
+    } else if (response.checkoutUrl) {
+        openBillingURL(*response.checkoutUrl, flowKind);
+    } else {
+        setLoadError(qtTrId("We couldn't complete that just now. Please try again later."));
+    }
+}
+
+QCoro::Task<> BillingCoordinator::followUp()
+{
+    QPointer<BillingCoordinator> self(this);
+    co_await refreshBillingInfo(BillingRefreshReason::followUp, false);
+    if (self)
+        co_await loadPlanCatalog();
+}
+
+void BillingCoordinator::applyDirectPlanChange(PlanTier plan)
+{
+    setPlanSwitchPending(plan);
+    if (m_billingInfo) {
+        BillingInfo shown = *m_billingInfo;
+        shown.plan = plan;
+        shown.quotas = quotasForTier(plan, shown.quotas);
+        setBillingInfo(shown);
+    }
+    storePlan(plan);
+    showSuccessToast(qtTrId("Switched to %1 — the prorated difference was charged to your card")
+                             .arg(planName(plan)));
+    startReconcile(plan);
+}
+
+// ---- Credits.
+
+QCoro::Task<> BillingCoordinator::buyCredits(qint64 packCents)
+{
+    if (!m_client) {
+        setLoadError(stillConnecting());
+        co_return;
+    }
+    QPointer<BillingCoordinator> self(this);
+    const std::shared_ptr<MorvaneClient> client = m_client;
+    setLoadError(std::nullopt);
+    recordPrePurchaseBalance(m_billingInfo && m_billingInfo->credits
+                                     ? std::optional(m_billingInfo->credits->balanceCents)
+                                     : std::nullopt);
+    setIsBuyingCredits(true);
+    std::optional<QString> failure;
+    try {
+        const CreditCheckout checkout = co_await creditCheckoutWithReturnLinks(client, packCents);
+        if (!self)
+            co_return;
+        openBillingURL(checkout.response.checkoutUrl, checkout.kind);
+    } catch (const std::exception &error) {
+        failure = describe(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        clearPrePurchaseBalance();
+        setLoadError(failure);
+    }
+    setIsBuyingCredits(false);
+}
+
+void BillingCoordinator::recordPrePurchaseBalance(std::optional<qint64> balanceCents)
+{
+    setPrePurchaseBalance(balanceCents);
+    if (!balanceCents) {
+        m_defaults->remove(kPrePurchaseCentsKey);
+        m_defaults->remove(kPrePurchaseTimestampKey);
+        return;
+    }
+    m_defaults->setValue(kPrePurchaseCentsKey, *balanceCents);
+    m_defaults->setValue(kPrePurchaseTimestampKey, nowSeconds());
+}
+
+std::optional<qint64> BillingCoordinator::loadPersistedPrePurchaseBalance()
+{
+    if (!m_defaults->contains(kPrePurchaseCentsKey))
+        return std::nullopt;
+    const double recorded = m_defaults->number(kPrePurchaseTimestampKey, 0);
+    bool ok = false;
+    const qint64 cents = m_defaults->value(kPrePurchaseCentsKey).toLongLong(&ok);
+    if (ok && recorded > 0 && nowSeconds() - recorded <= double(kPrePurchaseRecordSeconds))
+        return cents;
+    m_defaults->remove(kPrePurchaseCentsKey);
+    m_defaults->remove(kPrePurchaseTimestampKey);
+    return std::nullopt;
+}
+
+void BillingCoordinator::clearPrePurchaseBalance()
+{
+    setPrePurchaseBalance(std::nullopt);
+    m_defaults->remove(kPrePurchaseCentsKey);
+    m_defaults->remove(kPrePurchaseTimestampKey);
+}
+
+QCoro::Task<> BillingCoordinator::confirmCreditPurchase(std::optional<qint64> prePurchaseBalance)
+{
+    QPointer<BillingCoordinator> self(this);
+    for (int attempt = 1;; ++attempt) {
+        co_await refreshBillingInfo(BillingRefreshReason::followUp, true);
+        if (!self)
+            co_return;
+        if (m_billingInfo && m_billingInfo->credits && prePurchaseBalance
+            && *prePurchaseBalance < m_billingInfo->credits->balanceCents) {
+            clearPrePurchaseBalance();
+            showSuccessToast(qtTrId("Credits added to your balance"));
+            co_return;
+        }
+        if (attempt >= kFollowUpAttempts)
+            break;
+        co_await pause(kFollowUpPauseMs);
+        if (!self)
+            co_return;
+    }
+    clearPrePurchaseBalance();
+}
+
+QCoro::Task<> BillingCoordinator::updateAutoRefill(bool enabled, std::optional<qint64> packCents)
+{
+    if (!m_client)
+        co_return;
+    QPointer<BillingCoordinator> self(this);
+    const std::shared_ptr<MorvaneClient> client = m_client;
+    setCreditsError(std::nullopt);
+    std::optional<QString> failure;
+    try {
+        co_await client->updateAutoRefill(enabled, packCents);
+    } catch (const MorvaneClientError &error) {
+        failure = error.errorCase() == MorvaneClientError::Case::httpError && error.status() == 400
+                        && error.text().contains(u"No saved payment method")
+                ? qtTrId("A saved card is required. Complete a credit purchase first to enable "
+                         "auto-refill.")
+                : error.errorDescription();
+    } catch (const std::exception &error) {
+        failure = describe(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setCreditsError(failure);
+        co_return;
+    }
+    co_await refreshBillingInfo(BillingRefreshReason::standard, false);
+}
+
+// ---- Portal and return links.
+
+QCoro::Task<> BillingCoordinator::openCustomerPortal()
+{
+    if (!m_client) {
+        setLoadError(stillConnecting());
+        co_return;
+    }
+    QPointer<BillingCoordinator> self(this);
+    const std::shared_ptr<MorvaneClient> client = m_client;
+    setLoadError(std::nullopt);
+    std::optional<QString> failure;
+    try {
+        const PortalResponse portal =
+                co_await client->createPortalSession(QUrl(QLatin1String(kPortalReturnLink)));
+        if (!self)
+            co_return;
+        openBillingURL(portal.url, PendingBillingFlowKind::portal);
+    } catch (const MorvaneClientError &error) {
+        failure = error.errorCase() == MorvaneClientError::Case::httpError && error.status() == 400
+                        && error.text().toLower().contains(u"no billing account")
+                ? qtTrId("No billing account is linked to this subscription. Please contact "
+                         "support.")
+                : error.errorDescription();
+    } catch (const std::exception &error) {
+        failure = describe(error);
+    }
+    if (self && failure)
+        setLoadError(failure);
 }
 
 void BillingCoordinator::handleDeepLink(const QUrl &url)
 {
-    m_calls.append(u"handleDeepLink:"_qs + url.toString());
+    ++m_deepLinksReceived;
+    if (url.host() != u"billing")
+        return;
+    const QString path = url.path();
+    if (path == u"/cancelled" || path == u"/portal-return") {
+        clearPrePurchaseBalance();
+        endBillingFlow();
+        refreshBillingInfo(BillingRefreshReason::followUp, false);
+        return;
+    }
+    if (path != u"/success")
+        return;
+    // Only the query can make it a credit purchase; "flow" with another
+    // value leaves it to the pending kind.
+    bool credits = false;
+    for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (name == u"flow" && value == u"credits") {
+            credits = true;
+            break;
+        }
+    }
+    if (!credits)
+        credits = m_pendingFlowKind == PendingBillingFlowKind::creditCheckout
+                || m_pendingFlowKind == PendingBillingFlowKind::legacyCreditCheckoutFallback;
+    const std::optional<qint64> balance = m_prePurchaseBalanceCents
+            ? m_prePurchaseBalanceCents
+            : loadPersistedPrePurchaseBalance();
+    endBillingFlow();
+    if (credits) {
+        confirmCreditPurchase(balance);
+        return;
+    }
+    confirmPlanCheckout(m_billingInfo ? std::optional(m_billingInfo->plan) : storedPlan());
+}
+
+QCoro::Task<> BillingCoordinator::confirmPlanCheckout(std::optional<PlanTier> previousPlan)
+{
+    QPointer<BillingCoordinator> self(this);
+    for (int attempt = 1;; ++attempt) {
+        co_await refreshBillingInfo(BillingRefreshReason::followUp, true);
+        if (!self)
+            co_return;
+        const std::optional<PlanTier> current =
+                m_billingInfo ? std::optional(m_billingInfo->plan) : std::nullopt;
+        if (current != previousPlan || attempt >= kFollowUpAttempts)
+            co_return;
+        co_await pause(kFollowUpPauseMs);
+        if (!self)
+            co_return;
+    }
 }
 
 } // namespace vantor::app

@@ -1,0 +1,954 @@
+// The billing coordinator end to end against morvane-stub on a manual clock,
+// each case with its own settings file and a recording opener: the refresh
+// and its folding, the catalogue, the optimistic plan switch with its
+// restore and reconcile loop, the notices, browser flows and activations,
+// plan-change outcomes, the return-link fallback, credit purchase and its
+// confirmation, automatic refill, the customer portal, return links, the
+// sign-out and the coordinator going away while its timers wait.
+
+#include "app/billing/BillingCoordinator.h"
+#include "app/shell/ShellCommands.h"
+#include "cloud/client/MorvaneClient.h"
+#include "platform/AppNotifications.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "support/RequestBodies.h"
+#include "support/StubCloudProcess.h"
+#include "support/WaitTask.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantor;
+using namespace vantor::app;
+using Kind = PendingBillingFlowKind;
+using Reason = BillingRefreshReason;
+
+Q_DECLARE_METATYPE(std::optional<vantor::PlanTier>)
+Q_DECLARE_METATYPE(std::optional<vantor::app::PendingBillingFlowKind>)
+
+namespace {
+
+const QString kEmail = u"payer@example.test"_qs;
+const QString kMe = u"/api/v1/auth/me"_qs;
+const QString kCheckout = u"/api/v1/billing/checkout"_qs;
+const QString kCredits = u"/api/v1/billing/credits/checkout"_qs;
+const QString kPortal = u"/api/v1/billing/portal"_qs;
+const QString kRefill = u"/api/v1/billing/credits/auto-refill"_qs;
+const QString kPlans = u"/api/v1/billing/plans"_qs;
+
+class RecordingOpener final : public URLOpening
+{
+public:
+    void open(const QUrl &url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject bodyOf(const QJsonValue &request)
+{
+    return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
+}
+
+} // namespace
+
+class TestBillingCoordinator : public QObject
+{
+    Q_OBJECT
+
+    test::StubCloudProcess m_stub;
+    QString m_key;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<platform::Defaults> m_defaults;
+    std::unique_ptr<platform::ManualClock> m_clock;
+    std::shared_ptr<RecordingOpener> m_opener;
+
+    std::shared_ptr<MorvaneClient> client()
+    {
+        auto auth = std::make_shared<AuthManager>();
+        test::wait(auth->setBearerToken(m_key));
+        return std::make_shared<MorvaneClient>(m_stub.baseUrl(), std::move(auth));
+    }
+    // A closed loopback port: the cloud is down.
+    std::shared_ptr<MorvaneClient> downClient()
+    {
+        return std::make_shared<MorvaneClient>(QUrl(u"https://127.0.0.1:9"_qs),
+                                               std::make_shared<AuthManager>());
+    }
+    std::unique_ptr<BillingCoordinator> coordinator()
+    {
+        return std::make_unique<BillingCoordinator>(
+                BillingCoordinator::Environment {m_defaults.get(), m_clock.get(), m_opener});
+    }
+    std::unique_ptr<BillingCoordinator> connected()
+    {
+        auto billing = coordinator();
+        billing->setClient(client());
+        return billing;
+    }
+    void setAccount(const char *tier, std::optional<qint64> balance = std::nullopt)
+    {
+        QJsonObject body {{u"tier"_qs, QString::fromLatin1(tier)}};
+        body.insert(u"balance_cents"_qs, balance ? QJsonValue(*balance) : QJsonValue());
+        m_stub.controlCall("POST", u"/control/billing"_qs, compact(body));
+    }
+    void scriptCheckout(const QJsonObject &answer)
+    {
+        m_stub.controlCall("POST", u"/control/billing"_qs,
+                           compact(QJsonObject {{u"checkout"_qs, answer}}));
+    }
+    int reads(const QString &path = kMe) { return int(m_stub.requests(path).size()); }
+    // Moves the clock in steps, letting answers arrive in between.
+    void advance(qint64 ms)
+    {
+        for (qint64 done = 0; done < ms; done += 500) {
+            m_clock->advance(std::min<qint64>(500, ms - done));
+            QCoreApplication::processEvents();
+        }
+    }
+    double nowSeconds() const { return double(m_clock->now().toMSecsSinceEpoch()) / 1000.0; }
+    QStringList billingKeys() const
+    {
+        QStringList keys;
+        for (const QString &key : m_defaults->keys())
+            if (key.startsWith(u"billing."))
+                keys.append(key);
+        keys.sort();
+        return keys;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_stub.start());
+        qputenv("VANTOR_CLOUD_TEST_CA", m_stub.caFile().toUtf8());
+        m_key = m_stub.addAccount(kEmail, u"pw"_qs);
+        QVERIFY(!m_key.isEmpty());
+    }
+
+    void init()
+    {
+        m_stub.reset();
+        m_stub.controlCall("POST", u"/control/billing"_qs, R"({"reset":true})");
+        setAccount("pro", 1000);
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_defaults = std::make_unique<platform::Defaults>(m_folder->filePath(u"defaults.ini"_qs));
+        m_clock = std::make_unique<platform::ManualClock>();
+        m_opener = std::make_shared<RecordingOpener>();
+    }
+
+    // Loops and timers of the coordinators gone run out and free themselves.
+    void cleanup()
+    {
+        QTest::qWait(20);
+        m_clock->advance(60'000);
+        QTest::qWait(20);
+        m_clock->advance(60'000);
+    }
+
+    // ---- Refreshing and the catalogue.
+
+    // The shell's start: account and plans asked for together, both folded in.
+    void accountAndPlansTogether()
+    {
+        auto billing = connected();
+        QCoro::Task<> info = billing->refreshBillingInfo(Reason::standard, false);
+        QCoro::Task<> plans = billing->loadPlanCatalog();
+        QVERIFY(billing->isLoading());
+        test::wait(std::move(info));
+        test::wait(std::move(plans));
+        QVERIFY(!billing->isLoading());
+        QCOMPARE(billing->billingInfo()->plan, PlanTier::pro);
+        QCOMPARE(billing->billingInfo()->credits->balanceCents, 1000);
+        QCOMPARE(m_defaults->string(u"userPlanTier"_qs), std::optional(u"pro"_qs));
+        QCOMPARE(billing->planCatalog().plans.size(), 3);
+        QCOMPARE(reads(), 1);
+        QCOMPARE(reads(kPlans), 1);
+    }
+
+    // Stored plan and fetched plan give the notice.
+    void refreshNotices_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("fetched");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("upgrade") << u"pro"_qs << QByteArray("max") << u"Upgraded to Max"_qs;
+        QTest::newRow("downgrade") << u"pro"_qs << QByteArray("free") << u"Plan changed to Free"_qs;
+        QTest::newRow("same plan") << u"pro"_qs << QByteArray("pro") << QString();
+        QTest::newRow("nothing stored") << QString() << QByteArray("max") << QString();
+        QTest::newRow("unknown stored word") << u"gold"_qs << QByteArray("max") << QString();
+    }
+    void refreshNotices()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, fetched);
+        QFETCH(QString, notice);
+        if (!stored.isEmpty())
+            m_defaults->setValue(u"userPlanTier"_qs, stored);
+        setAccount(fetched.constData());
+        auto billing = connected();
+        billing->beginBillingFlow(Kind::checkout);
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->successToastText(), notice);
+        // A change seen ends the flow.
+        QCOMPARE(billing->billingFlowPending(), notice.isEmpty());
+        QCOMPARE(m_defaults->string(u"userPlanTier"_qs),
+                 std::optional(QString::fromLatin1(fetched)));
+    }
+
+    // Faults: the cloud down keeps the data and says so only when not quiet;
+    // no client changes nothing; a refresh while one runs returns at once.
+    void refreshFaults()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        const std::optional<BillingInfo> before = billing->billingInfo();
+        QVERIFY(before);
+
+        billing->setClient(downClient());
+        test::wait(billing->refreshBillingInfo(Reason::standard, true));
+        QCOMPARE(billing->billingInfo(), before);
+        QVERIFY(!billing->isLoading());
+        QCOMPARE(billing->loadError(), std::nullopt);
+        test::wait(billing->refreshBillingInfo());
+        QVERIFY(billing->loadError());
+        QVERIFY(!billing->isLoading());
+        QCOMPARE(billing->billingInfo(), before);
+
+        billing->setClient(nullptr);
+        QSignalSpy loading(billing.get(), &BillingCoordinator::isLoadingChanged);
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(loading.count(), 0);
+        QVERIFY(billing->loadError()); // untouched
+
+        billing->setClient(client());
+        m_stub.delayNext(u"GET"_qs, kMe, 300);
+        QCoro::Task<> first = billing->refreshBillingInfo();
+        test::wait(billing->refreshBillingInfo());
+        QVERIFY(billing->isLoading());
+        test::wait(std::move(first));
+        QVERIFY(!billing->isLoading());
+        QCOMPARE(reads(), 2); // the first attempt and the one that ran
+    }
+
+    // A catalogue that does not read keeps the one shown.
+    void catalogueFaults()
+    {
+        auto billing = connected();
+        m_stub.script(u"GET"_qs, kPlans, 200,
+                      R"({"plans":[],"pending_downgrade":{"plan":"pro",)"
+                      R"("effective_at":"2025-01-31T12:00:00.250Z"}})");
+        QSignalSpy changed(billing.get(), &BillingCoordinator::planCatalogChanged);
+        test::wait(billing->loadPlanCatalog());
+        QCOMPARE(billing->planCatalog(), PlanCatalog::fallback());
+        QCOMPARE(changed.count(), 0);
+    }
+
+    // ---- The plan switch.
+
+    // A stored switch at start-up, the server still on pro.
+    void restoredSwitch_data()
+    {
+        QTest::addColumn<QVariant>("target");
+        QTest::addColumn<QVariant>("age"); // seconds, or a text stored as is
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("keysKept");
+        QTest::newRow("100 s") << QVariant(u"max"_qs) << QVariant(100) << true << true;
+        QTest::newRow("301 s") << QVariant(u"max"_qs) << QVariant(301) << false << false;
+        QTest::newRow("unknown word") << QVariant(u"gold"_qs) << QVariant(100) << false << true;
+        QTest::newRow("timestamp 0")
+                << QVariant(u"max"_qs) << QVariant(u"zero"_qs) << false << false;
+        QTest::newRow("timestamp abc")
+                << QVariant(u"max"_qs) << QVariant(u"abc"_qs) << false << false;
+    }
+    void restoredSwitch()
+    {
+        QFETCH(QVariant, target);
+        QFETCH(QVariant, age);
+        QFETCH(bool, pending);
+        QFETCH(bool, keysKept);
+        m_defaults->setValue(u"billing.planSwitchTarget"_qs, target);
+        if (age.typeId() == QMetaType::Int)
+            m_defaults->setValue(u"billing.planSwitchTimestamp"_qs, nowSeconds() - age.toInt());
+        else
+            m_defaults->setValue(u"billing.planSwitchTimestamp"_qs,
+                                 age.toString() == u"zero" ? QVariant(0.0) : age);
+        auto billing = coordinator();
+        QCOMPARE(billing->planSwitchState().isPending(), pending);
+        QCOMPARE(billingKeys().size(), keysKept ? 2 : 0);
+        billing->setClient(client());
+        QCOMPARE(billing->isReconciling(), pending);
+        QTRY_COMPARE(reads(), pending ? 1 : 0);
+        if (!pending)
+            test::wait(billing->refreshBillingInfo());
+        QTRY_VERIFY(!billing->isLoading());
+        QCOMPARE(billing->billingInfo()->plan, pending ? PlanTier::max : PlanTier::pro);
+        QCOMPARE(billing->billingInfo()->quotas.monthlyLimit,
+                 std::optional<qint64>(pending ? 100'000'000 : 1'000'000));
+        QCOMPARE(m_defaults->string(u"userPlanTier"_qs),
+                 std::optional(pending ? u"max"_qs : u"pro"_qs));
+    }
+
+    // Trusted for 300 s: at 301 s a refresh drops it.
+    void switchExpires()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        billing->setPlanSwitchPending(PlanTier::max);
+        advance(100'000);
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->billingInfo()->plan, PlanTier::max);
+        advance(201'000);
+        QCOMPARE(billing->activePlanSwitch(), PlanSwitchState());
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->billingInfo()->plan, PlanTier::pro);
+        QVERIFY(billingKeys().isEmpty());
+        QVERIFY(!billing->planSwitchState().isPending());
+    }
+
+    // "updated": the switch shows at once, is written and reconciled, 2 s
+    // apart, until the cloud reports the plan at the third refresh.
+    void directChangeReconciles()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        scriptCheckout({{u"status"_qs, u"updated"_qs}, {u"plan"_qs, u"max"_qs}});
+        test::wait(billing->selectPlan(PlanTier::max));
+        QCOMPARE(billing->successToastText(),
+                 u"Switched to Max — the prorated difference was charged to your card"_qs);
+        QCOMPARE(billing->billingInfo()->plan, PlanTier::max);
+        QCOMPARE(billing->billingInfo()->quotas.monthlyLimit, std::optional<qint64>(100'000'000));
+        QCOMPARE(m_defaults->string(u"userPlanTier"_qs), std::optional(u"max"_qs));
+        QCOMPARE(billingKeys(),
+                 (QStringList {u"billing.planSwitchTarget"_qs, u"billing.planSwitchTimestamp"_qs}));
+        QCOMPARE(billing->pendingActionPlan(), std::nullopt);
+        QVERIFY(billing->isReconciling());
+        QTRY_COMPARE(reads(), 2);
+        QTRY_VERIFY(!billing->isLoading());
+        advance(1900);
+        QCOMPARE(reads(), 2);
+        advance(100);
+        QTRY_COMPARE(reads(), 3);
+        QTRY_VERIFY(!billing->isLoading());
+        setAccount("max");
+        advance(2000);
+        QTRY_COMPARE(reads(), 4);
+        QTRY_VERIFY(!billing->isReconciling());
+        QVERIFY(billingKeys().isEmpty());
+        advance(10'000);
+        QCOMPARE(reads(), 4);
+        QCOMPARE(billing->toastGeneration(), 1);
+    }
+
+    // A cloud that never changes: five refreshes and the switch stays.
+    void reconcileGivesUp()
+    {
+        auto billing = connected();
+        billing->setPlanSwitchPending(PlanTier::max);
+        billing->startReconcile(PlanTier::max);
+        for (int n = 1; n <= 5; ++n) {
+            QTRY_COMPARE(reads(), n);
+            QTRY_VERIFY(!billing->isLoading());
+            advance(2000);
+        }
+        QVERIFY(!billing->isReconciling());
+        QCOMPARE(reads(), 5);
+        QVERIFY(billing->planSwitchState().isPending());
+
+        // A second loop while one sleeps: the first ends at its sleep.
+        billing->startReconcile(PlanTier::max);
+        QTRY_COMPARE(reads(), 6);
+        QTRY_VERIFY(!billing->isLoading());
+        billing->startReconcile(PlanTier::max);
+        QTRY_COMPARE(reads(), 7);
+        QTRY_VERIFY(!billing->isLoading());
+        advance(2000);
+        QTRY_COMPARE(reads(), 8);
+        QTRY_VERIFY(!billing->isLoading());
+        advance(300);
+        QCOMPARE(reads(), 8);
+    }
+
+    // A switch survives a restart and is reconciled once a client is set.
+    void switchSurvivesRestart()
+    {
+        {
+            auto billing = connected();
+            test::wait(billing->refreshBillingInfo());
+            billing->applyDirectPlanChange(PlanTier::max);
+            QTRY_COMPARE(reads(), 2);
+            QTRY_VERIFY(!billing->isLoading());
+        }
+        m_defaults->sync();
+        platform::Defaults reread(m_defaults->filePath());
+        QCOMPARE(reread.string(u"billing.planSwitchTarget"_qs), std::optional(u"max"_qs));
+        advance(10'000);
+        auto billing = coordinator();
+        QCOMPARE(billing->planSwitchState().target, std::optional(PlanTier::max));
+        const int before = reads();
+        setAccount("max");
+        billing->setClient(client());
+        QTRY_COMPARE(reads(), before + 1);
+        QTRY_VERIFY(!billing->isReconciling());
+        QVERIFY(billingKeys().isEmpty());
+        QCOMPARE(billing->successToast(), std::nullopt);
+    }
+
+    // ---- Plan-change outcomes.
+
+    void outcomes_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<std::optional<PlanTier>>("current"); // billing info's plan
+        QTest::addColumn<PlanTier>("requested");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("downgrade scheduled")
+                << QJsonObject {{u"status"_qs, u"downgrade_scheduled"_qs},
+                                {u"scheduled_plan"_qs, u"pro"_qs},
+                                {u"current_plan"_qs, u"max"_qs}}
+                << std::optional(PlanTier::free) << PlanTier::free
+                << u"Downgrade to Pro scheduled — you stay on Max until your current period ends"_qs
+                << QString() << false;
+        QTest::newRow("downgrade scheduled, no fields, no account")
+                << QJsonObject {{u"status"_qs, u"downgrade_scheduled"_qs}}
+                << std::optional<PlanTier>() << PlanTier::pro
+                << u"Downgrade to Pro scheduled — you stay on Max until your current period ends"_qs
+                << QString() << false;
+        QTest::newRow("downgrade cancelled, no fields")
+                << QJsonObject {{u"status"_qs, u"downgrade_cancelled"_qs}}
+                << std::optional(PlanTier::max) << PlanTier::max
+                << u"Downgrade cancelled — staying on Max"_qs << QString() << false;
+        QTest::newRow("already subscribed, unknown word")
+                << QJsonObject {{u"status"_qs, u"already_subscribed"_qs}, {u"plan"_qs, u"gold"_qs}}
+                << std::optional(PlanTier::free) << PlanTier::pro
+                << u"You're already on the Pro plan"_qs << QString() << false;
+        QTest::newRow("checkout without address")
+                << QJsonObject {{u"status"_qs, u"checkout"_qs}} << std::optional(PlanTier::free)
+                << PlanTier::pro << QString()
+                << u"Received an invalid billing response from the server."_qs << false;
+        QTest::newRow("unknown outcome without address")
+                << QJsonObject {{u"status"_qs, u"weird"_qs}} << std::optional(PlanTier::free)
+                << PlanTier::pro << QString()
+                << u"We couldn't complete that just now. Please try again later."_qs << false;
+        QTest::newRow("unknown outcome with address")
+                << QJsonObject {{u"status"_qs, u"weird"_qs},
+                                {u"checkout_url"_qs, u"https://pay.example/x"_qs}}
+                << std::optional(PlanTier::free) << PlanTier::pro << QString() << QString() << true;
+        QTest::newRow("checkout to a non-web address")
+                << QJsonObject {{u"checkout_url"_qs, u"file:///etc/passwd"_qs}}
+                << std::optional(PlanTier::free) << PlanTier::pro << QString()
+                << u"Received an invalid billing URL from the server."_qs << false;
+    }
+    void outcomes()
+    {
+        QFETCH(QJsonObject, answer);
+        QFETCH(std::optional<PlanTier>, current);
+        QFETCH(PlanTier, requested);
+        QFETCH(QString, notice);
+        QFETCH(QString, error);
+        QFETCH(bool, opened);
+        auto billing = connected();
+        if (current) {
+            BillingInfo info;
+            info.plan = *current;
+            billing->setBillingInfo(info);
+        }
+        scriptCheckout(answer);
+        QSignalSpy pendingPlan(billing.get(), &BillingCoordinator::pendingActionPlanChanged);
+        test::wait(billing->selectPlan(requested));
+        QCOMPARE(pendingPlan.count(), 2);
+        QCOMPARE(billing->pendingActionPlan(), std::nullopt);
+        QCOMPARE(billing->successToastText(), notice);
+        QCOMPARE(billing->loadErrorText(), error);
+        QCOMPARE(m_opener->opened.size(), opened ? 1 : 0);
+        QCOMPARE(billing->billingFlowPending(), opened);
+        if (opened)
+            QCOMPARE(billing->pendingFlowKind(), std::optional(Kind::checkout));
+        // Notices are followed by a refresh and a catalogue load.
+        if (!notice.isEmpty())
+            QTRY_COMPARE(reads(kPlans), 1);
+    }
+
+    // A checkout page: opened under the request's kind; a refused return
+    // link falls back to the plan request without links, the same text with
+    // 422 is passed on; the legacy flow ends at the second unchanged activation.
+    void checkoutAndItsFallback()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        test::wait(billing->selectPlan(PlanTier::max));
+        QCOMPARE(m_opener->opened.size(), 1);
+        QVERIFY(m_opener->opened[0].toString().startsWith(m_stub.baseUrl().toString()));
+        QCOMPARE(billing->pendingFlowKind(), std::optional(Kind::checkout));
+        QCOMPARE(bodyOf(m_stub.requests(kCheckout).last()).keys().size(), 3);
+
+        m_stub.script(u"POST"_qs, kCheckout, 422, R"({"message":"REDIRECT_URL_NOT_ALLOWED"})");
+        test::wait(billing->selectPlan(PlanTier::max));
+        QCOMPARE(m_stub.requests(kCheckout).size(), 2);
+        QCOMPARE(billing->loadErrorText(), u"HTTP 422: REDIRECT_URL_NOT_ALLOWED"_qs);
+
+        m_stub.script(u"POST"_qs, kCheckout, 400, R"({"message":"REDIRECT_URL_NOT_ALLOWED"})");
+        test::wait(billing->selectPlan(PlanTier::max));
+        const QJsonArray sent = m_stub.requests(kCheckout);
+        QCOMPARE(sent.size(), 4);
+        QCOMPARE(compact(bodyOf(sent.last())), QByteArray(R"({"plan":"max"})"));
+        QCOMPARE(billing->pendingFlowKind(), std::optional(Kind::legacyCheckoutFallback));
+        QCOMPARE(billing->loadError(), std::nullopt);
+
+        const int before = reads();
+        billing->applicationDidBecomeActive();
+        QTRY_COMPARE(reads(), before + 1);
+        QTRY_VERIFY(!billing->isLoading());
+        QVERIFY(billing->billingFlowPending());
+        QCOMPARE(billing->legacyFallbackNoChangeActivationCount(), 1);
+        billing->applicationDidBecomeActive();
+        QTRY_COMPARE(reads(), before + 2);
+        QTRY_VERIFY(!billing->billingFlowPending());
+        billing->applicationDidBecomeActive();
+        QTest::qWait(50);
+        QCOMPARE(reads(), before + 2);
+
+        // A normal checkout flow keeps refreshing on activation.
+        billing->beginBillingFlow(Kind::checkout);
+        for (int n = 1; n <= 3; ++n) {
+            billing->applicationDidBecomeActive();
+            QTRY_COMPARE(reads(), before + 2 + n);
+            QTRY_VERIFY(!billing->isLoading());
+        }
+        QVERIFY(billing->billingFlowPending());
+    }
+
+    // The application's state going to active is an activation.
+    void applicationStateIsAnActivation()
+    {
+        auto billing = connected();
+        billing->beginBillingFlow(Kind::portal);
+        QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
+        QTRY_COMPARE(reads(), 1);
+    }
+
+    void isReturnLinkRejected_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rejected");
+        QTest::newRow("success host") << 400 << u"success_url host not allowed"_qs << true;
+        QTest::newRow("cancel host, capitals") << 400 << u"Cancel_URL host NOT allowed"_qs << true;
+        QTest::newRow("redirect") << 400 << u"x redirect_url_not_allowed y"_qs << true;
+        QTest::newRow("422") << 422 << u"redirect_url_not_allowed"_qs << false;
+        QTest::newRow("other 400") << 400 << u"bad plan"_qs << false;
+    }
+    void isReturnLinkRejected()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QFETCH(bool, rejected);
+        QCOMPARE(BillingCoordinator::isReturnLinkRejected(
+                         MorvaneClientError::httpError(status, text)),
+                 rejected);
+        QVERIFY(!BillingCoordinator::isReturnLinkRejected(MorvaneClientError::oauthFailed(text)));
+    }
+
+    // Addresses the browser is given.
+    void openBillingURL_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << u"https://pay.example/c/1?x=y"_qs << true;
+        QTest::newRow("http to this machine") << u"http://127.0.0.1:5000/pay"_qs << true;
+        QTest::newRow("http elsewhere") << u"http://pay.example/c"_qs << false;
+        QTest::newRow("not an address") << u"not a url"_qs << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("script") << u"javascript:alert(1)"_qs << false;
+        QTest::newRow("file") << u"file:///etc/passwd"_qs << false;
+        QTest::newRow("relative") << u"/pay/c"_qs << false;
+        QTest::newRow("credentials") << u"https://user:pw@pay.example/"_qs << false;
+    }
+    void openBillingURL()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, opens);
+        auto billing = coordinator();
+        try {
+            billing->openBillingURL(text, Kind::portal);
+            QVERIFY(opens);
+            QCOMPARE(m_opener->opened, QList<QUrl> {QUrl(text)});
+            QVERIFY(billing->billingFlowPending());
+        } catch (const BillingCoordinatorError &error) {
+            QVERIFY(!opens);
+            QCOMPARE(error.code(), BillingCoordinatorError::invalidURL);
+            QCOMPARE(error.message(), u"Received an invalid billing URL from the server."_qs);
+            QVERIFY(m_opener->opened.isEmpty());
+            QVERIFY(!billing->billingFlowPending());
+        }
+    }
+
+    void noClient()
+    {
+        auto billing = coordinator();
+        const QString connecting = u"Billing is still connecting. Please try again."_qs;
+        for (const auto &action :
+             {std::function([&] { return billing->selectPlan(PlanTier::pro); }),
+              std::function([&] { return billing->buyCredits(1000); }),
+              std::function([&] { return billing->openCustomerPortal(); }),
+              std::function([&] { return billing->cancelScheduledDowngrade(); })}) {
+            billing->dismissSuccessToast();
+            test::wait(action());
+            QCOMPARE(billing->loadErrorText(), connecting);
+        }
+        QSignalSpy errors(billing.get(), &BillingCoordinator::creditsErrorChanged);
+        test::wait(billing->updateAutoRefill(true, 1000));
+        QCOMPARE(errors.count(), 0);
+        // A client but no account: cancelling a downgrade still waits.
+        billing->setClient(client());
+        test::wait(billing->cancelScheduledDowngrade());
+        QCOMPARE(billing->loadErrorText(), connecting);
+        QCOMPARE(m_stub.requests(kCheckout).size(), 0);
+    }
+
+    // ---- Credits.
+
+    // Bought, returned through the running instance's hand-over, confirmed
+    // when the balance grows.
+    void creditPurchaseConfirms()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        test::wait(billing->buyCredits(2500));
+        QVERIFY(!billing->isBuyingCredits());
+        QCOMPARE(m_opener->opened.size(), 1);
+        QCOMPARE(billing->pendingFlowKind(), std::optional(Kind::creditCheckout));
+        QCOMPARE(billing->prePurchaseBalanceCents(), std::optional<qint64>(1000));
+        QCOMPARE(m_defaults->integer(u"billing.prePurchaseBalanceCents"_qs), 1000);
+        QCOMPARE(bodyOf(m_stub.requests(kCredits).last()).value(u"success_url").toString(),
+                 u"quillmar://billing/success?flow=credits"_qs);
+
+        QMetaObject::Connection routed = connect(&platform::AppNotifications::shared(),
+                                                 &platform::AppNotifications::vdDeepLink,
+                                                 billing.get(), [&](const QUrl &url) {
+                                                     if (url.host() == u"billing")
+                                                         billing->handleDeepLink(url);
+                                                 });
+        const int before = reads();
+        ShellCommands::shared().handleInstanceMessage(
+                ShellCommands::instanceMessage({u"vantor"_qs, u"quillmar://billing/success"_qs}));
+        // The window comes forward first, then the link is routed.
+        QTRY_VERIFY(!billing->billingFlowPending());
+        disconnect(routed);
+        QTRY_COMPARE(reads(), before + 1);
+        QTRY_VERIFY(!billing->isLoading());
+        QCOMPARE(billing->successToast(), std::nullopt);
+        setAccount("pro", 1001);
+        advance(2000);
+        QTRY_COMPARE(billing->successToastText(), u"Credits added to your balance"_qs);
+        QCOMPARE(reads(), before + 2);
+        QVERIFY(billingKeys().isEmpty());
+    }
+
+    // A balance that never grows: five refreshes after four waits of 2 s.
+    void creditPurchaseUnchanged()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        const int before = reads();
+        billing->handleDeepLink(QUrl(u"quillmar://billing/success?flow=credits"_qs));
+        for (int n = 1; n <= 5; ++n) {
+            QTRY_COMPARE(reads(), before + n);
+            QTRY_VERIFY(!billing->isLoading());
+            if (n < 5)
+                advance(2000);
+        }
+        QCOMPARE(billing->successToast(), std::nullopt);
+        advance(4000);
+        QCOMPARE(reads(), before + 5);
+    }
+
+    // The persisted record after a restart: used at 1800 s, removed at 1801 s.
+    void persistedRecord_data()
+    {
+        QTest::addColumn<int>("age");
+        QTest::addColumn<QVariant>("stamp"); // none: the age applies
+        QTest::addColumn<std::optional<qint64>>("balance");
+        QTest::newRow("1800 s") << 1800 << QVariant() << std::optional<qint64>(400);
+        QTest::newRow("1801 s") << 1801 << QVariant() << std::optional<qint64>();
+        QTest::newRow("timestamp 0") << 0 << QVariant(0) << std::optional<qint64>();
+        QTest::newRow("no timestamp") << 0 << QVariant(u"none"_qs) << std::optional<qint64>();
+    }
+    void persistedRecord()
+    {
+        QFETCH(int, age);
+        QFETCH(QVariant, stamp);
+        QFETCH(std::optional<qint64>, balance);
+        m_defaults->setValue(u"billing.prePurchaseBalanceCents"_qs, 400);
+        if (!stamp.isValid())
+            m_defaults->setValue(u"billing.prePurchaseBalanceTimestamp"_qs, nowSeconds() - age);
+        else if (stamp.typeId() == QMetaType::Int)
+            m_defaults->setValue(u"billing.prePurchaseBalanceTimestamp"_qs, 0.0);
+        auto billing = coordinator();
+        QCOMPARE(billing->loadPersistedPrePurchaseBalance(), balance);
+        QCOMPARE(billingKeys().size(), balance ? 2 : 0);
+        QCOMPARE(billing->prePurchaseBalanceCents(), std::nullopt);
+    }
+
+    // Buying without a credits record stores none; a refused link falls
+    // back to a checkout without links; a failure clears the record.
+    void buyingFallbacksAndFailures()
+    {
+        setAccount("pro", std::nullopt);
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        m_stub.script(u"POST"_qs, kCredits, 400, R"({"message":"redirect_url_not_allowed"})");
+        test::wait(billing->buyCredits(2500));
+        QCOMPARE(compact(bodyOf(m_stub.requests(kCredits).last())),
+                 QByteArray(R"({"pack_cents":2500})"));
+        QCOMPARE(billing->pendingFlowKind(), std::optional(Kind::legacyCreditCheckoutFallback));
+        QVERIFY(billingKeys().isEmpty());
+
+        setAccount("pro", 900);
+        test::wait(billing->refreshBillingInfo());
+        m_stub.script(u"POST"_qs, kCredits, 500, R"({"message":"down"})");
+        test::wait(billing->buyCredits(2500));
+        QCOMPARE(billing->loadErrorText(), u"HTTP 500: down"_qs);
+        QCOMPARE(billing->prePurchaseBalanceCents(), std::nullopt);
+        QVERIFY(billingKeys().isEmpty());
+        QVERIFY(!billing->isBuyingCredits());
+    }
+
+    void autoRefill_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("accepted, not JSON") << 200 << QByteArray("fine") << QString();
+        QTest::newRow("no saved card")
+                << 400 << QByteArray(R"({"message":"No saved payment method"})")
+                << u"A saved card is required. Complete a credit purchase first to enable "
+                   "auto-refill."_qs;
+        QTest::newRow("lower case") << 400 << QByteArray(R"({"message":"no saved payment method"})")
+                                    << u"HTTP 400: no saved payment method"_qs;
+    }
+    void autoRefill()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, error);
+        auto billing = connected();
+        m_stub.script(u"PATCH"_qs, kRefill, status, answer);
+        test::wait(billing->updateAutoRefill(false, std::nullopt));
+        QCOMPARE(compact(bodyOf(m_stub.requests(kRefill).last())),
+                 QByteArray(R"({"enabled":false})"));
+        QCOMPARE(billing->creditsErrorText(), error);
+        // Reloaded only after success.
+        QCOMPARE(reads(), error.isEmpty() ? 1 : 0);
+    }
+
+    // ---- The portal and return links.
+
+    void portal_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("opens") << 0 << QByteArray() << QString();
+        QTest::newRow("no billing account")
+                << 400 << QByteArray(R"({"message":"No Billing Account"})")
+                << u"No billing account is linked to this subscription. Please contact support."_qs;
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"No Billing Account"})")
+                             << u"HTTP 500: No Billing Account"_qs;
+        QTest::newRow("not a web address")
+                << 200 << QByteArray("{\"url\":\"ftp://x/y\"}")
+                << u"Received an invalid billing URL from the server."_qs;
+    }
+    void portal()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, error);
+        auto billing = connected();
+        if (status)
+            m_stub.script(u"POST"_qs, kPortal, status, answer);
+        test::wait(billing->openCustomerPortal());
+        QCOMPARE(billing->loadErrorText(), error);
+        QCOMPARE(m_opener->opened.size(), error.isEmpty() ? 1 : 0);
+        QCOMPARE(billing->pendingFlowKind(),
+                 error.isEmpty() ? std::optional(Kind::portal) : std::nullopt);
+        QCOMPARE(bodyOf(m_stub.requests(kPortal).last()).value(u"return_url").toString(),
+                 u"quillmar://billing/portal-return"_qs);
+    }
+
+    void deepLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<std::optional<Kind>>("pending");
+        QTest::addColumn<QString>("reading"); // "credits", "plan", "end" or "ignored"
+        QTest::newRow("credits by query, nothing pending")
+                << u"quillmar://billing/success?flow=credits"_qs << std::optional<Kind>()
+                << u"credits"_qs;
+        QTest::newRow("plain success, legacy credits pending")
+                << u"quillmar://billing/success"_qs
+                << std::optional(Kind::legacyCreditCheckoutFallback) << u"credits"_qs;
+        QTest::newRow("other flow value, credits pending")
+                << u"quillmar://billing/success?flow=plan"_qs << std::optional(Kind::creditCheckout)
+                << u"credits"_qs;
+        QTest::newRow("plain success, nothing pending")
+                << u"quillmar://billing/success"_qs << std::optional<Kind>() << u"plan"_qs;
+        QTest::newRow("cancelled")
+                << u"quillmar://billing/cancelled"_qs << std::optional(Kind::checkout) << u"end"_qs;
+        QTest::newRow("portal return") << u"quillmar://billing/portal-return"_qs
+                                       << std::optional(Kind::portal) << u"end"_qs;
+        QTest::newRow("trailing slash") << u"quillmar://billing/success/"_qs
+                                        << std::optional(Kind::checkout) << u"ignored"_qs;
+        QTest::newRow("empty path")
+                << u"quillmar://billing"_qs << std::optional(Kind::checkout) << u"ignored"_qs;
+        QTest::newRow("other host") << u"quillmar://billings/success"_qs
+                                    << std::optional(Kind::checkout) << u"ignored"_qs;
+    }
+    void deepLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(std::optional<Kind>, pending);
+        QFETCH(QString, reading);
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        billing->recordPrePurchaseBalance(1000);
+        // A failed refresh leaves its text, which only reporting refreshes clear.
+        billing->setClient(downClient());
+        test::wait(billing->refreshBillingInfo());
+        const QString failed = billing->loadErrorText();
+        QVERIFY(!failed.isEmpty());
+        billing->setClient(client());
+        if (pending)
+            billing->beginBillingFlow(*pending);
+        const int before = reads();
+        setAccount("pro", 1500);
+        billing->handleDeepLink(QUrl(link));
+        if (reading == u"ignored") {
+            QTest::qWait(50);
+            QCOMPARE(reads(), before);
+            QVERIFY(billing->billingFlowPending());
+            QCOMPARE(billing->prePurchaseBalanceCents(), std::optional<qint64>(1000));
+            return;
+        }
+        QVERIFY(!billing->billingFlowPending());
+        QTRY_COMPARE(reads(), before + 1);
+        QTRY_VERIFY(!billing->isLoading());
+        if (reading == u"end") {
+            QCOMPARE(billing->prePurchaseBalanceCents(), std::nullopt);
+            QCOMPARE(billing->loadError(), std::nullopt); // refreshed with reporting
+            return;
+        }
+        // Quiet confirmations: the old text stays.
+        QCOMPARE(billing->loadErrorText(), failed);
+        QCOMPARE(billing->successToastText(),
+                 reading == u"credits" ? u"Credits added to your balance"_qs : QString());
+        if (reading == u"plan") {
+            // The plan never changes: five refreshes in all.
+            for (int n = 2; n <= 5; ++n) {
+                advance(2000);
+                QTRY_COMPARE(reads(), before + n);
+                QTRY_VERIFY(!billing->isLoading());
+            }
+            advance(4000);
+            QCOMPARE(reads(), before + 5);
+        }
+    }
+
+    // A plan checkout's success stops at the first refresh that sees the change.
+    void planCheckoutConfirms()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        const int before = reads();
+        billing->handleDeepLink(QUrl(u"quillmar://billing/success"_qs));
+        QTRY_COMPARE(reads(), before + 1);
+        QTRY_VERIFY(!billing->isLoading());
+        setAccount("max");
+        advance(2000);
+        QTRY_COMPARE(billing->successToastText(), u"Upgraded to Max"_qs);
+        advance(10'000);
+        QCOMPARE(reads(), before + 2);
+    }
+
+    // ---- The notice.
+
+    void noticeGenerations()
+    {
+        auto billing = coordinator();
+        billing->showSuccessToast(u"one"_qs);
+        advance(2000);
+        billing->showSuccessToast(u"two"_qs);
+        QCOMPARE(billing->toastGeneration(), 2);
+        advance(1000);
+        QCOMPARE(billing->successToastText(), u"two"_qs);
+        advance(1999);
+        QCOMPARE(billing->successToastText(), u"two"_qs);
+        advance(1);
+        QCOMPARE(billing->successToast(), std::nullopt);
+        billing->showSuccessToast(u"three"_qs);
+        billing->dismissSuccessToast();
+        QCOMPARE(billing->successToast(), std::nullopt);
+        QCOMPARE(billing->toastGeneration(), 3);
+    }
+
+    // ---- The account going, and the coordinator going.
+
+    void signOutForgetsTheAccount()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        billing->recordPrePurchaseBalance(1000);
+        billing->applyDirectPlanChange(PlanTier::max);
+        billing->beginBillingFlow(Kind::checkout);
+        QTRY_VERIFY(!billing->isLoading());
+        QCOMPARE(billingKeys().size(), 4);
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        QVERIFY(billingKeys().isEmpty());
+        QVERIFY(!billing->isReconciling());
+        QVERIFY(!billing->billingFlowPending());
+        QCOMPARE(billing->billingInfo(), std::nullopt);
+        QCOMPARE(billing->prePurchaseBalanceCents(), std::nullopt);
+        const int before = reads();
+        advance(10'000);
+        QCOMPARE(reads(), before);
+    }
+
+    // Destroyed while the reconcile loop and a notice timer wait: nothing
+    // is written afterwards.
+    void destroyedWhileWaiting()
+    {
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        billing->applyDirectPlanChange(PlanTier::max);
+        QTRY_COMPARE(reads(), 2);
+        QTRY_VERIFY(!billing->isLoading());
+        m_stub.delayNext(u"GET"_qs, kMe, 200);
+        billing->handleDeepLink(QUrl(u"quillmar://billing/success"_qs));
+        billing.reset();
+        QSignalSpy writes(m_defaults.get(), &platform::Defaults::changed);
+        advance(10'000);
+        QTest::qWait(400);
+        advance(10'000);
+        QCOMPARE(writes.count(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    TestBillingCoordinator test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_billing_coordinator.moc"
