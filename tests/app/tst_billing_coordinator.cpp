@@ -662,15 +662,19 @@ private Q_SLOTS:
     {
         auto billing = connected();
         test::wait(billing->refreshBillingInfo());
+        billing->recordPrePurchaseBalance(1000);
         const int before = reads();
         billing->handleDeepLink(QUrl(u"quillmar://billing/success?flow=credits"_qs));
         for (int n = 1; n <= 5; ++n) {
             QTRY_COMPARE(reads(), before + n);
             QTRY_VERIFY(!billing->isLoading());
+            // The record stays until the fifth refresh has been seen.
+            QCOMPARE(billingKeys().size(), n < 5 ? 2 : 0);
             if (n < 5)
                 advance(2000);
         }
         QCOMPARE(billing->successToast(), std::nullopt);
+        QCOMPARE(billing->prePurchaseBalanceCents(), std::nullopt);
         advance(4000);
         QCOMPARE(reads(), before + 5);
     }
