@@ -928,6 +928,20 @@ private Q_SLOTS:
         QCOMPARE(reads(), before);
     }
 
+    // An answer asked for by the account that signed out is dropped.
+    void signOutDropsTheAnswerInFlight()
+    {
+        auto billing = connected();
+        m_stub.delayNext(u"GET"_qs, kMe, 300);
+        QCoro::Task<> refresh = billing->refreshBillingInfo();
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        test::wait(std::move(refresh));
+        QCOMPARE(reads(), 1);
+        QCOMPARE(billing->billingInfo(), std::nullopt);
+        QVERIFY(!billing->isLoading());
+        QCOMPARE(m_defaults->string(u"userPlanTier"_qs), std::nullopt);
+    }
+
     // Destroyed while the reconcile loop and a notice timer wait: nothing
     // is written afterwards.
     void destroyedWhileWaiting()

@@ -431,11 +431,16 @@ void BillingCoordinator::showSuccessToast(const QString &text)
     const int generation = ++m_toastGeneration;
     Q_EMIT toastGenerationChanged();
     setSuccessToast(text);
-    // The timer goes with this object.
-    m_clock->callAfter(kToastMs, this, [this, generation] {
-        if (m_toastGeneration == generation)
-            setSuccessToast(std::nullopt);
-    });
+    hideSuccessToastLater(generation);
+}
+
+QCoro::Task<> BillingCoordinator::hideSuccessToastLater(int generation)
+{
+    QPointer<BillingCoordinator> self(this);
+    co_await pause(kToastMs);
+    // Only the newest notice is hidden by its own timer.
+    if (self && m_toastGeneration == generation)
+        setSuccessToast(std::nullopt);
 }
 
 void BillingCoordinator::dismissSuccessToast()

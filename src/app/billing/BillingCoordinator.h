@@ -251,6 +251,7 @@ private:
     QCoro::Task<> pause(qint64 ms);
     QCoro::Task<> reconcilePlanSwitch(quint64 generation);
     QCoro::Task<> followUp();
+    QCoro::Task<> hideSuccessToastLater(int generation);
 
     platform::Defaults *m_defaults;
     platform::Clock *m_clock;
