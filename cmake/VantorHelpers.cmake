@@ -1,8 +1,25 @@
-# Shared build helpers: every module is a static library named vantor_<module>
-# (a shared one in sanitizer builds),
-# headers are included as "<module>/<File>.h" from src/.
+# Shared build helpers: every module is a library named vantor_<module>
+# (static, or shared in the checking and sanitizer builds), headers are
+# included as "<module>/<File>.h" from src/.
 
 set(VANTOR_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
+
+# Linked statically, each of the few hundred test programs carries a copy of
+# every module it uses: tens of megabytes a program, gigabytes a build folder,
+# and most of the checking build's link time. Shared, each module's code is on
+# disk once and a test links in a fraction of a second. The application build
+# stays static: one executable, nothing to install beside it.
+set(vantor_shared_default OFF)
+if(VANTOR_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Check")
+    set(vantor_shared_default ON)
+endif()
+option(VANTOR_SHARED_LIBS "Build the module libraries as shared libraries" ${vantor_shared_default})
+if(VANTOR_SHARED_LIBS)
+    set(VANTOR_LIBRARY_TYPE SHARED)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+    set(VANTOR_LIBRARY_TYPE STATIC)
+endif()
 
 # Precompiled Qt headers; each module gets its own copy so that modules with
 # different flags never share an incompatible header image. The compiler
@@ -51,21 +68,31 @@ function(vantor_compile_module target)
     vantor_compile_in_batches(${target})
 endfunction()
 
+# vantor_library_defines(<target>): without the <target>_EXPORTS define a
+# shared module compiles exactly as a static one (no export macros are used).
+function(vantor_library_defines target)
+    if(VANTOR_SHARED_LIBS)
+        set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+    endif()
+endfunction()
+
+# vantor_qml_plugin(<plugin> <class>): the plugin of a QML module, always a
+# static one that the executable and the tests import by class name
+# (Q_IMPORT_QML_PLUGIN). A shared backing library would otherwise make it a
+# loadable module that nothing can link, so in a shared build it is made
+# here, before qt_add_qml_module, which then takes it as its PLUGIN_TARGET.
+function(vantor_qml_plugin plugin class)
+    if(VANTOR_SHARED_LIBS)
+        qt_add_plugin(${plugin} STATIC CLASS_NAME ${class} PLUGIN_TYPE qml_plugin)
+    endif()
+endfunction()
+
 # vantor_add_module(<module> SOURCES ... [DEPENDS ...])
 function(vantor_add_module module)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     set(target vantor_${module})
-    if(VANTOR_SANITIZE)
-        # Sanitized code is several times larger: linked statically into each
-        # of the many test programs it would fill the disk. Shared, each
-        # module's code is on disk once. Without the <target>_EXPORTS define
-        # a module compiles exactly as in a static build (no export macros
-        # are used), so the compiler cache serves both.
-        add_library(${target} SHARED ${ARG_SOURCES})
-        set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
-    else()
-        add_library(${target} STATIC ${ARG_SOURCES})
-    endif()
+    add_library(${target} ${VANTOR_LIBRARY_TYPE} ${ARG_SOURCES})
+    vantor_library_defines(${target})
     target_include_directories(${target} PUBLIC "${VANTOR_SOURCE_ROOT}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
     vantor_compile_module(${target})
