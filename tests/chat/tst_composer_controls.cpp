@@ -557,7 +557,9 @@ private Q_SLOTS:
         longName.displayName = u"A research assistant with a rather long name"_qs;
         AgentItem endless = agent(u"endless"_qs);
         endless.displayName = QString(u"An agent whose name goes on "_qs).repeated(4);
-        for (const auto &[item, cut] : {std::pair {longName, false}, std::pair {endless, true}}) {
+        for (const auto &entry : {std::pair {longName, false}, std::pair {endless, true}}) {
+            const auto &item = entry.first;
+            const bool cut = entry.second;
             picker->setProperty("agents", QVariantList {AgentAvatarImages::agentToVariant(item)});
             picker->setProperty("isPresented", true);
             QQuickItem *row = nullptr;

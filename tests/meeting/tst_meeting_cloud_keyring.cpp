@@ -80,8 +80,9 @@ private slots:
                                            StoredCloudCredentials::Switches::process());
         // A loopback endpoint in the engine's file wins over the stored one.
         credentials.writeConfigFile(u"endpoint: "_qs + m_cloud.baseUrl().toString() + u'\n');
-        const auto [made, failure] = make(credentials);
-        QVERIFY2(made, qPrintable(failure));
+        const auto result = make(credentials);
+        const auto &made = result.first;
+        QVERIFY2(made, qPrintable(result.second));
         const QByteArray audio(64, 'a');
         const QString sha = QString::fromLatin1(
                 QCryptographicHash::hash(audio, QCryptographicHash::Sha256).toHex());

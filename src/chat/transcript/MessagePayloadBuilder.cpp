@@ -213,7 +213,9 @@ MessagePayloadBuilder::answerLabel(const QList<Question> &questions,
                                    const QList<std::pair<QString, QStringList>> &answers)
 {
     QStringList lines;
-    for (const auto &[id, values] : answers) {
+    for (const auto &answer : answers) {
+        const QString &id = answer.first;
+        const QStringList &values = answer.second;
         if (values.isEmpty())
             continue;
         const auto asked = std::find_if(questions.cbegin(), questions.cend(),

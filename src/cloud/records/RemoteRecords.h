@@ -49,10 +49,6 @@ bool same(const QList<T> &a, const QList<T> &b)
             return false;
     return true;
 }
-inline bool same(const QStringList &a, const QStringList &b)
-{
-    return same(static_cast<const QList<QString> &>(a), static_cast<const QList<QString> &>(b));
-}
 template<typename... T>
 bool sameFields(const std::tuple<const T &...> &a, const std::tuple<const T &...> &b)
 {

@@ -45,12 +45,13 @@ public:
         if (!loop || loop->thread() != m_thread)
             loop = m_gate.data();
         const bool onGateThread = QThread::currentThread() == m_thread;
-        for (const auto &[waiter, kind] : waiters) {
-            if (kind == Waiter::caller && onGateThread)
-                waiter.resume();
+        for (const auto &entry : waiters) {
+            const auto handle = entry.first;
+            if (entry.second == Waiter::caller && onGateThread)
+                handle.resume();
             else if (loop)
                 QMetaObject::invokeMethod(
-                        loop, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+                        loop, [handle] { handle.resume(); }, Qt::QueuedConnection);
         }
     }
 
