@@ -1027,6 +1027,15 @@ private Q_SLOTS:
         QVERIFY(model().integrationsUnsupported());
         QVERIFY(wait(model().refreshIntegrations()));
         QVERIFY(!model().integrationsUnsupported());
+
+        // An engine that answers after 6 s: the list times out and stays.
+        model().upsertIntegration(connection(u"n1"_qs, u"notion"_qs, u"active"_qs));
+        m_engine.controlCall(
+                "POST", u"/control/fail"_qs,
+                R"({"method":"GET","path":"/integrations","delay_ms":6000,"count":1})");
+        QVERIFY(!wait(model().refreshIntegrations()));
+        QCOMPARE(model().integrations().size(), 1);
+        QVERIFY(!model().integrationsUnsupported());
     }
 
     void mcpLoadAndRefreshAgainstTheStub()

@@ -192,9 +192,9 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         QFETCH(QString, description);
         m_stub.failNext(u"POST"_qs, u"/integrations/jira/connect"_qs, status, body);
+        const QMap<QString, QString> params {{u"subdomain"_qs, u"acme"_qs}};
         const auto refused = as<IntegrationConnectError>(failureOf([&]() -> QCoro::Task<> {
-            co_await m_client->connectIntegrationWithParams(u"jira"_qs,
-                                                            {{u"subdomain"_qs, u"acme"_qs}});
+            co_await m_client->connectIntegrationWithParams(u"jira"_qs, params);
         }));
         QVERIFY(refused);
         QCOMPARE(refused->status(), status);
@@ -206,9 +206,9 @@ private Q_SLOTS:
 
     void stubChecksAddresses()
     {
+        const QMap<QString, QString> params {{u"subdomain"_qs, u"bad_name"_qs}};
         const auto refused = as<IntegrationConnectError>(failureOf([&]() -> QCoro::Task<> {
-            co_await m_client->connectIntegrationWithParams(u"shopify"_qs,
-                                                            {{u"subdomain"_qs, u"bad_name"_qs}});
+            co_await m_client->connectIntegrationWithParams(u"shopify"_qs, params);
         }));
         QVERIFY(refused);
         QCOMPARE(refused->status(), 400);

@@ -18,6 +18,9 @@ QCoro::Task<EngineAnswer> DaemonClient::sendIntegrationRequest(QByteArray method
     if (body) {
         request.jsonContentType = true;
         request.body = std::move(body);
+    } else if (method != "GET" && method != "DELETE") {
+        // An empty body still says so (Content-Length: 0), with no type.
+        request.body = QByteArray();
     }
     EngineAnswer answer = co_await exchange(std::move(request));
     if (!answer.response.isHttp)
