@@ -9,6 +9,7 @@
 
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
+#include "engine/records/EngineCapabilities.h"
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
 
@@ -1012,11 +1013,26 @@ private Q_SLOTS:
         QTRY_COMPARE(model().connectParamFieldError(), rule.formatError);
         QTRY_COMPARE(state(u"shopify"_qs), State::reconnectable(Reason::failed));
 
-        // An engine without the capability opens no address sheet.
+        // An engine whose status lacks the capability opens no address
+        // sheet; one that lists it does.
         model().dismissConnectParams(u"shopify"_qs);
-        model().updateConnectParamsSupport(true, {u"something_else"_qs});
-        model().connectIntegration(u"shopify"_qs);
-        QCOMPARE(model().connectParamProvider(), std::nullopt);
+        DaemonClient engine(m_engine.port());
+        for (const bool listed : {false, true}) {
+            const QJsonArray tokens = listed ? QJsonArray {u"integration_connect_body_v1"_qs}
+                                             : QJsonArray {u"session_projects_v1"_qs};
+            m_engine.controlCall("POST", u"/control/status"_qs,
+                                 QJsonDocument(QJsonObject {{u"capabilities"_qs, tokens}})
+                                         .toJson(QJsonDocument::Compact));
+            const DaemonStatus status = wait(engine.status());
+            QCOMPARE(IntegrationConnectBodyCapability::isSupported(status), listed);
+            const QStringList capabilities = status.capabilities.value_or(QStringList());
+            model().updateConnectParamsSupport(
+                    true, QSet<QString>(capabilities.cbegin(), capabilities.cend()));
+            model().connectIntegration(u"shopify"_qs);
+            QCOMPARE(model().connectParamProvider().has_value(), listed);
+            model().dismissConnectParams(u"shopify"_qs);
+        }
+        m_engine.controlCall("POST", u"/control/status"_qs, R"({"reset":true})");
     }
 
     void brokerMissingAgainstTheStub()
