@@ -549,7 +549,9 @@ private Q_SLOTS:
         model().updateConnectParamsSupport(true, {});
         QCOMPARE(model().supportsConnectParams(), false);
         QVERIFY(model().connectParamsUnsupported(shopify));
+        QVERIFY(model().needsEngineUpdateToConnect(shopify));
         QVERIFY(!model().connectParamsUnsupported(notion));
+        QVERIFY(!model().needsEngineUpdateToConnect(notion));
         model().presentConnectParams(shopify, false);
         QCOMPARE(model().connectParamProvider(), std::nullopt);
         model().updateConnectParamsSupport(false, {u"integration_connect_body_v1"_qs});
@@ -940,6 +942,23 @@ private Q_SLOTS:
         next(u"connect"_qs, u"gmail"_qs)->fail(serverError(500));
         settle();
         QCOMPARE(state(u"gmail"_qs), State::reconnectable(Reason::failed));
+    }
+
+    // A reconciliation that fails after a newer attempt began leaves that
+    // attempt's state alone.
+    void staleReconcileWritesNothing()
+    {
+        model().connectIntegration(u"notion"_qs);
+        const auto stale = next(u"list"_qs);
+        model().startIntegrationConnect(u"notion"_qs, {}, true);
+        const auto fresh = m_broker->open().last();
+        QVERIFY(fresh != stale);
+        stale->fail(serverError(500));
+        settle();
+        QCOMPARE(state(u"notion"_qs), State::waitingForAuthorization());
+        QCOMPARE(model().connectingIntegrationProvider(), u"notion"_qs);
+        fresh->succeed();
+        QVERIFY(next(u"connect"_qs, u"notion"_qs));
     }
 
     // Refused with parameters: the sheet stays with its error, the attempt

@@ -618,6 +618,12 @@ public:
     // Closes it when it is open for that provider.
     void dismissConnectParams(const QString &provider);
     bool connectParamsUnsupported(const IntegrationProvider &provider) const;
+    // What the integration row tells the status line: the provider needs an
+    // address and the engine is known not to take one.
+    bool needsEngineUpdateToConnect(const IntegrationProvider &provider) const
+    {
+        return connectParamsUnsupported(provider);
+    }
     // The engine's capability list: unknown, or the tokens it holds.
     void updateConnectParamsSupport(bool known, const QSet<QString> &tokens);
     // A refused connect with parameters as a field error, a form error with
