@@ -5080,5 +5080,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>No billing account is linked to this subscription. Please contact support.</source>
         <translation>No billing account is linked to this subscription. Please contact support.</translation>
     </message>
+    <message id="Disconnecting…">
+        <source>Disconnecting…</source>
+        <translation>Disconnecting…</translation>
+    </message>
+    <message id="Update the engine to connect">
+        <source>Update the engine to connect</source>
+        <translation>Update the engine to connect</translation>
+    </message>
+    <message id="Connected, syncing tools…">
+        <source>Connected, syncing tools…</source>
+        <translation>Connected, syncing tools…</translation>
+    </message>
+    <message id="Disconnected, syncing tools…">
+        <source>Disconnected, syncing tools…</source>
+        <translation>Disconnected, syncing tools…</translation>
+    </message>
+    <message id="Connected, tools not ready">
+        <source>Connected, tools not ready</source>
+        <translation>Connected, tools not ready</translation>
+    </message>
+    <message id="Disconnected, tools refresh pending">
+        <source>Disconnected, tools refresh pending</source>
+        <translation>Disconnected, tools refresh pending</translation>
+    </message>
+    <message id="Access revoked — reconnect">
+        <source>Access revoked — reconnect</source>
+        <translation>Access revoked — reconnect</translation>
+    </message>
+    <message id="Authorization declined — reconnect">
+        <source>Authorization declined — reconnect</source>
+        <translation>Authorization declined — reconnect</translation>
+    </message>
+    <message id="Authorization timed out — reconnect">
+        <source>Authorization timed out — reconnect</source>
+        <translation>Authorization timed out — reconnect</translation>
+    </message>
+    <message id="Authorization cancelled — reconnect">
+        <source>Authorization cancelled — reconnect</source>
+        <translation>Authorization cancelled — reconnect</translation>
+    </message>
+    <message id="Authorization incomplete — reconnect">
+        <source>Authorization incomplete — reconnect</source>
+        <translation>Authorization incomplete — reconnect</translation>
+    </message>
+    <message id="Connection failed — reconnect">
+        <source>Connection failed — reconnect</source>
+        <translation>Connection failed — reconnect</translation>
+    </message>
+    <message id="Waiting for authorization…">
+        <source>Waiting for authorization…</source>
+        <translation>Waiting for authorization…</translation>
+    </message>
+    <message id="Ready">
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message id="Authorization pending…">
+        <source>Authorization pending…</source>
+        <translation>Authorization pending…</translation>
+    </message>
+    <message id="Integration disconnected">
+        <source>Integration disconnected</source>
+        <translation>Integration disconnected</translation>
+    </message>
+    <message id="Request error — please update the app and try again">
+        <source>Request error — please update the app and try again</source>
+        <translation>Request error — please update the app and try again</translation>
+    </message>
+    <message id="Already connected — disconnect first, then reconnect">
+        <source>Already connected — disconnect first, then reconnect</source>
+        <translation>Already connected — disconnect first, then reconnect</translation>
+    </message>
+    <message id="Internal server error — please try again later">
+        <source>Internal server error — please try again later</source>
+        <translation>Internal server error — please try again later</translation>
+    </message>
+    <message id="Connection service error — please try again later">
+        <source>Connection service error — please try again later</source>
+        <translation>Connection service error — please try again later</translation>
+    </message>
+    <message id="Connection failed — please try again later">
+        <source>Connection failed — please try again later</source>
+        <translation>Connection failed — please try again later</translation>
+    </message>
+    <message id="Required">
+        <source>Required</source>
+        <translation>Required</translation>
+    </message>
+    <message id="Store address">
+        <source>Store address</source>
+        <translation>Store address</translation>
+    </message>
+    <message id="Salesforce address">
+        <source>Salesforce address</source>
+        <translation>Salesforce address</translation>
+    </message>
+    <message id="Site address">
+        <source>Site address</source>
+        <translation>Site address</translation>
+    </message>
+    <message id="That doesn&apos;t look like a Shopify store address — paste the URL from your Shopify admin">
+        <source>That doesn&apos;t look like a Shopify store address — paste the URL from your Shopify admin</source>
+        <translation>That doesn&apos;t look like a Shopify store address — paste the URL from your Shopify admin</translation>
+    </message>
+    <message id="That doesn&apos;t look like a Salesforce address — paste the URL from your Salesforce address bar">
+        <source>That doesn&apos;t look like a Salesforce address — paste the URL from your Salesforce address bar</source>
+        <translation>That doesn&apos;t look like a Salesforce address — paste the URL from your Salesforce address bar</translation>
+    </message>
+    <message id="That doesn&apos;t look like an Atlassian site address — paste the URL from your browser">
+        <source>That doesn&apos;t look like an Atlassian site address — paste the URL from your browser</source>
+        <translation>That doesn&apos;t look like an Atlassian site address — paste the URL from your browser</translation>
+    </message>
+    <message id="Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work">
+        <source>Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work</source>
+        <translation>Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work</translation>
+    </message>
+    <message id="Paste the URL from your Salesforce address bar — acme.lightning.force.com and acme.my.salesforce.com both work">
+        <source>Paste the URL from your Salesforce address bar — acme.lightning.force.com and acme.my.salesforce.com both work</source>
+        <translation>Paste the URL from your Salesforce address bar — acme.lightning.force.com and acme.my.salesforce.com both work</translation>
+    </message>
+    <message id="Paste your Atlassian site URL — acme.atlassian.net/…">
+        <source>Paste your Atlassian site URL — acme.atlassian.net/…</source>
+        <translation>Paste your Atlassian site URL — acme.atlassian.net/…</translation>
+    </message>
 </context>
 </TS>

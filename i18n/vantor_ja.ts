@@ -5072,5 +5072,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>No billing account is linked to this subscription. Please contact support.</source>
         <translation>このサブスクリプションには請求アカウントが紐づいていません。サポートにお問い合わせください。</translation>
     </message>
+    <message id="Disconnecting…">
+        <source>Disconnecting…</source>
+        <translation>切断しています…</translation>
+    </message>
+    <message id="Update the engine to connect">
+        <source>Update the engine to connect</source>
+        <translation>接続するにはエンジンを更新してください</translation>
+    </message>
+    <message id="Connected, syncing tools…">
+        <source>Connected, syncing tools…</source>
+        <translation>接続済み、ツールを同期しています…</translation>
+    </message>
+    <message id="Disconnected, syncing tools…">
+        <source>Disconnected, syncing tools…</source>
+        <translation>切断済み、ツールを同期しています…</translation>
+    </message>
+    <message id="Connected, tools not ready">
+        <source>Connected, tools not ready</source>
+        <translation>接続済み、ツールの準備ができていません</translation>
+    </message>
+    <message id="Disconnected, tools refresh pending">
+        <source>Disconnected, tools refresh pending</source>
+        <translation>切断済み、ツールの更新は保留中です</translation>
+    </message>
+    <message id="Access revoked — reconnect">
+        <source>Access revoked — reconnect</source>
+        <translation>アクセスが取り消されました — 再接続してください</translation>
+    </message>
+    <message id="Authorization declined — reconnect">
+        <source>Authorization declined — reconnect</source>
+        <translation>認可が拒否されました — 再接続してください</translation>
+    </message>
+    <message id="Authorization timed out — reconnect">
+        <source>Authorization timed out — reconnect</source>
+        <translation>認可がタイムアウトしました — 再接続してください</translation>
+    </message>
+    <message id="Authorization cancelled — reconnect">
+        <source>Authorization cancelled — reconnect</source>
+        <translation>認可がキャンセルされました — 再接続してください</translation>
+    </message>
+    <message id="Authorization incomplete — reconnect">
+        <source>Authorization incomplete — reconnect</source>
+        <translation>認可が完了していません — 再接続してください</translation>
+    </message>
+    <message id="Connection failed — reconnect">
+        <source>Connection failed — reconnect</source>
+        <translation>接続に失敗しました — 再接続してください</translation>
+    </message>
+    <message id="Waiting for authorization…">
+        <source>Waiting for authorization…</source>
+        <translation>認可を待っています…</translation>
+    </message>
+    <message id="Ready">
+        <source>Ready</source>
+        <translation>準備完了</translation>
+    </message>
+    <message id="Authorization pending…">
+        <source>Authorization pending…</source>
+        <translation>認可を保留中…</translation>
+    </message>
+    <message id="Integration disconnected">
+        <source>Integration disconnected</source>
+        <translation>連携を切断しました</translation>
+    </message>
+    <message id="Request error — please update the app and try again">
+        <source>Request error — please update the app and try again</source>
+        <translation>リクエストエラー — アプリを更新してもう一度お試しください</translation>
+    </message>
+    <message id="Already connected — disconnect first, then reconnect">
+        <source>Already connected — disconnect first, then reconnect</source>
+        <translation>すでに接続されています — 切断してから再接続してください</translation>
+    </message>
+    <message id="Internal server error — please try again later">
+        <source>Internal server error — please try again later</source>
+        <translation>内部サーバーエラー — しばらくしてからもう一度お試しください</translation>
+    </message>
+    <message id="Connection service error — please try again later">
+        <source>Connection service error — please try again later</source>
+        <translation>接続サービスのエラー — しばらくしてからもう一度お試しください</translation>
+    </message>
+    <message id="Connection failed — please try again later">
+        <source>Connection failed — please try again later</source>
+        <translation>接続に失敗しました — しばらくしてからもう一度お試しください</translation>
+    </message>
+    <message id="Required">
+        <source>Required</source>
+        <translation>必須</translation>
+    </message>
+    <message id="Store address">
+        <source>Store address</source>
+        <translation>ストアのアドレス</translation>
+    </message>
+    <message id="Salesforce address">
+        <source>Salesforce address</source>
+        <translation>Salesforce のアドレス</translation>
+    </message>
+    <message id="Site address">
+        <source>Site address</source>
+        <translation>サイトのアドレス</translation>
+    </message>
+    <message id="That doesn&apos;t look like a Shopify store address — paste the URL from your Shopify admin">
+        <source>That doesn&apos;t look like a Shopify store address — paste the URL from your Shopify admin</source>
+        <translation>Shopify ストアのアドレスではないようです — Shopify 管理画面の URL を貼り付けてください</translation>
+    </message>
+    <message id="That doesn&apos;t look like a Salesforce address — paste the URL from your Salesforce address bar">
+        <source>That doesn&apos;t look like a Salesforce address — paste the URL from your Salesforce address bar</source>
+        <translation>Salesforce のアドレスではないようです — Salesforce のアドレスバーの URL を貼り付けてください</translation>
+    </message>
+    <message id="That doesn&apos;t look like an Atlassian site address — paste the URL from your browser">
+        <source>That doesn&apos;t look like an Atlassian site address — paste the URL from your browser</source>
+        <translation>Atlassian サイトのアドレスではないようです — ブラウザーの URL を貼り付けてください</translation>
+    </message>
+    <message id="Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work">
+        <source>Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work</source>
+        <translation>Shopify 管理画面の URL を貼り付けてください — admin.shopify.com/store/… と yourstore.myshopify.com のどちらでも使えます</translation>
+    </message>
+    <message id="Paste the URL from your Salesforce address bar — acme.lightning.force.com and acme.my.salesforce.com both work">
+        <source>Paste the URL from your Salesforce address bar — acme.lightning.force.com and acme.my.salesforce.com both work</source>
+        <translation>Salesforce のアドレスバーの URL を貼り付けてください — acme.lightning.force.com と acme.my.salesforce.com のどちらでも使えます</translation>
+    </message>
+    <message id="Paste your Atlassian site URL — acme.atlassian.net/…">
+        <source>Paste your Atlassian site URL — acme.atlassian.net/…</source>
+        <translation>Atlassian サイトの URL を貼り付けてください — acme.atlassian.net/…</translation>
+    </message>
 </context>
 </TS>

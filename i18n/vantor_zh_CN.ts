@@ -5072,5 +5072,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>No billing account is linked to this subscription. Please contact support.</source>
         <translation>此订阅未关联账单账户，请联系支持团队。</translation>
     </message>
+    <message id="Disconnecting…">
+        <source>Disconnecting…</source>
+        <translation>正在断开连接…</translation>
+    </message>
+    <message id="Update the engine to connect">
+        <source>Update the engine to connect</source>
+        <translation>请更新引擎以进行连接</translation>
+    </message>
+    <message id="Connected, syncing tools…">
+        <source>Connected, syncing tools…</source>
+        <translation>已连接，正在同步工具…</translation>
+    </message>
+    <message id="Disconnected, syncing tools…">
+        <source>Disconnected, syncing tools…</source>
+        <translation>已断开，正在同步工具…</translation>
+    </message>
+    <message id="Connected, tools not ready">
+        <source>Connected, tools not ready</source>
+        <translation>已连接，工具尚未就绪</translation>
+    </message>
+    <message id="Disconnected, tools refresh pending">
+        <source>Disconnected, tools refresh pending</source>
+        <translation>已断开，工具刷新待完成</translation>
+    </message>
+    <message id="Access revoked — reconnect">
+        <source>Access revoked — reconnect</source>
+        <translation>访问已被撤销 — 请重新连接</translation>
+    </message>
+    <message id="Authorization declined — reconnect">
+        <source>Authorization declined — reconnect</source>
+        <translation>授权被拒绝 — 请重新连接</translation>
+    </message>
+    <message id="Authorization timed out — reconnect">
+        <source>Authorization timed out — reconnect</source>
+        <translation>授权超时 — 请重新连接</translation>
+    </message>
+    <message id="Authorization cancelled — reconnect">
+        <source>Authorization cancelled — reconnect</source>
+        <translation>授权已取消 — 请重新连接</translation>
+    </message>
+    <message id="Authorization incomplete — reconnect">
+        <source>Authorization incomplete — reconnect</source>
+        <translation>授权未完成 — 请重新连接</translation>
+    </message>
+    <message id="Connection failed — reconnect">
+        <source>Connection failed — reconnect</source>
+        <translation>连接失败 — 请重新连接</translation>
+    </message>
+    <message id="Waiting for authorization…">
+        <source>Waiting for authorization…</source>
+        <translation>正在等待授权…</translation>
+    </message>
+    <message id="Ready">
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message id="Authorization pending…">
+        <source>Authorization pending…</source>
+        <translation>授权待处理…</translation>
+    </message>
+    <message id="Integration disconnected">
+        <source>Integration disconnected</source>
+        <translation>已断开集成</translation>
+    </message>
+    <message id="Request error — please update the app and try again">
+        <source>Request error — please update the app and try again</source>
+        <translation>请求错误 — 请更新应用后重试</translation>
+    </message>
+    <message id="Already connected — disconnect first, then reconnect">
+        <source>Already connected — disconnect first, then reconnect</source>
+        <translation>已连接 — 请先断开再重新连接</translation>
+    </message>
+    <message id="Internal server error — please try again later">
+        <source>Internal server error — please try again later</source>
+        <translation>服务器内部错误 — 请稍后重试</translation>
+    </message>
+    <message id="Connection service error — please try again later">
+        <source>Connection service error — please try again later</source>
+        <translation>连接服务错误 — 请稍后重试</translation>
+    </message>
+    <message id="Connection failed — please try again later">
+        <source>Connection failed — please try again later</source>
+        <translation>连接失败 — 请稍后重试</translation>
+    </message>
+    <message id="Required">
+        <source>Required</source>
+        <translation>必填</translation>
+    </message>
+    <message id="Store address">
+        <source>Store address</source>
+        <translation>商店地址</translation>
+    </message>
+    <message id="Salesforce address">
+        <source>Salesforce address</source>
+        <translation>Salesforce 地址</translation>
+    </message>
+    <message id="Site address">
+        <source>Site address</source>
+        <translation>站点地址</translation>
+    </message>
+    <message id="That doesn&apos;t look like a Shopify store address — paste the URL from your Shopify admin">
+        <source>That doesn&apos;t look like a Shopify store address — paste the URL from your Shopify admin</source>
+        <translation>这看起来不像 Shopify 商店地址 — 请粘贴 Shopify 后台中的网址</translation>
+    </message>
+    <message id="That doesn&apos;t look like a Salesforce address — paste the URL from your Salesforce address bar">
+        <source>That doesn&apos;t look like a Salesforce address — paste the URL from your Salesforce address bar</source>
+        <translation>这看起来不像 Salesforce 地址 — 请粘贴 Salesforce 地址栏中的网址</translation>
+    </message>
+    <message id="That doesn&apos;t look like an Atlassian site address — paste the URL from your browser">
+        <source>That doesn&apos;t look like an Atlassian site address — paste the URL from your browser</source>
+        <translation>这看起来不像 Atlassian 站点地址 — 请粘贴浏览器中的网址</translation>
+    </message>
+    <message id="Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work">
+        <source>Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work</source>
+        <translation>粘贴 Shopify 后台网址 — admin.shopify.com/store/… 或 yourstore.myshopify.com 均可</translation>
+    </message>
+    <message id="Paste the URL from your Salesforce address bar — acme.lightning.force.com and acme.my.salesforce.com both work">
+        <source>Paste the URL from your Salesforce address bar — acme.lightning.force.com and acme.my.salesforce.com both work</source>
+        <translation>粘贴 Salesforce 地址栏中的网址 — acme.lightning.force.com 或 acme.my.salesforce.com 均可</translation>
+    </message>
+    <message id="Paste your Atlassian site URL — acme.atlassian.net/…">
+        <source>Paste your Atlassian site URL — acme.atlassian.net/…</source>
+        <translation>粘贴 Atlassian 站点网址 — acme.atlassian.net/…</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsPageState.h"
 #include "app/connectors/IntegrationsViewModel.h"
+#include "engine/client/DaemonClient.h"
 
 #include "cloud/client/MorvaneClient.h"
 #include "core/Json.h"
@@ -104,7 +105,7 @@ private:
     std::unique_ptr<IntegrationsViewModel> makeModel()
     {
         return std::make_unique<IntegrationsViewModel>(
-                std::make_shared<EngineIntegrationBroker>(), m_opener,
+                std::make_shared<DaemonClient>(), m_opener,
                 std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms);
     }
 

@@ -7,6 +7,7 @@
 
 #include "app/connectors/IntegrationsPageState.h"
 #include "app/connectors/IntegrationsViewModel.h"
+#include "engine/client/DaemonClient.h"
 #include "app/shell/AppSetup.h"
 
 #include "cloud/client/MorvaneClient.h"
@@ -180,7 +181,7 @@ private Q_SLOTS:
         setState("line_link", QJsonObject {{u"linked"_qs, true}, {u"agent_name"_qs, u""_qs}});
 
         auto model = std::make_unique<IntegrationsViewModel>(
-                std::make_shared<EngineIntegrationBroker>(), std::make_shared<NullOpener>(),
+                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
                 std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
         auto auth = std::make_shared<AuthManager>();
         wait(auth->setBearerToken(m_key));

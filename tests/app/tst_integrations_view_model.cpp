@@ -152,7 +152,7 @@ private Q_SLOTS:
         m_clock = std::make_unique<platform::ManualClock>();
         m_opener = std::make_shared<RecordingOpener>();
         m_model = std::make_unique<IntegrationsViewModel>(
-                std::make_shared<EngineIntegrationBroker>(), m_opener,
+                std::make_shared<DaemonClient>(), m_opener,
                 std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms);
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
     {
         for (const auto &[given, kept] :
              QList<std::pair<int, int>> {{0, 1}, {1, 1}, {2, 2}, {200, 200}}) {
-            IntegrationsViewModel made(std::make_shared<EngineIntegrationBroker>(), m_opener,
+            IntegrationsViewModel made(std::make_shared<DaemonClient>(), m_opener,
                                        std::make_shared<ContinuousIntegrationSleeper>(*m_clock),
                                        given, 5s);
             QCOMPARE(made.integrationPollAttempts(), kept);
@@ -172,8 +172,8 @@ private Q_SLOTS:
         QCOMPARE(defaults.integrationPollAttempts(), 200);
         QCOMPARE(defaults.feishuAppRegistrationStep(), 1);
         QCOMPARE(defaults.applyPollTicks(), 40);
-        QVERIFY(&defaults.daemonClient()
-                != &static_cast<EngineIntegrationBroker &>(defaults.integrationClient()).client());
+        QVERIFY(static_cast<IntegrationBrokerClient *>(&defaults.daemonClient())
+                != &defaults.integrationClient());
 
         // Only enabled mappings of the exact type "teams".
         ChannelMapping teams;

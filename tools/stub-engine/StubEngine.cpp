@@ -7,6 +7,7 @@
 #include "ChromeRoutes.h"
 #include "ComputerUseRoutes.h"
 #include "ConfigRoutes.h"
+#include "IntegrationRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
 #include "GlobalEvents.h"
@@ -111,6 +112,7 @@ StubEngine::StubEngine(Options options)
     installActionRoutes(*this);
     installTurnRoutes(*this); // before the generic session routes
     installConfigRoutes(*this);
+    installIntegrationRoutes(*this);
     installAuthRoutes(*this);
     installMigrateRoutes(*this);
     installShareRoutes(*this);      // before the generic session routes

@@ -5,6 +5,8 @@
 #include "app/connectors/IntegrationsViewModel.h"
 
 #include "engine/client/DaemonClient.h"
+#include "engine/records/DaemonClientError.h"
+#include "platform/Error.h"
 
 #include <QPointer>
 
@@ -32,28 +34,7 @@ IntegrationsViewModel::mcpServerEntries(const QList<MCPServerItem> &rows)
     for (const MCPServerItem &row : rows) {
         if (row.name.isEmpty() || row.isBuiltin)
             continue;
-        MCPServerEntry entry;
-        if (!row.command.isEmpty())
-            entry.command = row.command;
-        const QStringList args = row.args.split(u' ', Qt::SkipEmptyParts);
-        if (!args.isEmpty())
-            entry.args = args;
-        TextMap env;
-        for (const IntegrationEnvVar &variable : row.env)
-            if (!variable.key.isEmpty())
-                env.insert(variable.key, variable.value);
-        if (!env.isEmpty())
-            entry.env = env;
-        if (row.type == u"http") {
-            entry.type = row.type;
-            if (!row.url.isEmpty())
-                entry.url = row.url;
-        }
-        entry.disabled = row.disabled;
-        if (!row.context.isEmpty())
-            entry.context = row.context;
-        if (row.keepAlive)
-            entry.keepAlive = true;
+        MCPServerEntry entry = row.configEntry();
         entries.insert(row.name, std::move(entry));
     }
     return entries;
@@ -218,6 +199,81 @@ QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
     if (!self || !reload)
         co_return;
     setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+}
+
+// ---- Reading the configuration and the statuses.
+
+QCoro::Task<bool> IntegrationsViewModel::readMCPConfig()
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    std::optional<GlobalConfig> config;
+    std::exception_ptr failure;
+    try {
+        config = co_await engine->getEffectiveConfig();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        if (!isCancelledRequest(failure))
+            setError(QStringLiteral("Failed to load MCP config: ") + describeError(failure));
+        co_return false;
+    }
+    std::optional<ConfigStatusResponse> status;
+    try {
+        status = co_await engine->getConfigStatus();
+    } catch (...) {
+        // The rows still come; the statuses stay as they were.
+    }
+    if (!self)
+        co_return false;
+    if (status && status->mcpServerInfo)
+        setMcpServerInfoMap(*status->mcpServerInfo);
+    setMcpServers(buildMCPServerItems(*config, m_mcpServerInfoMap));
+    if (status)
+        setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
+    co_return true;
+}
+
+QCoro::Task<> IntegrationsViewModel::loadMCPConfig()
+{
+    QPointer<IntegrationsViewModel> self(this);
+    setIsLoading(true);
+    co_await readMCPConfig();
+    if (self)
+        setIsLoading(false);
+}
+
+QCoro::Task<> IntegrationsViewModel::refreshMCPStatus()
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    std::optional<ReloadResponse> reload;
+    std::exception_ptr failure;
+    try {
+        reload = co_await engine->reloadConfig();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (reload) {
+        setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+        if (m_mcpStatus.value(u"playwright"_qs) == u"needs_setup")
+            setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
+        if (isPlaywrightConfigured() && isPlaywrightActive())
+            setBrowserSetupState({BrowserSetupState::Kind::connected, {}});
+    } else {
+        if (isCancelledRequest(failure))
+            co_return;
+        setError(QStringLiteral("Failed to refresh MCP status: ") + describeError(failure));
+    }
+    co_await refreshChromeStatus();
+    if (!self)
+        co_return;
+    co_await loadChromeProfile();
 }
 
 } // namespace vantor::app

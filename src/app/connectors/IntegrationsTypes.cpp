@@ -19,51 +19,86 @@ namespace {
 VANTOR_DEFINE_LOG(connectorsLog, "connectors")
 }
 
+MCPServerItem MCPServerItem::fromEntry(const QString &name, const MCPServerEntry &entry,
+                                       const std::optional<MCPServerInfo> &info)
+{
+    MCPServerItem item;
+    item.id = QUuid::createUuid();
+    item.name = name;
+    item.command = entry.command.value_or(QString());
+    item.args = entry.args.value_or(QStringList()).join(u' ');
+    item.entryArgs = entry.args;
+    if (entry.env) {
+        // QMap keeps its keys in ascending order already.
+        for (auto env = entry.env->cbegin(); env != entry.env->cend(); ++env)
+            item.env.append({QUuid::createUuid(), env.key(), env.value()});
+    }
+    item.context = entry.context.value_or(QString());
+    item.disabled = entry.disabled.value_or(false);
+    item.type = entry.type.value_or(QStringLiteral("stdio"));
+    item.url = entry.url.value_or(QString());
+    item.keepAlive = entry.keepAlive.value_or(false);
+    if (info) {
+        item.isBuiltin = info->builtin.value_or(false);
+        item.requiresAuth = info->requiresAuth.value_or(false);
+    }
+    return item;
+}
+
+MCPServerEntry MCPServerItem::configEntry() const
+{
+    MCPServerEntry entry;
+    if (!command.isEmpty())
+        entry.command = command;
+    // The text the row was made with still stands: its own list goes back,
+    // so that arguments holding spaces are not split.
+    const QStringList pieces = entryArgs && entryArgs->join(u' ') == args
+            ? *entryArgs
+            : args.split(u' ', Qt::SkipEmptyParts);
+    if (!pieces.isEmpty())
+        entry.args = pieces;
+    TextMap variables;
+    for (const IntegrationEnvVar &variable : env)
+        if (!variable.key.isEmpty())
+            variables.insert(variable.key, variable.value);
+    if (!variables.isEmpty())
+        entry.env = std::move(variables);
+    if (type == u"http") {
+        entry.type = type;
+        if (!url.isEmpty())
+            entry.url = url;
+    }
+    entry.disabled = disabled;
+    if (!context.isEmpty())
+        entry.context = context;
+    if (keepAlive)
+        entry.keepAlive = true;
+    return entry;
+}
+
 QList<MCPServerItem> buildMCPServerItems(const GlobalConfig &config,
                                          const QMap<QString, MCPServerInfo> &info)
 {
-    QList<MCPServerItem> items;
+    QList<std::pair<QList<uint>, MCPServerItem>> keyed;
     if (!config.mcpServers)
-        return items;
+        return {};
     for (auto it = config.mcpServers->cbegin(); it != config.mcpServers->cend(); ++it) {
         if (!it.value())
             continue; // a removal in a patch; a read configuration holds none
-        const MCPServerEntry &entry = *it.value();
-        MCPServerItem item;
-        item.id = QUuid::createUuid();
-        item.name = it.key();
-        item.command = entry.command.value_or(QString());
-        item.args = entry.args.value_or(QStringList()).join(u' ');
-        if (entry.env) {
-            // QMap keeps its keys in ascending order already.
-            for (auto env = entry.env->cbegin(); env != entry.env->cend(); ++env)
-                item.env.append({QUuid::createUuid(), env.key(), env.value()});
-        }
-        item.context = entry.context.value_or(QString());
-        item.disabled = entry.disabled.value_or(false);
-        item.type = entry.type.value_or(QStringLiteral("stdio"));
-        item.url = entry.url.value_or(QString());
-        item.keepAlive = entry.keepAlive.value_or(false);
         const auto described = info.constFind(it.key());
-        if (described != info.cend()) {
-            item.isBuiltin = described->builtin.value_or(false);
-            item.requiresAuth = described->requiresAuth.value_or(false);
-        }
-        items.append(std::move(item));
+        const std::optional<MCPServerInfo> serverInfo =
+                described == info.cend() ? std::nullopt : std::optional(*described);
+        keyed.append({it.key().normalized(QString::NormalizationForm_C).toUcs4(),
+                      MCPServerItem::fromEntry(it.key(), *it.value(), serverInfo)});
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const MCPServerItem &a, const MCPServerItem &b) {
-                         return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
-                     });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<MCPServerItem> items;
+    items.reserve(keyed.size());
+    for (auto &[key, item] : keyed)
+        items.append(std::move(item));
     return items;
 }
-
-EngineIntegrationBroker::EngineIntegrationBroker()
-    : m_client(std::make_unique<DaemonClient>())
-{
-}
-
-EngineIntegrationBroker::~EngineIntegrationBroker() = default;
 
 bool SystemBrowserLauncher::startDetached(const QString &program, const QStringList &arguments)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/client/IntegrationBrokerClient.h"
 #include "engine/records/EngineConfig.h"
+#include "platform/AsyncGate.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -11,6 +13,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -50,45 +53,78 @@ struct MCPServerItem
     bool keepAlive = false;
     bool isBuiltin = false;
     bool requiresAuth = false;
+    // The entry's own argument list, kept so that a row whose argument text
+    // was not edited writes back exactly what it was made from (an argument
+    // holding a space stays one argument).
+    std::optional<QStringList> entryArgs;
     bool operator==(const MCPServerItem &) const = default;
+
+    // A row of the server `name`: absent texts empty, "stdio" for no type,
+    // absent switches off, the environment sorted by key, the info's
+    // builtin and requiresAuth flags (false without info).
+    static MCPServerItem fromEntry(const QString &name, const MCPServerEntry &entry,
+                                   const std::optional<MCPServerInfo> &info);
+    // The entry a save writes for the row: empty texts, a false keep-alive
+    // and any type but exactly "http" are left out, `disabled` is always
+    // there; arguments split at single spaces (unless unchanged since the
+    // row was made); environment rows without a key dropped, the later of
+    // equal keys kept.
+    MCPServerEntry configEntry() const;
 };
 
 // The rows of the configuration's MCP servers: one per entry (with a new
-// row id each time), the environment sorted by key, the info map's builtin
-// and requiresAuth flags, sorted by name (plain text order, ties kept).
+// row id each time), sorted by name (code points of the composed text,
+// ties kept).
 QList<MCPServerItem> buildMCPServerItems(const GlobalConfig &config,
                                          const QMap<QString, MCPServerInfo> &info);
 
-// How a provider's address part is asked for.
+// A management console whose address carries the store name in its path:
+// the segment after `pathPrefix`.
+struct IntegrationConsolePathRule
+{
+    QString host;
+    QString pathPrefix;
+    bool operator==(const IntegrationConsolePathRule &) const = default;
+};
+
+// How a provider reached at an address of the customer's own is asked for,
+// and how a pasted address is reduced to the bare name the engine takes.
+// `fieldLabel`, `hint` and `formatError` are translation ids (their English
+// text); the placeholder is shown as it is.
 struct IntegrationSubdomainSpec
 {
     QString pattern;
+    QStringList domainSuffixes;
+    std::optional<IntegrationConsolePathRule> consolePath;
+    std::optional<QString> requiredTail;
+    QString placeholder;
+    QString fieldLabel;
+    QString hint;
     QString formatError;
     bool operator==(const IntegrationSubdomainSpec &) const = default;
+
+    static const IntegrationSubdomainSpec &shopify();
+    static const IntegrationSubdomainSpec &salesforce();
+    static const IntegrationSubdomainSpec &atlassian();
 };
 
+// One app integration of the catalogue; `id` is the engine's provider id.
 struct IntegrationProvider
 {
     QString id;
+    QString displayName;
+    QString iconName;
     std::optional<IntegrationSubdomainSpec> subdomain;
     bool operator==(const IntegrationProvider &) const = default;
 };
 
-// One app integration as the broker lists it; kept, not read, so far.
-struct IntegrationConnection
-{
-    QString provider;
-    QString status;
-    bool operator==(const IntegrationConnection &) const = default;
-};
+using vantor::IntegrationBrokerClient;
+using vantor::IntegrationConnectError;
+using vantor::IntegrationConnection;
+using vantor::IntegrationConnectResponse;
 
-enum class IntegrationFlowState {
-    syncingTools,
-    needsToolRetry,
-    reconnectable,
-    waitingForAuthorization,
-    ready
-};
+// Whether a tool refresh follows a connect or a disconnect.
+enum class IntegrationToolRefreshContext { connected, disconnected };
 
 enum class IntegrationReconnectReason {
     revoked,
@@ -99,12 +135,67 @@ enum class IntegrationReconnectReason {
     failed
 };
 
-// What the app-integration connect flow settled its POST with; kept whole.
+// Where a provider's connect, authorization and tool refresh stand. The
+// context belongs to syncingTools and needsToolRetry, the reason to
+// reconnectable; equality looks only at what the kind carries.
+struct IntegrationFlowState
+{
+    enum class Kind { syncingTools, needsToolRetry, reconnectable, waitingForAuthorization, ready };
+    Kind kind = Kind::ready;
+    IntegrationToolRefreshContext context = IntegrationToolRefreshContext::connected;
+    IntegrationReconnectReason reason = IntegrationReconnectReason::failed;
+
+    static IntegrationFlowState syncingTools(IntegrationToolRefreshContext context)
+    {
+        return {Kind::syncingTools, context, IntegrationReconnectReason::failed};
+    }
+    static IntegrationFlowState needsToolRetry(IntegrationToolRefreshContext context)
+    {
+        return {Kind::needsToolRetry, context, IntegrationReconnectReason::failed};
+    }
+    static IntegrationFlowState reconnectable(IntegrationReconnectReason reason)
+    {
+        return {Kind::reconnectable, IntegrationToolRefreshContext::connected, reason};
+    }
+    static IntegrationFlowState waitingForAuthorization()
+    {
+        return {Kind::waitingForAuthorization, IntegrationToolRefreshContext::connected,
+                IntegrationReconnectReason::failed};
+    }
+    static IntegrationFlowState ready() { return {}; }
+
+    bool operator==(const IntegrationFlowState &other) const
+    {
+        if (kind != other.kind)
+            return false;
+        switch (kind) {
+        case Kind::syncingTools:
+        case Kind::needsToolRetry:
+            return context == other.context;
+        case Kind::reconnectable:
+            return reason == other.reason;
+        case Kind::waitingForAuthorization:
+        case Kind::ready:
+            break;
+        }
+        return true;
+    }
+};
+
+// The connect request of the provider "x" while it runs, and its outcome
+// once it has one. Whoever holds the record may wait for the outcome; the
+// request itself belongs to no attempt, so no cancel ends it.
 struct XConnectPOSTSettlement
 {
-    QString provider;
-    bool accepted = false;
-    bool operator==(const XConnectPOSTSettlement &) const = default;
+    struct Outcome
+    {
+        platform::AsyncGate settled;
+        std::optional<IntegrationConnectResponse> response;
+        std::exception_ptr failure;
+    };
+    QUuid id;
+    std::shared_ptr<Outcome> outcome;
+    bool operator==(const XConnectPOSTSettlement &other) const { return id == other.id; }
 };
 
 // The browser-automation setup's state; `errorText` only for `error`.
@@ -126,27 +217,6 @@ struct BrowserSetupState
 
     static BrowserSetupState error(QString text) { return {Kind::error, std::move(text)}; }
     bool operator==(const BrowserSetupState &) const = default;
-};
-
-// The engine's integration broker. Its operations come with the app
-// integrations; the model only holds it.
-class IntegrationBrokerClient
-{
-public:
-    virtual ~IntegrationBrokerClient() = default;
-};
-
-// The broker the application uses: a second engine client, apart from the
-// model's own.
-class EngineIntegrationBroker final : public IntegrationBrokerClient
-{
-public:
-    EngineIntegrationBroker();
-    ~EngineIntegrationBroker() override;
-    DaemonClient &client() const { return *m_client; }
-
-private:
-    std::unique_ptr<DaemonClient> m_client;
 };
 
 // Opens an authorization address in a browser.

@@ -69,7 +69,7 @@ bool isGoogleChromeInstalled()
 } // namespace
 
 IntegrationsViewModel::IntegrationsViewModel(QObject *parent)
-    : IntegrationsViewModel(std::make_shared<EngineIntegrationBroker>(),
+    : IntegrationsViewModel(std::make_shared<DaemonClient>(),
                             std::make_shared<PreferredBrowserIntegrationURLOpener>(),
                             std::make_shared<ContinuousIntegrationSleeper>(), 200, 3000ms, parent)
 {
@@ -101,6 +101,8 @@ IntegrationsViewModel::~IntegrationsViewModel()
             (*task)->cancel();
     for (const IntegrationTaskHandle &watch : std::as_const(m_enableTasks))
         watch.cancel();
+    if (m_integrationConnectTask)
+        m_integrationConnectTask->cancel();
 }
 
 void IntegrationsViewModel::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
@@ -970,39 +972,11 @@ QCoro::Task<> IntegrationsViewModel::load()
     ++m_loadsStarted;
     setIsLoading(true);
 
-    std::optional<GlobalConfig> config;
-    std::exception_ptr failure;
-    try {
-        config = co_await engine->getEffectiveConfig();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const bool configRead = co_await readMCPConfig();
+    if (configRead && self && isPlaywrightConfigured() && !isPlaywrightActive())
+        setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
     if (!self)
         co_return;
-    if (failure) {
-        if (isCancelledRequest(failure)) {
-            setIsLoading(false);
-            co_return;
-        }
-        setError(QStringLiteral("Failed to load MCP config: ") + describeError(failure));
-    } else {
-        std::optional<ConfigStatusResponse> status;
-        try {
-            status = co_await engine->getConfigStatus();
-        } catch (...) {
-        }
-        if (!self)
-            co_return;
-        if (status && status->mcpServerInfo)
-            setMcpServerInfoMap(*status->mcpServerInfo);
-        else
-            setMcpServerInfoMap(m_mcpServerInfoMap);
-        setMcpServers(buildMCPServerItems(*config, m_mcpServerInfoMap));
-        if (status)
-            setMcpStatus(status->mcpServers.value_or(QMap<QString, QString>()));
-        if (isPlaywrightConfigured() && !isPlaywrightActive())
-            setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
-    }
 
     co_await loadAgents();
     if (!self)

@@ -466,8 +466,8 @@ public:
     QCoro::Task<> loadFeishuChats(QUuid installID);
     // Updates the channel's first mapping, else creates one ("#" + name,
     // the workspace as install id); always enabled.
-    QCoro::Task<> saveSlackChannelMapping(QUuid workspaceID, QString channelID,
-                                          QString channelName, QString agentName);
+    QCoro::Task<> saveSlackChannelMapping(QUuid workspaceID, QString channelID, QString channelName,
+                                          QString agentName);
     // The same for a chat (its name as it is). Without a stored bot open id
     // "mention_only" is sent as "all".
     QCoro::Task<> saveFeishuChatMapping(QUuid installID, QString chatID, QString chatName,
@@ -524,6 +524,130 @@ public:
     static constexpr std::chrono::milliseconds enableWatchInterval {3000};
     static constexpr int enableWatchAttempts = 40;
     static constexpr std::chrono::milliseconds channelPollInterval {12000};
+
+    // ---- MCP configuration.
+
+    // Reads the effective configuration and the MCP statuses: rows (new
+    // ids, sorted by name), statuses and server information. A failed
+    // status read keeps the statuses and information; a failed
+    // configuration read sets `error` unless it was cancelled. Raises
+    // `isLoading` while it runs; never fails to its caller.
+    QCoro::Task<> loadMCPConfig();
+    // Makes the engine reload and takes the statuses from that answer (a
+    // "playwright" reported "needs_setup" sets the browser setup state to
+    // needsSetup; a configured and active one to connected), then refreshes
+    // the browser's status and profile (not after a cancelled reload).
+    QCoro::Task<> refreshMCPStatus();
+
+    // ---- App integrations: the catalogue and the address rules.
+
+    // The 22 providers in the order they are shown.
+    static const QList<IntegrationProvider> &integrationProviders();
+    static std::optional<IntegrationProvider> integrationProvider(const QString &id);
+    // A pasted address reduced to the bare store, org or site name; never
+    // fails (what it cannot reduce comes back for the validation to refuse).
+    static QString normalizedSubdomain(const QString &text, const IntegrationSubdomainSpec &spec);
+    // The field error of a normalised address, translated: "Required", or
+    // the rule's format error; none when it is accepted.
+    static std::optional<QString> subdomainFieldError(const QString &address,
+                                                      const IntegrationSubdomainSpec &spec);
+
+    // ---- App integrations: status lines and flow states.
+
+    // The row's status line by the first rule that applies.
+    static QString integrationStatusText(const QString &provider,
+                                         const std::optional<IntegrationConnection> &connection,
+                                         const std::optional<IntegrationFlowState> &state,
+                                         bool isDisconnecting, bool needsEngineUpdate);
+    // The ids whose evidence counter differs from `snapshot` (missing
+    // counting as 0 on both sides).
+    QSet<QString> providersWithChangedEvidence(const QSet<QString> &ids,
+                                               const QHash<QString, quint64> &snapshot) const;
+    // The stored state, else the one the provider's connection implies.
+    std::optional<IntegrationFlowState> integrationFlowState(const QString &provider) const;
+    // Stores, replaces or (with none) removes; an equal state writes nothing.
+    void setIntegrationFlowState(std::optional<IntegrationFlowState> state,
+                                 const QString &provider);
+    // The first connection of the provider in `integrations`.
+    std::optional<IntegrationConnection> integrationConnection(const QString &provider) const;
+
+    // ---- App integrations: the list and the tool refresh.
+
+    // Lists the connections and merges the answer with what changed
+    // locally meanwhile; only the latest of overlapping refreshes applies
+    // its answer. True when `integrations` reflects the engine or newer
+    // local changes; a 404 marks the engine as without a broker.
+    QCoro::Task<bool> refreshIntegrations();
+    // The connection first, then every other connection of other providers.
+    void upsertIntegration(const IntegrationConnection &connection);
+    void removeIntegration(const QString &connectionID, const QString &provider);
+    // Asks the engine to refresh its integration tools; only the latest
+    // refresh of the provider writes its outcome.
+    QCoro::Task<> syncIntegrationTools(QString provider, IntegrationToolRefreshContext context);
+    enum class GenerationTable { evidence, toolSync };
+    void bumpIntegrationGeneration(const QString &provider, GenerationTable table);
+    quint64 nextToolSyncGeneration(const QString &provider);
+    // Flow states from a list (the connecting provider left alone); the
+    // providers whose tools are to be refreshed, in order.
+    QStringList reconcileIntegrationFlowStates(const QList<IntegrationConnection> &list);
+    bool connectionEvidenceChanged(const QString &provider,
+                                   const QHash<QString, quint64> &snapshot) const;
+    bool anyConnectionEvidenceChanged(const QHash<QString, quint64> &snapshot) const;
+    const QHash<QString, quint64> &integrationConnectionEvidenceGenerations() const
+    {
+        return m_integrationConnectionEvidenceGenerations;
+    }
+    const QHash<QString, quint64> &integrationToolSyncGenerations() const
+    {
+        return m_integrationToolSyncGenerations;
+    }
+    const QMap<QString, QString> &integrationPendingConnectionIDs() const
+    {
+        return m_integrationPendingConnectionIDs;
+    }
+    const std::optional<IntegrationTaskHandle> &integrationConnectTask() const
+    {
+        return m_integrationConnectTask;
+    }
+
+    // ---- App integrations: connect parameters and refusals.
+
+    // Opens the address sheet's state (not for a provider being
+    // disconnected, nor one whose rule the engine cannot take).
+    void presentConnectParams(const IntegrationProvider &provider, bool isReconnect);
+    // Closes it when it is open for that provider.
+    void dismissConnectParams(const QString &provider);
+    bool connectParamsUnsupported(const IntegrationProvider &provider) const;
+    // What the integration row tells the status line: the provider needs an
+    // address and the engine is known not to take one.
+    bool needsEngineUpdateToConnect(const IntegrationProvider &provider) const
+    {
+        return connectParamsUnsupported(provider);
+    }
+    // The engine's capability list: unknown, or the tokens it holds.
+    void updateConnectParamsSupport(bool known, const QSet<QString> &tokens);
+    // A refused connect with parameters as a field error, a form error with
+    // detail, or the page's error.
+    QCoro::Task<> handleIntegrationConnectError(IntegrationConnectError error, QString provider);
+    // Messages are cut at 200 characters, details at 500 ("…" added).
+    void reportIntegrationConnectFailure(const QString &provider, const QString &message,
+                                         const std::optional<QString> &detail);
+    static QString integrationConnectStatusMessage(int status);
+
+    // ---- App integrations: connecting.
+
+    // The reconnect entry: the address sheet first for a provider with an
+    // address rule, else a start (reconciling first, except for "x").
+    void connectIntegration(const QString &provider);
+    // Starts an attempt; ignored while another provider connects, a
+    // restart for the same one.
+    void startIntegrationConnect(const QString &provider, QMap<QString, QString> params,
+                                 bool isReconnect);
+    void cancelIntegrationConnect(const QString &provider);
+    // The attempt's task is not cancelled and it is still the current one
+    // of that provider.
+    bool isCurrentIntegrationConnect(const QUuid &connectID, const QString &provider,
+                                     const IntegrationTaskHandle &task) const;
 
 Q_SIGNALS:
     void workspacesChanged();
@@ -845,6 +969,30 @@ private:
     void setMcpStatusIfChanged(QMap<QString, QString> status);
     // Whether an authorization start's address may go to the browser.
     static bool isOpenableOAuthURL(const QUrl &url);
+
+    enum class IntegrationPreflightResult { proceed, completed, stopped };
+    // The configuration and status reads of a load; false when the
+    // configuration could not be read.
+    QCoro::Task<bool> readMCPConfig();
+    QCoro::Task<> runIntegrationConnect(QUuid connectID, IntegrationTaskHandle task,
+                                        std::optional<XConnectPOSTSettlement> carried,
+                                        QString provider, bool isReconnect,
+                                        QMap<QString, QString> params);
+    QCoro::Task<> endIntegrationConnectWithFailure(std::exception_ptr failure, QUuid connectID,
+                                                   IntegrationTaskHandle task, QString provider);
+    QCoro::Task<IntegrationPreflightResult>
+    reconcileBeforeConnect(QString provider, QUuid connectID, IntegrationTaskHandle task);
+    QCoro::Task<IntegrationPreflightResult>
+    adoptExistingConnection(IntegrationConnection connection, QString provider, QUuid connectID,
+                            IntegrationTaskHandle task);
+    QCoro::Task<IntegrationConnectResponse> postIntegrationConnect(QString provider,
+                                                                   QMap<QString, QString> params);
+    QCoro::Task<> completeIntegrationConnection(QString provider,
+                                                std::optional<IntegrationConnection> connection,
+                                                QUuid connectID, IntegrationTaskHandle task);
+    // Only the attempt whose id is still current empties the connecting
+    // provider and the task.
+    void finishIntegrationConnect(const QUuid &connectID);
 
     QList<SlackWorkspace> m_workspaces {};
     QHash<QUuid, QList<SlackChannelInfo>> m_channelsByWorkspace {};

@@ -826,10 +826,7 @@ void NavigationShell::forwardCapabilityState()
     if (!m_env.daemonManager)
         return;
     const DaemonCapabilityState &state = m_env.daemonManager->capabilityState();
-    std::optional<bool> supports;
-    if (state.hasObservedSuccessfulStatus)
-        supports = state.tokens.contains(u"integration_connect_body_v1"_qs);
-    m_integrations->setSupportsConnectParams(supports);
+    m_integrations->updateConnectParamsSupport(state.hasObservedSuccessfulStatus, state.tokens);
 }
 
 void NavigationShell::projectSupportLost()

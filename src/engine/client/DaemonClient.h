@@ -6,6 +6,7 @@
 #include "engine/client/ComputerUseRuntimeClient.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EnginePath.h"
+#include "engine/client/IntegrationBrokerClient.h"
 #include "engine/client/PaletteSearchClient.h"
 #include "engine/client/ProjectCatalogListing.h"
 #include "engine/client/ProjectSessionListing.h"
@@ -135,7 +136,8 @@ class DaemonClient : public ComputerUseRuntimeClient,
                      public ProjectCatalogListing,
                      public ProjectSessionListing,
                      public PaletteSearchClient,
-                     public ClaudeMigrationClient
+                     public ClaudeMigrationClient,
+                     public IntegrationBrokerClient
 {
 public:
     class DataTaskCapturingDelegate; // below, with the streams
@@ -320,6 +322,25 @@ public:
                                          TransferSession &session) const;
     // A bodyless POST read as a ReloadResponse.
     QCoro::Task<ReloadResponse> sendConfigPost(EnginePath path, TransferSession &session) const;
+
+    // ---- The integrations broker (IntegrationRoutes.cpp). Every exchange
+    // goes on the control session, whose 5 s bound it whatever the request's
+    // own time-out says; ids and providers are one path segment each.
+    QCoro::Task<QList<IntegrationConnection>> listIntegrations() const override;
+    QCoro::Task<IntegrationConnection> getIntegration(QString id) const override;
+    QCoro::Task<IntegrationConnectResponse> connectIntegration(QString provider) const override;
+    // Refusals (status above 399) throw IntegrationConnectError, never the
+    // ordinary DaemonClientError mapping.
+    QCoro::Task<IntegrationConnectResponse>
+    connectIntegrationWithParams(QString provider, QMap<QString, QString> params) const override;
+    QCoro::Task<> disconnectIntegration(QString id) const override;
+    QCoro::Task<> refreshIntegrations() const override;
+    // The one exchange of the broker routes: "/integrations" and the given
+    // segments, "Content-Type" only with a body. An answer that is not HTTP
+    // throws serverError(0, "Integration request failed"); the status is
+    // not looked at.
+    QCoro::Task<EngineAnswer> sendIntegrationRequest(QByteArray method, QStringList segments,
+                                                     std::optional<QByteArray> body) const;
 
     // ---- Session attributes (ConfigRoutes.cpp).
     // "/sessions/<id>" with the query agent=<agent> when one is given and

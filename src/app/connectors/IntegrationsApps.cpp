@@ -1,0 +1,980 @@
+// The connectors model's app integrations: status lines and flow states,
+// the connection list with its generation counters, the tool refresh, the
+// connect parameters with the texts of refused connects, and the
+// connect-and-poll flow.
+
+#include "app/connectors/IntegrationsViewModel.h"
+
+#include "engine/records/DaemonClientError.h"
+#include "engine/records/EngineCapabilities.h"
+#include "platform/Error.h"
+#include "platform/Log.h"
+
+#include <QHostAddress>
+#include <QPointer>
+
+namespace vantor::app {
+
+namespace {
+
+VANTOR_DEFINE_LOG(appsLog, "connectors.apps")
+
+using Kind = IntegrationFlowState::Kind;
+using Reason = IntegrationReconnectReason;
+using Context = IntegrationToolRefreshContext;
+
+constexpr qsizetype kMaxFailureMessage = 200;
+constexpr qsizetype kMaxFailureDetail = 500;
+
+// The engine client's serverError status of a failure; 0 for anything else.
+int serverErrorStatus(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DaemonClientError &error) {
+        if (error.errorCase() == DaemonClientError::Case::serverError)
+            return error.status();
+    } catch (...) {
+    }
+    return 0;
+}
+
+bool isGone(const std::exception_ptr &failure)
+{
+    const int status = serverErrorStatus(failure);
+    return status == 404 || status == 410;
+}
+
+bool isActive(const std::optional<IntegrationConnection> &connection)
+{
+    return connection && connection->status == u"active";
+}
+
+// `text` cut to `limit` characters, "…" added when it was longer.
+QString cutText(const QString &text, qsizetype limit)
+{
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() <= limit)
+        return text;
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), limit)
+            + u'…';
+}
+
+// Authorization pages open in the browser only over https, or over http
+// on this machine (the stand-in engine's pages).
+bool isOpenableAuthorizationURL(const QUrl &url)
+{
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    if (url.host() == u"localhost")
+        return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+const QSet<QString> &addressErrorCodes()
+{
+    static const QSet<QString> codes {u"invalid_shop_domain"_qs, u"invalid_org_domain"_qs,
+                                      u"invalid_site_domain"_qs};
+    return codes;
+}
+
+std::optional<IntegrationFlowState> stateOfConnection(const IntegrationConnection &connection)
+{
+    const QString &status = connection.status;
+    if (status == u"active")
+        return IntegrationFlowState::syncingTools(Context::connected);
+    if (status == u"revoked")
+        return IntegrationFlowState::reconnectable(Reason::revoked);
+    if (status == u"declined")
+        return IntegrationFlowState::reconnectable(Reason::declined);
+    if (status == u"pending")
+        return IntegrationFlowState::reconnectable(Reason::interrupted);
+    return IntegrationFlowState::reconnectable(Reason::failed);
+}
+
+} // namespace
+
+// ---- Status lines and flow states.
+
+QString
+IntegrationsViewModel::integrationStatusText(const QString &provider,
+                                             const std::optional<IntegrationConnection> &connection,
+                                             const std::optional<IntegrationFlowState> &state,
+                                             bool isDisconnecting, bool needsEngineUpdate)
+{
+    if (isDisconnecting)
+        return qtTrId("Disconnecting…");
+    if (needsEngineUpdate && !connection)
+        return qtTrId("Update the engine to connect");
+    if (state) {
+        switch (state->kind) {
+        case Kind::syncingTools:
+            return state->context == Context::connected ? qtTrId("Connected, syncing tools…")
+                                                        : qtTrId("Disconnected, syncing tools…");
+        case Kind::needsToolRetry:
+            return state->context == Context::connected
+                    ? qtTrId("Connected, tools not ready")
+                    : qtTrId("Disconnected, tools refresh pending");
+        case Kind::reconnectable:
+            switch (state->reason) {
+            case Reason::revoked:
+                return qtTrId("Access revoked — reconnect");
+            case Reason::declined:
+                return qtTrId("Authorization declined — reconnect");
+            case Reason::timedOut:
+                return qtTrId("Authorization timed out — reconnect");
+            case Reason::cancelled:
+                return qtTrId("Authorization cancelled — reconnect");
+            case Reason::interrupted:
+                return qtTrId("Authorization incomplete — reconnect");
+            case Reason::failed:
+                break;
+            }
+            return qtTrId("Connection failed — reconnect");
+        case Kind::waitingForAuthorization:
+            return qtTrId("Waiting for authorization…");
+        case Kind::ready: {
+            QString account = connection && connection->providerAccount
+                    ? connection->providerAccount->trimmed()
+                    : QString();
+            if (account.isEmpty())
+                return qtTrId("Ready");
+            if (provider == u"x") {
+                qsizetype at = 0;
+                while (at < account.size() && account.at(at) == u'@')
+                    ++at;
+                account = u'@' + account.mid(at);
+            }
+            return account + u" · " + qtTrId("Ready");
+        }
+        }
+    }
+    if (!connection)
+        return qtTrId("Not connected");
+    if (connection->status == u"active")
+        return qtTrId("Connected, syncing tools…");
+    if (connection->status == u"pending")
+        return qtTrId("Authorization pending…");
+    if (connection->status == u"revoked")
+        return qtTrId("Access revoked — reconnect");
+    return qtTrId("Not connected");
+}
+
+QSet<QString>
+IntegrationsViewModel::providersWithChangedEvidence(const QSet<QString> &ids,
+                                                    const QHash<QString, quint64> &snapshot) const
+{
+    QSet<QString> changed;
+    for (const QString &id : ids)
+        if (m_integrationConnectionEvidenceGenerations.value(id, 0) != snapshot.value(id, 0))
+            changed.insert(id);
+    return changed;
+}
+
+std::optional<IntegrationFlowState>
+IntegrationsViewModel::integrationFlowState(const QString &provider) const
+{
+    const auto stored = m_integrationFlowStates.constFind(provider);
+    if (stored != m_integrationFlowStates.cend())
+        return *stored;
+    const std::optional<IntegrationConnection> connection = integrationConnection(provider);
+    if (!connection)
+        return std::nullopt;
+    return stateOfConnection(*connection);
+}
+
+void IntegrationsViewModel::setIntegrationFlowState(std::optional<IntegrationFlowState> state,
+                                                    const QString &provider)
+{
+    const auto stored = m_integrationFlowStates.constFind(provider);
+    if (!state) {
+        if (stored == m_integrationFlowStates.cend())
+            return;
+        QHash<QString, IntegrationFlowState> states = m_integrationFlowStates;
+        states.remove(provider);
+        setIntegrationFlowStates(std::move(states));
+        return;
+    }
+    if (stored != m_integrationFlowStates.cend() && *stored == *state)
+        return;
+    QHash<QString, IntegrationFlowState> states = m_integrationFlowStates;
+    states.insert(provider, *state);
+    setIntegrationFlowStates(std::move(states));
+}
+
+std::optional<IntegrationConnection>
+IntegrationsViewModel::integrationConnection(const QString &provider) const
+{
+    for (const IntegrationConnection &connection : m_integrations)
+        if (connection.provider == provider)
+            return connection;
+    return std::nullopt;
+}
+
+// ---- The list and the tool refresh.
+
+void IntegrationsViewModel::bumpIntegrationGeneration(const QString &provider,
+                                                      GenerationTable table)
+{
+    QHash<QString, quint64> &counters = table == GenerationTable::evidence
+            ? m_integrationConnectionEvidenceGenerations
+            : m_integrationToolSyncGenerations;
+    counters[provider] = counters.value(provider, 0) + 1;
+}
+
+quint64 IntegrationsViewModel::nextToolSyncGeneration(const QString &provider)
+{
+    bumpIntegrationGeneration(provider, GenerationTable::toolSync);
+    return m_integrationToolSyncGenerations.value(provider);
+}
+
+bool IntegrationsViewModel::connectionEvidenceChanged(const QString &provider,
+                                                      const QHash<QString, quint64> &snapshot) const
+{
+    const auto before = snapshot.constFind(provider);
+    const auto now = m_integrationConnectionEvidenceGenerations.constFind(provider);
+    const bool hadBefore = before != snapshot.cend();
+    const bool hasNow = now != m_integrationConnectionEvidenceGenerations.cend();
+    if (hadBefore != hasNow)
+        return true;
+    return hadBefore && *before != *now;
+}
+
+bool IntegrationsViewModel::anyConnectionEvidenceChanged(
+        const QHash<QString, quint64> &snapshot) const
+{
+    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
+        if (connectionEvidenceChanged(it.key(), snapshot))
+            return true;
+    for (auto it = m_integrationConnectionEvidenceGenerations.cbegin();
+         it != m_integrationConnectionEvidenceGenerations.cend(); ++it)
+        if (connectionEvidenceChanged(it.key(), snapshot))
+            return true;
+    return false;
+}
+
+void IntegrationsViewModel::upsertIntegration(const IntegrationConnection &connection)
+{
+    QList<IntegrationConnection> list {connection};
+    for (const IntegrationConnection &other : std::as_const(m_integrations))
+        if (other.id != connection.id && other.provider != connection.provider)
+            list.append(other);
+    if (list != m_integrations) {
+        bumpIntegrationGeneration(connection.provider, GenerationTable::evidence);
+        setIntegrations(std::move(list));
+    }
+    if (connection.status == u"active")
+        m_integrationPendingConnectionIDs.remove(connection.provider);
+}
+
+void IntegrationsViewModel::removeIntegration(const QString &connectionID, const QString &provider)
+{
+    QList<IntegrationConnection> list = m_integrations;
+    if (list.removeIf([&connectionID](const IntegrationConnection &connection) {
+            return connection.id == connectionID;
+        })
+        == 0)
+        return;
+    bumpIntegrationGeneration(provider, GenerationTable::evidence);
+    setIntegrations(std::move(list));
+}
+
+QStringList
+IntegrationsViewModel::reconcileIntegrationFlowStates(const QList<IntegrationConnection> &list)
+{
+    QSet<QString> listed;
+    for (const IntegrationConnection &connection : list)
+        listed.insert(connection.provider);
+    const QString connecting = m_connectingIntegrationProvider.value_or(QString());
+    QStringList toRefresh;
+    for (const IntegrationConnection &connection : list) {
+        const QString &provider = connection.provider;
+        if (m_connectingIntegrationProvider && provider == connecting)
+            continue;
+        const QString &status = connection.status;
+        if (status == u"active") {
+            const auto stored = m_integrationFlowStates.constFind(provider);
+            if (stored != m_integrationFlowStates.cend() && stored->kind != Kind::reconnectable)
+                continue;
+            setIntegrationFlowState(IntegrationFlowState::syncingTools(Context::connected),
+                                    provider);
+            if (!toRefresh.contains(provider))
+                toRefresh.append(provider);
+        } else if (status == u"revoked") {
+            setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::revoked), provider);
+        } else if (status == u"declined") {
+            setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::declined),
+                                    provider);
+        } else if (status == u"pending") {
+            setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::interrupted),
+                                    provider);
+        } else {
+            setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed), provider);
+        }
+    }
+    const QStringList stored = m_integrationFlowStates.keys();
+    for (const QString &provider : stored) {
+        if (listed.contains(provider)
+            || (m_connectingIntegrationProvider && provider == connecting))
+            continue;
+        const IntegrationFlowState state = m_integrationFlowStates.value(provider);
+        // A provider just disconnected is no longer listed; its refresh
+        // state stays until that refresh ends.
+        if (state == IntegrationFlowState::syncingTools(Context::disconnected)
+            || state == IntegrationFlowState::needsToolRetry(Context::disconnected))
+            continue;
+        setIntegrationFlowState(std::nullopt, provider);
+    }
+    return toRefresh;
+}
+
+QCoro::Task<bool> IntegrationsViewModel::refreshIntegrations()
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const quint64 generation = ++m_integrationListGeneration;
+    const QHash<QString, quint64> snapshot = m_integrationConnectionEvidenceGenerations;
+    const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
+
+    std::optional<QList<IntegrationConnection>> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await broker->listIntegrations();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (m_integrationListGeneration != generation)
+        co_return true; // a newer refresh applies its own answer
+    if (failure) {
+        if (serverErrorStatus(failure) == 404) {
+            if (anyConnectionEvidenceChanged(snapshot))
+                co_return true;
+            setIntegrationsUnsupported(true);
+            co_return false;
+        }
+        qCDebug(appsLog) << "integration list failed:" << describeError(failure);
+        co_return anyConnectionEvidenceChanged(snapshot);
+    }
+
+    QSet<QString> candidates;
+    for (const IntegrationConnection &connection : std::as_const(m_integrations))
+        candidates.insert(connection.provider);
+    for (const IntegrationConnection &connection : std::as_const(*answer))
+        candidates.insert(connection.provider);
+    QSet<QString> changed;
+    for (const QString &provider : std::as_const(candidates))
+        if (connectionEvidenceChanged(provider, snapshot))
+            changed.insert(provider);
+
+    // What changed locally while the request ran wins over the answer.
+    QList<IntegrationConnection> merged;
+    for (const IntegrationConnection &connection : std::as_const(m_integrations))
+        if (changed.contains(connection.provider))
+            merged.append(connection);
+    for (const IntegrationConnection &connection : std::as_const(*answer))
+        if (!changed.contains(connection.provider))
+            merged.append(connection);
+    if (merged != m_integrations)
+        setIntegrations(merged);
+    setIntegrationsUnsupported(false);
+
+    const QStringList toRefresh = reconcileIntegrationFlowStates(merged);
+    for (const QString &provider : toRefresh) {
+        co_await syncIntegrationTools(provider, Context::connected);
+        if (!self)
+            co_return true;
+    }
+    co_return true;
+}
+
+QCoro::Task<> IntegrationsViewModel::syncIntegrationTools(QString provider, Context context)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const quint64 generation = nextToolSyncGeneration(provider);
+    setIntegrationFlowState(IntegrationFlowState::syncingTools(context), provider);
+    const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
+    bool refreshed = false;
+    try {
+        co_await broker->refreshIntegrations();
+        refreshed = true;
+    } catch (...) {
+        qCDebug(appsLog) << "integration tool refresh failed:"
+                         << describeError(std::current_exception());
+    }
+    if (!self || m_integrationToolSyncGenerations.value(provider) != generation)
+        co_return; // a newer refresh, start, cancel or disconnect owns the state
+    if (refreshed) {
+        if (context == Context::disconnected) {
+            setIntegrationFlowState(std::nullopt, provider);
+            setSaveMessage(qtTrId("Integration disconnected"));
+        } else if (isActive(integrationConnection(provider))) {
+            setIntegrationFlowState(IntegrationFlowState::ready(), provider);
+        } else {
+            setIntegrationFlowState(std::nullopt, provider);
+        }
+        co_return;
+    }
+    setIntegrationFlowState(IntegrationFlowState::needsToolRetry(context), provider);
+    if (context == Context::disconnected)
+        setSaveMessage(qtTrId("Disconnected, tools refresh pending"));
+}
+
+// ---- Connect parameters and refusals.
+
+bool IntegrationsViewModel::connectParamsUnsupported(const IntegrationProvider &provider) const
+{
+    return provider.subdomain && m_supportsConnectParams == false;
+}
+
+void IntegrationsViewModel::presentConnectParams(const IntegrationProvider &provider,
+                                                 bool isReconnect)
+{
+    if (m_disconnectingProviders.contains(provider.id) || connectParamsUnsupported(provider))
+        return;
+    setConnectParamValue(QString());
+    setConnectParamFieldError(std::nullopt);
+    setConnectParamFormError(std::nullopt);
+    setConnectParamFormErrorDetail(std::nullopt);
+    m_connectParamIsReconnect = isReconnect;
+    setConnectParamProvider(provider);
+}
+
+void IntegrationsViewModel::dismissConnectParams(const QString &provider)
+{
+    if (!m_connectParamProvider || m_connectParamProvider->id != provider)
+        return;
+    setConnectParamValue(QString());
+    setConnectParamFieldError(std::nullopt);
+    setConnectParamFormError(std::nullopt);
+    setConnectParamFormErrorDetail(std::nullopt);
+    m_connectParamIsReconnect = false;
+    setConnectParamProvider(std::nullopt);
+}
+
+void IntegrationsViewModel::updateConnectParamsSupport(bool known, const QSet<QString> &tokens)
+{
+    std::optional<bool> supports;
+    if (known)
+        supports = tokens.contains(IntegrationConnectBodyCapability::name.toString());
+    setSupportsConnectParams(supports);
+}
+
+QString IntegrationsViewModel::integrationConnectStatusMessage(int status)
+{
+    switch (status) {
+    case 400:
+        return qtTrId("Request error — please update the app and try again");
+    case 409:
+        return qtTrId("Already connected — disconnect first, then reconnect");
+    case 429:
+        return qtTrId("Too many requests, retry in a moment");
+    case 500:
+        return qtTrId("Internal server error — please try again later");
+    case 502:
+        return qtTrId("Connection service error — please try again later");
+    default:
+        return qtTrId("Connection failed — please try again later");
+    }
+}
+
+void IntegrationsViewModel::reportIntegrationConnectFailure(const QString &provider,
+                                                            const QString &message,
+                                                            const std::optional<QString> &detail)
+{
+    const QString shown = cutText(message, kMaxFailureMessage);
+    if (m_connectParamProvider && m_connectParamProvider->id == provider) {
+        setConnectParamFormError(shown);
+        setConnectParamFormErrorDetail(detail ? std::optional(cutText(*detail, kMaxFailureDetail))
+                                              : std::nullopt);
+        return;
+    }
+    setError(shown);
+}
+
+QCoro::Task<> IntegrationsViewModel::handleIntegrationConnectError(IntegrationConnectError error,
+                                                                   QString provider)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    if (error.status() == 409) {
+        co_await refreshIntegrations();
+        if (!self)
+            co_return;
+        // Whether the sheet is open is read now, after the refresh.
+        reportIntegrationConnectFailure(provider, integrationConnectStatusMessage(409),
+                                        error.detail());
+        co_return;
+    }
+    if (error.status() == 400 && error.code() && addressErrorCodes().contains(*error.code())
+        && m_connectParamProvider && m_connectParamProvider->id == provider
+        && m_connectParamProvider->subdomain) {
+        setConnectParamFieldError(
+                qtTrId(m_connectParamProvider->subdomain->formatError.toUtf8().constData()));
+        co_return;
+    }
+    reportIntegrationConnectFailure(provider, integrationConnectStatusMessage(error.status()),
+                                    error.detail());
+}
+
+// ---- Connecting.
+
+bool IntegrationsViewModel::isCurrentIntegrationConnect(const QUuid &connectID,
+                                                        const QString &provider,
+                                                        const IntegrationTaskHandle &task) const
+{
+    return !task.isCancelled() && m_integrationConnectID == connectID
+            && m_connectingIntegrationProvider == provider;
+}
+
+void IntegrationsViewModel::finishIntegrationConnect(const QUuid &connectID)
+{
+    if (m_integrationConnectID != connectID)
+        return; // a newer attempt, a cancel or a disconnect owns the fields
+    setConnectingIntegrationProvider(std::nullopt);
+    m_integrationConnectTask.reset();
+}
+
+void IntegrationsViewModel::connectIntegration(const QString &provider)
+{
+    const std::optional<IntegrationProvider> entry = integrationProvider(provider);
+    if (entry && entry->subdomain) {
+        presentConnectParams(*entry, true);
+        return;
+    }
+    startIntegrationConnect(provider, {}, provider != u"x");
+}
+
+void IntegrationsViewModel::startIntegrationConnect(const QString &provider,
+                                                    QMap<QString, QString> params, bool isReconnect)
+{
+    if (m_connectingIntegrationProvider && *m_connectingIntegrationProvider != provider)
+        return;
+    std::optional<XConnectPOSTSettlement> carried;
+    if (provider == u"x")
+        carried = m_xConnectPOSTSettlement;
+    if (m_integrationConnectTask)
+        m_integrationConnectTask->cancel();
+    setConnectingIntegrationProvider(provider);
+    m_integrationConnectID = QUuid::createUuid();
+    bumpIntegrationGeneration(provider, GenerationTable::toolSync);
+    setIntegrationFlowState(IntegrationFlowState::waitingForAuthorization(), provider);
+    const IntegrationTaskHandle task;
+    m_integrationConnectTask = task;
+    runIntegrationConnect(m_integrationConnectID, task, std::move(carried), provider, isReconnect,
+                          std::move(params));
+}
+
+void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
+{
+    if (m_connectingIntegrationProvider != provider)
+        return;
+    m_integrationConnectID = QUuid::createUuid();
+    bumpIntegrationGeneration(provider, GenerationTable::toolSync);
+    if (m_integrationConnectTask)
+        m_integrationConnectTask->cancel();
+    m_integrationConnectTask.reset();
+    setConnectingIntegrationProvider(std::nullopt);
+    setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::cancelled), provider);
+}
+
+namespace {
+
+// The "x" connect request, apart from every attempt: its outcome is kept
+// for whoever waits on it.
+QCoro::Task<> runXConnectRequest(std::shared_ptr<IntegrationBrokerClient> broker,
+                                 std::shared_ptr<XConnectPOSTSettlement::Outcome> outcome)
+{
+    const std::shared_ptr<platform::AsyncGate> gate(outcome, &outcome->settled);
+    const platform::AsyncGateOpener opener {gate};
+    try {
+        outcome->response = co_await broker->connectIntegration(u"x"_qs);
+    } catch (...) {
+        outcome->failure = std::current_exception();
+    }
+}
+
+} // namespace
+
+QCoro::Task<IntegrationConnectResponse>
+IntegrationsViewModel::postIntegrationConnect(QString provider, QMap<QString, QString> params)
+{
+    const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
+    if (provider != u"x") {
+        if (!params.isEmpty())
+            co_return co_await broker->connectIntegrationWithParams(provider, std::move(params));
+        co_return co_await broker->connectIntegration(provider);
+    }
+    QPointer<IntegrationsViewModel> self(this);
+    XConnectPOSTSettlement settlement {QUuid::createUuid(),
+                                       std::make_shared<XConnectPOSTSettlement::Outcome>()};
+    runXConnectRequest(broker, settlement.outcome);
+    m_xConnectPOSTSettlement = settlement;
+    co_await settlement.outcome->settled;
+    if (self && m_xConnectPOSTSettlement && m_xConnectPOSTSettlement->id == settlement.id)
+        m_xConnectPOSTSettlement.reset();
+    if (settlement.outcome->failure)
+        std::rethrow_exception(settlement.outcome->failure);
+    co_return *settlement.outcome->response;
+}
+
+QCoro::Task<IntegrationsViewModel::IntegrationPreflightResult>
+IntegrationsViewModel::adoptExistingConnection(IntegrationConnection connection, QString provider,
+                                               QUuid connectID, IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    if (!isCurrentIntegrationConnect(connectID, provider, task))
+        co_return IntegrationPreflightResult::stopped;
+    if (connection.status == u"active") {
+        co_await completeIntegrationConnection(provider, connection, connectID, task);
+        co_return IntegrationPreflightResult::completed;
+    }
+    const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
+    std::exception_ptr failure;
+    try {
+        co_await broker->disconnectIntegration(connection.id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return IntegrationPreflightResult::stopped;
+    if (!failure || isGone(failure)) {
+        if (!isCurrentIntegrationConnect(connectID, provider, task))
+            co_return IntegrationPreflightResult::stopped;
+        m_integrationPendingConnectionIDs.remove(provider);
+        removeIntegration(connection.id, provider);
+        co_return IntegrationPreflightResult::proceed;
+    }
+    if (isCurrentIntegrationConnect(connectID, provider, task))
+        setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed), provider);
+    co_return IntegrationPreflightResult::stopped;
+}
+
+QCoro::Task<IntegrationsViewModel::IntegrationPreflightResult>
+IntegrationsViewModel::reconcileBeforeConnect(QString provider, QUuid connectID,
+                                              IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
+    std::optional<QString> knownID;
+    if (const auto listed = integrationConnection(provider))
+        knownID = listed->id;
+    else if (m_integrationPendingConnectionIDs.contains(provider))
+        knownID = m_integrationPendingConnectionIDs.value(provider);
+
+    std::optional<QList<IntegrationConnection>> list;
+    try {
+        list = co_await broker->listIntegrations();
+    } catch (...) {
+    }
+    if (!self)
+        co_return IntegrationPreflightResult::stopped;
+    if (list) {
+        if (!isCurrentIntegrationConnect(connectID, provider, task))
+            co_return IntegrationPreflightResult::stopped;
+        std::optional<IntegrationConnection> found;
+        for (const IntegrationConnection &connection : std::as_const(*list))
+            if (connection.provider == provider && connection.status == u"active") {
+                found = connection;
+                break;
+            }
+        if (!found)
+            for (const IntegrationConnection &connection : std::as_const(*list))
+                if (connection.provider == provider) {
+                    found = connection;
+                    break;
+                }
+        if (found)
+            co_return co_await adoptExistingConnection(*found, provider, connectID, task);
+        if (!knownID)
+            co_return IntegrationPreflightResult::proceed;
+    } else if (!knownID) {
+        // An attempt that is no longer current leaves the newer one's state.
+        if (isCurrentIntegrationConnect(connectID, provider, task))
+            setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed), provider);
+        co_return IntegrationPreflightResult::stopped;
+    }
+
+    std::optional<IntegrationConnection> fetched;
+    std::exception_ptr failure;
+    try {
+        fetched = co_await broker->getIntegration(*knownID);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return IntegrationPreflightResult::stopped;
+    if (fetched) {
+        if (!isCurrentIntegrationConnect(connectID, provider, task))
+            co_return IntegrationPreflightResult::stopped;
+        co_return co_await adoptExistingConnection(*fetched, provider, connectID, task);
+    }
+    if (isGone(failure))
+        co_return IntegrationPreflightResult::proceed;
+    if (isCurrentIntegrationConnect(connectID, provider, task))
+        setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed), provider);
+    co_return IntegrationPreflightResult::stopped;
+}
+
+QCoro::Task<> IntegrationsViewModel::completeIntegrationConnection(
+        QString provider, std::optional<IntegrationConnection> connection, QUuid connectID,
+        IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    if (!isCurrentIntegrationConnect(connectID, provider, task))
+        co_return;
+    if (connection)
+        upsertIntegration(*connection);
+    if (isActive(integrationConnection(provider))) {
+        co_await syncIntegrationTools(provider, Context::connected);
+        co_return;
+    }
+    co_await refreshIntegrations();
+    if (!self || !isCurrentIntegrationConnect(connectID, provider, task))
+        co_return;
+    if (isActive(integrationConnection(provider)))
+        co_await syncIntegrationTools(provider, Context::connected);
+    else
+        setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed), provider);
+}
+
+QCoro::Task<> IntegrationsViewModel::runIntegrationConnect(
+        QUuid connectID, IntegrationTaskHandle task, std::optional<XConnectPOSTSettlement> carried,
+        QString provider, bool isReconnect, QMap<QString, QString> params)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const auto current = [&] {
+        return self && isCurrentIntegrationConnect(connectID, provider, task);
+    };
+
+    // An earlier "x" request ends before this one talks to the engine.
+    if (carried) {
+        const std::shared_ptr<XConnectPOSTSettlement::Outcome> outcome = carried->outcome;
+        co_await outcome->settled;
+        if (!self)
+            co_return;
+        if (m_xConnectPOSTSettlement && m_xConnectPOSTSettlement->id == carried->id)
+            m_xConnectPOSTSettlement.reset();
+    }
+    if (!current()) {
+        finishIntegrationConnect(connectID);
+        co_return;
+    }
+
+    std::exception_ptr failure;
+    try {
+        if (isReconnect) {
+            const IntegrationPreflightResult preflight =
+                    co_await reconcileBeforeConnect(provider, connectID, task);
+            if (!self)
+                co_return;
+            if (preflight != IntegrationPreflightResult::proceed) {
+                finishIntegrationConnect(connectID);
+                co_return;
+            }
+        }
+        std::optional<IntegrationConnectResponse> response;
+        std::exception_ptr postFailure;
+        try {
+            response = co_await postIntegrationConnect(provider, params);
+        } catch (...) {
+            postFailure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        // A reconnect that meets a connection still there reconciles once
+        // more and asks again.
+        if (postFailure && isReconnect && serverErrorStatus(postFailure) == 409) {
+            const IntegrationPreflightResult preflight =
+                    co_await reconcileBeforeConnect(provider, connectID, task);
+            if (!self)
+                co_return;
+            if (preflight != IntegrationPreflightResult::proceed) {
+                finishIntegrationConnect(connectID);
+                co_return;
+            }
+            postFailure = nullptr;
+            response = co_await postIntegrationConnect(provider, params);
+            if (!self)
+                co_return;
+        }
+        if (postFailure)
+            std::rethrow_exception(postFailure);
+
+        if (!current()) {
+            finishIntegrationConnect(connectID);
+            co_return;
+        }
+        if (response->connectionId)
+            m_integrationPendingConnectionIDs.insert(provider, *response->connectionId);
+
+        const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
+        if (response->oauthUrl) {
+            const QUrl url(*response->oauthUrl, QUrl::StrictMode);
+            if (!response->connectionId || !isOpenableAuthorizationURL(url)) {
+                qCWarning(appsLog) << "not opening the authorization page of" << provider
+                                   << "(scheme" << url.scheme() << ")";
+                setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed),
+                                        provider);
+                finishIntegrationConnect(connectID);
+                co_return;
+            }
+            const QString connectionID = *response->connectionId;
+            dismissConnectParams(provider);
+            m_integrationURLOpener->open(url);
+
+            const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
+            for (int attempt = 0; attempt < m_integrationPollAttempts; ++attempt) {
+                co_await sleeper->sleep(m_integrationPollInterval, this);
+                if (!self)
+                    co_return;
+                if (!current()) {
+                    finishIntegrationConnect(connectID);
+                    co_return;
+                }
+                std::optional<IntegrationConnection> fetched;
+                try {
+                    fetched = co_await broker->getIntegration(connectionID);
+                } catch (...) {
+                    // A failed poll costs one attempt.
+                }
+                if (!self)
+                    co_return;
+                if (!current()) {
+                    finishIntegrationConnect(connectID);
+                    co_return;
+                }
+                if (!fetched)
+                    continue;
+                upsertIntegration(*fetched);
+                const QString &status = fetched->status;
+                if (status == u"active") {
+                    co_await completeIntegrationConnection(provider, *fetched, connectID, task);
+                    if (self)
+                        finishIntegrationConnect(connectID);
+                    co_return;
+                }
+                std::optional<Reason> ended;
+                if (status == u"revoked")
+                    ended = Reason::revoked;
+                else if (status == u"declined")
+                    ended = Reason::declined;
+                else if (status == u"error")
+                    ended = Reason::failed;
+                if (ended) {
+                    setIntegrationFlowState(IntegrationFlowState::reconnectable(*ended), provider);
+                    finishIntegrationConnect(connectID);
+                    co_return;
+                }
+            }
+            if (current())
+                setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::timedOut),
+                                        provider);
+            finishIntegrationConnect(connectID);
+            co_return;
+        }
+
+        if (response->status == u"active") {
+            // Connected already: find the connection, by id or in the list.
+            std::optional<IntegrationConnection> connection;
+            if (response->connectionId) {
+                try {
+                    connection = co_await broker->getIntegration(*response->connectionId);
+                } catch (...) {
+                }
+                if (!self)
+                    co_return;
+            }
+            if (!connection) {
+                try {
+                    const QList<IntegrationConnection> list = co_await broker->listIntegrations();
+                    for (const IntegrationConnection &candidate : list)
+                        if (candidate.provider == provider && candidate.status == u"active") {
+                            connection = candidate;
+                            break;
+                        }
+                } catch (...) {
+                }
+                if (!self)
+                    co_return;
+            }
+            co_await completeIntegrationConnection(provider, connection, connectID, task);
+            if (self)
+                finishIntegrationConnect(connectID);
+            co_return;
+        }
+        setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed), provider);
+        finishIntegrationConnect(connectID);
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    co_await endIntegrationConnectWithFailure(failure, connectID, task, provider);
+}
+
+QCoro::Task<> IntegrationsViewModel::endIntegrationConnectWithFailure(std::exception_ptr failure,
+                                                                      QUuid connectID,
+                                                                      IntegrationTaskHandle task,
+                                                                      QString provider)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const auto current = [&] {
+        return self && isCurrentIntegrationConnect(connectID, provider, task);
+    };
+    if (task.isCancelled() || isCancelledRequest(failure)) {
+        finishIntegrationConnect(connectID);
+        co_return;
+    }
+    std::optional<IntegrationConnectError> refused;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const IntegrationConnectError &error) {
+        refused = error;
+    } catch (...) {
+    }
+    qCDebug(appsLog) << "connect of" << provider << "failed:" << describeError(failure);
+    if (refused) {
+        if (current()) {
+            co_await handleIntegrationConnectError(*refused, provider);
+            if (!self)
+                co_return;
+            if (current())
+                setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed),
+                                        provider);
+        }
+        finishIntegrationConnect(connectID);
+        co_return;
+    }
+    if (serverErrorStatus(failure) == 409) {
+        if (current()) {
+            // Connected meanwhile, perhaps: take over an active connection.
+            const bool listed = co_await refreshIntegrations();
+            if (!self)
+                co_return;
+            if (current()) {
+                const std::optional<IntegrationConnection> connection =
+                        integrationConnection(provider);
+                if (listed && isActive(connection))
+                    co_await completeIntegrationConnection(provider, connection, connectID, task);
+                else
+                    setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed),
+                                            provider);
+                if (!self)
+                    co_return;
+            }
+        }
+        finishIntegrationConnect(connectID);
+        co_return;
+    }
+    if (current())
+        setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed), provider);
+    finishIntegrationConnect(connectID);
+}
+
+} // namespace vantor::app
