@@ -1322,9 +1322,10 @@ private Q_SLOTS:
         QVERIFY(!seen.last().isCancelled());
         QTRY_COMPARE(count(u"GET"_qs, wecom), 11);
         QTRY_COMPARE(count(u"GET"_qs, wechat), 11);
-        // The live pair sleeps; a cancelled task that was already asleep
-        // wakes only to end.
-        QTRY_VERIFY(m_clock->pendingCalls() >= 2);
+        // The live pair sleeps beside the first pair, which was already
+        // asleep when cancelled and wakes only to end: the clock is moved
+        // once all four wait, else the live pair would miss the move.
+        QTRY_VERIFY(m_clock->pendingCalls() >= 4);
         m_clock->advance(12000);
         QTRY_COMPARE(count(u"GET"_qs, wecom), 12);
         QTRY_COMPARE(count(u"GET"_qs, wechat), 12);
