@@ -32,6 +32,8 @@
 #include "island/panel/IslandPanelWindow.h"
 #include "island/store/IslandSoundPlayer.h"
 #include "island/store/IslandStateStore.h"
+#include "app/shell/AppVoiceActions.h"
+#include "platform/MicrophoneAccess.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Defaults.h"
@@ -200,6 +202,13 @@ int main(int argc, char *argv[])
     // handed it.
     island::IslandSoundPlayer islandSounds;
     island::IslandStateStore islandStore(defaults, platform::Clock::system(), &islandSounds);
+    // The voice indicators follow the call on the island; the voice process's
+    // requests and the microphone question reach the window.
+    static app::AppVoiceActions voiceActions(app::BackgroundModeManager::shared(),
+                                             app::MainWindowCoordinator::shared());
+    voice::ZopController::shared().setIslandStore(&islandStore);
+    voice::ZopController::shared().setAppActions(&voiceActions);
+    platform::MicrophoneAccess::shared().setAsker(&voiceActions);
     AppIslandNavigation islandNavigation;
     app::AppIslandVoiceCall islandVoice(voice::ZopUIState::shared(),
                                         voice::ZopController::shared());
