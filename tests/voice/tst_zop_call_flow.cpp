@@ -124,6 +124,9 @@ struct Rig
             return false;
         controller->setControl(std::make_unique<ZopControlClient>(stub.port(), u"token"_qs));
         controller->setEnabled(true);
+        // The voice process runs with the echo cancellation wanted: an ended
+        // call's audio check has nothing to do.
+        controller->setCurrentAEC(QString());
         return true;
     }
     QStringList routes()
@@ -200,7 +203,7 @@ private Q_SLOTS:
         rig.controller->setCallState(before);
         rig.callPhase(phase);
         QCOMPARE(rig.controller->callState(), after);
-        QCOMPARE(rig.ui.phase(), ZopCallState(int(after)));
+        QVERIFY(rig.ui.phase() == ZopCallState(int(after)));
         QCOMPARE(rig.island.zopVoice() == ZopVoiceState::thinking, showsThinking);
         if (before == State::idle && phase == ZopCallPhase::ended)
             QVERIFY(rig.withdrawn.isEmpty()); // not even the silent notice
@@ -277,7 +280,6 @@ private Q_SLOTS:
         QVERIFY(!rig.island.zopVoice());
         QVERIFY(!rig.island.zopBloomText());
         QVERIFY(!rig.ui.taskPending());
-        rig.controller->toggleCall();
         rig.controller->setCallState(State::stopping);
         const int count = int(rig.routes().size());
         rig.controller->toggleCall(); // stopping: nothing

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace vantor;
 using namespace vantor::voice;
 using State = ZopController::CallToggleState;
