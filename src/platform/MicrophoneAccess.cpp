@@ -19,13 +19,7 @@ MicrophoneAccess::MicrophoneAccess(Defaults &defaults, Seams seams, QObject *par
     , m_seams(std::move(seams))
 {
     if (!m_seams.hasInputSource) {
-        m_seams.hasInputSource = []() -> std::optional<bool> {
-            const AudioDeviceService &audio = AudioDeviceService::shared();
-            if (!audio.isConnected())
-                return std::nullopt;
-            // The service's inputs never include a sink's monitor.
-            return !audio.devices(AudioScope::input).isEmpty();
-        };
+        m_seams.hasInputSource = [] { return hasInputSource(AudioDeviceService::shared()); };
     }
     if (!m_seams.launch) {
         m_seams.launch = [](const QString &program, const QStringList &arguments) {
@@ -36,6 +30,14 @@ MicrophoneAccess::MicrophoneAccess(Defaults &defaults, Seams seams, QObject *par
         m_seams.findProgram = [](const QString &name) {
             return QStandardPaths::findExecutable(name);
         };
+}
+
+std::optional<bool> MicrophoneAccess::hasInputSource(const AudioDeviceService &audio)
+{
+    if (!audio.isConnected())
+        return std::nullopt;
+    // The service's inputs never include a sink's monitor.
+    return !audio.devices(AudioScope::input).isEmpty();
 }
 
 MicrophoneAuthorization MicrophoneAccess::authorization() const

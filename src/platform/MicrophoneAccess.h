@@ -12,6 +12,8 @@
 
 namespace vantor::platform {
 
+class AudioDeviceService;
+
 // Whether the application may record the microphone.
 enum class MicrophoneAuthorization {
     // The user was never asked.
@@ -54,6 +56,10 @@ public:
     };
 
     static MicrophoneAccess &shared();
+
+    // Whether `audio` lists an input that is not a monitor; none while it is
+    // not connected.
+    static std::optional<bool> hasInputSource(const AudioDeviceService &audio);
 
     explicit MicrophoneAccess(Defaults &defaults, Seams seams = {}, QObject *parent = nullptr);
 
