@@ -72,8 +72,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!audio.devices(AudioScope::input).isEmpty(), 10000);
         QTemporaryDir dir;
         Defaults defaults(dir.filePath(u"defaults.ini"_qs));
-        MicrophoneAccess access(
-                defaults, {[&] { return MicrophoneAccess::hasInputSource(audio); }, {}, {}});
+        MicrophoneAccess access(defaults,
+                                {[&] { return MicrophoneAccess::hasInputSource(audio); }, {}, {}});
         access.setConsent(true);
         QCOMPARE(access.authorization(), MicrophoneAuthorization::authorized);
         // Only the null sinks' monitors are left.
@@ -99,16 +99,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Defaults defaults(dir.filePath(u"defaults.ini"_qs));
         QStringList started;
-        MicrophoneAccess access(
-                defaults,
-                {[] { return std::optional(true); },
-                 [&](const QString &program, const QStringList &arguments) {
-                     started << (QStringList {program} + arguments).join(u' ');
-                     return true;
-                 },
-                 [&](const QString &name) {
-                     return installed.contains(name) ? u"/bin/"_qs + name : QString();
-                 }});
+        MicrophoneAccess access(defaults,
+                                {[] { return std::optional(true); },
+                                 [&](const QString &program, const QStringList &arguments) {
+                                     started << (QStringList {program} + arguments).join(u' ');
+                                     return true;
+                                 },
+                                 [&](const QString &name) {
+                                     return installed.contains(name) ? u"/bin/"_qs + name
+                                                                     : QString();
+                                 }});
         QCOMPARE(access.openPrivacySettings(), !launched.isEmpty());
         QCOMPARE(started, launched.isEmpty() ? QStringList {} : QStringList {launched});
     }

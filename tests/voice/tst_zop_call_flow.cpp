@@ -3,6 +3,7 @@
 // table, the toggle, end and interrupt with their failures, the display on the
 // island or the heads-up panel, the notices, microphone access, and the
 // mic-off and mic-restored hints on a manual clock.
+#include "ZopStub.h"
 #include "app/shell/AppSetup.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
@@ -11,7 +12,6 @@
 #include "platform/NotificationRequest.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopController.h"
-#include "ZopStub.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -90,7 +90,7 @@ struct Rig
              },
              [](const QString &name) {
                  return name == u"gnome-control-center" ? u"/usr/bin/gnome-control-center"_qs
-                                                          : QString();
+                                                        : QString();
              }}};
     ConsentAsker asker;
     RecordingHud hud;
@@ -184,8 +184,8 @@ private Q_SLOTS:
         row("stopping connecting stays stopping, shows thinking", State::stopping,
             ZopCallPhase::connecting, State::stopping, true);
         row("starting on_call", State::starting, ZopCallPhase::onCall, State::onCall, false);
-        row("stopping on_call is ignored", State::stopping, ZopCallPhase::onCall,
-            State::stopping, false);
+        row("stopping on_call is ignored", State::stopping, ZopCallPhase::onCall, State::stopping,
+            false);
         row("idle ended is ignored", State::idle, ZopCallPhase::ended, State::idle, false);
         row("starting ended", State::starting, ZopCallPhase::ended, State::idle, false);
         row("onCall ended", State::onCall, ZopCallPhase::ended, State::idle, false);
@@ -527,8 +527,7 @@ private Q_SLOTS:
         for (auto action : {ZopControlAction::show, ZopControlAction::hide,
                             ZopControlAction::newConversation, ZopControlAction::openSettings})
             rig.event(ZopEvent::controlApp(action));
-        QCOMPARE(actions.calls,
-                 (QStringList {u"show"_qs, u"hide"_qs, u"new"_qs, u"settings"_qs}));
+        QCOMPARE(actions.calls, (QStringList {u"show"_qs, u"hide"_qs, u"new"_qs, u"settings"_qs}));
     }
 };
 

@@ -20,10 +20,7 @@ class TestZopNotices : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-    }
+    void initTestCase() { app::installTranslations(*QCoreApplication::instance(), {u"en"_qs}); }
 
     void pausedAndSilentNotices()
     {

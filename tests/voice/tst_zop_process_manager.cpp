@@ -139,22 +139,30 @@ private Q_SLOTS:
                                 u"http://127.0.0.1:7533"_qs};
         const auto noAEC = environmentWith({}, {u"ZOP_AEC"_qs});
         QTest::newRow("defaults") << inputs() << noAEC
-                                  << head + QStringList {u"--model"_qs, u"gpt-realtime-2.1"_qs,
-                                                         u"--audio-processing"_qs, u"auto"_qs,
-                                                         u"--aec"_qs, u"vpio"_qs,
+                                  << head + QStringList {u"--model"_qs,
+                                                         u"gpt-realtime-2.1"_qs,
+                                                         u"--audio-processing"_qs,
+                                                         u"auto"_qs,
+                                                         u"--aec"_qs,
+                                                         u"vpio"_qs,
                                                          u"--barge-in=true"_qs};
         QTest::newRow("ZOP_AEC set but empty")
                 << inputs() << environmentWith({{u"ZOP_AEC"_qs, QString()}})
-                << head + QStringList {u"--model"_qs, u"gpt-realtime-2.1"_qs,
+                << head
+                        + QStringList {u"--model"_qs, u"gpt-realtime-2.1"_qs,
                                        u"--audio-processing"_qs, u"auto"_qs, u"--barge-in=true"_qs};
         ZopLaunchInputs meeting = inputs();
         meeting.aec = u"gate"_qs;
         meeting.bargeIn = false;
         QTest::newRow("meeting: the input wins over ZOP_AEC")
                 << meeting << environmentWith({{u"ZOP_AEC"_qs, u"vpio"_qs}})
-                << head + QStringList {u"--model"_qs, u"gpt-realtime-2.1"_qs,
-                                       u"--audio-processing"_qs, u"auto"_qs, u"--aec"_qs,
-                                       u"gate"_qs, u"--barge-in=false"_qs};
+                << head + QStringList {u"--model"_qs,
+                                       u"gpt-realtime-2.1"_qs,
+                                       u"--audio-processing"_qs,
+                                       u"auto"_qs,
+                                       u"--aec"_qs,
+                                       u"gate"_qs,
+                                       u"--barge-in=false"_qs};
         ZopLaunchInputs all;
         all.provider = u"qwen"_qs;
         all.model = u"m"_qs;
@@ -171,13 +179,29 @@ private Q_SLOTS:
         QTest::newRow("every input, in order; personas never passed")
                 << all << environmentWith({{u"ZOP_AEC"_qs, u"gate"_qs}})
                 << head
-                        + QStringList {u"--provider"_qs, u"qwen"_qs, u"--model"_qs, u"m"_qs,
-                                       u"--voice"_qs, u"v"_qs, u"--qwen-model"_qs, u"qm"_qs,
-                                       u"--qwen-voice"_qs, u"qv"_qs, u"--language"_qs, u"ja"_qs,
-                                       u"--agent"_qs, u"agent with space"_qs,
-                                       u"--mic-device"_qs, u"mic"_qs, u"--speaker-device"_qs,
-                                       u"spk"_qs, u"--audio-processing"_qs, u"off"_qs,
-                                       u"--aec"_qs, u"gate"_qs, u"--barge-in=true"_qs};
+                        + QStringList {u"--provider"_qs,
+                                       u"qwen"_qs,
+                                       u"--model"_qs,
+                                       u"m"_qs,
+                                       u"--voice"_qs,
+                                       u"v"_qs,
+                                       u"--qwen-model"_qs,
+                                       u"qm"_qs,
+                                       u"--qwen-voice"_qs,
+                                       u"qv"_qs,
+                                       u"--language"_qs,
+                                       u"ja"_qs,
+                                       u"--agent"_qs,
+                                       u"agent with space"_qs,
+                                       u"--mic-device"_qs,
+                                       u"mic"_qs,
+                                       u"--speaker-device"_qs,
+                                       u"spk"_qs,
+                                       u"--audio-processing"_qs,
+                                       u"off"_qs,
+                                       u"--aec"_qs,
+                                       u"gate"_qs,
+                                       u"--barge-in=true"_qs};
     }
     void arguments()
     {
@@ -227,8 +251,8 @@ private Q_SLOTS:
         QCOMPARE(pids[0].value(u"pid"_qs).toInt(), pid);
         QCOMPARE(pids[0].value(u"pids"_qs).toList(), QVariantList {pid});
         QCOMPARE(manager.voicePIDs(), QList<qint32> {pid});
-        QCOMPARE(linesContaining(u"[ZopProcessManager] Started Zop pid=%1 port=%2"_qs.arg(pid).arg(
-                         port)),
+        QCOMPARE(linesContaining(
+                         u"[ZopProcessManager] Started Zop pid=%1 port=%2"_qs.arg(pid).arg(port)),
                  1);
 
         LaunchedZop child;
@@ -245,7 +269,9 @@ private Q_SLOTS:
         QVERIFY(environ.open(QIODevice::ReadOnly));
         QVERIFY(environ.readAll().split('\0').contains("ZOP_CONTROL_TOKEN=" + token.toLatin1()));
 
-        struct stat info {};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(ZopProcessManager::logFilePath()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0600u);
         QCOMPARE(logText().count("--- Zop launch "), 1);
@@ -314,9 +340,10 @@ private Q_SLOTS:
         QVERIFY(manager.isStopping());
         QCOMPARE(manager.voicePIDs(), QList<qint32> {pid}); // still excluded
         QVERIFY(!manager.start(stub(), inputs(), pickFreeLoopbackPort(), u"t"_qs));
-        QCOMPARE(linesContaining(
-                         u"[ZopProcessManager] Refusing to start Zop while a stop is in progress"_qs),
-                 1);
+        QCOMPARE(
+                linesContaining(
+                        u"[ZopProcessManager] Refusing to start Zop while a stop is in progress"_qs),
+                1);
         test::wait(std::move(stopping));
         QVERIFY2(timer.elapsed() >= 1900 && timer.elapsed() < 3500,
                  qPrintable(QString::number(timer.elapsed())));

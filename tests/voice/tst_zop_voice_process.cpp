@@ -82,9 +82,9 @@ private:
         for (const auto &[saved, value] : m_saved)
             if (saved == name)
                 return;
-        m_saved.emplace_back(QByteArray(name), qEnvironmentVariableIsSet(name)
-                                                       ? std::optional(qgetenv(name))
-                                                       : std::nullopt);
+        m_saved.emplace_back(QByteArray(name),
+                             qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                             : std::nullopt);
     }
     std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
 };
@@ -283,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(linesContaining(u"[ZopController] pausing voice: audio start timed out 3× in a "
                                  u"row; audio device appears unavailable"_qs),
                  1);
-        QCOMPARE(linesContaining(u"[ZopController] Retrying voice call after audio start timeout"_qs),
+        QCOMPARE(linesContaining(
+                         u"[ZopController] Retrying voice call after audio start timeout"_qs),
                  2);
         QCOMPARE(rig.launches.size(), 3);
         QVERIFY(!rig.controller->enabled());
@@ -348,11 +349,13 @@ private Q_SLOTS:
             QCOMPARE(rig.launches.size(), 1);
             rig.clock.advance(1000);
         }
-        QTRY_COMPARE(linesContaining(
-                             u"[ZopController] Zop event stream never became ready; restarting Zop"_qs),
-                     1);
+        QTRY_COMPARE(
+                linesContaining(
+                        u"[ZopController] Zop event stream never became ready; restarting Zop"_qs),
+                1);
         QTRY_VERIFY(rig.settled() && rig.launches.size() == 2);
-        QCOMPARE(linesContaining(u"[ZopController] Restarting Zop: event stream disconnected"_qs), 1);
+        QCOMPARE(linesContaining(u"[ZopController] Restarting Zop: event stream disconnected"_qs),
+                 1);
 
         rig.env.set("ORLO_STUB_ZOP_EVENTS", "close");
         test::wait(rig.controller->restartZop(u"test"_qs));

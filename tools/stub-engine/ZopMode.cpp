@@ -136,8 +136,8 @@ void exitFromEnvironment(const std::string &spec)
     size_t from = 0;
     while (from <= spec.size()) {
         const size_t colon = spec.find(':', from);
-        parts.push_back(spec.substr(from, colon == std::string::npos ? std::string::npos
-                                                                       : colon - from));
+        parts.push_back(
+                spec.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
         if (colon == std::string::npos)
             break;
         from = colon + 1;
@@ -168,10 +168,9 @@ int runZopMode(int argc, char **argv)
     if (const char *spec = std::getenv("ORLO_STUB_ZOP_START_EXIT")) {
         const std::string text = spec;
         const size_t colon = text.find(':');
-        state->startExit = std::pair {std::atoi(text.substr(0, colon).c_str()),
-                                      colon == std::string::npos
-                                              ? 0
-                                              : std::atoi(text.substr(colon + 1).c_str())};
+        state->startExit = std::pair {
+                std::atoi(text.substr(0, colon).c_str()),
+                colon == std::string::npos ? 0 : std::atoi(text.substr(colon + 1).c_str())};
     }
     int port = -1;
     for (int i = 2; i < argc; ++i) {
@@ -403,17 +402,18 @@ int runZopMode(int argc, char **argv)
                      state->ignoreTerm = !body.is_object() || body.value("ignore", true);
                      reply(res, 200, json {{"ignore", state->ignoreTerm}});
                  });
-    control.Post("/control/zop/events", [state](const httplib::Request &req, httplib::Response &res) {
-        const json body = json::parse(req.body, nullptr, false);
-        const std::string mode = body.is_object() ? body.value("mode", "") : "";
-        if (mode != "normal" && mode != "refuse" && mode != "close") {
-            reply(res, 400, json {{"error", "expected {mode: normal|refuse|close}"}});
-            return;
-        }
-        std::lock_guard lock(state->mutex);
-        state->eventsMode = mode;
-        reply(res, 200, json {{"mode", mode}});
-    });
+    control.Post("/control/zop/events",
+                 [state](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     const std::string mode = body.is_object() ? body.value("mode", "") : "";
+                     if (mode != "normal" && mode != "refuse" && mode != "close") {
+                         reply(res, 400, json {{"error", "expected {mode: normal|refuse|close}"}});
+                         return;
+                     }
+                     std::lock_guard lock(state->mutex);
+                     state->eventsMode = mode;
+                     reply(res, 200, json {{"mode", mode}});
+                 });
     control.Get("/control/zop/state", [state](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(state->mutex);
         reply(res, 200,

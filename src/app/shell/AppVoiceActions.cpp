@@ -45,16 +45,24 @@ void AppVoiceActions::openSettings()
 
 QCoro::Task<bool> AppVoiceActions::askMicrophoneConsent()
 {
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question,
-                                                //% "Use the microphone for voice calls?"
-                                                qtTrId("zop.mic.consent.title"),
-                                                //% "Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer."
-                                                qtTrId("zop.mic.consent.body"),
-                                                QMessageBox::Yes | QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto *box = new QMessageBox(QMessageBox::Question, qtTrId("zop.mic.consent.title"),
+                                qtTrId("zop.mic.consent.body"), QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
-    box->open();
-    const int answer = co_await qCoro(box.data(), &QMessageBox::finished);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Over the main window, which comes to the front first.
+    box->winId();
+    if (QWindow *main = MainWindowCoordinator::findMainWindow())
+        box->windowHandle()->setTransientParent(main);
+    QPointer<QMessageBox> shown(box);
+    m_windows.showMainWindow([shown] {
+        if (!shown)
+            return;
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+    });
+    // Closing the question counts as a refusal.
+    const int answer = co_await qCoro(box, &QDialog::finished);
     co_return answer == QMessageBox::Yes;
 }
 

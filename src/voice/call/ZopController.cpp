@@ -73,8 +73,7 @@ ZopController::ZopController(ZopUIState &ui, Options options, QObject *parent)
     , m_ui(ui)
     , m_options(std::move(options))
     , m_clock(m_options.clock ? *m_options.clock : platform::Clock::system())
-    , m_manager(m_options.processManager ? *m_options.processManager
-                                         : ZopProcessManager::shared())
+    , m_manager(m_options.processManager ? *m_options.processManager : ZopProcessManager::shared())
     , m_hud(m_options.hud ? *m_options.hud : ZopVoicePopupController::shared())
     , m_daemon(engine::enginePort())
     , m_lock(std::make_unique<ZopInstanceLock>(
@@ -228,8 +227,10 @@ QCoro::Task<bool> ZopController::runReconcile(std::shared_ptr<ZopReconcileLink> 
             completed = false;
         }
     }
-    if (self)
+    if (self) {
         --self->m_reconcilesInFlight;
+        Q_EMIT self->reconciled(completed);
+    }
     link->finish();
     co_return completed;
 }

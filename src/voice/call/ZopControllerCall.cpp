@@ -152,7 +152,7 @@ QCoro::Task<> ZopController::startCallTask(QPointer<ZopController> self,
     if (self->m_callState != CallToggleState::starting) {
         qCInfo(lcZopCall).noquote()
                 << "[ZopController] startCall aborted after mic auth: callState="
-                   + caseName(self->m_callState);
+                        + caseName(self->m_callState);
         co_return;
     }
     QString failure;
@@ -336,9 +336,7 @@ void ZopController::warnAccessibilityIfNeeded()
     if (m_didWarnAccessibility || accessibilityTrusted())
         return;
     m_didWarnAccessibility = true;
-    //% "Voice shortcuts unavailable"
     const QString title = qtTrId("Voice.AXWarn.Title");
-    //% "Double-tap and Esc work only while the Vantor Dadeziz window is active."
     const QString body = qtTrId("Voice.AXWarn.Body");
     postNotice(accessibilityNoticeID, title, body);
 }
@@ -444,8 +442,7 @@ void ZopController::handleControlAction(ZopControlAction action)
 
 // --- Notices -------------------------------------------------------------------
 
-void ZopController::postNotice(const QString &identifier, const QString &title,
-                               const QString &body)
+void ZopController::postNotice(const QString &identifier, const QString &title, const QString &body)
 {
     platform::NotificationRequest request;
     request.identifier = identifier;
@@ -468,18 +465,14 @@ void ZopController::withdrawNotice(const QString &identifier)
 
 void ZopController::showMicSilentNotice()
 {
-    //% "Vantor can't hear you"
     const QString title = qtTrId("Voice.MicSilent.Title");
-    //% "Your microphone isn't sending any audio. Check that it is connected and not muted."
     const QString body = qtTrId("Voice.MicSilent.Body");
     postNotice(micSilentNoticeID, title, body);
 }
 
 void ZopController::showVoicePausedNotice()
 {
-    //% "Vantor Voice paused"
     const QString title = qtTrId("Voice.Paused.Title");
-    //% "The voice engine failed to start several times, so voice was paused. Turn Vantor Voice off and back on in Settings to try again."
     const QString body = qtTrId("Voice.Paused.Body");
     postNotice(pausedNoticeID, title, body);
 }
@@ -587,7 +580,6 @@ void ZopController::updateMicOffHint(bool taskPending, bool micOff)
         const std::optional<QString> label = m_ui.triggerLabel();
         if (!label)
             return;
-        //% "%1 to turn the mic off · Esc ends"
         setBloomText(qtTrId("zop.micoff.bloom.hint").arg(*label));
         m_bloom.showing = true;
         m_bloom.call = m_clock.callAfter(micOffHintShownMs, this, [this] {
@@ -599,7 +591,6 @@ void ZopController::updateMicOffHint(bool taskPending, bool micOff)
 
 void ZopController::runMicRestoredHint()
 {
-    //% "Microphone back on"
     setBloomText(qtTrId("zop.micoff.bloom.restored"));
     m_clock.callAfter(micRestoredShownMs, this, [this] { clearBloomText(); });
 }

@@ -107,7 +107,8 @@ QCoro::Task<bool> ZopController::reconcileVoice()
     ZopLaunchInputs inputs;
     if (realtime) {
         inputs.provider = zop.provider.value_or(QStringLiteral("auto"));
-        inputs.model = ZopRealtimeModels::normalizedOpenAIModel(zop.model, zop.provider.has_value());
+        inputs.model =
+                ZopRealtimeModels::normalizedOpenAIModel(zop.model, zop.provider.has_value());
         inputs.qwenModel = ZopRealtimeModels::normalizedQwenModel(zop.qwenModel);
         inputs.qwenVoice = zop.qwenVoice.value_or(QString());
     } else {
@@ -241,7 +242,8 @@ QCoro::Task<> ZopController::retryStartAfterAudioTimeout(QPointer<ZopController>
     co_await platform::ClockSleep(clock, 700, self);
     if (!self || !self->m_enabled || self->m_callState != CallToggleState::idle)
         co_return;
-    qCInfo(lcZopLaunch).noquote() << "[ZopController] Retrying voice call after audio start timeout";
+    qCInfo(lcZopLaunch).noquote()
+            << "[ZopController] Retrying voice call after audio start timeout";
     self->beginCall(context);
 }
 
@@ -269,7 +271,8 @@ QCoro::Task<> ZopController::resolveBoundAgent(QPointer<ZopController> self, QSt
     } catch (const std::exception &) {
         co_return;
     }
-    if (!self || !self->m_enabled || !self->m_currentInputs || self->m_currentInputs->agent != agent)
+    if (!self || !self->m_enabled || !self->m_currentInputs
+        || self->m_currentInputs->agent != agent)
         co_return;
     for (const DaemonAgent &record : std::as_const(agents)) {
         if (record.name != agent)
@@ -329,8 +332,7 @@ QCoro::Task<> ZopController::runEventLoop(QPointer<ZopController> self,
             notReady = 0;
         } else if (outcome == ZopEventStream::Outcome::failed) {
             const bool justLaunched = self->m_lastZopLaunchAtMs
-                    && self->m_clock.monotonicMs() - *self->m_lastZopLaunchAtMs
-                            < quickExitWindowMs;
+                    && self->m_clock.monotonicMs() - *self->m_lastZopLaunchAtMs < quickExitWindowMs;
             if (justLaunched) {
                 notReady = 0;
             } else if (++notReady >= notReadyStreamsBeforeRestart) {
@@ -475,8 +477,8 @@ QCoro::Task<> ZopController::applyExitPolicy(std::optional<int> status)
         co_await restartZop(failing + QStringLiteral(" audio start timeout"));
         co_return;
     }
-    const bool quick = m_lastZopLaunchAtMs
-            && m_clock.monotonicMs() - *m_lastZopLaunchAtMs < quickExitWindowMs;
+    const bool quick =
+            m_lastZopLaunchAtMs && m_clock.monotonicMs() - *m_lastZopLaunchAtMs < quickExitWindowMs;
     if (quick) {
         ++m_consecutiveQuickExits;
         if (m_consecutiveQuickExits >= quickExitsBeforePause) {

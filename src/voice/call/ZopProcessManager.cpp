@@ -180,8 +180,8 @@ std::unique_ptr<QFile> ZopProcessManager::openLogFile()
         return nullptr;
     }
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file->write("\n--- Zop launch "
-                + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + " ---\n");
+    file->write("\n--- Zop launch " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()
+                + " ---\n");
     file->flush();
     return file;
 }
@@ -205,7 +205,7 @@ bool ZopProcessManager::start(const QString &executable, const ZopLaunchInputs &
         if (m_process->state() != QProcess::NotRunning) {
             qCWarning(lcZopProcess).noquote()
                     << "[ZopProcessManager] Refusing to start a second Zop; existing pid="
-                       + QString::number(m_process->processId());
+                            + QString::number(m_process->processId());
             return false;
         }
         // A child that has exited; its exit handler has not run yet.
