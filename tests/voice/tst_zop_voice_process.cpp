@@ -156,6 +156,16 @@ struct Rig
         return controller->enabled() && manager.isRunning() && !controller->isRestarting()
                 && controller->reconcilesInFlight() == 0;
     }
+    // The voice process has come up far enough to print its ports (and to
+    // have set up its signal handling).
+    bool listening()
+    {
+        QFile log(ZopProcessManager::logFilePath());
+        return log.open(QIODevice::ReadOnly)
+                && log.readAll().contains(QByteArray("zop listening port="
+                                                     + QByteArray::number(controller->controlPort())
+                                                     + ' '));
+    }
     ~Rig()
     {
         controller.reset();
@@ -378,7 +388,7 @@ private Q_SLOTS:
         rig.env.set("ORLO_STUB_ZOP_IGNORE_TERM", "1");
         QVERIFY(rig.start());
         rig.controller->start();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled() && rig.listening(), 10000);
         const auto old = rig.manager.process()->processId();
         rig.env.unset("ORLO_STUB_ZOP_IGNORE_TERM");
         auto restart = rig.controller->restartZop(u"test"_qs);
