@@ -274,6 +274,7 @@ private Q_SLOTS:
         rig.controller->start();
         QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 10000);
         QCOMPARE(optionOf(rig.launches.constLast(), u"--aec"_qs), u"vpio"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listening(), 10000);
         rig.controller->requestStartCall();
         for (const QString mode : {u"gate"_qs, u"vpio"_qs}) {
             QTRY_VERIFY_WITH_TIMEOUT(rig.settled() && rig.launches.size() >= 2
@@ -282,6 +283,8 @@ private Q_SLOTS:
                                      10000);
             QCOMPARE(rig.controller->forcedAEC(), mode);
             QCOMPARE(rig.controller->callState(), State::idle);
+            // A child still coming up would refuse the start.
+            QTRY_VERIFY_WITH_TIMEOUT(rig.listening(), 10000);
             // The retry waits 0.7 s.
             rig.clock.advance(699);
             QCOMPARE(rig.controller->callState(), State::idle);
@@ -421,10 +424,15 @@ private Q_SLOTS:
         rig.engine.failNext("GET", u"/config"_qs, 503, "{}");
         test::wait(rig.controller->restartZop(u"test"_qs));
         QVERIFY(!rig.controller->enabled());
-        QCOMPARE(linesContaining(u"[ZopController] getConfig failed: "_qs), 1);
-        QTRY_COMPARE(rig.clock.pendingCalls(), 1);
-        rig.clock.advance(500);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 10000);
+        QVERIFY(linesContaining(u"[ZopController] getConfig failed: "_qs) >= 1);
+        // The retrying reconcile waits 0.5 s, then 2 s between tries.
+        QTRY_VERIFY(rig.clock.pendingCalls() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    rig.clock.advance(500);
+                    return rig.settled();
+                }(),
+                10000);
         QCOMPARE(rig.manager.voicePIDs().size(), 1);
     }
 
