@@ -5204,5 +5204,45 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Paste your Atlassian site URL — acme.atlassian.net/…</source>
         <translation>Paste your Atlassian site URL — acme.atlassian.net/…</translation>
     </message>
+    <message id="Voice.AXWarn.Title">
+        <source>Voice shortcuts unavailable</source>
+        <translation>Voice shortcuts unavailable</translation>
+    </message>
+    <message id="Voice.AXWarn.Body">
+        <source>Double-tap and Esc work only while the Vantor Dadeziz window is active.</source>
+        <translation>Double-tap and Esc work only while the Vantor Dadeziz window is active.</translation>
+    </message>
+    <message id="Voice.Paused.Title">
+        <source>Vantor Voice paused</source>
+        <translation>Vantor Voice paused</translation>
+    </message>
+    <message id="Voice.Paused.Body">
+        <source>The voice engine failed to start several times, so voice was paused. Turn Vantor Voice off and back on in Settings to try again.</source>
+        <translation>The voice engine failed to start several times, so voice was paused. Turn Vantor Voice off and back on in Settings to try again.</translation>
+    </message>
+    <message id="Voice.MicSilent.Title">
+        <source>Vantor can't hear you</source>
+        <translation>Vantor can't hear you</translation>
+    </message>
+    <message id="Voice.MicSilent.Body">
+        <source>Your microphone isn't sending any audio. Check that it is connected and not muted.</source>
+        <translation>Your microphone isn't sending any audio. Check that it is connected and not muted.</translation>
+    </message>
+    <message id="zop.micoff.bloom.hint">
+        <source>%1 to turn the mic off · Esc ends</source>
+        <translation>%1 to turn the mic off · Esc ends</translation>
+    </message>
+    <message id="zop.micoff.bloom.restored">
+        <source>Microphone back on</source>
+        <translation>Microphone back on</translation>
+    </message>
+    <message id="zop.mic.consent.title">
+        <source>Use the microphone for voice calls?</source>
+        <translation>Use the microphone for voice calls?</translation>
+    </message>
+    <message id="zop.mic.consent.body">
+        <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
+        <translation>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</translation>
+    </message>
 </context>
 </TS>

@@ -5196,5 +5196,45 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Paste your Atlassian site URL — acme.atlassian.net/…</source>
         <translation>Atlassian サイトの URL を貼り付けてください — acme.atlassian.net/…</translation>
     </message>
+    <message id="Voice.AXWarn.Title">
+        <source>Voice shortcuts unavailable</source>
+        <translation>音声ショートカットを使用できません</translation>
+    </message>
+    <message id="Voice.AXWarn.Body">
+        <source>Double-tap and Esc work only while the Vantor Dadeziz window is active.</source>
+        <translation>ダブルタップと Esc は Vantor Dadeziz のウインドウがアクティブなときだけ使えます。</translation>
+    </message>
+    <message id="Voice.Paused.Title">
+        <source>Vantor Voice paused</source>
+        <translation>Vantor Voice を一時停止しました</translation>
+    </message>
+    <message id="Voice.Paused.Body">
+        <source>The voice engine failed to start several times, so voice was paused. Turn Vantor Voice off and back on in Settings to try again.</source>
+        <translation>音声エンジンの起動に何度も失敗したため、音声を一時停止しました。設定で Vantor Voice をオフにしてから再度オンにすると、もう一度試せます。</translation>
+    </message>
+    <message id="Voice.MicSilent.Title">
+        <source>Vantor can't hear you</source>
+        <translation>Vantor にあなたの声が届いていません</translation>
+    </message>
+    <message id="Voice.MicSilent.Body">
+        <source>Your microphone isn't sending any audio. Check that it is connected and not muted.</source>
+        <translation>マイクから音声が届いていません。接続されていて、ミュートになっていないか確認してください。</translation>
+    </message>
+    <message id="zop.micoff.bloom.hint">
+        <source>%1 to turn the mic off · Esc ends</source>
+        <translation>%1 でマイクをオフ · Esc で終了</translation>
+    </message>
+    <message id="zop.micoff.bloom.restored">
+        <source>Microphone back on</source>
+        <translation>マイクがオンに戻りました</translation>
+    </message>
+    <message id="zop.mic.consent.title">
+        <source>Use the microphone for voice calls?</source>
+        <translation>音声通話にマイクを使用しますか？</translation>
+    </message>
+    <message id="zop.mic.consent.body">
+        <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
+        <translation>Vantor Dadeziz は通話中だけあなたの声を録音し、このコンピュータ上の音声エンジンに送ります。</translation>
+    </message>
 </context>
 </TS>

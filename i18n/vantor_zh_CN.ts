@@ -5196,5 +5196,45 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Paste your Atlassian site URL — acme.atlassian.net/…</source>
         <translation>粘贴 Atlassian 站点网址 — acme.atlassian.net/…</translation>
     </message>
+    <message id="Voice.AXWarn.Title">
+        <source>Voice shortcuts unavailable</source>
+        <translation>语音快捷键不可用</translation>
+    </message>
+    <message id="Voice.AXWarn.Body">
+        <source>Double-tap and Esc work only while the Vantor Dadeziz window is active.</source>
+        <translation>仅当 Vantor Dadeziz 窗口处于活动状态时，双击和 Esc 才有效。</translation>
+    </message>
+    <message id="Voice.Paused.Title">
+        <source>Vantor Voice paused</source>
+        <translation>Vantor Voice 已暂停</translation>
+    </message>
+    <message id="Voice.Paused.Body">
+        <source>The voice engine failed to start several times, so voice was paused. Turn Vantor Voice off and back on in Settings to try again.</source>
+        <translation>语音引擎多次启动失败，因此语音已暂停。请在设置中关闭并重新打开 Vantor Voice 以重试。</translation>
+    </message>
+    <message id="Voice.MicSilent.Title">
+        <source>Vantor can't hear you</source>
+        <translation>Vantor 听不到你的声音</translation>
+    </message>
+    <message id="Voice.MicSilent.Body">
+        <source>Your microphone isn't sending any audio. Check that it is connected and not muted.</source>
+        <translation>你的麦克风没有传来任何声音。请检查它是否已连接且未静音。</translation>
+    </message>
+    <message id="zop.micoff.bloom.hint">
+        <source>%1 to turn the mic off · Esc ends</source>
+        <translation>%1 关闭麦克风 · Esc 结束</translation>
+    </message>
+    <message id="zop.micoff.bloom.restored">
+        <source>Microphone back on</source>
+        <translation>麦克风已重新打开</translation>
+    </message>
+    <message id="zop.mic.consent.title">
+        <source>Use the microphone for voice calls?</source>
+        <translation>要在语音通话中使用麦克风吗？</translation>
+    </message>
+    <message id="zop.mic.consent.body">
+        <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
+        <translation>Vantor Dadeziz 仅在通话期间录制你的声音，并将其发送到这台电脑上的语音引擎。</translation>
+    </message>
 </context>
 </TS>

@@ -64,8 +64,9 @@ void DesktopNotifications::post(const NotificationRequest &request)
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
     const QString identifier = request.identifier;
     const QVariantMap userInfo = request.userInfo;
+    const quint64 sequence = ++m_postSequence;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, identifier, userInfo] {
+            [this, watcher, identifier, userInfo, sequence] {
                 watcher->deleteLater();
                 const QDBusPendingReply<uint> reply = *watcher;
                 if (reply.isError()) {
@@ -75,9 +76,34 @@ void DesktopNotifications::post(const NotificationRequest &request)
                     Q_EMIT postFailed(reply.error().message());
                     return;
                 }
+                if (!identifier.isEmpty() && m_withdrawnUpTo.value(identifier, 0) >= sequence) {
+                    // Withdrawn while the server was still answering.
+                    close(reply.value());
+                    return;
+                }
                 remember(reply.value(), identifier, userInfo);
                 Q_EMIT posted(reply.value());
             });
+}
+
+void DesktopNotifications::withdraw(const QString &identifier)
+{
+    if (identifier.isEmpty())
+        return;
+    m_withdrawnUpTo.insert(identifier, m_postSequence);
+    if (const uint id = m_idByIdentifier.value(identifier, 0)) {
+        forget(id);
+        close(id);
+    }
+}
+
+void DesktopNotifications::close(uint id)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                       QStringLiteral("CloseNotification"));
+    call << id;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, watcher, &QObject::deleteLater);
 }
 
 void DesktopNotifications::remember(uint id, const QString &identifier, const QVariantMap &userInfo)

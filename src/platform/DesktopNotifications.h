@@ -32,6 +32,9 @@ public:
     void post(const QString &title, const QString &body, const QVariantMap &userInfo);
     void post(const NotificationRequest &request);
 
+    // Withdraws the notification posted under `identifier`, also one whose
+    // post the server has not answered yet (CloseNotification).
+    void withdraw(const QString &identifier);
     int rememberedCount() const { return int(m_userInfo.size()); }
 
     // The body as markup that shows exactly the given text.
@@ -58,6 +61,11 @@ private:
     // The server's id of the notification shown for each identifier, and back.
     QHash<QString, uint> m_idByIdentifier;
     QHash<uint, QString> m_identifierByID;
+    // Posts are numbered; a withdrawal closes every post of its identifier
+    // numbered up to the one it saw last.
+    quint64 m_postSequence = 0;
+    QHash<QString, quint64> m_withdrawnUpTo;
+    void close(uint id);
 };
 
 } // namespace vantor::platform

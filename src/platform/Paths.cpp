@@ -57,6 +57,11 @@ QString Paths::cacheDir()
     return privateSubfolder(xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")));
 }
 
+QString Paths::stateDir()
+{
+    return privateSubfolder(xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")));
+}
+
 QString Paths::tempDir()
 {
     const QString path = cacheDir() + QStringLiteral("/tmp");

@@ -19,6 +19,9 @@ public:
     static QString appConfigDir();
     // $XDG_CACHE_HOME/run.morvane.quillmar, created with mode 0700.
     static QString cacheDir();
+    // $XDG_STATE_HOME/run.morvane.quillmar (logs that outlive a run), created
+    // with mode 0700.
+    static QString stateDir();
     // A temporary folder private to the user (inside the cache folder, never a
     // fixed name in the shared /tmp), created with mode 0700.
     static QString tempDir();

@@ -107,7 +107,6 @@ private Q_SLOTS:
         AppDelegate delegate(env);
         delegate.applicationDidFinishLaunching();
         QVERIFY(!delegate.steps().contains(u"meetingJobs"_qs));
-        const int voiceStops = voice::ZopProcessManager::shared().stopCalls();
         delegate.applicationWillTerminate();
         const QStringList termination =
                 delegate.steps().mid(delegate.steps().indexOf(u"removeScreenObserver"_qs));
@@ -116,7 +115,7 @@ private Q_SLOTS:
                                u"removeSleepObserver"_qs, u"flushDrafts"_qs, u"endKeepAwake"_qs,
                                u"stopVoice"_qs}));
         QCOMPARE(hooks, (QStringList {u"tearDown"_qs, u"flush"_qs}));
-        QCOMPARE(voice::ZopProcessManager::shared().stopCalls(), voiceStops + 1);
+        QVERIFY(!voice::ZopProcessManager::shared().process());
     }
 
     // Quitting stays bounded: an engine that holds back its answer, or no

@@ -1,3 +1,5 @@
+#include "app/shell/AppVoiceActions.h"
+#include "app/shell/NewSessionPayload.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/TaskWindowCoordinator.h"
@@ -408,6 +410,39 @@ private Q_SLOTS:
         QCOMPARE(int(r.intent), intent);
         QCOMPARE(r.sessionID.value_or(QString()), sessionID);
         QCOMPARE(r.sessionScope.agentName(), agent);
+    }
+
+    // The voice process's requests: the window to the front (opened when it
+    // is gone), an empty new conversation, the settings once the window is
+    // up, and the active window hidden.
+    void voiceRequestsReachTheWindow()
+    {
+        Shell shell;
+        AppVoiceActions actions(shell.background, shell.windows);
+        std::unique_ptr<QWindow> window;
+        shell.windows.openMainWindow = [&] { window = makeMainWindow(); };
+        QSignalSpy settings(&platform::AppNotifications::shared(),
+                            &platform::AppNotifications::vdOpenSettings);
+        actions.openSettings();
+        QCOMPARE(shell.policies, QList<ActivationPolicy> {ActivationPolicy::regular});
+        shell.settle(MainWindowCoordinator::openedDelayMs - 1);
+        QVERIFY(window);
+        QCOMPARE(settings.count(), 0);
+        shell.settle(1);
+        QCOMPARE(settings.count(), 1);
+        QVERIFY(!settings.at(0).at(0).isValid());
+
+        QSignalSpy sessions(&platform::AppNotifications::shared(),
+                            &platform::AppNotifications::vdNewSession);
+        actions.newConversation();
+        QCOMPARE(sessions.count(), 1);
+        QCOMPARE(sessions.at(0).at(0).value<NewSessionPayload>(), NewSessionPayload {});
+
+        actions.showMainWindow();
+        shell.settle(MainWindowCoordinator::raisedDelayMs);
+        QCOMPARE(shell.activations, 2);
+        QVERIFY(window->isVisible());
+        actions.hideKeyWindow(); // nothing has the focus offscreen: no effect, no crash
     }
 };
 

@@ -65,13 +65,14 @@ inline bool emitNotificationSignal(const QString &name, const QString &signature
             == QDBusMessage::ReplyMessage;
 }
 
-// The arguments of every Notify call the mock server received, oldest first.
-inline QList<QVariantList> notifyCalls()
+// The arguments of every `method` call the mock notification server
+// received, oldest first.
+inline QList<QVariantList> notificationServerCalls(const QString &method)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
             kNotifications, QStringLiteral("/org/freedesktop/Notifications"),
             QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetMethodCalls"));
-    call << QStringLiteral("Notify");
+    call << method;
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
     QList<QVariantList> calls;
     if (reply.type() != QDBusMessage::ReplyMessage)
@@ -88,6 +89,12 @@ inline QList<QVariantList> notifyCalls()
     }
     arg.endArray();
     return calls;
+}
+
+// The arguments of every Notify call the mock server received, oldest first.
+inline QList<QVariantList> notifyCalls()
+{
+    return notificationServerCalls(QStringLiteral("Notify"));
 }
 
 } // namespace vantor::test

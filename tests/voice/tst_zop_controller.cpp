@@ -238,6 +238,11 @@ private Q_SLOTS:
         platform::GlobalShortcuts shortcuts;
         ZopUIState ui;
         ZopController controller(ui, options(clock, path, shortcuts));
+        int bodies = 0;
+        controller.setReconcileBody([&]() -> QCoro::Task<bool> {
+            ++bodies;
+            co_return true;
+        });
         controller.setEnabled(true);
         QSignalSpy wired(&controller, &ZopController::runtimeWiringInstalled);
         controller.start();
@@ -275,7 +280,7 @@ private Q_SLOTS:
         // The wiring: the custom shortcut's name, disabled, and a reconcile.
         QVERIFY(shortcuts.isRegistered(zopToggleShortcutName));
         QVERIFY(!shortcuts.isEnabled(zopToggleShortcutName));
-        QTRY_VERIFY(controller.recordedCalls().contains(u"reconcileVoice"_qs));
+        QTRY_COMPARE(bodies, 1);
         // Installed once: a later start does nothing.
         controller.start();
         QCOMPARE(controller.ownershipAttempts(), attempts + 1);
@@ -529,7 +534,8 @@ private Q_SLOTS:
         QVERIFY(!controller.pendingStartContext());
         controller.setEnabled(true);
         controller.requestStartCall();
-        QCOMPARE(controller.recordedCalls().constLast(), u"beginCall"_qs);
+        // Without a voice process's control client the call cannot begin.
+        QCOMPARE(controller.callState(), ZopController::CallToggleState::idle);
         QCOMPARE(*controller.pendingStartContext(),
                  (ZopStartCallContext {std::nullopt, ForegroundHint {77, u"Editor"_qs, {}}}));
         controller.setCallState(ZopController::CallToggleState::starting);
@@ -538,13 +544,16 @@ private Q_SLOTS:
         QCOMPARE(controller.recordedCalls().mid(before), QStringList {u"requestStartCall"_qs});
 
         // The microphone switch needs a running call and a control client.
+        const QString rejected = u"[ZopController] setMic(off: true) rejected: "_qs;
         controller.setMicOff(true);
         controller.setCallState(ZopController::CallToggleState::onCall);
         controller.setMicOff(true);
-        QVERIFY(!controller.recordedCalls().contains(u"runSetMic:off"_qs));
+        QTest::qWait(50);
+        QCOMPARE(linesContaining(rejected), 0);
+        // Nothing listens on port 1: the switch is sent, and refused.
         controller.setControl(std::make_unique<ZopControlClient>(1, u"t"_qs));
         controller.setMicOff(true);
-        QCOMPARE(controller.recordedCalls().constLast(), u"runSetMic:off"_qs);
+        QTRY_COMPARE(linesContaining(rejected), 1);
     }
 
     // ---- Triggers.

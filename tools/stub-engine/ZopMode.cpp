@@ -15,8 +15,21 @@
 //   POST /control/zop/close closes every open stream;
 //   POST /control/zop/token {"token": T} makes T the accepted token;
 //   POST /control/fail delays or answers a route (delay_ms, status, count);
-//   GET /control/zop/state: the command line's options, the open streams
-//        and the commands received; GET /control/requests: every request.
+//   POST /control/zop/exit {"status": S, "after_ms": M} exits with status S
+//        (or {"signal": N}: dies by signal N) M ms later;
+//   POST /control/zop/ignore-term {"ignore": true} makes it ignore SIGTERM;
+//   POST /control/zop/events {"mode": "refuse"|"close"|"normal"}: "/events"
+//        answers 503, or 200 and ends at once without an event;
+//   GET /control/zop/state: the command line ("argv", after the program),
+//        its options, whether a token is set (never the token), the open
+//        streams and the commands received; GET /control/requests: every
+//        request.
+// The same behaviour from the start, for a process that cannot be reached
+// in time: ORLO_STUB_ZOP_EXIT="S[:M]" (or "signal:N[:M]"),
+// ORLO_STUB_ZOP_IGNORE_TERM=1 and ORLO_STUB_ZOP_EVENTS=refuse|close.
+// ORLO_STUB_ZOP_START_EXIT="S[:M]": a call start reports only "connecting"
+// and the process exits with status S M ms later (an audio start that
+// timed out).
 #include "ZopMode.h"
 
 #include "StubControl.h"
@@ -33,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,6 +54,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace stub {
 
@@ -64,6 +79,11 @@ struct ZopState
     std::set<std::shared_ptr<Stream>> streams;
     std::vector<stubcontrol::ScriptRule> rules;
     int keepAliveMs = 15000;
+    json argv = json::array();
+    bool ignoreTerm = false;
+    // "normal", "refuse" or "close".
+    std::string eventsMode = "normal";
+    std::optional<std::pair<int, int>> startExit;
 
     // To every open stream, under the lock.
     void broadcast(const std::string &text)
@@ -92,6 +112,46 @@ void usage()
                  "  ZOP_CONTROL_TOKEN is the bearer token the control API accepts.\n";
 }
 
+// Ends the process `afterMs` from now: with `status`, or by `signal` when it
+// is not 0.
+void exitLater(int status, int signal, int afterMs)
+{
+    std::thread([status, signal, afterMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, afterMs)));
+        if (signal > 0) {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_UNBLOCK, &all, nullptr);
+            std::signal(signal, SIG_DFL);
+            ::kill(::getpid(), signal);
+        }
+        std::_Exit(status);
+    }).detach();
+}
+
+// "S[:M]" or "signal:N[:M]".
+void exitFromEnvironment(const std::string &spec)
+{
+    std::vector<std::string> parts;
+    size_t from = 0;
+    while (from <= spec.size()) {
+        const size_t colon = spec.find(':', from);
+        parts.push_back(
+                spec.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+        if (colon == std::string::npos)
+            break;
+        from = colon + 1;
+    }
+    if (parts.empty())
+        return;
+    if (parts[0] == "signal" && parts.size() >= 2)
+        exitLater(1, std::atoi(parts[1].c_str()),
+                  parts.size() >= 3 ? std::atoi(parts[2].c_str()) : 0);
+    else
+        exitLater(std::atoi(parts[0].c_str()), 0,
+                  parts.size() >= 2 ? std::atoi(parts[1].c_str()) : 0);
+}
+
 } // namespace
 
 int runZopMode(int argc, char **argv)
@@ -99,6 +159,19 @@ int runZopMode(int argc, char **argv)
     auto state = std::make_shared<ZopState>();
     if (const char *token = std::getenv("ZOP_CONTROL_TOKEN"))
         state->token = token;
+    for (int i = 1; i < argc; ++i)
+        state->argv.push_back(argv[i]);
+    if (const char *ignore = std::getenv("ORLO_STUB_ZOP_IGNORE_TERM"))
+        state->ignoreTerm = std::string(ignore) == "1";
+    if (const char *mode = std::getenv("ORLO_STUB_ZOP_EVENTS"))
+        state->eventsMode = mode;
+    if (const char *spec = std::getenv("ORLO_STUB_ZOP_START_EXIT")) {
+        const std::string text = spec;
+        const size_t colon = text.find(':');
+        state->startExit = std::pair {
+                std::atoi(text.substr(0, colon).c_str()),
+                colon == std::string::npos ? 0 : std::atoi(text.substr(colon + 1).c_str())};
+    }
     int port = -1;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
@@ -183,7 +256,10 @@ int runZopMode(int argc, char **argv)
             std::lock_guard lock(state->mutex);
             state->commands.push_back(
                     json {{"route", route}, {"body", body.is_discarded() ? json(req.body) : body}});
-            if (route == "/call/start") {
+            if (route == "/call/start" && state->startExit) {
+                state->emitEvent(json {{"type", "call_state"}, {"state", "connecting"}});
+                exitLater(state->startExit->first, 0, state->startExit->second);
+            } else if (route == "/call/start") {
                 state->emitEvent(json {{"type", "call_state"}, {"state", "connecting"}});
                 state->emitEvent(json {{"type", "call_state"}, {"state", "on_call"}});
             } else if (route == "/call/end") {
@@ -207,6 +283,14 @@ int runZopMode(int argc, char **argv)
         auto stream = std::make_shared<Stream>();
         {
             std::lock_guard lock(state->mutex);
+            if (state->eventsMode == "refuse") {
+                reply(res, 503, json {{"error", "not ready"}});
+                return;
+            }
+            if (state->eventsMode == "close") {
+                res.set_content("", "text/event-stream");
+                return;
+            }
             state->streams.insert(stream);
         }
         res.set_chunked_content_provider(
@@ -302,10 +386,39 @@ int runZopMode(int argc, char **argv)
         state->rules.clear();
         reply(res, 200, json {{"ok", true}});
     });
+    control.Post("/control/zop/exit", [](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object()) {
+            reply(res, 400, json {{"error", "expected {status, after_ms} or {signal, after_ms}"}});
+            return;
+        }
+        exitLater(body.value("status", 0), body.value("signal", 0), body.value("after_ms", 0));
+        reply(res, 200, json {{"ok", true}});
+    });
+    control.Post("/control/zop/ignore-term",
+                 [state](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     std::lock_guard lock(state->mutex);
+                     state->ignoreTerm = !body.is_object() || body.value("ignore", true);
+                     reply(res, 200, json {{"ignore", state->ignoreTerm}});
+                 });
+    control.Post("/control/zop/events",
+                 [state](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     const std::string mode = body.is_object() ? body.value("mode", "") : "";
+                     if (mode != "normal" && mode != "refuse" && mode != "close") {
+                         reply(res, 400, json {{"error", "expected {mode: normal|refuse|close}"}});
+                         return;
+                     }
+                     std::lock_guard lock(state->mutex);
+                     state->eventsMode = mode;
+                     reply(res, 200, json {{"mode", mode}});
+                 });
     control.Get("/control/zop/state", [state](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(state->mutex);
         reply(res, 200,
-              json {{"options", state->options},
+              json {{"argv", state->argv},
+                    {"options", state->options},
                     {"streams", state->streams.size()},
                     {"commands", state->commands},
                     {"token_set", !state->token.empty()}});
@@ -325,9 +438,16 @@ int runZopMode(int argc, char **argv)
     std::thread controlThread([&control] { control.listen_after_bind(); });
     std::cout << "orlo-stub: zop listening port=" << boundPort << " control_port=" << controlPort
               << std::endl;
-    std::thread([&api, &control, signals] {
+    if (const char *spec = std::getenv("ORLO_STUB_ZOP_EXIT"))
+        exitFromEnvironment(spec);
+    std::thread([&api, &control, signals, state] {
         int received = 0;
-        sigwait(&signals, &received);
+        for (;;) {
+            sigwait(&signals, &received);
+            std::lock_guard lock(state->mutex);
+            if (received != SIGTERM || !state->ignoreTerm)
+                break;
+        }
         api.stop();
         control.stop();
         stubcontrol::leaveShortly();

@@ -5,6 +5,7 @@
 #include "app/root/MainWindowHost.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
+#include "app/shell/AppVoiceActions.h"
 #include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/ChatScreenSample.h"
 #include "app/shell/EngineStatus.h"
@@ -36,6 +37,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
+#include "platform/MicrophoneAccess.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "voice/call/ZopController.h"
@@ -200,6 +202,13 @@ int main(int argc, char *argv[])
     // handed it.
     island::IslandSoundPlayer islandSounds;
     island::IslandStateStore islandStore(defaults, platform::Clock::system(), &islandSounds);
+    // The voice indicators follow the call on the island; the voice process's
+    // requests and the microphone question reach the window.
+    static app::AppVoiceActions voiceActions(app::BackgroundModeManager::shared(),
+                                             app::MainWindowCoordinator::shared());
+    voice::ZopController::shared().setIslandStore(&islandStore);
+    voice::ZopController::shared().setAppActions(&voiceActions);
+    platform::MicrophoneAccess::shared().setAsker(&voiceActions);
     AppIslandNavigation islandNavigation;
     app::AppIslandVoiceCall islandVoice(voice::ZopUIState::shared(),
                                         voice::ZopController::shared());

@@ -248,7 +248,7 @@ void AppDelegate::applicationWillTerminate()
     platform::KeepAwakeManager::shared().setEnabled(false);
     step(QStringLiteral("endKeepAwake"));
     // 6. The voice process: at most 2 s.
-    voice::ZopProcessManager::shared().stop();
+    voice::ZopProcessManager::shared().stopBlocking();
     step(QStringLiteral("stopVoice"));
     // 7. Tests leave the engine alone.
     if (*m_env.underUnitTest)

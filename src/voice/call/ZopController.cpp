@@ -73,13 +73,31 @@ ZopController::ZopController(ZopUIState &ui, Options options, QObject *parent)
     , m_ui(ui)
     , m_options(std::move(options))
     , m_clock(m_options.clock ? *m_options.clock : platform::Clock::system())
+    , m_manager(m_options.processManager ? *m_options.processManager : ZopProcessManager::shared())
+    , m_hud(m_options.hud ? *m_options.hud : ZopVoicePopupController::shared())
     , m_daemon(engine::enginePort())
     , m_lock(std::make_unique<ZopInstanceLock>(
               m_options.lockPath.isEmpty() ? ZopInstanceLock::lockFilePath() : m_options.lockPath))
 {
 }
 
-ZopController::~ZopController() = default;
+ZopController::~ZopController()
+{
+    stopEventLoop();
+    cancelBloomTask();
+}
+
+void ZopController::setIslandStore(island::IslandStateStore *store)
+{
+    m_island = store;
+}
+
+void ZopController::recordCall(const QString &name)
+{
+    m_calls.append(name);
+    if (m_calls.size() > 64)
+        m_calls.removeFirst();
+}
 
 void ZopController::setEnabled(bool enabled)
 {
@@ -172,9 +190,9 @@ void ZopController::installRuntimeWiring()
             [this] { reconcile(); });
     connect(&notifications, &platform::AppNotifications::vdZopProcessExited, this,
             [this](QObject *object, const QVariantMap &userInfo) {
-                if (object != &ZopProcessManager::shared())
+                if (object != &m_manager)
                     return;
-                handleProcessExit(userInfo.value(QStringLiteral("status")).toInt());
+                handleProcessExited(userInfo);
             });
     Q_EMIT runtimeWiringInstalled();
 }
@@ -209,8 +227,10 @@ QCoro::Task<bool> ZopController::runReconcile(std::shared_ptr<ZopReconcileLink> 
             completed = false;
         }
     }
-    if (self)
+    if (self) {
         --self->m_reconcilesInFlight;
+        Q_EMIT self->reconciled(completed);
+    }
     link->finish();
     co_return completed;
 }
@@ -239,36 +259,7 @@ void ZopController::setReconcileBody(std::function<QCoro::Task<bool>()> body)
     m_reconcileBody = std::move(body);
 }
 
-QCoro::Task<bool> ZopController::reconcileVoice()
-{
-    m_calls.append(QStringLiteral("reconcileVoice"));
-    if (m_reconcileBody) {
-        // A copy: the body may replace itself while it runs.
-        const auto body = m_reconcileBody;
-        co_return co_await body();
-    }
-    co_return true;
-}
-
-void ZopController::handleProcessExit(int status)
-{
-    m_calls.append(QStringLiteral("processExited:") + QString::number(status));
-}
-
 // --- Calls -------------------------------------------------------------------
-
-void ZopController::requestStartCall()
-{
-    m_calls.append(QStringLiteral("requestStartCall"));
-    if (!m_enabled || m_callState != CallToggleState::idle)
-        return;
-    ZopStartCallContext context;
-    context.foregroundHint = currentForegroundHint();
-    m_pendingStartContext = context;
-    m_retryStartAfterAudioTimeout = false;
-    m_audioStartTimeoutRetries = 0;
-    beginCall();
-}
 
 std::optional<ForegroundHint> ZopController::currentForegroundHint() const
 {
@@ -283,28 +274,6 @@ std::optional<ForegroundHint> ZopController::currentForegroundHint() const
     return hint;
 }
 
-void ZopController::beginCall()
-{
-    m_calls.append(QStringLiteral("beginCall"));
-}
-
-void ZopController::setMicOff(bool off)
-{
-    if (!m_enabled || !m_control || m_callState != CallToggleState::onCall)
-        return;
-    m_calls.append(off ? QStringLiteral("runSetMic:off") : QStringLiteral("runSetMic:on"));
-}
-
-void ZopController::toggleCall()
-{
-    m_calls.append(QStringLiteral("toggleCall"));
-}
-
-void ZopController::requestEndCall()
-{
-    m_calls.append(QStringLiteral("requestEndCall"));
-}
-
 void ZopController::setControl(std::unique_ptr<ZopControlClient> control)
 {
     m_control = std::move(control);
@@ -312,14 +281,15 @@ void ZopController::setControl(std::unique_ptr<ZopControlClient> control)
 
 // --- Triggers ----------------------------------------------------------------
 
-void ZopController::applyTriggerKey(const std::optional<QString> &triggerKey)
+void ZopController::applyTriggerKey(const std::optional<QString> &triggerKey,
+                                    std::optional<bool> voiceOn)
 {
     const QString key = triggerKey.value_or(QStringLiteral("left_option"));
     m_useCustomTrigger = key == u"custom";
     m_triggerDisabled = key == u"off";
     platform::GlobalShortcuts &shortcuts =
             m_options.shortcuts ? *m_options.shortcuts : platform::GlobalShortcuts::shared();
-    if (m_enabled && m_useCustomTrigger)
+    if (voiceOn.value_or(m_enabled) && m_useCustomTrigger)
         shortcuts.enable(zopToggleShortcutName);
     else
         shortcuts.disable(zopToggleShortcutName);
@@ -372,8 +342,7 @@ bool ZopController::processRunning() const
 {
     if (m_options.processRunning)
         return m_options.processRunning();
-    QProcess *process = ZopProcessManager::shared().process();
-    return process && process->state() != QProcess::NotRunning;
+    return m_manager.isRunning();
 }
 
 QCoro::Task<> ZopController::prepareAudioForMeetingCapture()

@@ -1,0 +1,86 @@
+#include "platform/MicrophoneAccess.h"
+
+#include "platform/AudioDevices.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace vantor::platform {
+
+MicrophoneAccess &MicrophoneAccess::shared()
+{
+    static auto *access = new MicrophoneAccess(Defaults::standard());
+    return *access;
+}
+
+MicrophoneAccess::MicrophoneAccess(Defaults &defaults, Seams seams, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_seams(std::move(seams))
+{
+    if (!m_seams.hasInputSource) {
+        m_seams.hasInputSource = [] { return hasInputSource(AudioDeviceService::shared()); };
+    }
+    if (!m_seams.launch) {
+        m_seams.launch = [](const QString &program, const QStringList &arguments) {
+            return QProcess::startDetached(program, arguments);
+        };
+    }
+    if (!m_seams.findProgram)
+        m_seams.findProgram = [](const QString &name) {
+            return QStandardPaths::findExecutable(name);
+        };
+}
+
+std::optional<bool> MicrophoneAccess::hasInputSource(const AudioDeviceService &audio)
+{
+    if (!audio.isConnected())
+        return std::nullopt;
+    // The service's inputs never include a sink's monitor.
+    return !audio.devices(AudioScope::input).isEmpty();
+}
+
+MicrophoneAuthorization MicrophoneAccess::authorization() const
+{
+    if (m_seams.hasInputSource() == false)
+        return MicrophoneAuthorization::restricted;
+    const QString consent = m_defaults.value(QString::fromLatin1(consentKey)).toString();
+    if (consent == u"granted")
+        return MicrophoneAuthorization::authorized;
+    if (consent == u"denied")
+        return MicrophoneAuthorization::denied;
+    return MicrophoneAuthorization::notDetermined;
+}
+
+void MicrophoneAccess::setConsent(bool granted)
+{
+    m_defaults.setValue(QString::fromLatin1(consentKey),
+                        granted ? QStringLiteral("granted") : QStringLiteral("denied"));
+}
+
+QCoro::Task<bool> MicrophoneAccess::requestAccess()
+{
+    const MicrophoneAuthorization current = authorization();
+    if (current != MicrophoneAuthorization::notDetermined)
+        co_return current == MicrophoneAuthorization::authorized;
+    if (!m_asker)
+        co_return false;
+    const QPointer<MicrophoneAccess> self(this);
+    const bool granted = co_await m_asker->askMicrophoneConsent();
+    if (self)
+        setConsent(granted);
+    co_return granted;
+}
+
+bool MicrophoneAccess::openPrivacySettings()
+{
+    const QString gnome = m_seams.findProgram(QStringLiteral("gnome-control-center"));
+    if (!gnome.isEmpty())
+        return m_seams.launch(gnome, {QStringLiteral("sound")});
+    const QString pavucontrol = m_seams.findProgram(QStringLiteral("pavucontrol"));
+    if (!pavucontrol.isEmpty())
+        return m_seams.launch(pavucontrol, {});
+    return false;
+}
+
+} // namespace vantor::platform

@@ -1,0 +1,237 @@
+// One voice call end to end on a private X server with a window manager:
+// orlo-stub as the engine and, through ORLO_BIN, as the voice process; the
+// double tap and Esc typed by xdotool; another application's window in front
+// as the start's foreground hint. The call goes through connecting, on call,
+// speaking with a level and a pending task (the mic-off hint on the manual
+// clock), the mic switch and its "back on" hint, and ends; the island
+// store's voice fields follow.
+//
+// Run with "--window" the program only shows a window and waits: the other
+// application.
+#include "app/shell/AppSetup.h"
+#include "island/store/IslandStateStore.h"
+#include "platform/Defaults.h"
+#include "platform/GlobalShortcuts.h"
+#include "platform/MicrophoneAccess.h"
+#include "platform/NotificationRequest.h"
+#include "support/StubEngineProcess.h"
+#include "voice/call/ZopController.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRasterWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vantor;
+using namespace vantor::voice;
+using State = ZopController::CallToggleState;
+
+namespace {
+
+bool xdotool(const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.start(u"xdotool"_qs, arguments);
+    const bool ok = process.waitForFinished(10000) && process.exitCode() == 0;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return ok;
+}
+
+class SilentHud : public ZopVoiceHud
+{
+public:
+    void show(ZopVoiceState, bool, bool, double) override { }
+    void hide() override { }
+    bool isShown() const override { return false; }
+};
+
+// The voice process the controller launched, reached through the line it
+// printed to the voice log.
+class LaunchedZop : public test::StubProcess
+{
+public:
+    bool find(int port)
+    {
+        QFile file(ZopProcessManager::logFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        static const QRegularExpression line(
+                QStringLiteral("zop listening port=(\\d+) control_port=(\\d+)"));
+        auto matches = line.globalMatch(QString::fromUtf8(file.readAll()));
+        while (matches.hasNext()) {
+            const auto match = matches.next();
+            if (match.captured(1).toInt() == port) {
+                attach(port, match.captured(2).toInt());
+                return true;
+            }
+        }
+        return false;
+    }
+    QJsonObject state()
+    {
+        return QJsonDocument::fromJson(controlCall("GET", QStringLiteral("/control/zop/state")))
+                .object();
+    }
+    void emitEvent(const QJsonObject &event)
+    {
+        controlCall("POST", QStringLiteral("/control/zop/emit"),
+                    QJsonDocument(QJsonObject {{u"events"_qs, QJsonArray {event}}})
+                            .toJson(QJsonDocument::Compact));
+    }
+};
+
+} // namespace
+
+class TestZopCallE2E : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_window;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        if (QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+            QFAIL("xdotool is not installed (scripts/packages.txt)");
+    }
+    void cleanupTestCase()
+    {
+        if (m_window.state() != QProcess::NotRunning) {
+            m_window.kill();
+            m_window.waitForFinished(5000);
+        }
+    }
+
+    void aWholeCall()
+    {
+        QTemporaryDir dir;
+        qunsetenv("ZOP_AEC");
+        test::StubEngineProcess engine;
+        QVERIFY(engine.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(engine.port()));
+        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+
+        // Another application's window, in front.
+        m_window.setProgram(QCoreApplication::applicationFilePath());
+        m_window.setArguments({u"--window"_qs});
+        m_window.start();
+        QVERIFY(m_window.waitForStarted(5000));
+        QByteArray found;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                xdotool({u"search"_qs, u"--pid"_qs, QString::number(m_window.processId()),
+                         u"--name"_qs, u"Other editor"_qs},
+                        &found),
+                10000);
+        const QString window = QString::fromLatin1(found.split('\n').value(0));
+        QVERIFY(xdotool({u"windowactivate"_qs, u"--sync"_qs, window}));
+
+        platform::ManualClock clock;
+        platform::GlobalShortcuts shortcuts;
+        ZopUIState ui;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        island::IslandStateStore island(defaults, clock);
+        platform::MicrophoneAccess microphone(
+                defaults,
+                {[] { return std::optional(true); },
+                 [](const QString &, const QStringList &) { return true; },
+                 [](const QString &) { return QString(); }});
+        microphone.setConsent(true);
+        SilentHud hud;
+        ZopProcessManager manager;
+        ZopController::Options o;
+        o.clock = &clock;
+        o.lockPath = dir.filePath(u"lock/zop-owner.lock"_qs);
+        o.shortcuts = &shortcuts;
+        o.processManager = &manager;
+        o.hud = &hud;
+        o.microphone = &microphone;
+        o.postNotice = [](const platform::NotificationRequest &) {};
+        o.withdrawNotice = [](const QString &) {};
+        ZopController controller(ui, o);
+        controller.setIslandStore(&island);
+        controller.start();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.enabled() && controller.hasEventLoop(), 10000);
+        QVERIFY(controller.triggerMonitor() && controller.triggerMonitor()->isArmed());
+        LaunchedZop zop;
+        QTRY_VERIFY(zop.find(controller.controlPort()));
+        QVERIFY(zop.state().value(u"token_set"_qs).toBool());
+        // The first connection may come before the process listens: the
+        // loop reconnects after 1 s.
+        const auto streams = [&] {
+            if (clock.pendingCalls() > 0)
+                clock.advance(1000);
+            return zop.state().value(u"streams"_qs).toInt();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(streams(), 1, 10000);
+
+        // The double tap starts a call, with the window in front as hint.
+        QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"80"_qs, u"Alt_L"_qs, u"Alt_L"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.callState(), State::onCall, 10000);
+        QVERIFY(ui.phase() == ZopCallState::onCall);
+        const QJsonObject start = zop.state().value(u"commands"_qs).toArray().at(0).toObject();
+        QCOMPARE(start.value(u"route"_qs).toString(), u"/call/start"_qs);
+        const QJsonObject hint =
+                start.value(u"body"_qs).toObject().value(u"foreground_hint"_qs).toObject();
+        QCOMPARE(hint.value(u"pid"_qs).toInt(), int(m_window.processId()));
+        QVERIFY(!hint.value(u"bundle_id"_qs).toString().isEmpty());
+
+        // Speaking, with a level and a pending task; the mic-off hint comes
+        // 3 s later and goes 6 s after that.
+        zop.emitEvent({{u"type"_qs, u"voice_state"_qs},
+                       {u"state"_qs, u"speaking"_qs},
+                       {u"level"_qs, 0.7},
+                       {u"task_pending"_qs, true}});
+        QTRY_COMPARE(island.zopVoice(), ZopVoiceState::speaking);
+        QCOMPARE(island.zopVoiceLevel(), 0.7);
+        QVERIFY(island.zopTaskPendingSince());
+        QVERIFY(ui.taskPending());
+        clock.advance(3000);
+        QCOMPARE(island.zopBloomText(), u"Double-tap left Alt to turn the mic off · Esc ends"_qs);
+        clock.advance(6000);
+        QVERIFY(!island.zopBloomText());
+
+        // The mic switch: off through the island's button, on again by a
+        // double tap.
+        controller.setMicOff(true);
+        QTRY_VERIFY(island.zopMicOff());
+        QVERIFY(ui.micOff());
+        QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"80"_qs, u"Alt_L"_qs, u"Alt_L"_qs}));
+        QTRY_VERIFY(!island.zopMicOff());
+        QCOMPARE(island.zopBloomText(), u"Microphone back on"_qs);
+        QCOMPARE(island.zopMicRestoredPulse(), 1);
+
+        // Esc ends it.
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE(controller.callState(), State::idle);
+        QVERIFY(ui.phase() == ZopCallState::idle);
+        QVERIFY(!island.zopVoice());
+        QVERIFY(!island.zopMicOff());
+        QVERIFY(!island.zopTaskPendingSince());
+        QVERIFY(!island.zopBloomText());
+        QVERIFY(!controller.hasBloomTask());
+        QCOMPARE(manager.voicePIDs().size(), 1);
+        manager.stopBlocking();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--window") == 0) {
+        QGuiApplication app(argc, argv);
+        QRasterWindow window;
+        window.setTitle(u"Other editor"_qs);
+        window.resize(300, 200);
+        window.show();
+        return app.exec();
+    }
+    QGuiApplication app(argc, argv);
+    TestZopCallE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zop_call_e2e.moc"
