@@ -319,11 +319,12 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(shell->selectedSection(), app::ShellSection::settingsPermissions);
 
-        const qsizetype shown =
-                app::QuickPanelController::shared().recordedCalls().count(u"show"_qs);
         commands.handleInstanceMessage(app::ShellCommands::instanceMessage(
                 {u"--ask-vantor"_qs, u"What is on my calendar?"_qs}));
-        QCOMPARE(app::QuickPanelController::shared().recordedCalls().count(u"show"_qs), shown + 1);
+        QCOMPARE(app::QuickPanelController::shared().viewModel().text(),
+                 u"What is on my calendar?"_qs);
+        QVERIFY(app::QuickPanelController::shared().viewModel().barVisible());
+        app::QuickPanelController::shared().hide();
 
         commands.handleInstanceMessage(
                 app::ShellCommands::instanceMessage({u"quillmar://dashboard"_qs}));
