@@ -5072,5 +5072,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>No billing account is linked to this subscription. Please contact support.</source>
         <translation>此订阅未关联账单账户，请联系支持团队。</translation>
     </message>
+    <message id="quickbar.ax.prompt %1">
+        <source>What is on my screen in %1?</source>
+        <translation>请说明 %1 中显示的内容。</translation>
+    </message>
+    <message id="quickbar.error.windowUnavailable">
+        <source>That window could not be found. Bring it up on screen and try again.</source>
+        <translation>找不到该窗口。请将它显示在屏幕上后重试。</translation>
+    </message>
+    <message id="quickbar.error.engineStarting">
+        <source>The engine is still starting. Try again in a moment.</source>
+        <translation>引擎仍在启动。请稍后重试。</translation>
+    </message>
+    <message id="quickbar.error.screenshotFailed">
+        <source>The screenshot could not be taken.</source>
+        <translation>无法截取屏幕截图。</translation>
+    </message>
+    <message id="quickbar.placeholder">
+        <source>Ask anything…</source>
+        <translation>有问题尽管问…</translation>
+    </message>
+    <message id="quickbar.dragToScreenshot">
+        <source>Drag to take a screenshot</source>
+        <translation>拖动以截取屏幕截图</translation>
+    </message>
+    <message id="quickbar.esc.clear">
+        <source>to clear</source>
+        <translation>清除</translation>
+    </message>
+    <message id="quickbar.exit">
+        <source>to close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 </TS>

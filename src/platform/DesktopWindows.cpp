@@ -164,6 +164,23 @@ QList<DesktopApplication> desktopApplications()
     return apps;
 }
 
+std::optional<PointerState> queryPointer()
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return std::nullopt;
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
+            connection, xcb_query_pointer(connection, x11::rootWindow(connection)), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const PointerState state {reply->root_x, reply->root_y,
+                              (reply->mask
+                               & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3))
+                                      != 0};
+    std::free(reply);
+    return state;
+}
+
 std::optional<std::uint32_t> activeDesktopWindow()
 {
     xcb_connection_t *connection = x11::applicationConnection();

@@ -34,6 +34,16 @@ struct DesktopApplication
 // The applications in the client list's order (oldest first).
 QList<DesktopApplication> desktopApplications();
 
+// Where the pointer is on the desktop (top-left space) and whether a button
+// is held; one round trip to the X server. None off X11.
+struct PointerState
+{
+    int x = 0;
+    int y = 0;
+    bool buttonsDown = false;
+};
+std::optional<PointerState> queryPointer();
+
 // The window that has the keyboard (_NET_ACTIVE_WINDOW); none without one.
 std::optional<std::uint32_t> activeDesktopWindow();
 // The first client window of `pid`; none when it has no window.

@@ -3,16 +3,12 @@
 #include "platform/DesktopWindows.h"
 #include "platform/ForegroundApplication.h"
 #include "platform/OverlayWindows.h"
-#include "platform/X11Display.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 
 namespace vantor::app {
 
@@ -86,18 +82,9 @@ public:
 
     bool mouseButtonsDown() const override
     {
-        xcb_connection_t *connection = platform::x11::applicationConnection();
-        if (!connection)
-            return QGuiApplication::mouseButtons() != Qt::NoButton;
-        xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
-                connection,
-                xcb_query_pointer(connection, platform::x11::rootWindow(connection)), nullptr);
-        if (!reply)
-            return false;
-        const bool down = reply->mask
-                & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
-        std::free(reply);
-        return down;
+        if (const std::optional<platform::PointerState> pointer = platform::queryPointer())
+            return pointer->buttonsDown;
+        return QGuiApplication::mouseButtons() != Qt::NoButton;
     }
 
     std::optional<ForegroundHint> frontmostApplication() const override
@@ -144,19 +131,11 @@ public:
         m_pointer = new platform::GlobalPointerMonitor(this);
         connect(m_pointer, &platform::GlobalPointerMonitor::moved, this, [this] {
             // One round trip gives the position and the buttons.
-            xcb_connection_t *connection = platform::x11::applicationConnection();
-            if (!connection)
+            const std::optional<platform::PointerState> pointer = platform::queryPointer();
+            if (!pointer)
                 return;
-            xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
-                    connection,
-                    xcb_query_pointer(connection, platform::x11::rootWindow(connection)), nullptr);
-            if (!reply)
-                return;
-            const QPointF location(reply->root_x, primaryHeight() - reply->root_y);
-            const bool down = reply->mask
-                    & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
-            std::free(reply);
-            Q_EMIT pointerMoved(location, down);
+            Q_EMIT pointerMoved(QPointF(pointer->x, primaryHeight() - pointer->y),
+                                pointer->buttonsDown);
         });
         m_windows.start();
     }

@@ -15,17 +15,6 @@ namespace vantor::app {
 
 VANTOR_DEFINE_LOG(lcQuickPanelController, "quickpanel")
 
-namespace {
-
-// The desktop's rule: minimum edges in, maximum edges out.
-bool frameContains(const QRectF &frame, QPointF point)
-{
-    return point.x() >= frame.left() && point.x() < frame.right() && point.y() >= frame.top()
-            && point.y() < frame.bottom();
-}
-
-} // namespace
-
 QuickPanelController &QuickPanelController::shared()
 {
     static auto *controller = new QuickPanelController;
