@@ -74,7 +74,7 @@ class ForeignWindow final : public QRasterWindow
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter(this).fillRect(rect(), QColor(0x33, 0x66, 0x99));
+        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), QColor(0x33, 0x66, 0x99));
     }
 };
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
         // Captures time out after a second here, so a slow answer is quick
         // to test.
-        auto capture = std::make_shared<platform::TransferSession>(platform::TransferSession::Config {
+        auto capture = std::make_shared<TransferSession>(TransferSession::Config {
                 u"capture"_qs, std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
         auto client = std::make_shared<DaemonClient>(
                 DaemonClient::withSessions(m_stub.baseUrl(), capture));

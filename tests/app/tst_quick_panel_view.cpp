@@ -63,7 +63,10 @@ class TestQuickPanelView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        WarningCollector::install();
+        // The offscreen platform cannot raise windows and says so.
+        WarningCollector::install([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            return (type == QtWarningMsg || type == QtCriticalMsg) && !text.contains(u"does not support raise"_qs);
+        });
         m_engine.addImportPath(u"qrc:/"_qs);
         QuickPanelViewModel::Environment env;
         env.engine = std::make_shared<IdleEngine>();
@@ -101,7 +104,8 @@ private Q_SLOTS:
         // Two spaces: nothing to send, but Escape would clear them.
         QQuickItem *field = item("quickPanelField");
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClicks(m_window, u"  "_qs);
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTest::keyClick(m_window, Qt::Key_Space);
         QCOMPARE(m_model->text(), u"  "_qs);
         QVERIFY(!sendEnabled());
         QCOMPARE(hint(), u"quickbar.esc.clear"_qs);
@@ -200,7 +204,7 @@ private Q_SLOTS:
     void focusRequestReturnsTheCaret()
     {
         QQuickItem *field = item("quickPanelField");
-        m_window->contentItem()->forceActiveFocus();
+        view()->forceActiveFocus();
         QVERIFY(!field->hasActiveFocus());
         m_model->selectSession(DaemonSession {u"s1"_qs});
         QVERIFY(field->hasActiveFocus());

@@ -47,6 +47,14 @@ QList<QRect> roundedRect(const QRect &rect, int radius)
     return strips;
 }
 
+void polishTree(QQuickItem *item)
+{
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        polishTree(child);
+    item->ensurePolished();
+}
+
 } // namespace
 
 std::unique_ptr<QuickBarPanelSurface> QuickBarPanelWindow::create(QuickPanelViewModel &viewModel,
@@ -118,7 +126,9 @@ std::optional<double> QuickBarPanelWindow::fittingHeight()
 {
     if (!m_view)
         return std::nullopt;
-    m_window->contentItem()->polish();
+    // Rows and columns lay out when the window next polishes; the bar is
+    // measured before that, so they lay out now, innermost first.
+    polishTree(m_view);
     return m_view->implicitHeight();
 }
 

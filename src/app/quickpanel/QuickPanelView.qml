@@ -33,7 +33,9 @@ Item {
     }
 
     implicitWidth: 680
-    implicitHeight: rows.implicitHeight
+    // Summed here, not read from the column: its layout runs only when the
+    // window polishes, and the controller measures before that.
+    implicitHeight: chipRow.height + inputRow.height + errorRow.height
     width: 680
 
     onPendingCountChanged: viewModel.contentResized()
@@ -247,7 +249,7 @@ Item {
                             id: keyCap
                             anchors.centerIn: parent
                             text: "esc"
-                            font.pixelSize: 10.5
+                            font.pixelSize: 11
                             font.weight: Font.DemiBold
                             color: Qt.rgba(1, 1, 1, 0.6)
                         }
@@ -256,7 +258,7 @@ Item {
                         objectName: "quickPanelEscHintText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: view.escHint
-                        font.pixelSize: 11.5
+                        font.pixelSize: 12
                         font.weight: Font.Medium
                         color: Qt.rgba(1, 1, 1, 0.38)
                     }
