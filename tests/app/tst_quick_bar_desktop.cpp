@@ -219,13 +219,14 @@ private Q_SLOTS:
 
         // The stand-in's agents; the five newest sessions of the chosen one.
         QTRY_COMPARE(model.agents().size(), 2);
+        QTRY_COMPARE(m_stub.requests(u"/sessions"_qs).size(), 1);
         model.selectAgent(u"coder"_qs);
+        QVERIFY(model.recent().isEmpty());
         QTRY_COMPARE(model.recent().size(), 5);
         QCOMPARE(model.recent().first().id, u"coder-6"_qs);
         QCOMPARE(model.recent().last().id, u"coder-2"_qs);
-        QCOMPARE(m_stub.lastRequest(u"/sessions"_qs).value(u"query"_qs).toObject()
-                         .value(u"agent"_qs).toString(),
-                 u"coder"_qs);
+        QCOMPARE(m_stub.lastRequest(u"/sessions"_qs).value(u"query"_qs).toString(),
+                 u"agent=coder"_qs);
         model.selectAgent(std::nullopt);
 
         // The other application appears among the running ones.
@@ -311,11 +312,14 @@ private Q_SLOTS:
             QCOMPARE(model.attachmentState()->pending().first().filename, u"Foreign.png"_qs);
         QCOMPARE(model.errorMessage().value_or(QString()), message);
         QCOMPARE(m_stub.requests(route).size(), requests);
-        const QJsonObject sent = QJsonDocument::fromJson(
-                m_stub.lastRequest(route).value(u"body"_qs).toString().toUtf8()).object();
-        QCOMPARE(sent.value(u"pid"_qs).toInt(), m_foreignPid);
-        QCOMPARE(sent.value(u"app_name"_qs).toString(), u"Foreign"_qs);
-        QVERIFY(!sent.contains(u"window_title"_qs));
+        // The stand-in keeps the bodies of the requests its route answered.
+        if (attached) {
+            const QJsonObject sent = QJsonDocument::fromJson(
+                    m_stub.lastRequest(route).value(u"body"_qs).toString().toUtf8()).object();
+            QCOMPARE(sent.value(u"pid"_qs).toInt(), m_foreignPid);
+            QCOMPARE(sent.value(u"app_name"_qs).toString(), u"Foreign"_qs);
+            QVERIFY(!sent.contains(u"window_title"_qs));
+        }
         if (status == 403) {
             QCOMPARE(m_settings, QList<int> {2});
             QTRY_COMPARE(m_stub.requests(u"/permissions/request"_qs).size(), 1);
