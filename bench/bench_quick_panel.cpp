@@ -76,9 +76,9 @@ public:
 class Desktop final : public QuickBarDesktop
 {
 public:
-    QList<QuickBarScreen> list {{QStringLiteral("main"), {0, 0, 1440, 900}, {0, 0, 1440, 875}},
-                                {QStringLiteral("right"), {1440, 0, 1920, 1080},
-                                 {1440, 0, 1920, 1080}}};
+    QList<QuickBarScreen> list {
+            {QStringLiteral("main"), {0, 0, 1440, 900}, {0, 0, 1440, 875}},
+            {QStringLiteral("right"), {1440, 0, 1920, 1080}, {1440, 0, 1920, 1080}}};
     QPointF mouse {700, 400};
     QList<QuickBarScreen> screens() const override { return list; }
     int screenCount() const override { return int(list.size()); }
@@ -112,7 +112,10 @@ class Idle final : public QuickPanelEngine
 {
 public:
     QCoro::Task<QList<DaemonAgent>> listAgents() override { co_return {}; }
-    QCoro::Task<QList<DaemonSession>> listSessions(std::optional<QString>) override { co_return {}; }
+    QCoro::Task<QList<DaemonSession>> listSessions(std::optional<QString>) override
+    {
+        co_return {};
+    }
     QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return {}; }
     QCoro::Task<> requestPermission(QString) override { co_return; }
 };

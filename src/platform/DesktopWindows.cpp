@@ -2,8 +2,8 @@
 
 #include "platform/ApplicationActivation.h"
 #include "platform/DesktopEntries.h"
-#include "platform/NetWmIcon.h"
 #include "platform/Log.h"
+#include "platform/NetWmIcon.h"
 #include "platform/X11Display.h"
 #include "platform/X11Input.h"
 
@@ -143,16 +143,16 @@ QList<DesktopApplication> desktopApplications()
         const QList<QByteArray> classes =
                 property(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 64).split('\0');
         const QString instance = classes.size() >= 1 ? QString::fromUtf8(classes.at(0)) : QString();
-        const QString className = classes.size() >= 2 ? QString::fromUtf8(classes.at(1)) : QString();
+        const QString className =
+                classes.size() >= 2 ? QString::fromUtf8(classes.at(1)) : QString();
         const std::optional<DesktopEntry> entry = entryFor(instance, className);
         if (entry && !entry->name.isEmpty())
             app.name = entry->name;
         else if (!className.isEmpty())
             app.name = className;
         if (entry)
-            app.bundleID = entry->id.endsWith(QStringLiteral(".desktop"))
-                    ? entry->id.chopped(8)
-                    : entry->id;
+            app.bundleID = entry->id.endsWith(QStringLiteral(".desktop")) ? entry->id.chopped(8)
+                                                                          : entry->id;
         else
             app.bundleID = instance;
         app.icon = imageFromNetWmIcon(
@@ -173,10 +173,9 @@ std::optional<PointerState> queryPointer()
             connection, xcb_query_pointer(connection, x11::rootWindow(connection)), nullptr);
     if (!reply)
         return std::nullopt;
-    const PointerState state {reply->root_x, reply->root_y,
-                              (reply->mask
-                               & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3))
-                                      != 0};
+    const PointerState state {
+            reply->root_x, reply->root_y,
+            (reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0};
     std::free(reply);
     return state;
 }

@@ -2,7 +2,6 @@
 // (new sessions, notification clicks, sleep, screens, window closing), the
 // bounded shutdown request and the Services entry on D-Bus.
 #include "app/quickpanel/QuickPanelController.h"
-#include "platform/GlobalShortcuts.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AskVantorService.h"
 #include "app/shell/NewSessionPayload.h"
@@ -17,6 +16,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/GlobalShortcuts.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopProcessManager.h"
 
@@ -95,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(delegate.updaterViewModel().recordedCalls(), QStringList {u"startUpdater"_qs});
         QCOMPARE(island.recordedCalls(), QStringList {u"reconcile"_qs});
         QVERIFY(voice::ZopController::shared().isStarted());
-        QVERIFY(platform::GlobalShortcuts::shared().isEnabled(QuickPanelController::toggleShortcut));
+        QVERIFY(platform::GlobalShortcuts::shared().isEnabled(
+                QuickPanelController::toggleShortcut));
         QVERIFY(platform::GlobalShortcuts::shared().isRegistered(
                 QuickPanelController::dismissShortcut));
     }

@@ -11,6 +11,7 @@
 
 #include "app/quickpanel/QuickBarPanelWindow.h"
 #include "app/quickpanel/QuickPanelController.h"
+#include "app/shell/AppSetup.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
 #include "platform/GlobalShortcuts.h"
@@ -177,14 +178,17 @@ private Q_SLOTS:
         env.viewModel.openTaskWindow = [this](const TaskWindowRequest &r) { m_opened.append(r); };
         env.viewModel.openSettings = [this](int pane) { m_settings.append(pane); };
         env.makePanel = [this](QuickPanelViewModel &model) {
-            std::unique_ptr<QuickBarPanelSurface> made = QuickBarPanelWindow::create(model, &m_engine);
+            std::unique_ptr<QuickBarPanelSurface> made =
+                    QuickBarPanelWindow::create(model, &m_engine);
             m_panel = static_cast<QuickBarPanelWindow *>(made.get());
             return made;
         };
         m_controller = std::make_unique<QuickPanelController>(env);
         m_controller->registerShortcuts();
-        QVERIFY(platform::GlobalShortcuts::shared().isGrabbed(QuickPanelController::toggleShortcut));
-        QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(QuickPanelController::dismissShortcut));
+        QVERIFY(platform::GlobalShortcuts::shared().isGrabbed(
+                QuickPanelController::toggleShortcut));
+        QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(
+                QuickPanelController::dismissShortcut));
     }
 
     void cleanupTestCase()
@@ -197,13 +201,15 @@ private Q_SLOTS:
     void theShortcutShowsTheBar()
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        run(u"xdotool"_qs, {u"mousemove"_qs, QString::number(screen.center().x()),
-                            QString::number(screen.center().y())});
+        run(u"xdotool"_qs,
+            {u"mousemove"_qs, QString::number(screen.center().x()),
+             QString::number(screen.center().y())});
         showWithTheShortcut();
         QuickPanelViewModel &model = m_controller->viewModel();
         QCOMPARE(model.foreground()->pid, std::optional<int>(m_foreignPid));
         QVERIFY(model.foreground()->appName);
-        QVERIFY(platform::GlobalShortcuts::shared().isGrabbed(QuickPanelController::dismissShortcut));
+        QVERIFY(platform::GlobalShortcuts::shared().isGrabbed(
+                QuickPanelController::dismissShortcut));
 
         // Bottom centre, 120 above the foot of the screen.
         QQuickWindow *window = m_panel->window();
@@ -248,7 +254,8 @@ private Q_SLOTS:
         QVERIFY(m_controller->isShown());
         key(u"Escape"_qs);
         QTRY_VERIFY(!m_controller->isShown());
-        QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(QuickPanelController::dismissShortcut));
+        QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(
+                QuickPanelController::dismissShortcut));
 
         // Shown again and closed from the bar itself: the keyboard goes back
         // to the window it came from.
@@ -256,11 +263,22 @@ private Q_SLOTS:
         key(u"Escape"_qs);
         QTRY_VERIFY(!m_controller->isShown());
         QTRY_COMPARE(activeWindow(), m_foreignID);
-        // Hidden: the shortcut shows it again; a second press hides it.
+        // Hidden: the shortcut shows it again; a second show while shown
+        // runs the sequence again and still holds one Escape grab, which
+        // the hide lets go.
         key(u"ctrl+alt+super+k"_qs);
         QTRY_VERIFY(m_controller->isShown());
+        m_controller->show(u"again"_qs, std::nullopt);
+        QCOMPARE(m_controller->viewModel().text(), u"again"_qs);
         key(u"ctrl+alt+super+k"_qs);
         QTRY_VERIFY(!m_controller->isShown());
+        QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(
+                QuickPanelController::dismissShortcut));
+        run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
+        key(u"Escape"_qs);
+        QTest::qWait(200);
+        QVERIFY(!m_controller->isShown());
+        QCOMPARE(m_controller->viewModel().text(), u"again"_qs);
     }
 
     void windowCaptures_data()
@@ -314,8 +332,10 @@ private Q_SLOTS:
         QCOMPARE(m_stub.requests(route).size(), requests);
         // The stand-in keeps the bodies of the requests its route answered.
         if (attached) {
-            const QJsonObject sent = QJsonDocument::fromJson(
-                    m_stub.lastRequest(route).value(u"body"_qs).toString().toUtf8()).object();
+            const QJsonObject sent =
+                    QJsonDocument::fromJson(
+                            m_stub.lastRequest(route).value(u"body"_qs).toString().toUtf8())
+                            .object();
             QCOMPARE(sent.value(u"pid"_qs).toInt(), m_foreignPid);
             QCOMPARE(sent.value(u"app_name"_qs).toString(), u"Foreign"_qs);
             QVERIFY(!sent.contains(u"window_title"_qs));
@@ -344,7 +364,10 @@ private Q_SLOTS:
             picture.save(&buffer, "PNG");
         }
         model.attachmentState()->addImage(png, u"Foreign.png"_qs, u"image/png"_qs);
-        model.setErrorMessage(u"quickbar.error.windowUnavailable"_qs);
+        // In the words the person reads.
+        installTranslations(*qApp, {u"en"_qs});
+        m_engine.retranslate();
+        model.setErrorMessage(qtTrId("quickbar.error.windowUnavailable"));
         QTRY_VERIFY(m_panel->window()->height() > 80 + 40);
         QTest::qWait(300);
         const QString shot = qEnvironmentVariable("VANTOR_QUICKBAR_SCREENSHOT");

@@ -64,9 +64,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The offscreen platform cannot raise windows and says so.
-        WarningCollector::install([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            return (type == QtWarningMsg || type == QtCriticalMsg) && !text.contains(u"does not support raise"_qs);
-        });
+        WarningCollector::install(
+                [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                    return (type == QtWarningMsg || type == QtCriticalMsg)
+                            && !text.contains(u"does not support raise"_qs);
+                });
         m_engine.addImportPath(u"qrc:/"_qs);
         QuickPanelViewModel::Environment env;
         env.engine = std::make_shared<IdleEngine>();

@@ -212,7 +212,8 @@ private Q_SLOTS:
         QVERIFY(model->recent().isEmpty());
         QVERIFY(!model->errorMessage());
 
-        m_engine->agents = QList<DaemonAgent> {DaemonAgent {u"coder"_qs}, DaemonAgent {u"writer"_qs}};
+        m_engine->agents =
+                QList<DaemonAgent> {DaemonAgent {u"coder"_qs}, DaemonAgent {u"writer"_qs}};
         m_engine->sessionsByAgent.insert(QString(), {sessions(u"d"_qs, 7), 5});
         QCoro::Task<> again = model->loadAgents();
         m_clock.advance(10);
@@ -305,21 +306,23 @@ private Q_SLOTS:
                 << QList<CaptureAnswer> {notFound, notFound} << 2 << true << false
                 << u"quickbar.error.windowUnavailable"_qs << false << false;
         QTest::newRow("not found, then another failure")
-                << QList<CaptureAnswer> {notFound, failing(DaemonClientError::captureFailed(u"x"_qs))}
+                << QList<CaptureAnswer> {notFound,
+                                         failing(DaemonClientError::captureFailed(u"x"_qs))}
                 << 2 << true << false << u"quickbar.error.screenshotFailed"_qs << false << false;
-        QTest::newRow("no endpoint")
-                << QList<CaptureAnswer> {failing(DaemonClientError::screenshotEndpointUnavailable())}
-                << 1 << false << false << QString() << true << false;
+        QTest::newRow("no endpoint") << QList<CaptureAnswer> {failing(
+                DaemonClientError::screenshotEndpointUnavailable())}
+                                     << 1 << false << false << QString() << true << false;
         QTest::newRow("recording denied")
                 << QList<CaptureAnswer> {failing(DaemonClientError::screenRecordingDenied())} << 1
                 << false << false << QString() << false << true;
         QTest::newRow("capture failed (502)")
-                << QList<CaptureAnswer> {failing(DaemonClientError::captureFailed(u"capture_failed"_qs))}
-                << 1 << false << false << u"quickbar.error.screenshotFailed"_qs << false << false;
-        QTest::newRow("timed out")
                 << QList<CaptureAnswer> {failing(
-                           DaemonTransportError(QNetworkReply::OperationCanceledError, u"slow"_qs, true))}
-                << 1 << false << false << u"quickbar.error.engineStarting"_qs << false << false;
+                           DaemonClientError::captureFailed(u"capture_failed"_qs))}
+                << 1 << false << false << u"quickbar.error.screenshotFailed"_qs << false << false;
+        QTest::newRow("timed out") << QList<CaptureAnswer> {failing(
+                DaemonTransportError(QNetworkReply::OperationCanceledError, u"slow"_qs, true))}
+                                   << 1 << false << false << u"quickbar.error.engineStarting"_qs
+                                   << false << false;
         QTest::newRow("refused connection")
                 << QList<CaptureAnswer> {failing(
                            DaemonTransportError(QNetworkReply::ConnectionRefusedError, u"down"_qs))}

@@ -31,7 +31,8 @@ private Q_SLOTS:
                                  {u"Terminal"_qs, u"org.gnome.Terminal"_qs},
                                  {u"Files"_qs, u"org.gnome.Nautilus"_qs}};
         QTest::newRow("blank query keeps all in order")
-                << apps << u"  \n\t "_qs << QStringList {u"Safari"_qs, u"Café"_qs, u"Terminal"_qs, u"Files"_qs};
+                << apps << u"  \n\t "_qs
+                << QStringList {u"Safari"_qs, u"Café"_qs, u"Terminal"_qs, u"Files"_qs};
         QTest::newRow("empty list") << QList<Entry> {} << u"a"_qs << QStringList {};
         QTest::newRow("diacritics ignored") << apps << u"cafe"_qs << QStringList {u"Café"_qs};
         QTest::newRow("accented query finds plain")
@@ -61,11 +62,14 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("frame");
         const QRectF main(0, 0, 1440, 900);
         const QRectF right(1440, 0, 1920, 1080);
-        QTest::newRow("inside the second") << QList<QRectF> {main, right} << QPointF(1500, 10) << right;
-        QTest::newRow("minimum edge belongs") << QList<QRectF> {main, right} << QPointF(1440, 0) << right;
+        QTest::newRow("inside the second")
+                << QList<QRectF> {main, right} << QPointF(1500, 10) << right;
+        QTest::newRow("minimum edge belongs")
+                << QList<QRectF> {main, right} << QPointF(1440, 0) << right;
         QTest::newRow("right edge of the only screen")
                 << QList<QRectF> {main} << QPointF(1440, 100) << main;
-        QTest::newRow("top edge of the only screen") << QList<QRectF> {main} << QPointF(10, 900) << main;
+        QTest::newRow("top edge of the only screen")
+                << QList<QRectF> {main} << QPointF(10, 900) << main;
         QTest::newRow("outside every screen")
                 << QList<QRectF> {right, main} << QPointF(-50, -50) << right;
         QTest::newRow("no screens") << QList<QRectF> {} << QPointF(1, 1) << QRectF(0, 0, 0, 0);
@@ -80,9 +84,11 @@ private Q_SLOTS:
 
     void geometry()
     {
-        QCOMPARE(QuickBarGeometry::barOrigin({600, 48}, {0, 25, 1440, 850}, 120), QPointF(420, 145));
+        QCOMPARE(QuickBarGeometry::barOrigin({600, 48}, {0, 25, 1440, 850}, 120),
+                 QPointF(420, 145));
         // The bar's height does not enter.
-        QCOMPARE(QuickBarGeometry::barOrigin({600, 480}, {0, 25, 1440, 850}, 120), QPointF(420, 145));
+        QCOMPARE(QuickBarGeometry::barOrigin({600, 480}, {0, 25, 1440, 850}, 120),
+                 QPointF(420, 145));
         QCOMPARE(QuickBarGeometry::topLeftRect({0, 0, 100, 50}, 900), QRectF(0, 850, 100, 50));
         QCOMPARE(QuickBarGeometry::topLeftRect({0, 850, 100, 50}, 900), QRectF(0, 0, 100, 50));
         // A rectangle given with negative extents is standardized first.
@@ -124,7 +130,8 @@ private Q_SLOTS:
                 << QList<WindowInfo> {{7, 0, {0, 0, 39, 500}}, {7, 0, {0, 0, 40, 40}}}
                 << std::optional(QRectF(0, 0, 40, 40));
         QTest::newRow("only other layers: the largest")
-                << QList<WindowInfo> {{7, 3, {0, 0, 100, 100}}, {7, 8, {0, 0, 200, 100}},
+                << QList<WindowInfo> {{7, 3, {0, 0, 100, 100}},
+                                      {7, 8, {0, 0, 200, 100}},
                                       {7, 3, {0, 0, 150, 100}}}
                 << std::optional(QRectF(0, 0, 200, 100));
         QTest::newRow("other processes ignored")

@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-
 namespace vantor::app {
 
 namespace {
@@ -103,9 +102,9 @@ public:
     {
         for (const platform::DesktopApplication &app : platform::desktopApplications())
             if (app.pid == pid)
-                return ForegroundHint {
-                        app.pid, app.name,
-                        app.bundleID.isEmpty() ? std::nullopt : std::optional(app.bundleID)};
+                return ForegroundHint {app.pid, app.name,
+                                       app.bundleID.isEmpty() ? std::nullopt
+                                                              : std::optional(app.bundleID)};
         return std::nullopt;
     }
 
@@ -119,10 +118,7 @@ public:
         return platform::activeDesktopWindow();
     }
 
-    void activateWindow(std::uint32_t window) override
-    {
-        platform::activateDesktopWindow(window);
-    }
+    void activateWindow(std::uint32_t window) override { platform::activateDesktopWindow(window); }
 
     void startWatching() override
     {
@@ -174,8 +170,7 @@ private:
     void watchScreen(QScreen *screen)
     {
         connect(screen, &QScreen::geometryChanged, this, &QuickBarDesktop::screensChanged);
-        connect(screen, &QScreen::availableGeometryChanged, this,
-                &QuickBarDesktop::screensChanged);
+        connect(screen, &QScreen::availableGeometryChanged, this, &QuickBarDesktop::screensChanged);
     }
 
     platform::GlobalPointerMonitor *m_pointer = nullptr;

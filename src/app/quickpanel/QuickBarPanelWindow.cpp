@@ -36,8 +36,8 @@ QList<QRect> roundedRect(const QRect &rect, int radius)
     radius = std::min({radius, rect.height() / 2, rect.width() / 2});
     if (radius <= 0)
         return {rect};
-    QList<QRect> strips {QRect(rect.x(), rect.y() + radius, rect.width(),
-                               rect.height() - 2 * radius)};
+    QList<QRect> strips {
+            QRect(rect.x(), rect.y() + radius, rect.width(), rect.height() - 2 * radius)};
     for (int row = 0; row < radius; ++row) {
         const double dy = radius - row - 0.5;
         const int inset = int(std::lround(radius - std::sqrt(double(radius) * radius - dy * dy)));
@@ -63,16 +63,16 @@ std::unique_ptr<QuickBarPanelSurface> QuickBarPanelWindow::create(QuickPanelView
     QQmlComponent component(engine ? engine : &ownEngine(),
                             QUrl(QStringLiteral("qrc:/Vantor/App/quickpanel/QuickBarWindow.qml")));
     if (!component.isReady()) {
-        qCWarning(lcQuickBarWindow) << "the quick bar's window could not be made:"
-                                    << component.errorString();
+        qCWarning(lcQuickBarWindow)
+                << "the quick bar's window could not be made:" << component.errorString();
         return nullptr;
     }
     QObject *made = component.createWithInitialProperties(
             {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(&viewModel)}});
     auto *window = qobject_cast<QQuickWindow *>(made);
     if (!window) {
-        qCWarning(lcQuickBarWindow) << "the quick bar's window could not be made:"
-                                    << component.errorString();
+        qCWarning(lcQuickBarWindow)
+                << "the quick bar's window could not be made:" << component.errorString();
         delete made;
         return nullptr;
     }
@@ -209,7 +209,8 @@ void QuickBarPanelWindow::updateShape()
         return;
     }
     if (!platform::compositingActive())
-        platform::setVisibleShape(*m_window, roundedRect(QRect(QPoint(0, 0), m_window->size()), 20));
+        platform::setVisibleShape(*m_window,
+                                  roundedRect(QRect(QPoint(0, 0), m_window->size()), 20));
     else
         platform::resetVisibleShape(*m_window);
 }

@@ -93,9 +93,9 @@ void QuickPanelController::show(const std::optional<QString> &prefill,
         return;
     if (!isShown())
         m_returnWindow = m_desktop->activeForeignWindow();
-    m_viewModel->setForeground(foreground ? foreground
-                                          : m_desktop->frontmostApplication().value_or(
-                                                    ForegroundHint {}));
+    m_viewModel->setForeground(
+            foreground ? foreground
+                       : m_desktop->frontmostApplication().value_or(ForegroundHint {}));
     m_viewModel->prepare(prefill);
     m_viewModel->setBarVisible(true);
     m_viewModel->refreshRunningApps();
@@ -406,8 +406,8 @@ void QuickPanelController::followMouse(QPointF location, bool buttonsDown)
     }
     m_followDebounce.cancel();
     const QRectF frame = screen->frame;
-    m_followDebounce = m_env.clock->callAfter(followDelayMs, this,
-                                              [this, frame] { applyFollow(frame); });
+    m_followDebounce =
+            m_env.clock->callAfter(followDelayMs, this, [this, frame] { applyFollow(frame); });
 }
 
 void QuickPanelController::applyFollow(QRectF frame)
@@ -539,10 +539,10 @@ void QuickPanelController::registerShortcuts()
         return;
     m_shortcutsRegistered = true;
     platform::GlobalShortcuts &shortcuts = *m_env.shortcuts;
-    shortcuts.registerName(toggleShortcut,
-                           platform::KeyCombination {Qt::ControlModifier | Qt::AltModifier
-                                                             | Qt::MetaModifier,
-                                                     Qt::Key_K});
+    shortcuts.registerName(
+            toggleShortcut,
+            platform::KeyCombination {Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
+                                      Qt::Key_K});
     shortcuts.registerName(dismissShortcut,
                            platform::KeyCombination {Qt::NoModifier, Qt::Key_Escape});
     restoreDefaultShortcutOnce();

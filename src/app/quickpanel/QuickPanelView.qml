@@ -279,14 +279,18 @@ Item {
                     height: 40
                     radius: 13
                     anchors.verticalCenter: parent.verticalCenter
-                    color: enabledForSend ? "transparent" : Qt.rgba(1, 1, 1, 0.14)
-                    gradient: enabledForSend ? sendGradient : null
-                    Gradient {
-                        id: sendGradient
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0.0; color: Qt.rgba(1.0, 0.42, 0.29, 1) }
-                        GradientStop { position: 0.5; color: Qt.rgba(1.0, 0.19, 0.36, 1) }
-                        GradientStop { position: 1.0; color: Qt.rgba(1.0, 0.09, 0.53, 1) }
+                    color: Qt.rgba(1, 1, 1, 0.14)
+                    Rectangle {
+                        objectName: "quickPanelSendGradient"
+                        anchors.fill: parent
+                        radius: parent.radius
+                        visible: sendButton.enabledForSend
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0.0; color: Qt.rgba(1.0, 0.42, 0.29, 1) }
+                            GradientStop { position: 0.5; color: Qt.rgba(1.0, 0.19, 0.36, 1) }
+                            GradientStop { position: 1.0; color: Qt.rgba(1.0, 0.09, 0.53, 1) }
+                        }
                     }
                     VantorIcon {
                         anchors.centerIn: parent

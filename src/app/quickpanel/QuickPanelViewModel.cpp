@@ -219,9 +219,10 @@ void QuickPanelViewModel::refreshRunningApps()
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(apps.begin(), apps.end(), [&collator](const PickableApp &a, const PickableApp &b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    std::stable_sort(apps.begin(), apps.end(),
+                     [&collator](const PickableApp &a, const PickableApp &b) {
+                         return collator.compare(a.name, b.name) < 0;
+                     });
     QStringList key;
     key.reserve(apps.size());
     for (const PickableApp &app : apps)
@@ -426,9 +427,8 @@ void QuickPanelViewModel::submit()
     if (trimmed.isEmpty() && m_attachments.isEmpty())
         return;
     const AttachmentState::SendPayload payload = m_attachments.makeSendPayload(trimmed);
-    const std::optional<QList<ContentBlockPayload>> blocks = payload.contentBlocks.isEmpty()
-            ? std::nullopt
-            : std::optional(payload.contentBlocks);
+    const std::optional<QList<ContentBlockPayload>> blocks =
+            payload.contentBlocks.isEmpty() ? std::nullopt : std::optional(payload.contentBlocks);
     if (onDismiss)
         onDismiss();
 
