@@ -7,7 +7,7 @@ import Vantor.App
 Window {
     id: bar
 
-    required property var viewModel
+    property var viewModel: null
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     color: "transparent"

@@ -21,6 +21,15 @@ QuickPanelController &QuickPanelController::shared()
     return *controller;
 }
 
+namespace {
+// The shell reaches the bar through its entry.
+[[maybe_unused]] const bool quickPanelEntryInstalled = [] {
+    QuickPanelEntry::setProvider(
+            []() -> QuickPanelEntry & { return QuickPanelController::shared(); });
+    return true;
+}();
+} // namespace
+
 QuickPanelController::QuickPanelController(QObject *parent)
     : QuickPanelController(Environment {}, parent)
 {

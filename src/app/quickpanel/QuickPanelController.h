@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/quickpanel/QuickPanelViewModel.h"
+#include "app/shell/QuickPanelEntry.h"
 #include "engine/records/EngineControlRecords.h"
 #include "platform/Clock.h"
 
@@ -109,7 +110,7 @@ Q_SIGNALS:
 // hides it, places it on the screen under the pointer and keeps it there as
 // the pointer moves between screens, hands region and window shots to the
 // view model and registers the two global shortcuts. GUI thread only.
-class QuickPanelController : public QObject
+class QuickPanelController : public QObject, public QuickPanelEntry
 {
     Q_OBJECT
     Q_PROPERTY(bool isShown READ isShown NOTIFY isShownChanged)
@@ -161,11 +162,11 @@ public:
     bool hasPendingFollow() const { return m_followDebounce.isActive(); }
 
     void show(const std::optional<QString> &prefill,
-              const std::optional<ForegroundHint> &foreground);
-    Q_INVOKABLE void hide();
-    Q_INVOKABLE void toggle();
+              const std::optional<ForegroundHint> &foreground) override;
+    Q_INVOKABLE void hide() override;
+    Q_INVOKABLE void toggle() override;
     // Defines both shortcuts and their handlers; once at launch.
-    void registerShortcuts();
+    void registerShortcuts() override;
 
     // Re-fits the panel's height to its content and places it again.
     void resizeToFit();

@@ -11,21 +11,24 @@ import Vantor.Chat
 Item {
     id: view
 
-    required property var viewModel
+    // The bar's QuickPanelViewModel; without one the card shows empty.
+    property var viewModel: null
     // Mirrors the view model's barVisible; drives the logo's breathing.
     property bool heartbeat: false
 
-    readonly property var attachments: viewModel.attachmentState
+    readonly property var attachments: viewModel ? viewModel.attachmentState : null
+    readonly property string modelText: viewModel ? viewModel.text : ""
+    readonly property bool modelBarVisible: viewModel ? viewModel.barVisible : false
     readonly property int pendingCount: attachments ? attachments.count : 0
-    readonly property bool canSubmit: viewModel.text.trim().length > 0 || pendingCount > 0
-    readonly property string escHint: viewModel.text !== "" || pendingCount > 0
+    readonly property bool canSubmit: modelText.trim().length > 0 || pendingCount > 0
+    readonly property string escHint: modelText !== "" || pendingCount > 0
                                       ? qsTrId("quickbar.esc.clear") : qsTrId("quickbar.exit")
 
     readonly property color glowColor: Qt.rgba(0.941, 0.376, 0.439, 1)
     readonly property color systemOrange: "#FF9F0A"
 
     function submitIfPossible() {
-        if (view.canSubmit)
+        if (view.canSubmit && view.viewModel)
             view.viewModel.submit()
     }
     function focusComposer() {
@@ -38,15 +41,13 @@ Item {
     implicitHeight: chipRow.height + inputRow.height + errorRow.height
     width: 680
 
-    onPendingCountChanged: viewModel.contentResized()
-    Connections {
-        target: view.viewModel
-        function onBarVisibleChanged() { view.heartbeat = view.viewModel.barVisible }
-    }
+    onPendingCountChanged: if (viewModel) viewModel.contentResized()
+    onModelBarVisibleChanged: heartbeat = modelBarVisible
     Component.onCompleted: {
         view.focusComposer()
-        view.heartbeat = view.viewModel.barVisible
-        view.viewModel.setComposerFocusHandler(function () { view.focusComposer() })
+        view.heartbeat = view.modelBarVisible
+        if (view.viewModel)
+            view.viewModel.setComposerFocusHandler(function () { view.focusComposer() })
     }
 
     // Background: the translucent dark card with the glow rising from its
@@ -210,7 +211,7 @@ Item {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: view.viewModel.beginRegionCapture()
+                        onClicked: if (view.viewModel) view.viewModel.beginRegionCapture()
                         ToolTip.visible: containsMouse
                         ToolTip.delay: 600
                         ToolTip.text: qsTrId("quickbar.dragToScreenshot")
@@ -322,8 +323,8 @@ Item {
                     id: field
                     objectName: "quickPanelField"
                     width: parent.width
-                    text: view.viewModel.text
-                    onTextEdited: view.viewModel.text = text
+                    text: view.modelText
+                    onTextEdited: if (view.viewModel) view.viewModel.text = text
                     font.pixelSize: 17
                     color: "white"
                     selectionColor: Theme.vdBrandAccent
@@ -351,7 +352,7 @@ Item {
         Rectangle {
             id: errorRow
             objectName: "quickPanelErrorRow"
-            visible: view.viewModel.hasError
+            visible: view.viewModel ? view.viewModel.hasError : false
             width: parent.width
             height: visible ? Math.max(errorText.implicitHeight, 16) + 12 : 0
             color: Qt.rgba(1.0, 0.62, 0.04, 0.15)
@@ -374,7 +375,7 @@ Item {
                 anchors.right: dismiss.left
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
-                text: view.viewModel.errorMessage
+                text: view.viewModel ? view.viewModel.errorMessage : ""
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
                 color: Qt.rgba(1, 1, 1, 0.8)
@@ -397,7 +398,7 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: view.viewModel.errorMessage = ""
+                    onClicked: if (view.viewModel) view.viewModel.errorMessage = ""
                 }
             }
         }
