@@ -107,6 +107,7 @@ Item {
                         required property int index
                         required property var model
                         objectName: "quickPanelChip" + index
+                        darkScheme: true
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         filename: model.filename
                         subtitle: model.subtitle
