@@ -268,6 +268,12 @@ std::optional<QuickBarScreen> QuickPanelController::barScreen() const
     return m_barScreen ? m_desktop->screenNamed(*m_barScreen) : std::nullopt;
 }
 
+bool QuickPanelController::sameFrameAsBarScreen(const QRectF &frame) const
+{
+    const std::optional<QuickBarScreen> current = barScreen();
+    return current && current->frame == frame;
+}
+
 std::optional<QuickBarScreen> QuickPanelController::screenUnderMouse() const
 {
     return m_desktop->screenAt(m_desktop->mouseLocation());
@@ -408,8 +414,10 @@ void QuickPanelController::followMouse(QPointF location, bool buttonsDown)
         m_followDebounce.cancel();
         return;
     }
-    const std::optional<QuickBarScreen> current = barScreen();
-    if (current && current->frame == screen->frame) {
+    // The bar's own screen has, by name, the same frame; another screen is
+    // looked up (two screens may show the same area).
+    const bool sameScreen = m_barScreen && *m_barScreen == screen->name;
+    if (sameScreen || sameFrameAsBarScreen(screen->frame)) {
         m_followDebounce.cancel();
         return;
     }
@@ -429,8 +437,7 @@ void QuickPanelController::applyFollow(QRectF frame)
     const std::optional<QuickBarScreen> screen = m_desktop->screenAt(mouse);
     if (!screen || screen->frame != frame)
         return;
-    const std::optional<QuickBarScreen> current = barScreen();
-    if (current && current->frame == frame)
+    if (sameFrameAsBarScreen(frame))
         return;
     m_barScreen = screen->name;
     m_placement = Placement::bottomCenter;

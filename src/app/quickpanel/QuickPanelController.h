@@ -187,6 +187,7 @@ private:
     bool handleEscKey();
     std::optional<QuickBarScreen> barScreen() const;
     std::optional<QuickBarScreen> screenUnderMouse() const;
+    bool sameFrameAsBarScreen(const QRectF &frame) const;
     std::optional<QuickBarScreen> firstScreenIntersecting(const QRectF &rect) const;
     void positionBar(bool animated);
     QPointF bottomCenterOrigin(QSizeF size, const QRectF &vf) const;
