@@ -5244,5 +5244,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
         <translation>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</translation>
     </message>
+    <message id="quickbar.ax.prompt %1">
+        <source>What is on my screen in %1?</source>
+        <translation>What is on my screen in %1?</translation>
+    </message>
+    <message id="quickbar.error.windowUnavailable">
+        <source>That window could not be found. Bring it up on screen and try again.</source>
+        <translation>That window could not be found. Bring it up on screen and try again.</translation>
+    </message>
+    <message id="quickbar.error.engineStarting">
+        <source>The engine is still starting. Try again in a moment.</source>
+        <translation>The engine is still starting. Try again in a moment.</translation>
+    </message>
+    <message id="quickbar.error.screenshotFailed">
+        <source>The screenshot could not be taken.</source>
+        <translation>The screenshot could not be taken.</translation>
+    </message>
+    <message id="quickbar.placeholder">
+        <source>Ask anything…</source>
+        <translation>Ask anything…</translation>
+    </message>
+    <message id="quickbar.dragToScreenshot">
+        <source>Drag to take a screenshot</source>
+        <translation>Drag to take a screenshot</translation>
+    </message>
+    <message id="quickbar.esc.clear">
+        <source>to clear</source>
+        <translation>to clear</translation>
+    </message>
+    <message id="quickbar.exit">
+        <source>to close</source>
+        <translation>to close</translation>
+    </message>
 </context>
 </TS>

@@ -5236,5 +5236,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
         <translation>Vantor Dadeziz は通話中だけあなたの声を録音し、このコンピュータ上の音声エンジンに送ります。</translation>
     </message>
+    <message id="quickbar.ax.prompt %1">
+        <source>What is on my screen in %1?</source>
+        <translation>%1 で表示されている内容について教えてください。</translation>
+    </message>
+    <message id="quickbar.error.windowUnavailable">
+        <source>That window could not be found. Bring it up on screen and try again.</source>
+        <translation>ウィンドウが見つかりませんでした。画面に表示してからもう一度お試しください。</translation>
+    </message>
+    <message id="quickbar.error.engineStarting">
+        <source>The engine is still starting. Try again in a moment.</source>
+        <translation>エンジンを起動中です。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message id="quickbar.error.screenshotFailed">
+        <source>The screenshot could not be taken.</source>
+        <translation>スクリーンショットを撮影できませんでした。</translation>
+    </message>
+    <message id="quickbar.placeholder">
+        <source>Ask anything…</source>
+        <translation>何でも聞いてください…</translation>
+    </message>
+    <message id="quickbar.dragToScreenshot">
+        <source>Drag to take a screenshot</source>
+        <translation>ドラッグしてスクリーンショットを撮影</translation>
+    </message>
+    <message id="quickbar.esc.clear">
+        <source>to clear</source>
+        <translation>でクリア</translation>
+    </message>
+    <message id="quickbar.exit">
+        <source>to close</source>
+        <translation>で閉じる</translation>
+    </message>
 </context>
 </TS>

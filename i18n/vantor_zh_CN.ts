@@ -5236,5 +5236,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
         <translation>Vantor Dadeziz 仅在通话期间录制你的声音，并将其发送到这台电脑上的语音引擎。</translation>
     </message>
+    <message id="quickbar.ax.prompt %1">
+        <source>What is on my screen in %1?</source>
+        <translation>请说明 %1 中显示的内容。</translation>
+    </message>
+    <message id="quickbar.error.windowUnavailable">
+        <source>That window could not be found. Bring it up on screen and try again.</source>
+        <translation>找不到该窗口。请将它显示在屏幕上后重试。</translation>
+    </message>
+    <message id="quickbar.error.engineStarting">
+        <source>The engine is still starting. Try again in a moment.</source>
+        <translation>引擎仍在启动。请稍后重试。</translation>
+    </message>
+    <message id="quickbar.error.screenshotFailed">
+        <source>The screenshot could not be taken.</source>
+        <translation>无法截取屏幕截图。</translation>
+    </message>
+    <message id="quickbar.placeholder">
+        <source>Ask anything…</source>
+        <translation>有问题尽管问…</translation>
+    </message>
+    <message id="quickbar.dragToScreenshot">
+        <source>Drag to take a screenshot</source>
+        <translation>拖动以截取屏幕截图</translation>
+    </message>
+    <message id="quickbar.esc.clear">
+        <source>to clear</source>
+        <translation>清除</translation>
+    </message>
+    <message id="quickbar.exit">
+        <source>to close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/GlobalShortcuts.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopProcessManager.h"
 
@@ -94,7 +95,10 @@ private Q_SLOTS:
         QCOMPARE(delegate.updaterViewModel().recordedCalls(), QStringList {u"startUpdater"_qs});
         QCOMPARE(island.recordedCalls(), QStringList {u"reconcile"_qs});
         QVERIFY(voice::ZopController::shared().isStarted());
-        QVERIFY(QuickPanelController::shared().recordedCalls().contains(u"registerShortcuts"_qs));
+        QVERIFY(platform::GlobalShortcuts::shared().isEnabled(
+                QuickPanelController::toggleShortcut));
+        QVERIFY(platform::GlobalShortcuts::shared().isRegistered(
+                QuickPanelController::dismissShortcut));
     }
 
     void underUnitTestSkipsTheEngine()
@@ -351,17 +355,12 @@ private Q_SLOTS:
         QuickPanelController &panel = QuickPanelController::shared();
         const QDBusMessage reply = remote.call(u"AskVantor"_qs, u"What is this?"_qs);
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
-        QTRY_COMPARE(panel.lastPrefill(), std::optional<QString>(u"What is this?"_qs));
-        QCOMPARE(panel.lastForeground(), std::optional<ForegroundHint>(hint));
+        QTRY_COMPARE(panel.viewModel().text(), u"What is this?"_qs);
+        QCOMPARE(panel.viewModel().foreground(), std::optional<ForegroundHint>(hint));
         // No text: the panel opens empty.
         service.AskVantor(QString());
-        QCOMPARE(panel.lastPrefill(), std::nullopt);
-        // While a region is captured nothing changes.
-        panel.setCapturingRegion(true);
-        const qsizetype shows = panel.recordedCalls().count(u"show"_qs);
-        service.AskVantor(u"ignored"_qs);
-        QCOMPARE(panel.recordedCalls().count(u"show"_qs), shows);
-        panel.setCapturingRegion(false);
+        QCOMPARE(panel.viewModel().text(), QString());
+        panel.hide();
 
         // The second start's message carries the text; the running
         // instance hands it on instead of showing the window.

@@ -199,9 +199,10 @@ private Q_SLOTS:
         coordinator.openMainWindow = {};
 
         // Quit hides the quick panel first.
+        app::QuickPanelController::shared().viewModel().setBarVisible(true);
         card.quit();
         QVERIFY(terminated);
-        QCOMPARE(app::QuickPanelController::shared().recordedCalls().constLast(), u"hide"_qs);
+        QVERIFY(!app::QuickPanelController::shared().viewModel().barVisible());
     }
 };
 

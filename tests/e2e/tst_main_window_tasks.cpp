@@ -20,6 +20,7 @@
 #include "app/shell/TaskWindowCoordinator.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
+#include "engine/records/EngineControlRecords.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/Paths.h"
 #include "support/DBusMock.h"
@@ -319,16 +320,36 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(shell->selectedSection(), app::ShellSection::settingsPermissions);
 
-        const qsizetype shown =
-                app::QuickPanelController::shared().recordedCalls().count(u"show"_qs);
         commands.handleInstanceMessage(app::ShellCommands::instanceMessage(
                 {u"--ask-vantor"_qs, u"What is on my calendar?"_qs}));
-        QCOMPARE(app::QuickPanelController::shared().recordedCalls().count(u"show"_qs), shown + 1);
+        QCOMPARE(app::QuickPanelController::shared().viewModel().text(),
+                 u"What is on my calendar?"_qs);
+        QVERIFY(app::QuickPanelController::shared().viewModel().barVisible());
+        app::QuickPanelController::shared().hide();
 
         commands.handleInstanceMessage(
                 app::ShellCommands::instanceMessage({u"quillmar://dashboard"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(shell->selectedSection(), app::ShellSection::dashboard, 10000);
         QCOMPARE(shell->sidebarMode(), app::ShellSidebarMode::chat);
+    }
+
+    // A request sent from the quick bar opens a new task in this window,
+    // which sends it, with the application it was about, and streams the
+    // reply.
+    void quickBarRequestBecomesATask()
+    {
+        app::QuickPanelViewModel &bar = app::QuickPanelController::shared().viewModel();
+        bar.prepare(u"Sent from the quick bar"_qs);
+        bar.setForeground(ForegroundHint {4242, u"gedit"_qs, u"org.gnome.gedit"_qs});
+        const std::optional<QString> before = model().currentSessionID();
+        const qsizetype sent = m_engine.requests(u"/message"_qs).size();
+        bar.submit();
+        QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID() && model().currentSessionID() != before,
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine.requests(u"/message"_qs).size() > sent, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(u"Sent from the quick bar"_qs)
+                                         && showsText(u"Hello, world"_qs),
+                                 kTurnTimeoutMs);
     }
 };
 

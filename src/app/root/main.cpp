@@ -1,6 +1,7 @@
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/onboarding/ClaudeImportSample.h"
+#include "app/quickpanel/QuickPanelController.h"
 #include "app/root/IslandBridges.h"
 #include "app/root/MainWindowHost.h"
 #include "app/shell/AppDelegate.h"
@@ -321,11 +322,10 @@ int main(int argc, char *argv[])
     for (const QUrl &url : app::ShellCommands::deepLinks(QCoreApplication::arguments()))
         commands.openURL(url);
 
-    // Until the quick panel exists, a plain click on the tray item shows the
-    // main window.
+    // A plain click on the tray item toggles the quick bar.
     if (statusItem) {
         QObject::connect(statusItem.get(), &app::StatusItemController::quickPanelToggleRequested,
-                         &commands, &app::ShellCommands::openMainWindow);
+                         &app::QuickPanelController::shared(), &app::QuickPanelController::toggle);
         app::NotificationBadgeCenter &badge = app::NotificationBadgeCenter::shared();
         QObject::connect(&badge, &app::NotificationBadgeCenter::badgeChanged, statusItem.get(),
                          [&] { statusItem->setBadgeLabel(badge.badgeLabel()); });

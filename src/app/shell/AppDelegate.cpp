@@ -1,6 +1,6 @@
 #include "app/shell/AppDelegate.h"
+#include "app/shell/QuickPanelEntry.h"
 
-#include "app/quickpanel/QuickPanelController.h"
 #include "app/shell/AskVantorService.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
@@ -145,7 +145,8 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     step(QStringLiteral("island"));
     // 7. The quick panel's shortcuts.
-    QuickPanelController::shared().registerShortcuts();
+    if (QuickPanelEntry *panel = QuickPanelEntry::shared())
+        panel->registerShortcuts();
     step(QStringLiteral("quickPanelShortcuts"));
     // 8. Voice.
     voice::ZopController::shared().start();

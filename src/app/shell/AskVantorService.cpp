@@ -1,6 +1,6 @@
 #include "app/shell/AskVantorService.h"
+#include "app/shell/QuickPanelEntry.h"
 
-#include "app/quickpanel/QuickPanelController.h"
 #include "platform/ForegroundApplication.h"
 
 #include <QDBusConnection>
@@ -40,7 +40,8 @@ bool AskVantorService::registerOnSessionBus()
 void AskVantorService::AskVantor(const QString &text)
 {
     const std::optional<ForegroundHint> hint = m_frontmost();
-    QuickPanelController::shared().show(text.isEmpty() ? std::nullopt : std::optional(text), hint);
+    if (QuickPanelEntry *panel = QuickPanelEntry::shared())
+        panel->show(text.isEmpty() ? std::nullopt : std::optional(text), hint);
 }
 
 } // namespace vantor::app

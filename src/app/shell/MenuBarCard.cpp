@@ -1,6 +1,6 @@
 #include "app/shell/MenuBarCard.h"
+#include "app/shell/QuickPanelEntry.h"
 
-#include "app/quickpanel/QuickPanelController.h"
 #include "app/shell/WindowCoordination.h"
 #include "app/updates/UpdaterViewModel.h"
 #include "island/store/IslandStateStore.h"
@@ -202,7 +202,8 @@ void MenuBarCard::registerMainWindowOpener()
 
 void MenuBarCard::quit()
 {
-    QuickPanelController::shared().hide();
+    if (QuickPanelEntry *panel = QuickPanelEntry::shared())
+        panel->hide();
     if (terminate)
         terminate();
 }

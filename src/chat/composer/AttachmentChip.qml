@@ -15,15 +15,24 @@ Rectangle {
     property string fileKindSymbol: "doc"
     // The longest the name may grow before it is shortened in the middle.
     property real maximumNameWidth: 220
+    // The colour scheme the chip is drawn in; a host that is always dark
+    // (the quick bar) sets it whatever the application's appearance.
+    property bool darkScheme: Theme.dark
+
+    // `live` while the chip follows the application's scheme, else the
+    // token's colour in the chip's own.
+    function tint(token, live) {
+        return chip.darkScheme === Theme.dark ? live : Theme.tokenColor(token, chip.darkScheme)
+    }
 
     signal removeRequested()
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: row.implicitHeight + 8
     radius: Theme.cornerRadius
-    color: Theme.vdSurfaceSecondary
+    color: chip.tint("vdSurfaceSecondary", Theme.vdSurfaceSecondary)
     border.width: 0.5
-    border.color: Theme.vdBorderColor
+    border.color: chip.tint("vdBorderColor", Theme.vdBorderColor)
 
     Row {
         id: row
@@ -53,13 +62,13 @@ Rectangle {
             Rectangle {
                 anchors.fill: parent
                 radius: 6
-                color: Theme.vdSurface
+                color: chip.tint("vdSurface", Theme.vdSurface)
                 visible: !visual.hasThumbnail && !chip.isLoadingThumbnail
                 VantorIcon {
                     anchors.centerIn: parent
                     name: chip.fileKindSymbol
                     size: 18
-                    color: Theme.vdAccent
+                    color: chip.tint("vdAccent", Theme.vdAccent)
                 }
             }
         }
@@ -72,7 +81,7 @@ Rectangle {
                 text: chip.filename
                 textFormat: Text.PlainText
                 font: VdFont.poppinsMedium(11)
-                color: Theme.vdTextPrimary
+                color: chip.tint("vdTextPrimary", Theme.vdTextPrimary)
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
                 width: Math.min(implicitWidth, chip.maximumNameWidth)
@@ -82,7 +91,7 @@ Rectangle {
                 text: chip.subtitle
                 textFormat: Text.PlainText
                 font: VdFont.poppins(9)
-                color: Theme.vdTextSecondary
+                color: chip.tint("vdTextSecondary", Theme.vdTextSecondary)
             }
         }
 
@@ -97,7 +106,7 @@ Rectangle {
                 width: 13
                 height: 13
                 radius: 6.5
-                color: removeHover.hovered ? Theme.vdTextPrimary : Theme.vdTextSecondary
+                color: removeHover.hovered ? chip.tint("vdTextPrimary", Theme.vdTextPrimary) : chip.tint("vdTextSecondary", Theme.vdTextSecondary)
                 VantorIcon {
                     anchors.centerIn: parent
                     name: "xmark"

@@ -1,0 +1,217 @@
+// The quick bar's card in its window, offscreen: the rows and their sizes,
+// the send guard and the Escape hint, the chips with the resize callback, the
+// error row and its dismissal, the region button and the logo's breathing.
+
+#include "app/quickpanel/QuickBarPanelWindow.h"
+#include "app/quickpanel/QuickPanelViewModel.h"
+#include "support/VisibleItem.h"
+#include "support/WarningCollector.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using vantor::test::WarningCollector;
+
+namespace {
+
+class IdleEngine final : public QuickPanelEngine
+{
+public:
+    QCoro::Task<QList<DaemonAgent>> listAgents() override { co_return {}; }
+    QCoro::Task<QList<DaemonSession>> listSessions(std::optional<QString>) override
+    {
+        co_return {};
+    }
+    QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return {}; }
+    QCoro::Task<> requestPermission(QString) override { co_return; }
+};
+
+const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+
+} // namespace
+
+class TestQuickPanelView : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QuickPanelViewModel> m_model;
+    std::unique_ptr<QuickBarPanelSurface> m_panel;
+    QQuickWindow *m_window = nullptr;
+    QList<TaskWindowRequest> m_opened;
+    int m_resized = 0;
+    int m_regions = 0;
+
+    QQuickItem *item(const char *name)
+    {
+        return test::itemNamed(m_window->contentItem(), QString::fromLatin1(name));
+    }
+    QQuickItem *view() { return item("quickPanelView"); }
+    bool sendEnabled() { return item("quickPanelSendButton")->property("enabledForSend").toBool(); }
+    QString hint() { return item("quickPanelEscHintText")->property("text").toString(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The offscreen platform cannot raise windows and says so.
+        WarningCollector::install(
+                [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                    return (type == QtWarningMsg || type == QtCriticalMsg)
+                            && !text.contains(u"does not support raise"_qs);
+                });
+        m_engine.addImportPath(u"qrc:/"_qs);
+        QuickPanelViewModel::Environment env;
+        env.engine = std::make_shared<IdleEngine>();
+        env.runningApplications = [] { return QList<platform::DesktopApplication> {}; };
+        env.openTaskWindow = [this](const TaskWindowRequest &r) { m_opened.append(r); };
+        m_model = std::make_unique<QuickPanelViewModel>(env);
+        m_model->onContentResize = [this] { ++m_resized; };
+        m_model->onBeginRegionCapture = [this] { ++m_regions; };
+        m_panel = QuickBarPanelWindow::create(*m_model, &m_engine);
+        QVERIFY(m_panel);
+        m_window = static_cast<QuickBarPanelWindow *>(m_panel.get())->window();
+        m_model->setBarVisible(true);
+        m_panel->setContentSize({680, 200});
+        m_panel->makeKeyAndOrderFront();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    void cleanupTestCase()
+    {
+        m_panel.reset();
+        QVERIFY2(WarningCollector::isEmpty(), qPrintable(WarningCollector::text()));
+        WarningCollector::uninstall();
+    }
+
+    void layoutAndTheSendGuard()
+    {
+        // Only the input row: 80 high, 680 wide, whatever the text.
+        QCOMPARE(view()->width(), 680.0);
+        QCOMPARE(*m_panel->fittingHeight(), 80.0);
+        QVERIFY(!item("quickPanelChipRow")->isVisible());
+        QVERIFY(!item("quickPanelErrorRow")->isVisible());
+        QCOMPARE(hint(), u"quickbar.exit"_qs);
+        QVERIFY(!sendEnabled());
+        QVERIFY(item("quickPanelAppMenu") && item("quickPanelAgentMenu"));
+
+        // Two spaces: nothing to send, but Escape would clear them.
+        QQuickItem *field = item("quickPanelField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QCOMPARE(m_model->text(), u"  "_qs);
+        QVERIFY(!sendEnabled());
+        QCOMPARE(hint(), u"quickbar.esc.clear"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(m_opened.isEmpty());
+        // Escape goes to the controller's handler, not the view: the view
+        // itself leaves the text.
+        m_model->handleEscape();
+        QCOMPARE(hint(), u"quickbar.exit"_qs);
+
+        // A very long text keeps the card one line high.
+        m_model->setText(QString(2000, u'w'));
+        QCOMPARE(*m_panel->fittingHeight(), 80.0);
+        QVERIFY(sendEnabled());
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(m_opened.size(), 1);
+        m_model->prepare(std::nullopt);
+
+        // The send button submits too.
+        m_model->setText(u"hello"_qs);
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          test::centreOf(item("quickPanelSendButton")));
+        QCOMPARE(m_opened.size(), 2);
+        m_model->prepare(std::nullopt);
+    }
+
+    void chipsAndTheResizeCallback()
+    {
+        m_resized = 0;
+        AttachmentState &attachments = *m_model->attachmentState();
+        attachments.addImage(png, u"one.png"_qs, u"image/png"_qs);
+        QCOMPARE(m_resized, 1);
+        QVERIFY(item("quickPanelChipRow")->isVisible());
+        QVERIFY(*m_panel->fittingHeight() > 80 + 16);
+        // An attachment alone can be sent; the hint offers to clear it.
+        QVERIFY(sendEnabled());
+        QCOMPARE(hint(), u"quickbar.esc.clear"_qs);
+        attachments.addImage(png, u"two.png"_qs, u"image/png"_qs);
+        attachments.addImage(png, u"three.png"_qs, u"image/png"_qs);
+        QCOMPARE(m_resized, 3);
+        QTRY_VERIFY(item("quickPanelChip2"));
+        // Removal through a chip's control.
+        QMetaObject::invokeMethod(item("quickPanelChip0"), "removeRequested");
+        QCOMPARE(attachments.count(), 2);
+        QCOMPARE(m_resized, 4);
+        attachments.removeAll();
+        QCOMPARE(m_resized, 5);
+        QVERIFY(!item("quickPanelChipRow")->isVisible());
+        QCOMPARE(*m_panel->fittingHeight(), 80.0);
+        // Without a callback a count change does nothing.
+        m_model->onContentResize = nullptr;
+        attachments.addImage(png, u"one.png"_qs, u"image/png"_qs);
+        attachments.removeAll();
+        m_model->onContentResize = [this] { ++m_resized; };
+    }
+
+    void errorRow()
+    {
+        m_model->setErrorMessage(u"The window could not be captured."_qs);
+        QVERIFY(item("quickPanelErrorRow")->isVisible());
+        QVERIFY(*m_panel->fittingHeight() > 80 + 12);
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          test::centreOf(item("quickPanelErrorDismiss")));
+        QVERIFY(!m_model->errorMessage());
+        QVERIFY(!item("quickPanelErrorRow")->isVisible());
+        QCOMPARE(*m_panel->fittingHeight(), 80.0);
+    }
+
+    void regionButton()
+    {
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          test::centreOf(item("quickPanelRegionButton")));
+        QCOMPARE(m_regions, 1);
+        m_model->onBeginRegionCapture = nullptr;
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          test::centreOf(item("quickPanelRegionButton")));
+        QCOMPARE(m_regions, 1);
+    }
+
+    void logoBreathesWhileVisible()
+    {
+        QQuickItem *logo = item("quickPanelLogo");
+        m_model->setBarVisible(false);
+        QTRY_COMPARE_WITH_TIMEOUT(logo->property("pulse").toDouble(), 0.94, 500);
+        m_model->setBarVisible(true);
+        QTRY_VERIFY_WITH_TIMEOUT(logo->property("pulse").toDouble() > 0.99, 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(logo->property("pulse").toDouble() < 0.95, 1500);
+        // Hidden: it settles within 0.3 s and stays.
+        m_model->setBarVisible(false);
+        QTest::qWait(350);
+        QCOMPARE(logo->property("pulse").toDouble(), 0.94);
+        QTest::qWait(300);
+        QCOMPARE(logo->property("pulse").toDouble(), 0.94);
+    }
+
+    void focusRequestReturnsTheCaret()
+    {
+        QQuickItem *field = item("quickPanelField");
+        view()->forceActiveFocus();
+        QVERIFY(!field->hasActiveFocus());
+        m_model->selectSession(DaemonSession {u"s1"_qs});
+        QVERIFY(field->hasActiveFocus());
+    }
+};
+
+QTEST_MAIN(TestQuickPanelView)
+#include "tst_quick_panel_view.moc"
