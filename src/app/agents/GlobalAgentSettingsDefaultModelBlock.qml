@@ -1,0 +1,210 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The default model block: the tier (dimmed, with the "Exact model" badge,
+// while an exact model is in force; an info symbol with a tip for Large),
+// the default effort and, when the engine offers it, the response detail.
+// Alt-click on the tier opens the developer routing popover; so does
+// Ctrl+Alt+Shift+D, as window managers often take Alt+click for themselves.
+ColumnLayout {
+    id: block
+
+    property GlobalAgentSettingsModel pageModel: null
+    property bool showLargeTierTip: false
+    property bool showDeveloperRouting: false
+    readonly property alias overlay: overlay
+
+    readonly property var effortOptions: [
+        { value: "", title: qsTrId("Default") },
+        { value: "low", title: qsTrId("Effort.Light") },
+        { value: "high", title: qsTrId("Balanced") },
+        { value: "xhigh", title: qsTrId("Deep") },
+        { value: "max", title: qsTrId("Max") }
+    ]
+    readonly property var detailOptions: [
+        { value: "concise", title: qsTrId("ResponseDetail.Concise") },
+        { value: "balanced", title: qsTrId("ResponseDetail.Balanced") },
+        { value: "detailed", title: qsTrId("ResponseDetail.Detailed") }
+    ]
+    function indexOf(options, value) {
+        for (let i = 0; i < options.length; ++i) {
+            if (options[i].value === value)
+                return i
+        }
+        return -1
+    }
+
+    objectName: "globalDefaultModelBlock"
+    spacing: 10
+
+    // The tip shows once the pointer has rested on the info symbol for a
+    // tenth of a second and hides as soon as it leaves.
+    Timer {
+        id: largeTierHoverWork
+        interval: 100
+        repeat: false
+        onTriggered: block.showLargeTierTip = true
+    }
+    function largeTierHover(entered) {
+        largeTierHoverWork.stop()
+        if (entered)
+            largeTierHoverWork.start()
+        else
+            showLargeTierTip = false
+    }
+    Connections {
+        target: block.pageModel
+        function onFormChanged() {
+            if (block.pageModel.model !== "large") {
+                largeTierHoverWork.stop()
+                block.showLargeTierTip = false
+            }
+        }
+    }
+    Shortcut {
+        sequence: "Ctrl+Alt+Shift+D"
+        enabled: block.visible
+        onActivated: block.showDeveloperRouting = true
+    }
+
+    AgentEditorAdvancedTitle {
+        text: qsTrId("Default Model")
+    }
+    RowLayout {
+        spacing: 8
+        Item {
+            id: tierArea
+            objectName: "globalTierArea"
+            Layout.preferredWidth: 300
+            implicitHeight: tierPicker.implicitHeight
+            VdSegmentedControl {
+                id: tierPicker
+                objectName: "globalTierPicker"
+                width: parent.width
+                enabled: !block.pageModel.exactModelEnabled
+                opacity: enabled ? 1 : 0.55
+                options: [
+                    { value: "medium", title: qsTrId("Medium") },
+                    { value: "large", title: qsTrId("Large") }
+                ]
+                onActivated: value => block.pageModel.model = value
+                PointerCursor {}
+            }
+            Binding {
+                target: tierPicker
+                property: "selection"
+                value: block.pageModel.model
+            }
+            DeveloperRoutingOptionClickOverlay {
+                id: overlay
+                objectName: "developerRoutingOverlay"
+                anchors.fill: parent
+                onActivated: block.showDeveloperRouting = true
+            }
+            HoverHandler {
+                id: tierHover
+            }
+            ToolTip.visible: tierHover.hovered && !block.showDeveloperRouting
+            ToolTip.delay: 800
+            ToolTip.text: qsTrId("Alt-click for developer routing")
+
+            Popup {
+                id: developerPopup
+                objectName: "developerRoutingPopover"
+                y: tierArea.height + 6
+                padding: 0
+                visible: block.showDeveloperRouting
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                onClosed: block.showDeveloperRouting = false
+                background: Rectangle {
+                    radius: 10
+                    color: Theme.vdSurface
+                    border.width: 0.5
+                    border.color: Theme.vdBorderColor
+                }
+                contentItem: GlobalAgentSettingsDeveloperRouting {
+                    pageModel: block.pageModel
+                }
+            }
+        }
+        Badge {
+            objectName: "exactModelBadge"
+            visible: block.pageModel.exactModelEnabled
+            text: qsTrId("Exact model")
+            color: Theme.vdTextSecondary
+        }
+        VdButton {
+            id: largeTierInfo
+            objectName: "globalLargeTierInfo"
+            visible: block.pageModel.model === "large"
+            variant: VdButton.Icon
+            iconName: "info.circle"
+            iconSize: 12
+            Accessible.name: qsTrId("Large tier info")
+            Accessible.description: qsTrId("Large uses a stronger model: higher quality, higher cost.")
+            HoverHandler {
+                onHoveredChanged: block.largeTierHover(hovered)
+            }
+            Popup {
+                objectName: "globalLargeTierTip"
+                y: largeTierInfo.height + 6
+                x: -padding
+                padding: 12
+                visible: block.showLargeTierTip
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                background: Rectangle {
+                    radius: 8
+                    color: Theme.vdSurface
+                    border.color: Theme.vdBorderColor
+                }
+                contentItem: Text {
+                    width: Math.min(implicitWidth, 320)
+                    text: qsTrId("Large uses a stronger model: higher quality, higher cost.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextPrimary
+                }
+                onClosed: block.showLargeTierTip = false
+            }
+        }
+    }
+    AgentEditorHint {
+        text: qsTrId("Used by all agents unless overridden in agent settings.")
+    }
+
+    AgentEditorAdvancedTitle {
+        Layout.topMargin: 4
+        text: qsTrId("Default Effort")
+    }
+    AgentEditorMenuPicker {
+        objectName: "globalEffortPicker"
+        Layout.preferredWidth: 200
+        Accessible.name: qsTrId("Effort")
+        options: block.effortOptions
+        currentIndex: block.indexOf(block.effortOptions, block.pageModel.effort)
+        onChosen: index => block.pageModel.effort = block.effortOptions[index].value
+    }
+    AgentEditorHint {
+        text: qsTrId("Effort.Global.Footer")
+    }
+
+    AgentEditorAdvancedTitle {
+        objectName: "globalDetailTitle"
+        visible: block.pageModel.supportsResponseDetail
+        Layout.topMargin: 4
+        text: qsTrId("ResponseDetail.Title")
+    }
+    AgentEditorMenuPicker {
+        objectName: "globalDetailPicker"
+        visible: block.pageModel.supportsResponseDetail
+        Layout.preferredWidth: 200
+        Accessible.name: qsTrId("ResponseDetail.Title")
+        options: block.detailOptions
+        currentIndex: block.indexOf(block.detailOptions, block.pageModel.responseDetail)
+        onChosen: index => block.pageModel.responseDetail = block.detailOptions[index].value
+    }
+}
