@@ -66,6 +66,7 @@ ColumnLayout {
                             y: (infoButton.height - height) / 2
                             padding: 12
                             visible: block.infoOpen[entry.index]
+                            focus: true
                             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
                             onClosed: block.setInfo(entry.index, false)
                             background: Rectangle {

@@ -83,7 +83,6 @@ ColumnLayout {
             VdSegmentedControl {
                 id: tierPicker
                 objectName: "globalTierPicker"
-                width: parent.width
                 enabled: !block.pageModel.exactModelEnabled
                 opacity: enabled ? 1 : 0.55
                 options: [
@@ -117,6 +116,7 @@ ColumnLayout {
                 y: tierArea.height + 6
                 padding: 0
                 visible: block.showDeveloperRouting
+                focus: true
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
                 onClosed: block.showDeveloperRouting = false
                 background: Rectangle {

@@ -20,10 +20,12 @@ Item {
     property var daemonManager: null
     // Where results and problems are shown; none: nothing is shown.
     property ToastManager toast: null
-    readonly property alias pageModel: pageModel
+    readonly property alias pageModel: settingsModel
 
     property bool showUnsavedAlert: false
     property bool showAdvanced: false
+    // A popover of the form is open: Escape closes it rather than leaving.
+    property bool popoverOpen: false
 
     signal back()
 
@@ -32,30 +34,30 @@ Item {
     implicitHeight: 760
 
     GlobalAgentSettingsModel {
-        id: pageModel
+        id: settingsModel
         daemonManager: root.daemonManager
         toast: root.toast
         reloadTrigger: root.reloadTrigger
         onIsDirtyChanged: if (root.isDirty !== isDirty) root.isDirty = isDirty
     }
-    onIsDirtyChanged: if (pageModel.isDirty !== isDirty) pageModel.isDirty = isDirty
-    Component.onCompleted: pageModel.start()
+    onIsDirtyChanged: if (settingsModel.isDirty !== isDirty) settingsModel.isDirty = isDirty
+    Component.onCompleted: settingsModel.start()
 
     // Back, from the button or Escape: asks first when the form has changes.
     function goBack() {
-        if (pageModel.hasUnsavedChanges)
+        if (settingsModel.hasUnsavedChanges)
             showUnsavedAlert = true
         else
             root.back()
     }
     function save() {
-        if (pageModel.canSave)
-            pageModel.startSave()
+        if (settingsModel.canSave)
+            settingsModel.startSave()
     }
 
     Shortcut {
         sequence: "Escape"
-        enabled: root.visible && !root.showUnsavedAlert
+        enabled: root.visible && !root.showUnsavedAlert && !root.popoverOpen
         onActivated: root.goBack()
     }
 
@@ -103,9 +105,9 @@ Item {
             VdButton {
                 objectName: "globalSettingsSave"
                 variant: VdButton.Primary
-                text: pageModel.isSaving ? qsTrId("Saving…") : qsTrId("Save & Apply")
+                text: settingsModel.isSaving ? qsTrId("Saving…") : qsTrId("Save & Apply")
                 font: VdFont.poppins(13)
-                enabled: pageModel.canSave
+                enabled: settingsModel.canSave
                 onClicked: root.save()
             }
         }
@@ -119,7 +121,7 @@ Item {
             objectName: "globalSettingsBody"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: pageModel.isLoading ? loadingBody : formBody
+            sourceComponent: settingsModel.isLoading ? loadingBody : formBody
         }
     }
 
@@ -187,8 +189,8 @@ Item {
                     font.family: "monospace"
                     font.pixelSize: 15
                     implicitHeight: Math.max(100, contentHeight + topPadding + bottomPadding)
-                    text: pageModel.instructions
-                    onTextChanged: if (pageModel.instructions !== text) pageModel.instructions = text
+                    text: settingsModel.instructions
+                    onTextChanged: if (settingsModel.instructions !== text) settingsModel.instructions = text
                 }
             }
 
@@ -203,8 +205,8 @@ Item {
                         objectName: "globalAutoApprove"
                         text: qsTrId("Auto-approve tool calls")
                         font: VdFont.poppins(13)
-                        checked: pageModel.autoApprove
-                        onToggled: pageModel.autoApprove = checked
+                        checked: settingsModel.autoApprove
+                        onToggled: settingsModel.autoApprove = checked
                         PointerCursor {}
                     }
                     AgentEditorHint {
@@ -248,8 +250,9 @@ Item {
                             spacing: 20
                             visible: root.showAdvanced || advancedArea.implicitHeight > 0
                             GlobalAgentSettingsDefaultModelBlock {
+                                id: modelBlock
                                 Layout.fillWidth: true
-                                pageModel: pageModel
+                                pageModel: settingsModel
                             }
                             Rectangle {
                                 Layout.fillWidth: true
@@ -264,7 +267,7 @@ Item {
                                 readonly property var languages: ["简体中文", "繁體中文", "English", "日本語",
                                                                   "한국어", "Español", "Français", "Deutsch",
                                                                   "Português"]
-                                readonly property string stored: pageModel.responseLanguage
+                                readonly property string stored: settingsModel.responseLanguage
                                 readonly property bool isOther: stored !== "" && languages.indexOf(stored) < 0
                                 readonly property var options: {
                                     const list = [{ title: qsTrId("Follow user's language"), value: "" }]
@@ -286,7 +289,7 @@ Item {
                                     currentIndex: languageBlock.stored === "" ? 0
                                                 : languageBlock.isOther ? languageBlock.options.length - 1
                                                 : languageBlock.languages.indexOf(languageBlock.stored) + 1
-                                    onChosen: index => pageModel.responseLanguage = languageBlock.options[index].value
+                                    onChosen: index => settingsModel.responseLanguage = languageBlock.options[index].value
                                 }
                                 AgentEditorHint {
                                     objectName: "globalLanguageHint"
@@ -300,8 +303,15 @@ Item {
                                 color: Theme.vdBorderColor
                             }
                             GlobalAgentSettingsAccessBlock {
+                                id: accessBlock
                                 Layout.fillWidth: true
-                                pageModel: pageModel
+                                pageModel: settingsModel
+                            }
+                            Binding {
+                                target: root
+                                property: "popoverOpen"
+                                value: modelBlock.showDeveloperRouting
+                                       || accessBlock.infoOpen.indexOf(true) >= 0
                             }
                         }
                     }
