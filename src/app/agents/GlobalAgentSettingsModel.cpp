@@ -25,7 +25,9 @@ constexpr qint64 kDefaultMaxIterations = 25;
 
 bool isHorizontalSpace(QChar c)
 {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
+    if (c.unicode() < 0x80)
+        return c.unicode() == u' ' || c.unicode() == u'\t';
+    return c.category() == QChar::Separator_Space;
 }
 
 QString orNil(const std::optional<QString> &text)
