@@ -312,9 +312,10 @@ private Q_SLOTS:
                 g_lines,
                 QStringList {
                         u"[GlobalAgentSettings] Unknown response_detail verbose from daemon — picker falls back to balanced"_qs});
-        // Both reads at once, the instructions first.
-        QCOMPARE(calls().mid(calls().size() - 2),
-                 (QStringList {u"GET /instructions"_qs, u"GET /config"_qs}));
+        // Both reads, started at once (so they may arrive in either order).
+        QStringList reads = calls().mid(calls().size() - 2);
+        reads.sort();
+        QCOMPARE(reads, (QStringList {u"GET /config"_qs, u"GET /instructions"_qs}));
     }
 
     void dirtyFlag()

@@ -94,26 +94,31 @@ QString xAIEffort(const QString &effort)
 
 std::optional<QStringList> accessListEntries(const QString &text)
 {
+    // Plain code units and inline tests: this runs on every save over lists
+    // that may hold thousands of lines.
     QStringList entries;
-    const qsizetype size = text.size();
-    const QChar *data = text.constData();
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i <= size; ++i) {
-        const bool end = i == size;
-        if (!end && data[i] != u'\n' && data[i] != u'\r')
-            continue;
-        qsizetype first = lineStart;
-        qsizetype last = i;
-        while (first < last && isHorizontalSpace(data[first]))
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *const end = data + text.size();
+    const auto isSpace = [](char16_t c) {
+        return c == u' ' || c == u'\t' || (c >= 0x80 && isHorizontalSpace(QChar(c)));
+    };
+    const char16_t *line = data;
+    while (line <= end) {
+        const char16_t *stop = line;
+        while (stop < end && *stop != u'\n' && *stop != u'\r')
+            ++stop;
+        const char16_t *first = line;
+        const char16_t *last = stop;
+        while (first < last && isSpace(*first))
             ++first;
-        while (last > first && isHorizontalSpace(data[last - 1]))
+        while (last > first && isSpace(last[-1]))
             --last;
         if (last > first)
-            entries.append(QString(data + first, last - first));
+            entries.append(QString(reinterpret_cast<const QChar *>(first), last - first));
+        if (stop == end)
+            break;
         // CR LF is one line end.
-        if (!end && data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        lineStart = i + 1;
+        line = stop + ((*stop == u'\r' && stop + 1 < end && stop[1] == u'\n') ? 2 : 1);
     }
     if (entries.isEmpty())
         return std::nullopt;
