@@ -10,6 +10,12 @@ ColumnLayout {
     id: block
 
     property GlobalAgentSettingsModel pageModel: null
+    // What the bindings read: the page's model, or an empty form while
+    // there is none.
+    readonly property GlobalAgentSettingsModel form: pageModel ? pageModel : blankForm
+    GlobalAgentSettingsModel {
+        id: blankForm
+    }
     // The open info popover of each list: commands, directories, network.
     property var infoOpen: [false, false, false]
 
@@ -92,9 +98,9 @@ ColumnLayout {
                     font.family: "monospace"
                     font.pixelSize: 13
                     implicitHeight: Math.min(120, Math.max(60, contentHeight + topPadding + bottomPadding))
-                    text: block.pageModel[entry.modelData.key]
-                    onTextChanged: if (block.pageModel[entry.modelData.key] !== text)
-                                       block.pageModel[entry.modelData.key] = text
+                    text: block.form[entry.modelData.key]
+                    onTextChanged: if (block.form[entry.modelData.key] !== text)
+                                       block.form[entry.modelData.key] = text
                 }
             }
         }

@@ -13,6 +13,12 @@ ColumnLayout {
     id: block
 
     property GlobalAgentSettingsModel pageModel: null
+    // What the bindings read: the page's model, or an empty form while
+    // there is none.
+    readonly property GlobalAgentSettingsModel form: pageModel ? pageModel : blankForm
+    GlobalAgentSettingsModel {
+        id: blankForm
+    }
     property bool showLargeTierTip: false
     property bool showDeveloperRouting: false
     readonly property alias overlay: overlay
@@ -56,9 +62,9 @@ ColumnLayout {
             showLargeTierTip = false
     }
     Connections {
-        target: block.pageModel
+        target: block.form
         function onFormChanged() {
-            if (block.pageModel.model !== "large") {
+            if (block.form.model !== "large") {
                 largeTierHoverWork.stop()
                 block.showLargeTierTip = false
             }
@@ -83,19 +89,19 @@ ColumnLayout {
             VdSegmentedControl {
                 id: tierPicker
                 objectName: "globalTierPicker"
-                enabled: !block.pageModel.exactModelEnabled
+                enabled: !block.form.exactModelEnabled
                 opacity: enabled ? 1 : 0.55
                 options: [
                     { value: "medium", title: qsTrId("Medium") },
                     { value: "large", title: qsTrId("Large") }
                 ]
-                onActivated: value => block.pageModel.model = value
+                onActivated: value => block.form.model = value
                 PointerCursor {}
             }
             Binding {
                 target: tierPicker
                 property: "selection"
-                value: block.pageModel.model
+                value: block.form.model
             }
             DeveloperRoutingOptionClickOverlay {
                 id: overlay
@@ -132,14 +138,14 @@ ColumnLayout {
         }
         Badge {
             objectName: "exactModelBadge"
-            visible: block.pageModel.exactModelEnabled
+            visible: block.form.exactModelEnabled
             text: qsTrId("Exact model")
             color: Theme.vdTextSecondary
         }
         VdButton {
             id: largeTierInfo
             objectName: "globalLargeTierInfo"
-            visible: block.pageModel.model === "large"
+            visible: block.form.model === "large"
             variant: VdButton.Icon
             iconName: "info.circle"
             iconSize: 12
@@ -185,8 +191,8 @@ ColumnLayout {
         Layout.preferredWidth: 200
         Accessible.name: qsTrId("Effort")
         options: block.effortOptions
-        currentIndex: block.indexOf(block.effortOptions, block.pageModel.effort)
-        onChosen: index => block.pageModel.effort = block.effortOptions[index].value
+        currentIndex: block.indexOf(block.effortOptions, block.form.effort)
+        onChosen: index => block.form.effort = block.effortOptions[index].value
     }
     AgentEditorHint {
         text: qsTrId("Effort.Global.Footer")
@@ -194,17 +200,17 @@ ColumnLayout {
 
     AgentEditorAdvancedTitle {
         objectName: "globalDetailTitle"
-        visible: block.pageModel.supportsResponseDetail
+        visible: block.form.supportsResponseDetail
         Layout.topMargin: 4
         text: qsTrId("ResponseDetail.Title")
     }
     AgentEditorMenuPicker {
         objectName: "globalDetailPicker"
-        visible: block.pageModel.supportsResponseDetail
+        visible: block.form.supportsResponseDetail
         Layout.preferredWidth: 200
         Accessible.name: qsTrId("ResponseDetail.Title")
         options: block.detailOptions
-        currentIndex: block.indexOf(block.detailOptions, block.pageModel.responseDetail)
-        onChosen: index => block.pageModel.responseDetail = block.detailOptions[index].value
+        currentIndex: block.indexOf(block.detailOptions, block.form.responseDetail)
+        onChosen: index => block.form.responseDetail = block.detailOptions[index].value
     }
 }

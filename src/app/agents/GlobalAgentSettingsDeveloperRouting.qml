@@ -12,6 +12,12 @@ ColumnLayout {
     id: panel
 
     property GlobalAgentSettingsModel pageModel: null
+    // What the bindings read: the page's model, or an empty form while
+    // there is none.
+    readonly property GlobalAgentSettingsModel form: pageModel ? pageModel : blankForm
+    GlobalAgentSettingsModel {
+        id: blankForm
+    }
 
     readonly property var effortOptions: [
         { value: "", title: qsTrId("Default") },
@@ -57,8 +63,8 @@ ColumnLayout {
         Layout.leftMargin: 16
         text: qsTrId("Use exact global model")
         font: VdFont.poppins(13)
-        checked: panel.pageModel.exactModelEnabled
-        onToggled: panel.pageModel.exactModelEnabled = checked
+        checked: panel.form.exactModelEnabled
+        onToggled: panel.form.exactModelEnabled = checked
         PointerCursor {}
     }
     ColumnLayout {
@@ -66,7 +72,7 @@ ColumnLayout {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         spacing: 12
-        enabled: panel.pageModel.exactModelEnabled
+        enabled: panel.form.exactModelEnabled
         opacity: enabled ? 1 : 0.55
 
         RowLayout {
@@ -96,7 +102,7 @@ ColumnLayout {
                     minWidth: width
                     plainTrigger: true
                     Repeater {
-                        model: panel.pageModel.modelMenuSections
+                        model: panel.form.modelMenuSections
                         Column {
                             id: menuSection
                             required property var modelData
@@ -119,10 +125,10 @@ ColumnLayout {
                                     objectName: "exactModelOption_" + modelData.id
                                     width: menuSection.width
                                     text: modelData.name
-                                    isSelected: modelData.id === panel.pageModel.exactModel
+                                    isSelected: modelData.id === panel.form.exactModel
                                     onSelect: {
                                         const id = modelData.id
-                                        Qt.callLater(function () { panel.pageModel.exactModel = id })
+                                        Qt.callLater(function () { panel.form.exactModel = id })
                                     }
                                 }
                             }
@@ -136,7 +142,7 @@ ColumnLayout {
                     anchors.right: chevron.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: panel.pageModel.exactModelDisplayName
+                    text: panel.form.exactModelDisplayName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: VdFont.poppins(13)
@@ -169,26 +175,26 @@ ColumnLayout {
                 objectName: "exactEffortPicker"
                 Layout.preferredWidth: 240
                 options: panel.effortOptions
-                currentIndex: panel.effortIndex(panel.pageModel.effort)
-                onChosen: index => panel.pageModel.effort = panel.effortOptions[index].value
+                currentIndex: panel.effortIndex(panel.form.effort)
+                onChosen: index => panel.form.effort = panel.effortOptions[index].value
             }
         }
         ColumnLayout {
             objectName: "fastProcessingBlock"
-            visible: panel.pageModel.exactModelIsOpenAI
+            visible: panel.form.exactModelIsOpenAI
             spacing: 4
             VdSwitch {
                 objectName: "fastProcessingSwitch"
                 text: qsTrId("Fast processing")
                 font: VdFont.poppins(13)
-                enabled: panel.pageModel.supportsServiceTier
-                checked: panel.pageModel.fastProcessing
-                onToggled: panel.pageModel.fastProcessing = checked
+                enabled: panel.form.supportsServiceTier
+                checked: panel.form.fastProcessing
+                onToggled: panel.form.fastProcessing = checked
                 PointerCursor {}
             }
             Text {
                 objectName: "fastProcessingNote"
-                visible: !panel.pageModel.supportsServiceTier
+                visible: !panel.form.supportsServiceTier
                 text: qsTrId("Requires an engine with Fast processing support.")
                 textFormat: Text.PlainText
                 font: VdFont.poppins(12)
@@ -199,7 +205,7 @@ ColumnLayout {
 
     Rectangle {
         objectName: "routeSummary"
-        visible: panel.pageModel.exactModelEnabled
+        visible: panel.form.exactModelEnabled
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         Layout.fillWidth: true
@@ -224,13 +230,13 @@ ColumnLayout {
                 model: {
                     const rows = [
                         { key: "model", label: qsTrId("Model"),
-                          value: panel.pageModel.exactModelProviderLabel + " · " + panel.pageModel.exactModelDisplayName },
+                          value: panel.form.exactModelProviderLabel + " · " + panel.form.exactModelDisplayName },
                         { key: "effort", label: qsTrId("Effort"),
-                          value: panel.pageModel.effortTierLabel + " · " + panel.pageModel.providerEffortLabel }
+                          value: panel.form.effortTierLabel + " · " + panel.form.providerEffortLabel }
                     ]
-                    if (panel.pageModel.exactModelIsOpenAI)
+                    if (panel.form.exactModelIsOpenAI)
                         rows.push({ key: "processing", label: qsTrId("Processing"),
-                                    value: panel.pageModel.fastProcessing ? qsTrId("Fast") : qsTrId("Standard") })
+                                    value: panel.form.fastProcessing ? qsTrId("Fast") : qsTrId("Standard") })
                     return rows
                 }
                 RowLayout {
@@ -282,6 +288,6 @@ ColumnLayout {
         Layout.rightMargin: 16
         Layout.bottomMargin: 16
         Layout.fillWidth: true
-        model: panel.pageModel.voiceRoutingModel
+        model: panel.form.voiceRoutingModel
     }
 }
