@@ -8,6 +8,7 @@
 #include "app/agents/GlobalAgentSettingsModel.h"
 #include "app/shell/AppSetup.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/Theme.h"
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -286,6 +287,49 @@ private Q_SLOTS:
         QCOMPARE(find(u"zopRoutingUnavailableText"_qs)->property("text").toString(),
                  u"The installed voice engine does not support provider routing."_qs);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    }
+
+    // Pictures for a look at the page, light and dark, when a folder for
+    // them is given (VANTOR_PICTURES_DIR): the advanced settings open, then
+    // the developer popover.
+    void pictures()
+    {
+        const QString folder = qEnvironmentVariable("VANTOR_PICTURES_DIR");
+        if (folder.isEmpty())
+            QSKIP("no VANTOR_PICTURES_DIR");
+        m_stub.controlCall("POST", u"/control/capabilities"_qs,
+                           R"({"zop_realtime_provider_v1": true})");
+        page()->setCapabilityState(
+                {true, {u"agent_response_detail_v1"_qs, u"agent_service_tier_v1"_qs}});
+        page()->setInstructions(u"Answer in plain words.\nNever push to main."_qs);
+        page()->setModel(u"large"_qs);
+        page()->setEffort(u"high"_qs);
+        page()->setAllowedCommands(u"git\nnpm\npython"_qs);
+        page()->setAllowedDirs(u"~/Projects"_qs);
+        openAdvanced();
+        QObject *block = m_view->findChild<QObject *>(u"globalDefaultModelBlock"_qs);
+        for (const bool dark : {false, true}) {
+            design::Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+            block->setProperty("showDeveloperRouting", false);
+            QTest::qWait(400);
+            settle();
+            QVERIFY(m_window->grabWindow().save(
+                    folder + (dark ? u"/global-settings-dark.png"_qs
+                                   : u"/global-settings-light.png"_qs)));
+            page()->setExactModelEnabled(true);
+            page()->setExactModel(u"gpt-5.6-luna"_qs);
+            page()->setFastProcessing(true);
+            block->setProperty("showDeveloperRouting", true);
+            QTRY_VERIFY(shows(u"zopRoutingControls"_qs));
+            QTest::qWait(400);
+            settle();
+            QVERIFY(m_window->grabWindow().save(
+                    folder + (dark ? u"/developer-routing-dark.png"_qs
+                                   : u"/developer-routing-light.png"_qs)));
+            page()->setExactModelEnabled(false);
+        }
+        block->setProperty("showDeveloperRouting", false);
+        design::Theme::shared().setAppearanceOverride(-1);
     }
 };
 

@@ -120,6 +120,9 @@ ColumnLayout {
                 id: developerPopup
                 objectName: "developerRoutingPopover"
                 y: tierArea.height + 6
+                width: 420
+                // Kept inside the window; a long panel scrolls.
+                margins: 12
                 padding: 0
                 visible: block.showDeveloperRouting
                 focus: true
@@ -131,8 +134,18 @@ ColumnLayout {
                     border.width: 0.5
                     border.color: Theme.vdBorderColor
                 }
-                contentItem: GlobalAgentSettingsDeveloperRouting {
-                    pageModel: block.pageModel
+                contentItem: Flickable {
+                    implicitHeight: routingPanel.implicitHeight
+                    contentWidth: width
+                    contentHeight: routingPanel.implicitHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {}
+                    GlobalAgentSettingsDeveloperRouting {
+                        id: routingPanel
+                        width: parent.width
+                        pageModel: block.pageModel
+                    }
                 }
             }
         }

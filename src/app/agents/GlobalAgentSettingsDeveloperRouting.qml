@@ -34,8 +34,37 @@ ColumnLayout {
         return -1
     }
 
+    // One row of the route summary: its label, then the value as
+    // selectable text.
+    component SummaryRow: RowLayout {
+        property string rowKey: ""
+        property string label: ""
+        property string value: ""
+        spacing: 12
+        Text {
+            Layout.preferredWidth: 68
+            text: parent.label
+            textFormat: Text.PlainText
+            font: VdFont.poppins(12)
+            color: Theme.vdTextSecondary
+        }
+        TextEdit {
+            objectName: "routeSummary_" + parent.rowKey
+            Layout.fillWidth: true
+            readOnly: true
+            selectByMouse: true
+            text: parent.value
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            font.family: "monospace"
+            font.pixelSize: 13
+            color: Theme.vdTextPrimary
+            selectionColor: Theme.vdAccent
+        }
+    }
+
     objectName: "developerRoutingPanel"
-    width: 420
+    implicitWidth: 420
     spacing: 16
 
     Item {
@@ -226,43 +255,21 @@ ColumnLayout {
                 font.weight: Font.DemiBold
                 color: Theme.vdTextPrimary
             }
-            Repeater {
-                model: {
-                    const rows = [
-                        { key: "model", label: qsTrId("Model"),
-                          value: panel.form.exactModelProviderLabel + " · " + panel.form.exactModelDisplayName },
-                        { key: "effort", label: qsTrId("Effort"),
-                          value: panel.form.effortTierLabel + " · " + panel.form.providerEffortLabel }
-                    ]
-                    if (panel.form.exactModelIsOpenAI)
-                        rows.push({ key: "processing", label: qsTrId("Processing"),
-                                    value: panel.form.fastProcessing ? qsTrId("Fast") : qsTrId("Standard") })
-                    return rows
-                }
-                RowLayout {
-                    required property var modelData
-                    spacing: 12
-                    Text {
-                        Layout.preferredWidth: 68
-                        text: modelData.label
-                        textFormat: Text.PlainText
-                        font: VdFont.poppins(12)
-                        color: Theme.vdTextSecondary
-                    }
-                    TextEdit {
-                        objectName: "routeSummary_" + modelData.key
-                        Layout.fillWidth: true
-                        readOnly: true
-                        selectByMouse: true
-                        text: modelData.value
-                        textFormat: TextEdit.PlainText
-                        wrapMode: TextEdit.Wrap
-                        font.family: "monospace"
-                        font.pixelSize: 13
-                        color: Theme.vdTextPrimary
-                        selectionColor: Theme.vdAccent
-                    }
-                }
+            SummaryRow {
+                rowKey: "model"
+                label: qsTrId("Model")
+                value: panel.form.exactModelProviderLabel + " · " + panel.form.exactModelDisplayName
+            }
+            SummaryRow {
+                rowKey: "effort"
+                label: qsTrId("Effort")
+                value: panel.form.effortTierLabel + " · " + panel.form.providerEffortLabel
+            }
+            SummaryRow {
+                rowKey: "processing"
+                visible: panel.form.exactModelIsOpenAI
+                label: qsTrId("Processing")
+                value: panel.form.fastProcessing ? qsTrId("Fast") : qsTrId("Standard")
             }
         }
     }

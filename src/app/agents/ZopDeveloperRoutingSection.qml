@@ -21,6 +21,76 @@ ColumnLayout {
         return qsTrId("zop.developer.routing.mode.auto")
     }
 
+    // One provider's model and voice pickers, shown while the catalogue
+    // offers that provider.
+    component ProviderBox: Rectangle {
+        id: box
+        property string title: ""
+        property string key: ""
+        property var catalog: null
+        objectName: "zopProviderBox_" + key
+        visible: catalog !== null && catalog !== undefined
+        readonly property var models: visible ? catalog.models : []
+        readonly property var voices: visible ? catalog.voices : []
+        readonly property string modelField: key + "Model"
+        readonly property string voiceField: key + "Voice"
+        Layout.fillWidth: true
+        implicitHeight: boxColumn.implicitHeight + 20
+        radius: 10
+        color: Theme.vdSurfaceSecondary
+        ColumnLayout {
+            id: boxColumn
+            x: 10
+            y: 10
+            width: parent.width - 20
+            spacing: 8
+            Text {
+                text: box.title
+                textFormat: Text.PlainText
+                font.family: VdFont.vdBody.family
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: Theme.vdTextPrimary
+            }
+            RowLayout {
+                spacing: 8
+                Text {
+                    Layout.preferredWidth: 60
+                    text: qsTrId("zop.developer.routing.model")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+                AgentEditorMenuPicker {
+                    objectName: "zopModelPicker_" + box.key
+                    Layout.preferredWidth: 240
+                    options: box.models.map(id => ({ title: id }))
+                    currentIndex: section.model ? box.models.indexOf(section.model[box.modelField]) : -1
+                    placeholder: section.model ? section.model[box.modelField] : ""
+                    onChosen: index => section.model[box.modelField] = box.models[index]
+                }
+            }
+            RowLayout {
+                spacing: 8
+                Text {
+                    Layout.preferredWidth: 60
+                    text: qsTrId("zop.developer.routing.voice")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+                AgentEditorMenuPicker {
+                    objectName: "zopVoicePicker_" + box.key
+                    Layout.preferredWidth: 240
+                    options: box.voices.map(id => ({ title: id }))
+                    currentIndex: section.model ? box.voices.indexOf(section.model[box.voiceField]) : -1
+                    placeholder: section.model ? section.model[box.voiceField] : ""
+                    onChosen: index => section.model[box.voiceField] = box.voices[index]
+                }
+            }
+        }
+    }
+
     objectName: "zopDeveloperRoutingSection"
     spacing: 12
 
@@ -108,76 +178,15 @@ ColumnLayout {
             }
         }
 
-        Repeater {
-            model: [
-                { title: "OpenAI", key: "openAI", catalog: section.model ? section.model.openAICatalog : null },
-                { title: "Qwen", key: "qwen", catalog: section.model ? section.model.qwenCatalog : null }
-            ]
-            Rectangle {
-                id: box
-                required property var modelData
-                objectName: "zopProviderBox_" + modelData.key
-                visible: modelData.catalog !== null && modelData.catalog !== undefined
-                readonly property var models: visible ? modelData.catalog.models : []
-                readonly property var voices: visible ? modelData.catalog.voices : []
-                readonly property string modelField: modelData.key + "Model"
-                readonly property string voiceField: modelData.key + "Voice"
-                Layout.fillWidth: true
-                implicitHeight: boxColumn.implicitHeight + 20
-                radius: 10
-                color: Theme.vdSurfaceSecondary
-                ColumnLayout {
-                    id: boxColumn
-                    x: 10
-                    y: 10
-                    width: parent.width - 20
-                    spacing: 8
-                    Text {
-                        text: box.modelData.title
-                        textFormat: Text.PlainText
-                        font.family: VdFont.vdBody.family
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        color: Theme.vdTextPrimary
-                    }
-                    RowLayout {
-                        spacing: 8
-                        Text {
-                            Layout.preferredWidth: 60
-                            text: qsTrId("zop.developer.routing.model")
-                            textFormat: Text.PlainText
-                            font: VdFont.poppins(12)
-                            color: Theme.vdTextSecondary
-                        }
-                        AgentEditorMenuPicker {
-                            objectName: "zopModelPicker_" + box.modelData.key
-                            Layout.preferredWidth: 240
-                            options: box.models.map(id => ({ title: id }))
-                            currentIndex: section.model ? box.models.indexOf(section.model[box.modelField]) : -1
-                            placeholder: section.model ? section.model[box.modelField] : ""
-                            onChosen: index => section.model[box.modelField] = box.models[index]
-                        }
-                    }
-                    RowLayout {
-                        spacing: 8
-                        Text {
-                            Layout.preferredWidth: 60
-                            text: qsTrId("zop.developer.routing.voice")
-                            textFormat: Text.PlainText
-                            font: VdFont.poppins(12)
-                            color: Theme.vdTextSecondary
-                        }
-                        AgentEditorMenuPicker {
-                            objectName: "zopVoicePicker_" + box.modelData.key
-                            Layout.preferredWidth: 240
-                            options: box.voices.map(id => ({ title: id }))
-                            currentIndex: section.model ? box.voices.indexOf(section.model[box.voiceField]) : -1
-                            placeholder: section.model ? section.model[box.voiceField] : ""
-                            onChosen: index => section.model[box.voiceField] = box.voices[index]
-                        }
-                    }
-                }
-            }
+        ProviderBox {
+            title: "OpenAI"
+            key: "openAI"
+            catalog: section.model ? section.model.openAICatalog : null
+        }
+        ProviderBox {
+            title: "Qwen"
+            key: "qwen"
+            catalog: section.model ? section.model.qwenCatalog : null
         }
 
         Text {
@@ -193,25 +202,49 @@ ColumnLayout {
             objectName: "zopRoutingSaveRow"
             Layout.fillWidth: true
             readonly property var error: section.model ? section.model.errorMessage : undefined
+            // The outcome: an error first, else saved, else no changes.
+            readonly property bool hasError: typeof error === "string"
+            readonly property bool showsSaved: !hasError && section.model !== null && section.model.saved
+            readonly property bool showsNoChanges: !hasError && !showsSaved && section.model !== null
+                                                   && section.model.noChanges
             Text {
-                objectName: "zopRoutingStatus"
+                objectName: "zopRoutingError"
+                visible: parent.hasError
                 Layout.fillWidth: true
-                readonly property bool hasError: typeof parent.error === "string"
-                visible: hasError || (section.model && (section.model.saved || section.model.noChanges))
-                text: hasError ? parent.error
-                     : section.model && section.model.saved ? "✓ " + qsTrId("zop.developer.routing.saved")
-                     : qsTrId("zop.developer.routing.no_changes")
+                text: visible ? parent.error : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 font: VdFont.poppins(12)
-                color: hasError ? Theme.vdDestructive
-                     : section.model && section.model.saved ? Theme.vdSuccess : Theme.vdTextSecondary
+                color: Theme.vdDestructive
+            }
+            RowLayout {
+                objectName: "zopRoutingSaved"
+                visible: parent.showsSaved
+                spacing: 4
+                VantorIcon {
+                    name: "checkmark.circle.fill"
+                    size: 12
+                    color: Theme.vdSuccess
+                }
+                Text {
+                    text: qsTrId("zop.developer.routing.saved")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(12)
+                    color: Theme.vdSuccess
+                }
+            }
+            Text {
+                objectName: "zopRoutingNoChanges"
+                visible: parent.showsNoChanges
+                text: qsTrId("zop.developer.routing.no_changes")
+                textFormat: Text.PlainText
+                font: VdFont.poppins(12)
+                color: Theme.vdTextSecondary
             }
             Item {
-                Layout.fillWidth: true
-                visible: !parent.children[0].visible
+                Layout.fillWidth: !parent.hasError
             }
             VdButton {
                 objectName: "zopRoutingSave"
