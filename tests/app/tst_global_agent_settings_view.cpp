@@ -314,8 +314,8 @@ private Q_SLOTS:
             QTest::qWait(400);
             settle();
             QVERIFY(m_window->grabWindow().save(
-                    folder + (dark ? u"/global-settings-dark.png"_qs
-                                   : u"/global-settings-light.png"_qs)));
+                    folder
+                    + (dark ? u"/global-settings-dark.png"_qs : u"/global-settings-light.png"_qs)));
             page()->setExactModelEnabled(true);
             page()->setExactModel(u"gpt-5.6-luna"_qs);
             page()->setFastProcessing(true);
@@ -323,9 +323,9 @@ private Q_SLOTS:
             QTRY_VERIFY(shows(u"zopRoutingControls"_qs));
             QTest::qWait(400);
             settle();
-            QVERIFY(m_window->grabWindow().save(
-                    folder + (dark ? u"/developer-routing-dark.png"_qs
-                                   : u"/developer-routing-light.png"_qs)));
+            QVERIFY(m_window->grabWindow().save(folder
+                                                + (dark ? u"/developer-routing-dark.png"_qs
+                                                        : u"/developer-routing-light.png"_qs)));
             page()->setExactModelEnabled(false);
         }
         block->setProperty("showDeveloperRouting", false);

@@ -243,8 +243,6 @@ Q_SIGNALS:
     void capabilitiesChanged();
 
 private:
-    struct SaveOutcome;
-
     // Stores one form field and keeps the dirty flag in step.
     template<typename T>
     void setField(T FormSnapshot::*field, T value);
