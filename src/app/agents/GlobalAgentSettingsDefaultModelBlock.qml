@@ -84,7 +84,9 @@ ColumnLayout {
         Item {
             id: tierArea
             objectName: "globalTierArea"
-            Layout.preferredWidth: 300
+            // As wide as the picker, whose segments keep their own widths,
+            // so the badge and the info follow it closely.
+            Layout.preferredWidth: tierPicker.implicitWidth
             implicitHeight: tierPicker.implicitHeight
             VdSegmentedControl {
                 id: tierPicker
