@@ -9,13 +9,18 @@
 #include "app/shell/AppSetup.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/Theme.h"
+#include "platform/AppNotifications.h"
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
+#include "voice/call/ZopDeveloperRoutingModel.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -287,6 +292,51 @@ private Q_SLOTS:
         QCOMPARE(find(u"zopRoutingUnavailableText"_qs)->property("text").toString(),
                  u"The installed voice engine does not support provider routing."_qs);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    }
+
+    // Force Qwen chosen and saved in the voice section: the voice patch, the
+    // reload and one notice.
+    void voiceSectionForceQwen()
+    {
+        m_stub.controlCall("POST", u"/control/capabilities"_qs,
+                           R"({"zop_realtime_provider_v1": true})");
+        openAdvanced();
+        QObject *block = m_view->findChild<QObject *>(u"globalDefaultModelBlock"_qs);
+        block->setProperty("showDeveloperRouting", true);
+        QTRY_VERIFY(shows(u"zopRoutingControls"_qs));
+        settle();
+        QQuickItem *modes = find(u"zopRoutingModePicker"_qs);
+        QVERIFY(modes);
+        QSignalSpy changed(&platform::AppNotifications::shared(),
+                           &platform::AppNotifications::vdZopConfigChanged);
+        m_stub.clearRequests();
+        QTest::mouseClick(
+                m_window.get(), Qt::LeftButton, {},
+                modes->mapToScene(QPointF(modes->width() * 5 / 6, modes->height() / 2)).toPoint());
+        auto *voice = page()->voiceRoutingModel();
+        QTRY_COMPARE(voice->provider(), u"qwen"_qs);
+        click(u"zopRoutingSave"_qs);
+        QTRY_VERIFY(voice->saved());
+        QTRY_VERIFY(shows(u"zopRoutingSaved"_qs));
+        QCOMPARE(changed.size(), 1);
+        QStringList calls;
+        QString body;
+        for (const QJsonValue &value : m_stub.requests()) {
+            const QJsonObject request = value.toObject();
+            const QString call = request[u"method"].toString() + u' ' + request[u"path"].toString();
+            if (call == u"PATCH /config")
+                body = request[u"body"].toString();
+            if (request[u"method"].toString() != u"GET")
+                calls.append(call);
+        }
+        QCOMPARE(calls, (QStringList {u"PATCH /config"_qs, u"POST /config/reload"_qs}));
+        QCOMPARE(QJsonDocument::fromJson(body.toUtf8()).object(),
+                 QJsonDocument::fromJson(R"({"zop":{"provider":"qwen"}})").object());
+        // The page itself has nothing unsaved.
+        QVERIFY(!page()->isDirty());
+        block->setProperty("showDeveloperRouting", false);
+        m_stub.controlCall("POST", u"/control/capabilities"_qs,
+                           R"({"zop_realtime_provider_v1": false})");
     }
 
     // Pictures for a look at the page, light and dark, when a folder for
