@@ -156,6 +156,50 @@ private Q_SLOTS:
         QTRY_COMPARE(m_toasts.items().last().message, u"Agent settings saved"_qs);
     }
 
+    // While the load runs the spinner stands in for the form and Save is off.
+    void loadingState()
+    {
+        m_stub.delayNext(u"GET"_qs, u"/config"_qs, 500);
+        m_view->setProperty("reloadTrigger", QUuid::createUuid().toString());
+        QTRY_VERIFY(shows(u"globalSettingsProgress"_qs));
+        QVERIFY(!shows(u"globalSettingsForm"_qs));
+        QVERIFY(!find(u"globalSettingsSave"_qs)->isEnabled());
+        QTRY_VERIFY(shows(u"globalSettingsForm"_qs));
+        QVERIFY(find(u"globalSettingsSave"_qs)->isEnabled());
+        // The disclosure is closed again after a reload.
+        QVERIFY(!shows(u"globalDefaultModelBlock"_qs) || m_view->property("showAdvanced").toBool());
+    }
+
+    // The large tier's tip after the pointer rests on its info a tenth of a
+    // second; leaving hides it at once. Each list's info opens its own help.
+    void tipsAndHelp()
+    {
+        openAdvanced();
+        page()->setModel(u"large"_qs);
+        QTRY_VERIFY(shows(u"globalLargeTierInfo"_qs));
+        settle();
+        QObject *block = m_view->findChild<QObject *>(u"globalDefaultModelBlock"_qs);
+        QTest::mouseMove(m_window.get(), test::centreOf(find(u"globalLargeTierInfo"_qs)));
+        QTest::qWait(30);
+        QVERIFY(!block->property("showLargeTierTip").toBool());
+        QTRY_VERIFY(block->property("showLargeTierTip").toBool());
+        QTest::mouseMove(m_window.get(), QPoint(5, 300));
+        QTRY_VERIFY(!block->property("showLargeTierTip").toBool());
+        page()->setModel(u"medium"_qs);
+
+        QObject *access = m_view->findChild<QObject *>(u"globalAccessBlock"_qs);
+        const auto open = [access] {
+            QStringList flags;
+            for (const QVariant &flag : access->property("infoOpen").toList())
+                flags.append(flag.toBool() ? u"open"_qs : u"-"_qs);
+            return flags.join(u' ');
+        };
+        click(u"accessInfo_allowedDirs"_qs);
+        QTRY_COMPARE(open(), u"- open -"_qs);
+        click(u"accessInfo_allowedDirs"_qs);
+        QTRY_COMPARE(open(), u"- - -"_qs);
+    }
+
     // Back and Escape leave at once without changes, and ask first with.
     void backGuard()
     {

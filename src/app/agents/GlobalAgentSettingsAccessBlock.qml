@@ -28,6 +28,8 @@ ColumnLayout {
           help: qsTrId("Hosts the agent can make network requests to (e.g. api.github.com, *.example.com). Empty allows all hosts.") }
     ]
     function setInfo(index, open) {
+        if (infoOpen[index] === open)
+            return
         const flags = infoOpen.slice()
         flags[index] = open
         infoOpen = flags
