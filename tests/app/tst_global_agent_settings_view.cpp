@@ -200,6 +200,21 @@ private Q_SLOTS:
         QTRY_COMPARE(open(), u"- - -"_qs);
     }
 
+    // A form made while the page had no width yet fits the width it gets:
+    // the instructions' footer takes the height of its text at that width.
+    void footerFollowsWidth()
+    {
+        m_view->setWidth(0);
+        reload();
+        settle();
+        m_view->setWidth(760);
+        QQuickItem *footer = nullptr;
+        QTRY_VERIFY((footer = find(u"globalInstructionsFooter"_qs)));
+        QTRY_COMPARE(footer->parentItem()->height(), footer->property("contentHeight").toReal());
+        QVERIFY(footer->parentItem()->height() < 60);
+        m_view->setWidth(900);
+    }
+
     // Back and Escape leave at once without changes, and ask first with.
     void backGuard()
     {

@@ -176,21 +176,48 @@ Item {
                 }
             }
 
-            AgentEditorSection {
-                sectionKey: "instructions"
+            ColumnLayout {
                 Layout.fillWidth: true
-                title: qsTrId("Global Instructions")
-                footer: qsTrId("Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent's own editor.")
-                footerIsMarkdown: true
-                VdTextArea {
-                    objectName: "globalInstructions"
+                spacing: 6
+                AgentEditorSection {
+                    sectionKey: "instructions"
                     Layout.fillWidth: true
-                    variant: VdFieldChrome.Subtle
-                    font.family: "monospace"
-                    font.pixelSize: 15
-                    implicitHeight: Math.max(100, contentHeight + topPadding + bottomPadding)
-                    text: settingsModel.instructions
-                    onTextChanged: if (settingsModel.instructions !== text) settingsModel.instructions = text
+                    title: qsTrId("Global Instructions")
+                    VdTextArea {
+                        objectName: "globalInstructions"
+                        Layout.fillWidth: true
+                        variant: VdFieldChrome.Subtle
+                        font.family: "monospace"
+                        font.pixelSize: 15
+                        implicitHeight: Math.max(100, contentHeight + topPadding + bottomPadding)
+                        text: settingsModel.instructions
+                        onTextChanged: if (settingsModel.instructions !== text) settingsModel.instructions = text
+                    }
+                }
+                // The footer sizes itself from its own width, and takes a new
+                // height only after the column's pass: a markdown text lays
+                // itself out again within that pass, which the column misses.
+                Item {
+                    id: footerBox
+                    property real laidOutHeight: 0
+                    function takeHeight() {
+                        laidOutHeight = instructionsFooter.contentHeight
+                    }
+                    Layout.fillWidth: true
+                    implicitHeight: laidOutHeight
+                    Text {
+                        id: instructionsFooter
+                        objectName: "globalInstructionsFooter"
+                        x: 4
+                        width: parent.width - 4
+                        text: qsTrId("Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent's own editor.")
+                        textFormat: Text.MarkdownText
+                        wrapMode: Text.Wrap
+                        font: VdFont.poppins(12)
+                        color: Theme.vdTextSecondary
+                        onContentHeightChanged: Qt.callLater(footerBox.takeHeight)
+                        Component.onCompleted: footerBox.takeHeight()
+                    }
                 }
             }
 
