@@ -5276,5 +5276,229 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>to close</source>
         <translation>to close</translation>
     </message>
+    <message id="Save &amp; Apply">
+        <source>Save &amp; Apply</source>
+        <translation>Save &amp; Apply</translation>
+    </message>
+    <message id="These settings apply to all agents">
+        <source>These settings apply to all agents</source>
+        <translation>These settings apply to all agents</translation>
+    </message>
+    <message id="Instructions, approval mode, and access control.">
+        <source>Instructions, approval mode, and access control.</source>
+        <translation>Instructions, approval mode, and access control.</translation>
+    </message>
+    <message id="Global Instructions">
+        <source>Global Instructions</source>
+        <translation>Global Instructions</translation>
+    </message>
+    <message id="Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent&#x27;s own editor.">
+        <source>Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent's own editor.</source>
+        <translation>Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent's own editor.</translation>
+    </message>
+    <message id="Auto-approve tool calls">
+        <source>Auto-approve tool calls</source>
+        <translation>Auto-approve tool calls</translation>
+    </message>
+    <message id="When enabled, agents run tools without asking. Blocked commands and permission rules still apply.">
+        <source>When enabled, agents run tools without asking. Blocked commands and permission rules still apply.</source>
+        <translation>When enabled, agents run tools without asking. Blocked commands and permission rules still apply.</translation>
+    </message>
+    <message id="Default model and access control">
+        <source>Default model and access control</source>
+        <translation>Default model and access control</translation>
+    </message>
+    <message id="Default Reply Language">
+        <source>Default Reply Language</source>
+        <translation>Default Reply Language</translation>
+    </message>
+    <message id="Agents reply in whatever language each user writes in">
+        <source>Agents reply in whatever language each user writes in</source>
+        <translation>Agents reply in whatever language each user writes in</translation>
+    </message>
+    <message id="Default Model">
+        <source>Default Model</source>
+        <translation>Default Model</translation>
+    </message>
+    <message id="Alt-click for developer routing">
+        <source>Alt-click for developer routing</source>
+        <translation>Alt-click for developer routing</translation>
+    </message>
+    <message id="Exact model">
+        <source>Exact model</source>
+        <translation>Exact model</translation>
+    </message>
+    <message id="Used by all agents unless overridden in agent settings.">
+        <source>Used by all agents unless overridden in agent settings.</source>
+        <translation>Used by all agents unless overridden in agent settings.</translation>
+    </message>
+    <message id="Default Effort">
+        <source>Default Effort</source>
+        <translation>Default Effort</translation>
+    </message>
+    <message id="Effort.Global.Footer">
+        <source>How much thinking agents put into each reply unless an agent sets its own.</source>
+        <translation>How much thinking agents put into each reply unless an agent sets its own.</translation>
+    </message>
+    <message id="Allowed Commands">
+        <source>Allowed Commands</source>
+        <translation>Allowed Commands</translation>
+    </message>
+    <message id="Shell commands the agent can execute (e.g. git, npm, python). Empty allows all commands.">
+        <source>Shell commands the agent can execute (e.g. git, npm, python). Empty allows all commands.</source>
+        <translation>Shell commands the agent can execute (e.g. git, npm, python). Empty allows all commands.</translation>
+    </message>
+    <message id="Allowed Directories">
+        <source>Allowed Directories</source>
+        <translation>Allowed Directories</translation>
+    </message>
+    <message id="Directories the agent can read and write (e.g. ~/Projects, /tmp). Empty allows all directories.">
+        <source>Directories the agent can read and write (e.g. ~/Projects, /tmp). Empty allows all directories.</source>
+        <translation>Directories the agent can read and write (e.g. ~/Projects, /tmp). Empty allows all directories.</translation>
+    </message>
+    <message id="Network Allowlist">
+        <source>Network Allowlist</source>
+        <translation>Network Allowlist</translation>
+    </message>
+    <message id="Hosts the agent can make network requests to (e.g. api.github.com, *.example.com). Empty allows all hosts.">
+        <source>Hosts the agent can make network requests to (e.g. api.github.com, *.example.com). Empty allows all hosts.</source>
+        <translation>Hosts the agent can make network requests to (e.g. api.github.com, *.example.com). Empty allows all hosts.</translation>
+    </message>
+    <message id="Access Control">
+        <source>Access Control</source>
+        <translation>Access Control</translation>
+    </message>
+    <message id="One entry per line. Empty means no restrictions.">
+        <source>One entry per line. Empty means no restrictions.</source>
+        <translation>One entry per line. Empty means no restrictions.</translation>
+    </message>
+    <message id="Developer Routing">
+        <source>Developer Routing</source>
+        <translation>Developer Routing</translation>
+    </message>
+    <message id="Internal test control">
+        <source>Internal test control</source>
+        <translation>Internal test control</translation>
+    </message>
+    <message id="Use exact global model">
+        <source>Use exact global model</source>
+        <translation>Use exact global model</translation>
+    </message>
+    <message id="Fast processing">
+        <source>Fast processing</source>
+        <translation>Fast processing</translation>
+    </message>
+    <message id="Requires an engine with Fast processing support.">
+        <source>Requires an engine with Fast processing support.</source>
+        <translation>Requires an engine with Fast processing support.</translation>
+    </message>
+    <message id="Requested global route">
+        <source>Requested global route</source>
+        <translation>Requested global route</translation>
+    </message>
+    <message id="Processing">
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+    <message id="Fast">
+        <source>Fast</source>
+        <translation>Fast</translation>
+    </message>
+    <message id="Standard">
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message id="This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.">
+        <source>This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.</source>
+        <translation>This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.</translation>
+    </message>
+    <message id="zop.developer.routing.mode.openai">
+        <source>Force OpenAI</source>
+        <translation>Force OpenAI</translation>
+    </message>
+    <message id="zop.developer.routing.mode.qwen">
+        <source>Force Qwen</source>
+        <translation>Force Qwen</translation>
+    </message>
+    <message id="zop.developer.routing.mode.auto">
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message id="zop.developer.routing.title">
+        <source>Vantor Voice Routing</source>
+        <translation>Vantor Voice Routing</translation>
+    </message>
+    <message id="zop.developer.routing.subtitle">
+        <source>Provider diagnostics and WebRTC overrides</source>
+        <translation>Provider diagnostics and WebRTC overrides</translation>
+    </message>
+    <message id="zop.developer.routing.unavailable">
+        <source>Routing unavailable</source>
+        <translation>Routing unavailable</translation>
+    </message>
+    <message id="zop.developer.routing.mode">
+        <source>Routing mode</source>
+        <translation>Routing mode</translation>
+    </message>
+    <message id="zop.developer.routing.model">
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message id="zop.developer.routing.voice">
+        <source>Voice</source>
+        <translation>Voice</translation>
+    </message>
+    <message id="zop.developer.routing.fallback_note">
+        <source>Auto switches only when OpenAI cannot establish a ready WebRTC session. It never switches providers after media, user input, or tool activity begins.</source>
+        <translation>Auto switches only when OpenAI cannot establish a ready WebRTC session. It never switches providers after media, user input, or tool activity begins.</translation>
+    </message>
+    <message id="zop.developer.routing.saved">
+        <source>Saved. Voice is restarting.</source>
+        <translation>Saved. Voice is restarting.</translation>
+    </message>
+    <message id="zop.developer.routing.no_changes">
+        <source>No changes to save.</source>
+        <translation>No changes to save.</translation>
+    </message>
+    <message id="zop.developer.routing.save">
+        <source>Save &amp; Restart Voice</source>
+        <translation>Save &amp; Restart Voice</translation>
+    </message>
+    <message id="Configured">
+        <source>Configured</source>
+        <translation>Configured</translation>
+    </message>
+    <message id="Model default; Haiku does not expose effort">
+        <source>Model default; Haiku does not expose effort</source>
+        <translation>Model default; Haiku does not expose effort</translation>
+    </message>
+    <message id="Provider default">
+        <source>Provider default</source>
+        <translation>Provider default</translation>
+    </message>
+    <message id="Saved, but the engine did not accept the developer route.">
+        <source>Saved, but the engine did not accept the developer route.</source>
+        <translation>Saved, but the engine did not accept the developer route.</translation>
+    </message>
+    <message id="Saved. Restart required: %1">
+        <source>Saved. Restart required: %1</source>
+        <translation>Saved. Restart required: %1</translation>
+    </message>
+    <message id="configuration changed">
+        <source>configuration changed</source>
+        <translation>configuration changed</translation>
+    </message>
+    <message id="Agent settings saved">
+        <source>Agent settings saved</source>
+        <translation>Agent settings saved</translation>
+    </message>
+    <message id="zop.developer.routing.unsupported">
+        <source>The installed voice engine does not support provider routing.</source>
+        <translation>The installed voice engine does not support provider routing.</translation>
+    </message>
+    <message id="zop.developer.routing.catalog_unavailable">
+        <source>The realtime provider catalog is unavailable.</source>
+        <translation>The realtime provider catalog is unavailable.</translation>
+    </message>
 </context>
 </TS>

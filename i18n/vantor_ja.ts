@@ -5268,5 +5268,229 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>to close</source>
         <translation>で閉じる</translation>
     </message>
+    <message id="Save &amp; Apply">
+        <source>Save &amp; Apply</source>
+        <translation>保存して適用</translation>
+    </message>
+    <message id="These settings apply to all agents">
+        <source>These settings apply to all agents</source>
+        <translation>これらの設定はすべてのエージェントに適用されます</translation>
+    </message>
+    <message id="Instructions, approval mode, and access control.">
+        <source>Instructions, approval mode, and access control.</source>
+        <translation>指示、承認モード、アクセス制御。</translation>
+    </message>
+    <message id="Global Instructions">
+        <source>Global Instructions</source>
+        <translation>グローバル指示</translation>
+    </message>
+    <message id="Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent&#x27;s own editor.">
+        <source>Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent's own editor.</source>
+        <translation>`explorer` や `reviewer` などの専門エージェントを含む、すべてのエージェントに適用されます。組織全体で守らせたい方針（トーン、セキュリティ規則、コードスタイル）に使います。エージェント固有のペルソナは各エージェントのエディタで設定します。</translation>
+    </message>
+    <message id="Auto-approve tool calls">
+        <source>Auto-approve tool calls</source>
+        <translation>ツール呼び出しを自動承認</translation>
+    </message>
+    <message id="When enabled, agents run tools without asking. Blocked commands and permission rules still apply.">
+        <source>When enabled, agents run tools without asking. Blocked commands and permission rules still apply.</source>
+        <translation>有効にすると、エージェントは確認せずにツールを実行します。ブロックされたコマンドと権限ルールは引き続き適用されます。</translation>
+    </message>
+    <message id="Default model and access control">
+        <source>Default model and access control</source>
+        <translation>既定のモデルとアクセス制御</translation>
+    </message>
+    <message id="Default Reply Language">
+        <source>Default Reply Language</source>
+        <translation>既定の返信言語</translation>
+    </message>
+    <message id="Agents reply in whatever language each user writes in">
+        <source>Agents reply in whatever language each user writes in</source>
+        <translation>エージェントは各ユーザーが書いた言語で返信します</translation>
+    </message>
+    <message id="Default Model">
+        <source>Default Model</source>
+        <translation>既定のモデル</translation>
+    </message>
+    <message id="Alt-click for developer routing">
+        <source>Alt-click for developer routing</source>
+        <translation>Alt+クリックで開発者ルーティング</translation>
+    </message>
+    <message id="Exact model">
+        <source>Exact model</source>
+        <translation>固定モデル</translation>
+    </message>
+    <message id="Used by all agents unless overridden in agent settings.">
+        <source>Used by all agents unless overridden in agent settings.</source>
+        <translation>エージェント設定で上書きしない限り、すべてのエージェントが使います。</translation>
+    </message>
+    <message id="Default Effort">
+        <source>Default Effort</source>
+        <translation>既定の思考量</translation>
+    </message>
+    <message id="Effort.Global.Footer">
+        <source>How much thinking agents put into each reply unless an agent sets its own.</source>
+        <translation>エージェントが個別に設定しない限り、各返信にかける思考量です。</translation>
+    </message>
+    <message id="Allowed Commands">
+        <source>Allowed Commands</source>
+        <translation>許可するコマンド</translation>
+    </message>
+    <message id="Shell commands the agent can execute (e.g. git, npm, python). Empty allows all commands.">
+        <source>Shell commands the agent can execute (e.g. git, npm, python). Empty allows all commands.</source>
+        <translation>エージェントが実行できるシェルコマンド（例: git、npm、python）。空の場合はすべて許可されます。</translation>
+    </message>
+    <message id="Allowed Directories">
+        <source>Allowed Directories</source>
+        <translation>許可するディレクトリ</translation>
+    </message>
+    <message id="Directories the agent can read and write (e.g. ~/Projects, /tmp). Empty allows all directories.">
+        <source>Directories the agent can read and write (e.g. ~/Projects, /tmp). Empty allows all directories.</source>
+        <translation>エージェントが読み書きできるディレクトリ（例: ~/Projects、/tmp）。空の場合はすべて許可されます。</translation>
+    </message>
+    <message id="Network Allowlist">
+        <source>Network Allowlist</source>
+        <translation>ネットワーク許可リスト</translation>
+    </message>
+    <message id="Hosts the agent can make network requests to (e.g. api.github.com, *.example.com). Empty allows all hosts.">
+        <source>Hosts the agent can make network requests to (e.g. api.github.com, *.example.com). Empty allows all hosts.</source>
+        <translation>エージェントがネットワーク要求を送れるホスト（例: api.github.com、*.example.com）。空の場合はすべて許可されます。</translation>
+    </message>
+    <message id="Access Control">
+        <source>Access Control</source>
+        <translation>アクセス制御</translation>
+    </message>
+    <message id="One entry per line. Empty means no restrictions.">
+        <source>One entry per line. Empty means no restrictions.</source>
+        <translation>1 行に 1 項目。空の場合は制限なし。</translation>
+    </message>
+    <message id="Developer Routing">
+        <source>Developer Routing</source>
+        <translation>開発者ルーティング</translation>
+    </message>
+    <message id="Internal test control">
+        <source>Internal test control</source>
+        <translation>内部テスト用</translation>
+    </message>
+    <message id="Use exact global model">
+        <source>Use exact global model</source>
+        <translation>グローバルモデルを固定する</translation>
+    </message>
+    <message id="Fast processing">
+        <source>Fast processing</source>
+        <translation>高速処理</translation>
+    </message>
+    <message id="Requires an engine with Fast processing support.">
+        <source>Requires an engine with Fast processing support.</source>
+        <translation>高速処理に対応したエンジンが必要です。</translation>
+    </message>
+    <message id="Requested global route">
+        <source>Requested global route</source>
+        <translation>要求したグローバルルート</translation>
+    </message>
+    <message id="Processing">
+        <source>Processing</source>
+        <translation>処理</translation>
+    </message>
+    <message id="Fast">
+        <source>Fast</source>
+        <translation>高速</translation>
+    </message>
+    <message id="Standard">
+        <source>Standard</source>
+        <translation>標準</translation>
+    </message>
+    <message id="This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.">
+        <source>This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.</source>
+        <translation>グローバルの既定ルートだけを変更します。名前付きエージェントは個別の上書きを保ち、Zop は Fast または Full の実行プロファイルを保ちます。</translation>
+    </message>
+    <message id="zop.developer.routing.mode.openai">
+        <source>Force OpenAI</source>
+        <translation>OpenAI に固定</translation>
+    </message>
+    <message id="zop.developer.routing.mode.qwen">
+        <source>Force Qwen</source>
+        <translation>Qwen に固定</translation>
+    </message>
+    <message id="zop.developer.routing.mode.auto">
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message id="zop.developer.routing.title">
+        <source>Vantor Voice Routing</source>
+        <translation>Vantor 音声ルーティング</translation>
+    </message>
+    <message id="zop.developer.routing.subtitle">
+        <source>Provider diagnostics and WebRTC overrides</source>
+        <translation>プロバイダ診断と WebRTC の上書き</translation>
+    </message>
+    <message id="zop.developer.routing.unavailable">
+        <source>Routing unavailable</source>
+        <translation>ルーティングを利用できません</translation>
+    </message>
+    <message id="zop.developer.routing.mode">
+        <source>Routing mode</source>
+        <translation>ルーティングモード</translation>
+    </message>
+    <message id="zop.developer.routing.model">
+        <source>Model</source>
+        <translation>モデル</translation>
+    </message>
+    <message id="zop.developer.routing.voice">
+        <source>Voice</source>
+        <translation>音声</translation>
+    </message>
+    <message id="zop.developer.routing.fallback_note">
+        <source>Auto switches only when OpenAI cannot establish a ready WebRTC session. It never switches providers after media, user input, or tool activity begins.</source>
+        <translation>自動は OpenAI が WebRTC セッションを確立できない場合にのみ切り替えます。メディア、ユーザー入力、ツールの動作が始まった後にプロバイダを切り替えることはありません。</translation>
+    </message>
+    <message id="zop.developer.routing.saved">
+        <source>Saved. Voice is restarting.</source>
+        <translation>保存しました。音声を再起動しています。</translation>
+    </message>
+    <message id="zop.developer.routing.no_changes">
+        <source>No changes to save.</source>
+        <translation>保存する変更はありません。</translation>
+    </message>
+    <message id="zop.developer.routing.save">
+        <source>Save &amp; Restart Voice</source>
+        <translation>保存して音声を再起動</translation>
+    </message>
+    <message id="Configured">
+        <source>Configured</source>
+        <translation>設定済み</translation>
+    </message>
+    <message id="Model default; Haiku does not expose effort">
+        <source>Model default; Haiku does not expose effort</source>
+        <translation>モデルの既定値。Haiku は思考量を公開していません</translation>
+    </message>
+    <message id="Provider default">
+        <source>Provider default</source>
+        <translation>プロバイダの既定値</translation>
+    </message>
+    <message id="Saved, but the engine did not accept the developer route.">
+        <source>Saved, but the engine did not accept the developer route.</source>
+        <translation>保存しましたが、エンジンは開発者ルートを受け付けませんでした。</translation>
+    </message>
+    <message id="Saved. Restart required: %1">
+        <source>Saved. Restart required: %1</source>
+        <translation>保存しました。再起動が必要です: %1</translation>
+    </message>
+    <message id="configuration changed">
+        <source>configuration changed</source>
+        <translation>設定が変更されました</translation>
+    </message>
+    <message id="Agent settings saved">
+        <source>Agent settings saved</source>
+        <translation>エージェント設定を保存しました</translation>
+    </message>
+    <message id="zop.developer.routing.unsupported">
+        <source>The installed voice engine does not support provider routing.</source>
+        <translation>インストールされている音声エンジンはプロバイダのルーティングに対応していません。</translation>
+    </message>
+    <message id="zop.developer.routing.catalog_unavailable">
+        <source>The realtime provider catalog is unavailable.</source>
+        <translation>リアルタイムプロバイダのカタログを取得できません。</translation>
+    </message>
 </context>
 </TS>

@@ -5268,5 +5268,229 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>to close</source>
         <translation>关闭</translation>
     </message>
+    <message id="Save &amp; Apply">
+        <source>Save &amp; Apply</source>
+        <translation>保存并应用</translation>
+    </message>
+    <message id="These settings apply to all agents">
+        <source>These settings apply to all agents</source>
+        <translation>这些设置适用于所有智能体</translation>
+    </message>
+    <message id="Instructions, approval mode, and access control.">
+        <source>Instructions, approval mode, and access control.</source>
+        <translation>指令、审批模式和访问控制。</translation>
+    </message>
+    <message id="Global Instructions">
+        <source>Global Instructions</source>
+        <translation>全局指令</translation>
+    </message>
+    <message id="Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent&#x27;s own editor.">
+        <source>Applies to every agent, including specialist agents like `explorer` and `reviewer`. Use for org-wide policy you want enforced everywhere (tone, security rules, code style). Agent-specific persona goes in each named agent's own editor.</source>
+        <translation>适用于所有智能体，包括 `explorer` 和 `reviewer` 等专业智能体。用于希望在各处强制执行的组织级策略（语气、安全规则、代码风格）。各智能体的专属人设请在其自己的编辑器中设置。</translation>
+    </message>
+    <message id="Auto-approve tool calls">
+        <source>Auto-approve tool calls</source>
+        <translation>自动批准工具调用</translation>
+    </message>
+    <message id="When enabled, agents run tools without asking. Blocked commands and permission rules still apply.">
+        <source>When enabled, agents run tools without asking. Blocked commands and permission rules still apply.</source>
+        <translation>启用后，智能体将直接运行工具而不询问。被阻止的命令和权限规则仍然适用。</translation>
+    </message>
+    <message id="Default model and access control">
+        <source>Default model and access control</source>
+        <translation>默认模型和访问控制</translation>
+    </message>
+    <message id="Default Reply Language">
+        <source>Default Reply Language</source>
+        <translation>默认回复语言</translation>
+    </message>
+    <message id="Agents reply in whatever language each user writes in">
+        <source>Agents reply in whatever language each user writes in</source>
+        <translation>智能体会使用每位用户书写的语言回复</translation>
+    </message>
+    <message id="Default Model">
+        <source>Default Model</source>
+        <translation>默认模型</translation>
+    </message>
+    <message id="Alt-click for developer routing">
+        <source>Alt-click for developer routing</source>
+        <translation>Alt+点击打开开发者路由</translation>
+    </message>
+    <message id="Exact model">
+        <source>Exact model</source>
+        <translation>指定模型</translation>
+    </message>
+    <message id="Used by all agents unless overridden in agent settings.">
+        <source>Used by all agents unless overridden in agent settings.</source>
+        <translation>除非在智能体设置中覆盖，否则所有智能体都会使用。</translation>
+    </message>
+    <message id="Default Effort">
+        <source>Default Effort</source>
+        <translation>默认思考强度</translation>
+    </message>
+    <message id="Effort.Global.Footer">
+        <source>How much thinking agents put into each reply unless an agent sets its own.</source>
+        <translation>除非智能体单独设置，否则这是每次回复投入的思考强度。</translation>
+    </message>
+    <message id="Allowed Commands">
+        <source>Allowed Commands</source>
+        <translation>允许的命令</translation>
+    </message>
+    <message id="Shell commands the agent can execute (e.g. git, npm, python). Empty allows all commands.">
+        <source>Shell commands the agent can execute (e.g. git, npm, python). Empty allows all commands.</source>
+        <translation>智能体可以执行的 Shell 命令（例如 git、npm、python）。留空则允许所有命令。</translation>
+    </message>
+    <message id="Allowed Directories">
+        <source>Allowed Directories</source>
+        <translation>允许的目录</translation>
+    </message>
+    <message id="Directories the agent can read and write (e.g. ~/Projects, /tmp). Empty allows all directories.">
+        <source>Directories the agent can read and write (e.g. ~/Projects, /tmp). Empty allows all directories.</source>
+        <translation>智能体可以读写的目录（例如 ~/Projects、/tmp）。留空则允许所有目录。</translation>
+    </message>
+    <message id="Network Allowlist">
+        <source>Network Allowlist</source>
+        <translation>网络允许列表</translation>
+    </message>
+    <message id="Hosts the agent can make network requests to (e.g. api.github.com, *.example.com). Empty allows all hosts.">
+        <source>Hosts the agent can make network requests to (e.g. api.github.com, *.example.com). Empty allows all hosts.</source>
+        <translation>智能体可以发起网络请求的主机（例如 api.github.com、*.example.com）。留空则允许所有主机。</translation>
+    </message>
+    <message id="Access Control">
+        <source>Access Control</source>
+        <translation>访问控制</translation>
+    </message>
+    <message id="One entry per line. Empty means no restrictions.">
+        <source>One entry per line. Empty means no restrictions.</source>
+        <translation>每行一项。留空表示不限制。</translation>
+    </message>
+    <message id="Developer Routing">
+        <source>Developer Routing</source>
+        <translation>开发者路由</translation>
+    </message>
+    <message id="Internal test control">
+        <source>Internal test control</source>
+        <translation>内部测试控制</translation>
+    </message>
+    <message id="Use exact global model">
+        <source>Use exact global model</source>
+        <translation>使用指定的全局模型</translation>
+    </message>
+    <message id="Fast processing">
+        <source>Fast processing</source>
+        <translation>快速处理</translation>
+    </message>
+    <message id="Requires an engine with Fast processing support.">
+        <source>Requires an engine with Fast processing support.</source>
+        <translation>需要支持快速处理的引擎。</translation>
+    </message>
+    <message id="Requested global route">
+        <source>Requested global route</source>
+        <translation>请求的全局路由</translation>
+    </message>
+    <message id="Processing">
+        <source>Processing</source>
+        <translation>处理</translation>
+    </message>
+    <message id="Fast">
+        <source>Fast</source>
+        <translation>快速</translation>
+    </message>
+    <message id="Standard">
+        <source>Standard</source>
+        <translation>标准</translation>
+    </message>
+    <message id="This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.">
+        <source>This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.</source>
+        <translation>这只会更改全局默认路由。具名智能体保留各自的覆盖设置，Zop 保留其 Fast 或 Full 执行配置。</translation>
+    </message>
+    <message id="zop.developer.routing.mode.openai">
+        <source>Force OpenAI</source>
+        <translation>强制 OpenAI</translation>
+    </message>
+    <message id="zop.developer.routing.mode.qwen">
+        <source>Force Qwen</source>
+        <translation>强制 Qwen</translation>
+    </message>
+    <message id="zop.developer.routing.mode.auto">
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message id="zop.developer.routing.title">
+        <source>Vantor Voice Routing</source>
+        <translation>Vantor 语音路由</translation>
+    </message>
+    <message id="zop.developer.routing.subtitle">
+        <source>Provider diagnostics and WebRTC overrides</source>
+        <translation>提供商诊断与 WebRTC 覆盖</translation>
+    </message>
+    <message id="zop.developer.routing.unavailable">
+        <source>Routing unavailable</source>
+        <translation>路由不可用</translation>
+    </message>
+    <message id="zop.developer.routing.mode">
+        <source>Routing mode</source>
+        <translation>路由模式</translation>
+    </message>
+    <message id="zop.developer.routing.model">
+        <source>Model</source>
+        <translation>模型</translation>
+    </message>
+    <message id="zop.developer.routing.voice">
+        <source>Voice</source>
+        <translation>声音</translation>
+    </message>
+    <message id="zop.developer.routing.fallback_note">
+        <source>Auto switches only when OpenAI cannot establish a ready WebRTC session. It never switches providers after media, user input, or tool activity begins.</source>
+        <translation>仅当 OpenAI 无法建立就绪的 WebRTC 会话时，自动模式才会切换。媒体、用户输入或工具活动开始后绝不会切换提供商。</translation>
+    </message>
+    <message id="zop.developer.routing.saved">
+        <source>Saved. Voice is restarting.</source>
+        <translation>已保存。语音正在重启。</translation>
+    </message>
+    <message id="zop.developer.routing.no_changes">
+        <source>No changes to save.</source>
+        <translation>没有需要保存的更改。</translation>
+    </message>
+    <message id="zop.developer.routing.save">
+        <source>Save &amp; Restart Voice</source>
+        <translation>保存并重启语音</translation>
+    </message>
+    <message id="Configured">
+        <source>Configured</source>
+        <translation>已配置</translation>
+    </message>
+    <message id="Model default; Haiku does not expose effort">
+        <source>Model default; Haiku does not expose effort</source>
+        <translation>模型默认；Haiku 不提供思考强度</translation>
+    </message>
+    <message id="Provider default">
+        <source>Provider default</source>
+        <translation>提供商默认</translation>
+    </message>
+    <message id="Saved, but the engine did not accept the developer route.">
+        <source>Saved, but the engine did not accept the developer route.</source>
+        <translation>已保存，但引擎未接受开发者路由。</translation>
+    </message>
+    <message id="Saved. Restart required: %1">
+        <source>Saved. Restart required: %1</source>
+        <translation>已保存。需要重启：%1</translation>
+    </message>
+    <message id="configuration changed">
+        <source>configuration changed</source>
+        <translation>配置已更改</translation>
+    </message>
+    <message id="Agent settings saved">
+        <source>Agent settings saved</source>
+        <translation>智能体设置已保存</translation>
+    </message>
+    <message id="zop.developer.routing.unsupported">
+        <source>The installed voice engine does not support provider routing.</source>
+        <translation>已安装的语音引擎不支持提供商路由。</translation>
+    </message>
+    <message id="zop.developer.routing.catalog_unavailable">
+        <source>The realtime provider catalog is unavailable.</source>
+        <translation>实时提供商目录不可用。</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace stub {
 
@@ -42,6 +44,46 @@ json restartPart(const json &config)
                  {"api_key", config.value("api_key", json())}};
 }
 
+// The voice routes the stand-in offers until a test scripts others.
+json defaultRealtimeCatalog()
+{
+    return json {{"provider_modes", {"auto", "openai", "qwen"}},
+                 {"providers",
+                  {{"openai",
+                    {{"models", {"gpt-realtime-2.1", "gpt-realtime-2.1-mini"}},
+                     {"voices", {"marin", "cedar"}},
+                     {"default_model", "gpt-realtime-2.1"},
+                     {"default_voice", "marin"}}},
+                   {"qwen",
+                    {{"models", {"qwen3.5-omni-flash-realtime", "qwen3.5-omni-plus-realtime"}},
+                     {"voices", {"Tina", "Cherry", "Serena"}},
+                     {"default_model", "qwen3.5-omni-flash-realtime"},
+                     {"default_voice", "Tina"}}}}}};
+}
+
+// Removes a member named by a dotted path ("agent.model"); a missing
+// member or section is no error.
+void eraseMember(json &config, const std::string &path)
+{
+    json *node = &config;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto dot = path.find('.', start);
+        const std::string key = path.substr(start, dot == std::string::npos ? dot : dot - start);
+        if (!node->is_object())
+            return;
+        if (dot == std::string::npos) {
+            node->erase(key);
+            return;
+        }
+        const auto next = node->find(key);
+        if (next == node->end())
+            return;
+        node = &*next;
+        start = dot + 1;
+    }
+}
+
 json parseObject(const httplib::Request &req, httplib::Response &res)
 {
     json body = json::parse(req.body, nullptr, false);
@@ -66,6 +108,19 @@ void installConfigRoutes(StubEngine &engine)
         // Scripted status words per server: each read of the states takes
         // the next one; the last stays.
         std::map<std::string, std::deque<std::string>> scriptedWords;
+        // Members every PATCH loses once applied, as an older engine that
+        // does not know them (POST /control/config/drop-after-patch).
+        std::vector<std::string> droppedMembers;
+        // Members every PATCH then ends with, as an engine that renames a
+        // model alias: dotted path to value.
+        std::map<std::string, json> replacedMembers;
+        // The reload's answer in place of its own, while set
+        // (POST /control/config/reload-answer).
+        std::optional<json> reloadAnswer;
+        // The voice status of GET /config/status: the catalogue, or none
+        // (null), or no voice status at all (POST /control/config/zop-status).
+        json realtimeCatalog = defaultRealtimeCatalog();
+        bool omitZopStatus = false;
         json states()
         {
             json words = serverStates(config);
@@ -94,6 +149,15 @@ void installConfigRoutes(StubEngine &engine)
             return;
         std::lock_guard lock(state->mutex);
         state->config.merge_patch(body);
+        for (const std::string &member : state->droppedMembers)
+            eraseMember(state->config, member);
+        for (const auto &[member, value] : state->replacedMembers) {
+            std::string pointer = "/" + member;
+            for (char &c : pointer)
+                if (c == '.')
+                    c = '/';
+            state->config[json::json_pointer(pointer)] = value;
+        }
         reply(res, 200, json {{"status", "updated"}});
     });
     api.Get("/config/status", [state](const httplib::Request &, httplib::Response &res) {
@@ -102,13 +166,29 @@ void installConfigRoutes(StubEngine &engine)
         json info = json::object();
         for (const auto &item : states.items())
             info[item.key()] = json {{"builtin", false}, {"display_name", item.key()}};
-        reply(res, 200,
-              json {{"mcp_servers", states},
-                    {"mcp_server_info", info},
-                    {"mcp_default_agent_disabled", state->defaultDisabled}});
+        json answer {{"mcp_servers", states},
+                     {"mcp_server_info", info},
+                     {"mcp_default_agent_disabled", state->defaultDisabled}};
+        if (!state->omitZopStatus) {
+            // The stored route as the voice engine reports it.
+            json zop = json::object();
+            const auto stored = state->config.find("zop");
+            if (stored != state->config.end() && stored->is_object())
+                for (const char *key : {"provider", "model", "voice", "qwen_model", "qwen_voice"})
+                    if (stored->contains(key))
+                        zop[key] = (*stored)[key];
+            if (!state->realtimeCatalog.is_null())
+                zop["realtime_catalog"] = state->realtimeCatalog;
+            answer["zop"] = zop;
+        }
+        reply(res, 200, answer);
     });
     api.Post("/config/reload", [state](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(state->mutex);
+        if (state->reloadAnswer) {
+            reply(res, 200, *state->reloadAnswer);
+            return;
+        }
         const json now = restartPart(state->config);
         json answer {{"status", "reloaded"}, {"mcp_servers", state->states()}};
         answer["restart_required"] = now != state->applied;
@@ -179,6 +259,68 @@ void installConfigRoutes(StubEngine &engine)
                               std::lock_guard lock(state->mutex);
                               state->scriptedWords[body["server"].get<std::string>()] =
                                       std::move(words);
+                              reply(res, 200, json {{"ok", true}});
+                          });
+    // {"members": ["model_tier", "agent.model", ...], "set": {"agent.model":
+    // value}}: every PATCH from now on stores its body, then loses these
+    // members and takes these values; an empty list and no "set" stop it.
+    engine.control().Post("/control/config/drop-after-patch",
+                          [state](const httplib::Request &req, httplib::Response &res) {
+                              const json body = parseObject(req, res);
+                              if (body.is_null())
+                                  return;
+                              if (!body.contains("members") || !body["members"].is_array()) {
+                                  reply(res, 400, json {{"error", "expected {members}"}});
+                                  return;
+                              }
+                              std::vector<std::string> members;
+                              for (const json &member : body["members"])
+                                  if (member.is_string())
+                                      members.push_back(member.get<std::string>());
+                              std::map<std::string, json> replaced;
+                              if (body.contains("set") && body["set"].is_object())
+                                  for (const auto &[member, value] : body["set"].items())
+                                      replaced[member] = value;
+                              std::lock_guard lock(state->mutex);
+                              state->droppedMembers = std::move(members);
+                              state->replacedMembers = std::move(replaced);
+                              reply(res, 200, json {{"ok", true}});
+                          });
+    // {"restart_required": true, "restart_reason": "R"}: what POST
+    // /config/reload answers from now on ("status" "reloaded" added);
+    // {} goes back to the stand-in's own answer.
+    engine.control().Post("/control/config/reload-answer",
+                          [state](const httplib::Request &req, httplib::Response &res) {
+                              const json body = parseObject(req, res);
+                              if (body.is_null())
+                                  return;
+                              std::lock_guard lock(state->mutex);
+                              if (body.empty()) {
+                                  state->reloadAnswer.reset();
+                              } else {
+                                  json answer {{"status", "reloaded"}};
+                                  answer.update(body);
+                                  state->reloadAnswer = answer;
+                              }
+                              reply(res, 200, json {{"ok", true}});
+                          });
+    // {"catalog": {...} | null} sets the realtime catalogue of the voice
+    // status (null: a voice status without one); {"omit": true} leaves the
+    // voice status out; {"reset": true} restores the default catalogue.
+    engine.control().Post("/control/config/zop-status",
+                          [state](const httplib::Request &req, httplib::Response &res) {
+                              const json body = parseObject(req, res);
+                              if (body.is_null())
+                                  return;
+                              std::lock_guard lock(state->mutex);
+                              if (body.value("reset", false) == true) {
+                                  state->realtimeCatalog = defaultRealtimeCatalog();
+                                  state->omitZopStatus = false;
+                              }
+                              if (body.contains("catalog"))
+                                  state->realtimeCatalog = body["catalog"];
+                              if (body.contains("omit"))
+                                  state->omitZopStatus = body.value("omit", false) == true;
                               reply(res, 200, json {{"ok", true}});
                           });
     api.Post("/mcp/default-disabled", defaultDisabled(true));

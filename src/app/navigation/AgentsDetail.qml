@@ -21,7 +21,7 @@ Item {
         id: globalSettings
         GlobalAgentSettingsView {
             id: settingsPage
-            title: qsTrId("Agents")
+            toast: detail.shell.toastManager
             daemonManager: detail.shell.daemonManager
             reloadTrigger: detail.shell.globalAgentSettingsReloadTrigger
             Binding on isDirty {
