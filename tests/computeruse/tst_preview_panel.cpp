@@ -147,7 +147,7 @@ struct Fixture
     }
     QQuickItem *item(const char *name) const
     {
-        return controller->panel() ? controller->panel()->contentItem()->findChild<QQuickItem *>(
+        return controller->panel() ? controller->panel()->findChild<QQuickItem *>(
                                              QString::fromLatin1(name))
                                    : nullptr;
     }
