@@ -239,6 +239,8 @@ QJsonObject riskIntent(const QString &intentID, const QDateTime &expires)
     text.replace("2025-06-15T12:04:00Z", utcText(expires).toLatin1());
     text.replace("2025-06-15T12:10:00.123456789Z", utcText(expires.addSecs(600)).toLatin1());
     text.replace(risktest::kIntent.toLatin1(), intentID.toLatin1());
+    // Read here as a double: a generation that one holds exactly.
+    text.replace("18446744073709551615", "7");
     return QJsonDocument::fromJson(text).object();
 }
 

@@ -291,8 +291,13 @@ void ComputerUsePreviewPanelController::update()
         install(*frame, *image, false);
     }
     positionPanel(*presentation.activity);
-    if (m_panel && !m_panel->isVisible())
+    if (m_panel && !m_panel->isVisible()) {
+        // Shown without activating the application. A window manager may
+        // place a newly mapped window itself: the corner is asked for again.
+        const QPoint corner = m_panel->position();
         m_panel->show();
+        m_panel->setPosition(corner);
+    }
     Q_EMIT updated();
 }
 
