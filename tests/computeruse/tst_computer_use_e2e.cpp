@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
+#include <QRegularExpression>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -219,6 +220,16 @@ void allCapabilities(test::StubEngineProcess &stub)
                      ComputerUseControlRuntime::previewCapability.toString()});
 }
 
+QPoint screenPosition(const QWindow &window)
+{
+    const QString info = run(u"xwininfo"_qs, {u"-id"_qs, QString::number(window.winId())});
+    const QRegularExpressionMatch x =
+            QRegularExpression(u"Absolute upper-left X:\\s+(-?\\d+)"_qs).match(info);
+    const QRegularExpressionMatch y =
+            QRegularExpression(u"Absolute upper-left Y:\\s+(-?\\d+)"_qs).match(info);
+    return {x.captured(1).toInt(), y.captured(1).toInt()};
+}
+
 QQuickItem *panelItem(const ComputerUsePreviewPanelController &preview, const char *name)
 {
     return preview.panel() ? preview.panel()->findChild<QQuickItem *>(QString::fromLatin1(name))
@@ -299,7 +310,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QGuiApplication::platformName() == u"xcb", "needs an X server");
-        for (const char *tool : {"openbox", "xdotool", "xprop"})
+        for (const char *tool : {"openbox", "xdotool", "xprop", "xwininfo"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("openbox, xdotool and xprop are needed");
         m_wm.start(u"openbox"_qs, {u"--sm-disable"_qs});
@@ -477,7 +488,9 @@ private Q_SLOTS:
         // 18 points in from the bottom right of the display's visible frame.
         const QRect g = QGuiApplication::primaryScreen()->geometry();
         QTRY_VERIFY(runtime.topologyState().currentTopology());
-        QTRY_COMPARE(preview.panel()->position(),
+        // Where the X server has it: a reparenting window manager leaves Qt
+        // with the position inside its frame.
+        QTRY_COMPARE(screenPosition(*preview.panel()),
                      ComputerUseScreenSpace::qtPoint({double(g.width()) - 328 - 18, 18.0 + 248})
                              .toPoint());
         QCOMPARE(preview.pinnedDisplayID(), quint32(1));

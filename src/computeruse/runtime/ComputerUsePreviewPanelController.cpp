@@ -292,11 +292,8 @@ void ComputerUsePreviewPanelController::update()
     }
     positionPanel(*presentation.activity);
     if (m_panel && !m_panel->isVisible()) {
-        // Shown without activating the application. A window manager may
-        // place a newly mapped window itself: the corner is asked for again.
-        const QPoint corner = m_panel->position();
+        // Shown without activating the application.
         m_panel->show();
-        m_panel->setPosition(corner);
     }
     Q_EMIT updated();
 }
