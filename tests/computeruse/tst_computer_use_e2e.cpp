@@ -8,6 +8,7 @@
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 #include "computeruse/runtime/ComputerUsePreviewPanelController.h"
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
+#include "design/theme/Theme.h"
 #include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
 
 #include <QBuffer>
@@ -497,14 +498,19 @@ private Q_SLOTS:
         QTRY_COMPARE(panelItem(preview, "previewAppName")->property("text").toString(),
                      u"Files"_qs);
         QVERIFY(panelItem(preview, "previewBackgroundBadge")->isVisible());
-        QCOMPARE(panelItem(preview, "previewStatus")->property("text").toString(),
-                 u"Type text"_qs);
+        QCOMPARE(panelItem(preview, "previewStatus")->property("text").toString(), u"Type text"_qs);
         QQuickItem *glyph = panelItem(preview, "previewPointerGlyph");
         QVERIFY(glyph && glyph->isVisible());
         const QPointF first = glyph->position();
         QTest::qWait(400);
-        if (const QByteArray shot = qgetenv("VANTOR_PREVIEW_SHOT"); !shot.isEmpty())
-            preview.panel()->grabWindow().save(QString::fromLocal8Bit(shot));
+        // Pictures of the panel, light and dark, when asked for.
+        if (const QString shot = qEnvironmentVariable("VANTOR_PREVIEW_SHOT"); !shot.isEmpty()) {
+            preview.panel()->grabWindow().save(shot);
+            design::Theme::shared().setAppearanceOverride(1);
+            QTest::qWait(300);
+            preview.panel()->grabWindow().save(QString(shot).replace(u".png"_qs, u"-dark.png"_qs));
+            design::Theme::shared().setAppearanceOverride(-1);
+        }
 
         // One beat every five seconds, no sooner.
         QTest::qWait(3000);

@@ -25,8 +25,8 @@ const QString kPreview = ComputerUseControlRuntime::previewCapability.toString()
 const QString kIntent = u"cri_WlpaWlpaWlpaWlpaWlpaWg"_qs;
 const QString kFrameA = u"0123456789abcdef0123456789abcdef"_qs;
 
-ComputerUseActivity activity(const char *lane = "background_semantic",
-                             const char *state = "active", const char *lease = "lease-1")
+ComputerUseActivity activity(const char *lane = "background_semantic", const char *state = "active",
+                             const char *lease = "lease-1")
 {
     ComputerUseActivity a;
     a.leaseId = QString::fromLatin1(lease);
@@ -172,8 +172,8 @@ private Q_SLOTS:
         f.handle(2, withMarker(activity()));
         QVERIFY(f.runtime.previewFrame());
         QVERIFY(f.runtime.riskConfirmationViewModel());
-        f.client->heartbeats.push_back(
-                failure<ComputerUseHeartbeatResponse>(ComputerUseControlServiceError::noResponse()));
+        f.client->heartbeats.push_back(failure<ComputerUseHeartbeatResponse>(
+                ComputerUseControlServiceError::noResponse()));
         f.advance(5000);
         QVERIFY(!f.runtime.hasCurrentConnectionSnapshot());
         QCOMPARE(f.runtime.activityStore().presentation().kind, P::Case::degraded);
@@ -310,7 +310,9 @@ private Q_SLOTS:
         f.handle(2, activity());
         f.advance(5000); // the loop's heartbeat is now held
         std::optional<bool> result;
-        auto sending = [&]() -> QCoro::Task<> { result = co_await f.runtime.control(Action::Pause); };
+        auto sending = [&]() -> QCoro::Task<> {
+            result = co_await f.runtime.control(Action::Pause);
+        };
         QCoro::Task<> pending = sending();
         QVERIFY(f.runtime.isControlInFlight());
 
@@ -380,8 +382,7 @@ private Q_SLOTS:
         ComputerUseActivity noApp = withMarker(activity());
         noApp.targetAppName.reset();
         QTest::newRow("no app name") << noApp;
-        QTest::newRow("already expired")
-                << withMarker(activity(), u"2025-06-15T11:59:59Z"_qs);
+        QTest::newRow("already expired") << withMarker(activity(), u"2025-06-15T11:59:59Z"_qs);
         QTest::newRow("301 s ahead") << withMarker(activity(), u"2025-06-15T12:05:01Z"_qs);
     }
     void refusedMarkers()
@@ -419,11 +420,10 @@ private Q_SLOTS:
         QTest::addColumn<ComputerUseControlResponse>("answer");
         QTest::addColumn<bool>("expected");
         QTest::addColumn<QString>("message");
-        QTest::newRow("pause accepted") << int(Action::Pause) << controlAnswer(true, true, 2)
-                                        << true << QString();
-        QTest::newRow("pause refused")
-                << int(Action::Pause) << controlAnswer(false, false, 2) << false
-                << u"Computer Use control was not accepted"_qs;
+        QTest::newRow("pause accepted")
+                << int(Action::Pause) << controlAnswer(true, true, 2) << true << QString();
+        QTest::newRow("pause refused") << int(Action::Pause) << controlAnswer(false, false, 2)
+                                       << false << u"Computer Use control was not accepted"_qs;
         QTest::newRow("take over, lease still active")
                 << int(Action::TakeOver) << controlAnswer(true, true, 2, "active") << false
                 << u"Computer Use ownership transfer is not yet safe"_qs;
@@ -472,14 +472,18 @@ private Q_SLOTS:
         f.client->controls.push_back(held(controlAnswer(true, true, 2), never));
         f.client->controls.push_back(value(controlAnswer(true, true, 2, "stopping")));
         std::optional<bool> paused;
-        auto pausing = [&]() -> QCoro::Task<> { paused = co_await f.runtime.control(Action::Pause); };
+        auto pausing = [&]() -> QCoro::Task<> {
+            paused = co_await f.runtime.control(Action::Pause);
+        };
         QCoro::Task<> pending = pausing();
         QVERIFY(f.runtime.isControlInFlight());
         QCOMPARE(QCoro::waitFor(f.runtime.control(Action::Pause)), false);
         QCOMPARE(f.client->controlRequests.size(), 1);
 
         std::optional<bool> stopped;
-        auto stopping = [&]() -> QCoro::Task<> { stopped = co_await f.runtime.control(Action::Stop); };
+        auto stopping = [&]() -> QCoro::Task<> {
+            stopped = co_await f.runtime.control(Action::Stop);
+        };
         QCoro::Task<> stop = stopping();
         QVERIFY(f.runtime.isStopInFlight());
         // A second stop while the first is in flight is refused.
@@ -506,7 +510,9 @@ private Q_SLOTS:
         auto never = std::make_shared<platform::AsyncGate>();
         f.client->controls.push_back(held(controlAnswer(true, true, 2), never));
         std::optional<bool> paused;
-        auto pausing = [&]() -> QCoro::Task<> { paused = co_await f.runtime.control(Action::Pause); };
+        auto pausing = [&]() -> QCoro::Task<> {
+            paused = co_await f.runtime.control(Action::Pause);
+        };
         QCoro::Task<> pending = pausing();
         f.runtime.rebind();
         QCoro::waitFor(std::move(pending));
@@ -548,7 +554,9 @@ private Q_SLOTS:
         auto gate = std::make_shared<platform::AsyncGate>();
         f.client->controls.push_back(held(controlAnswer(true, true, 3, "stopping"), gate));
         std::optional<bool> stopped;
-        auto stopping = [&]() -> QCoro::Task<> { stopped = co_await f.runtime.control(Action::Stop); };
+        auto stopping = [&]() -> QCoro::Task<> {
+            stopped = co_await f.runtime.control(Action::Stop);
+        };
         QCoro::Task<> pending = stopping();
         f.handle(2, activity("background_semantic", "terminal"));
         QCOMPARE(f.runtime.activityStore().presentation(), P::idle());

@@ -31,7 +31,8 @@ const QString kPreview = ComputerUseControlRuntime::previewCapability.toString()
 const QString kFrameA = u"0123456789abcdef0123456789abcdef"_qs;
 const QString kFrameB = u"fedcba9876543210fedcba9876543210"_qs;
 
-ComputerUseActivity activity(const char *lease = "lease-1", const char *lane = "background_keyboard")
+ComputerUseActivity activity(const char *lease = "lease-1",
+                             const char *lane = "background_keyboard")
 {
     ComputerUseActivity a;
     a.leaseId = QString::fromLatin1(lease);
@@ -75,9 +76,9 @@ ComputerUsePreviewFrame frame(quint64 revision, const QString &id = kFrameA,
                               const char *lease = "lease-1", QByteArray data = png(1600, 1000),
                               double cursor = 0.5)
 {
-    return ComputerUsePreviewFrame::make(QString::fromLatin1(lease), id, revision, u"image/png"_qs,
-                                         1600, 1000, std::move(data),
-                                         ComputerUsePreviewCursor::make(cursor, cursor, u"arrow"_qs));
+    return ComputerUsePreviewFrame::make(
+            QString::fromLatin1(lease), id, revision, u"image/png"_qs, 1600, 1000, std::move(data),
+            ComputerUsePreviewCursor::make(cursor, cursor, u"arrow"_qs));
 }
 
 ComputerUseDisplay display(quint32 id, double x, bool asleep = false)
@@ -147,9 +148,9 @@ struct Fixture
     }
     QQuickItem *item(const char *name) const
     {
-        return controller->panel() ? controller->panel()->findChild<QQuickItem *>(
-                                             QString::fromLatin1(name))
-                                   : nullptr;
+        return controller->panel()
+                ? controller->panel()->findChild<QQuickItem *>(QString::fromLatin1(name))
+                : nullptr;
     }
 };
 
@@ -163,8 +164,8 @@ private Q_SLOTS:
     void previewDisplay_data()
     {
         QTest::addColumn<QList<ComputerUseDisplay>>("displays");
-        QTest::addColumn<int>("pinned");  // -1: none
-        QTest::addColumn<int>("pointer"); // -1: none
+        QTest::addColumn<int>("pinned");   // -1: none
+        QTest::addColumn<int>("pointer");  // -1: none
         QTest::addColumn<int>("expected"); // -1: none
         const QList<ComputerUseDisplay> three {display(3, 1600), display(1, 0), display(2, 800)};
         QTest::newRow("pinned first") << three << 2 << 3 << 2;
@@ -183,9 +184,7 @@ private Q_SLOTS:
         QFETCH(int, pinned);
         QFETCH(int, pointer);
         QFETCH(int, expected);
-        const auto id = [](int v) {
-            return v < 0 ? std::nullopt : std::optional(quint32(v));
-        };
+        const auto id = [](int v) { return v < 0 ? std::nullopt : std::optional(quint32(v)); };
         const auto chosen = C::previewDisplay(id(pinned), id(pointer), topology(displays));
         QCOMPARE(chosen ? int(chosen->first) : -1, expected);
     }
@@ -202,8 +201,8 @@ private Q_SLOTS:
     {
         QFETCH(double, cursor);
         QFETCH(QPointF, target);
-        ComputerUsePreviewPanelView view(nullptr, frame(1, kFrameA, "lease-1", png(1600, 1000), cursor),
-                                         QImage(), QUrl());
+        ComputerUsePreviewPanelView view(
+                nullptr, frame(1, kFrameA, "lease-1", png(1600, 1000), cursor), QImage(), QUrl());
         const QRectF rect = view.imageRectIn(328, 172);
         QCOMPARE(rect, QRectF(26.4, 0, 275.2, 172));
         const QPointF at = view.cursorTargetIn(328, 172);
@@ -269,8 +268,8 @@ private Q_SLOTS:
         QCOMPARE(f.controller->pinnedDisplayID(), quint32(2));
         const QPoint corner = f.controller->panel()->position();
         // 18 in from the bottom right of display 2's visible frame.
-        const QPointF expected = ComputerUseScreenSpace::qtPoint(
-                {800 + 800 - 328 - 18, 40 + 18 + 248});
+        const QPointF expected =
+                ComputerUseScreenSpace::qtPoint({800 + 800 - 328 - 18, 40 + 18 + 248});
         QCOMPARE(corner, expected.toPoint());
 
         f.controller->view()->hide();
@@ -286,7 +285,8 @@ private Q_SLOTS:
 
         // Another lease: placed afresh by its pointer.
         f.client->previews.push_back(value(frame(1, kFrameA, "lease-2")));
-        run(f.runtime.handleEngineEvent(engineEvent(++f.revision, pointedAt(activity("lease-2"), 1))));
+        run(f.runtime.handleEngineEvent(
+                engineEvent(++f.revision, pointedAt(activity("lease-2"), 1))));
         settle();
         QCOMPARE(f.controller->displayedLeaseID(), u"lease-2"_qs);
         QCOMPARE(f.controller->pinnedDisplayID(), quint32(1));

@@ -97,8 +97,7 @@ struct Fixture
             return decision == Decision::Allow
                     ? response(ConsequentialRiskDecisionResponseV1::Decision::Allowed,
                                utc(now.addSecs(5)))
-                    : response(ConsequentialRiskDecisionResponseV1::Decision::Denied,
-                               std::nullopt);
+                    : response(ConsequentialRiskDecisionResponseV1::Decision::Denied, std::nullopt);
         };
         model = ComputerUseRiskConfirmationViewModel::create(
                 m, u"com.example.mail"_qs, u"Mail"_qs, service, [this] { return clock.now(); });
@@ -123,9 +122,8 @@ QString creationOutcome(const ConsequentialRiskMarkerV1 &m, const QString &bundl
                         const QString &app)
 {
     return outcome([&] {
-        ComputerUseRiskConfirmationViewModel::create(m, bundle, app,
-                                                     std::make_shared<FakeService>(),
-                                                     [] { return kNow; });
+        ComputerUseRiskConfirmationViewModel::create(
+                m, bundle, app, std::make_shared<FakeService>(), [] { return kNow; });
     });
 }
 
@@ -146,8 +144,8 @@ private Q_SLOTS:
         QTest::newRow("valid") << 1 << true << 240 << u"Mail"_qs << u"none"_qs;
         QTest::newRow("schema 2") << 2 << true << 240 << u"Mail"_qs
                                   << u"unsupportedSchemaVersion(2)"_qs;
-        QTest::newRow("not required") << 1 << false << 240 << u"Mail"_qs
-                                      << u"invalidField(required)"_qs;
+        QTest::newRow("not required")
+                << 1 << false << 240 << u"Mail"_qs << u"invalidField(required)"_qs;
         QTest::newRow("301 s ahead") << 1 << true << 301 << u"Mail"_qs << u"expiryTooFar"_qs;
         QTest::newRow("already past") << 1 << true << 0 << u"Mail"_qs << u"expired"_qs;
         QTest::newRow("empty app name")
@@ -328,7 +326,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.loadReady();
-        f.service->submitAnswer = [](Decision, const QDateTime &) -> ConsequentialRiskDecisionResponseV1 {
+        f.service->submitAnswer = [](Decision,
+                                     const QDateTime &) -> ConsequentialRiskDecisionResponseV1 {
             throw ServiceError::serviceFailure(503, std::nullopt);
         };
         f.holdReplies();

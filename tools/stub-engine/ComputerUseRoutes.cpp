@@ -220,8 +220,7 @@ void installApiRoutes(httplib::Server &api)
                     if (state().coordinatorScripted) {
                         serveJson(res, 200,
                                   json {{"schema_version", 1},
-                                        {"coordinator_instance_id",
-                                         state().coordinatorInstanceID},
+                                        {"coordinator_instance_id", state().coordinatorInstanceID},
                                         {"revision", state().revision},
                                         {"active", state().active}});
                         return;
@@ -267,8 +266,8 @@ void installApiRoutes(httplib::Server &api)
                  {
                      const json sent = json::parse(req.body, nullptr, false);
                      std::lock_guard lock(state().mutex);
-                     state().heartbeatLeases.push_back(
-                             sent.is_object() ? sent.value("lease_id", "") : "");
+                     state().heartbeatLeases.push_back(sent.is_object() ? sent.value("lease_id", "")
+                                                                        : "");
                  }
                  if (preflight(req, res))
                      return;

@@ -518,8 +518,8 @@ void ComputerUseControlRuntime::stopHeartbeat()
 void ComputerUseControlRuntime::syncPreview(quint64 generation,
                                             const std::optional<ComputerUseActivity> &activity)
 {
-    if (!m_hasPreviewCapability || !isCurrent(generation) || !activity
-        || !runsLeaseWork(*activity) || !m_client) {
+    if (!m_hasPreviewCapability || !isCurrent(generation) || !activity || !runsLeaseWork(*activity)
+        || !m_client) {
         stopPreview();
         return;
     }
@@ -571,7 +571,8 @@ QCoro::Task<> ComputerUseControlRuntime::runPreviewLoop(QPointer<ComputerUseCont
             const quint64 held = self->m_previewFrame && self->m_previewFrame->leaseID() == leaseID
                     ? self->m_previewFrame->revision()
                     : 0;
-            const std::optional<ComputerUseActivity> active = activeActivity(*self->m_activityStore);
+            const std::optional<ComputerUseActivity> active =
+                    activeActivity(*self->m_activityStore);
             if (task->cancelled || !self->isCurrent(generation) || !active
                 || active->leaseId != leaseID || frame->leaseID() != leaseID)
                 co_return;

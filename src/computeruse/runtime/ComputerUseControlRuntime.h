@@ -155,7 +155,10 @@ public:
     {
         return m_previewDismissedLeaseID;
     }
-    QString previewDismissedLeaseIDText() const { return m_previewDismissedLeaseID.value_or(QString()); }
+    QString previewDismissedLeaseIDText() const
+    {
+        return m_previewDismissedLeaseID.value_or(QString());
+    }
     QString previewFrameLeaseID() const
     {
         return m_previewFrame ? m_previewFrame->leaseID() : QString();
@@ -288,7 +291,8 @@ private:
     // Risk confirmation.
     void syncRiskConfirmation();
     void clearRiskConfirmation();
-    void scheduleRiskExpiry(const RiskConfirmationKey &key, const ConsequentialRiskMarkerV1 &marker);
+    void scheduleRiskExpiry(const RiskConfirmationKey &key,
+                            const ConsequentialRiskMarkerV1 &marker);
     static QCoro::Task<> runRiskExpiry(QPointer<ComputerUseControlRuntime> self,
                                        ComputerUseTask task, qint64 delayMs, quint64 generation,
                                        RiskConfirmationKey key);

@@ -298,7 +298,8 @@ void ComputerUsePreviewPanelController::update()
     Q_EMIT updated();
 }
 
-std::optional<QImage> ComputerUsePreviewPanelController::decode(const ComputerUsePreviewFrame &frame)
+std::optional<QImage>
+ComputerUsePreviewPanelController::decode(const ComputerUsePreviewFrame &frame)
 {
     ++m_imageDecodeCount;
     QImage image = QImage::fromData(frame.data());
@@ -353,7 +354,9 @@ bool ComputerUsePreviewPanelController::ensurePanel()
         m_engine->addImageProvider(QLatin1StringView(kImageProviderID), m_images);
     }
     QQmlComponent component(
-            m_engine, QUrl(QStringLiteral("qrc:/Vantor/ComputerUse/runtime/qml/ComputerUsePreviewPanel.qml")));
+            m_engine,
+            QUrl(QStringLiteral(
+                    "qrc:/Vantor/ComputerUse/runtime/qml/ComputerUsePreviewPanel.qml")));
     QObject *made = component.isReady() ? component.create() : nullptr;
     auto *window = qobject_cast<QQuickWindow *>(made);
     if (!window) {
@@ -384,9 +387,9 @@ void ComputerUsePreviewPanelController::hide()
     m_previewRevision.reset();
     // The placement lasts while its lease stays active: a preview hidden
     // and shown again comes back on the same display.
-    const ComputerUseActivityPresentation presentation =
-            m_runtime ? m_runtime->activityStore().presentation()
-                      : ComputerUseActivityPresentation::idle();
+    const ComputerUseActivityPresentation presentation = m_runtime
+            ? m_runtime->activityStore().presentation()
+            : ComputerUseActivityPresentation::idle();
     const bool active = presentation.kind == ComputerUseActivityPresentation::Case::active
             && presentation.activity;
     if (active && m_placementLeaseID == presentation.activity->leaseId)

@@ -21,8 +21,7 @@ class ComputerUseCursorGlide : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QPointF target READ target WRITE setTarget NOTIFY targetChanged)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY
-                       reduceMotionChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY placementChanged)
     Q_PROPERTY(QPointF point READ point NOTIFY placementChanged)
     // Each {x, y, opacity}, oldest first.

@@ -117,8 +117,7 @@ std::unique_ptr<ComputerUseRiskConfirmationViewModel> ComputerUseRiskConfirmatio
     const QDateTime at = now();
     marker.validate(at);
     if (expectedTargetBundleID.isEmpty() || expectedTargetAppName.isEmpty())
-        throw WireError::invalidField(
-                QStringLiteral("activity.target_bundle_id/target_app_name"));
+        throw WireError::invalidField(QStringLiteral("activity.target_bundle_id/target_app_name"));
     return std::unique_ptr<ComputerUseRiskConfirmationViewModel>(
             new ComputerUseRiskConfirmationViewModel(
                     std::move(marker), std::move(expectedTargetBundleID),

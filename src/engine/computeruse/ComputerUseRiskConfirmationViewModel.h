@@ -122,10 +122,10 @@ Q_SIGNALS:
     void terminalDecisionChanged();
 
 private:
-    ComputerUseRiskConfirmationViewModel(ConsequentialRiskMarkerV1 marker, QString bundleID,
-                                         QString appName,
-                                         std::shared_ptr<const ComputerUseRiskConfirmationServing> service,
-                                         std::function<QDateTime()> now, QObject *parent);
+    ComputerUseRiskConfirmationViewModel(
+            ConsequentialRiskMarkerV1 marker, QString bundleID, QString appName,
+            std::shared_ptr<const ComputerUseRiskConfirmationServing> service,
+            std::function<QDateTime()> now, QObject *parent);
 
     QCoro::Task<> submit(ConsequentialRiskDecisionRequestV1::Decision decision);
     void applyFailure(const std::exception_ptr &failure);

@@ -26,7 +26,7 @@ AbstractButton {
             anchors.centerIn: parent
             name: button.iconName
             size: 13
-            filled: button.iconName !== "xmark"
+            filled: button.iconName.endsWith(".fill") && button.iconName !== "hand.raised.fill"
             color: button.iconColor
             opacity: button.enabled ? 1 : 0.35
         }
