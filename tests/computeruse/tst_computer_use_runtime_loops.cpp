@@ -469,8 +469,9 @@ private Q_SLOTS:
     {
         Fixture f;
         auto never = std::make_shared<platform::AsyncGate>();
+        auto stopAnswer = std::make_shared<platform::AsyncGate>();
         f.client->controls.push_back(held(controlAnswer(true, true, 2), never));
-        f.client->controls.push_back(value(controlAnswer(true, true, 2, "stopping")));
+        f.client->controls.push_back(held(controlAnswer(true, true, 2, "stopping"), stopAnswer));
         std::optional<bool> paused;
         auto pausing = [&]() -> QCoro::Task<> {
             paused = co_await f.runtime.control(Action::Pause);
@@ -488,9 +489,19 @@ private Q_SLOTS:
         QVERIFY(f.runtime.isStopInFlight());
         // A second stop while the first is in flight is refused.
         QCOMPARE(QCoro::waitFor(f.runtime.control(Action::Stop)), false);
-        // The pause ends first, cancelled, and leaves the stop alone.
+        // The pause ends, cancelled without a message, and leaves the stop
+        // in flight.
         settle();
         QCOMPARE(paused, false);
+        QVERIFY(f.runtime.isControlInFlight() && f.runtime.isStopInFlight());
+        QCOMPARE(f.runtime.controlErrorMessageText(), QString());
+        // Its answer, arriving at last, changes nothing either.
+        never->open();
+        settle();
+        QVERIFY(f.runtime.isStopInFlight());
+        QVERIFY(!stopped);
+
+        stopAnswer->open();
         QCoro::waitFor(std::move(pending));
         QCoro::waitFor(std::move(stop));
         QCOMPARE(stopped, true);
@@ -499,9 +510,6 @@ private Q_SLOTS:
         QCOMPARE(f.client->controlRequests.size(), 2);
         QVERIFY(f.client->controlRequests[0].idempotencyKeyValue
                 != f.client->controlRequests[1].idempotencyKeyValue);
-        never->open();
-        settle();
-        QVERIFY(!f.runtime.isControlInFlight());
     }
 
     void interruptedByARebind()

@@ -1,6 +1,6 @@
 #include "RiskFixtures.h"
 
-#include "engine/client/ComputerUseRuntimeClient.h"
+#include "engine/computeruse/ComputerUseRiskConfirmationServing.h"
 #include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"

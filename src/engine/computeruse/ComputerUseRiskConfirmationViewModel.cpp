@@ -1,6 +1,6 @@
 #include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
 
-#include "engine/client/ComputerUseRuntimeClient.h"
+#include "engine/computeruse/ComputerUseRiskConfirmationServing.h"
 #include "engine/computeruse/RiskConfirmationErrors.h"
 
 #include <QPointer>
