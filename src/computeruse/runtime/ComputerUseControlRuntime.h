@@ -263,10 +263,6 @@ private:
 
     QDateTime now() const { return m_hooks.now(); }
     platform::Clock &clock() const { return *m_hooks.clock; }
-    bool isLive(const ComputerUseTask &task, quint64 generation) const
-    {
-        return task && !task->cancelled && isCurrent(generation);
-    }
 
     // Activity snapshots and events.
     QCoro::Task<> fetchActivitySnapshot(quint64 generation);
