@@ -5500,5 +5500,53 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The realtime provider catalog is unavailable.</source>
         <translation>The realtime provider catalog is unavailable.</translation>
     </message>
+    <message id="Computer Use control is unavailable">
+        <source>Computer Use control is unavailable</source>
+        <translation>Computer Use control is unavailable</translation>
+    </message>
+    <message id="No active Computer Use task">
+        <source>No active Computer Use task</source>
+        <translation>No active Computer Use task</translation>
+    </message>
+    <message id="Computer Use control was not accepted">
+        <source>Computer Use control was not accepted</source>
+        <translation>Computer Use control was not accepted</translation>
+    </message>
+    <message id="Computer Use ownership transfer is not yet safe">
+        <source>Computer Use ownership transfer is not yet safe</source>
+        <translation>Computer Use ownership transfer is not yet safe</translation>
+    </message>
+    <message id="Computer Use ownership changed before transfer completed">
+        <source>Computer Use ownership changed before transfer completed</source>
+        <translation>Computer Use ownership changed before transfer completed</translation>
+    </message>
+    <message id="Computer Use command was interrupted. Try again.">
+        <source>Computer Use command was interrupted. Try again.</source>
+        <translation>Computer Use command was interrupted. Try again.</translation>
+    </message>
+    <message id="Computer Use control failed: ">
+        <source>Computer Use control failed: </source>
+        <translation>Computer Use control failed: </translation>
+    </message>
+    <message id="Background">
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message id="Hide Computer Use preview">
+        <source>Hide Computer Use preview</source>
+        <translation>Hide Computer Use preview</translation>
+    </message>
+    <message id="Take Over">
+        <source>Take Over</source>
+        <translation>Take Over</translation>
+    </message>
+    <message id="Stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="Computer Use preview">
+        <source>Computer Use preview</source>
+        <translation>Computer Use preview</translation>
+    </message>
 </context>
 </TS>

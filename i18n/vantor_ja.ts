@@ -5492,5 +5492,53 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The realtime provider catalog is unavailable.</source>
         <translation>リアルタイムプロバイダのカタログを取得できません。</translation>
     </message>
+    <message id="Computer Use control is unavailable">
+        <source>Computer Use control is unavailable</source>
+        <translation>コンピューター操作を制御できません</translation>
+    </message>
+    <message id="No active Computer Use task">
+        <source>No active Computer Use task</source>
+        <translation>実行中のコンピューター操作はありません</translation>
+    </message>
+    <message id="Computer Use control was not accepted">
+        <source>Computer Use control was not accepted</source>
+        <translation>コンピューター操作の制御が受け付けられませんでした</translation>
+    </message>
+    <message id="Computer Use ownership transfer is not yet safe">
+        <source>Computer Use ownership transfer is not yet safe</source>
+        <translation>コンピューター操作の引き継ぎはまだ安全ではありません</translation>
+    </message>
+    <message id="Computer Use ownership changed before transfer completed">
+        <source>Computer Use ownership changed before transfer completed</source>
+        <translation>引き継ぎの完了前にコンピューター操作の所有者が変わりました</translation>
+    </message>
+    <message id="Computer Use command was interrupted. Try again.">
+        <source>Computer Use command was interrupted. Try again.</source>
+        <translation>コンピューター操作のコマンドが中断されました。もう一度お試しください。</translation>
+    </message>
+    <message id="Computer Use control failed: ">
+        <source>Computer Use control failed: </source>
+        <translation>コンピューター操作の制御に失敗しました: </translation>
+    </message>
+    <message id="Background">
+        <source>Background</source>
+        <translation>バックグラウンド</translation>
+    </message>
+    <message id="Hide Computer Use preview">
+        <source>Hide Computer Use preview</source>
+        <translation>コンピューター操作のプレビューを隠す</translation>
+    </message>
+    <message id="Take Over">
+        <source>Take Over</source>
+        <translation>引き継ぐ</translation>
+    </message>
+    <message id="Stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="Computer Use preview">
+        <source>Computer Use preview</source>
+        <translation>コンピューター操作のプレビュー</translation>
+    </message>
 </context>
 </TS>

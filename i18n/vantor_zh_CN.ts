@@ -5492,5 +5492,53 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The realtime provider catalog is unavailable.</source>
         <translation>实时提供商目录不可用。</translation>
     </message>
+    <message id="Computer Use control is unavailable">
+        <source>Computer Use control is unavailable</source>
+        <translation>无法控制电脑操作</translation>
+    </message>
+    <message id="No active Computer Use task">
+        <source>No active Computer Use task</source>
+        <translation>没有进行中的电脑操作任务</translation>
+    </message>
+    <message id="Computer Use control was not accepted">
+        <source>Computer Use control was not accepted</source>
+        <translation>电脑操作的控制未被接受</translation>
+    </message>
+    <message id="Computer Use ownership transfer is not yet safe">
+        <source>Computer Use ownership transfer is not yet safe</source>
+        <translation>电脑操作的接管尚不安全</translation>
+    </message>
+    <message id="Computer Use ownership changed before transfer completed">
+        <source>Computer Use ownership changed before transfer completed</source>
+        <translation>接管完成前电脑操作的所有权已变更</translation>
+    </message>
+    <message id="Computer Use command was interrupted. Try again.">
+        <source>Computer Use command was interrupted. Try again.</source>
+        <translation>电脑操作命令已中断。请重试。</translation>
+    </message>
+    <message id="Computer Use control failed: ">
+        <source>Computer Use control failed: </source>
+        <translation>电脑操作控制失败：</translation>
+    </message>
+    <message id="Background">
+        <source>Background</source>
+        <translation>后台</translation>
+    </message>
+    <message id="Hide Computer Use preview">
+        <source>Hide Computer Use preview</source>
+        <translation>隐藏电脑操作预览</translation>
+    </message>
+    <message id="Take Over">
+        <source>Take Over</source>
+        <translation>接管</translation>
+    </message>
+    <message id="Stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="Computer Use preview">
+        <source>Computer Use preview</source>
+        <translation>电脑操作预览</translation>
+    </message>
 </context>
 </TS>

@@ -2,9 +2,19 @@
 // engine, on an X server with a window manager, the pointer moved and
 // clicked by xdotool.
 #include "app/TaskSurfaceFixture.h"
+#include "engine/RiskFixtures.h"
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
+#include "computeruse/runtime/ComputerUsePreviewPanelController.h"
+#include "computeruse/statusitem/ComputerUseStatusItemController.h"
+#include "design/theme/Theme.h"
+#include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQuickItem>
+#include <QRegularExpression>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -19,6 +29,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 
 using namespace vantor;
 using namespace vantor::apptest;
@@ -98,12 +109,172 @@ ComputerUseActivity pointed(double x, double y, const char *ts, const char *phas
     return a;
 }
 
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QString utcText(const QDateTime &time)
+{
+    return time.toUTC().toString(u"yyyy-MM-ddTHH:mm:ssZ"_qs);
+}
+
+// The activity the stand-in's coordinator publishes: Files, typing, in the
+// background keyboard lane.
+QJsonObject backgroundActivity(const QJsonObject &extra = {})
+{
+    QJsonObject a {{u"lease_id"_qs, u"lease-1"_qs},
+                   {u"session_id"_qs, u"session-1"_qs},
+                   {u"lease_state"_qs, u"active"_qs},
+                   {u"action_phase"_qs, u"acting"_qs},
+                   {u"action_kind"_qs, u"type_text"_qs},
+                   {u"execution_lane"_qs, u"background_keyboard"_qs},
+                   {u"target_bundle_id"_qs, u"org.example.files"_qs},
+                   {u"target_app_name"_qs, u"Files"_qs},
+                   {u"ts"_qs, u"2025-06-15T12:00:00Z"_qs}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        a.insert(it.key(), it.value());
+    return a;
+}
+
+void publish(test::StubEngineProcess &stub, const QJsonObject &activity, bool announce = true)
+{
+    stub.controlCall("POST", u"/control/computer-use/coordinator"_qs,
+                     compact({{u"activity"_qs, activity}, {u"emit"_qs, announce}}));
+}
+
+// A 1600 x 1000 picture: a window on a blue desktop.
+QByteArray picture()
+{
+    QImage image(1600, 1000, QImage::Format_RGB32);
+    image.fill(QColor(46, 84, 140));
+    for (int y = 120; y < 880; ++y)
+        for (int x = 200; x < 1400; ++x)
+            image.setPixel(x, y, y < 180 ? qRgb(220, 222, 228) : qRgb(250, 250, 252));
+    for (int line = 0; line < 8; ++line)
+        for (int y = 240 + line * 70; y < 256 + line * 70; ++y)
+            for (int x = 260; x < 260 + 900 - line * 60; ++x)
+                image.setPixel(x, y, qRgb(200, 204, 212));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void scriptFrame(test::StubEngineProcess &stub, quint64 revision, double cursorX)
+{
+    static const QByteArray png = picture().toBase64();
+    stub.controlCall("POST", u"/control/computer-use/frame"_qs,
+                     compact({{u"lease_id"_qs, u"lease-1"_qs},
+                              {u"frame_id"_qs, u"0123456789abcdef0123456789abcdef"_qs},
+                              {u"revision"_qs, qint64(revision)},
+                              {u"png_base64"_qs, QString::fromLatin1(png)},
+                              {u"width"_qs, 1600},
+                              {u"height"_qs, 1000},
+                              {u"cursor_x"_qs, cursorX},
+                              {u"cursor_y"_qs, 0.45}}));
+}
+
+QJsonObject received(test::StubEngineProcess &stub)
+{
+    return QJsonDocument::fromJson(stub.controlCall("GET", u"/control/computer-use/received"_qs))
+            .object();
+}
+
+int heartbeats(test::StubEngineProcess &stub)
+{
+    return int(received(stub).value(u"heartbeats"_qs).toArray().size());
+}
+
+QStringList controlActions(test::StubEngineProcess &stub)
+{
+    QStringList actions;
+    for (const QJsonValue &c : received(stub).value(u"controls"_qs).toArray())
+        actions << c.toObject().value(u"action"_qs).toString();
+    return actions;
+}
+
+void scriptTopology(test::StubEngineProcess &stub)
+{
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    const QJsonObject topology {{u"schema_version"_qs, 1},
+                                {u"topology_id"_qs, u"topo-x"_qs},
+                                {u"helper_boot_id"_qs, u"boot-x"_qs},
+                                {u"generation"_qs, 1},
+                                {u"captured_at"_qs, u"2025-06-15T12:00:00Z"_qs},
+                                {u"main_display_id"_qs, 1},
+                                {u"displays"_qs, QJsonArray {displayJson(g)}}};
+    stub.controlCall("POST", u"/control/computer-use/reply"_qs,
+                     compact({{u"method"_qs, u"GET"_qs},
+                              {u"path"_qs, u"/local/computer-use/topology"_qs},
+                              {u"body"_qs, topology},
+                              {u"count"_qs, 20}}));
+}
+
+void allCapabilities(test::StubEngineProcess &stub)
+{
+    setCapabilities(stub,
+                    {ComputerUseControlRuntime::controlCapability.toString(),
+                     ComputerUseControlRuntime::topologyCapability.toString(),
+                     ComputerUseControlRuntime::riskConfirmationCapability.toString(),
+                     ComputerUseControlRuntime::previewCapability.toString()});
+}
+
+QPoint screenPosition(const QWindow &window)
+{
+    const QString info = run(u"xwininfo"_qs, {u"-id"_qs, QString::number(window.winId())});
+    const QRegularExpressionMatch x =
+            QRegularExpression(u"Absolute upper-left X:\\s+(-?\\d+)"_qs).match(info);
+    const QRegularExpressionMatch y =
+            QRegularExpression(u"Absolute upper-left Y:\\s+(-?\\d+)"_qs).match(info);
+    return {x.captured(1).toInt(), y.captured(1).toInt()};
+}
+
+QQuickItem *panelItem(const ComputerUsePreviewPanelController &preview, const char *name)
+{
+    return preview.panel() ? preview.panel()->findChild<QQuickItem *>(QString::fromLatin1(name))
+                           : nullptr;
+}
+
+void click(QQuickItem *button)
+{
+    QVERIFY(button && button->isEnabled());
+    QMetaObject::invokeMethod(button, "clicked");
+}
+
+// The risk intent the stand-in serves for `intentID`, for Mail, expiring at
+// `expires`.
+QJsonObject riskIntent(const QString &intentID, const QDateTime &expires)
+{
+    QByteArray text = risktest::detailJson();
+    text.replace("2025-06-15T12:04:00Z", utcText(expires).toLatin1());
+    text.replace("2025-06-15T12:10:00.123456789Z", utcText(expires.addSecs(600)).toLatin1());
+    text.replace(risktest::kIntent.toLatin1(), intentID.toLatin1());
+    // Read here as a double: a generation that one holds exactly.
+    text.replace("18446744073709551615", "7");
+    return QJsonDocument::fromJson(text).object();
+}
+
+QJsonObject markedActivity(const QString &intentID, const QDateTime &expires)
+{
+    return backgroundActivity(QJsonObject {{u"target_bundle_id"_qs, u"com.example.mail"_qs},
+                                           {u"target_app_name"_qs, u"Mail"_qs},
+                                           {u"consequential_risk"_qs,
+                                            QJsonObject {{u"schema_version"_qs, 1},
+                                                         {u"required"_qs, true},
+                                                         {u"kind"_qs, u"send"_qs},
+                                                         {u"intent_id"_qs, intentID},
+                                                         {u"expires_at"_qs, utcText(expires)}}}});
+}
+
 struct Surface
 {
     QTemporaryDir dir;
     platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
     platform::ManualClock clock;
     H highlighter {H::Environment {[] { return false; }, true}};
+    QStringList activated;
     app::TaskSurfaceStore store;
 
     Surface(int port, const QString &home)
@@ -119,6 +290,7 @@ struct Surface
         e.chat = {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}};
         e.clock = &clock;
         e.highlighter = &highlighter;
+        e.activateComputerUseTarget = [this](const QString &id) { activated << id; };
         return e; // the pointer position: QCursor
     }
     ComputerUseControlRuntime &runtime() { return *store.computerUseRuntime(); }
@@ -139,7 +311,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QGuiApplication::platformName() == u"xcb", "needs an X server");
-        for (const char *tool : {"openbox", "xdotool", "xprop"})
+        for (const char *tool : {"openbox", "xdotool", "xprop", "xwininfo"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("openbox, xdotool and xprop are needed");
         m_wm.start(u"openbox"_qs, {u"--sm-disable"_qs});
@@ -291,6 +463,150 @@ private Q_SLOTS:
         const int shown = int(s.highlighter.shown().size());
         runtime.hooks().highlightAuthoritative(pointed(500, 500, "t3"), runtime.topologyState());
         QCOMPARE(s.highlighter.shown().size(), shown);
+    }
+
+    // The coordinator's lease in a background lane: heartbeats at once and
+    // every five seconds, the preview panel in the bottom-right corner with
+    // the picture and the pointer, a new revision without a new decode,
+    // hiding and showing, the controls, and a heartbeat failure.
+    void livePreviewAndControls()
+    {
+        allCapabilities(*m_stub);
+        scriptTopology(*m_stub);
+        publish(*m_stub, backgroundActivity(), false);
+        scriptFrame(*m_stub, 1, 0.3);
+
+        Surface s(m_stub->port(), m_home.path());
+        ComputerUseStatusItemController item(&s.runtime(), false, 0.25);
+        ComputerUsePreviewPanelController &preview = *item.previewController();
+        auto client = connectedClient(*m_stub);
+        QVERIFY(s.store.bind(*client));
+        ComputerUseControlRuntime &runtime = s.runtime();
+        QTRY_VERIFY_WITH_TIMEOUT(preview.panel() && preview.panel()->isVisible(), 10000);
+        QCOMPARE(heartbeats(*m_stub), 1);
+        QCOMPARE(preview.imageDecodeCount(), 1);
+
+        // 18 points in from the bottom right of the display's visible frame.
+        const QRect g = QGuiApplication::primaryScreen()->geometry();
+        QTRY_VERIFY(runtime.topologyState().currentTopology());
+        // Where the X server has it: a reparenting window manager leaves Qt
+        // with the position inside its frame.
+        QTRY_COMPARE(screenPosition(*preview.panel()),
+                     ComputerUseScreenSpace::qtPoint({double(g.width()) - 328 - 18, 18.0 + 248})
+                             .toPoint());
+        QCOMPARE(preview.pinnedDisplayID(), quint32(1));
+        QTRY_COMPARE(panelItem(preview, "previewAppName")->property("text").toString(),
+                     u"Files"_qs);
+        QVERIFY(panelItem(preview, "previewBackgroundBadge")->isVisible());
+        QCOMPARE(panelItem(preview, "previewStatus")->property("text").toString(), u"Type text"_qs);
+        QQuickItem *glyph = panelItem(preview, "previewPointerGlyph");
+        QVERIFY(glyph && glyph->isVisible());
+        const QPointF first = glyph->position();
+        QTest::qWait(400);
+        // Pictures of the panel, light and dark, when asked for.
+        if (const QString shot = qEnvironmentVariable("VANTOR_PREVIEW_SHOT"); !shot.isEmpty()) {
+            preview.panel()->grabWindow().save(shot);
+            design::Theme::shared().setAppearanceOverride(1);
+            QTest::qWait(300);
+            preview.panel()->grabWindow().save(QString(shot).replace(u".png"_qs, u"-dark.png"_qs));
+            design::Theme::shared().setAppearanceOverride(-1);
+        }
+
+        // One beat every five seconds, no sooner.
+        QTest::qWait(3000);
+        QCOMPARE(heartbeats(*m_stub), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(heartbeats(*m_stub), 2, 4000);
+
+        // A new revision of the same picture: the pointer moves, nothing is
+        // decoded again.
+        const int views = preview.rootViewUpdateCount();
+        scriptFrame(*m_stub, 2, 0.7);
+        publish(*m_stub, backgroundActivity());
+        QTRY_COMPARE_WITH_TIMEOUT(preview.previewRevision(), std::optional<quint64>(2), 5000);
+        QCOMPARE(preview.imageDecodeCount(), 1);
+        QCOMPARE(preview.rootViewUpdateCount(), views + 1);
+        QTRY_VERIFY(panelItem(preview, "previewPointerGlyph")->x() > first.x() + 100);
+
+        // Hidden, then shown again through the status item's "Show Preview".
+        click(panelItem(preview, "previewHideButton"));
+        QTRY_VERIFY(!preview.panel()->isVisible());
+        runtime.restorePreview();
+        QTRY_VERIFY(preview.panel()->isVisible());
+
+        // Pause, Take Over and Stop reach the engine; the take-over brings
+        // the application forward.
+        click(panelItem(preview, "previewPauseButton"));
+        QTRY_COMPARE(controlActions(*m_stub), QStringList {u"pause"_qs});
+        QTRY_VERIFY(!runtime.isControlInFlight());
+        click(panelItem(preview, "previewTakeOverButton"));
+        QTRY_COMPARE(controlActions(*m_stub), (QStringList {u"pause"_qs, u"take_over"_qs}));
+        QTRY_COMPARE(s.activated, QStringList {u"org.example.files"_qs});
+        QTRY_VERIFY(!runtime.isControlInFlight());
+        click(panelItem(preview, "previewStopButton"));
+        QTRY_COMPARE(controlActions(*m_stub).size(), 3);
+        QCOMPARE(controlActions(*m_stub).last(), u"stop"_qs);
+        QTRY_VERIFY(!runtime.isControlInFlight());
+        QCOMPARE(runtime.controlErrorMessageText(), QString());
+
+        // A failing heartbeat: degraded, the preview gone; the next event
+        // reads the engine's state again.
+        m_stub->controlCall("POST", u"/control/computer-use/reply"_qs,
+                            compact({{u"method"_qs, u"POST"_qs},
+                                     {u"path"_qs, u"/local/computer-use/heartbeat"_qs},
+                                     {u"status"_qs, 500},
+                                     {u"body"_qs, QJsonObject {{u"error"_qs, u"down"_qs}}}}));
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime.hasCurrentConnectionSnapshot(), 7000);
+        QCOMPARE(runtime.activityStore().presentation().kind,
+                 ComputerUseActivityPresentation::Case::degraded);
+        QVERIFY(!runtime.previewFrame());
+        QTRY_VERIFY(!preview.panel()->isVisible());
+        const qsizetype snapshots = m_stub->requests(u"/local/computer-use/activity"_qs).size();
+        publish(*m_stub, backgroundActivity());
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.hasCurrentConnectionSnapshot(), 5000);
+        QCOMPARE(m_stub->requests(u"/local/computer-use/activity"_qs).size(), snapshots + 1);
+    }
+
+    // A marker makes one confirmation; allowing it posts the decision and
+    // clears it. A marker left unanswered ends the snapshot at its expiry.
+    void riskMarkers()
+    {
+        allCapabilities(*m_stub);
+        publish(*m_stub, backgroundActivity(), false);
+        const QString allowed = u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs;
+        const QDateTime soon = QDateTime::currentDateTimeUtc().addSecs(120);
+        m_stub->controlCall("POST", u"/control/computer-use/risk-intent"_qs,
+                            compact({{u"intent"_qs, riskIntent(allowed, soon)}}));
+        m_stub->controlCall("POST", u"/control/computer-use/grant-expiry"_qs,
+                            compact({{u"grant_expires_at"_qs,
+                                      utcText(QDateTime::currentDateTimeUtc().addSecs(8))}}));
+
+        Surface s(m_stub->port(), m_home.path());
+        auto client = connectedClient(*m_stub);
+        QVERIFY(s.store.bind(*client));
+        ComputerUseControlRuntime &runtime = s.runtime();
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.hasCurrentConnectionSnapshot(), 10000);
+
+        publish(*m_stub, markedActivity(allowed, soon));
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.riskConfirmationViewModel(), 5000);
+        QPointer<ComputerUseRiskConfirmationViewModel> model = runtime.riskConfirmationViewModel();
+        publish(*m_stub, markedActivity(allowed, soon));
+        QTest::qWait(300);
+        QCOMPARE(runtime.riskConfirmationViewModel(), model.data());
+        QCoro::waitFor(model->load());
+        QCOMPARE(model->status(), ComputerUseRiskConfirmationStatus::ready);
+        QCoro::waitFor(runtime.allowRisk());
+        QVERIFY(!runtime.riskConfirmationViewModel());
+        const QJsonObject decision = m_stub->lastRequest(u"/local/computer-use/risk-intents/"_qs
+                                                         + allowed + u"/decision"_qs);
+        QVERIFY(decision.value(u"body"_qs).toString().contains(u"\"allow\""_qs));
+
+        // Unanswered: gone at its expiry with the snapshot.
+        const QString ignored = u"cri_BBBBBBBBBBBBBBBBBBBBBA"_qs;
+        publish(*m_stub, markedActivity(ignored, QDateTime::currentDateTimeUtc().addSecs(3)));
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.riskConfirmationViewModel(), 5000);
+        QVERIFY(runtime.hasCurrentConnectionSnapshot());
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime.hasCurrentConnectionSnapshot(), 6000);
+        QVERIFY(!runtime.riskConfirmationViewModel());
     }
 };
 

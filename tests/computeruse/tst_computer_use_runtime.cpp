@@ -288,7 +288,10 @@ private Q_SLOTS:
         QVERIFY(!f.runtime.hasCurrentConnectionSnapshot());
         QVERIFY(f.runtime.topologyState().isInvalidated());
         QVERIFY(f.runtime.topologyState().currentTopology());
-        QCOMPARE(f.runtime.activityStore().presentation(), P::degraded(activity()));
+        // The event was applied: its activity is the last known one.
+        const P presented = f.runtime.activityStore().presentation();
+        QCOMPARE(presented.kind, P::Case::degraded);
+        QCOMPARE(presented.activity->actionPhase, ComputerUseActionPhase::Case::Acting);
         QCOMPARE(f.hooks.resets, resets + 1);
         // Left for the next rebind.
         QVERIFY(f.runtime.hasSeenAuthoritativeActivityEvent());

@@ -1,5 +1,6 @@
 #include "ComputerUseRoutes.h"
 
+#include "GlobalEvents.h"
 #include "RiskRoutes.h"
 #include "StubEngine.h"
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace stub {
@@ -46,6 +48,24 @@ struct State
     std::map<std::string, std::string> appPolicy; // bundle id -> decision
     unsigned long long appPolicyRevision = 1;
     std::atomic<long long> bytesSent {0};
+    // The scripted activity coordinator: unset until a test scripts it.
+    bool coordinatorScripted = false;
+    std::string coordinatorInstanceID = "coord-1";
+    unsigned long long revision = 0;
+    json active; // null: nothing current
+    // The scripted preview frame: unset until a test scripts one.
+    bool frameScripted = false;
+    std::string frameLease;
+    std::string frameID;
+    unsigned long long frameRevision = 0;
+    std::string framePng;
+    long long frameWidth = 0;
+    long long frameHeight = 0;
+    std::optional<double> cursorX;
+    std::optional<double> cursorY;
+    // What the application sent.
+    std::vector<std::string> heartbeatLeases;
+    std::vector<json> controls;
 };
 
 State &state()
@@ -195,6 +215,17 @@ void installApiRoutes(httplib::Server &api)
             [](const httplib::Request &req, httplib::Response &res) {
                 if (preflight(req, res))
                     return;
+                {
+                    std::lock_guard lock(state().mutex);
+                    if (state().coordinatorScripted) {
+                        serveJson(res, 200,
+                                  json {{"schema_version", 1},
+                                        {"coordinator_instance_id", state().coordinatorInstanceID},
+                                        {"revision", state().revision},
+                                        {"active", state().active}});
+                        return;
+                    }
+                }
                 serveJson(res, 200,
                           json {{"schema_version", 1},
                                 {"coordinator_instance_id", "coord-1"},
@@ -216,15 +247,28 @@ void installApiRoutes(httplib::Server &api)
                  const std::string leaseState = action == "resume" ? "active"
                          : action == "stop"                        ? "stopping"
                                                                    : "paused";
+                 unsigned long long revision = 8;
+                 {
+                     std::lock_guard lock(state().mutex);
+                     state().controls.push_back(body);
+                     if (state().coordinatorScripted)
+                         revision = state().revision;
+                 }
                  serveJson(res, 200,
                            json {{"accepted", true},
                                  {"quiesced", action != "resume"},
                                  {"lease_id", body["lease_id"]},
-                                 {"revision", 8},
+                                 {"revision", revision},
                                  {"lease_state", leaseState}});
              });
     api.Post("/local/computer-use/heartbeat",
              [](const httplib::Request &req, httplib::Response &res) {
+                 {
+                     const json sent = json::parse(req.body, nullptr, false);
+                     std::lock_guard lock(state().mutex);
+                     state().heartbeatLeases.push_back(sent.is_object() ? sent.value("lease_id", "")
+                                                                        : "");
+                 }
                  if (preflight(req, res))
                      return;
                  const json body = json::parse(req.body, nullptr, false);
@@ -259,6 +303,31 @@ void installApiRoutes(httplib::Server &api)
         if (preflight(req, res))
             return;
         const std::string lease = req.get_param_value("lease_id");
+        {
+            std::lock_guard lock(state().mutex);
+            const State &st = state();
+            if (st.frameScripted) {
+                if (lease != st.frameLease) {
+                    reply(res, 409, json {{"error", "stale lease"}});
+                    return;
+                }
+                res.status = 200;
+                res.set_content(st.framePng, "image/png");
+                res.set_header("Cache-Control", "private, no-store");
+                res.set_header("X-Content-Type-Options", "nosniff");
+                res.set_header("X-Vantor-Computer-Use-Lease-ID", lease);
+                res.set_header("X-Vantor-Computer-Use-Frame-ID", st.frameID);
+                res.set_header("X-Vantor-Computer-Use-Revision", std::to_string(st.frameRevision));
+                res.set_header("X-Vantor-Computer-Use-Width", std::to_string(st.frameWidth));
+                res.set_header("X-Vantor-Computer-Use-Height", std::to_string(st.frameHeight));
+                if (st.cursorX && st.cursorY) {
+                    res.set_header("X-Vantor-Computer-Use-Cursor-X", std::to_string(*st.cursorX));
+                    res.set_header("X-Vantor-Computer-Use-Cursor-Y", std::to_string(*st.cursorY));
+                    res.set_header("X-Vantor-Computer-Use-Cursor-Kind", "arrow");
+                }
+                return;
+            }
+        }
         if (lease != "lease-1") {
             reply(res, 409, json {{"error", "stale lease"}});
             return;
@@ -423,6 +492,71 @@ void installControl(httplib::Server &control)
                      state().grantExpiresAt = body.value("grant_expires_at", "");
                      reply(res, 200, json {{"ok", true}});
                  });
+    // The activity coordinator: every call moves the revision on, sets what
+    // is current (an activity whose lease state is "terminal" ends it) and
+    // publishes the change as a "computer_use.activity" event.
+    control.Post("/control/computer-use/coordinator",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     if (body.is_discarded() || !body.is_object() || !body.contains("activity")
+                         || !body["activity"].is_object()) {
+                         reply(res, 400, json {{"error", "expected {activity, ...}"}});
+                         return;
+                     }
+                     json event;
+                     {
+                         std::lock_guard lock(state().mutex);
+                         State &st = state();
+                         st.coordinatorScripted = true;
+                         if (body.contains("coordinator_instance_id"))
+                             st.coordinatorInstanceID =
+                                     body["coordinator_instance_id"].get<std::string>();
+                         st.revision = body.value("revision", st.revision + 1);
+                         const json &a = body["activity"];
+                         st.active = a.value("lease_state", "") == "terminal" ? json(nullptr) : a;
+                         event = a;
+                         event["schema_version"] = 1;
+                         event["coordinator_instance_id"] = st.coordinatorInstanceID;
+                         event["revision"] = st.revision;
+                     }
+                     if (body.value("emit", true))
+                         publishEvent("computer_use.activity", event);
+                     reply(res, 200, json {{"ok", true}, {"revision", event["revision"]}});
+                 });
+    // The preview frame the route serves from now on, for its lease.
+    control.Post("/control/computer-use/frame",
+                 [](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     if (body.is_discarded() || !body.contains("lease_id")
+                         || !body.contains("frame_id") || !body.contains("png_base64")) {
+                         reply(res, 400, json {{"error", "expected {lease_id, frame_id, ...}"}});
+                         return;
+                     }
+                     std::lock_guard lock(state().mutex);
+                     State &st = state();
+                     st.frameScripted = true;
+                     st.frameLease = body["lease_id"].get<std::string>();
+                     st.frameID = body["frame_id"].get<std::string>();
+                     st.frameRevision = body.value("revision", 1ULL);
+                     st.framePng = decodeBase64(body["png_base64"].get<std::string>());
+                     st.frameWidth = body.value("width", 0LL);
+                     st.frameHeight = body.value("height", 0LL);
+                     st.cursorX = body.contains("cursor_x")
+                             ? std::optional(body["cursor_x"].get<double>())
+                             : std::nullopt;
+                     st.cursorY = body.contains("cursor_y")
+                             ? std::optional(body["cursor_y"].get<double>())
+                             : std::nullopt;
+                     reply(res, 200, json {{"ok", true}});
+                 });
+    // The heartbeats and control commands received, in order.
+    control.Get("/control/computer-use/received",
+                [](const httplib::Request &, httplib::Response &res) {
+                    std::lock_guard lock(state().mutex);
+                    reply(res, 200,
+                          json {{"heartbeats", state().heartbeatLeases},
+                                {"controls", state().controls}});
+                });
     control.Get("/control/computer-use/bytes-sent",
                 [](const httplib::Request &, httplib::Response &res) {
                     reply(res, 200, json {{"bytes", state().bytesSent.load()}});
@@ -432,6 +566,13 @@ void installControl(httplib::Server &control)
         state().scripts.clear();
         state().intents.clear();
         state().appPolicy.clear();
+        state().coordinatorScripted = false;
+        state().coordinatorInstanceID = "coord-1";
+        state().revision = 0;
+        state().active = nullptr;
+        state().frameScripted = false;
+        state().heartbeatLeases.clear();
+        state().controls.clear();
         reply(res, 200, json {{"ok", true}});
     });
 }

@@ -21,7 +21,18 @@ class StubEngine;
 //   served for its id; its "target_digest" is computed here.
 //   POST /control/computer-use/grant-expiry {"grant_expires_at": "..."}
 //   GET  /control/computer-use/bytes-sent   {"bytes": N} of the last stream
-//   DELETE /control/computer-use            forgets scripts and intents
+//   POST /control/computer-use/coordinator
+//     {"activity": {...}, "coordinator_instance_id"?, "revision"?, "emit"? (true)}
+//   the activity coordinator: the revision moves on (or is set), the activity
+//   becomes current ("terminal" ends it) and the snapshot route serves it;
+//   the change is published as a "computer_use.activity" event.
+//   POST /control/computer-use/frame {"lease_id","frame_id","revision",
+//     "png_base64","width","height","cursor_x"?,"cursor_y"?}  the preview
+//   served for that lease (409 for any other).
+//   GET  /control/computer-use/received  {"heartbeats": [lease id, ...],
+//     "controls": [request body, ...]} in order, failed heartbeats included
+//   DELETE /control/computer-use            forgets scripts, intents, the
+//   coordinator, the frame and what was received
 void installComputerUseRoutes(StubEngine &engine);
 
 } // namespace stub

@@ -118,6 +118,7 @@ TaskSurfaceStore::TaskSurfaceStore(Environment environment, QObject *parent)
                 if (highlighter)
                     highlighter->highlightAuthoritative(activity, topology);
             };
+    hooks.activateTargetBundle = std::move(environment.activateComputerUseTarget);
     m_computerUseRuntime = new ComputerUseControlRuntime(std::make_shared<DaemonClient>(client),
                                                          std::move(hooks), this);
 }

@@ -93,6 +93,9 @@ struct TaskSurfaceStoreEnvironment
     ComputerUsePointerHighlighter *highlighter = nullptr;
     // Where the mouse pointer is, in global screen coordinates; null: QCursor.
     std::function<QPoint()> pointerPosition;
+    // Brings an application forward after a computer-use take-over; null:
+    // the runtime's default.
+    std::function<void(const QString &applicationID)> activateComputerUseTarget;
 };
 
 // The one conversation surface of the process: the chat model, the messages

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "computeruse/runtime/ComputerUseActivityStore.h"
+#include "computeruse/runtime/ComputerUseRuntimeTask.h"
+#include "engine/computeruse/ComputerUseControl.h"
 #include "engine/computeruse/ComputerUsePreviewFrame.h"
 #include "engine/computeruse/ComputerUseTopologyState.h"
 #include "engine/records/DaemonStatus.h"
@@ -9,10 +11,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QStringView>
 
 #include <qcorotask.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +25,7 @@
 namespace vantor {
 
 class ComputerUseRuntimeClient;
+class ComputerUseRiskConfirmationViewModel;
 
 // The application's one computer-use control session with the engine,
 // re-bound to every engine connection. It owns the activity store and the
@@ -33,9 +39,12 @@ class ComputerUseRuntimeClient;
 // dropConnectionSnapshot(): the lease-bound work stops and the activity
 // presents degraded until the next snapshot.
 //
-// The lease-bound work itself (heartbeat, preview, risk confirmation and
-// control commands) stops and clears what it owns here; following activity
-// events beyond the capability re-probe comes with it.
+// Once bound it follows the engine's activity events: a lease that is active
+// or paused gets a heartbeat at once and then every five seconds, a lease in
+// a background lane gets live preview frames, a consequential-risk marker gets
+// one confirmation view model, and the user's pause, resume, take over and
+// stop go out one at a time (only a stop may interrupt another command).
+// Its `now` and every sleep come from the hooks' clock.
 //
 // Each entry point is recorded (the newest `maxRecordedCalls`), so owners and
 // tests can see what was asked of it and for which generation.
@@ -51,6 +60,14 @@ class ComputerUseControlRuntime : public QObject
     Q_PROPERTY(bool isStopInFlight READ isStopInFlight NOTIFY controlStateChanged)
     Q_PROPERTY(QString controlErrorMessage READ controlErrorMessageText NOTIFY controlStateChanged)
     Q_PROPERTY(vantor::ComputerUseActivityStore *activityStore READ activityStorePointer CONSTANT)
+    Q_PROPERTY(QObject *riskConfirmationViewModel READ riskConfirmationViewModelObject NOTIFY
+                       riskConfirmationChanged)
+    // The lease of the held preview frame; empty without one.
+    Q_PROPERTY(QString previewFrameLeaseID READ previewFrameLeaseID NOTIFY previewChanged)
+    // The lease whose preview the user hid; empty for none. The preview's hide
+    // button writes it.
+    Q_PROPERTY(QString previewDismissedLeaseID READ previewDismissedLeaseIDText WRITE
+                       setPreviewDismissedLeaseIDText NOTIFY previewChanged)
 
 public:
     // The capabilities the engine lists in its status.
@@ -96,7 +113,13 @@ public:
         // Removes every pointer highlight; default: the shared highlighter's reset.
         std::function<void()> resetHighlights;
         std::function<QDateTime()> now;
+        // Paces the heartbeat, the preview retries and the risk expiry;
+        // default: the system clock. `now` defaults to its wall time.
+        platform::Clock *clock = nullptr;
     };
+
+    // Preview retry delays in milliseconds: at most eight requests per loop.
+    static constexpr std::array<int, 7> previewRetryDelaysMs {100, 150, 250, 400, 650, 1000, 1500};
 
     ComputerUseControlRuntime(std::shared_ptr<ComputerUseRuntimeClient> client,
                               QObject *parent = nullptr);
@@ -132,6 +155,44 @@ public:
     {
         return m_previewDismissedLeaseID;
     }
+    QString previewDismissedLeaseIDText() const
+    {
+        return m_previewDismissedLeaseID.value_or(QString());
+    }
+    QString previewFrameLeaseID() const
+    {
+        return m_previewFrame ? m_previewFrame->leaseID() : QString();
+    }
+    // The preview panel's hide button: the lease of the held frame.
+    void setPreviewDismissedLeaseID(std::optional<QString> leaseID);
+    void setPreviewDismissedLeaseIDText(const QString &leaseID);
+    // The frame the preview panel shows: the held frame unless the user hid
+    // it, while its lease is the active activity's and that activity works
+    // in a background lane or with foreground fallback.
+    std::optional<ComputerUsePreviewFrame> visiblePreviewFrame() const;
+    // Undoes the user's hiding; fetches a frame when none is held.
+    Q_INVOKABLE void restorePreview();
+
+    ComputerUseRiskConfirmationViewModel *riskConfirmationViewModel() const
+    {
+        return m_riskConfirmationViewModel.get();
+    }
+    QObject *riskConfirmationViewModelObject() const;
+    // The status item's allow and deny: decide the confirmation held and
+    // clear it once the engine accepted the decision. Never throw.
+    QCoro::Task<> allowRisk();
+    QCoro::Task<> denyRisk();
+
+    // One control command; true only when the engine's answer confirms it.
+    // Never throws: failures become `controlErrorMessage`.
+    QCoro::Task<bool> control(ComputerUseControlAction action);
+    // The preview card's buttons: "pause", "resume", "take_over", "stop";
+    // the result is the runtime's to show.
+    Q_INVOKABLE void control(const QString &action);
+
+    // Work in progress, for tests: running heartbeat and preview loops.
+    int runningHeartbeatLoops() const { return m_runningHeartbeatLoops; }
+    int runningPreviewLoops() const { return m_runningPreviewLoops; }
 
     // Starts a new binding: every earlier step is retired, the binding state
     // is cleared and the highlights removed. Returns the new generation.
@@ -168,6 +229,7 @@ Q_SIGNALS:
     void topologyStateChanged();
     void controlStateChanged();
     void previewChanged();
+    void riskConfirmationChanged();
     // After each recorded entry point.
     void called(vantor::ComputerUseControlRuntime::Call call, quint64 generation);
 
@@ -181,14 +243,63 @@ private:
     void setTopologyState(ComputerUseTopologyState state);
     void invalidateTopology();
 
-    // The lease-bound work; each only stops and clears what it owns.
-    void cancelControl(bool suppressCancellationMessage);
+    struct HeartbeatKey
+    {
+        quint64 daemonEpoch = 0;
+        QString coordinatorInstanceID;
+        QString leaseID;
+        bool operator==(const HeartbeatKey &) const = default;
+    };
+    struct RiskConfirmationKey
+    {
+        QString intentID;
+        ConsequentialRiskKindV1 kind = ConsequentialRiskKindV1::Send;
+        QString expiresAt;
+        QString targetBundleID;
+        QString targetAppName;
+        bool operator==(const RiskConfirmationKey &) const = default;
+    };
+    struct ControlCapture;
+
+    QDateTime now() const { return m_hooks.now(); }
+    platform::Clock &clock() const { return *m_hooks.clock; }
+
+    // Activity snapshots and events.
+    QCoro::Task<> fetchActivitySnapshot(quint64 generation);
+    void endLeaseWork();
+
+    // Heartbeat.
+    QCoro::Task<> syncHeartbeat(quint64 generation);
+    static QCoro::Task<> runHeartbeatLoop(QPointer<ComputerUseControlRuntime> self,
+                                          ComputerUseTask task, HeartbeatKey key,
+                                          quint64 generation);
     void stopHeartbeat();
-    void clearRiskConfirmation();
-    void cancelPreview();
-    void syncRiskConfirmation();
-    void syncHeartbeat(quint64 generation);
+
+    // Preview.
     void syncPreview(quint64 generation, const std::optional<ComputerUseActivity> &activity);
+    static QCoro::Task<> runPreviewLoop(QPointer<ComputerUseControlRuntime> self,
+                                        ComputerUseTask task, QString leaseID, quint64 generation);
+    void cancelPreviewTask();
+    // Cancels the loop and forgets the frame and its dismissal.
+    void stopPreview();
+    void setPreviewFrame(std::optional<ComputerUsePreviewFrame> frame);
+
+    // Risk confirmation.
+    void syncRiskConfirmation();
+    void clearRiskConfirmation();
+    void scheduleRiskExpiry(const RiskConfirmationKey &key,
+                            const ConsequentialRiskMarkerV1 &marker);
+    static QCoro::Task<> runRiskExpiry(QPointer<ComputerUseControlRuntime> self,
+                                       ComputerUseTask task, qint64 delayMs, quint64 generation,
+                                       RiskConfirmationKey key);
+    QCoro::Task<> decideRisk(bool allow);
+
+    // Control commands.
+    void cancelControl(bool suppressCancellationMessage);
+    void finishControl(const QString &operationID);
+    void setControlErrorMessage(std::optional<QString> message);
+    QCoro::Task<bool> resolveControl(ControlCapture capture, ComputerUseControlResponse response);
+
     // The engine says the lease ended or is unknown: nothing to follow.
     void clearEndedLease();
 
@@ -210,9 +321,18 @@ private:
     bool m_isControlInFlight = false;
     bool m_isStopInFlight = false;
     std::optional<QString> m_controlOperationID;
-    std::optional<QString> m_activeHeartbeatLeaseID;
+    ComputerUseTask m_controlTask;
+    QSet<QString> m_suppressedCancellationErrors;
+    std::optional<HeartbeatKey> m_activeHeartbeatKey;
+    ComputerUseTask m_heartbeatTask;
+    ComputerUseTask m_previewTask;
     std::optional<ComputerUsePreviewFrame> m_previewFrame;
     std::optional<QString> m_previewDismissedLeaseID;
+    std::shared_ptr<ComputerUseRiskConfirmationViewModel> m_riskConfirmationViewModel;
+    std::optional<RiskConfirmationKey> m_riskConfirmationKey;
+    ComputerUseTask m_riskExpiryTask;
+    int m_runningHeartbeatLoops = 0;
+    int m_runningPreviewLoops = 0;
     QList<RecordedCall> m_calls;
 };
 

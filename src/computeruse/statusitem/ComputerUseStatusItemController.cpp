@@ -1,6 +1,7 @@
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/runtime/ComputerUsePreviewPanelController.h"
 
 namespace vantor {
 
@@ -13,6 +14,10 @@ ComputerUseStatusItemController::ComputerUseStatusItemController(
     , m_autoShow(automaticallyShowsControlPanelForIntegrationValidation)
     , m_autoShowDelay(integrationValidationAutoShowDelaySeconds)
 {
+    if (runtime)
+        m_preview = std::make_unique<ComputerUsePreviewPanelController>(runtime);
 }
+
+ComputerUseStatusItemController::~ComputerUseStatusItemController() = default;
 
 } // namespace vantor

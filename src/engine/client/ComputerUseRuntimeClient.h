@@ -4,7 +4,7 @@
 #include "engine/computeruse/ComputerUseControl.h"
 #include "engine/computeruse/ComputerUseDisplayTopology.h"
 #include "engine/computeruse/ComputerUsePreviewFrame.h"
-#include "engine/computeruse/ConsequentialRisk.h"
+#include "engine/computeruse/ComputerUseRiskConfirmationServing.h"
 #include "engine/records/DaemonStatus.h"
 
 #include <QCoroTask>
@@ -19,20 +19,6 @@
 // fakes.
 
 namespace vantor {
-
-class ComputerUseRiskConfirmationServing
-{
-public:
-    virtual ~ComputerUseRiskConfirmationServing() = default;
-
-    // The intent `marker` announces, checked against `now`.
-    virtual QCoro::Task<ConsequentialRiskDetailV1> fetchRiskIntent(ConsequentialRiskMarkerV1 marker,
-                                                                   QDateTime now) const = 0;
-    // Posts the user's decision; `clock` is read once, after the reply.
-    virtual QCoro::Task<ConsequentialRiskDecisionResponseV1>
-    submitRiskDecision(QString intentID, ConsequentialRiskDecisionRequestV1::Decision decision,
-                       std::function<QDateTime()> clock) const = 0;
-};
 
 class ComputerUseRuntimeClient : public ComputerUseRiskConfirmationServing
 {

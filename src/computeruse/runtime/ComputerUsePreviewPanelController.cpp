@@ -1,0 +1,439 @@
+#include "computeruse/runtime/ComputerUsePreviewPanelController.h"
+
+#include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/runtime/ComputerUseCursorArtwork.h"
+#include "computeruse/runtime/ComputerUsePointerHighlighter.h"
+#include "platform/Appearance.h"
+#include "platform/Log.h"
+#include "platform/OverlayWindows.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QQuickWindow>
+#include <QScreen>
+
+#include <algorithm>
+
+VANTOR_DEFINE_LOG(lcPreviewPanel, "computeruse.preview")
+
+namespace vantor {
+
+namespace {
+
+constexpr char kImageProviderID[] = "computeruse-preview";
+constexpr char kCursorImageID[] = "cursor";
+
+QString imageID(const QString &leaseID, const QString &frameID)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(leaseID)) + u'/'
+            + QString::fromLatin1(QUrl::toPercentEncoding(frameID));
+}
+
+bool previewsInBackground(const ComputerUseActivity &activity)
+{
+    return activity.executionLane
+            && (*activity.executionLane == ComputerUseExecutionLane::Case::BackgroundSemantic
+                || *activity.executionLane == ComputerUseExecutionLane::Case::BackgroundKeyboard);
+}
+
+} // namespace
+
+// The decoded image on screen and the pointer's glyph, served to the card by
+// id; nothing else is kept.
+class ComputerUsePreviewImages : public QQuickImageProvider
+{
+public:
+    ComputerUsePreviewImages()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {
+    }
+    void setImage(const QString &id, const QImage &image)
+    {
+        m_id = id;
+        m_image = image;
+    }
+    void clear()
+    {
+        m_id.clear();
+        m_image = QImage();
+    }
+    QImage requestImage(const QString &id, QSize *size, const QSize &requested) override
+    {
+        QImage image;
+        if (id == QLatin1StringView(kCursorImageID)) {
+            const double side = requested.width() > 0 ? requested.width() : 22;
+            image = computerUseCursorImage(false, side, side, 4,
+                                           qApp ? qApp->devicePixelRatio() : 1.0);
+        } else if (id == m_id) {
+            image = m_image;
+        }
+        if (size)
+            *size = image.size();
+        return image;
+    }
+
+private:
+    QString m_id;
+    QImage m_image;
+};
+
+// ---- The view of one picture
+
+ComputerUsePreviewPanelView::ComputerUsePreviewPanelView(ComputerUseControlRuntime *runtime,
+                                                         ComputerUsePreviewFrame frame,
+                                                         QImage image, QUrl imageSource,
+                                                         QObject *parent)
+    : QObject(parent)
+    , m_runtime(runtime)
+    , m_frame(std::move(frame))
+    , m_image(std::move(image))
+    , m_imageSource(std::move(imageSource))
+{
+    if (const std::optional<ComputerUseActivity> a = activity())
+        m_paused = a->leaseState == ComputerUseLeaseState::Case::Paused;
+    if (runtime)
+        connect(&runtime->activityStore(), &ComputerUseActivityStore::presentationChanged, this,
+                &ComputerUsePreviewPanelView::activityChanged);
+}
+
+QObject *ComputerUsePreviewPanelView::runtimeObject() const
+{
+    return m_runtime;
+}
+
+std::optional<ComputerUseActivity> ComputerUsePreviewPanelView::activity() const
+{
+    if (!m_runtime)
+        return std::nullopt;
+    ComputerUseActivityPresentation presentation = m_runtime->activityStore().presentation();
+    if (presentation.kind != ComputerUseActivityPresentation::Case::active || !presentation.activity
+        || presentation.activity->leaseId != m_frame.leaseID())
+        return std::nullopt;
+    return std::move(presentation.activity);
+}
+
+QString ComputerUsePreviewPanelView::appName() const
+{
+    const std::optional<ComputerUseActivity> a = activity();
+    if (a && a->targetAppName && !a->targetAppName->isEmpty())
+        return *a->targetAppName;
+    //% "Unknown app"
+    return qtTrId("Unknown app");
+}
+
+bool ComputerUsePreviewPanelView::showsBackground() const
+{
+    const std::optional<ComputerUseActivity> a = activity();
+    return a && previewsInBackground(*a);
+}
+
+QString ComputerUsePreviewPanelView::statusText() const
+{
+    const std::optional<ComputerUseActivity> a = activity();
+    return computerUseActionLabel(a ? a->actionKind : std::nullopt);
+}
+
+bool ComputerUsePreviewPanelView::reduceMotion() const
+{
+    return platform::Appearance::shared().reduceMotion();
+}
+
+QRectF ComputerUsePreviewPanelView::imageRect(double frameWidth, double frameHeight, double width,
+                                              double height)
+{
+    if (!(frameWidth > 0) || !(frameHeight > 0) || !(width > 0) || !(height > 0))
+        return {};
+    const double scale = std::min(width / frameWidth, height / frameHeight);
+    const double w = frameWidth * scale;
+    const double h = frameHeight * scale;
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+QRectF ComputerUsePreviewPanelView::imageRectIn(double width, double height) const
+{
+    return imageRect(frameWidth(), frameHeight(), width, height);
+}
+
+QPointF ComputerUsePreviewPanelView::cursorTargetIn(double width, double height) const
+{
+    const QRectF rect = imageRectIn(width, height);
+    if (!m_frame.cursor())
+        return rect.topLeft();
+    return {rect.x() + rect.width() * m_frame.cursor()->x(),
+            rect.y() + rect.height() * m_frame.cursor()->y()};
+}
+
+void ComputerUsePreviewPanelView::hide()
+{
+    if (!m_runtime)
+        return;
+    const std::optional<ComputerUsePreviewFrame> &held = m_runtime->previewFrame();
+    m_runtime->setPreviewDismissedLeaseID(held ? std::optional(held->leaseID()) : std::nullopt);
+}
+
+// ---- The controller
+
+ComputerUsePreviewPanelController::ComputerUsePreviewPanelController(
+        ComputerUseControlRuntime *runtime, QObject *parent)
+    : ComputerUsePreviewPanelController(runtime, Environment {}, parent)
+{
+}
+
+ComputerUsePreviewPanelController::ComputerUsePreviewPanelController(
+        ComputerUseControlRuntime *runtime, Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_runtime(runtime)
+    , m_environment(environment)
+{
+    trackInputs();
+    update();
+}
+
+ComputerUsePreviewPanelController::~ComputerUsePreviewPanelController()
+{
+    delete m_panel;
+}
+
+std::optional<std::pair<quint32, ComputerUseAppKitGlobalRect>>
+ComputerUsePreviewPanelController::previewDisplay(std::optional<quint32> preferred,
+                                                  std::optional<quint32> fallback,
+                                                  const ComputerUseDisplayTopology &topology)
+{
+    QList<const ComputerUseDisplay *> eligible;
+    for (const ComputerUseDisplay &display : topology.displays)
+        if (display.isActive && display.isOnline && !display.isAsleep
+            && display.appkitVisibleFrame.isValid())
+            eligible.append(&display);
+    std::stable_sort(eligible.begin(), eligible.end(),
+                     [](const ComputerUseDisplay *a, const ComputerUseDisplay *b) {
+                         return a->displayId < b->displayId;
+                     });
+    if (eligible.isEmpty())
+        return std::nullopt;
+    for (const std::optional<quint32> &wanted :
+         {preferred, fallback, std::optional<quint32>(topology.mainDisplayId)}) {
+        if (!wanted)
+            continue;
+        for (const ComputerUseDisplay *display : std::as_const(eligible))
+            if (display->displayId == *wanted)
+                return std::pair(display->displayId, display->appkitVisibleFrame);
+    }
+    return std::pair(eligible.first()->displayId, eligible.first()->appkitVisibleFrame);
+}
+
+void ComputerUsePreviewPanelController::trackInputs()
+{
+    if (!m_runtime)
+        return;
+    // Every input's change notification leads to one queued update, however
+    // many arrive before it runs.
+    connect(m_runtime, &ComputerUseControlRuntime::previewChanged, this,
+            &ComputerUsePreviewPanelController::inputsDidChange);
+    connect(m_runtime, &ComputerUseControlRuntime::topologyStateChanged, this,
+            &ComputerUsePreviewPanelController::inputsDidChange);
+    connect(&m_runtime->activityStore(), &ComputerUseActivityStore::presentationChanged, this,
+            &ComputerUsePreviewPanelController::inputsDidChange);
+}
+
+void ComputerUsePreviewPanelController::inputsDidChange()
+{
+    if (m_updateQueued)
+        return;
+    m_updateQueued = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_updateQueued = false;
+                update();
+            },
+            Qt::QueuedConnection);
+}
+
+void ComputerUsePreviewPanelController::update()
+{
+    ++m_updateCount;
+    if (!m_runtime) {
+        hide();
+        Q_EMIT updated();
+        return;
+    }
+    const std::optional<ComputerUsePreviewFrame> frame = m_runtime->visiblePreviewFrame();
+    const ComputerUseActivityPresentation presentation = m_runtime->activityStore().presentation();
+    if (!frame || presentation.kind != ComputerUseActivityPresentation::Case::active
+        || !presentation.activity || presentation.activity->leaseId != frame->leaseID()) {
+        hide();
+        Q_EMIT updated();
+        return;
+    }
+    ensurePanel();
+
+    const bool newPicture = m_displayedLeaseID != frame->leaseID()
+            || m_displayedFrameID != frame->frameID() || !m_hostInstalled;
+    if (newPicture) {
+        const std::optional<QImage> image = decode(*frame);
+        if (!image) {
+            Q_EMIT updated();
+            return;
+        }
+        install(*frame, *image, true);
+    } else if (m_previewRevision != frame->revision()) {
+        std::optional<QImage> image = m_displayedImage;
+        if (!image)
+            image = decode(*frame);
+        if (!image) {
+            Q_EMIT updated();
+            return;
+        }
+        install(*frame, *image, false);
+    }
+    positionPanel(*presentation.activity);
+    if (m_panel && !m_panel->isVisible()) {
+        // Shown without activating the application.
+        m_panel->show();
+    }
+    Q_EMIT updated();
+}
+
+std::optional<QImage>
+ComputerUsePreviewPanelController::decode(const ComputerUsePreviewFrame &frame)
+{
+    ++m_imageDecodeCount;
+    QImage image = QImage::fromData(frame.data());
+    if (!image.isNull())
+        return image;
+    qCInfo(lcPreviewPanel) << "a preview image did not decode";
+    if (m_panel)
+        m_panel->hide();
+    m_displayedFrameID.reset();
+    m_displayedLeaseID.reset();
+    m_displayedImage.reset();
+    m_previewRevision.reset();
+    return std::nullopt;
+}
+
+void ComputerUsePreviewPanelController::install(const ComputerUsePreviewFrame &frame,
+                                                const QImage &image, bool newHost)
+{
+    const QString id = imageID(frame.leaseID(), frame.frameID());
+    if (m_images)
+        m_images->setImage(id, image);
+    const QUrl source(QStringLiteral("image://%1/%2").arg(QLatin1StringView(kImageProviderID), id));
+    auto *view = new ComputerUsePreviewPanelView(m_runtime, frame, image, source, this);
+    ComputerUsePreviewPanelView *previous = m_view;
+    m_view = view;
+    if (m_panel) {
+        m_panel->setProperty("view", QVariant::fromValue<QObject *>(view));
+        if (newHost)
+            QMetaObject::invokeMethod(m_panel, "installHost");
+    }
+    if (previous)
+        previous->deleteLater();
+    if (newHost) {
+        m_hostInstalled = true;
+        ++m_hostViewCount;
+    }
+    m_displayedFrameID = frame.frameID();
+    m_displayedLeaseID = frame.leaseID();
+    m_displayedImage = image;
+    m_previewRevision = frame.revision();
+    ++m_rootViewUpdateCount;
+}
+
+bool ComputerUsePreviewPanelController::ensurePanel()
+{
+    if (m_panel || !m_environment.createsPanels)
+        return m_panel;
+    if (!m_engine) {
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_images = new ComputerUsePreviewImages;
+        m_engine->addImageProvider(QLatin1StringView(kImageProviderID), m_images);
+    }
+    QQmlComponent component(
+            m_engine,
+            QUrl(QStringLiteral(
+                    "qrc:/Vantor/ComputerUse/runtime/qml/ComputerUsePreviewPanel.qml")));
+    QObject *made = component.isReady() ? component.create() : nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(made);
+    if (!window) {
+        qCWarning(lcPreviewPanel) << "the preview panel could not be made:"
+                                  << component.errorString();
+        delete made;
+        return false;
+    }
+    // Floats above every window on every desktop; its buttons work without
+    // the application becoming active.
+    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                     | Qt::WindowDoesNotAcceptFocus);
+    window->setColor(Qt::transparent);
+    window->resize(panelWidth, panelHeight);
+    window->create();
+    platform::keepAboveOnEveryDesktop(*window);
+    m_panel = window;
+    return true;
+}
+
+void ComputerUsePreviewPanelController::hide()
+{
+    if (m_panel)
+        m_panel->hide();
+    m_displayedFrameID.reset();
+    m_displayedLeaseID.reset();
+    m_displayedImage.reset();
+    m_previewRevision.reset();
+    // The placement lasts while its lease stays active: a preview hidden
+    // and shown again comes back on the same display.
+    const ComputerUseActivityPresentation presentation = m_runtime
+            ? m_runtime->activityStore().presentation()
+            : ComputerUseActivityPresentation::idle();
+    const bool active = presentation.kind == ComputerUseActivityPresentation::Case::active
+            && presentation.activity;
+    if (active && m_placementLeaseID == presentation.activity->leaseId)
+        return;
+    m_placementLeaseID.reset();
+    m_pinnedDisplayID.reset();
+}
+
+void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity &activity)
+{
+    if (m_placementLeaseID != activity.leaseId) {
+        m_placementLeaseID = activity.leaseId;
+        m_pinnedDisplayID.reset();
+    }
+    const ComputerUseTopologyState &topologyState = m_runtime->topologyState();
+    std::optional<std::pair<quint32, ComputerUseAppKitGlobalRect>> chosen;
+    if (!topologyState.isInvalidated() && topologyState.currentTopology())
+        chosen = previewDisplay(m_pinnedDisplayID,
+                                activity.pointer ? std::optional(activity.pointer->displayId)
+                                                 : std::nullopt,
+                                *topologyState.currentTopology());
+    const double width = m_panel ? m_panel->width() : panelWidth;
+    const double height = m_panel ? m_panel->height() : panelHeight;
+    QPointF topLeft;
+    if (chosen) {
+        m_pinnedDisplayID = chosen->first;
+        const ComputerUseAppKitGlobalRect &area = chosen->second;
+        // AppKit's origin is the primary screen's bottom left, y up.
+        const ComputerUseAppKitGlobalPoint origin {area.x + area.width - width - cornerInset,
+                                                   area.y + cornerInset};
+        topLeft = ComputerUseScreenSpace::qtPoint({origin.x, origin.y + height});
+    } else {
+        // Pinned to a display the topology can no longer vouch for: stay put.
+        if (m_pinnedDisplayID)
+            return;
+        const QScreen *primary = QGuiApplication::primaryScreen();
+        if (!primary)
+            return;
+        const QRect area = primary->availableGeometry();
+        topLeft = {area.x() + area.width() - width - cornerInset,
+                   area.y() + area.height() - height - cornerInset};
+    }
+    if (m_panel)
+        m_panel->setPosition(topLeft.toPoint());
+}
+
+} // namespace vantor

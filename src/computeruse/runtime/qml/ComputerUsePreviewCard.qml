@@ -1,0 +1,246 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vantor.Design
+import Vantor.ComputerUse
+
+// What one picture shows: the target app in the header, the picture with the
+// agent's pointer, and a row with the status line and the controls. The
+// controls call the runtime directly; Pause/Resume and Take Over wait while
+// any command is in flight, Stop only while a stop is.
+Item {
+    id: card
+    objectName: "previewCard"
+    width: 328
+    height: 246
+
+    property QtObject view: null
+    readonly property QtObject runtime: view ? view.runtime : null
+    readonly property bool shown: view !== null && view.hasActivity
+    readonly property bool dark: Theme.dark
+    readonly property color primaryText: dark ? Qt.rgba(1, 1, 1, 0.92) : Qt.rgba(0, 0, 0, 0.86)
+    readonly property color secondaryText: dark ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
+
+    Rectangle {
+        id: material
+        anchors.fill: parent
+        visible: card.shown
+        radius: 14
+        color: card.dark ? Qt.rgba(0.16, 0.16, 0.18, 0.94) : Qt.rgba(0.97, 0.97, 0.98, 0.94)
+        clip: true
+
+        Column {
+            anchors.fill: parent
+            spacing: 0
+
+            // Header: the app, the background badge and the hide button.
+            Item {
+                id: header
+                width: parent.width
+                height: 34
+
+                Row {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    Rectangle {
+                        width: 26
+                        height: 18
+                        radius: 9
+                        color: Qt.rgba(0.38, 0.31, 0.95, 1)
+                        anchors.verticalCenter: parent.verticalCenter
+                        VantorIcon {
+                            anchors.centerIn: parent
+                            name: "rectangle.inset.filled.and.person.filled"
+                            size: 12
+                            color: "white"
+                        }
+                    }
+                    Text {
+                        objectName: "previewAppName"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.view ? card.view.appName : ""
+                        color: card.primaryText
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                        width: Math.min(implicitWidth, 190)
+                    }
+                    Text {
+                        objectName: "previewBackgroundBadge"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: card.view !== null && card.view.showsBackground
+                        text: qsTrId("Background")
+                        color: card.secondaryText
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                    }
+                }
+
+                PreviewButton {
+                    objectName: "previewHideButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    iconName: "xmark"
+                    iconColor: card.secondaryText
+                    accessibleName: qsTrId("Hide Computer Use preview")
+                    onClicked: if (card.view) card.view.hide()
+                }
+            }
+
+            // The picture, on black, with the agent's pointer.
+            Rectangle {
+                id: imageArea
+                objectName: "previewImageArea"
+                width: parent.width
+                height: 172
+                color: Qt.rgba(0, 0, 0, 0.72)
+                clip: true
+
+                readonly property rect imageRect: card.view
+                        ? card.view.imageRectIn(width, height) : Qt.rect(0, 0, 0, 0)
+
+                Image {
+                    objectName: "previewImage"
+                    x: imageArea.imageRect.x
+                    y: imageArea.imageRect.y
+                    width: imageArea.imageRect.width
+                    height: imageArea.imageRect.height
+                    source: card.view ? card.view.imageSource : ""
+                    cache: false
+                    smooth: true
+                    mipmap: true
+                    fillMode: Image.Stretch
+                }
+
+                ComputerUseCursorGlide {
+                    id: glide
+                    reduceMotion: card.view ? card.view.reduceMotion : false
+                    target: card.view && card.view.hasCursor
+                            ? card.view.cursorTargetIn(imageArea.width, imageArea.height)
+                            : Qt.point(0, 0)
+                    onGlideStarted: {
+                        glideAnimation.stop()
+                        glideAnimation.duration = glide.duration
+                        glideAnimation.start()
+                    }
+                }
+                NumberAnimation {
+                    id: glideAnimation
+                    target: glide
+                    property: "progress"
+                    from: 0
+                    to: 1
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.22, 0.72, 0.18, 1.0, 1, 1]
+                }
+
+                Item {
+                    id: pointer
+                    objectName: "previewPointer"
+                    anchors.fill: parent
+                    visible: card.view !== null && card.view.hasCursor
+                    enabled: false
+                    Accessible.ignored: true
+
+                    Repeater {
+                        model: glide.trail
+                        Image {
+                            source: "image://computeruse-preview/cursor"
+                            sourceSize: Qt.size(22, 22)
+                            width: 22
+                            height: 22
+                            scale: 0.72
+                            opacity: modelData.opacity
+                            x: modelData.x - width / 2
+                            y: modelData.y - height / 2
+                        }
+                    }
+                    Image {
+                        objectName: "previewPointerGlyph"
+                        source: "image://computeruse-preview/cursor"
+                        sourceSize: Qt.size(22, 22)
+                        width: 22
+                        height: 22
+                        x: glide.point.x - width / 2
+                        y: glide.point.y - height / 2
+                    }
+                }
+            }
+
+            // The status line and the controls.
+            Item {
+                width: parent.width
+                height: 40
+
+                Row {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 5
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "cursorarrow.motionlines"
+                        size: 12
+                        color: card.secondaryText
+                    }
+                    Text {
+                        objectName: "previewStatus"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.view ? card.view.statusText : ""
+                        color: card.secondaryText
+                        font.pixelSize: 11
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                        width: Math.min(implicitWidth, 170)
+                    }
+                }
+
+                Row {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+
+                    PreviewButton {
+                        objectName: "previewPauseButton"
+                        readonly property bool resumes: card.view !== null && card.view.isPaused
+                        iconName: resumes ? "play.fill" : "pause.fill"
+                        iconColor: card.primaryText
+                        accessibleName: resumes ? qsTrId("Resume") : qsTrId("Pause")
+                        enabled: card.runtime !== null && !card.runtime.isControlInFlight
+                        onClicked: card.runtime.control(resumes ? "resume" : "pause")
+                    }
+                    PreviewButton {
+                        objectName: "previewTakeOverButton"
+                        iconName: "hand.raised.fill"
+                        iconColor: card.primaryText
+                        accessibleName: qsTrId("Take Over")
+                        enabled: card.runtime !== null && !card.runtime.isControlInFlight
+                        onClicked: card.runtime.control("take_over")
+                    }
+                    PreviewButton {
+                        objectName: "previewStopButton"
+                        iconName: "stop.fill"
+                        iconColor: Qt.rgba(0.92, 0.26, 0.24, 1)
+                        accessibleName: qsTrId("Stop")
+                        enabled: card.runtime !== null && !card.runtime.isStopInFlight
+                        onClicked: card.runtime.control("stop")
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: card.shown
+        radius: 14
+        color: "transparent"
+        border.width: 0.5
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Window
+import Vantor.Design
+import Vantor.ComputerUse
+
+// The live preview panel: the card of one picture of the agent's work. The
+// controller sets `view` for every picture and revision, and calls
+// installHost() for a new picture, which makes the card afresh (its pointer
+// is then placed directly instead of gliding).
+Window {
+    id: panel
+    width: 328
+    height: 248
+    color: "transparent"
+    visible: false
+    title: qsTrId("Computer Use preview")
+
+    property QtObject view: null
+
+    function installHost() {
+        host.active = false
+        host.active = true
+    }
+
+    Loader {
+        id: host
+        objectName: "previewHost"
+        anchors.centerIn: parent
+        width: 328
+        height: 246
+        sourceComponent: ComputerUsePreviewCard {
+            view: panel.view
+        }
+    }
+}

@@ -1,0 +1,369 @@
+// The live preview panel: its controller following the runtime, the card's
+// layout and controls, on an X server.
+#include "RuntimeFakes.h"
+
+#include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/runtime/ComputerUsePointerHighlighter.h"
+#include "computeruse/runtime/ComputerUsePreviewPanelController.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+
+using namespace vantor;
+using namespace vantor::cutest;
+using C = ComputerUsePreviewPanelController;
+
+namespace {
+
+const QString kControl = ComputerUseControlRuntime::controlCapability.toString();
+const QString kTopology = ComputerUseControlRuntime::topologyCapability.toString();
+const QString kPreview = ComputerUseControlRuntime::previewCapability.toString();
+const QString kFrameA = u"0123456789abcdef0123456789abcdef"_qs;
+const QString kFrameB = u"fedcba9876543210fedcba9876543210"_qs;
+
+ComputerUseActivity activity(const char *lease = "lease-1",
+                             const char *lane = "background_keyboard")
+{
+    ComputerUseActivity a;
+    a.leaseId = QString::fromLatin1(lease);
+    a.sessionId = u"s1"_qs;
+    a.executionLane = ComputerUseExecutionLane::fromRawValue(QString::fromLatin1(lane));
+    a.targetBundleId = u"org.example.files"_qs;
+    a.targetAppName = u"Files"_qs;
+    a.actionKind = ComputerUseActionKind::fromRawValue(u"type_text"_qs);
+    a.timestamp = u"2025-06-15T12:00:00Z"_qs;
+    return a;
+}
+
+ComputerUseActivity pointedAt(ComputerUseActivity a, quint32 display)
+{
+    ComputerUseActivityPointer p;
+    p.displayId = display;
+    p.topologyId = u"topo-1"_qs;
+    p.topologyGeneration = 1;
+    a.pointer = p;
+    return a;
+}
+
+DaemonEvent engineEvent(quint64 revision, ComputerUseActivity a)
+{
+    return DaemonEvent {DaemonEvent::ComputerUseActivity {
+            ComputerUseActivityEvent {1, u"coord-1"_qs, revision, std::move(a)}}};
+}
+
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+ComputerUsePreviewFrame frame(quint64 revision, const QString &id = kFrameA,
+                              const char *lease = "lease-1", QByteArray data = png(1600, 1000),
+                              double cursor = 0.5)
+{
+    return ComputerUsePreviewFrame::make(
+            QString::fromLatin1(lease), id, revision, u"image/png"_qs, 1600, 1000, std::move(data),
+            ComputerUsePreviewCursor::make(cursor, cursor, u"arrow"_qs));
+}
+
+ComputerUseDisplay display(quint32 id, double x, bool asleep = false)
+{
+    ComputerUseDisplay d;
+    d.displayId = id;
+    d.isActive = d.isOnline = true;
+    d.isAsleep = asleep;
+    d.quartzBounds = {x, 0, 800, 600};
+    d.appkitFrame = {x, 0, 800, 600};
+    d.appkitVisibleFrame = {x, 40, 800, 560};
+    d.pixelWidth = 800;
+    d.pixelHeight = 600;
+    return d;
+}
+
+ComputerUseDisplayTopology topology(QList<ComputerUseDisplay> displays, quint32 main = 1,
+                                    quint64 generation = 1)
+{
+    ComputerUseDisplayTopology t;
+    t.topologyId = u"topo-1"_qs;
+    t.helperBootId = u"boot-1"_qs;
+    t.generation = generation;
+    t.capturedAt = u"2025-06-15T12:00:00Z"_qs;
+    t.mainDisplayId = main;
+    for (ComputerUseDisplay &d : displays)
+        d.isMain = d.displayId == main;
+    t.displays = displays;
+    return t;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(2);
+}
+
+struct Fixture
+{
+    std::shared_ptr<FakeRuntimeClient> client = std::make_shared<FakeRuntimeClient>();
+    RecordingHooks hooks;
+    ComputerUseControlRuntime runtime {client, hooks.hooks()};
+    std::unique_ptr<C> controller;
+    quint64 revision = 1;
+
+    explicit Fixture(std::optional<ComputerUseDisplayTopology> t = std::nullopt,
+                     const ComputerUseActivity &active = activity())
+    {
+        QStringList capabilities {kControl, kPreview};
+        if (t) {
+            capabilities << kTopology;
+            client->defaultTopology = t;
+        }
+        client->defaultStatus = FakeRuntimeClient::status(capabilities);
+        client->defaultSnapshot.active = active;
+        client->previews.push_back(value(frame(1)));
+        controller = std::make_unique<C>(&runtime);
+        run(runtime.refreshCapabilities(runtime.rebind()));
+        settle();
+    }
+    // One applied event whose preview fetch answers `next`.
+    void show(const ComputerUsePreviewFrame &next, const ComputerUseActivity &a = activity())
+    {
+        client->previews.push_back(value(next));
+        run(runtime.handleEngineEvent(engineEvent(++revision, a)));
+        settle();
+    }
+    QQuickItem *item(const char *name) const
+    {
+        return controller->panel()
+                ? controller->panel()->findChild<QQuickItem *>(QString::fromLatin1(name))
+                : nullptr;
+    }
+};
+
+} // namespace
+
+class TestPreviewPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void previewDisplay_data()
+    {
+        QTest::addColumn<QList<ComputerUseDisplay>>("displays");
+        QTest::addColumn<int>("pinned");   // -1: none
+        QTest::addColumn<int>("pointer");  // -1: none
+        QTest::addColumn<int>("expected"); // -1: none
+        const QList<ComputerUseDisplay> three {display(3, 1600), display(1, 0), display(2, 800)};
+        QTest::newRow("pinned first") << three << 2 << 3 << 2;
+        QTest::newRow("then the pointer's") << three << 9 << 3 << 3;
+        QTest::newRow("then the main") << three << -1 << 9 << 1;
+        QList<ComputerUseDisplay> mainAsleep = three;
+        mainAsleep[1].isAsleep = true;
+        QTest::newRow("then the lowest id") << mainAsleep << -1 << -1 << 2;
+        QList<ComputerUseDisplay> badFrame {display(1, 0)};
+        badFrame[0].appkitVisibleFrame.width = 0;
+        QTest::newRow("none usable") << badFrame << -1 << -1 << -1;
+    }
+    void previewDisplay()
+    {
+        QFETCH(QList<ComputerUseDisplay>, displays);
+        QFETCH(int, pinned);
+        QFETCH(int, pointer);
+        QFETCH(int, expected);
+        const auto id = [](int v) { return v < 0 ? std::nullopt : std::optional(quint32(v)); };
+        const auto chosen = C::previewDisplay(id(pinned), id(pointer), topology(displays));
+        QCOMPARE(chosen ? int(chosen->first) : -1, expected);
+    }
+
+    void imageFit_data()
+    {
+        QTest::addColumn<double>("cursor");
+        QTest::addColumn<QPointF>("target");
+        QTest::newRow("centre") << 0.5 << QPointF(164, 86);
+        QTest::newRow("bottom right") << 1.0 << QPointF(301.6, 172);
+        QTest::newRow("top left") << 0.0 << QPointF(26.4, 0);
+    }
+    void imageFit()
+    {
+        QFETCH(double, cursor);
+        QFETCH(QPointF, target);
+        ComputerUsePreviewPanelView view(
+                nullptr, frame(1, kFrameA, "lease-1", png(1600, 1000), cursor), QImage(), QUrl());
+        const QRectF rect = view.imageRectIn(328, 172);
+        QCOMPARE(rect, QRectF(26.4, 0, 275.2, 172));
+        const QPointF at = view.cursorTargetIn(328, 172);
+        QVERIFY2(std::abs(at.x() - target.x()) < 1e-9 && std::abs(at.y() - target.y()) < 1e-9,
+                 qPrintable(u"%1, %2"_qs.arg(at.x()).arg(at.y())));
+        QCOMPARE(C::previewDisplay(std::nullopt, std::nullopt, topology({})), std::nullopt);
+        QCOMPARE(ComputerUsePreviewPanelView::imageRect(1600, 1000, 0, 172), QRectF());
+    }
+
+    // A new revision swaps the view without decoding; a new frame id decodes.
+    void decodesOncePerPicture()
+    {
+        Fixture f;
+        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QCOMPARE(f.controller->imageDecodeCount(), 1);
+        QCOMPARE(f.controller->rootViewUpdateCount(), 1);
+        QCOMPARE(f.controller->hostViewCount(), 1);
+
+        f.show(frame(2, kFrameA, "lease-1", png(1600, 1000), 0.25));
+        QCOMPARE(f.controller->displayedImage()->size(), QSize(1600, 1000));
+        QCOMPARE(f.controller->previewRevision(), quint64(2));
+        QCOMPARE(f.controller->imageDecodeCount(), 1);
+        QCOMPARE(f.controller->rootViewUpdateCount(), 2);
+        QCOMPARE(f.controller->hostViewCount(), 1);
+
+        // The same frame again: nothing rebuilt (the loop stores no equal
+        // revision, so the controller sees no change at all).
+        const int updates = f.controller->updateCount();
+        f.controller->update();
+        QCOMPARE(f.controller->updateCount(), updates + 1);
+        QCOMPARE(f.controller->imageDecodeCount(), 1);
+        QCOMPARE(f.controller->rootViewUpdateCount(), 2);
+
+        f.show(frame(3, kFrameB));
+        QCOMPARE(f.controller->imageDecodeCount(), 2);
+        QCOMPARE(f.controller->rootViewUpdateCount(), 3);
+        QCOMPARE(f.controller->hostViewCount(), 2);
+        QCOMPARE(f.controller->displayedFrameID(), kFrameB);
+    }
+
+    void undecodableImage()
+    {
+        QByteArray broken = png(1600, 1000);
+        const qsizetype idat = broken.indexOf("IDAT");
+        QVERIFY(idat > 0);
+        for (qsizetype i = idat + 4; i < idat + 40 && i < broken.size(); ++i)
+            broken[i] = char(0x5a);
+        Fixture f;
+        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        const int views = f.controller->rootViewUpdateCount();
+        f.show(frame(2, kFrameB, "lease-1", broken));
+        QCOMPARE(f.controller->imageDecodeCount(), 2);
+        QCOMPARE(f.controller->rootViewUpdateCount(), views);
+        QVERIFY(!f.controller->panel()->isVisible());
+        QVERIFY(!f.controller->displayedFrameID());
+    }
+
+    // Hidden by the user: out of sight with its pin; shown again in place.
+    void dismissalKeepsThePlacement()
+    {
+        Fixture f(topology({display(1, 0), display(2, 800)}), pointedAt(activity(), 2));
+        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QCOMPARE(f.controller->pinnedDisplayID(), quint32(2));
+        const QPoint corner = f.controller->panel()->position();
+        // 18 in from the bottom right of display 2's visible frame.
+        const QPointF expected =
+                ComputerUseScreenSpace::qtPoint({800 + 800 - 328 - 18, 40 + 18 + 248});
+        QCOMPARE(corner, expected.toPoint());
+
+        f.controller->view()->hide();
+        QCOMPARE(f.runtime.previewDismissedLeaseID(), u"lease-1"_qs);
+        QTRY_VERIFY(!f.controller->panel()->isVisible());
+        QCOMPARE(f.controller->pinnedDisplayID(), quint32(2));
+
+        // Shown again while the pointer is elsewhere: the same display.
+        f.runtime.restorePreview();
+        f.show(frame(2), pointedAt(activity(), 1));
+        QTRY_VERIFY(f.controller->panel()->isVisible());
+        QCOMPARE(f.controller->panel()->position(), corner);
+
+        // Another lease: placed afresh by its pointer.
+        f.client->previews.push_back(value(frame(1, kFrameA, "lease-2")));
+        run(f.runtime.handleEngineEvent(
+                engineEvent(++f.revision, pointedAt(activity("lease-2"), 1))));
+        settle();
+        QCOMPARE(f.controller->displayedLeaseID(), u"lease-2"_qs);
+        QCOMPARE(f.controller->pinnedDisplayID(), quint32(1));
+    }
+
+    void withoutATopologyThePrimaryScreen()
+    {
+        Fixture f;
+        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(f.controller->panel()->position(),
+                 QPoint(area.right() + 1 - 328 - 18, area.bottom() + 1 - 248 - 18));
+        QVERIFY(!f.controller->pinnedDisplayID());
+    }
+
+    // A burst of input changes costs one update.
+    void oneUpdatePerBurst()
+    {
+        Fixture f;
+        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        settle();
+        const int updates = f.controller->updateCount();
+        for (int i = 0; i < 200; ++i) {
+            f.runtime.setPreviewDismissedLeaseID(i % 2 ? u"lease-1"_qs : QString());
+            f.runtime.screenParametersDidChange();
+        }
+        QCOMPARE(f.controller->updateCount(), updates);
+        settle();
+        QCOMPARE(f.controller->updateCount(), updates + 1);
+    }
+
+    void card()
+    {
+        Fixture f;
+        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QTRY_VERIFY(f.item("previewAppName"));
+        QCOMPARE(f.item("previewAppName")->property("text").toString(), u"Files"_qs);
+        QVERIFY(f.item("previewBackgroundBadge")->isVisible());
+        QCOMPARE(f.item("previewStatus")->property("text").toString(), u"Type text"_qs);
+        QQuickItem *pause = f.item("previewPauseButton");
+        QQuickItem *takeOver = f.item("previewTakeOverButton");
+        QQuickItem *stop = f.item("previewStopButton");
+        QVERIFY(pause->isEnabled() && takeOver->isEnabled() && stop->isEnabled());
+        QCOMPARE(pause->property("accessibleName").toString(), u"Pause"_qs);
+
+        // A pause in flight: only Stop is left.
+        auto gate = std::make_shared<platform::AsyncGate>();
+        f.client->controls.push_back(
+                held(ComputerUseControlResponse {true, true, u"lease-1"_qs, 9,
+                                                 ComputerUseLeaseState::Case::Paused},
+                     gate));
+        QMetaObject::invokeMethod(pause, "clicked");
+        QTRY_VERIFY(f.runtime.isControlInFlight());
+        QVERIFY(!pause->isEnabled() && !takeOver->isEnabled() && stop->isEnabled());
+        QCOMPARE(f.client->controlRequests.first().action, ComputerUseControlAction::Pause);
+        gate->open();
+        QTRY_VERIFY(!f.runtime.isControlInFlight());
+        QVERIFY(pause->isEnabled());
+
+        // Paused: the first button resumes.
+        ComputerUseActivity paused = activity();
+        paused.leaseState = ComputerUseLeaseState::Case::Paused;
+        f.show(frame(2), paused);
+        QTRY_COMPARE(f.item("previewPauseButton")->property("accessibleName").toString(),
+                     u"Resume"_qs);
+
+        // No app name, foreground with fallback: "Unknown app", no badge.
+        ComputerUseActivity foreground = activity("lease-1", "foreground");
+        foreground.foregroundFallback = true;
+        foreground.targetAppName = QString();
+        run(f.runtime.handleEngineEvent(engineEvent(++f.revision, foreground)));
+        settle();
+        QVERIFY(f.controller->panel()->isVisible());
+        QTRY_COMPARE(f.item("previewAppName")->property("text").toString(), u"Unknown app"_qs);
+        QVERIFY(!f.item("previewBackgroundBadge")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestPreviewPanel)
+#include "tst_preview_panel.moc"
