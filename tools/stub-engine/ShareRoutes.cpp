@@ -1,6 +1,7 @@
 #include "ShareRoutes.h"
 #include "GlobalEvents.h"
 #include "StubRequest.h"
+#include "UploadRoutes.h"
 
 #include <chrono>
 #include <filesystem>
@@ -84,6 +85,15 @@ private:
                                      {"url", url},
                                      {"filename", session + ".html"},
                                      {"created_at", isoNow()}});
+        // The shared page is a published file of its own.
+        recordPublishedUpload({{"id", upload},
+                               {"url", url},
+                               {"filename", session + ".html"},
+                               {"content_type", "text/html"},
+                               {"size", 2048 + n},
+                               {"kind", "session_share"},
+                               {"metadata", {{"session_id", session}}},
+                               {"created_at", isoNow()}});
         return json {{"url", url},
                      {"key", "shares/" + upload + ".html"},
                      {"size", 2048 + n},
@@ -176,6 +186,7 @@ private:
         for (auto it = shares.begin(); it != shares.end(); ++it) {
             if (textMember(*it, "upload_id") == upload) {
                 shares.erase(it);
+                forgetPublishedUpload(upload);
                 reply(res, 200,
                       json {{"deleted", true}, {"id", upload}, {"cdn_eviction_seconds", 300}});
                 return;

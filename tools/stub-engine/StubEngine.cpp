@@ -20,6 +20,7 @@
 #include "SkillRoutes.h"
 #include "SkillStoreRoutes.h"
 #include "TurnRoutes.h"
+#include "UploadRoutes.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -113,7 +114,8 @@ StubEngine::StubEngine(Options options)
     installConfigRoutes(*this);
     installAuthRoutes(*this);
     installMigrateRoutes(*this);
-    installShareRoutes(*this);      // before the generic session routes
+    installShareRoutes(*this); // before the generic session routes
+    installUploadRoutes(*this);
     installSkillStoreRoutes(*this); // before the installed skills' "/skills/<name>"
     installSkillRoutes(*this);
     installScheduleRoutes(*this);
