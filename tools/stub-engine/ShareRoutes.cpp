@@ -142,7 +142,8 @@ private:
             std::lock_guard lock(m_mutex);
             json &state = m_tasks[task];
             state["updated_at"] = isoNow();
-            if (fails) {
+            // A failing share renders first and fails when it uploads.
+            if (fails && std::string(phase) != "rendering") {
                 state["phase"] = "failed";
                 state["error"] = "render failed";
                 announce(state);

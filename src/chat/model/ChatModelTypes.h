@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/sharing/SessionShareError.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/AccountLimits.h"
 #include "core/ChatContent.h"
@@ -31,6 +32,9 @@ struct ShareTaskState
     std::optional<QString> uploadId;
     std::optional<QString> error;
     std::optional<QString> agent;
+    // Why the start was refused, kept typed: `error` holds the same in the
+    // user's words, which no rule should read again.
+    std::optional<SessionShareError> startError;
 
     bool operator==(const ShareTaskState &) const = default;
 };

@@ -1704,6 +1704,9 @@ public:
     // Never throws: a failure becomes a failed state with the user's text.
     QCoro::Task<> startSessionShare(QString sessionID, OptionalString agent);
     void removeShareTaskState(const QString &sessionID);
+    // The supervisor restarted the engine: shares still running become
+    // cancelled, which the share sheet offers to retry.
+    void cancelRunningShareTasks();
     void applyShareProgress(const QString &taskID, const QString &sessionID, const QString &phase,
                             const OptionalString &url, const OptionalString &uploadId,
                             const OptionalString &error);
