@@ -14,6 +14,7 @@ Rectangle {
     implicitHeight: layout.implicitHeight + 48
     color: Theme.vdSurface
     radius: 12
+    border.color: Theme.vdBorderColor
 
     ColumnLayout {
         id: layout

@@ -328,7 +328,6 @@ Rectangle {
     Popup {
         id: confirmation
         objectName: "sessionShareConfirmation"
-        parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
         padding: 0
@@ -337,6 +336,8 @@ Rectangle {
         onClosed: {
             if (sheet.viewModel)
                 sheet.viewModel.pendingRetractConfirm = false
+            // The sheet's own keys again (Return closes a revoked link).
+            sheet.forceActiveFocus()
         }
         background: Rectangle {
             color: Theme.vdSurface
