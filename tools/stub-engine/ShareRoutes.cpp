@@ -1,5 +1,6 @@
 #include "ShareRoutes.h"
 #include "GlobalEvents.h"
+#include "SessionFiles.h"
 #include "StubRequest.h"
 #include "UploadRoutes.h"
 
@@ -63,9 +64,12 @@ private:
                           json *stored = nullptr) const
     {
         const std::vector<std::string> segments = rawSegments(req);
-        const fs::path file = m_sessions / hexFileName(segments.size() > 1 ? segments[1] : "");
-        std::ifstream in(file);
-        const json session = json::parse(in, nullptr, false);
+        const std::string id = segments.size() > 1 ? segments[1] : "";
+        std::ifstream in(m_sessions / hexFileName(id));
+        json session = json::parse(in, nullptr, false);
+        if (!session.is_object())
+            session = conversationFile(
+                    id, req.has_param("agent") ? req.get_param_value("agent") : std::string());
         if (!session.is_object()) {
             reply(res, 404, json {{"error", "session not found"}});
             return {};
@@ -73,6 +77,22 @@ private:
         if (stored)
             *stored = session;
         return segments[1];
+    }
+
+    // A conversation held with the stand-in, from its session file in the
+    // engine home (SessionFiles.h); a discarded value when there is none.
+    static json conversationFile(const std::string &id, const std::string &agent)
+    {
+        const auto plain = [](const std::string &name) {
+            return !name.empty() && name != "." && name != ".."
+                    && name.find('/') == std::string::npos;
+        };
+        if (!plain(id) || (!agent.empty() && !plain(agent)))
+            return json::value_t::discarded;
+        const fs::path folder = agent.empty() ? engineHome() / "sessions"
+                                              : engineHome() / "agents" / agent / "sessions";
+        std::ifstream in(folder / (id + ".json"));
+        return json::parse(in, nullptr, false);
     }
 
     // A finished share of `session`, kept in its list.
