@@ -307,12 +307,18 @@ void PublishedFilesViewModel::finishLoad(bool silent, const QUuid &id)
 
 QList<PublishedUpload> PublishedFilesViewModel::visibleUploads() const
 {
-    const std::optional<QString> prefix = PublishedFileFilters::contentTypePrefix(m_filter);
+    return filterUploads(m_uploads, m_searchQuery, m_filter);
+}
+
+QList<PublishedUpload> PublishedFilesViewModel::filterUploads(const QList<PublishedUpload> &uploads,
+                                                              const QString &searchQuery,
+                                                              PublishedFileFilter filter)
+{
+    const std::optional<QString> prefix = PublishedFileFilters::contentTypePrefix(filter);
     QList<PublishedUpload> rows;
-    rows.reserve(m_uploads.size());
-    for (const PublishedUpload &upload : m_uploads) {
-        if (!m_searchQuery.isEmpty()
-            && !upload.filename.contains(m_searchQuery, Qt::CaseInsensitive))
+    rows.reserve(uploads.size());
+    for (const PublishedUpload &upload : uploads) {
+        if (!searchQuery.isEmpty() && !upload.filename.contains(searchQuery, Qt::CaseInsensitive))
             continue;
         if (prefix && !upload.contentType.startsWith(*prefix, Qt::CaseInsensitive))
             continue;

@@ -115,6 +115,9 @@ public:
     // The rows the page shows: the page's uploads whose file name holds the
     // search text (any letter case) and whose type fits a local filter.
     QList<PublishedUpload> visibleUploads() const;
+    static QList<PublishedUpload> filterUploads(const QList<PublishedUpload> &uploads,
+                                                const QString &searchQuery,
+                                                PublishedFileFilter filter);
     // Loads page 0 only when the engine's kind query changes.
     QCoro::Task<> setFilter(PublishedFileFilter filter);
     // 20, 50 or 100; page 0 of the new size.
