@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/sharing/SessionShareError.h"
+#include "chat/sharing/ShareTaskState.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/AccountLimits.h"
 #include "core/ChatContent.h"
@@ -22,22 +22,6 @@
 #include <variant>
 
 namespace vantor {
-
-// Progress of sharing one session; events of another task id are ignored.
-struct ShareTaskState
-{
-    QString taskID;
-    SharePhase phase = SharePhase::accepted;
-    std::optional<QString> url;
-    std::optional<QString> uploadId;
-    std::optional<QString> error;
-    std::optional<QString> agent;
-    // Why the start was refused, kept typed: `error` holds the same in the
-    // user's words, which no rule should read again.
-    std::optional<SessionShareError> startError;
-
-    bool operator==(const ShareTaskState &) const = default;
-};
 
 // A share finished with a link while no share sheet was open for its session.
 struct ShareCompletedNotice

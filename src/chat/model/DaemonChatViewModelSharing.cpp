@@ -66,6 +66,18 @@ void DaemonChatViewModel::removeShareTaskState(const QString &sessionID)
     m_shareTaskStateOrder.removeAll(sessionID);
 }
 
+void DaemonChatViewModel::setShareSheetOpen(const QString &sessionID, bool open)
+{
+    if (m_sessionsWithActiveShareSheet.contains(sessionID) == open)
+        return;
+    updateSessionsWithActiveShareSheet([&](StringSet &sessions) {
+        if (open)
+            sessions.insert(sessionID);
+        else
+            sessions.remove(sessionID);
+    });
+}
+
 void DaemonChatViewModel::cancelRunningShareTasks()
 {
     // A restarted engine has forgotten its tasks: no event will end them.

@@ -1,6 +1,6 @@
 #include "chat/sharing/SessionShareError.h"
 
-#include "chat/model/ChatModelTypes.h"
+#include "chat/sharing/ShareTaskState.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "engine/records/DaemonClientError.h"
 

@@ -1,6 +1,5 @@
 #include "chat/sharing/SessionShareViewModel.h"
 
-#include "chat/model/DaemonChatViewModel.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
@@ -146,19 +145,20 @@ bool SessionShareSheetTexts::offersRetry(const SessionShareError &error)
 // ---- The model
 
 SessionShareViewModel::SessionShareViewModel(QString sessionID, std::optional<QString> agentName,
-                                             DaemonChatViewModel *chatViewModel,
-                                             DaemonClient client, QObject *parent)
+                                             ShareTaskHost *chatViewModel, DaemonClient client,
+                                             QObject *parent)
     : QObject(parent)
     , m_sessionID(std::move(sessionID))
     , m_agentName(std::move(agentName))
-    , m_chatViewModel(chatViewModel)
+    , m_host(chatViewModel)
+    , m_hostObject(chatViewModel ? chatViewModel->shareTaskHostObject() : nullptr)
     , m_client(std::move(client))
     , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     if (chatViewModel) {
-        connect(chatViewModel, &DaemonChatViewModel::shareTaskStatesChanged, this,
+        chatViewModel->observeShareTaskRecords(this, [this] { Q_EMIT stateChanged(); });
+        connect(m_hostObject.data(), &QObject::destroyed, this,
                 &SessionShareViewModel::stateChanged);
-        connect(chatViewModel, &QObject::destroyed, this, &SessionShareViewModel::stateChanged);
     }
 }
 
@@ -191,9 +191,10 @@ SessionShareState SessionShareViewModel::state() const
         return SessionShareState::of(Case::retracted);
     if (m_isRetracting)
         return SessionShareState::of(Case::retracting);
-    if (!m_chatViewModel)
+    ShareTaskHost *host = chatViewModel();
+    if (!host)
         return SessionShareState::loading();
-    const auto &states = m_chatViewModel->shareTaskStates();
+    const auto &states = host->shareTaskRecords();
     const auto entry = states.constFind(m_sessionID);
     if (entry == states.cend())
         return SessionShareState::loading();
@@ -229,13 +230,12 @@ QCoro::Task<> SessionShareViewModel::startShare()
 
 QCoro::Task<> SessionShareViewModel::runStart(QPointer<SessionShareViewModel> self)
 {
-    if (!self || !self->m_chatViewModel)
+    if (!self || !self->chatViewModel())
         co_return;
-    QPointer<DaemonChatViewModel> chat = self->m_chatViewModel;
     const QString sessionID = self->m_sessionID;
     const std::optional<QString> agent = self->m_agentName;
     // The chat model sends nothing while this session's share still runs.
-    co_await chat->startSessionShare(sessionID, agent);
+    co_await self->chatViewModel()->startShareTask(sessionID, agent);
 }
 
 QCoro::Task<QString> SessionShareViewModel::resolveUploadID(SessionShareResult result) const
@@ -282,8 +282,8 @@ QCoro::Task<> SessionShareViewModel::retract()
             m_toast->show(qtTrId("Session.Share.Toast.RetractedFormat")
                                   .arg(evictionMinutes(retraction->cdnEvictionSeconds)));
         m_didRetract = true;
-        if (m_chatViewModel)
-            m_chatViewModel->removeShareTaskState(m_sessionID);
+        if (ShareTaskHost *host = chatViewModel())
+            host->clearShareTaskRecord(m_sessionID);
         setRetracting(false);
         Q_EMIT stateChanged();
         co_return;
@@ -334,10 +334,9 @@ void SessionShareViewModel::copyLink()
 void SessionShareViewModel::sheetShown(design::ToastManager *toast)
 {
     m_toast = toast;
-    if (m_chatViewModel && !m_sheetMarked) {
+    if (ShareTaskHost *host = chatViewModel(); host && !m_sheetMarked) {
         m_sheetMarked = true;
-        m_chatViewModel->updateSessionsWithActiveShareSheet(
-                [&](auto &sessions) { sessions.insert(m_sessionID); });
+        host->setShareSheetOpen(m_sessionID, true);
     }
     runStart(QPointer<SessionShareViewModel>(this));
 }
@@ -347,9 +346,8 @@ void SessionShareViewModel::sheetHidden()
     if (!m_sheetMarked)
         return;
     m_sheetMarked = false;
-    if (m_chatViewModel)
-        m_chatViewModel->updateSessionsWithActiveShareSheet(
-                [&](auto &sessions) { sessions.remove(m_sessionID); });
+    if (ShareTaskHost *host = chatViewModel())
+        host->setShareSheetOpen(m_sessionID, false);
 }
 
 void SessionShareViewModel::retry()
@@ -361,8 +359,8 @@ QCoro::Task<> SessionShareViewModel::runRetry(QPointer<SessionShareViewModel> se
 {
     if (!self)
         co_return;
-    if (self->m_chatViewModel)
-        self->m_chatViewModel->removeShareTaskState(self->m_sessionID);
+    if (ShareTaskHost *host = self->chatViewModel())
+        host->clearShareTaskRecord(self->m_sessionID);
     co_await runStart(self);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/sharing/SessionShareError.h"
+#include "chat/sharing/ShareTaskHost.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/ShareRecords.h"
@@ -15,8 +16,6 @@
 #include <optional>
 
 namespace vantor {
-
-class DaemonChatViewModel;
 
 // What the share sheet shows. Equal when case and payload are equal.
 struct SessionShareState
@@ -89,13 +88,14 @@ public:
     using UrlOpener = std::function<void(const QUrl &)>;
 
     SessionShareViewModel(QString sessionID, std::optional<QString> agentName,
-                          DaemonChatViewModel *chatViewModel, DaemonClient client,
+                          ShareTaskHost *chatViewModel, DaemonClient client,
                           QObject *parent = nullptr);
     ~SessionShareViewModel() override;
 
     const QString &sessionID() const { return m_sessionID; }
     const std::optional<QString> &agentName() const { return m_agentName; }
-    DaemonChatViewModel *chatViewModel() const { return m_chatViewModel; }
+    // The chat model while it exists.
+    ShareTaskHost *chatViewModel() const { return m_hostObject ? m_host : nullptr; }
     bool pendingRetractConfirm() const { return m_pendingRetractConfirm; }
     // Only while the state is success can the confirmation be asked for.
     void setPendingRetractConfirm(bool pending);
@@ -156,7 +156,8 @@ private:
 
     const QString m_sessionID;
     const std::optional<QString> m_agentName;
-    QPointer<DaemonChatViewModel> m_chatViewModel;
+    ShareTaskHost *m_host = nullptr;
+    QPointer<QObject> m_hostObject;
     const DaemonClient m_client;
     bool m_pendingRetractConfirm = false;
     bool m_isRetracting = false;
