@@ -5548,5 +5548,157 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Computer Use preview</source>
         <translation>Computer Use preview</translation>
     </message>
+    <message id="Session.Share.Sheet.Title.Loading">
+        <source>Sharing this conversation…</source>
+        <translation>Sharing this conversation…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Success">
+        <source>Your link is ready</source>
+        <translation>Your link is ready</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.AccountRequired">
+        <source>An account is required to share</source>
+        <translation>An account is required to share</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.NotFound">
+        <source>Conversation not found</source>
+        <translation>Conversation not found</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.TooLarge">
+        <source>Conversation too large</source>
+        <translation>Conversation too large</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Failed">
+        <source>Sharing failed</source>
+        <translation>Sharing failed</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Retracting">
+        <source>Revoking the link…</source>
+        <translation>Revoking the link…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Retracted">
+        <source>Link revoked</source>
+        <translation>Link revoked</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Accepted">
+        <source>Getting ready…</source>
+        <translation>Getting ready…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Rendering">
+        <source>Preparing the page…</source>
+        <translation>Preparing the page…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Uploading">
+        <source>Uploading…</source>
+        <translation>Uploading…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Listing">
+        <source>Creating the link…</source>
+        <translation>Creating the link…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.SanitizedNote">
+        <source>Anyone with the link can read this conversation. File paths and secrets are removed from the published page.</source>
+        <translation>Anyone with the link can read this conversation. File paths and secrets are removed from the published page.</translation>
+    </message>
+    <message id="Session.Share.Action.Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Session.Share.Action.Revoke">
+        <source>Revoke</source>
+        <translation>Revoke</translation>
+    </message>
+    <message id="Session.Share.Action.OpenInBrowser">
+        <source>Open in Browser</source>
+        <translation>Open in Browser</translation>
+    </message>
+    <message id="Session.Share.Action.Copy">
+        <source>Copy Link</source>
+        <translation>Copy Link</translation>
+    </message>
+    <message id="Session.Share.Action.GoToSettings">
+        <source>Go to Settings</source>
+        <translation>Go to Settings</translation>
+    </message>
+    <message id="Session.Share.Action.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="Session.Share.Retract.Confirm.Title">
+        <source>Revoke this link?</source>
+        <translation>Revoke this link?</translation>
+    </message>
+    <message id="Session.Share.Retract.Confirm.Body">
+        <source>The published page is deleted and the link stops working. Copies cached by browsers may stay visible for a few minutes.</source>
+        <translation>The published page is deleted and the link stops working. Copies cached by browsers may stay visible for a few minutes.</translation>
+    </message>
+    <message id="Session.Share.Toast.Copied">
+        <source>Link copied</source>
+        <translation>Link copied</translation>
+    </message>
+    <message id="Session.Share.Toast.RetractedFormat">
+        <source>Link revoked. Cached copies expire within %1 min.</source>
+        <translation>Link revoked. Cached copies expire within %1 min.</translation>
+    </message>
+    <message id="PublishedFiles.Filter.All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Kind.SessionShare">
+        <source>Shared conversations</source>
+        <translation>Shared conversations</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.HTML">
+        <source>Web pages</source>
+        <translation>Web pages</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.Image">
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.PDF">
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Kind.Other">
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message id="PublishedFiles.Error.Unauthorized">
+        <source>Sign in again to see your published files.</source>
+        <translation>Sign in again to see your published files.</translation>
+    </message>
+    <message id="PublishedFiles.Error.NotConfigured">
+        <source>Publishing is not set up for this account.</source>
+        <translation>Publishing is not set up for this account.</translation>
+    </message>
+    <message id="PublishedFiles.Error.CloudUnavailable">
+        <source>The cloud service is unavailable. Try again in a moment.</source>
+        <translation>The cloud service is unavailable. Try again in a moment.</translation>
+    </message>
+    <message id="PublishedFiles.Error.GenericFormat">
+        <source>Could not load published files: %1</source>
+        <translation>Could not load published files: %1</translation>
+    </message>
+    <message id="PublishedFiles.Delete.SuccessFormat">
+        <source>Deleted “%1”. Cached copies expire within %2 min.</source>
+        <translation>Deleted “%1”. Cached copies expire within %2 min.</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.Unauthorized">
+        <source>Sign in again to delete this file.</source>
+        <translation>Sign in again to delete this file.</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.NotFound">
+        <source>This file was already deleted.</source>
+        <translation>This file was already deleted.</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.CloudUnavailable">
+        <source>The cloud service is unavailable. The file was not deleted.</source>
+        <translation>The cloud service is unavailable. The file was not deleted.</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.Format">
+        <source>Could not delete the file: %1</source>
+        <translation>Could not delete the file: %1</translation>
+    </message>
 </context>
 </TS>

@@ -5540,5 +5540,157 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Computer Use preview</source>
         <translation>コンピューター操作のプレビュー</translation>
     </message>
+    <message id="Session.Share.Sheet.Title.Loading">
+        <source>Sharing this conversation…</source>
+        <translation>この会話を共有しています…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Success">
+        <source>Your link is ready</source>
+        <translation>リンクの準備ができました</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.AccountRequired">
+        <source>An account is required to share</source>
+        <translation>共有にはアカウントが必要です</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.NotFound">
+        <source>Conversation not found</source>
+        <translation>会話が見つかりません</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.TooLarge">
+        <source>Conversation too large</source>
+        <translation>会話が大きすぎます</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Failed">
+        <source>Sharing failed</source>
+        <translation>共有できませんでした</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Retracting">
+        <source>Revoking the link…</source>
+        <translation>リンクを取り消しています…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Retracted">
+        <source>Link revoked</source>
+        <translation>リンクを取り消しました</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Accepted">
+        <source>Getting ready…</source>
+        <translation>準備しています…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Rendering">
+        <source>Preparing the page…</source>
+        <translation>ページを作成しています…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Uploading">
+        <source>Uploading…</source>
+        <translation>アップロードしています…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Listing">
+        <source>Creating the link…</source>
+        <translation>リンクを作成しています…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.SanitizedNote">
+        <source>Anyone with the link can read this conversation. File paths and secrets are removed from the published page.</source>
+        <translation>リンクを知っている人は誰でもこの会話を閲覧できます。公開ページからファイルパスと機密情報は削除されます。</translation>
+    </message>
+    <message id="Session.Share.Action.Cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="Session.Share.Action.Revoke">
+        <source>Revoke</source>
+        <translation>取り消す</translation>
+    </message>
+    <message id="Session.Share.Action.OpenInBrowser">
+        <source>Open in Browser</source>
+        <translation>ブラウザで開く</translation>
+    </message>
+    <message id="Session.Share.Action.Copy">
+        <source>Copy Link</source>
+        <translation>リンクをコピー</translation>
+    </message>
+    <message id="Session.Share.Action.GoToSettings">
+        <source>Go to Settings</source>
+        <translation>設定を開く</translation>
+    </message>
+    <message id="Session.Share.Action.Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="Session.Share.Retract.Confirm.Title">
+        <source>Revoke this link?</source>
+        <translation>このリンクを取り消しますか？</translation>
+    </message>
+    <message id="Session.Share.Retract.Confirm.Body">
+        <source>The published page is deleted and the link stops working. Copies cached by browsers may stay visible for a few minutes.</source>
+        <translation>公開ページは削除され、リンクは使えなくなります。ブラウザのキャッシュには数分間残る場合があります。</translation>
+    </message>
+    <message id="Session.Share.Toast.Copied">
+        <source>Link copied</source>
+        <translation>リンクをコピーしました</translation>
+    </message>
+    <message id="Session.Share.Toast.RetractedFormat">
+        <source>Link revoked. Cached copies expire within %1 min.</source>
+        <translation>リンクを取り消しました。キャッシュは %1 分以内に消えます。</translation>
+    </message>
+    <message id="PublishedFiles.Filter.All">
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Kind.SessionShare">
+        <source>Shared conversations</source>
+        <translation>共有した会話</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.HTML">
+        <source>Web pages</source>
+        <translation>Webページ</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.Image">
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.PDF">
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Kind.Other">
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message id="PublishedFiles.Error.Unauthorized">
+        <source>Sign in again to see your published files.</source>
+        <translation>公開したファイルを表示するには、もう一度サインインしてください。</translation>
+    </message>
+    <message id="PublishedFiles.Error.NotConfigured">
+        <source>Publishing is not set up for this account.</source>
+        <translation>このアカウントでは公開が設定されていません。</translation>
+    </message>
+    <message id="PublishedFiles.Error.CloudUnavailable">
+        <source>The cloud service is unavailable. Try again in a moment.</source>
+        <translation>クラウドサービスを利用できません。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message id="PublishedFiles.Error.GenericFormat">
+        <source>Could not load published files: %1</source>
+        <translation>公開したファイルを読み込めませんでした: %1</translation>
+    </message>
+    <message id="PublishedFiles.Delete.SuccessFormat">
+        <source>Deleted “%1”. Cached copies expire within %2 min.</source>
+        <translation>「%1」を削除しました。キャッシュは %2 分以内に消えます。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.Unauthorized">
+        <source>Sign in again to delete this file.</source>
+        <translation>このファイルを削除するには、もう一度サインインしてください。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.NotFound">
+        <source>This file was already deleted.</source>
+        <translation>このファイルはすでに削除されています。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.CloudUnavailable">
+        <source>The cloud service is unavailable. The file was not deleted.</source>
+        <translation>クラウドサービスを利用できないため、ファイルは削除されませんでした。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.Format">
+        <source>Could not delete the file: %1</source>
+        <translation>ファイルを削除できませんでした: %1</translation>
+    </message>
 </context>
 </TS>

@@ -5540,5 +5540,157 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Computer Use preview</source>
         <translation>电脑操作预览</translation>
     </message>
+    <message id="Session.Share.Sheet.Title.Loading">
+        <source>Sharing this conversation…</source>
+        <translation>正在共享此对话…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Success">
+        <source>Your link is ready</source>
+        <translation>链接已就绪</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.AccountRequired">
+        <source>An account is required to share</source>
+        <translation>共享需要账户</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.NotFound">
+        <source>Conversation not found</source>
+        <translation>未找到对话</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.TooLarge">
+        <source>Conversation too large</source>
+        <translation>对话过大</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Failed">
+        <source>Sharing failed</source>
+        <translation>共享失败</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Retracting">
+        <source>Revoking the link…</source>
+        <translation>正在撤销链接…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Title.Retracted">
+        <source>Link revoked</source>
+        <translation>链接已撤销</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Accepted">
+        <source>Getting ready…</source>
+        <translation>正在准备…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Rendering">
+        <source>Preparing the page…</source>
+        <translation>正在生成页面…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Uploading">
+        <source>Uploading…</source>
+        <translation>正在上传…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.Phase.Listing">
+        <source>Creating the link…</source>
+        <translation>正在创建链接…</translation>
+    </message>
+    <message id="Session.Share.Sheet.Body.SanitizedNote">
+        <source>Anyone with the link can read this conversation. File paths and secrets are removed from the published page.</source>
+        <translation>任何拥有链接的人都可以阅读此对话。发布的页面会移除文件路径和机密信息。</translation>
+    </message>
+    <message id="Session.Share.Action.Cancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="Session.Share.Action.Revoke">
+        <source>Revoke</source>
+        <translation>撤销</translation>
+    </message>
+    <message id="Session.Share.Action.OpenInBrowser">
+        <source>Open in Browser</source>
+        <translation>在浏览器中打开</translation>
+    </message>
+    <message id="Session.Share.Action.Copy">
+        <source>Copy Link</source>
+        <translation>复制链接</translation>
+    </message>
+    <message id="Session.Share.Action.GoToSettings">
+        <source>Go to Settings</source>
+        <translation>前往设置</translation>
+    </message>
+    <message id="Session.Share.Action.Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="Session.Share.Retract.Confirm.Title">
+        <source>Revoke this link?</source>
+        <translation>要撤销此链接吗？</translation>
+    </message>
+    <message id="Session.Share.Retract.Confirm.Body">
+        <source>The published page is deleted and the link stops working. Copies cached by browsers may stay visible for a few minutes.</source>
+        <translation>发布的页面将被删除，链接将失效。浏览器缓存的副本可能还会保留几分钟。</translation>
+    </message>
+    <message id="Session.Share.Toast.Copied">
+        <source>Link copied</source>
+        <translation>链接已复制</translation>
+    </message>
+    <message id="Session.Share.Toast.RetractedFormat">
+        <source>Link revoked. Cached copies expire within %1 min.</source>
+        <translation>链接已撤销。缓存副本将在 %1 分钟内失效。</translation>
+    </message>
+    <message id="PublishedFiles.Filter.All">
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Kind.SessionShare">
+        <source>Shared conversations</source>
+        <translation>共享的对话</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.HTML">
+        <source>Web pages</source>
+        <translation>网页</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.Image">
+        <source>Images</source>
+        <translation>图片</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Type.PDF">
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message id="PublishedFiles.Filter.Kind.Other">
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message id="PublishedFiles.Error.Unauthorized">
+        <source>Sign in again to see your published files.</source>
+        <translation>请重新登录以查看已发布的文件。</translation>
+    </message>
+    <message id="PublishedFiles.Error.NotConfigured">
+        <source>Publishing is not set up for this account.</source>
+        <translation>此账户尚未设置发布功能。</translation>
+    </message>
+    <message id="PublishedFiles.Error.CloudUnavailable">
+        <source>The cloud service is unavailable. Try again in a moment.</source>
+        <translation>云服务暂不可用，请稍后重试。</translation>
+    </message>
+    <message id="PublishedFiles.Error.GenericFormat">
+        <source>Could not load published files: %1</source>
+        <translation>无法加载已发布的文件：%1</translation>
+    </message>
+    <message id="PublishedFiles.Delete.SuccessFormat">
+        <source>Deleted “%1”. Cached copies expire within %2 min.</source>
+        <translation>已删除“%1”。缓存副本将在 %2 分钟内失效。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.Unauthorized">
+        <source>Sign in again to delete this file.</source>
+        <translation>请重新登录以删除此文件。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.NotFound">
+        <source>This file was already deleted.</source>
+        <translation>此文件已被删除。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.CloudUnavailable">
+        <source>The cloud service is unavailable. The file was not deleted.</source>
+        <translation>云服务不可用，文件未被删除。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Error.Format">
+        <source>Could not delete the file: %1</source>
+        <translation>无法删除文件：%1</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "ChatScreenWindow.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
 #include "support/StubEngineProcess.h"
@@ -12,6 +13,7 @@
 #include "support/WaitTask.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -160,6 +162,62 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(m_window, u"toolbarTitle"_qs), u"Weekly planning"_qs);
         QVERIFY(visibleItem(m_window, u"toolbarNewTask"_qs));
         QTRY_VERIFY(visibleItem(m_window, u"toolbarShare"_qs));
+    }
+
+    // The toolbar's share item: the sheet starts the share, follows the
+    // engine's progress to the link, copies it, and revokes it after the
+    // confirmation; a session the engine cannot render fails with Retry.
+    void shareFromTheToolbar()
+    {
+        design::ToastManager toasts;
+        m_view->setToast(&toasts);
+        const auto clickItem = [&](const QString &name) {
+            QTRY_VERIFY(visibleItem(m_window, name));
+            QTest::qWait(50); // the footer lays out its buttons after a change
+            QTest::mouseClick(m_window, Qt::LeftButton, {},
+                              test::centreOf(visibleItem(m_window, name)));
+        };
+        send(u"Notes to share"_qs);
+        waitForTurnEnd();
+        const QString session = *model().currentSessionID();
+        clickItem(u"toolbarShare"_qs);
+        QTRY_VERIFY(m_view->shareViewModel());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"sessionShareCopy"_qs),
+                                 10000 * test::timeBudgetFactor);
+        const QString link = textOf(m_window, u"sessionShareLink"_qs);
+        QVERIFY2(link.startsWith(u"https://"), qPrintable(link));
+        QVERIFY(!model().shareCompletedNotice()); // the sheet is open
+        clickItem(u"sessionShareCopy"_qs);
+        QCOMPARE(QGuiApplication::clipboard()->text(), link);
+        QCOMPARE(toasts.items().last().message, qtTrId("Session.Share.Toast.Copied"));
+
+        clickItem(u"sessionShareRevoke"_qs);
+        clickItem(u"retractConfirmRevoke"_qs);
+        QTRY_VERIFY(visibleItem(m_window, u"sessionShareDone"_qs));
+        QCOMPARE(textOf(m_window, u"sessionShareTitle"_qs),
+                 qtTrId("Session.Share.Sheet.Title.Retracted"));
+        const QJsonObject retraction =
+                m_stub->lastRequest(u"/sessions/"_qs + session + u"/share"_qs);
+        QCOMPARE(retraction[u"method"_qs].toString(), u"DELETE"_qs);
+        QVERIFY(retraction[u"target"_qs].toString().contains(u"/share?upload_id=up-"_qs));
+        clickItem(u"sessionShareDone"_qs);
+        QTRY_VERIFY(!m_view->showShareSheet());
+        QTRY_VERIFY(!visibleItem(m_window, u"sessionShareTitle"_qs));
+        QVERIFY(!model().sessionsWithActiveShareSheet().contains(session));
+
+        // The engine cannot render this one.
+        model().startNewSession();
+        QTRY_VERIFY(m_view->showsNewSessionPane());
+        send(u"unshareable notes"_qs);
+        waitForTurnEnd();
+        clickItem(u"toolbarShare"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"sessionShareRetry"_qs),
+                                 10000 * test::timeBudgetFactor);
+        QCOMPARE(textOf(m_window, u"sessionShareTitle"_qs),
+                 qtTrId("Session.Share.Sheet.Title.Failed"));
+        clickItem(u"sessionShareClose"_qs);
+        QTRY_VERIFY(!m_view->showShareSheet());
+        m_view->setToast(nullptr);
     }
 
     // A turn that publishes a work plan shows the card with its progress.

@@ -1,6 +1,8 @@
 #include "ShareRoutes.h"
 #include "GlobalEvents.h"
+#include "SessionFiles.h"
 #include "StubRequest.h"
+#include "UploadRoutes.h"
 
 #include <chrono>
 #include <filesystem>
@@ -62,9 +64,12 @@ private:
                           json *stored = nullptr) const
     {
         const std::vector<std::string> segments = rawSegments(req);
-        const fs::path file = m_sessions / hexFileName(segments.size() > 1 ? segments[1] : "");
-        std::ifstream in(file);
-        const json session = json::parse(in, nullptr, false);
+        const std::string id = segments.size() > 1 ? segments[1] : "";
+        std::ifstream in(m_sessions / hexFileName(id));
+        json session = json::parse(in, nullptr, false);
+        if (!session.is_object())
+            session = conversationFile(
+                    id, req.has_param("agent") ? req.get_param_value("agent") : std::string());
         if (!session.is_object()) {
             reply(res, 404, json {{"error", "session not found"}});
             return {};
@@ -72,6 +77,22 @@ private:
         if (stored)
             *stored = session;
         return segments[1];
+    }
+
+    // A conversation held with the stand-in, from its session file in the
+    // engine home (SessionFiles.h); a discarded value when there is none.
+    static json conversationFile(const std::string &id, const std::string &agent)
+    {
+        const auto plain = [](const std::string &name) {
+            return !name.empty() && name != "." && name != ".."
+                    && name.find('/') == std::string::npos;
+        };
+        if (!plain(id) || (!agent.empty() && !plain(agent)))
+            return json::value_t::discarded;
+        const fs::path folder = agent.empty() ? engineHome() / "sessions"
+                                              : engineHome() / "agents" / agent / "sessions";
+        std::ifstream in(folder / (id + ".json"));
+        return json::parse(in, nullptr, false);
     }
 
     // A finished share of `session`, kept in its list.
@@ -84,6 +105,15 @@ private:
                                      {"url", url},
                                      {"filename", session + ".html"},
                                      {"created_at", isoNow()}});
+        // The shared page is a published file of its own.
+        recordPublishedUpload({{"id", upload},
+                               {"url", url},
+                               {"filename", session + ".html"},
+                               {"content_type", "text/html"},
+                               {"size", 2048 + n},
+                               {"kind", "session_share"},
+                               {"metadata", {{"session_id", session}}},
+                               {"created_at", isoNow()}});
         return json {{"url", url},
                      {"key", "shares/" + upload + ".html"},
                      {"size", 2048 + n},
@@ -132,7 +162,8 @@ private:
             std::lock_guard lock(m_mutex);
             json &state = m_tasks[task];
             state["updated_at"] = isoNow();
-            if (fails) {
+            // A failing share renders first and fails when it uploads.
+            if (fails && std::string(phase) != "rendering") {
                 state["phase"] = "failed";
                 state["error"] = "render failed";
                 announce(state);
@@ -176,6 +207,7 @@ private:
         for (auto it = shares.begin(); it != shares.end(); ++it) {
             if (textMember(*it, "upload_id") == upload) {
                 shares.erase(it);
+                forgetPublishedUpload(upload);
                 reply(res, 200,
                       json {{"deleted", true}, {"id", upload}, {"cdn_eviction_seconds", 300}});
                 return;

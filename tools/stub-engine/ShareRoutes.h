@@ -6,7 +6,8 @@
 // a session whose title contains "unshareable" fails); GET
 // "/sessions/<id>/share/tasks/<task>" answers the task, GET
 // "/sessions/<id>/shares" the session's shares, DELETE "/sessions/<id>/share"
-// with "upload_id" retracts one. Only stored sessions can be shared.
+// with "upload_id" retracts one. Only stored sessions can be shared: those
+// the control port stored and the conversations held with the stand-in.
 
 #include "StubEngine.h"
 

@@ -21,6 +21,7 @@
 #include "SkillRoutes.h"
 #include "SkillStoreRoutes.h"
 #include "TurnRoutes.h"
+#include "UploadRoutes.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -115,7 +116,8 @@ StubEngine::StubEngine(Options options)
     installIntegrationRoutes(*this);
     installAuthRoutes(*this);
     installMigrateRoutes(*this);
-    installShareRoutes(*this);      // before the generic session routes
+    installShareRoutes(*this); // before the generic session routes
+    installUploadRoutes(*this);
     installSkillStoreRoutes(*this); // before the installed skills' "/skills/<name>"
     installSkillRoutes(*this);
     installScheduleRoutes(*this);

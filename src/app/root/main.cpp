@@ -249,8 +249,17 @@ int main(int argc, char *argv[])
     // to the engine's event stream while it runs.
     app::TaskSurfaceStore &store = app::TaskSurfaceStore::shared();
     ComputerUseControlRuntime *computerUse = store.computerUseRuntime();
-    if (DaemonChatViewModel *chat = store.daemonViewModel())
+    if (DaemonChatViewModel *chat = store.daemonViewModel()) {
         chat->setIslandAgentSink(&islandStore);
+        // Each restart of the engine ends the shares it was running.
+        QObject::connect(supervisor, &DaemonManager::restartCountChanged, chat,
+                         [supervisor, chat, last = supervisor->restartCount()]() mutable {
+                             const int count = supervisor->restartCount();
+                             if (count > last)
+                                 chat->cancelRunningShareTasks();
+                             last = count;
+                         });
+    }
 
     // Launching: the updater, the purge of old composer images, the badge,
     // keep-awake, the island, voice, the Services entry, the tray items and

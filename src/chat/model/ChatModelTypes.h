@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/sharing/ShareTaskState.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/AccountLimits.h"
 #include "core/ChatContent.h"
@@ -21,19 +22,6 @@
 #include <variant>
 
 namespace vantor {
-
-// Progress of sharing one session; events of another task id are ignored.
-struct ShareTaskState
-{
-    QString taskID;
-    SharePhase phase = SharePhase::accepted;
-    std::optional<QString> url;
-    std::optional<QString> uploadId;
-    std::optional<QString> error;
-    std::optional<QString> agent;
-
-    bool operator==(const ShareTaskState &) const = default;
-};
 
 // A share finished with a link while no share sheet was open for its session.
 struct ShareCompletedNotice

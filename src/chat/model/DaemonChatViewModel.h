@@ -8,6 +8,7 @@
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
 #include "chat/planners/QueuedDraftDrain.h"
+#include "chat/sharing/ShareTaskHost.h"
 #include "chat/sidebar/SessionListOrganization.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
 #include "chat/sidebar/SidebarSessionPager.h"
@@ -114,7 +115,8 @@ class DaemonChatViewModel : public QObject,
                             public DaemonChatViewModelTypes,
                             public TranscriptHelpers,
                             public EventTextHelpers,
-                            public TurnRows
+                            public TurnRows,
+                            public ShareTaskHost
 {
     Q_OBJECT
 
@@ -1704,6 +1706,27 @@ public:
     // Never throws: a failure becomes a failed state with the user's text.
     QCoro::Task<> startSessionShare(QString sessionID, OptionalString agent);
     void removeShareTaskState(const QString &sessionID);
+    // The supervisor restarted the engine: shares still running become
+    // cancelled, which the share sheet offers to retry.
+    void cancelRunningShareTasks();
+    // The share sheet's view of the share tasks.
+    const ShareTaskRecords &shareTaskRecords() const override { return m_shareTaskStates; }
+    QCoro::Task<> startShareTask(QString sessionID, OptionalString agent) override
+    {
+        return startSessionShare(std::move(sessionID), std::move(agent));
+    }
+    void clearShareTaskRecord(const QString &sessionID) override
+    {
+        removeShareTaskState(sessionID);
+    }
+    void setShareSheetOpen(const QString &sessionID, bool open) override;
+    QMetaObject::Connection observeShareTaskRecords(QObject *context,
+                                                    std::function<void()> changed) override
+    {
+        return connect(this, &DaemonChatViewModel::shareTaskStatesChanged, context,
+                       std::move(changed));
+    }
+    QObject *shareTaskHostObject() override { return this; }
     void applyShareProgress(const QString &taskID, const QString &sessionID, const QString &phase,
                             const OptionalString &url, const OptionalString &uploadId,
                             const OptionalString &error);

@@ -56,6 +56,7 @@ QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, Optional
     failed.phase = SharePhase::failed;
     failed.error = error.localizedMessage();
     failed.agent = agent;
+    failed.startError = error;
     storeShareTaskState(sessionID, failed);
 }
 
@@ -63,6 +64,34 @@ void DaemonChatViewModel::removeShareTaskState(const QString &sessionID)
 {
     updateShareTaskStates([&](ShareTaskStateMap &states) { states.remove(sessionID); });
     m_shareTaskStateOrder.removeAll(sessionID);
+}
+
+void DaemonChatViewModel::setShareSheetOpen(const QString &sessionID, bool open)
+{
+    if (m_sessionsWithActiveShareSheet.contains(sessionID) == open)
+        return;
+    updateSessionsWithActiveShareSheet([&](StringSet &sessions) {
+        if (open)
+            sessions.insert(sessionID);
+        else
+            sessions.remove(sessionID);
+    });
+}
+
+void DaemonChatViewModel::cancelRunningShareTasks()
+{
+    // A restarted engine has forgotten its tasks: no event will end them.
+    bool changed = false;
+    for (const ShareTaskState &state : std::as_const(m_shareTaskStates))
+        changed = changed || !isTerminal(state.phase);
+    if (!changed)
+        return;
+    updateShareTaskStates([](ShareTaskStateMap &states) {
+        for (ShareTaskState &state : states) {
+            if (!isTerminal(state.phase))
+                state.phase = SharePhase::cancelled;
+        }
+    });
 }
 
 void DaemonChatViewModel::applyShareProgress(const QString &taskID, const QString &sessionID,
@@ -82,6 +111,7 @@ void DaemonChatViewModel::applyShareProgress(const QString &taskID, const QStrin
     state.url = url;
     state.uploadId = uploadId;
     state.error = error;
+    state.startError.reset();
     storeShareTaskState(sessionID, state);
     if (*newPhase == SharePhase::completed && url
         && !m_sessionsWithActiveShareSheet.contains(sessionID))

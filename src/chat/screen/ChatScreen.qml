@@ -185,11 +185,10 @@ Item {
             border.color: Theme.vdBorderColor
         }
         contentItem: Loader {
-            active: shareSheet.visible && chatView.currentSessionID !== ""
+            active: shareSheet.visible && chatView.shareViewModel !== null
             sourceComponent: SessionShareSheet {
-                sessionID: chatView.currentSessionID
-                // Empty for the default agent: it shares without a name.
-                agentName: chatView.shareAgentName
+                viewModel: chatView.shareViewModel
+                toast: chatView.toast
                 onDismissed: chatView.showShareSheet = false
             }
         }

@@ -255,6 +255,18 @@ void assignState(DaemonChatView *view, T &field, T value, Signal changed)
 
 void DaemonChatView::setShowShareSheet(bool show)
 {
+    if (show == m_showShareSheet)
+        return;
+    if (m_shareViewModel)
+        m_shareViewModel->deleteLater();
+    m_shareViewModel = nullptr;
+    if (show && m_viewModel && m_viewModel->currentSessionID()) {
+        // The session's agent, the chat model and a client of the same
+        // engine as the chat model's.
+        m_shareViewModel =
+                new SessionShareViewModel(*m_viewModel->currentSessionID(), shareAgentName(),
+                                          m_viewModel, m_viewModel->client(), this);
+    }
     assignState(this, m_showShareSheet, show, &DaemonChatView::showShareSheetChanged);
 }
 

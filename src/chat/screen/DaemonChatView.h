@@ -5,6 +5,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/JumpToMessage.h"
 #include "chat/screen/TranscriptPage.h"
+#include "chat/sharing/SessionShareViewModel.h"
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/WebPayloads.h"
@@ -79,6 +80,10 @@ class DaemonChatView : public QObject
     Q_PROPERTY(vantor::MessageWebViewModel *sideChatWebViewModel READ sideChatWebViewModel CONSTANT)
     Q_PROPERTY(vantor::ConversationSideChatState *sideChatState READ sideChatState CONSTANT)
     Q_PROPERTY(bool showShareSheet READ showShareSheet WRITE setShowShareSheet NOTIFY
+                       showShareSheetChanged)
+    // The open share sheet's model, made anew for every opening; none while
+    // the sheet is closed or there is no session.
+    Q_PROPERTY(vantor::SessionShareViewModel *shareViewModel READ shareViewModel NOTIFY
                        showShareSheetChanged)
     Q_PROPERTY(bool isImagePreviewOpen READ isImagePreviewOpen WRITE setIsImagePreviewOpen NOTIFY
                        isImagePreviewOpenChanged)
@@ -185,6 +190,7 @@ public:
     ConversationSideChatState *sideChatState() const { return m_sideChatState.get(); }
 
     bool showShareSheet() const { return m_showShareSheet; }
+    SessionShareViewModel *shareViewModel() const { return m_shareViewModel; }
     void setShowShareSheet(bool show);
     bool isImagePreviewOpen() const { return m_isImagePreviewOpen; }
     void setIsImagePreviewOpen(bool open);
@@ -498,6 +504,7 @@ private:
     mutable std::unique_ptr<MessageWebViewModel> m_sideChatWebViewModel;
     std::unique_ptr<ConversationSideChatState> m_sideChatState;
     bool m_showShareSheet = false;
+    QPointer<SessionShareViewModel> m_shareViewModel;
     bool m_isImagePreviewOpen = false;
     bool m_hasMessagesForChrome = false;
     bool m_showsNewSessionPane = false;

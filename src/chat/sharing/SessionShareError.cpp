@@ -1,5 +1,6 @@
 #include "chat/sharing/SessionShareError.h"
 
+#include "chat/sharing/ShareTaskState.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "engine/records/DaemonClientError.h"
 
@@ -60,6 +61,27 @@ SessionShareError SessionShareError::from(const std::exception &error)
         }
     }
     return unknown(describeError(error));
+}
+
+SessionShareError SessionShareError::fromTaskState(const ShareTaskState &state)
+{
+    const QString text = state.error.value_or(QString());
+    const QString lower = text.toLower();
+    const auto holds = [&](std::initializer_list<QStringView> words) {
+        return std::any_of(words.begin(), words.end(),
+                           [&](QStringView word) { return lower.contains(word); });
+    };
+    if (holds({u"not configured", u"disabled"}))
+        return of(Case::cloudNotConfigured);
+    if (holds({u"unauthorized", u"401", u"auth"}))
+        return of(Case::authFailed);
+    if (holds({u"too large", u"413"}))
+        return of(Case::tooLarge);
+    if (holds({u"not found", u"404"}))
+        return of(Case::notFound);
+    if (!text.isEmpty())
+        return transient(text);
+    return unknown(of(Case::transient).localizedMessage());
 }
 
 QString SessionShareError::localizedMessage() const

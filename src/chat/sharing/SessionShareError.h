@@ -6,6 +6,8 @@
 
 namespace vantor {
 
+struct ShareTaskState;
+
 // Why sharing a session failed, as the share sheet and the chat model tell
 // the user. Equal when the cases and the carried texts are equal.
 class SessionShareError
@@ -31,6 +33,11 @@ public:
     // Never daemonRestart.
     static SessionShareError from(const std::exception_ptr &error);
     static SessionShareError from(const std::exception &error);
+    // A failure the engine reported for a share task, by the words of its
+    // error (cloud set-up, authorization, size, missing session, in that
+    // order); anything else transient with the words, or unknown without any.
+    // Never daemonOffline or daemonRestart.
+    static SessionShareError fromTaskState(const ShareTaskState &state);
 
     Case errorCase() const { return m_case; }
     // The carried text of transient and unknown; empty otherwise.

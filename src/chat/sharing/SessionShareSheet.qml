@@ -1,25 +1,76 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Chat
 
-// The sheet in which the chat screen shares its session. For now it names
-// the session (its agent and id) and closes; the host shows it modally and
-// takes it away on `dismissed()`. Closing sends nothing to the engine.
+// The sheet in which the chat screen shares its session as a public link.
+// It starts the share when shown, follows its progress, shows the link with
+// copy and open actions, lets the user revoke it after a confirmation, and
+// shows failures with Retry or a way to the settings. Everything it shows is
+// read from the model's state; closing sends nothing to the engine.
 Rectangle {
     id: sheet
 
-    property string sessionID: ""
-    // Empty for the default agent.
-    property string agentName: ""
+    // Made by the chat screen for this opening.
+    property SessionShareViewModel viewModel: null
+    property ToastManager toast: null
 
     signal dismissed()
+
+    readonly property string stateKind: viewModel ? viewModel.stateKind : "loading"
+
+    // The footer's default action (Return) in the current state, if any.
+    function defaultAction() {
+        if (!viewModel)
+            return
+        switch (stateKind) {
+        case "success":
+            viewModel.copyLink()
+            break
+        case "failure":
+            if (viewModel.offersSettings)
+                goToSettings()
+            else if (viewModel.offersRetry)
+                viewModel.retry()
+            break
+        case "retracted":
+            sheet.dismissed()
+            break
+        }
+    }
+    function goToSettings() {
+        viewModel.openSettings()
+        sheet.dismissed()
+    }
 
     implicitWidth: 520
     implicitHeight: layout.implicitHeight
     color: Theme.vdSurface
     focus: true
 
-    Keys.onEscapePressed: sheet.dismissed()
+    Component.onCompleted: {
+        if (viewModel)
+            viewModel.sheetShown(sheet.toast)
+    }
+    Component.onDestruction: {
+        if (viewModel)
+            viewModel.sheetHidden()
+    }
+
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        if (stateKind === "success")
+            sheet.dismissed()
+    }
+    Keys.onReturnPressed: (event) => {
+        event.accepted = true
+        sheet.defaultAction()
+    }
+    Keys.onEnterPressed: (event) => {
+        event.accepted = true
+        sheet.defaultAction()
+    }
 
     ColumnLayout {
         id: layout
@@ -27,7 +78,7 @@ Rectangle {
         anchors.right: parent.right
         spacing: 0
 
-        // Header: the share symbol and the session's agent.
+        // Header: the state's symbol and title.
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 24
@@ -36,14 +87,15 @@ Rectangle {
             Layout.bottomMargin: 12
             spacing: 10
             VantorIcon {
-                name: "square.and.arrow.up"
+                objectName: "sessionShareIcon"
+                name: sheet.viewModel ? sheet.viewModel.stateIcon : "arrow.up.circle"
                 size: 16
                 color: Theme.vdAccent
             }
             Text {
                 objectName: "sessionShareTitle"
                 Layout.fillWidth: true
-                text: sheet.agentName !== "" ? sheet.agentName : qsTrId("Default")
+                text: sheet.viewModel ? sheet.viewModel.stateTitle : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: VdFont.poppinsMedium(17)
@@ -55,34 +107,141 @@ Rectangle {
             implicitHeight: 1
             color: Theme.vdBorderColor
         }
-        // Content: the session's id, in the field the link will take.
+
+        // Content by state.
         Item {
             Layout.fillWidth: true
-            implicitHeight: Math.max(120, idField.implicitHeight + 32)
-            Rectangle {
-                id: idField
+            implicitHeight: Math.max(120, content.implicitHeight + 32)
+            ColumnLayout {
+                id: content
                 x: 24
                 y: 16
                 width: parent.width - 48
-                implicitHeight: idText.implicitHeight + 16
-                radius: 6
-                color: Theme.faded(Theme.vdTextPrimary, 0.05)
-                TextEdit {
-                    id: idText
-                    objectName: "sessionShareSessionID"
-                    x: 10
-                    y: 8
-                    width: parent.width - 20
-                    text: sheet.sessionID
-                    textFormat: TextEdit.PlainText
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.WrapAnywhere
-                    font.family: "monospace"
-                    font.pixelSize: 13
+
+                // loading: the phase and its progress.
+                ColumnLayout {
+                    visible: sheet.stateKind === "loading"
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Text {
+                        objectName: "sessionSharePhase"
+                        Layout.fillWidth: true
+                        text: sheet.viewModel ? sheet.viewModel.phaseLine : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: VdFont.vdBody
+                        color: Theme.vdTextSecondary
+                    }
+                    Rectangle {
+                        objectName: "sessionShareProgress"
+                        readonly property real value: sheet.viewModel ? sheet.viewModel.progress : 0.1
+                        Layout.fillWidth: true
+                        implicitHeight: 4
+                        radius: 2
+                        color: Theme.faded(Theme.vdAccent, 0.18)
+                        Rectangle {
+                            width: parent.width * parent.value
+                            height: parent.height
+                            radius: parent.radius
+                            color: Theme.vdAccent
+                            Behavior on width { NumberAnimation { duration: 200 } }
+                        }
+                    }
+                }
+
+                // success: the link and the sanitized note.
+                ColumnLayout {
+                    visible: sheet.stateKind === "success"
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: linkText.implicitHeight + 16
+                        radius: 6
+                        color: Theme.faded(Theme.vdTextPrimary, 0.05)
+                        TextEdit {
+                            id: linkText
+                            objectName: "sessionShareLink"
+                            x: 10
+                            y: 8
+                            width: parent.width - 20
+                            height: Math.min(implicitHeight, 2 * fontMetrics.lineSpacing + 1)
+                            clip: true
+                            text: sheet.viewModel ? sheet.viewModel.url : ""
+                            textFormat: TextEdit.PlainText
+                            readOnly: true
+                            selectByMouse: true
+                            wrapMode: TextEdit.WrapAnywhere
+                            font.family: "monospace"
+                            font.pixelSize: 13
+                            color: Theme.vdTextPrimary
+                            selectionColor: Theme.faded(Theme.vdAccent, 0.3)
+                            selectedTextColor: Theme.vdTextPrimary
+                            FontMetrics {
+                                id: fontMetrics
+                                font: linkText.font
+                            }
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        VantorIcon {
+                            name: "shield.lefthalf.filled"
+                            size: 11
+                            color: Theme.vdTextSecondary
+                        }
+                        Text {
+                            objectName: "sessionShareSanitizedNote"
+                            Layout.fillWidth: true
+                            text: qsTrId("Session.Share.Sheet.Body.SanitizedNote")
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: VdFont.poppins(13)
+                            color: Theme.vdTextSecondary
+                        }
+                    }
+                }
+
+                // failure: what went wrong.
+                Text {
+                    objectName: "sessionShareError"
+                    visible: sheet.stateKind === "failure"
+                    Layout.fillWidth: true
+                    text: sheet.viewModel ? sheet.viewModel.errorMessage : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.vdBody
                     color: Theme.vdTextPrimary
-                    selectionColor: Theme.faded(Theme.vdAccent, 0.3)
-                    selectedTextColor: Theme.vdTextPrimary
+                }
+
+                // retracting: a spinner and its line.
+                RowLayout {
+                    visible: sheet.stateKind === "retracting"
+                    spacing: 10
+                    BusyIndicator {
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        running: parent.visible
+                    }
+                    Text {
+                        text: qsTrId("Session.Share.Sheet.Title.Retracting")
+                        textFormat: Text.PlainText
+                        font: VdFont.vdBody
+                        color: Theme.vdTextSecondary
+                    }
+                }
+
+                // retracted.
+                Text {
+                    objectName: "sessionShareRetractedBody"
+                    visible: sheet.stateKind === "retracted"
+                    Layout.fillWidth: true
+                    text: qsTrId("Session.Share.Retract.Confirm.Body")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.vdBody
+                    color: Theme.vdTextSecondary
                 }
             }
         }
@@ -91,7 +250,8 @@ Rectangle {
             implicitHeight: 1
             color: Theme.vdBorderColor
         }
-        // Footer: Close at the right edge.
+
+        // Footer: the state's buttons at the right edge.
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 24
@@ -103,11 +263,90 @@ Rectangle {
                 Layout.fillWidth: true
             }
             VdButton {
+                objectName: "sessionShareCancel"
+                visible: sheet.stateKind === "loading" || sheet.stateKind === "retracting"
+                enabled: sheet.stateKind === "loading"
+                variant: VdButton.Ghost
+                text: qsTrId("Session.Share.Action.Cancel")
+                onClicked: sheet.dismissed()
+            }
+            VdButton {
                 objectName: "sessionShareClose"
+                visible: sheet.stateKind === "success" || sheet.stateKind === "failure"
                 variant: VdButton.Ghost
                 text: qsTrId("Session.Share.Action.Close")
                 onClicked: sheet.dismissed()
             }
+            VdButton {
+                objectName: "sessionShareRevoke"
+                visible: sheet.stateKind === "success"
+                variant: VdButton.Destructive
+                text: qsTrId("Session.Share.Action.Revoke")
+                onClicked: sheet.viewModel.askToRetract()
+            }
+            VdButton {
+                objectName: "sessionShareOpen"
+                visible: sheet.stateKind === "success"
+                variant: VdButton.Secondary
+                text: qsTrId("Session.Share.Action.OpenInBrowser")
+                onClicked: sheet.viewModel.openInBrowser()
+            }
+            VdButton {
+                objectName: "sessionShareCopy"
+                visible: sheet.stateKind === "success"
+                variant: VdButton.Primary
+                text: qsTrId("Session.Share.Action.Copy")
+                onClicked: sheet.viewModel.copyLink()
+            }
+            VdButton {
+                objectName: "sessionShareSettings"
+                visible: sheet.stateKind === "failure" && sheet.viewModel !== null
+                         && sheet.viewModel.offersSettings
+                variant: VdButton.Primary
+                text: qsTrId("Session.Share.Action.GoToSettings")
+                onClicked: sheet.goToSettings()
+            }
+            VdButton {
+                objectName: "sessionShareRetry"
+                visible: sheet.stateKind === "failure" && sheet.viewModel !== null
+                         && sheet.viewModel.offersRetry
+                variant: VdButton.Primary
+                text: qsTrId("Session.Share.Action.Retry")
+                onClicked: sheet.viewModel.retry()
+            }
+            VdButton {
+                objectName: "sessionShareDone"
+                visible: sheet.stateKind === "retracted"
+                variant: VdButton.Primary
+                text: qsTrId("Session.Share.Action.Close")
+                onClicked: sheet.dismissed()
+            }
+        }
+    }
+
+    // The revoke confirmation, over the sheet while the model asks for it.
+    Popup {
+        id: confirmation
+        objectName: "sessionShareConfirmation"
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        visible: sheet.viewModel !== null && sheet.viewModel.pendingRetractConfirm
+        onClosed: {
+            if (sheet.viewModel)
+                sheet.viewModel.pendingRetractConfirm = false
+            // The sheet's own keys again (Return closes a revoked link).
+            sheet.forceActiveFocus()
+        }
+        background: Rectangle {
+            color: Theme.vdSurface
+            radius: 12
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: RetractConfirmSheet {
+            onCancelled: sheet.viewModel.pendingRetractConfirm = false
+            onConfirmed: sheet.viewModel.confirmRetract()
         }
     }
 }

@@ -27,6 +27,7 @@
 #include "engine/records/ShareRecords.h"
 #include "engine/records/SkillRecommendation.h"
 #include "engine/records/SkillRecords.h"
+#include "engine/records/UploadRecords.h"
 #include "platform/TransferSession.h"
 
 #include <QByteArray>
@@ -497,6 +498,15 @@ public:
     QCoro::Task<ForkSessionReply> forkSession(QString sessionID, qint64 messageIndex,
                                               std::optional<QString> agent = {},
                                               std::optional<QString> targetAgent = {}) const;
+
+    // ---- Published uploads (UploadRoutes.cpp).
+    // GET "/uploads": the limit clamped to 1..100, the offset to 0 or more;
+    // "kind" only when given and not empty.
+    QCoro::Task<PublishedUploadsList> listUploads(qint64 limit, qint64 offset,
+                                                  std::optional<QString> kind = {}) const;
+    static QueryItems uploadsQuery(qint64 limit, qint64 offset, const std::optional<QString> &kind);
+    // DELETE "/uploads/<id>", the id one path segment; 60 s.
+    QCoro::Task<PublishedUploadDeletion> deleteUpload(QString id) const;
 
     // ---- Importing another assistant's configuration (MigrateRoutes.cpp).
     // POST with "Content-Type" alone (no local-presence header), 60 s, on
