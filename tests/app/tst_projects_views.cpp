@@ -459,6 +459,8 @@ private Q_SLOTS:
         auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
         QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
         pane->chooseFolder(QUrl::fromLocalFile(u"/home/a/Work/Site"_qs));
+        // No row under the pointer.
+        QTest::mouseMove(m_window.get(), QPoint(890, 750));
         const QString suffix = dark ? u"dark"_qs : u"light"_qs;
         QTest::qWait(400);
         QVERIFY(m_window->grabWindow().save(
