@@ -1,5 +1,9 @@
 #pragma once
 
+#include "chat/model/DaemonChatViewModel.h"
+#include "design/feedback/ToastManager.h"
+#include "engine/projects/ProjectAppearanceStore.h"
+#include "engine/projects/ProjectsStore.h"
 #include "engine/records/DaemonSession.h"
 #include "engine/records/ProjectRecords.h"
 
@@ -11,15 +15,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-
-namespace vantor {
-class DaemonChatViewModel;
-class ProjectAppearanceStore;
-class ProjectsStore;
-} // namespace vantor
-namespace vantor::design {
-class ToastManager;
-}
 
 namespace vantor::app {
 

@@ -3,6 +3,10 @@
 #include "app/projects/MoveToProjectSheet.h"
 #include "app/projects/ProjectSessionListModel.h"
 #include "app/shell/TaskWindowRequest.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "design/feedback/ToastManager.h"
+#include "engine/projects/ProjectAppearanceStore.h"
+#include "engine/projects/ProjectsStore.h"
 #include "engine/records/ProjectRecords.h"
 
 #include <QCoroTask>
@@ -18,15 +22,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace vantor {
-class DaemonChatViewModel;
-class ProjectAppearanceStore;
-class ProjectsStore;
-} // namespace vantor
-namespace vantor::design {
-class ToastManager;
-}
 
 namespace vantor::app {
 
