@@ -435,6 +435,25 @@ private Q_SLOTS:
         QTest::qWait(100);
     }
 
+    void detailPageEngineDown()
+    {
+        seedDetail(u"de"_qs, false);
+        m_stub.failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"engine stopped"})");
+        show(u"ProjectDetailPaneView.qml"_qs, {{u"projectID"_qs, u"de"_qs}}, {900, 720});
+        auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectChatsRetry"_qs), 10000);
+        QVERIFY(find("projectChatsErrorText")
+                        ->property("text")
+                        .toString()
+                        .contains(u"engine stopped"_qs));
+        QVERIFY(!visible(u"projectSessionList"_qs));
+        clickOn(visible(u"projectChatsRetry"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
+        QTRY_VERIFY(visible(u"projectSessionList"_qs));
+        QVERIFY(!visible(u"projectChatsRetry"_qs));
+        m_stub.reset();
+    }
+
     void detailPictures_data()
     {
         QTest::addColumn<bool>("dark");

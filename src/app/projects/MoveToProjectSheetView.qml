@@ -99,7 +99,8 @@ Popup {
             Layout.preferredHeight: Math.max(180, Math.min(300, column.implicitHeight))
             contentWidth: availableWidth
             clip: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            // The bar shows when the list is longer than the sheet.
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
             Column {
                 id: column
