@@ -406,6 +406,17 @@ private Q_SLOTS:
         pane->setTaskText(u"Plan the launch"_qs);
         QCOMPARE(find("projectTaskSend")->opacity(), 1.0);
         pane->setTaskText(QString());
+        // In the editor, Shift+Return and Return in a blank entry break the line.
+        QQuickItem *editor = visible(u"projectTaskEditor"_qs);
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTest::keyClick(m_window.get(), Qt::Key_A);
+        QTest::keyClick(m_window.get(), Qt::Key_B);
+        QTest::keyClick(m_window.get(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(pane->taskText().toLower(), u"\nab\n"_qs);
+        pane->setTaskText(QString());
+        QCOMPARE(editor->property("text").toString(), QString());
         // The folder chip names the folder.
         QVERIFY(visible(u"projectFolderButton"_qs));
         pane->chooseFolder(QUrl::fromLocalFile(u"/home/a/Work/Site"_qs));
