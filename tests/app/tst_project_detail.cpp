@@ -5,6 +5,7 @@
 // project change; the text cut by user-perceived characters; and the faults
 // (a page closed during a delete or a move, the engine down, a failed
 // further page, overlapping pins, a project switched during a load).
+#include "app/TaskSurfaceFixture.h"
 #include "app/projects/MoveToProjectSheet.h"
 #include "app/projects/ProjectDetailPane.h"
 #include "app/shell/AppSetup.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
@@ -453,6 +455,35 @@ private Q_SLOTS:
         }
         QVERIFY(h.opened[1].id != h.opened[2].id);
         QCOMPARE(pane->pickedFolderText(), u"/home/a/Work/Site"_qs);
+    }
+
+    // The request the page hands over, carried out by the task surface: the
+    // new session's first message names the project and the chosen folder.
+    void taskReachesTheEngine()
+    {
+        Harness h;
+        QTemporaryDir folder;
+        QTemporaryDir engineHome;
+        auto pane = h.pane();
+        pane->setProject(project(u"PT"_qs, u"Site"_qs));
+        pane->chooseFolder(QUrl::fromLocalFile(folder.path()));
+        pane->setTaskText(u"  do it\n"_qs);
+        QVERIFY(pane->handleTaskKeyPress(Qt::NoModifier));
+        QCOMPARE(h.opened.size(), 1);
+        apptest::StoreFixture surface(m_stub->port(), engineHome.path());
+        test::wait(surface.model().loadAgents());
+        m_stub->clearRequests();
+        test::wait(surface.store.handle(h.opened.first()));
+        QVERIFY(spin([&] { return !m_stub->requests(u"/message"_qs).isEmpty(); }));
+        const QJsonObject body = QJsonDocument::fromJson(m_stub->requests(u"/message"_qs)
+                                                                 .first()
+                                                                 .toObject()[u"body"_qs]
+                                                                 .toString()
+                                                                 .toUtf8())
+                                         .object();
+        QCOMPARE(body[u"text"_qs].toString(), u"do it"_qs);
+        QCOMPARE(body[u"project_id"_qs].toString(), u"PT"_qs);
+        QCOMPARE(body[u"cwd"_qs].toString(), QDir::cleanPath(folder.path()));
     }
 
     // ---- Header, count and text blocks.
