@@ -167,6 +167,13 @@ class TestProjectDetail : public QObject
             status.capabilities = QStringList {ProjectsStore::capability.toString()};
             store.applyDaemonStatus(status);
         }
+        ~Harness()
+        {
+            // Requests still waiting end as failures, so no load stays suspended.
+            while (!gated->open.empty())
+                gated->answer(std::nullopt);
+            QCoreApplication::processEvents();
+        }
         void setProjects(const QList<ProjectEntity> &projects)
         {
             catalog->projects = projects;

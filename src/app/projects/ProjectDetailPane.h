@@ -103,7 +103,10 @@ public:
     const std::optional<ProjectEntity> &project() const { return m_project; }
     // A new project record; a new id reloads the sessions while shown.
     void setProject(const ProjectEntity &project);
-    QString projectID() const { return m_project ? m_project->id : m_followedID; }
+    QString projectID() const
+    {
+        return m_followedID.isEmpty() && m_project ? m_project->id : m_followedID;
+    }
     void setProjectID(const QString &id);
     QVariantMap projectForView() const;
     ProjectSessionListModel *listModel() const { return m_listModel; }
