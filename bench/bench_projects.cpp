@@ -1,7 +1,11 @@
 // The projects page's hot paths: ProjectThemeColor::nearest over 100,000
 // random colour texts, as the colour panel calls it at every drag step
 // (target under 50 ms a pass), and filterProjects over 1,000 projects with a
-// query that matches only in some descriptions (under 1 ms).
+// query that matches only in some descriptions (under 1 ms); the detail
+// page's cut of a 1 MB text to 400 user-perceived characters (under 1 ms:
+// only the start of the text is read) and one redraw of its 100 session rows
+// (no engine request; the bench stops with an error when one is made).
+#include "app/projects/ProjectDetailPane.h"
 #include "app/projects/ProjectsPageState.h"
 #include "engine/projects/ProjectThemeColor.h"
 
@@ -45,6 +49,62 @@ void filterOf1000(benchmark::State &state)
                 projects, u"Work kept in project 99"_qs));
 }
 BENCHMARK(filterOf1000)->Unit(benchmark::kMicrosecond);
+
+void cutOf1MB(benchmark::State &state)
+{
+    // Letters with a combining accent now and then, as instructions pasted
+    // from a document might have.
+    QString text;
+    text.reserve(1 << 20);
+    while (text.size() < (1 << 20))
+        text += u"Keep the tone friendly; cite sources. Re\u0301sume\u0301 each step. "_qs;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantor::app::ProjectDetailPane::textPreview(text, 400));
+}
+BENCHMARK(cutOf1MB)->Unit(benchmark::kMicrosecond);
+
+// Counts what the page asks of the engine.
+class CountingListing : public vantor::ProjectSessionListing
+{
+public:
+    mutable int asked = 0;
+    QCoro::Task<vantor::SessionPage>
+    listSessionsPage(vantor::ProjectSessionPageRequest) const override
+    {
+        ++asked;
+        vantor::SessionPage page;
+        for (int i = 0; i < 100; ++i) {
+            vantor::DaemonSession s;
+            s.id = u"s"_qs + QString::number(i);
+            s.title = u"A session about step "_qs + QString::number(i);
+            s.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+            s.updatedAt = s.createdAt.addSecs(i * 600);
+            s.pinned = i % 7 == 0;
+            page.sessions.append(s);
+        }
+        page.total = 100;
+        co_return page;
+    }
+};
+
+void redrawOf100Rows(benchmark::State &state)
+{
+    auto listing = std::make_shared<CountingListing>();
+    vantor::app::ProjectDetailPane::Environment env;
+    env.listing = listing;
+    vantor::app::ProjectDetailPane pane(env);
+    vantor::ProjectEntity project;
+    project.id = u"P1"_qs;
+    pane.setProject(project);
+    pane.appear();
+    QCoreApplication::processEvents();
+    const int asked = listing->asked;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pane.sessionRows());
+    if (listing->asked != asked || pane.sessionRows().size() != 100)
+        state.SkipWithError("a redraw asked the engine");
+}
+BENCHMARK(redrawOf100Rows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5700,5 +5700,57 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Could not delete the file: %1</source>
         <translation>Could not delete the file: %1</translation>
     </message>
+    <message id="Projects.Move.Title">
+        <source>Move to Project</source>
+        <translation>Move to Project</translation>
+    </message>
+    <message id="Projects.Move.MovedToast">
+        <source>Moved to %1</source>
+        <translation>Moved to %1</translation>
+    </message>
+    <message id="Projects.Move.RemovedToast">
+        <source>Removed from project</source>
+        <translation>Removed from project</translation>
+    </message>
+    <message id="Projects.Detail.ChatsHeader">
+        <source>Chats</source>
+        <translation>Chats</translation>
+    </message>
+    <message id="Projects.Detail.ShowMore">
+        <source>Show more</source>
+        <translation>Show more</translation>
+    </message>
+    <message id="Projects.Detail.NoChats">
+        <source>No chats in this project yet</source>
+        <translation>No chats in this project yet</translation>
+    </message>
+    <message id="Projects.Detail.TaskPlaceholder">
+        <source>Start a new task in this project…</source>
+        <translation>Start a new task in this project…</translation>
+    </message>
+    <message id="Projects.Session.Open">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message id="Projects.Session.RenameTitle">
+        <source>Rename Chat</source>
+        <translation>Rename Chat</translation>
+    </message>
+    <message id="Projects.Session.RenamePlaceholder">
+        <source>Chat title</source>
+        <translation>Chat title</translation>
+    </message>
+    <message id="Projects.Session.RenameConfirm">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="Projects.Instructions.Expand">
+        <source>Show all</source>
+        <translation>Show all</translation>
+    </message>
+    <message id="Projects.Instructions.Collapse">
+        <source>Show less</source>
+        <translation>Show less</translation>
+    </message>
 </context>
 </TS>

@@ -5692,5 +5692,57 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Could not delete the file: %1</source>
         <translation>ファイルを削除できませんでした: %1</translation>
     </message>
+    <message id="Projects.Move.Title">
+        <source>Move to Project</source>
+        <translation>プロジェクトに移動</translation>
+    </message>
+    <message id="Projects.Move.MovedToast">
+        <source>Moved to %1</source>
+        <translation>%1 に移動しました</translation>
+    </message>
+    <message id="Projects.Move.RemovedToast">
+        <source>Removed from project</source>
+        <translation>プロジェクトから外しました</translation>
+    </message>
+    <message id="Projects.Detail.ChatsHeader">
+        <source>Chats</source>
+        <translation>チャット</translation>
+    </message>
+    <message id="Projects.Detail.ShowMore">
+        <source>Show more</source>
+        <translation>さらに表示</translation>
+    </message>
+    <message id="Projects.Detail.NoChats">
+        <source>No chats in this project yet</source>
+        <translation>このプロジェクトにはまだチャットがありません</translation>
+    </message>
+    <message id="Projects.Detail.TaskPlaceholder">
+        <source>Start a new task in this project…</source>
+        <translation>このプロジェクトで新しいタスクを始める…</translation>
+    </message>
+    <message id="Projects.Session.Open">
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message id="Projects.Session.RenameTitle">
+        <source>Rename Chat</source>
+        <translation>チャット名を変更</translation>
+    </message>
+    <message id="Projects.Session.RenamePlaceholder">
+        <source>Chat title</source>
+        <translation>チャットのタイトル</translation>
+    </message>
+    <message id="Projects.Session.RenameConfirm">
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message id="Projects.Instructions.Expand">
+        <source>Show all</source>
+        <translation>すべて表示</translation>
+    </message>
+    <message id="Projects.Instructions.Collapse">
+        <source>Show less</source>
+        <translation>折りたたむ</translation>
+    </message>
 </context>
 </TS>

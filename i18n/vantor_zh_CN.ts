@@ -5692,5 +5692,57 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Could not delete the file: %1</source>
         <translation>无法删除文件：%1</translation>
     </message>
+    <message id="Projects.Move.Title">
+        <source>Move to Project</source>
+        <translation>移动到项目</translation>
+    </message>
+    <message id="Projects.Move.MovedToast">
+        <source>Moved to %1</source>
+        <translation>已移动到 %1</translation>
+    </message>
+    <message id="Projects.Move.RemovedToast">
+        <source>Removed from project</source>
+        <translation>已从项目中移除</translation>
+    </message>
+    <message id="Projects.Detail.ChatsHeader">
+        <source>Chats</source>
+        <translation>聊天</translation>
+    </message>
+    <message id="Projects.Detail.ShowMore">
+        <source>Show more</source>
+        <translation>显示更多</translation>
+    </message>
+    <message id="Projects.Detail.NoChats">
+        <source>No chats in this project yet</source>
+        <translation>此项目中还没有聊天</translation>
+    </message>
+    <message id="Projects.Detail.TaskPlaceholder">
+        <source>Start a new task in this project…</source>
+        <translation>在此项目中开始新任务…</translation>
+    </message>
+    <message id="Projects.Session.Open">
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message id="Projects.Session.RenameTitle">
+        <source>Rename Chat</source>
+        <translation>重命名聊天</translation>
+    </message>
+    <message id="Projects.Session.RenamePlaceholder">
+        <source>Chat title</source>
+        <translation>聊天标题</translation>
+    </message>
+    <message id="Projects.Session.RenameConfirm">
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message id="Projects.Instructions.Expand">
+        <source>Show all</source>
+        <translation>显示全部</translation>
+    </message>
+    <message id="Projects.Instructions.Collapse">
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
 </context>
 </TS>

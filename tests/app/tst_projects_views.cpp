@@ -2,8 +2,11 @@
 // capability; the list of the engine's projects; the create sheet that POSTs
 // and selects the new project; the inline editor that PUTs only the changed
 // keys; the delete alert that sends DELETE with confirm=true and selects the
-// first visible project; the project tile's measures. No QML warning.
+// first visible project; the project tile's measures; the detail page with
+// its rows, text bubble, entry and move sheet. No QML warning.
 
+#include "app/projects/MoveToProjectSheet.h"
+#include "app/projects/ProjectDetailPane.h"
 #include "app/projects/ProjectEditor.h"
 #include "app/projects/ProjectsPageState.h"
 #include "app/shell/AppSetup.h"
@@ -62,6 +65,19 @@ DaemonStatus statusWith(const QStringList &capabilities)
     status.version = u"1.0"_qs;
     status.uptime = 5;
     return status;
+}
+
+QJsonObject projectSession(const QString &id, const QString &title, const QString &projectID,
+                           int minutesAgo, bool pinned = false)
+{
+    const QString when =
+            QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo).toString(Qt::ISODate);
+    QJsonObject s {{u"id"_qs, id},           {u"title"_qs, title},
+                   {u"msg_count"_qs, 1},     {u"created_at"_qs, when},
+                   {u"updated_at"_qs, when}, {u"project_id"_qs, projectID}};
+    if (pinned)
+        s.insert(u"pinned"_qs, true);
+    return s;
 }
 
 } // namespace
@@ -311,6 +327,180 @@ private Q_SLOTS:
         QVERIFY(m_window->grabWindow().save(
                 QDir(shots).filePath(u"projects-sheet-%1.png"_qs.arg(suffix))));
         page->sheetCancelled();
+        QTest::qWait(100);
+        design::Theme::shared().setAppearanceOverride(-1);
+        m_window->setColor(Qt::white);
+        m_window->resize(1100, 760);
+    }
+    void seedDetail(const QString &projectID, bool customColour)
+    {
+        QJsonObject project = projectJson(projectID, u"Website relaunch"_qs,
+                                          u"Pages, copy and launch checklist"_qs, u"blue"_qs, 3);
+        project.insert(u"instructions"_qs,
+                       QString(u"Write in a friendly, plain tone. Keep every page under 600 words, "
+                               "cite the brand guide for colours and type, and ask before changing "
+                               "the navigation. "_qs)
+                               .repeated(3));
+        const QJsonArray seeded {
+                project,
+                projectJson(projectID + u"b"_qs, u"Studio"_qs, u"Design work"_qs, u"purple"_qs, 2),
+                projectJson(projectID + u"c"_qs, u"Taxes"_qs, u""_qs, u"red"_qs, 1)};
+        m_stub.controlCall("POST", u"/control/projects"_qs,
+                           QJsonDocument(QJsonObject {{u"projects"_qs, seeded}})
+                                   .toJson(QJsonDocument::Compact));
+        for (const QJsonObject &session :
+             {projectSession(projectID + u"-1"_qs, u"Draft the landing page copy"_qs, projectID, 5),
+              projectSession(projectID + u"-2"_qs, u"Compare hosting offers"_qs, projectID, 90,
+                             true),
+              projectSession(projectID + u"-3"_qs, u"Checklist for launch day"_qs, projectID,
+                             3000)})
+            m_stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
+        if (customColour)
+            ProjectAppearanceStore::shared().setCustomColor(u"#D9488F"_qs, projectID + u"b"_qs);
+        ProjectAppearanceStore::shared().setIcon(ProjectIcon::rocket, projectID);
+        ProjectsStore::shared().applyDaemonStatus(statusWith({u"project_entity_v1"_qs}));
+        wait(ProjectsStore::shared().refresh());
+    }
+
+    void detailPage()
+    {
+        seedDetail(u"dp"_qs, false);
+        show(u"ProjectDetailPaneView.qml"_qs, {{u"projectID"_qs, u"dp"_qs}}, {900, 720});
+        auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
+        QVERIFY(pane);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
+        QTRY_VERIFY(visible(u"projectSessionRow-dp-3"_qs));
+        QCOMPARE(find("projectDetailName")->property("text").toString(), u"Website relaunch"_qs);
+        QCOMPARE(find("projectDetailGlyph")->property("icon").toString(), u"rocket"_qs);
+        QCOMPARE(find("projectChatsCount")->property("text").toString(), u"3"_qs);
+        // The pinned row alone carries the marker; the time is told.
+        QVERIFY(vantor::test::itemNamed(visible(u"projectSessionRow-dp-2"_qs),
+                                        u"projectSessionPin"_qs)
+                        ->isVisible());
+        QVERIFY(!vantor::test::itemNamed(visible(u"projectSessionRow-dp-1"_qs),
+                                         u"projectSessionPin"_qs)
+                         ->isVisible());
+        QVERIFY(!vantor::test::itemNamed(visible(u"projectSessionRow-dp-1"_qs),
+                                         u"projectSessionTime"_qs)
+                         ->property("text")
+                         .toString()
+                         .isEmpty());
+        // The long instructions show collapsed with their button; no memory block.
+        QQuickItem *bubble = visible(u"projectInstructionsBubble"_qs);
+        QVERIFY(bubble);
+        QVERIFY(!visible(u"projectMemoryBubble"_qs));
+        QQuickItem *toggle = vantor::test::itemNamed(bubble, u"projectTextBubbleToggle"_qs);
+        QVERIFY(toggle && toggle->isVisible());
+        QCOMPARE(toggle->property("text").toString(), u"Show all"_qs);
+        const QString collapsed = vantor::test::itemNamed(bubble, u"projectTextBubbleBody"_qs)
+                                          ->property("text")
+                                          .toString();
+        QVERIFY(collapsed.endsWith(QChar(0x2026)));
+        QCOMPARE(collapsed.size(), 401);
+        clickOn(toggle);
+        QTRY_COMPARE(toggle->property("text").toString(), u"Show less"_qs);
+        // The send button is dimmed for a blank entry.
+        pane->setTaskText(u" "_qs);
+        QVERIFY(!visible(u"projectTaskPlaceholder"_qs));
+        QCOMPARE(find("projectTaskSend")->opacity(), 0.4);
+        pane->setTaskText(u"Plan the launch"_qs);
+        QCOMPARE(find("projectTaskSend")->opacity(), 1.0);
+        pane->setTaskText(QString());
+        // In the editor, Shift+Return and Return in a blank entry break the line.
+        QQuickItem *editor = visible(u"projectTaskEditor"_qs);
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTest::keyClick(m_window.get(), Qt::Key_A);
+        QTest::keyClick(m_window.get(), Qt::Key_B);
+        QTest::keyClick(m_window.get(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(pane->taskText().toLower(), u"\nab\n"_qs);
+        pane->setTaskText(QString());
+        QCOMPARE(editor->property("text").toString(), QString());
+        // The folder chip names the folder.
+        QVERIFY(visible(u"projectFolderButton"_qs));
+        pane->chooseFolder(QUrl::fromLocalFile(u"/home/a/Work/Site"_qs));
+        QTRY_VERIFY(visible(u"projectFolderChip"_qs));
+        QCOMPARE(find("projectFolderChipName")->property("text").toString(), u"Site"_qs);
+        // The move sheet lists the catalogue with the current project marked.
+        pane->beginMove(u"dp-1"_qs);
+        QTRY_VERIFY(visible(u"moveToProjectSheet"_qs) || pane->moveSheet());
+        QTRY_VERIFY(visible(u"moveSheetRow-dp"_qs));
+        QVERIFY(visible(u"moveSheetRow-none"_qs));
+        QVERIFY(vantor::test::itemNamed(visible(u"moveSheetRow-dp"_qs), u"moveSheetCheckmark"_qs)
+                        ->isVisible());
+        pane->moveSheet()->setQuery(u"zzz"_qs);
+        QTRY_VERIFY(visible(u"moveSheetNoMatches"_qs));
+        QVERIFY(!visible(u"moveSheetRow-none"_qs));
+        clickOn(visible(u"moveSheetClose"_qs));
+        QTRY_VERIFY(!pane->moveSheet());
+        // The rename and delete dialogs come and go with their targets.
+        pane->beginRename(u"dp-1"_qs);
+        QTRY_VERIFY(visible(u"projectRenameField"_qs));
+        clickOn(visible(u"projectRenameCancel"_qs));
+        QTRY_VERIFY(!pane->hasRenameTarget());
+        pane->beginDelete(u"dp-1"_qs);
+        QTRY_VERIFY(visible(u"projectSessionDeleteCancel"_qs));
+        clickOn(visible(u"projectSessionDeleteCancel"_qs));
+        QTRY_VERIFY(!pane->hasDeleteTarget());
+        QTest::qWait(100);
+    }
+
+    void detailPageEngineDown()
+    {
+        seedDetail(u"de"_qs, false);
+        m_stub.failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"engine stopped"})");
+        show(u"ProjectDetailPaneView.qml"_qs, {{u"projectID"_qs, u"de"_qs}}, {900, 720});
+        auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectChatsRetry"_qs), 10000);
+        QVERIFY(find("projectChatsErrorText")
+                        ->property("text")
+                        .toString()
+                        .contains(u"engine stopped"_qs));
+        QVERIFY(!visible(u"projectSessionList"_qs));
+        clickOn(visible(u"projectChatsRetry"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
+        QTRY_VERIFY(visible(u"projectSessionList"_qs));
+        QVERIFY(!visible(u"projectChatsRetry"_qs));
+        m_stub.reset();
+    }
+
+    void detailPictures_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    // Pictures for a person to look at (VANTOR_GALLERY_SHOTS names the
+    // folder): a project with a folder chip, collapsed instructions and three
+    // rows, one pinned; and the move sheet with a custom-coloured project.
+    void detailPictures()
+    {
+        QFETCH(bool, dark);
+        const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
+        if (shots.isEmpty())
+            QSKIP("VANTOR_GALLERY_SHOTS names no folder");
+        const QString id = dark ? u"pd"_qs : u"pl"_qs;
+        seedDetail(id, true);
+        design::Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        m_window->setColor(design::Theme::shared().vdSurface());
+        m_window->resize(900, 760);
+        show(u"ProjectDetailPaneView.qml"_qs, {{u"projectID"_qs, id}}, {900, 760});
+        auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
+        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
+        pane->chooseFolder(QUrl::fromLocalFile(u"/home/a/Work/Site"_qs));
+        // No row under the pointer.
+        QTest::mouseMove(m_window.get(), QPoint(890, 750));
+        const QString suffix = dark ? u"dark"_qs : u"light"_qs;
+        QTest::qWait(400);
+        QVERIFY(m_window->grabWindow().save(
+                QDir(shots).filePath(u"project-detail-%1.png"_qs.arg(suffix))));
+        pane->beginMove(id + u"-1"_qs);
+        QTRY_VERIFY(visible(u"moveSheetRow-"_qs + id + u"b"_qs));
+        QTest::qWait(400);
+        QVERIFY(m_window->grabWindow().save(
+                QDir(shots).filePath(u"project-move-sheet-%1.png"_qs.arg(suffix))));
+        pane->closeMoveSheet();
         QTest::qWait(100);
         design::Theme::shared().setAppearanceOverride(-1);
         m_window->setColor(Qt::white);

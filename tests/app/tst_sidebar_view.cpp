@@ -514,6 +514,21 @@ private Q_SLOTS:
         QCOMPARE(h.view->sessionToMoveTitle(), u"Title s1"_s);
         h.view->closeMoveSheet();
         QVERIFY(h.view->sessionToMoveID().isEmpty());
+        QVERIFY(!h.view->moveSheet());
+
+        // The sheet moves the session and closes itself; the list follows
+        // the chat model.
+        h.view->requestMove(*h.row(u"s1"_s));
+        QPointer<app::MoveToProjectSheet> sheet = h.view->moveSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->sessionTitle(), u"Title s1"_s);
+        sheet->move(u"P5"_s);
+        QVERIFY(spin([&] { return !h.view->moveSheet(); }));
+        QVERIFY(h.view->sessionToMoveID().isEmpty());
+        QCOMPARE(h.m().sidebarSessionPager().sessions.first().projectId,
+                 std::optional<QString>(u"P5"_s));
+        QCOMPARE(h.toastTexts().size(), 1);
+        QVERIFY(spin([&] { return !sheet; }));
     }
 
     void agentAvatars()

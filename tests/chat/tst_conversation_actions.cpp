@@ -296,14 +296,14 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"s1"_qs);
 
         // Only whitespace differs: nothing is sent.
-        test::wait(m.renameSession(one, u"  One \n"_qs));
+        QVERIFY(test::wait(m.renameSession(one, u"  One \n"_qs)));
         QVERIFY(stub().requests(u"/sessions/s1"_qs).isEmpty());
 
         auto running = m.renameSession(one, u" Renamed "_qs);
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Renamed"_qs);
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Renamed"_qs));
         QVERIFY(m.isRenameInFlight(u"s1"_qs));
-        test::wait(std::move(running));
+        QVERIFY(test::wait(std::move(running)));
         QVERIFY(!m.isRenameInFlight(u"s1"_qs));
         const QJsonValue patch = stub().lastRequest(u"/sessions/s1"_qs);
         QCOMPARE(patch.toObject().value(u"target"_qs).toString(), u"/sessions/s1?agent=writer"_qs);
@@ -318,7 +318,7 @@ private Q_SLOTS:
         // newer rename already shown stays.
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"disk full\"}");
         const DaemonSession current = m.sidebarSessionPager().sessions.first();
-        test::wait(m.renameSession(current, u"Broken"_qs));
+        QVERIFY(!test::wait(m.renameSession(current, u"Broken"_qs)));
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"New Session"_qs);
         QVERIFY(m.error());
         // The first rename fails late, after the second was answered (late
@@ -335,8 +335,8 @@ private Q_SLOTS:
         QTRY_COMPARE(stub().requests(u"/sessions/s1"_qs).size(), patches + 1);
         auto second = m.renameSession(m.sidebarSessionPager().sessions.first(), u"Second"_qs);
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
-        test::wait(std::move(second));
-        test::wait(std::move(first));
+        QVERIFY(test::wait(std::move(second)));
+        QVERIFY(!test::wait(std::move(first)));
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
         QCOMPARE(m.error(), OptionalString(u"Daemon error (500): late"_qs));
         QVERIFY(!m.isRenameInFlight(u"s1"_qs));

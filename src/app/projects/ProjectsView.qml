@@ -298,11 +298,12 @@ Rectangle {
                             }
                         }
 
-                        ProjectDetailPane {
+                        ProjectDetailPaneView {
                             anchors.fill: parent
                             visible: pageState.hasSelectedProject && !pageState.showsInlineEditor
-                            project: pageState.selectedProject
+                            projectID: pageState.selectedProjectID
                             daemonViewModel: root.daemonViewModel
+                            toast: root.toast
                         }
                     }
                     Rectangle {

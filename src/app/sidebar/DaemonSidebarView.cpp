@@ -632,7 +632,23 @@ QCoro::Task<> DaemonSidebarView::toggleMark(DaemonSession session, bool pin)
 
 void DaemonSidebarView::requestMove(const SessionRow &row)
 {
+    if (m_moveSheet)
+        m_moveSheet->deleteLater();
+    m_moveSheet = nullptr;
     m_sessionToMove = lookUpSession(row);
+    if (m_sessionToMove) {
+        // The sidebar follows the chat model's own list; a move needs no
+        // answer here.
+        QPointer<DaemonSidebarView> self(this);
+        app::MoveToProjectSheet::Environment env;
+        env.store = m_projects.data();
+        env.toast = m_toast.data();
+        env.dismiss = [self] {
+            if (self)
+                self->closeMoveSheet();
+        };
+        m_moveSheet = new app::MoveToProjectSheet(*m_sessionToMove, m_model, std::move(env), this);
+    }
     Q_EMIT sessionToMoveChanged();
 }
 
@@ -648,9 +664,12 @@ QString DaemonSidebarView::sessionToMoveTitle() const
 
 void DaemonSidebarView::closeMoveSheet()
 {
-    if (!m_sessionToMove)
+    if (!m_sessionToMove && !m_moveSheet)
         return;
     m_sessionToMove.reset();
+    if (m_moveSheet)
+        m_moveSheet->deleteLater();
+    m_moveSheet = nullptr;
     Q_EMIT sessionToMoveChanged();
 }
 

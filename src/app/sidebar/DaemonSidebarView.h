@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/projects/MoveToProjectSheet.h"
 #include "app/sidebar/SessionGroupList.h"
 #include "app/sidebar/SidebarListDeriver.h"
 #include "app/sidebar/SidebarTaskToken.h"
@@ -53,6 +54,9 @@ class DaemonSidebarView : public QObject
     Q_PROPERTY(bool showsDeleteAlert READ showsDeleteAlert NOTIFY sessionToDeleteChanged)
     Q_PROPERTY(QString sessionToMoveID READ sessionToMoveID NOTIFY sessionToMoveChanged)
     Q_PROPERTY(QString sessionToMoveTitle READ sessionToMoveTitle NOTIFY sessionToMoveChanged)
+    // The open move sheet, null while none is.
+    Q_PROPERTY(
+            vantor::app::MoveToProjectSheet *moveSheet READ moveSheet NOTIFY sessionToMoveChanged)
     Q_PROPERTY(QDateTime timeGroupingReferenceDate READ timeGroupingReferenceDate NOTIFY
                        timeGroupingReferenceDateChanged)
     // The search field's text: the model's, through its observed setter.
@@ -140,6 +144,7 @@ public:
     const std::optional<DaemonSession> &sessionToMove() const { return m_sessionToMove; }
     QString sessionToMoveID() const;
     QString sessionToMoveTitle() const;
+    app::MoveToProjectSheet *moveSheet() const { return m_moveSheet; }
     Q_INVOKABLE void closeMoveSheet();
 
     QString searchQuery() const;
@@ -206,6 +211,7 @@ private:
     QDateTime m_referenceDate;
     std::optional<DaemonSession> m_sessionToDelete;
     std::optional<DaemonSession> m_sessionToMove;
+    QPointer<app::MoveToProjectSheet> m_moveSheet;
     std::shared_ptr<TaskToken> m_startupToken;
     std::shared_ptr<TaskToken> m_organizationToken;
     // Every token of a task that may still run, released at destruction.

@@ -201,41 +201,9 @@ Item {
         onClosed: if (root.view && root.view.showsDeleteAlert) root.view.dismissDeleteAlert()
     }
 
-    // Moving a session comes with the project detail page; until then the
-    // sheet names the session and closes.
-    Popup {
-        id: moveSheet
-        objectName: "moveToProjectSheet"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        padding: 20
-        readonly property string sessionID: root.view ? root.view.sessionToMoveID : ""
-        visible: sessionID !== ""
-        background: Rectangle {
-            radius: 12
-            color: Theme.vdSurface
-            border.color: Theme.vdBorderColor
-        }
-        contentItem: ColumnLayout {
-            spacing: 14
-            Text {
-                objectName: "moveSheetText"
-                Layout.maximumWidth: 360
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: moveSheet.sessionID === "" ? "" : qsTrId("Sidebar.MoveSheet.Placeholder").replace("%1", root.view.sessionToMoveTitle)
-                color: Theme.vdTextPrimary
-                font.pixelSize: 13
-            }
-            VdButton {
-                objectName: "moveSheetClose"
-                Layout.alignment: Qt.AlignRight
-                variant: VdButton.Secondary
-                text: qsTrId("Close")
-                onClicked: root.view.closeMoveSheet()
-            }
-        }
-        onClosed: if (root.view) root.view.closeMoveSheet()
+    // The move-to-project sheet of one session; the sidebar needs no word
+    // of the move, the chat model's list follows it.
+    MoveToProjectSheetView {
+        sheet: root.view ? root.view.moveSheet : null
     }
 }

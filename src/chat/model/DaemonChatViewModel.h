@@ -1531,8 +1531,10 @@ public:
     {
         return m_inFlightSessionRenameCounts.value(sessionID) > 0;
     }
-    // Applies the title at once; the returned task runs on its own.
-    QCoro::Task<> renameSession(DaemonSession row, QString newTitle);
+    // Applies the title at once; the returned task runs on its own and ends
+    // true once the engine holds the title (also when it was unchanged or
+    // blank, as nothing was asked), false when the engine refused it.
+    QCoro::Task<bool> renameSession(DaemonSession row, QString newTitle);
     QCoro::Task<bool> togglePinned(DaemonSession row);
     QCoro::Task<bool> toggleFavorite(DaemonSession row);
     QCoro::Task<bool> moveSessionToProject(DaemonSession row, QString projectID);
@@ -1591,8 +1593,8 @@ private:
     void leaveDeletedConversation(bool clearComposeProject);
     void resetPagerCursor(SidebarSessionPager::Cursor &cursor);
     QCoro::Task<bool> toggleSessionMark(DaemonSession row, bool pinned);
-    QCoro::Task<> runRename(QString sessionID, QString title, OptionalString agent,
-                            QString previousTitle);
+    QCoro::Task<bool> runRename(QString sessionID, QString title, OptionalString agent,
+                                QString previousTitle);
     std::optional<qint64> branchPosition(const QString &messageID) const;
     // Awaits the engine request of a user action; its failure goes to
     // `error` while the model exists. True on success.

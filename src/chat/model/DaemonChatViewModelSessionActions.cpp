@@ -56,19 +56,20 @@ void DaemonChatViewModel::applySessionTitleLocally(const QString &title, const Q
     replaceSidebarSessions(sessions);
 }
 
-QCoro::Task<> DaemonChatViewModel::renameSession(DaemonSession row, QString newTitle)
+QCoro::Task<bool> DaemonChatViewModel::renameSession(DaemonSession row, QString newTitle)
 {
     const QString title = newTitle.trimmed();
     if (title.isEmpty() || title == row.title)
-        co_return;
+        co_return true;
     const OptionalString agent = sessionAgentRoute(row);
     m_inFlightSessionRenameCounts[row.id] += 1;
     applySessionTitleLocally(title, row.id);
-    co_await runRename(row.id, title, agent, row.title);
+    QCoro::Task<bool> renaming = runRename(row.id, title, agent, row.title);
+    co_return co_await std::move(renaming);
 }
 
-QCoro::Task<> DaemonChatViewModel::runRename(QString sessionID, QString title, OptionalString agent,
-                                             QString previousTitle)
+QCoro::Task<bool> DaemonChatViewModel::runRename(QString sessionID, QString title,
+                                                 OptionalString agent, QString previousTitle)
 {
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
@@ -79,7 +80,7 @@ QCoro::Task<> DaemonChatViewModel::runRename(QString sessionID, QString title, O
         failure = describeError(error);
     }
     if (!self)
-        co_return;
+        co_return !failure;
     if (!failure) {
         setError(std::nullopt);
     } else {
@@ -94,6 +95,7 @@ QCoro::Task<> DaemonChatViewModel::runRename(QString sessionID, QString title, O
         m_inFlightSessionRenameCounts[sessionID] -= 1;
     else
         m_inFlightSessionRenameCounts.remove(sessionID);
+    co_return !failure;
 }
 
 QCoro::Task<bool> DaemonChatViewModel::togglePinned(DaemonSession row)

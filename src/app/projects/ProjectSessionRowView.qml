@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// One session of the project: the chat tile, the title, the pin marker, the
+// time of the last change and the actions menu, which shows while the row
+// is hovered. A click opens the session; a secondary click opens the same
+// actions as a context menu. The row changes nothing itself: every action
+// goes to the page.
+Item {
+    id: row
+
+    // { id, title, pinned, timeText }.
+    property var session: ({})
+    property bool isHovered: false
+
+    signal open()
+    signal togglePin()
+    signal rename()
+    signal move()
+    signal deleteRequested()
+
+    readonly property var entries: [
+        { "action": "open", "title": qsTrId("Projects.Session.Open"), "iconName": "" },
+        { "action": "pin", "title": row.session.pinned === true ? qsTrId("Sessions.Unpin") : qsTrId("Sessions.Pin"), "iconName": "" },
+        { "action": "rename", "title": qsTrId("Sessions.Rename"), "iconName": "" },
+        { "action": "move", "title": qsTrId("Projects.Session.Move"), "iconName": "" },
+        { "action": "separator" },
+        { "action": "delete", "title": qsTrId("Sessions.Delete"), "iconName": "", "destructive": true }
+    ]
+
+    function choose(action) {
+        switch (action) {
+        case "open": row.open(); break
+        case "pin": row.togglePin(); break
+        case "rename": row.rename(); break
+        case "move": row.move(); break
+        case "delete": row.deleteRequested(); break
+        }
+    }
+
+    implicitHeight: layout.implicitHeight + 12
+    implicitWidth: 300
+
+    Rectangle {
+        objectName: "projectSessionRowFill"
+        anchors.fill: parent
+        radius: 8
+        color: row.isHovered ? Theme.vdHoverFill : "transparent"
+    }
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+        onHoveredChanged: row.isHovered = hovered
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.open()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: contextMenu.popup()
+    }
+
+    RowLayout {
+        id: layout
+        x: 8
+        width: row.width - 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+        Rectangle {
+            implicitWidth: 28
+            implicitHeight: 28
+            radius: 7
+            color: Theme.vdSelectedFill
+            VantorIcon {
+                anchors.centerIn: parent
+                name: "messageCircle"
+                size: 14
+                strokeWidth: 1.05
+                color: Theme.vdTextSecondary
+            }
+        }
+        Text {
+            objectName: "projectSessionTitle"
+            Layout.fillWidth: true
+            text: row.session.title || ""
+            textFormat: Text.PlainText
+            font: VdFont.poppins(15)
+            color: Theme.vdTextPrimary
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        VantorIcon {
+            objectName: "projectSessionPin"
+            visible: row.session.pinned === true
+            name: "pin.fill"
+            size: 9
+            color: Theme.vdTextSecondary
+        }
+        Text {
+            objectName: "projectSessionTime"
+            Layout.leftMargin: 8
+            visible: text !== ""
+            text: row.session.timeText || ""
+            textFormat: Text.PlainText
+            font: VdFont.poppins(12)
+            color: Theme.vdTextSecondary
+            maximumLineCount: 1
+        }
+        Item {
+            objectName: "projectSessionMenuButton"
+            implicitWidth: 22
+            implicitHeight: 22
+            opacity: row.isHovered ? 1 : 0
+            VantorIcon {
+                anchors.centerIn: parent
+                name: "ellipsis"
+                size: 12
+                color: Theme.vdTextSecondary
+            }
+            // Takes the click, so the row does not open as well.
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: actionsMenu.popup()
+            }
+        }
+    }
+
+    ScheduleRowMenu {
+        id: actionsMenu
+        objectName: "projectSessionActions"
+        entries: row.entries
+        onChosen: (action) => row.choose(action)
+    }
+    ScheduleRowMenu {
+        id: contextMenu
+        objectName: "projectSessionContextMenu"
+        entries: row.entries
+        onChosen: (action) => row.choose(action)
+    }
+}
