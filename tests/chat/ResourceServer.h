@@ -71,7 +71,10 @@ private:
                 const QList<QByteArray> line = buffer->left(buffer->indexOf("\r\n")).split(' ');
                 const QString path = line.size() > 1 ? QString::fromLatin1(line[1]) : QString();
                 m_hits[path] += 1;
-                answer(socket, m_routes.value(path, Route {404, "not found"}));
+                Route missing;
+                missing.status = 404;
+                missing.body = "not found";
+                answer(socket, m_routes.value(path, missing));
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }

@@ -2,6 +2,7 @@
 // shared per key, nothing kept of a failure, one download for a remote
 // image's thumbnail and full image, and the file thumbnail cache's order.
 #include "chat/ResourceServer.h"
+#include "chat/inspector/ResourceFileKinds.h"
 #include "chat/inspector/ResourceImageCaches.h"
 #include "support/WaitTask.h"
 
@@ -109,8 +110,14 @@ private Q_SLOTS:
         const SessionResource r = inlineImage(u"i"_qs, png(600, 300));
         std::optional<QImage> first, second;
         int done = 0;
-        collect(cache.thumbnail(r), &first, &done);
-        collect(cache.thumbnail(r), &second, &done);
+        {
+            auto task = cache.thumbnail(r);
+            collect(std::move(task), &first, &done);
+        }
+        {
+            auto task = cache.thumbnail(r);
+            collect(std::move(task), &second, &done);
+        }
         QCOMPARE(cache.inflightCount(), 1);
         QTRY_COMPARE(done, 2);
         QVERIFY(first && second);
@@ -144,9 +151,17 @@ private Q_SLOTS:
         const SessionResource r = remote(u"p"_qs, server.url(u"/p.png"_qs));
         std::optional<QImage> thumb, full;
         int done = 0;
-        collect(cache.thumbnail(r), &thumb, &done);
-        collect(cache.fullImage(r), &full, &done);
+        {
+            auto task = cache.thumbnail(r);
+            collect(std::move(task), &thumb, &done);
+        }
+        {
+            auto task = cache.fullImage(r);
+            collect(std::move(task), &full, &done);
+        }
         QTRY_COMPARE(done, 2);
+        QVERIFY(thumb);
+        QVERIFY(full);
         QCOMPARE(thumb->size(), QSize(240, 120));
         QCOMPARE(full->size(), QSize(800, 400));
         QCOMPARE(server.hits(u"/p.png"_qs), 1);
@@ -163,11 +178,21 @@ private Q_SLOTS:
     void cacheDestroyedDuringARemoteLoad()
     {
         ResourceServer server;
-        server.setRoute(u"/slow.png"_qs, {200, png(300, 300), {}, false, 1024, 20});
+        server.setRoute(u"/slow.png"_qs, {200, png(300, 300)});
         auto cache = std::make_unique<ResourceThumbnailCache>();
+        // The download outlives the cache.
+        cache->setDownloader([&server](QString url) -> QCoro::Task<std::optional<QByteArray>> {
+            const QString target = url;
+            std::optional<QByteArray> bytes = co_await downloadBytes(target);
+            co_await QCoro::sleepFor(100ms);
+            co_return bytes;
+        });
         std::optional<QImage> thumb;
         int done = 0;
-        collect(cache->thumbnail(remote(u"s"_qs, server.url(u"/slow.png"_qs))), &thumb, &done);
+        {
+            auto task = cache->thumbnail(remote(u"s"_qs, server.url(u"/slow.png"_qs)));
+            collect(std::move(task), &thumb, &done);
+        }
         QTRY_COMPARE(server.hits(u"/slow.png"_qs), 1);
         cache.reset();
         QTRY_COMPARE(done, 1);
@@ -221,8 +246,14 @@ private Q_SLOTS:
         });
         std::optional<QImage> a, b;
         int done = 0;
-        collect(cache.thumbnail(u"/nowhere/x.pdf"_qs), &a, &done);
-        collect(cache.thumbnail(u"/nowhere/x.pdf"_qs), &b, &done);
+        {
+            auto task = cache.thumbnail(u"/nowhere/x.pdf"_qs);
+            collect(std::move(task), &a, &done);
+        }
+        {
+            auto task = cache.thumbnail(u"/nowhere/x.pdf"_qs);
+            collect(std::move(task), &b, &done);
+        }
         QTRY_COMPARE(done, 2);
         QCOMPARE(cache.order().size(), 1);
     }

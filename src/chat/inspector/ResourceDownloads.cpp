@@ -27,7 +27,8 @@ TransferSession &resourceDownloadSession()
 
 QCoro::Task<std::optional<QByteArray>> downloadBytes(QString url)
 {
-    co_return co_await downloadBytes(std::move(url), resourceDownloadSession());
+    std::optional<QByteArray> bytes = co_await downloadBytes(url, resourceDownloadSession());
+    co_return bytes;
 }
 
 QCoro::Task<std::optional<QByteArray>> downloadBytes(QString url, TransferSession &session)

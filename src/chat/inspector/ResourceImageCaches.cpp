@@ -19,18 +19,25 @@ namespace {
 
 using ResourceCacheDetail::SharedLoad;
 
+// Awaited coroutines here take their arguments as named values and futures
+// are named before they are awaited: GCC 12 destroys some temporaries of a
+// co_await expression twice.
 template<typename V>
-QCoro::Task<std::optional<V>> awaitLoad(std::shared_ptr<SharedLoad> signal,
-                                        std::shared_ptr<std::optional<V>> result)
+QCoro::Task<std::optional<V>> awaitLoad(const std::shared_ptr<SharedLoad> &signal,
+                                        const std::shared_ptr<std::optional<V>> &result)
 {
-    co_await signal->wait();
-    co_return *result;
+    const std::shared_ptr<SharedLoad> waitingOn = signal;
+    const std::shared_ptr<std::optional<V>> value = result;
+    co_await waitingOn->wait();
+    // Every waiter takes its own copy of the one result.
+    std::optional<V> copy = *value;
+    co_return copy;
 }
 
-template<typename T, typename F>
-QCoro::Task<std::optional<T>> onWorker(F work)
+template<typename F>
+auto onWorker(F work)
 {
-    co_return co_await QtConcurrent::run(&platform::workerPool(), std::move(work));
+    return QtConcurrent::run(&platform::workerPool(), std::move(work));
 }
 
 bool isRemoteResource(const SessionResource &resource)
@@ -76,23 +83,29 @@ std::optional<QImage> ResourceThumbnailCache::cachedFullImage(const SessionResou
     return image;
 }
 
-QCoro::Task<std::optional<QImage>> ResourceThumbnailCache::thumbnail(SessionResource resource)
+QCoro::Task<std::optional<QImage>> ResourceThumbnailCache::thumbnail(const SessionResource &request)
 {
-    const QString key = resource.id;
-    if (auto hit = cachedThumbnail(resource))
+    // One await at function scope, and no locals in conditions: the
+    // compiler's coroutine lowering destroys those twice around a nested
+    // co_return co_await.
+    const SessionResource resource = request;
+    std::optional<QImage> hit = cachedThumbnail(resource);
+    if (hit)
         co_return hit;
-    if (const auto found = m_thumbInflight.constFind(key); found != m_thumbInflight.cend())
-        co_return co_await awaitLoad(found->signal, found->result);
-    Inflight<QImage> load {std::make_shared<SharedLoad>(),
-                           std::make_shared<std::optional<QImage>>()};
-    m_thumbInflight.insert(key, load);
-    runThumbnailLoad(std::move(resource), load);
-    co_return co_await awaitLoad(load.signal, load.result);
+    Inflight<QImage> load = m_thumbInflight.value(resource.id);
+    if (!load.signal) {
+        load = {std::make_shared<SharedLoad>(), std::make_shared<std::optional<QImage>>()};
+        m_thumbInflight.insert(resource.id, load);
+        runThumbnailLoad(resource, load);
+    }
+    std::optional<QImage> result = co_await awaitLoad(load.signal, load.result);
+    co_return result;
 }
 
-QCoro::Task<> ResourceThumbnailCache::runThumbnailLoad(SessionResource resource,
+QCoro::Task<> ResourceThumbnailCache::runThumbnailLoad(const SessionResource &request,
                                                         Inflight<QImage> load)
 {
+    const SessionResource resource = request;
     QPointer<ResourceThumbnailCache> self(this);
     const QString key = resource.id;
     std::optional<QImage> image;
@@ -101,15 +114,16 @@ QCoro::Task<> ResourceThumbnailCache::runThumbnailLoad(SessionResource resource,
             const std::optional<QByteArray> bytes = co_await self->bytes(resource);
             if (self && bytes) {
                 ++self->m_thumbnailDecodes;
-                image = co_await onWorker<QImage>(
-                        [data = *bytes] { return downsampledThumbnail(data); });
+                auto decoding = onWorker([data = *bytes] { return downsampledThumbnail(data); });
+                image = co_await decoding;
             }
         } else {
             ++m_thumbnailDecodes;
-            image = co_await onWorker<QImage>([resource]() -> std::optional<QImage> {
+            auto decoding = onWorker([resource]() -> std::optional<QImage> {
                 const auto data = loadThumbnailBytes(resource);
                 return data ? downsampledThumbnail(*data) : std::nullopt;
             });
+            image = co_await decoding;
         }
     } catch (...) {
         image.reset();
@@ -123,22 +137,26 @@ QCoro::Task<> ResourceThumbnailCache::runThumbnailLoad(SessionResource resource,
     load.signal->finish();
 }
 
-QCoro::Task<std::optional<QImage>> ResourceThumbnailCache::fullImage(SessionResource resource)
+QCoro::Task<std::optional<QImage>> ResourceThumbnailCache::fullImage(const SessionResource &request)
 {
-    const QString key = resource.id;
-    if (auto hit = cachedFullImage(resource))
+    const SessionResource resource = request;
+    std::optional<QImage> hit = cachedFullImage(resource);
+    if (hit)
         co_return hit;
-    if (const auto found = m_fullInflight.constFind(key); found != m_fullInflight.cend())
-        co_return co_await awaitLoad(found->signal, found->result);
-    Inflight<QImage> load {std::make_shared<SharedLoad>(),
-                           std::make_shared<std::optional<QImage>>()};
-    m_fullInflight.insert(key, load);
-    runFullLoad(std::move(resource), load);
-    co_return co_await awaitLoad(load.signal, load.result);
+    Inflight<QImage> load = m_fullInflight.value(resource.id);
+    if (!load.signal) {
+        load = {std::make_shared<SharedLoad>(), std::make_shared<std::optional<QImage>>()};
+        m_fullInflight.insert(resource.id, load);
+        runFullLoad(resource, load);
+    }
+    std::optional<QImage> result = co_await awaitLoad(load.signal, load.result);
+    co_return result;
 }
 
-QCoro::Task<> ResourceThumbnailCache::runFullLoad(SessionResource resource, Inflight<QImage> load)
+QCoro::Task<> ResourceThumbnailCache::runFullLoad(const SessionResource &request,
+                                                   Inflight<QImage> load)
 {
+    const SessionResource resource = request;
     QPointer<ResourceThumbnailCache> self(this);
     const QString key = resource.id;
     std::optional<QImage> image;
@@ -147,14 +165,16 @@ QCoro::Task<> ResourceThumbnailCache::runFullLoad(SessionResource resource, Infl
             const std::optional<QByteArray> bytes = co_await self->bytes(resource);
             if (self && bytes) {
                 ++self->m_fullImageDecodes;
-                image = co_await onWorker<QImage>([data = *bytes] { return decodedImage(data); });
+                auto decoding = onWorker([data = *bytes] { return decodedImage(data); });
+                image = co_await decoding;
             }
         } else {
             ++m_fullImageDecodes;
-            image = co_await onWorker<QImage>([resource]() -> std::optional<QImage> {
+            auto decoding = onWorker([resource]() -> std::optional<QImage> {
                 const auto data = loadFullBytes(resource, fullImageMaxBytes);
                 return data ? decodedImage(*data) : std::nullopt;
             });
+            image = co_await decoding;
         }
     } catch (...) {
         image.reset();
@@ -168,26 +188,30 @@ QCoro::Task<> ResourceThumbnailCache::runFullLoad(SessionResource resource, Infl
     load.signal->finish();
 }
 
-QCoro::Task<std::optional<QByteArray>> ResourceThumbnailCache::bytes(SessionResource resource)
+QCoro::Task<std::optional<QByteArray>> ResourceThumbnailCache::bytes(const SessionResource &request)
 {
+    const SessionResource resource = request;
     const QString key = resource.id;
-    if (const auto found = m_bytes.values.constFind(key); found != m_bytes.values.cend()) {
-        QByteArray data = *found;
+    std::optional<QByteArray> hit;
+    if (m_bytes.values.contains(key)) {
+        hit = m_bytes.values.value(key);
         touchBytes(key);
-        co_return data;
+        co_return hit;
     }
-    if (const auto found = m_bytesInflight.constFind(key); found != m_bytesInflight.cend())
-        co_return co_await awaitLoad(found->signal, found->result);
-    Inflight<QByteArray> load {std::make_shared<SharedLoad>(),
-                               std::make_shared<std::optional<QByteArray>>()};
-    m_bytesInflight.insert(key, load);
-    runBytesLoad(std::move(resource), load);
-    co_return co_await awaitLoad(load.signal, load.result);
+    Inflight<QByteArray> load = m_bytesInflight.value(key);
+    if (!load.signal) {
+        load = {std::make_shared<SharedLoad>(), std::make_shared<std::optional<QByteArray>>()};
+        m_bytesInflight.insert(key, load);
+        runBytesLoad(resource, load);
+    }
+    std::optional<QByteArray> result = co_await awaitLoad(load.signal, load.result);
+    co_return result;
 }
 
-QCoro::Task<> ResourceThumbnailCache::runBytesLoad(SessionResource resource,
+QCoro::Task<> ResourceThumbnailCache::runBytesLoad(const SessionResource &request,
                                                    Inflight<QByteArray> load)
 {
+    const SessionResource resource = request;
     QPointer<ResourceThumbnailCache> self(this);
     const QString key = resource.id;
     std::optional<QByteArray> data;
@@ -195,7 +219,8 @@ QCoro::Task<> ResourceThumbnailCache::runBytesLoad(SessionResource resource,
     // The download outlives this cache if it has to: it holds nothing of it.
     Downloader downloader = m_downloader;
     try {
-        data = co_await downloader(resource.url);
+        const QString url = resource.url;
+        data = co_await downloader(url);
     } catch (...) {
         data.reset();
     }
@@ -208,13 +233,18 @@ QCoro::Task<> ResourceThumbnailCache::runBytesLoad(SessionResource resource,
     load.signal->finish();
 }
 
-QCoro::Task<std::optional<QByteArray>> ResourceThumbnailCache::imageData(SessionResource resource,
-                                                                         qint64 maxBytes)
+QCoro::Task<std::optional<QByteArray>>
+ResourceThumbnailCache::imageData(const SessionResource &request, qint64 maxBytes)
 {
-    if (isRemoteResource(resource))
-        co_return co_await bytes(std::move(resource));
-    co_return co_await onWorker<QByteArray>(
-            [resource, maxBytes] { return loadFullBytes(resource, maxBytes); });
+    const SessionResource resource = request;
+    std::optional<QByteArray> result;
+    if (isRemoteResource(resource)) {
+        result = co_await bytes(resource);
+    } else {
+        auto reading = onWorker([resource, maxBytes] { return loadFullBytes(resource, maxBytes); });
+        result = co_await reading;
+    }
+    co_return result;
 }
 
 DeliverableThumbnailCache::DeliverableThumbnailCache(QObject *parent)
@@ -247,15 +277,16 @@ QString DeliverableThumbnailCache::fileKey(const QString &path)
 QCoro::Task<std::optional<QImage>> DeliverableThumbnailCache::thumbnail(QString path)
 {
     const QString key = fileKey(path);
-    if (const auto found = m_cache.constFind(key); found != m_cache.cend())
-        co_return *found;
+    if (m_cache.contains(key))
+        co_return m_cache.value(key);
     QPointer<DeliverableThumbnailCache> self(this);
     const double pixels = thumbnailPoints * screenScale();
     ++m_generated;
     Generator generator = m_generator;
     std::optional<QByteArray> png;
     try {
-        png = co_await generator(QUrl::fromLocalFile(path), pixels);
+        const QUrl fileURL = QUrl::fromLocalFile(path);
+        png = co_await generator(fileURL, pixels);
     } catch (...) {
         png.reset();
     }

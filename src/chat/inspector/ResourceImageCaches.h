@@ -104,12 +104,15 @@ public:
 
     std::optional<QImage> cachedThumbnail(const SessionResource &resource);
     std::optional<QImage> cachedFullImage(const SessionResource &resource);
-    QCoro::Task<std::optional<QImage>> thumbnail(SessionResource resource);
-    QCoro::Task<std::optional<QImage>> fullImage(SessionResource resource);
-    QCoro::Task<std::optional<QByteArray>> bytes(SessionResource resource);
+    QCoro::Task<std::optional<QImage>> thumbnail(const SessionResource &resource);
+    QCoro::Task<std::optional<QImage>> fullImage(const SessionResource &resource);
+    QCoro::Task<std::optional<QByteArray>> bytes(const SessionResource &resource);
+    // The resource is copied before the first suspension: the caller's
+    // object need not outlive the call.
     // Bytes of any resource for pasting: a remote one's through bytes(), a
     // local one's read within `maxBytes` and not kept.
-    QCoro::Task<std::optional<QByteArray>> imageData(SessionResource resource, qint64 maxBytes);
+    QCoro::Task<std::optional<QByteArray>> imageData(const SessionResource &resource,
+                                                     qint64 maxBytes);
 
     void touchThumb(const QString &key) { m_thumbs.touch(key); }
     void touchFull(const QString &key) { m_full.touch(key); }
@@ -139,9 +142,9 @@ private:
         std::shared_ptr<std::optional<V>> result;
     };
 
-    QCoro::Task<> runThumbnailLoad(SessionResource resource, Inflight<QImage> load);
-    QCoro::Task<> runFullLoad(SessionResource resource, Inflight<QImage> load);
-    QCoro::Task<> runBytesLoad(SessionResource resource, Inflight<QByteArray> load);
+    QCoro::Task<> runThumbnailLoad(const SessionResource &resource, Inflight<QImage> load);
+    QCoro::Task<> runFullLoad(const SessionResource &resource, Inflight<QImage> load);
+    QCoro::Task<> runBytesLoad(const SessionResource &resource, Inflight<QByteArray> load);
 
     ResourceCacheDetail::LruStore<QImage> m_thumbs {{}, {}, thumbLimit};
     ResourceCacheDetail::LruStore<QImage> m_full {{}, {}, fullLimit};

@@ -31,7 +31,8 @@ QCoro::Task<> sendSideChatQuestion(QPointer<ConversationSideChatState> state,
 {
     if (!state || !chat)
         co_return;
-    co_await state->send(std::move(text), chat.data());
+    DaemonChatViewModel *model = chat.data();
+    co_await state->send(text, model);
 }
 
 } // namespace
@@ -207,7 +208,8 @@ void ConversationSideChatPanelModel::sendDraft()
     if (text.isEmpty() || m_state->isSending())
         return;
     setDraft(QString());
-    PaneTasks::start(sendSideChatQuestion(m_state, m_chatModel, text), "side chat question");
+    auto task = sendSideChatQuestion(m_state, m_chatModel, text);
+    PaneTasks::start(std::move(task), "side chat question");
 }
 
 void ConversationSideChatPanelModel::answerApproval(const QString &requestID, const QString &tool,
@@ -215,10 +217,9 @@ void ConversationSideChatPanelModel::answerApproval(const QString &requestID, co
 {
     if (decision != u"allow" && decision != u"deny")
         return;
-    PaneTasks::start(answerSideChatApproval(m_state, m_chatModel,
-                                            SideChatApprovalRequest {requestID, tool, args},
-                                            decision),
-                     "side chat approval");
+    const SideChatApprovalRequest request {requestID, tool, args};
+    auto task = answerSideChatApproval(m_state, m_chatModel, request, decision);
+    PaneTasks::start(std::move(task), "side chat approval");
 }
 
 } // namespace vantor
