@@ -89,23 +89,24 @@ private:
 
     void answer(QTcpSocket *socket, const Route &route)
     {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n"
-                          "Content-Type: application/octet-stream\r\nConnection: close\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status)
+                + " Status\r\n"
+                  "Content-Type: application/octet-stream\r\nConnection: close\r\n";
         if (!route.location.isEmpty())
             head += "Location: " + route.location + "\r\n";
         if (route.chunked)
             head += "Transfer-Encoding: chunked\r\n";
         else
             head += "Content-Length: "
-                    + QByteArray::number(route.declaredLength.value_or(route.body.size()))
-                    + "\r\n";
+                    + QByteArray::number(route.declaredLength.value_or(route.body.size())) + "\r\n";
         socket->write(head + "\r\n");
         QByteArray body = route.body;
         if (route.stallAfter) {
             socket->write(framed(body.left(*route.stallAfter), route.chunked));
             return;
         }
-        const int piece = route.pieceSize > 0 ? route.pieceSize : int(std::max<qsizetype>(1, body.size()));
+        const int piece =
+                route.pieceSize > 0 ? route.pieceSize : int(std::max<qsizetype>(1, body.size()));
         auto offset = std::make_shared<qsizetype>(0);
         QPointer<QTcpSocket> guard(socket);
         auto *timer = new QTimer(socket);

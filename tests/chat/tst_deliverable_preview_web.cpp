@@ -40,14 +40,17 @@ class TestDeliverablePreviewWeb : public QObject
 private Q_SLOTS:
     void libraryAddresses()
     {
-        QCOMPARE(DeliverablePreviewSchemeHandler::libraryResource(
-                         QUrl(u"vantor-lib://scripts/npm/markdown-it@14/dist/markdown-it.min.js"_qs)),
+        QCOMPARE(DeliverablePreviewSchemeHandler::libraryResource(QUrl(
+                         u"vantor-lib://scripts/npm/markdown-it@14/dist/markdown-it.min.js"_qs)),
                  u":/Vantor/Chat/PreviewLibraries/npm/markdown-it@14/dist/markdown-it.min.js"_qs);
         for (const char *refused :
-             {"vantor-lib://scripts/npm/markdown-it@14/dist/../../../x", "vantor-lib://elsewhere/npm/markdown-it@14/dist/markdown-it.min.js",
+             {"vantor-lib://scripts/npm/markdown-it@14/dist/../../../x",
+              "vantor-lib://elsewhere/npm/markdown-it@14/dist/markdown-it.min.js",
               "vantor-lib://scripts/npm/markdown-it@14/dist/markdown-it.min.js?x=1",
-              "https://scripts/npm/markdown-it@14/dist/markdown-it.min.js", "vantor-lib://scripts/"})
-            QVERIFY2(DeliverablePreviewSchemeHandler::libraryResource(QUrl(QString::fromLatin1(refused)))
+              "https://scripts/npm/markdown-it@14/dist/markdown-it.min.js",
+              "vantor-lib://scripts/"})
+            QVERIFY2(DeliverablePreviewSchemeHandler::libraryResource(
+                             QUrl(QString::fromLatin1(refused)))
                              .isEmpty(),
                      refused);
         // Every library the pages name is compiled in.
@@ -80,9 +83,8 @@ private Q_SLOTS:
         handler.install(&profile);
         ConsolePage page(&profile);
         const PreviewOrigins origins = PreviewOrigins::standard();
-        const QString inner =
-                u"<!DOCTYPE html><html><body><p>a &amp; b</p>"
-                "<script src=\""_qs
+        const QString inner = u"<!DOCTYPE html><html><body><p>a &amp; b</p>"
+                              "<script src=\""_qs
                 + origins.scriptOrigin
                 + u"/npm/markdown-it@14/dist/markdown-it.min.js\"></script>"
                   "<script src=\""_qs
@@ -104,7 +106,9 @@ private Q_SLOTS:
         page.load(handler.publish(Pages::sandboxedPreviewPage(inner, origins)));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 120000);
         QVERIFY(loaded.first().first().toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(page.lines.contains(u"pptx:function"_qs) || page.lines.join(u'\n').contains(u"pptx failed"_qs), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.lines.contains(u"pptx:function"_qs)
+                                         || page.lines.join(u'\n').contains(u"pptx failed"_qs),
+                                 60000);
         QVERIFY2(page.lines.contains(u"md:function"_qs), qPrintable(page.lines.join(u'\n')));
         QVERIFY(page.lines.contains(u"xlsx:object"_qs));
         QVERIFY(page.lines.contains(u"pptx:function"_qs));
@@ -121,10 +125,12 @@ private Q_SLOTS:
         ConsolePage page(&profile);
         const PreviewOrigins origins = PreviewOrigins::standard();
         // The rendered article reports itself through the console.
-        QString markdown = Pages::markdownPreviewPage(u"# Title\n\nsee https://e.test & <b>x</b>"_qs, origins);
+        QString markdown =
+                Pages::markdownPreviewPage(u"# Title\n\nsee https://e.test & <b>x</b>"_qs, origins);
         markdown.replace(u"</body></html>"_qs,
                          u"<script>var o=document.getElementById('out');"
-                         "console.log('h1:'+o.querySelectorAll('h1').length+' a:'+o.querySelectorAll('a').length"
+                         "console.log('h1:'+o.querySelectorAll('h1').length+' "
+                         "a:'+o.querySelectorAll('a').length"
                          "+' b:'+o.querySelectorAll('b').length);</script></body></html>"_qs);
         QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
         page.load(handler.publish(Pages::sandboxedPreviewPage(markdown, origins)));

@@ -65,27 +65,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mime");
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("upper-case pdf") << "/out/report.PDF" << "" << Kind::pdf << "doc.richtext";
-        QTest::newRow("csv mime, no ext") << "/out/data" << "text/csv" << Kind::text << "doc.fill";
-        QTest::newRow("keynote") << "slides.key" << "" << Kind::unsupported << "rectangle.stack";
-        QTest::newRow("csv") << "data.csv" << "" << Kind::text << "tablecells";
-        QTest::newRow("svg") << "page.svg" << "" << Kind::html
-                             << "chevron.left.forwardslash.chevron.right";
-        QTest::newRow("doc") << "a.doc" << "" << Kind::unsupported << "doc.text";
-        QTest::newRow("tar.gz") << "a.tar.gz" << "" << Kind::unsupported << "doc.zipper";
-        QTest::newRow("makefile") << "Makefile" << "" << Kind::unsupported << "doc.fill";
-        QTest::newRow("pdf by mime") << "blob" << "Application/PDF" << Kind::pdf << "doc.fill";
-        QTest::newRow("markdown") << "notes.md" << "" << Kind::markdown << "doc.plaintext";
-        QTest::newRow("xls") << "book.xls" << "" << Kind::spreadsheet << "tablecells";
-        QTest::newRow("docx") << "memo.docx" << "" << Kind::document << "doc.text";
-        QTest::newRow("pptx") << "deck.pptx" << "" << Kind::presentation << "rectangle.stack";
-        QTest::newRow("json") << "a.json" << "" << Kind::text << "doc.plaintext";
-        QTest::newRow("scss") << "x.scss" << "" << Kind::text << "doc.fill";
-        QTest::newRow("png") << "pic.png" << "" << Kind::unsupported << "doc.fill";
-        QTest::newRow("hidden file") << "/home/u/.bashrc" << "" << Kind::unsupported << "doc.fill";
-        QTest::newRow("dot in folder") << "/a.b/readme" << "" << Kind::unsupported << "doc.fill";
-        QTest::newRow("html mime wins over zip") << "a.zip" << "text/html" << Kind::html
-                                                 << "doc.zipper";
+        QTest::newRow("upper-case pdf") << "/out/report.PDF"
+                                        << "" << Kind::pdf << "doc.richtext";
+        QTest::newRow("csv mime, no ext") << "/out/data"
+                                          << "text/csv" << Kind::text << "doc.fill";
+        QTest::newRow("keynote") << "slides.key"
+                                 << "" << Kind::unsupported << "rectangle.stack";
+        QTest::newRow("csv") << "data.csv"
+                             << "" << Kind::text << "tablecells";
+        QTest::newRow("svg") << "page.svg"
+                             << "" << Kind::html << "chevron.left.forwardslash.chevron.right";
+        QTest::newRow("doc") << "a.doc"
+                             << "" << Kind::unsupported << "doc.text";
+        QTest::newRow("tar.gz") << "a.tar.gz"
+                                << "" << Kind::unsupported << "doc.zipper";
+        QTest::newRow("makefile") << "Makefile"
+                                  << "" << Kind::unsupported << "doc.fill";
+        QTest::newRow("pdf by mime") << "blob"
+                                     << "Application/PDF" << Kind::pdf << "doc.fill";
+        QTest::newRow("markdown") << "notes.md"
+                                  << "" << Kind::markdown << "doc.plaintext";
+        QTest::newRow("xls") << "book.xls"
+                             << "" << Kind::spreadsheet << "tablecells";
+        QTest::newRow("docx") << "memo.docx"
+                              << "" << Kind::document << "doc.text";
+        QTest::newRow("pptx") << "deck.pptx"
+                              << "" << Kind::presentation << "rectangle.stack";
+        QTest::newRow("json") << "a.json"
+                              << "" << Kind::text << "doc.plaintext";
+        QTest::newRow("scss") << "x.scss"
+                              << "" << Kind::text << "doc.fill";
+        QTest::newRow("png") << "pic.png"
+                             << "" << Kind::unsupported << "doc.fill";
+        QTest::newRow("hidden file") << "/home/u/.bashrc"
+                                     << "" << Kind::unsupported << "doc.fill";
+        QTest::newRow("dot in folder") << "/a.b/readme"
+                                       << "" << Kind::unsupported << "doc.fill";
+        QTest::newRow("html mime wins over zip") << "a.zip"
+                                                 << "text/html" << Kind::html << "doc.zipper";
     }
     void previewKindAndIcon()
     {
@@ -124,8 +141,8 @@ private Q_SLOTS:
         QTest::newRow("white space") << "data:;base64,AA EC" << qint64(-1) << OptionalBytes();
         QTest::newRow("missing padding") << "data:;base64,AAE" << qint64(-1) << OptionalBytes();
         QTest::newRow("non latin") << "data:;base64,AAé=" << qint64(-1) << OptionalBytes();
-        QTest::newRow("empty payload") << "data:;base64," << qint64(0)
-                                       << OptionalBytes(QByteArray());
+        QTest::newRow("empty payload")
+                << "data:;base64," << qint64(0) << OptionalBytes(QByteArray());
     }
     void decodeDataURL()
     {
@@ -176,7 +193,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(file, "r"));
         QVERIFY(QFile::link(file, dir.filePath(u"home/alias.txt"_qs)));
         const bool plain = isPlainRegularFile(QUrl::fromLocalFile(file));
-        const bool alias = isPlainRegularFile(QUrl::fromLocalFile(dir.filePath(u"home/alias.txt"_qs)));
+        const bool alias =
+                isPlainRegularFile(QUrl::fromLocalFile(dir.filePath(u"home/alias.txt"_qs)));
         qputenv("HOME", savedHome);
         QVERIFY(plain);
         QVERIFY(!alias);
@@ -285,7 +303,8 @@ private Q_SLOTS:
         server.setRoute(u"/huge-chunked"_qs,
                         {200, QByteArray(21 * 1024 * 1024, 'h'), {}, true, 1024 * 1024, 0});
         server.setRoute(u"/exactly-limit"_qs, {200, QByteArray(20 * 1024 * 1024, 'e')});
-        server.setRoute(u"/redirect"_qs, {302, {}, {}, false, 0, 0, {}, server.url(u"/ok"_qs).toLatin1()});
+        server.setRoute(u"/redirect"_qs,
+                        {302, {}, {}, false, 0, 0, {}, server.url(u"/ok"_qs).toLatin1()});
         server.setRoute(u"/to-file"_qs, {302, {}, {}, false, 0, 0, {}, "file:///etc/passwd"});
 
         QCOMPARE(test::wait(downloadBytes(server.url(u"/ok"_qs))), OptionalBytes(body));

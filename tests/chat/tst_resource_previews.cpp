@@ -58,7 +58,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<SessionResource>("resource");
         QTest::addColumn<Action>("action");
-        const auto file = [](const QString &p) { return Action::openExternally(QUrl::fromLocalFile(p)); };
+        const auto file = [](const QString &p) {
+            return Action::openExternally(QUrl::fromLocalFile(p));
+        };
         QTest::newRow("image deliverable that is a pdf")
                 << make(Kind::image, Source::deliverable, u"/o/x.pdf"_qs) << Action::previewImage();
         QTest::newRow("image without anything")
@@ -67,8 +69,8 @@ private Q_SLOTS:
             QTest::addRow("deliverable .%s", ext)
                     << make(Kind::file, Source::deliverable, u"/o/f."_qs + QLatin1String(ext))
                     << Action::previewDeliverable();
-        QTest::newRow("deliverable zip") << make(Kind::file, Source::deliverable, u"/o/x.zip"_qs)
-                                         << file(u"/o/x.zip"_qs);
+        QTest::newRow("deliverable zip")
+                << make(Kind::file, Source::deliverable, u"/o/x.zip"_qs) << file(u"/o/x.zip"_qs);
         QTest::newRow("deliverable zip with text mime")
                 << make(Kind::file, Source::deliverable, u"/o/x.zip"_qs, {}, u"text/plain"_qs)
                 << Action::previewDeliverable();
@@ -79,7 +81,8 @@ private Q_SLOTS:
                 << make(Kind::file, Source::deliverable, std::nullopt, u""_qs) << Action::none();
         QTest::newRow("attached pdf") << make(Kind::file, Source::attachmentFile, u"/tmp/a.pdf"_qs)
                                       << file(u"/tmp/a.pdf"_qs);
-        QTest::newRow("link") << make(Kind::link, Source::remoteURL, std::nullopt, u"https://e.test/p?q=1"_qs)
+        QTest::newRow("link") << make(Kind::link, Source::remoteURL, std::nullopt,
+                                      u"https://e.test/p?q=1"_qs)
                               << Action::openExternally(QUrl(u"https://e.test/p?q=1"_qs));
         QTest::newRow("link that does not parse")
                 << make(Kind::link, Source::remoteURL, std::nullopt, u"http://[bad"_qs)
@@ -98,11 +101,13 @@ private Q_SLOTS:
         QFETCH(SessionResource, resource);
         QFETCH(Action, action);
         QCOMPARE(ResourcePreviewPlanner::action(resource), action);
-        QCOMPARE(ResourcePreviewPlanner::action(resource), ResourcePreviewPlanner::action(resource));
+        QCOMPARE(ResourcePreviewPlanner::action(resource),
+                 ResourcePreviewPlanner::action(resource));
     }
     void actionEquality()
     {
-        QVERIFY(Action::openExternally(QUrl(u"https://a"_qs)) != Action::openExternally(QUrl(u"https://b"_qs)));
+        QVERIFY(Action::openExternally(QUrl(u"https://a"_qs))
+                != Action::openExternally(QUrl(u"https://b"_qs)));
         QVERIFY(Action::previewImage() != Action::previewDeliverable());
         QVERIFY(Action::none() == Action::none());
     }
@@ -120,7 +125,9 @@ private Q_SLOTS:
                                  ":root{color-scheme:light dark}\n"
                                  "body{margin:0;color:#1d1d1f}\n"
                                  "@media (prefers-color-scheme:dark){body{color:#e6e6ea}}\n"
-                                 "pre{margin:0;padding:14px;font:12px/1.5 ui-monospace,SFMono-Regular,Menlo,monospace;white-space:pre-wrap;word-break:break-word}\n"
+                                 "pre{margin:0;padding:14px;font:12px/1.5 "
+                                 "ui-monospace,SFMono-Regular,Menlo,monospace;white-space:pre-wrap;"
+                                 "word-break:break-word}\n"
                                  "</style></head><body>\n"
                                  "<pre>a &amp; b</pre>\n"
                                  "</body></html>"_qs;
@@ -137,7 +144,8 @@ private Q_SLOTS:
         QVERIFY(!outer.contains(u"<script"_qs));
         QCOMPARE(outer.count(u"<iframe"_qs), 1);
         // "&" escaped twice: once for the inner page, once for the attribute.
-        const QString sandbox = Pages::sandboxedPreviewPage(Pages::textPreviewPage(u"&"_qs), testOrigins());
+        const QString sandbox =
+                Pages::sandboxedPreviewPage(Pages::textPreviewPage(u"&"_qs), testOrigins());
         QVERIFY(sandbox.contains(u"&lt;pre&gt;&amp;amp;&lt;/pre&gt;"_qs));
     }
     void policyExactly()
@@ -150,7 +158,8 @@ private Q_SLOTS:
     }
     void sandboxPageExactly()
     {
-        const QString page = Pages::sandboxedPreviewPage(u"<p class=\"x\">it's</p>"_qs, testOrigins());
+        const QString page =
+                Pages::sandboxedPreviewPage(u"<p class=\"x\">it's</p>"_qs, testOrigins());
         const QStringList expected {
                 u"<!DOCTYPE html><html><head><meta charset=\"utf-8\">"_qs,
                 u"<meta http-equiv=\"Content-Security-Policy\" content=\""_qs
@@ -166,30 +175,48 @@ private Q_SLOTS:
         const QStringList page = lines(Pages::markdownPreviewPage(u"# T & <b>"_qs, testOrigins()));
         QCOMPARE(page.size(), 23);
         QCOMPARE(page[14], u"<div id=\"src\" style=\"display:none\"># T &amp; &lt;b&gt;</div>"_qs);
-        QCOMPARE(page[16], u"<script src=\"O1/npm/markdown-it@14/dist/markdown-it.min.js\"></script>"_qs);
-        QCOMPARE(page[19], u"try{o.innerHTML=window.markdownit({html:false,linkify:true,breaks:true}).render(s);}"_qs);
-        QCOMPARE(page[3], u"body{font:14px/1.65 -apple-system,BlinkMacSystemFont,'Segoe UI',sans-serif;margin:18px;color:#1d1d1f;-webkit-text-size-adjust:100%}"_qs);
+        QCOMPARE(page[16],
+                 u"<script src=\"O1/npm/markdown-it@14/dist/markdown-it.min.js\"></script>"_qs);
+        QCOMPARE(
+                page[19],
+                u"try{o.innerHTML=window.markdownit({html:false,linkify:true,breaks:true}).render(s);}"_qs);
+        QCOMPARE(
+                page[3],
+                u"body{font:14px/1.65 -apple-system,BlinkMacSystemFont,'Segoe UI',sans-serif;margin:18px;color:#1d1d1f;-webkit-text-size-adjust:100%}"_qs);
     }
     void presentationPage()
     {
         const QStringList page = lines(Pages::presentationPreviewPage(u"UEsD"_qs, testOrigins()));
         QCOMPARE(page.size(), 21);
         QCOMPARE(page[10], u"import * as Pptx from 'O2/pptx.mjs';"_qs);
-        QCOMPARE(page[13], u"    var bin=atob(\"UEsD\"),len=bin.length,bytes=new Uint8Array(len);"_qs);
-        QCOMPARE(page[17], u"  }catch(e){document.getElementById('err').textContent='Could not render presentation: '+e;}"_qs);
+        QCOMPARE(page[13],
+                 u"    var bin=atob(\"UEsD\"),len=bin.length,bytes=new Uint8Array(len);"_qs);
+        QCOMPARE(
+                page[17],
+                u"  }catch(e){document.getElementById('err').textContent='Could not render presentation: '+e;}"_qs);
     }
     void officePages()
     {
-        const QStringList document = lines(Pages::officePreviewPage(u"QUJD"_qs, DeliverablePreviewKind::document, testOrigins()));
+        const QStringList document = lines(Pages::officePreviewPage(
+                u"QUJD"_qs, DeliverablePreviewKind::document, testOrigins()));
         QCOMPARE(document.size(), 21);
-        QCOMPARE(document[11], u"<script src=\"O1/npm/mammoth@1.6.0/mammoth.browser.min.js\"></script>"_qs);
-        QCOMPARE(document[15], u"try{var bin=atob(\"QUJD\"),len=bin.length,bytes=new Uint8Array(len);"_qs);
-        QCOMPARE(document[17], u"mammoth.convertToHtml({arrayBuffer:bytes.buffer}).then(function(r){out.innerHTML=r.value;}).catch(function(e){out.textContent='Could not render: '+e;});"_qs);
+        QCOMPARE(document[11],
+                 u"<script src=\"O1/npm/mammoth@1.6.0/mammoth.browser.min.js\"></script>"_qs);
+        QCOMPARE(document[15],
+                 u"try{var bin=atob(\"QUJD\"),len=bin.length,bytes=new Uint8Array(len);"_qs);
+        QCOMPARE(
+                document[17],
+                u"mammoth.convertToHtml({arrayBuffer:bytes.buffer}).then(function(r){out.innerHTML=r.value;}).catch(function(e){out.textContent='Could not render: '+e;});"_qs);
         // Every other kind renders a workbook.
-        for (DeliverablePreviewKind kind : {DeliverablePreviewKind::spreadsheet, DeliverablePreviewKind::text}) {
-            const QStringList sheet = lines(Pages::officePreviewPage(u"QUJD"_qs, kind, testOrigins()));
-            QCOMPARE(sheet[11], u"<script src=\"O1/npm/xlsx@0.18.5/dist/xlsx.full.min.js\"></script>"_qs);
-            QCOMPARE(sheet[17], u"var wb=XLSX.read(bytes,{type:'array'});var h='';wb.SheetNames.forEach(function(n){h+='<h3>'+esc(n)+'</h3>'+XLSX.utils.sheet_to_html(wb.Sheets[n]);});out.innerHTML=h;"_qs);
+        for (DeliverablePreviewKind kind :
+             {DeliverablePreviewKind::spreadsheet, DeliverablePreviewKind::text}) {
+            const QStringList sheet =
+                    lines(Pages::officePreviewPage(u"QUJD"_qs, kind, testOrigins()));
+            QCOMPARE(sheet[11],
+                     u"<script src=\"O1/npm/xlsx@0.18.5/dist/xlsx.full.min.js\"></script>"_qs);
+            QCOMPARE(
+                    sheet[17],
+                    u"var wb=XLSX.read(bytes,{type:'array'});var h='';wb.SheetNames.forEach(function(n){h+='<h3>'+esc(n)+'</h3>'+XLSX.utils.sheet_to_html(wb.Sheets[n]);});out.innerHTML=h;"_qs);
             QCOMPARE(sheet[18], u"}catch(e){out.textContent='Could not render: '+e;}})();"_qs);
         }
     }
@@ -203,12 +230,16 @@ private Q_SLOTS:
         QVERIFY(origins.policyOrigins.contains(origins.moduleOrigin));
         QCOMPARE(origins.staticContentOrigin, PreviewOrigins::defaultStaticContentOrigin);
         defaults.setValue(PreviewOrigins::staticContentOriginKey, u"https://cdn.example.test"_qs);
-        QCOMPARE(PreviewOrigins::standard(defaults).staticContentOrigin, u"https://cdn.example.test"_qs);
+        QCOMPARE(PreviewOrigins::standard(defaults).staticContentOrigin,
+                 u"https://cdn.example.test"_qs);
         // A value that would add sources to the policy is not taken.
-        defaults.setValue(PreviewOrigins::staticContentOriginKey, u"https://x.test; script-src *"_qs);
-        QCOMPARE(PreviewOrigins::standard(defaults).staticContentOrigin, PreviewOrigins::defaultStaticContentOrigin);
+        defaults.setValue(PreviewOrigins::staticContentOriginKey,
+                          u"https://x.test; script-src *"_qs);
+        QCOMPARE(PreviewOrigins::standard(defaults).staticContentOrigin,
+                 PreviewOrigins::defaultStaticContentOrigin);
         defaults.setValue(PreviewOrigins::staticContentOriginKey, u"http://x.test"_qs);
-        QCOMPARE(PreviewOrigins::standard(defaults).staticContentOrigin, PreviewOrigins::defaultStaticContentOrigin);
+        QCOMPARE(PreviewOrigins::standard(defaults).staticContentOrigin,
+                 PreviewOrigins::defaultStaticContentOrigin);
     }
 };
 

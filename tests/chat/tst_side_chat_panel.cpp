@@ -61,8 +61,8 @@ private Q_SLOTS:
         stub().reset();
         m_fixture = std::make_unique<chattest::Fixture>();
         m_fixture->model.setSupportsConversationContextActions(true);
-        m_state = std::make_unique<State>(nullptr, ConversationSideChatEnvironment {
-                                                           &m_fixture->defaults, nullptr});
+        m_state = std::make_unique<State>(
+                nullptr, ConversationSideChatEnvironment {&m_fixture->defaults, nullptr});
         m_state->setSourceSessionID(u"S"_qs);
         m_state->setMessageIndex(3);
         m_web = std::make_unique<MessageWebViewModel>();
@@ -133,8 +133,7 @@ private Q_SLOTS:
     }
     void failedFirstQuestionComesBackIntoTheField()
     {
-        stub().failNext("POST", u"/sessions/S/side-chat"_qs, 500,
-                        R"({"error":"engine is down"})");
+        stub().failNext("POST", u"/sessions/S/side-chat"_qs, 500, R"({"error":"engine is down"})");
         panel().setDraft(u"What is this?"_qs);
         panel().sendDraft();
         QCOMPARE(panel().draft(), QString());
@@ -161,9 +160,10 @@ private Q_SLOTS:
         panel().answerApproval(u"side-ap-7"_qs, u"bash"_qs, card.value(u"args"_qs).toString(),
                                u"allow"_qs);
         QTRY_VERIFY(!state().pendingApproval());
-        const QJsonObject decision = QJsonDocument::fromJson(
-                stub().lastRequest(u"/approval"_qs).value(u"body"_qs).toString().toUtf8())
-                .object();
+        const QJsonObject decision =
+                QJsonDocument::fromJson(
+                        stub().lastRequest(u"/approval"_qs).value(u"body"_qs).toString().toUtf8())
+                        .object();
         QCOMPARE(decision.value(u"request_id"_qs).toString(), u"side-ap-7"_qs);
         QCOMPARE(decision.value(u"decision"_qs).toString(), u"allow"_qs);
         QTRY_VERIFY(!state().isSending());

@@ -92,7 +92,8 @@ json sideChatSteps(const json &body)
         const std::string id = textOf(approval, "request_id").empty()
                 ? "side-ap-1"
                 : textOf(approval, "request_id");
-        const std::string tool = textOf(approval, "tool").empty() ? "bash" : textOf(approval, "tool");
+        const std::string tool =
+                textOf(approval, "tool").empty() ? "bash" : textOf(approval, "tool");
         steps.push_back({{"event", "approval"},
                          {"data",
                           {{"request_id", id},

@@ -45,12 +45,12 @@ QString pathExtension(const SessionResource &resource)
 const QSet<QString> &textPreviewExtensions()
 {
     static const QSet<QString> extensions {
-            u"txt"_qs,  u"text"_qs, u"log"_qs,   u"json"_qs, u"csv"_qs, u"tsv"_qs,  u"yaml"_qs,
-            u"yml"_qs,  u"toml"_qs, u"ini"_qs,   u"conf"_qs, u"env"_qs, u"xml"_qs,  u"js"_qs,
-            u"mjs"_qs,  u"ts"_qs,   u"jsx"_qs,   u"tsx"_qs,  u"py"_qs,  u"swift"_qs, u"go"_qs,
-            u"rb"_qs,   u"rs"_qs,   u"java"_qs,  u"kt"_qs,   u"c"_qs,   u"cc"_qs,   u"cpp"_qs,
-            u"h"_qs,    u"hpp"_qs,  u"sh"_qs,    u"bash"_qs, u"zsh"_qs, u"sql"_qs,  u"css"_qs,
-            u"scss"_qs};
+            u"txt"_qs,  u"text"_qs,  u"log"_qs,  u"json"_qs, u"csv"_qs,  u"tsv"_qs,
+            u"yaml"_qs, u"yml"_qs,   u"toml"_qs, u"ini"_qs,  u"conf"_qs, u"env"_qs,
+            u"xml"_qs,  u"js"_qs,    u"mjs"_qs,  u"ts"_qs,   u"jsx"_qs,  u"tsx"_qs,
+            u"py"_qs,   u"swift"_qs, u"go"_qs,   u"rb"_qs,   u"rs"_qs,   u"java"_qs,
+            u"kt"_qs,   u"c"_qs,     u"cc"_qs,   u"cpp"_qs,  u"h"_qs,    u"hpp"_qs,
+            u"sh"_qs,   u"bash"_qs,  u"zsh"_qs,  u"sql"_qs,  u"css"_qs,  u"scss"_qs};
     return extensions;
 }
 
@@ -124,9 +124,9 @@ std::optional<QByteArray> decodeStrictBase64(QByteArrayView text)
     // Standard base64 with its padding and nothing outside the alphabet.
     if (text.size() % 4 != 0)
         return std::nullopt;
-    auto decoded =
-            QByteArray::fromBase64Encoding(text.toByteArray(), QByteArray::Base64Encoding
-                                                       | QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(
+            text.toByteArray(),
+            QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(decoded.decoded);
@@ -144,7 +144,9 @@ bool isPlainRegularFile(const QUrl &fileURL)
     const QString resolved = QFileInfo(path).canonicalFilePath();
     if (resolved.isEmpty() || resolved != standardizedWithResolvedHome(path))
         return false;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(QFile::encodeName(resolved).constData(), &info) != 0)
         return false;
     return S_ISREG(info.st_mode);
@@ -158,7 +160,9 @@ std::optional<QByteArray> readPlainFile(const QString &path, qint64 maxBytes)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0
         || info.st_size > maxBytes) {
         ::close(fd);

@@ -103,7 +103,7 @@ QCoro::Task<std::optional<QImage>> ResourceThumbnailCache::thumbnail(const Sessi
 }
 
 QCoro::Task<> ResourceThumbnailCache::runThumbnailLoad(const SessionResource &request,
-                                                        Inflight<QImage> load)
+                                                       Inflight<QImage> load)
 {
     const SessionResource resource = request;
     QPointer<ResourceThumbnailCache> self(this);
@@ -154,7 +154,7 @@ QCoro::Task<std::optional<QImage>> ResourceThumbnailCache::fullImage(const Sessi
 }
 
 QCoro::Task<> ResourceThumbnailCache::runFullLoad(const SessionResource &request,
-                                                   Inflight<QImage> load)
+                                                  Inflight<QImage> load)
 {
     const SessionResource resource = request;
     QPointer<ResourceThumbnailCache> self(this);

@@ -14,9 +14,9 @@
 
 #include <coroutine>
 #include <functional>
-#include <vector>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantor {
 

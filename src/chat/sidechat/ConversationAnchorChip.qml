@@ -116,7 +116,7 @@ Item {
                 visible: root.excerptForm
                 Layout.maximumWidth: 180
                 text: root.excerptForm
-                      ? ConversationAnchorChipState.quotedExcerpt(root.replyAnchors[0].selectedText)
+                      ? chipState.quotedExcerpt(root.replyAnchors[0].selectedText)
                       : ""
                 font: VdFont.poppins(12)
                 color: Theme.vdTextSecondary

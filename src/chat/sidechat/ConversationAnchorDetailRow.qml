@@ -25,9 +25,14 @@ Item {
     signal deleteAnchor(string anchorId)
     signal jumpToAnchor(string anchorId)
 
+    // The reply rules (the cap, the trimmed confirmation).
+    ConversationAnchorChipState {
+        id: rules
+    }
+
     property bool isEditing: false
     property string draftReply: reply
-    readonly property bool canConfirm: ConversationAnchorChipState.confirmedReply(draftReply) !== ""
+    readonly property bool canConfirm: rules.confirmedReply(draftReply) !== ""
 
     onReplyChanged: {
         if (!isEditing)
@@ -35,7 +40,7 @@ Item {
     }
     // The note holds at most 2,000 characters, however it got there.
     onDraftReplyChanged: {
-        const capped = ConversationAnchorChipState.cappedReply(draftReply)
+        const capped = rules.cappedReply(draftReply)
         if (capped !== draftReply)
             draftReply = capped
     }
@@ -46,7 +51,7 @@ Item {
             isEditing = true
             return
         }
-        const confirmed = ConversationAnchorChipState.confirmedReply(draftReply)
+        const confirmed = rules.confirmedReply(draftReply)
         if (confirmed === "")
             return
         if (canUpdateReply)

@@ -13,8 +13,8 @@ namespace vantor {
 namespace {
 
 QCoro::Task<> answerSideChatApproval(QPointer<ConversationSideChatState> state,
-                                     QPointer<DaemonChatViewModel> chat, SideChatApprovalRequest request,
-                                     QString decision)
+                                     QPointer<DaemonChatViewModel> chat,
+                                     SideChatApprovalRequest request, QString decision)
 {
     if (!chat)
         co_return;
@@ -57,15 +57,14 @@ void ConversationSideChatPanelModel::setState(ConversationSideChatState *state)
     m_stateConnections.clear();
     m_state = state;
     if (state) {
-        m_stateConnections
-                << connect(state, &ConversationSideChatState::webMessagesChanged, this,
-                           &ConversationSideChatPanelModel::applyWebMessageChange)
-                << connect(state, &ConversationSideChatState::isSendingChanged, this,
-                           &ConversationSideChatPanelModel::applySendingChange)
-                << connect(state, &ConversationSideChatState::restoredDraftChanged, this,
-                           &ConversationSideChatPanelModel::takeRestoredDraft)
-                << connect(state, &ConversationSideChatState::anchorsChanged, this,
-                           &ConversationSideChatPanelModel::stateAnchorsChanged);
+        m_stateConnections << connect(state, &ConversationSideChatState::webMessagesChanged, this,
+                                      &ConversationSideChatPanelModel::applyWebMessageChange)
+                           << connect(state, &ConversationSideChatState::isSendingChanged, this,
+                                      &ConversationSideChatPanelModel::applySendingChange)
+                           << connect(state, &ConversationSideChatState::restoredDraftChanged, this,
+                                      &ConversationSideChatPanelModel::takeRestoredDraft)
+                           << connect(state, &ConversationSideChatState::anchorsChanged, this,
+                                      &ConversationSideChatPanelModel::stateAnchorsChanged);
     }
     m_shownMessages = state ? state->webMessages() : QList<Message>();
     Q_EMIT stateChanged();
@@ -124,7 +123,8 @@ void ConversationSideChatPanelModel::announceCanSend()
 
 QString ConversationSideChatPanelModel::selectionCountTitle() const
 {
-    return qtTrId("Conversation.SideChat.SelectionCount", m_state ? int(m_state->anchors().size()) : 0);
+    return qtTrId("Conversation.SideChat.SelectionCount",
+                  m_state ? int(m_state->anchors().size()) : 0);
 }
 
 void ConversationSideChatPanelModel::appear()
@@ -160,7 +160,8 @@ void ConversationSideChatPanelModel::applyWebMessageChange()
         std::visit(
                 [this, coordinator](const auto &patch) {
                     using Patch = std::decay_t<decltype(patch)>;
-                    if constexpr (std::is_same_v<Patch, MessageListUpdatePlanner::WebUpdate::FullReload>)
+                    if constexpr (std::is_same_v<Patch,
+                                                 MessageListUpdatePlanner::WebUpdate::FullReload>)
                         coordinator->loadMessages();
                     else if constexpr (std::is_same_v<Patch,
                                                       MessageListUpdatePlanner::WebUpdate::Update>)

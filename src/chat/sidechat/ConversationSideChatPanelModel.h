@@ -24,8 +24,8 @@ class ConversationSideChatPanelModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(vantor::ConversationSideChatState *state READ state WRITE setState NOTIFY
-                       stateChanged)
+    Q_PROPERTY(
+            vantor::ConversationSideChatState *state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(QObject *chatModel READ chatModelObject WRITE setChatModelObject NOTIFY
                        chatModelChanged)
     Q_PROPERTY(vantor::MessageWebViewModel *webViewModel READ webViewModel WRITE setWebViewModel

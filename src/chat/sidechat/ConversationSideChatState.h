@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 
@@ -61,6 +62,8 @@ struct ConversationSideChatEnvironment
 class ConversationSideChatState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The side chat state belongs to the chat screen.")
     // What the side chat panel reads.
     Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
     Q_PROPERTY(bool hasWebMessages READ hasWebMessages NOTIFY webMessagesChanged)
