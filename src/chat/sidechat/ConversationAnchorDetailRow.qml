@@ -41,13 +41,18 @@ Item {
     // The note holds at most 2,000 characters, however it got there.
     onDraftReplyChanged: {
         const capped = rules.cappedReply(draftReply)
-        if (capped !== draftReply)
+        if (capped !== draftReply) {
             draftReply = capped
+            return
+        }
+        if (editor.text !== draftReply)
+            editor.text = draftReply
     }
 
     function editOrConfirm() {
         if (!isEditing) {
             draftReply = reply
+            editor.text = draftReply
             isEditing = true
             return
         }
@@ -111,7 +116,7 @@ Item {
                 visible: row.showsReply && row.isEditing
                 Layout.fillWidth: true
                 Layout.maximumHeight: 5 * 20 + topPadding + bottomPadding
-                text: row.draftReply
+                Component.onCompleted: text = row.draftReply
                 onTextChanged: if (text !== row.draftReply) row.draftReply = text
                 font: VdFont.poppins(13.5)
                 color: Theme.vdTextPrimary
