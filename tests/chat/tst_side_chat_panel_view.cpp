@@ -268,7 +268,8 @@ private Q_SLOTS:
         QCOMPARE(model->property("draft").toString(), u"  \n"_qs);
 
         model->setProperty("draft", QString());
-        QTest::keyClicks(m_window.get(), u"hi"_qs);
+        QTest::keyClick(m_window.get(), 'h');
+        QTest::keyClick(m_window.get(), 'i');
         QTest::keyClick(m_window.get(), Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(model->property("draft").toString(), u"hi\n"_qs);
         QVERIFY(send->isEnabled());
@@ -288,13 +289,13 @@ private Q_SLOTS:
         auto card = create(u"SideChatApprovalCard { width: 380; tool: \"bash\" }"_qs);
         QVERIFY(card);
         QCOMPARE(findItem(card.get(), u"sideChatApprovalTitle"_qs)->property("text").toString(),
-                 qtTrId("Conversation.SideChat.ApprovalTitle").arg(u"bash"_qs));
+                 qtTrId("Conversation.SideChat.ApprovalTitle").replace(u"%1"_qs, u"bash"_qs));
         QVERIFY(!findItem(card.get(), u"sideChatApprovalArgs"_qs)->isVisible());
         card->setProperty("args", QString(600, u'a'));
         QQuickItem *args = findItem(card.get(), u"sideChatApprovalArgs"_qs);
         QVERIFY(args->isVisible());
         QCOMPARE(args->property("maximumLineCount").toInt(), 3);
-        QVERIFY(args->property("truncated").toBool());
+        QTRY_VERIFY(args->property("truncated").toBool());
         QSignalSpy resolved(card.get(), SIGNAL(resolve(QString)));
         click(findItem(card.get(), u"sideChatAllow"_qs));
         click(findItem(card.get(), u"sideChatDeny"_qs));

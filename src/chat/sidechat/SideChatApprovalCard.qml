@@ -37,7 +37,7 @@ Rectangle {
             Text {
                 objectName: "sideChatApprovalTitle"
                 Layout.fillWidth: true
-                text: qsTrId("Conversation.SideChat.ApprovalTitle").arg(card.tool)
+                text: qsTrId("Conversation.SideChat.ApprovalTitle").replace("%1", card.tool)
                 font: VdFont.poppinsMedium(12.5)
                 color: Theme.vdTextPrimary
                 elide: Text.ElideRight
