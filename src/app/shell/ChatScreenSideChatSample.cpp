@@ -67,6 +67,9 @@ QCoro::Task<> playSideChatSample(QPointer<DaemonChatViewModel> model, int contro
     QCoro::Task<> opening = model->resumeSessionForAgent(kSession, QStringLiteral("main"));
     co_await std::move(opening);
     co_await QCoro::sleepFor(1500ms);
+    // The stand-in's side chat route stands for an engine that offers it.
+    if (model)
+        model->setSupportsConversationContextActions(true);
 
     const QJsonObject answer {
             {QStringLiteral("deltas"),

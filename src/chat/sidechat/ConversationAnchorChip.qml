@@ -164,7 +164,16 @@ Item {
     Popup {
         id: popover
         objectName: "anchorChipPopover"
-        y: root.height + 6
+        // Under the chip, or over it when the window has no room below.
+        y: {
+            const below = root.height + 6
+            const window = root.Window.window
+            if (!window)
+                return below
+            const bottom = root.mapToItem(null, 0, below).y + popover.implicitHeight
+            return bottom > window.height - 8 ? -popover.implicitHeight - 6 : below
+        }
+        margins: 8
         width: 360
         padding: 0
         visible: chipState.showsDetails
