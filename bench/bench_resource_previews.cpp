@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <vector>
+
 namespace {
 
 using namespace vantor;
@@ -36,12 +38,12 @@ QByteArray pngBytes(int seed)
 
 QCoro::Task<> showCells(ResourceThumbnailCache &cache, const QList<SessionResource> &cells)
 {
-    QList<QCoro::Task<std::optional<QImage>>> asks;
+    std::vector<QCoro::Task<std::optional<QImage>>> asks;
     for (const SessionResource &cell : cells) {
         if (cache.cachedThumbnail(cell))
             continue;
-        asks.append(cache.thumbnail(cell));
-        asks.append(cache.thumbnail(cell));
+        asks.push_back(cache.thumbnail(cell));
+        asks.push_back(cache.thumbnail(cell));
     }
     for (auto &ask : asks)
         co_await ask;
