@@ -5,6 +5,8 @@
 
 #include "platform/Defaults.h"
 
+#include <string_view>
+
 namespace vantor {
 
 const QString PreviewOrigins::libraryScheme = u"vantor-lib"_qs;
@@ -44,27 +46,55 @@ namespace DeliverablePreviewPages {
 
 QString htmlEscaped(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // Two passes over the text, one allocation: a preview page holds up to
+    // 4 MiB of text, escaped twice for the sandbox page.
+    const char16_t *source = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype extra = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (source[i]) {
         case u'&':
-            out += u"&amp;";
+        case u'\'':
+            extra += 4;
             break;
         case u'"':
-            out += u"&quot;";
+            extra += 5;
             break;
         case u'<':
-            out += u"&lt;";
-            break;
         case u'>':
-            out += u"&gt;";
-            break;
-        case u'\'':
-            out += u"&#39;";
+            extra += 3;
             break;
         default:
-            out += c;
+            break;
+        }
+    }
+    if (extra == 0)
+        return text;
+    QString out(size + extra, Qt::Uninitialized);
+    char16_t *target = reinterpret_cast<char16_t *>(out.data());
+    auto put = [&target](std::u16string_view entity) {
+        for (const char16_t c : entity)
+            *target++ = c;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (source[i]) {
+        case u'&':
+            put(u"&amp;");
+            break;
+        case u'"':
+            put(u"&quot;");
+            break;
+        case u'<':
+            put(u"&lt;");
+            break;
+        case u'>':
+            put(u"&gt;");
+            break;
+        case u'\'':
+            put(u"&#39;");
+            break;
+        default:
+            *target++ = source[i];
         }
     }
     return out;
