@@ -2,15 +2,30 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/planners/MessageListUpdatePlanner.h"
-#include "chat/screen/PaneTasks.h"
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
+#include "platform/Log.h"
 
 #include <type_traits>
 
 namespace vantor {
 
 namespace {
+
+VANTOR_DEFINE_LOG(lcSideChatPanel, "sidechat")
+
+// Runs a panel task to its end without anyone awaiting it; a failure
+// becomes a log line.
+QCoro::Task<> runPanelTask(QCoro::Task<> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        qCWarning(lcSideChatPanel).noquote()
+                << QStringLiteral("sidechat: %1 failed error=%2")
+                           .arg(QLatin1String(what), QString::fromUtf8(error.what()));
+    }
+}
 
 QCoro::Task<> answerSideChatApproval(QPointer<ConversationSideChatState> state,
                                      QPointer<DaemonChatViewModel> chat,
@@ -210,7 +225,7 @@ void ConversationSideChatPanelModel::sendDraft()
         return;
     setDraft(QString());
     auto task = sendSideChatQuestion(m_state, m_chatModel, text);
-    PaneTasks::start(std::move(task), "side chat question");
+    runPanelTask(std::move(task), "question");
 }
 
 void ConversationSideChatPanelModel::answerApproval(const QString &requestID, const QString &tool,
@@ -220,7 +235,7 @@ void ConversationSideChatPanelModel::answerApproval(const QString &requestID, co
         return;
     const SideChatApprovalRequest request {requestID, tool, args};
     auto task = answerSideChatApproval(m_state, m_chatModel, request, decision);
-    PaneTasks::start(std::move(task), "side chat approval");
+    runPanelTask(std::move(task), "approval answer");
 }
 
 } // namespace vantor
