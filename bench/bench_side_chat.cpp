@@ -1,9 +1,13 @@
 // A side chat answer streamed at 1,000 text deltas per second for 10 s from
 // the stand-in engine: how often the reply record is rewritten. The record
 // may change at most once per 0.15 s (plus the flush at the end), so about
-// 67 writes are expected, not 10,000.
+// 67 writes are expected, not 10,000. The side chat panel patches its page
+// from the same changes (one planned update per change of a message); the
+// most update patches one message got within any second is counted, which
+// must stay at or under 20.
 #include "BenchSupport.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/planners/MessageListUpdatePlanner.h"
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "engine/history/SessionHistory.h"
 #include "platform/Defaults.h"
@@ -62,6 +66,17 @@ void sideChatDeltaRate(benchmark::State &state)
         QElapsedTimer clock;
         QList<qint64> writes;
         QString shown;
+        QList<Message> pageShows;
+        QHash<QString, QList<qint64>> updatesByMessage;
+        QObject::connect(&side, &ConversationSideChatState::webMessagesChanged, [&] {
+            const QList<Message> previous = std::exchange(pageShows, side.webMessages());
+            for (const auto &patch :
+                 MessageListUpdatePlanner::plan(previous, pageShows, std::nullopt, false)) {
+                if (const auto *update =
+                            std::get_if<MessageListUpdatePlanner::WebUpdate::Update>(&patch.value))
+                    updatesByMessage[update->message.id].append(clock.elapsed());
+            }
+        });
         QObject::connect(&side, &ConversationSideChatState::webMessagesChanged, [&] {
             const QList<Message> &records = side.webMessages();
             if (records.size() < 2 || records.at(1).content == shown)
@@ -82,6 +97,15 @@ void sideChatDeltaRate(benchmark::State &state)
         state.counters["record_writes"] = double(writes.size());
         state.counters["writes_per_s"] = writes.size() / std::max(elapsed, 0.001);
         state.counters["min_gap_ms"] = writes.size() > 2 ? double(minGap) : 0;
+        int busiestSecond = 0;
+        for (const QList<qint64> &times : std::as_const(updatesByMessage)) {
+            for (qsizetype i = 0, j = 0; i < times.size(); ++i) {
+                while (times.at(i) - times.at(j) >= 1000)
+                    ++j;
+                busiestSecond = std::max(busiestSecond, int(i - j + 1));
+            }
+        }
+        state.counters["page_updates_max_per_s"] = busiestSecond;
         state.counters["final_chars"] = double(side.messages().last().displayContent.size());
     }
     qunsetenv("VANTOR_ENGINE_PORT");

@@ -5752,5 +5752,44 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Show less</source>
         <translation>Show less</translation>
     </message>
+    <message id="Conversation.SideChat">
+        <source>Side Chat</source>
+        <translation>Side Chat</translation>
+    </message>
+    <message id="Conversation.SideChat.Temporary">
+        <source>Temporary conversation. It disappears when you quit the app.</source>
+        <translation>Temporary conversation. It disappears when you quit the app.</translation>
+    </message>
+    <message id="Conversation.SideChat.Back">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="Conversation.SideChat.SelectionCount" numerus="yes">
+        <source>%n selected passages</source>
+        <translation>
+            <numerusform>%n selected passage</numerusform>
+            <numerusform>%n selected passages</numerusform>
+        </translation>
+    </message>
+    <message id="Conversation.SideChat.Placeholder">
+        <source>Ask anything</source>
+        <translation>Ask anything</translation>
+    </message>
+    <message id="Conversation.SideChat.Stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="Conversation.SideChat.ApprovalTitle">
+        <source>Wants to run %1</source>
+        <translation>Wants to run %1</translation>
+    </message>
+    <message id="Allow">
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message id="Conversation.Reply.JumpToSource">
+        <source>Show in conversation</source>
+        <translation>Show in conversation</translation>
+    </message>
 </context>
 </TS>

@@ -86,6 +86,22 @@ json sideChatSteps(const json &body)
         steps.push_back({{"event", "delta"}, {"data", {{"text", delta}}}});
         reply += delta.get<std::string>();
     }
+    // A tool call that waits for the user's decision on the approval route.
+    if (body.contains("approval") && body["approval"].is_object()) {
+        const json &approval = body["approval"];
+        const std::string id = textOf(approval, "request_id").empty()
+                ? "side-ap-1"
+                : textOf(approval, "request_id");
+        const std::string tool =
+                textOf(approval, "tool").empty() ? "bash" : textOf(approval, "tool");
+        steps.push_back({{"event", "approval"},
+                         {"data",
+                          {{"request_id", id},
+                           {"tool", tool},
+                           {"args", textOf(approval, "args")},
+                           {"flags", json::array()}}}});
+        steps.push_back({{"await_answer", id}, {"timeout_ms", 30000}});
+    }
     if (body.contains("tool") && body["tool"].is_object()) {
         const json &tool = body["tool"];
         const std::string name = textOf(tool, "name").empty() ? "read_file" : textOf(tool, "name");

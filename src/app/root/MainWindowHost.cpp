@@ -7,6 +7,7 @@
 #include "app/sidebar/DaemonSidebarView.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/avatars/AgentAvatarImages.h"
+#include "chat/inspector/ResourceImageCaches.h"
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/projects/ProjectsStore.h"
@@ -200,6 +201,11 @@ void MainWindowHost::attachChatView(QObject *chatView)
     auto *view = qobject_cast<DaemonChatView *>(chatView);
     if (!view)
         return;
+    if (!m_resourceThumbnails) {
+        m_resourceThumbnails = std::make_unique<ResourceThumbnailCache>();
+        m_deliverableThumbnails = std::make_unique<DeliverableThumbnailCache>();
+    }
+    view->setResourceCaches(m_resourceThumbnails.get(), m_deliverableThumbnails.get());
     QPointer<MessagesInboxViewModel> inbox = m_store.inboxVM();
     view->setOnApprovalResolved([inbox](const QString &requestID) {
         if (inbox)

@@ -9,6 +9,8 @@
 #include <memory>
 
 namespace vantor {
+class DeliverableThumbnailCache;
+class ResourceThumbnailCache;
 class DaemonChatView;
 class DaemonSidebarView;
 } // namespace vantor
@@ -89,6 +91,9 @@ private:
     std::unique_ptr<AgentEditorViewModel> m_agentEditor;
     std::unique_ptr<NavigationShell> m_shell;
     std::unique_ptr<DaemonSidebarView> m_sidebar;
+    // The resource picture caches every chat screen of the window shares.
+    std::unique_ptr<ResourceThumbnailCache> m_resourceThumbnails;
+    std::unique_ptr<DeliverableThumbnailCache> m_deliverableThumbnails;
     bool m_shown = false;
     bool m_engineRunning = false;
 };

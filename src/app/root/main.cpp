@@ -21,6 +21,7 @@
 #include "calendar/provider/CalendarProvider.h"
 #include "calendar/store/CalendarStore.h"
 #include "chat/composer/TemporaryImages.h"
+#include "chat/inspector/DeliverablePreviewSchemeHandler.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
@@ -100,6 +101,7 @@ int main(int argc, char *argv[])
     app::setApplicationIdentity();
     // The web engine learns its custom schemes before the application exists.
     VantorImageSchemeHandler::registerUrlScheme();
+    DeliverablePreviewSchemeHandler::registerUrlSchemes();
     // The transcript's web views share the windows' graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();

@@ -1,6 +1,7 @@
 #include "app/shell/ChatScreenSample.h"
 
 #include "app/shell/ChatScreenPlanSample.h"
+#include "app/shell/ChatScreenSideChatSample.h"
 #include "app/shell/SampleStandInEngine.h"
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/DaemonChatViewModel.h"
@@ -233,7 +234,12 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
     const QString text =
             sendAt >= 0 && sendAt + 1 < arguments.size() ? arguments.at(sendAt + 1) : QString();
     const qsizetype queueAt = arguments.indexOf(QStringLiteral("--sample-queue"));
-    if (arguments.contains(QStringLiteral("--sample-work-plan"))) {
+    if (arguments.contains(QStringLiteral("--sample-side-chat"))) {
+        // Runs on its own; the window shows what the screen does.
+        playSideChatSample(&host.model(), ports.control,
+                           engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().first(),
+                           arguments.contains(QStringLiteral("--sample-side-chat-allow")));
+    } else if (arguments.contains(QStringLiteral("--sample-work-plan"))) {
         // Runs on its own; the window shows what the model does.
         playWorkPlanSample(&host.model(), ports.control,
                            arguments.contains(QStringLiteral("--sample-quota")));

@@ -74,6 +74,7 @@ private:
 // --sample-work-plan plays a turn with a work plan (ChatScreenPlanSample.h).
 // --sample-skill-recommendation opens a stored session for which the engine
 // recommends two skills; --sample-skill-failed refuses their install.
+// --sample-side-chat asks the side chat about a passage (ChatScreenSideChatSample.h).
 // --sample-dark starts in the dark appearance. Returns the exit code.
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments);
 

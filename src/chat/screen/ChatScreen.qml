@@ -131,6 +131,25 @@ Item {
         readonly property bool offersBack: chatView.sideChatReturnsToInspector
         function back() { chatView.sideChatBack() }
         function close() { chatView.sideChatClose() }
+
+        // Made each time the panel comes in, so its draft lives as long as
+        // one showing; the state and the transcript model stay with the screen.
+        Loader {
+            id: sideChatLoader
+            objectName: "sideChatPanelLoader"
+            anchors.fill: parent
+            active: sideChatPanel.visible
+            focus: true
+            sourceComponent: ConversationSideChatPanel {
+                focus: true
+                sideChatState: chatView.sideChatState
+                chatModel: chatView.viewModel
+                webViewModel: chatView.sideChatWebViewModel
+                offersBack: chatView.sideChatReturnsToInspector
+                onBack: chatView.sideChatBack()
+                onClose: chatView.sideChatClose()
+            }
+        }
     }
 
     // The folder a new task runs in, chosen before its first message.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/inspector/ResourceImageCaches.h"
 #include "chat/inspector/TaskBriefing.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/DaemonChatViewModel.h"
@@ -174,6 +175,15 @@ public:
     design::ToastManager *toast() const { return m_toast; }
     void setToast(design::ToastManager *toast);
     // Told once the engine accepted an answer given in the transcript.
+    // The application's picture caches of resources, made once and kept by
+    // it (tests give their own); none until given.
+    void setResourceCaches(ResourceThumbnailCache *thumbnails, DeliverableThumbnailCache *files)
+    {
+        m_resourceThumbnails = thumbnails;
+        m_deliverableThumbnails = files;
+    }
+    ResourceThumbnailCache *resourceThumbnails() const { return m_resourceThumbnails; }
+    DeliverableThumbnailCache *deliverableThumbnails() const { return m_deliverableThumbnails; }
     void setOnApprovalResolved(std::function<void(const QString &)> callback)
     {
         m_onApprovalResolved = std::move(callback);
@@ -499,6 +509,8 @@ private:
     QPointer<MessageWebViewModel> m_externalWebViewModel;
     QPointer<design::ToastManager> m_toast;
     std::function<void(const QString &)> m_onApprovalResolved;
+    QPointer<ResourceThumbnailCache> m_resourceThumbnails;
+    QPointer<DeliverableThumbnailCache> m_deliverableThumbnails;
 
     mutable std::unique_ptr<MessageWebViewModel> m_ownWebViewModel;
     mutable std::unique_ptr<MessageWebViewModel> m_sideChatWebViewModel;

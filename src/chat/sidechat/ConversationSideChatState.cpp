@@ -24,6 +24,36 @@ ConversationSideChatState::~ConversationSideChatState()
         std::exchange(m_cancelStream, {})();
 }
 
+QVariantMap ConversationSideChatState::anchorValue(const MessageTextAnchor &anchor)
+{
+    QVariantMap value {{u"id"_qs, anchor.id},
+                       {u"messageId"_qs, anchor.messageId},
+                       {u"selectedText"_qs, anchor.selectedText},
+                       {u"startOffset"_qs, anchor.startOffset},
+                       {u"endOffset"_qs, anchor.endOffset}};
+    if (anchor.reply)
+        value.insert(u"reply"_qs, *anchor.reply);
+    return value;
+}
+
+QVariantList ConversationSideChatState::anchorValues() const
+{
+    QVariantList values;
+    values.reserve(m_anchors.size());
+    for (const MessageTextAnchor &anchor : m_anchors)
+        values.append(anchorValue(anchor));
+    return values;
+}
+
+QVariantMap ConversationSideChatState::pendingApprovalValue() const
+{
+    if (!m_pendingApproval)
+        return {};
+    return {{u"requestID"_qs, m_pendingApproval->requestID},
+            {u"tool"_qs, m_pendingApproval->tool},
+            {u"args"_qs, m_pendingApproval->args}};
+}
+
 platform::Clock &ConversationSideChatState::clock() const
 {
     return m_environment.clock ? *m_environment.clock : platform::Clock::system();

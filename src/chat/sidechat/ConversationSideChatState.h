@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 
@@ -59,6 +62,20 @@ struct ConversationSideChatEnvironment
 class ConversationSideChatState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The side chat state belongs to the chat screen.")
+    // What the side chat panel reads.
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
+    Q_PROPERTY(bool hasWebMessages READ hasWebMessages NOTIFY webMessagesChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
+    // Empty without a request; else "requestID", "tool" and "args".
+    Q_PROPERTY(QVariantMap pendingApprovalValue READ pendingApprovalValue NOTIFY
+                       pendingApprovalChanged)
+    // The waiting passages as objects of id, messageId, selectedText,
+    // startOffset, endOffset and reply.
+    Q_PROPERTY(QVariantList anchorValues READ anchorValues NOTIFY anchorsChanged)
+    Q_PROPERTY(int anchorCount READ anchorCount NOTIFY anchorsChanged)
 
 public:
     // Limits of a turn.
@@ -90,6 +107,14 @@ public:
     const std::optional<QString> &restoredDraft() const { return m_restoredDraft; }
     void setRestoredDraft(std::optional<QString> draft);
 
+    bool hasWebMessages() const { return !m_webMessages.isEmpty(); }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    bool hasError() const { return m_errorMessage.has_value(); }
+    QVariantMap pendingApprovalValue() const;
+    QVariantList anchorValues() const;
+    int anchorCount() const { return int(m_anchors.size()); }
+    static QVariantMap anchorValue(const MessageTextAnchor &anchor);
+
     qint64 messageSeq() const { return m_messageSeq; }
     qint64 generation() const { return m_generation; }
     const std::optional<QString> &currentReplyID() const { return m_currentReplyID; }
@@ -102,11 +127,13 @@ public:
                qint64 messageIndex);
     // Ends the side chat and empties it; the restored draft and the record
     // numbering stay.
-    void reset();
+    Q_INVOKABLE void reset();
     // Stops the running turn, keeping what has been shown; the partial
     // answer joins the history.
-    void stopStreaming();
-    void removeAnchor(const QString &id);
+    Q_INVOKABLE void stopStreaming();
+    Q_INVOKABLE void removeAnchor(const QString &id);
+    // The user cleared the passages.
+    Q_INVOKABLE void clearAnchors() { setAnchors({}); }
     void dismissPendingApproval(const QString &requestID);
     // The text of a transcript record; empty for a tool block.
     std::optional<QString> webMessageContent(const QString &id) const;
