@@ -9,7 +9,7 @@ namespace vantor {
 
 namespace {
 
-using WireError = ComputerUseRiskConfirmationWireError;
+using RiskWireError = ComputerUseRiskConfirmationWireError;
 using ServiceError = ComputerUseRiskConfirmationServiceError;
 using Decision = ConsequentialRiskDecisionRequestV1::Decision;
 
@@ -21,8 +21,8 @@ bool isExpiryFailure(const std::exception_ptr &failure)
     } catch (const ServiceError &error) {
         return error.kind() == ServiceError::Kind::IntentUnavailable
                 || error.kind() == ServiceError::Kind::IntentExpired;
-    } catch (const WireError &error) {
-        return error.kind() == WireError::Kind::Expired;
+    } catch (const RiskWireError &error) {
+        return error.kind() == RiskWireError::Kind::Expired;
     } catch (...) {
         return false;
     }
@@ -85,19 +85,19 @@ ConsequentialRiskPresentation::fromDetail(const ConsequentialRiskDetailV1 &detai
     switch (detail.kind) {
     case ConsequentialRiskKindV1::Send:
         if (!detail.sendDetail)
-            throw WireError::invalidTaggedUnion();
+            throw RiskWireError::invalidTaggedUnion();
         presentation.summary = Summary::send(detail.sendDetail->destinationKind,
                                              detail.sendDetail->destinationLabel);
         break;
     case ConsequentialRiskKindV1::Delete:
         if (!detail.deleteDetail)
-            throw WireError::invalidTaggedUnion();
+            throw RiskWireError::invalidTaggedUnion();
         presentation.summary = Summary::deleteObject(detail.deleteDetail->objectKind,
                                                      detail.deleteDetail->objectLabel);
         break;
     case ConsequentialRiskKindV1::Purchase:
         if (!detail.purchaseDetail)
-            throw WireError::invalidTaggedUnion();
+            throw RiskWireError::invalidTaggedUnion();
         presentation.summary = Summary::purchase(
                 detail.purchaseDetail->merchantLabel, detail.purchaseDetail->itemLabel,
                 detail.purchaseDetail->amountMinor, detail.purchaseDetail->currency);
@@ -117,7 +117,7 @@ std::unique_ptr<ComputerUseRiskConfirmationViewModel> ComputerUseRiskConfirmatio
     const QDateTime at = now();
     marker.validate(at);
     if (expectedTargetBundleID.isEmpty() || expectedTargetAppName.isEmpty())
-        throw WireError::invalidField(QStringLiteral("activity.target_bundle_id/target_app_name"));
+        throw RiskWireError::invalidField(QStringLiteral("activity.target_bundle_id/target_app_name"));
     return std::unique_ptr<ComputerUseRiskConfirmationViewModel>(
             new ComputerUseRiskConfirmationViewModel(
                     std::move(marker), std::move(expectedTargetBundleID),
@@ -205,7 +205,7 @@ QCoro::Task<> ComputerUseRiskConfirmationViewModel::load()
             detail->validate(m_now(), m_marker);
             if (detail->target.bundleID != m_expectedTargetBundleID
                 || detail->target.appName != m_expectedTargetAppName)
-                throw WireError::markerMismatch();
+                throw RiskWireError::markerMismatch();
             ConsequentialRiskPresentation presentation =
                     ConsequentialRiskPresentation::fromDetail(*detail);
             setPresentation(std::move(presentation));
