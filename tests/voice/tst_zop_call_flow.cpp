@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ZopLogCapture.h"
+
 using namespace vantor;
 using namespace vantor::voice;
 using State = ZopController::CallToggleState;
@@ -24,18 +26,6 @@ Q_DECLARE_METATYPE(vantor::voice::ZopController::CallToggleState)
 Q_DECLARE_METATYPE(vantor::voice::ZopCallPhase)
 
 namespace {
-
-QStringList *capturedLines = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (capturedLines && context.category
-        && QByteArray(context.category).startsWith("run.morvane.quillmar.zop"))
-        capturedLines->append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
 
 class RecordingHud : public ZopVoiceHud
 {
@@ -164,8 +154,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-        capturedLines = &m_lines;
-        previousHandler = qInstallMessageHandler(capture);
+        test::captureZopLog(&m_lines);
     }
     void init() { m_lines.clear(); }
 

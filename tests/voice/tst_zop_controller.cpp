@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ZopLogCapture.h"
+
 #include <csignal>
 #include <cstdio>
 #include <sys/prctl.h>
@@ -33,19 +35,6 @@ using Kind = ZopInstanceLock::AcquireResult::Kind;
 Q_DECLARE_METATYPE(std::optional<qint32>)
 
 namespace {
-
-// The log lines of the voice components, collected.
-QStringList *capturedLines = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (capturedLines && context.category
-        && QByteArray(context.category).startsWith("run.morvane.quillmar.zop"))
-        capturedLines->append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
 
 // A second copy of the application that holds the lock at `path`.
 class LockHolder
@@ -124,8 +113,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        capturedLines = &m_lines;
-        previousHandler = qInstallMessageHandler(capture);
+        test::captureZopLog(&m_lines);
     }
     void init() { m_lines.clear(); }
 

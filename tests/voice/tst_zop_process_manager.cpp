@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "ZopLogCapture.h"
+
 #include <csignal>
 #include <sys/stat.h>
 
@@ -24,18 +26,6 @@ using namespace vantor::voice;
 Q_DECLARE_METATYPE(vantor::voice::ZopLaunchInputs)
 
 namespace {
-
-QStringList *capturedLines = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (capturedLines && context.category
-        && QByteArray(context.category).startsWith("run.morvane.quillmar.zop"))
-        capturedLines->append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
 
 QProcessEnvironment environmentWith(const QMap<QString, QString> &values,
                                     const QStringList &removed = {})
@@ -124,8 +114,7 @@ class TestZopProcessManager : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        capturedLines = &m_lines;
-        previousHandler = qInstallMessageHandler(capture);
+        test::captureZopLog(&m_lines);
         QVERIFY(QFileInfo(stub()).isExecutable());
     }
     void init() { m_lines.clear(); }

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ZopLogCapture.h"
+
 #include <csignal>
 
 using namespace vantor;
@@ -28,18 +30,6 @@ using namespace vantor::voice;
 using State = ZopController::CallToggleState;
 
 namespace {
-
-QStringList *capturedLines = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (capturedLines && context.category
-        && QByteArray(context.category).startsWith("run.morvane.quillmar.zop"))
-        capturedLines->append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
 
 class SilentHud : public ZopVoiceHud
 {
@@ -195,11 +185,7 @@ class TestZopVoiceProcess : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        capturedLines = &m_lines;
-        previousHandler = qInstallMessageHandler(capture);
-    }
+    void initTestCase() { test::captureZopLog(&m_lines); }
     void init() { m_lines.clear(); }
 
     void launchKeepRelaunchTearDown()
