@@ -341,7 +341,8 @@ private Q_SLOTS:
     {
         QVERIFY(!m_session.isEmpty());
         const qsizetype cancels = m_engine.requests(u"/cancel"_qs).size();
-        // The turn waits 30 s after its tool step, or until it is cancelled.
+        // The turn waits two minutes after its tool step, or until it is
+        // cancelled: on a loaded machine the page alone can take half a minute.
         send(u"Compare the pricing pages [long]"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), kUiTimeoutMs);
         QQuickItem *stop = nullptr;
