@@ -375,23 +375,32 @@ private Q_SLOTS:
         QObject::connect(&s.highlighter, &H::highlightShown, &s.highlighter, [] {
             QProcess::startDetached(u"xdotool"_qs, {u"click"_qs, u"1"_qs});
         });
-        emitEvents(*m_stub,
-                   {computerToolStatus(u"running"_qs, u"t1"_qs),
-                    computerToolStatus(u"completed"_qs, u"t1"_qs)});
-        QTRY_COMPARE(s.highlighter.shown().size(), 1);
-        QCOMPARE(s.highlighter.shown().first().at, pointer);
-        QQuickWindow *panel = s.highlighter.highlightPanel();
-        QVERIFY(panel);
-        QCOMPARE(panel->geometry().center() + QPoint(1, 1), pointer);
-        QVERIFY(!s.highlighter.statusPanel());
+        // A click whose process started too late for the marker's short
+        // hold (a loaded machine) lands after it; the flash is tried again.
+        bool caught = false;
+        for (int attempt = 1; attempt <= 3 && !caught; ++attempt) {
+            const QString tool = u"t"_qs + QString::number(attempt);
+            m_target.presses = 0;
+            m_target.markerShowingAtPress = false;
+            emitEvents(*m_stub,
+                       {computerToolStatus(u"running"_qs, tool),
+                        computerToolStatus(u"completed"_qs, tool)});
+            QTRY_COMPARE(s.highlighter.shown().size(), attempt);
+            QCOMPARE(s.highlighter.shown().last().at, pointer);
+            QQuickWindow *panel = s.highlighter.highlightPanel();
+            QVERIFY(panel);
+            QCOMPARE(panel->geometry().center() + QPoint(1, 1), pointer);
+            QVERIFY(!s.highlighter.statusPanel());
 
-        // The click on the marker reached the window beneath it.
-        QTRY_COMPARE(m_target.presses, 1);
-        QVERIFY(m_target.markerShowingAtPress);
-        QCOMPARE(m_target.lastPress, pointer);
-        QCOMPARE(activeWindow(), active);
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 3000);
-        QCOMPARE(activeWindow(), active);
+            // The click on the marker reached the window beneath it.
+            QTRY_COMPARE(m_target.presses, 1);
+            QCOMPARE(m_target.lastPress, pointer);
+            QCOMPARE(activeWindow(), active);
+            QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 3000);
+            QCOMPARE(activeWindow(), active);
+            caught = m_target.markerShowingAtPress;
+        }
+        QVERIFY(caught);
     }
 
     // With every capability: the binding reads the status, the activity

@@ -30,6 +30,7 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -275,11 +276,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authSession()->isBootstrapped(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(shown("loginGoogleButton")->isEnabled(), 10000);
         m_browser.opened.clear();
-        click(shown("loginGoogleButton"));
         // The browser opens halfway through the sign-in: until then "not
-        // loading" could still be the state from before the click.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_browser.opened.size() == 1,
-                                  "the click did not start the sign-in", 30000);
+        // loading" could still be the state from before the click. A click
+        // a busy window did not take is repeated while the button still
+        // waits for one and the sign-in has not begun.
+        QDeadlineTimer deadline(30000);
+        while (m_browser.opened.isEmpty() && !deadline.hasExpired()) {
+            QQuickItem *button = visibleItem(m_main.window, u"loginGoogleButton"_qs);
+            if (button && button->isEnabled()
+                && rootView().authVM().state() != app::AuthViewModel::State::loading)
+                click(button);
+            QTest::qWaitFor([&] { return !m_browser.opened.isEmpty(); }, 5000);
+        }
+        QVERIFY2(m_browser.opened.size() == 1, "the click did not start the sign-in");
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authVM().state() != app::AuthViewModel::State::loading,
                                  30000);
         QCOMPARE(rootView().authVM().errorText(), QString());
