@@ -172,6 +172,8 @@ std::unique_ptr<QFile> ZopProcessManager::openLogFile()
         QFile::rename(path, path + QStringLiteral(".1"));
     }
     // It holds what the voice process prints: readable by the user alone.
+    // A live log the running child's output is appended to as it comes, so
+    // not a whole-file atomic write: what was written stays after a crash.
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append,
                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
