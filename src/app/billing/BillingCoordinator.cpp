@@ -1,4 +1,5 @@
 #include "app/billing/BillingCoordinator.h"
+#include "platform/WebAddress.h"
 
 #include "cloud/client/MorvaneClient.h"
 #include "platform/AppNotifications.h"
@@ -48,26 +49,14 @@ QString describe(const std::exception &error)
     return describeError(error);
 }
 
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 // An address the browser may be given: absolute https, or http to this
 // machine (a stand-in cloud); no credentials in it.
 std::optional<QUrl> openableBillingURL(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (text.isEmpty() || !url.isValid() || url.isRelative() || url.host().isEmpty()
-        || !url.userInfo().isEmpty())
+    if (text.isEmpty() || !url.userInfo().isEmpty() || !platform::isOpenableWebAddress(url))
         return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())))
-        return url;
-    return std::nullopt;
+    return url;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // connect-and-poll flow.
 
 #include "app/connectors/IntegrationsViewModel.h"
+#include "platform/WebAddress.h"
 
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/EngineCapabilities.h"
@@ -64,16 +65,7 @@ QString cutText(const QString &text, qsizetype limit)
 // on this machine (the stand-in engine's pages).
 bool isOpenableAuthorizationURL(const QUrl &url)
 {
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == u"https")
-        return true;
-    if (url.scheme() != u"http")
-        return false;
-    if (url.host() == u"localhost")
-        return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
+    return platform::isOpenableWebAddress(url);
 }
 
 const QSet<QString> &addressErrorCodes()

@@ -1,4 +1,5 @@
 #include "app/connectors/IntegrationsViewModel.h"
+#include "platform/WebAddress.h"
 
 #include "cloud/client/MorvaneClient.h"
 #include "engine/client/DaemonClient.h"
@@ -1089,17 +1090,8 @@ bool IntegrationsViewModel::hasChangedInstall(const QList<Install> &installs,
 
 bool IntegrationsViewModel::isOpenableOAuthURL(const QUrl &url)
 {
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == u"https")
-        return true;
-    if (url.scheme() != u"http")
-        return false;
     // Plain HTTP only to this machine (the stand-in cloud).
-    if (url.host() == u"localhost")
-        return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
+    return platform::isOpenableWebAddress(url);
 }
 
 QCoro::Task<> IntegrationsViewModel::startSlackOAuth(std::optional<QString> team)

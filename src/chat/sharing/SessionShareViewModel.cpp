@@ -1,4 +1,5 @@
 #include "chat/sharing/SessionShareViewModel.h"
+#include "platform/WebAddress.h"
 
 #include "engine/records/DaemonClientError.h"
 #include "platform/AppNotifications.h"
@@ -22,15 +23,7 @@ using ErrorCase = SessionShareError::Case;
 // web, or on this computer (tests).
 bool isOpenableLink(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https")
-        return true;
-    if (scheme != u"http")
-        return false;
-    const QString host = url.host().toLower();
-    return host == u"localhost" || QHostAddress(host).isLoopback();
+    return platform::isOpenableWebAddress(url);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/client/LoopbackHttpReply.h"
+#include "platform/WebAddress.h"
 
 #include "platform/TransferSession.h"
 
@@ -173,11 +174,7 @@ bool LoopbackHttpReply::servesUrl(const QUrl &url)
 {
     if (url.scheme() != u"http" || url.port() <= 0)
         return false;
-    const QString host = url.host();
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return platform::isLoopbackHost(url.host());
 }
 
 void LoopbackHttpReply::start()
