@@ -22,10 +22,9 @@ else()
 endif()
 
 # Precompiled Qt headers; each module gets its own copy so that modules with
-# different flags never share an incompatible header image. The compiler
-# cache serves a header image to another clone byte for byte (its hash does
-# not name the build folder: scripts/build sets CCACHE_BASEDIR), and with it
-# every object compiled against it.
+# different flags never share an incompatible header image. Objects compiled
+# against an image come from the compiler cache in another clone's build too:
+# cmake/cached-compile hashes a digest of the image's inputs, not the image.
 option(VANTOR_PCH "Precompiled Qt headers for the modules and the tests" ON)
 # A module's sources compile in batches (one translation unit includes several
 # of them): each batch parses the Qt, QCoro and module headers once instead of
