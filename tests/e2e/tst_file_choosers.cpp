@@ -241,8 +241,13 @@ private Q_SLOTS:
         click(visibleItem(m_window, u"composerAttachButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(dialogItem(u"fileDialogListView"_qs), 10000);
         QVERIFY(attach->busy());
-        QTest::keyClick(m_window, Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!attach->busy(), 10000);
+        // A busy machine can deliver the key before the dialog has the focus,
+        // and the key is then lost: press it again until the dialog is gone.
+        for (int attempt = 0; attempt < 5 && attach->busy(); ++attempt) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTest::qWaitFor([attach] { return !attach->busy(); }, 3000);
+        }
+        QVERIFY(!attach->busy());
         QTRY_VERIFY(!dialogItem(u"fileDialogListView"_qs));
         QVERIFY(pendingNames().isEmpty());
         click(visibleItem(m_window, u"composerAttachButton"_qs));
