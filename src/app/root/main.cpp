@@ -64,6 +64,19 @@ namespace {
 
 // The island shows sessions, home and new tasks in the main window through
 // the task-window and main-window coordinators.
+// Open Task of the computer-use control panel: the lease's chat session in
+// the main window.
+class AppComputerUseTaskOpener final : public vantor::ComputerUseTaskOpener
+{
+public:
+    void openTask(const QString &sessionID) override
+    {
+        using vantor::app::TaskWindowRequest;
+        vantor::app::TaskWindowCoordinator::shared().open(
+                TaskWindowRequest::resumeSession(sessionID, vantor::SessionScope::unknown()));
+    }
+};
+
 class AppIslandNavigation final : public vantor::island::IslandNavigation
 {
 public:
@@ -277,9 +290,15 @@ int main(int argc, char *argv[])
         statusItem->setIslandStore(&islandStore);
         statusItem->showInTray();
     };
+    AppComputerUseTaskOpener computerUseTasks;
     launch.createComputerUseStatusItem = [&] {
-        computerUseItem =
-                std::make_unique<ComputerUseStatusItemController>(computerUse, false, 0.25);
+        ComputerUseStatusItemController::Environment environment;
+        environment.taskOpener = &computerUseTasks;
+        environment.engine = &engine;
+        computerUseItem = std::make_unique<ComputerUseStatusItemController>(
+                computerUse, false, 0.25, std::move(environment));
+        // Without a tray host the Window menu opens the same panel.
+        app::ShellCommands::shared().setComputerUseStatusItem(computerUseItem.get());
     };
     launch.tearDownComputerUse = [computerUse] {
         if (computerUse)
@@ -343,6 +362,7 @@ int main(int argc, char *argv[])
     }
 
     const int status = application.exec();
+    app::ShellCommands::shared().setComputerUseStatusItem(nullptr);
     // The chat model outlives this function; the island store does not.
     if (DaemonChatViewModel *chat = store.daemonViewModel())
         chat->setIslandAgentSink(nullptr);
