@@ -6,6 +6,8 @@
 
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -119,7 +121,7 @@ struct Fixture
     quint64 revision = 1;
 
     explicit Fixture(const std::optional<ComputerUseActivity> &active = activity(),
-                     bool validation = false)
+                     bool validation = false, bool systemIcons = false)
     {
         engine.addImportPath(u"qrc:/"_qs);
         client->defaultStatus = FakeRuntimeClient::status({kControl, kRisk});
@@ -134,10 +136,11 @@ struct Fixture
         };
         e.pointer = [this] { return pointer; };
         e.screenAreas = [this] { return areas; };
-        e.findApplicationIcon = [this](const QString &id) {
-            ++iconLookups;
-            return installed.value(id);
-        };
+        if (!systemIcons)
+            e.findApplicationIcon = [this](const QString &id) {
+                ++iconLookups;
+                return installed.value(id);
+            };
         item = std::make_unique<Item>(runtime.get(), validation, 0.25, std::move(e));
         run(runtime->refreshCapabilities(runtime->rebind()));
         settle();
@@ -261,6 +264,25 @@ private Q_SLOTS:
         // No bundle id: the placeholder, nothing asked.
         QVERIFY(!f.item->appIcon(std::nullopt, u"Unknown"_qs).isNull());
         QCOMPARE(f.iconLookups, lookups + 2);
+    }
+
+    // Without a running window, the icon its desktop entry names.
+    void iconFromTheDesktopEntry()
+    {
+        const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + u"/applications"_qs;
+        QVERIFY(QDir().mkpath(folder));
+        QImage own(48, 48, QImage::Format_ARGB32);
+        own.fill(Qt::blue);
+        const QString iconPath = folder + u"/mail.png"_qs;
+        QVERIFY(own.save(iconPath));
+        QFile entry(folder + u"/org.example.notes.desktop"_qs);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=true\nIcon="
+                    + iconPath.toUtf8() + "\n");
+        entry.close();
+        Fixture f(activity(), false, true);
+        const QImage icon = f.item->appIcon(u"org.example.notes"_qs, u"Notes"_qs);
+        QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::blue));
     }
 
     void panelOrigin_data()

@@ -9,6 +9,7 @@
 #include "app/shell/AppVoiceActions.h"
 #include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/ChatScreenSample.h"
+#include "app/shell/ComputerUseTaskOpening.h"
 #include "app/shell/EngineStatus.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
@@ -64,19 +65,6 @@ namespace {
 
 // The island shows sessions, home and new tasks in the main window through
 // the task-window and main-window coordinators.
-// Open Task of the computer-use control panel: the lease's chat session in
-// the main window.
-class AppComputerUseTaskOpener final : public vantor::ComputerUseTaskOpener
-{
-public:
-    void openTask(const QString &sessionID) override
-    {
-        using vantor::app::TaskWindowRequest;
-        vantor::app::TaskWindowCoordinator::shared().open(
-                TaskWindowRequest::resumeSession(sessionID, vantor::SessionScope::unknown()));
-    }
-};
-
 class AppIslandNavigation final : public vantor::island::IslandNavigation
 {
 public:
@@ -290,7 +278,7 @@ int main(int argc, char *argv[])
         statusItem->setIslandStore(&islandStore);
         statusItem->showInTray();
     };
-    AppComputerUseTaskOpener computerUseTasks;
+    app::ComputerUseTaskOpening computerUseTasks(app::TaskWindowCoordinator::shared());
     launch.createComputerUseStatusItem = [&] {
         ComputerUseStatusItemController::Environment environment;
         environment.taskOpener = &computerUseTasks;
