@@ -7,6 +7,7 @@
 #include "support/DBusMock.h"
 
 #include "app/shell/ComputerUseTaskOpening.h"
+#include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
@@ -67,7 +68,7 @@ QString toolTipOf(const QString &service)
     QDBusMessage call = QDBusMessage::createMethodCall(
             service, u"/StatusNotifierItem"_qs, u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
     call << u"org.kde.StatusNotifierItem"_qs << u"ToolTip"_qs;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {};
     const QDBusArgument arg =
@@ -86,14 +87,13 @@ QString toolTipOf(const QString &service)
     arg.endArray();
     arg >> title >> description;
     arg.endStructure();
-    return (title + u' ' + description).trimmed();
+    return QString(title + u' ' + description).trimmed();
 }
 
 void activateItem(const QString &service, const QPoint &at)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, u"/StatusNotifierItem"_qs,
-                                                       u"org.kde.StatusNotifierItem"_qs,
-                                                       u"Activate"_qs);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+            service, u"/StatusNotifierItem"_qs, u"org.kde.StatusNotifierItem"_qs, u"Activate"_qs);
     call << at.x() << at.y();
     QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
 }
@@ -133,10 +133,11 @@ QJsonObject riskIntent(const QString &intentID, const QDateTime &expires, bool p
     if (purchase) {
         intent.insert(u"kind"_qs, u"purchase"_qs);
         intent.insert(u"send"_qs, QJsonValue::Null);
-        intent.insert(u"purchase"_qs, QJsonObject {{u"merchant_label"_qs, u"Corner Shop"_qs},
-                                                   {u"item_label"_qs, u"Oolong tea, 250 g"_qs},
-                                                   {u"amount_minor"_qs, 1299},
-                                                   {u"currency"_qs, u"USD"_qs}});
+        intent.insert(u"purchase"_qs,
+                      QJsonObject {{u"merchant_label"_qs, u"Corner Shop"_qs},
+                                   {u"item_label"_qs, u"Oolong tea, 250 g"_qs},
+                                   {u"amount_minor"_qs, 1299},
+                                   {u"currency"_qs, u"USD"_qs}});
     }
     return intent;
 }
@@ -240,10 +241,9 @@ private Q_SLOTS:
         QVERIFY(m_watcher->waitUntilReady());
         m_wm.start(u"openbox"_qs, {u"--sm-disable"_qs});
         QVERIFY(m_wm.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(
-                runTool(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
-                        .contains(u"window id"_qs),
-                10000);
+        QTRY_VERIFY_WITH_TIMEOUT(runTool(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
+                                         .contains(u"window id"_qs),
+                                 10000);
         m_stub = std::make_unique<test::StubEngineProcess>();
         QVERIFY(m_stub->start());
         setCapabilities(*m_stub,
@@ -308,7 +308,10 @@ private Q_SLOTS:
         QCOMPARE(panel->width(), 320);
         QTRY_COMPARE(panel->position(), QPoint(901 - 320, 305));
         QTRY_VERIFY(windowState(*panel).contains(u"_NET_WM_STATE_ABOVE"_qs));
-        QVERIFY(windowState(*panel).contains(u"_NET_WM_STATE_STICKY"_qs));
+        // On every desktop (the window manager keeps that as the desktop).
+        QTRY_VERIFY(runTool(u"xprop"_qs,
+                            {u"-id"_qs, QString::number(panel->winId()), u"_NET_WM_DESKTOP"_qs})
+                            .contains(u"4294967295"_qs));
         const auto control = [&](const char *name) {
             QQuickItem *content = item.panelContent();
             return content ? content->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
@@ -337,6 +340,15 @@ private Q_SLOTS:
         QCOMPARE(request->sessionID, std::optional(u"session-1"_qs));
         QVERIFY(!panel->isVisible());
 
+        // Without a tray host the Window menu's "Computer Use…" opens it.
+        app::ShellCommands &commands = app::ShellCommands::shared();
+        commands.setComputerUseStatusItem(&item);
+        QVERIFY(commands.canShowComputerUse());
+        commands.showComputerUse();
+        QTRY_VERIFY(panel->isVisible());
+        commands.showComputerUse();
+        QVERIFY(!panel->isVisible());
+
         // A purchase marker: the risk panel, centred, loading first.
         publish(*m_stub, activityJson());
         const QString intent = u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs;
@@ -354,7 +366,7 @@ private Q_SLOTS:
         const auto riskItem = [&](const char *name) {
             return item.riskConfirmationPanel()
                     ? item.riskConfirmationPanel()->findChild<QQuickItem *>(
-                              QString::fromLatin1(name))
+                            QString::fromLatin1(name))
                     : nullptr;
         };
         QVERIFY(riskItem("loadingRow")->isVisible());
@@ -365,8 +377,8 @@ private Q_SLOTS:
         QTRY_VERIFY(windowState(*risk).contains(u"_NET_WM_STATE_ABOVE"_qs));
         // Escape and Close leave it.
         QTRY_VERIFY(risk->isActive());
-        runTool(u"xdotool"_qs, {u"key"_qs, u"--window"_qs, QString::number(risk->winId()),
-                                u"Escape"_qs});
+        runTool(u"xdotool"_qs,
+                {u"key"_qs, u"--window"_qs, QString::number(risk->winId()), u"Escape"_qs});
         risk->close();
         QTest::qWait(300);
         QVERIFY(risk->isVisible());
@@ -401,6 +413,8 @@ private Q_SLOTS:
         publish(*m_stub, activityJson("terminal"));
         QTRY_COMPARE_WITH_TIMEOUT(trayItems(), QStringList {shellService}, 10000);
         QVERIFY(!item.hasPresentation());
+        QVERIFY(!commands.canShowComputerUse());
+        commands.setComputerUseStatusItem(nullptr);
     }
 };
 

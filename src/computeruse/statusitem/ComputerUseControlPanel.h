@@ -5,10 +5,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 
 class QQmlEngine;
-class QQuickWindow;
 
 namespace vantor {
 

@@ -221,11 +221,11 @@ void ComputerUseStatusItemController::refresh()
             : std::nullopt;
     const bool hadPresentation = m_currentPresentation.has_value();
     m_currentPresentation = presentation;
-    if (m_tray)
-        m_tray->setVisible(presentation.has_value());
     if (hadPresentation != presentation.has_value())
         Q_EMIT presentationChanged();
     if (!presentation) {
+        if (m_tray)
+            m_tray->setVisible(false);
         orderPanelOut();
         m_highlighted = false;
         Q_EMIT refreshed();
@@ -233,6 +233,9 @@ void ComputerUseStatusItemController::refresh()
     }
     m_appearsDisabled = presentation->isDegraded;
     updateStatusButton();
+    // Shown once it has its icon: a tray entry without one is refused.
+    if (m_tray)
+        m_tray->setVisible(true);
     scheduleIntegrationValidationAutoShow();
     if (m_panel && m_panel->isVisible())
         m_panel->installPanelContent(*presentation);

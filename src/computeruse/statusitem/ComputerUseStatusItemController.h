@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QRect>
 #include <QString>
 
@@ -20,7 +21,6 @@
 
 class QQmlEngine;
 class QQuickItem;
-class QQuickWindow;
 
 namespace vantor {
 
