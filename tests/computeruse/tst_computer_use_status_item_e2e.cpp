@@ -207,6 +207,7 @@ void saveShot(QQuickWindow *window, const QString &name)
     const QString dir = qEnvironmentVariable("VANTOR_STATUS_ITEM_SHOTS");
     if (dir.isEmpty() || !window)
         return;
+    QTest::qWait(400);
     window->grabWindow().save(dir + u'/' + name + u".png");
     design::Theme::shared().setAppearanceOverride(1);
     QTest::qWait(300);

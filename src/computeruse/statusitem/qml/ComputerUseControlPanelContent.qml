@@ -56,8 +56,12 @@ Item {
                     objectName: "panelTitle"
                     Layout.fillWidth: true
                     text: content.view ? content.view.title : ""
-                    font: VdFont.vdHeadline
+                    font.family: VdFont.vdHeadline.family
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
                     color: Theme.vdTextPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {
@@ -170,14 +174,17 @@ Item {
         spacing: 8
         Text {
             text: parent.label
-            font: VdFont.vdCaption
+            font.family: VdFont.vdCaption.family
+            font.pixelSize: 12
             color: Theme.vdTextSecondary
         }
         Text {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
             text: parent.value
-            font: VdFont.vdBody
+            font.family: VdFont.vdBody.family
+            font.pixelSize: 13
+            font.weight: Font.Medium
             color: Theme.vdTextPrimary
             elide: Text.ElideRight
         }

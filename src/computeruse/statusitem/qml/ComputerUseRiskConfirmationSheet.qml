@@ -153,15 +153,12 @@ Rectangle {
         }
     }
 
-    // A change of status fades the sheet's content over 0.18 s.
-    property string shownStatus: status
+    // A change of status fades the sheet's content in over 0.18 s, unless
+    // motion is reduced.
     onStatusChanged: {
-        if (sheet && sheet.reduceMotion) {
-            shownStatus = status
+        if (sheet && sheet.reduceMotion)
             return
-        }
         column.opacity = 0.4
-        shownStatus = status
         fade.restart()
     }
     NumberAnimation {
