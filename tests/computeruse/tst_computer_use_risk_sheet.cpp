@@ -246,6 +246,26 @@ private Q_SLOTS:
         QVERIFY(!f.item("confirmButton")->isEnabled());
     }
 
+    // Status changes fade in, unless motion is reduced.
+    void reducedMotion()
+    {
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QQuickItem *content = f.item("sheetContent");
+        QTRY_COMPARE(content->opacity(), 1.0);
+        f.sheet->setReduceMotion(true);
+        f.service->hold->open();
+        QTRY_COMPARE(f.sheet->status(), u"ready"_qs);
+        QCOMPARE(content->opacity(), 1.0);
+        f.sheet->setReduceMotion(false);
+        f.clock.advance(241'000);
+        f.settle();
+        QCOMPARE(f.sheet->status(), u"expired"_qs);
+        QVERIFY(content->opacity() < 1.0);
+        QTRY_COMPARE(content->opacity(), 1.0);
+    }
+
     // Closing is refused; only the runtime removes the panel.
     void closingIsRefused()
     {

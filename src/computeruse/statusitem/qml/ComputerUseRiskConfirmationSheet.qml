@@ -22,6 +22,7 @@ Rectangle {
 
     ColumnLayout {
         id: column
+        objectName: "sheetContent"
         x: 24
         y: 24
         width: parent.width - 48
