@@ -362,7 +362,7 @@ private Q_SLOTS:
         m_stub->hold(u"intent"_qs, u"GET"_qs, u"/local/computer-use/risk-intents/"_qs + intent);
         publish(*m_stub, marked(intent, expires, true));
         QTRY_VERIFY_WITH_TIMEOUT(item.riskConfirmationPanel(), 5000);
-        QQuickWindow *risk = item.riskConfirmationPanel();
+        QPointer<QQuickWindow> risk = item.riskConfirmationPanel();
         QTRY_VERIFY(risk->isVisible());
         const auto riskItem = [&](const char *name) {
             return item.riskConfirmationPanel()
