@@ -6,6 +6,7 @@
 
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
@@ -26,6 +27,20 @@ namespace {
 
 const QString kControl = ComputerUseControlRuntime::controlCapability.toString();
 const QString kRisk = ComputerUseControlRuntime::riskConfirmationCapability.toString();
+const QString kPreview = ComputerUseControlRuntime::previewCapability.toString();
+
+ComputerUsePreviewFrame previewFrame()
+{
+    QImage image(16, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return ComputerUsePreviewFrame::make(u"lease-1"_qs, u"0123456789abcdef0123456789abcdef"_qs, 1,
+                                         u"image/png"_qs, 16, 10, png,
+                                         ComputerUsePreviewCursor::make(0.5, 0.5, u"arrow"_qs));
+}
 
 ComputerUseActivity activity(const char *state = "active", const char *app = "Files",
                              const char *lane = "background_semantic")
@@ -124,7 +139,7 @@ struct Fixture
                      bool validation = false, bool systemIcons = false)
     {
         engine.addImportPath(u"qrc:/"_qs);
-        client->defaultStatus = FakeRuntimeClient::status({kControl, kRisk});
+        client->defaultStatus = FakeRuntimeClient::status({kControl, kRisk, kPreview});
         client->defaultSnapshot.active = active;
         Item::Environment e;
         e.taskOpener = &opener;
@@ -370,6 +385,14 @@ private Q_SLOTS:
         QTEST(stop->isEnabled(), "stopEnabled");
         QVERIFY(f.panelItem("vantor.computer-use.open-task")->isVisible());
         QVERIFY(!f.panelItem("vantor.computer-use.show-preview")->isVisible());
+        // The primary buttons end at the content's right edge, on their own
+        // row when both groups do not fit on one.
+        QQuickItem *primary = f.panelItem("primaryButtons");
+        QQuickItem *secondary = f.panelItem("secondaryButtons");
+        QCOMPARE(primary->x() + primary->width(), primary->parentItem()->width());
+        const bool oneRow = secondary->implicitWidth() + 8 + primary->implicitWidth()
+                <= primary->parentItem()->width();
+        QCOMPARE(primary->y() > secondary->y(), !oneRow);
         QCOMPARE(f.panelItem("stateTile")->property("color").value<QColor>().red() > 200, degraded);
     }
 
@@ -396,6 +419,24 @@ private Q_SLOTS:
         QVERIFY(!f.panelItem("vantor.computer-use.stop")->isEnabled());
         QCOMPARE(f.client->controlRequests.size(), 2);
         QCOMPARE(f.client->controlRequests.last().action, ComputerUseControlAction::Stop);
+    }
+
+    // A preview the user hid: Show Preview brings it back.
+    void showPreview()
+    {
+        Fixture f(std::nullopt);
+        f.client->previews.push_back(value(previewFrame()));
+        f.handle(activity("active", "Files", "background_keyboard"));
+        QTRY_VERIFY(f.runtime->previewFrame());
+        f.tray->click();
+        QTRY_VERIFY(f.panelItem("vantor.computer-use.show-preview"));
+        QVERIFY(!f.panelItem("vantor.computer-use.show-preview")->isVisible());
+        f.runtime->setPreviewDismissedLeaseID(u"lease-1"_qs);
+        QTRY_VERIFY(f.panelItem("vantor.computer-use.show-preview")->isVisible());
+        QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.show-preview"), "clicked");
+        settle();
+        QVERIFY(f.runtime->visiblePreviewFrame());
+        QTRY_VERIFY(!f.panelItem("vantor.computer-use.show-preview")->isVisible());
     }
 
     void openTaskHidesThePanel()
@@ -453,9 +494,17 @@ private Q_SLOTS:
         QVERIFY(f.item->riskConfirmationPanel()->isVisible());
     }
 
-    // The runtime gone while confirm runs: nothing happens.
+    // The runtime gone, or its binding torn down, while confirm runs:
+    // nothing happens.
+    void runtimeGoneDuringConfirm_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("deleted") << true;
+        QTest::newRow("torn down") << false;
+    }
     void runtimeGoneDuringConfirm()
     {
+        QFETCH(bool, deleted);
         Fixture f(marked(activity()));
         ComputerUseRiskConfirmationSheet *sheet = f.item->riskConfirmationSheet();
         QVERIFY(sheet);
@@ -472,7 +521,10 @@ private Q_SLOTS:
                 Reply<ConsequentialRiskDecisionResponseV1> {0, std::nullopt, nullptr, gate});
         sheet->confirm();
         settle();
-        f.runtime.reset();
+        if (deleted)
+            f.runtime.reset();
+        else
+            f.runtime->tearDown();
         settle();
         gate->open();
         settle();
@@ -482,7 +534,10 @@ private Q_SLOTS:
         settle();
         f.item->refresh();
         QVERIFY(!f.item->riskConfirmationPanel());
-        QVERIFY(!f.item->hasPresentation());
+        if (deleted)
+            QVERIFY(!f.item->hasPresentation());
+        else
+            QCOMPARE(f.client->postedDecisions.size(), 1);
     }
 
     void screenRemoved()
