@@ -5791,5 +5791,125 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Show in conversation</source>
         <translation>Show in conversation</translation>
     </message>
+    <message id="Computer Use interrupted">
+        <source>Computer Use interrupted</source>
+        <translation>Computer Use interrupted</translation>
+    </message>
+    <message id="Waiting for approval">
+        <source>Waiting for approval</source>
+        <translation>Waiting for approval</translation>
+    </message>
+    <message id="Vantor is controlling this computer">
+        <source>Vantor is controlling this computer</source>
+        <translation>Vantor is controlling this computer</translation>
+    </message>
+    <message id="Computer Use paused">
+        <source>Computer Use paused</source>
+        <translation>Computer Use paused</translation>
+    </message>
+    <message id="Stopping Computer Use…">
+        <source>Stopping Computer Use…</source>
+        <translation>Stopping Computer Use…</translation>
+    </message>
+    <message id="Computer Use is active">
+        <source>Computer Use is active</source>
+        <translation>Computer Use is active</translation>
+    </message>
+    <message id="Computer Use connection interrupted">
+        <source>Computer Use connection interrupted</source>
+        <translation>Computer Use connection interrupted</translation>
+    </message>
+    <message id="Vantor is controlling %1">
+        <source>Vantor is controlling %1</source>
+        <translation>Vantor is controlling %1</translation>
+    </message>
+    <message id="Unknown source">
+        <source>Unknown source</source>
+        <translation>Unknown source</translation>
+    </message>
+    <message id="Dadeziz">
+        <source>Dadeziz</source>
+        <translation>Dadeziz</translation>
+    </message>
+    <message id="Mobile">
+        <source>Mobile</source>
+        <translation>Mobile</translation>
+    </message>
+    <message id="Foreground fallback">
+        <source>Foreground fallback</source>
+        <translation>Foreground fallback</translation>
+    </message>
+    <message id="Foreground">
+        <source>Foreground</source>
+        <translation>Foreground</translation>
+    </message>
+    <message id="Current action">
+        <source>Current action</source>
+        <translation>Current action</translation>
+    </message>
+    <message id="Show Preview">
+        <source>Show Preview</source>
+        <translation>Show Preview</translation>
+    </message>
+    <message id="Open Task">
+        <source>Open Task</source>
+        <translation>Open Task</translation>
+    </message>
+    <message id="Computer Use">
+        <source>Computer Use</source>
+        <translation>Computer Use</translation>
+    </message>
+    <message id="Computer Use…">
+        <source>Computer Use…</source>
+        <translation>Computer Use…</translation>
+    </message>
+    <message id="Send the current composer to %1">
+        <source>Send the current composer to %1</source>
+        <translation>Send the current composer to %1</translation>
+    </message>
+    <message id="Delete %1 “%2”">
+        <source>Delete %1 “%2”</source>
+        <translation>Delete %1 “%2”</translation>
+    </message>
+    <message id="Purchase %1 from %2 for %3">
+        <source>Purchase %1 from %2 for %3</source>
+        <translation>Purchase %1 from %2 for %3</translation>
+    </message>
+    <message id="Confirm">
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message id="Send">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message id="Purchase">
+        <source>Purchase</source>
+        <translation>Purchase</translation>
+    </message>
+    <message id="Confirm consequential action">
+        <source>Confirm consequential action</source>
+        <translation>Confirm consequential action</translation>
+    </message>
+    <message id="Vantor is paused at the final action until you decide.">
+        <source>Vantor is paused at the final action until you decide.</source>
+        <translation>Vantor is paused at the final action until you decide.</translation>
+    </message>
+    <message id="Loading exact action details…">
+        <source>Loading exact action details…</source>
+        <translation>Loading exact action details…</translation>
+    </message>
+    <message id="App">
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+    <message id="This confirmation expired. Vantor will not perform the action.">
+        <source>This confirmation expired. Vantor will not perform the action.</source>
+        <translation>This confirmation expired. Vantor will not perform the action.</translation>
+    </message>
+    <message id="Exact action details could not be verified. Confirmation is disabled.">
+        <source>Exact action details could not be verified. Confirmation is disabled.</source>
+        <translation>Exact action details could not be verified. Confirmation is disabled.</translation>
+    </message>
 </context>
 </TS>

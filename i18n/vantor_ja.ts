@@ -5744,5 +5744,125 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Show less</source>
         <translation>折りたたむ</translation>
     </message>
+    <message id="Computer Use interrupted">
+        <source>Computer Use interrupted</source>
+        <translation>コンピューター操作が中断されました</translation>
+    </message>
+    <message id="Waiting for approval">
+        <source>Waiting for approval</source>
+        <translation>承認待ち</translation>
+    </message>
+    <message id="Vantor is controlling this computer">
+        <source>Vantor is controlling this computer</source>
+        <translation>Vantor がこのコンピューターを操作しています</translation>
+    </message>
+    <message id="Computer Use paused">
+        <source>Computer Use paused</source>
+        <translation>コンピューター操作を一時停止中</translation>
+    </message>
+    <message id="Stopping Computer Use…">
+        <source>Stopping Computer Use…</source>
+        <translation>コンピューター操作を停止中…</translation>
+    </message>
+    <message id="Computer Use is active">
+        <source>Computer Use is active</source>
+        <translation>コンピューター操作が有効です</translation>
+    </message>
+    <message id="Computer Use connection interrupted">
+        <source>Computer Use connection interrupted</source>
+        <translation>コンピューター操作の接続が中断されました</translation>
+    </message>
+    <message id="Vantor is controlling %1">
+        <source>Vantor is controlling %1</source>
+        <translation>Vantor が %1 を操作しています</translation>
+    </message>
+    <message id="Unknown source">
+        <source>Unknown source</source>
+        <translation>不明な依頼元</translation>
+    </message>
+    <message id="Dadeziz">
+        <source>Dadeziz</source>
+        <translation>Dadeziz</translation>
+    </message>
+    <message id="Mobile">
+        <source>Mobile</source>
+        <translation>モバイル</translation>
+    </message>
+    <message id="Foreground fallback">
+        <source>Foreground fallback</source>
+        <translation>フォアグラウンドに切り替え</translation>
+    </message>
+    <message id="Foreground">
+        <source>Foreground</source>
+        <translation>フォアグラウンド</translation>
+    </message>
+    <message id="Current action">
+        <source>Current action</source>
+        <translation>現在の操作</translation>
+    </message>
+    <message id="Show Preview">
+        <source>Show Preview</source>
+        <translation>プレビューを表示</translation>
+    </message>
+    <message id="Open Task">
+        <source>Open Task</source>
+        <translation>タスクを開く</translation>
+    </message>
+    <message id="Computer Use">
+        <source>Computer Use</source>
+        <translation>コンピューター操作</translation>
+    </message>
+    <message id="Computer Use…">
+        <source>Computer Use…</source>
+        <translation>コンピューター操作…</translation>
+    </message>
+    <message id="Send the current composer to %1">
+        <source>Send the current composer to %1</source>
+        <translation>現在の入力内容を %1 に送信</translation>
+    </message>
+    <message id="Delete %1 “%2”">
+        <source>Delete %1 “%2”</source>
+        <translation>%1「%2」を削除</translation>
+    </message>
+    <message id="Purchase %1 from %2 for %3">
+        <source>Purchase %1 from %2 for %3</source>
+        <translation>%2 で %1 を %3 で購入</translation>
+    </message>
+    <message id="Confirm">
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message id="Send">
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+    <message id="Purchase">
+        <source>Purchase</source>
+        <translation>購入</translation>
+    </message>
+    <message id="Confirm consequential action">
+        <source>Confirm consequential action</source>
+        <translation>重要な操作の確認</translation>
+    </message>
+    <message id="Vantor is paused at the final action until you decide.">
+        <source>Vantor is paused at the final action until you decide.</source>
+        <translation>Vantor は最後の操作の手前で、あなたの判断を待っています。</translation>
+    </message>
+    <message id="Loading exact action details…">
+        <source>Loading exact action details…</source>
+        <translation>操作の詳細を読み込み中…</translation>
+    </message>
+    <message id="App">
+        <source>App</source>
+        <translation>アプリ</translation>
+    </message>
+    <message id="This confirmation expired. Vantor will not perform the action.">
+        <source>This confirmation expired. Vantor will not perform the action.</source>
+        <translation>この確認は期限切れです。Vantor はこの操作を行いません。</translation>
+    </message>
+    <message id="Exact action details could not be verified. Confirmation is disabled.">
+        <source>Exact action details could not be verified. Confirmation is disabled.</source>
+        <translation>操作の詳細を確認できませんでした。確認は無効です。</translation>
+    </message>
 </context>
 </TS>

@@ -5744,5 +5744,125 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Show less</source>
         <translation>收起</translation>
     </message>
+    <message id="Computer Use interrupted">
+        <source>Computer Use interrupted</source>
+        <translation>电脑操控已中断</translation>
+    </message>
+    <message id="Waiting for approval">
+        <source>Waiting for approval</source>
+        <translation>等待批准</translation>
+    </message>
+    <message id="Vantor is controlling this computer">
+        <source>Vantor is controlling this computer</source>
+        <translation>Vantor 正在操控这台电脑</translation>
+    </message>
+    <message id="Computer Use paused">
+        <source>Computer Use paused</source>
+        <translation>电脑操控已暂停</translation>
+    </message>
+    <message id="Stopping Computer Use…">
+        <source>Stopping Computer Use…</source>
+        <translation>正在停止电脑操控…</translation>
+    </message>
+    <message id="Computer Use is active">
+        <source>Computer Use is active</source>
+        <translation>电脑操控进行中</translation>
+    </message>
+    <message id="Computer Use connection interrupted">
+        <source>Computer Use connection interrupted</source>
+        <translation>电脑操控连接已中断</translation>
+    </message>
+    <message id="Vantor is controlling %1">
+        <source>Vantor is controlling %1</source>
+        <translation>Vantor 正在操控 %1</translation>
+    </message>
+    <message id="Unknown source">
+        <source>Unknown source</source>
+        <translation>未知来源</translation>
+    </message>
+    <message id="Dadeziz">
+        <source>Dadeziz</source>
+        <translation>Dadeziz</translation>
+    </message>
+    <message id="Mobile">
+        <source>Mobile</source>
+        <translation>移动设备</translation>
+    </message>
+    <message id="Foreground fallback">
+        <source>Foreground fallback</source>
+        <translation>前台回退</translation>
+    </message>
+    <message id="Foreground">
+        <source>Foreground</source>
+        <translation>前台</translation>
+    </message>
+    <message id="Current action">
+        <source>Current action</source>
+        <translation>当前操作</translation>
+    </message>
+    <message id="Show Preview">
+        <source>Show Preview</source>
+        <translation>显示预览</translation>
+    </message>
+    <message id="Open Task">
+        <source>Open Task</source>
+        <translation>打开任务</translation>
+    </message>
+    <message id="Computer Use">
+        <source>Computer Use</source>
+        <translation>电脑操控</translation>
+    </message>
+    <message id="Computer Use…">
+        <source>Computer Use…</source>
+        <translation>电脑操控…</translation>
+    </message>
+    <message id="Send the current composer to %1">
+        <source>Send the current composer to %1</source>
+        <translation>将当前输入内容发送到 %1</translation>
+    </message>
+    <message id="Delete %1 “%2”">
+        <source>Delete %1 “%2”</source>
+        <translation>删除%1“%2”</translation>
+    </message>
+    <message id="Purchase %1 from %2 for %3">
+        <source>Purchase %1 from %2 for %3</source>
+        <translation>以 %3 从 %2 购买 %1</translation>
+    </message>
+    <message id="Confirm">
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message id="Send">
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message id="Purchase">
+        <source>Purchase</source>
+        <translation>购买</translation>
+    </message>
+    <message id="Confirm consequential action">
+        <source>Confirm consequential action</source>
+        <translation>确认重要操作</translation>
+    </message>
+    <message id="Vantor is paused at the final action until you decide.">
+        <source>Vantor is paused at the final action until you decide.</source>
+        <translation>Vantor 已在最后一步操作前暂停，等待你的决定。</translation>
+    </message>
+    <message id="Loading exact action details…">
+        <source>Loading exact action details…</source>
+        <translation>正在加载操作的确切详情…</translation>
+    </message>
+    <message id="App">
+        <source>App</source>
+        <translation>应用</translation>
+    </message>
+    <message id="This confirmation expired. Vantor will not perform the action.">
+        <source>This confirmation expired. Vantor will not perform the action.</source>
+        <translation>此确认已过期。Vantor 不会执行该操作。</translation>
+    </message>
+    <message id="Exact action details could not be verified. Confirmation is disabled.">
+        <source>Exact action details could not be verified. Confirmation is disabled.</source>
+        <translation>无法验证操作的确切详情。确认已停用。</translation>
+    </message>
 </context>
 </TS>

@@ -64,6 +64,8 @@ DesktopEntry parseDesktopEntry(const QByteArray &text)
             entry.tryExec = value;
         else if (key == u"StartupWMClass")
             entry.startupWMClass = value;
+        else if (key == u"Icon")
+            entry.icon = value;
         else if (key == u"Hidden")
             entry.hidden = value == u"true";
         else if (key == u"NoDisplay")

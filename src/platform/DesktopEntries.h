@@ -16,6 +16,7 @@ struct DesktopEntry
     QString exec;    // the Exec line as written
     QString tryExec; // empty when the entry has none
     QString startupWMClass;
+    QString icon; // a theme icon name or an absolute path; empty without one
     bool hidden = false;
     bool noDisplay = false;
     bool terminal = false;
@@ -24,7 +25,8 @@ struct DesktopEntry
 };
 
 // The [Desktop Entry] group of an entry's text: Name, Exec, TryExec,
-// StartupWMClass, Hidden, NoDisplay, Terminal and Type; other groups, comments and lines without
+// StartupWMClass, Icon, Hidden, NoDisplay, Terminal and Type; other groups, comments and lines
+// without
 // "=" are skipped, as is anything past the first 10000 lines. Never fails.
 DesktopEntry parseDesktopEntry(const QByteArray &text);
 

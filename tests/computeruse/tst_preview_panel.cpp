@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <limits>
+
 Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 
@@ -173,7 +175,20 @@ private Q_SLOTS:
         QTest::newRow("then the main") << three << -1 << 9 << 1;
         QList<ComputerUseDisplay> mainAsleep = three;
         mainAsleep[1].isAsleep = true;
-        QTest::newRow("then the lowest id") << mainAsleep << -1 << -1 << 2;
+        QTest::newRow("main asleep: the lowest id") << mainAsleep << -1 << -1 << 2;
+        QList<ComputerUseDisplay> pinnedAsleep = three;
+        pinnedAsleep[2].isAsleep = true; // display 2
+        QTest::newRow("an asleep pin: the pointer's") << pinnedAsleep << 2 << 3 << 3;
+        QTest::newRow("an asleep pin: the main") << pinnedAsleep << 2 << 9 << 1;
+        QList<ComputerUseDisplay> offline = three;
+        offline[1].isOnline = false; // the main display
+        QTest::newRow("then the lowest id") << offline << 7 << -1 << 2;
+        QList<ComputerUseDisplay> notFinite = three;
+        notFinite[2].appkitVisibleFrame.x = std::numeric_limits<double>::infinity();
+        QTest::newRow("a frame not finite is never chosen") << notFinite << 2 << 2 << 1;
+        QList<ComputerUseDisplay> flat = three;
+        flat[1].appkitVisibleFrame.height = 0;
+        QTest::newRow("a frame without height is never chosen") << flat << 1 << -1 << 2;
         QList<ComputerUseDisplay> badFrame {display(1, 0)};
         badFrame[0].appkitVisibleFrame.width = 0;
         QTest::newRow("none usable") << badFrame << -1 << -1 << -1;

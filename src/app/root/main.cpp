@@ -9,6 +9,7 @@
 #include "app/shell/AppVoiceActions.h"
 #include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/ChatScreenSample.h"
+#include "app/shell/ComputerUseTaskOpening.h"
 #include "app/shell/EngineStatus.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
@@ -277,9 +278,15 @@ int main(int argc, char *argv[])
         statusItem->setIslandStore(&islandStore);
         statusItem->showInTray();
     };
+    app::ComputerUseTaskOpening computerUseTasks(app::TaskWindowCoordinator::shared());
     launch.createComputerUseStatusItem = [&] {
-        computerUseItem =
-                std::make_unique<ComputerUseStatusItemController>(computerUse, false, 0.25);
+        ComputerUseStatusItemController::Environment environment;
+        environment.taskOpener = &computerUseTasks;
+        environment.engine = &engine;
+        computerUseItem = std::make_unique<ComputerUseStatusItemController>(
+                computerUse, false, 0.25, std::move(environment));
+        // Without a tray host the Window menu opens the same panel.
+        app::ShellCommands::shared().setComputerUseStatusItem(computerUseItem.get());
     };
     launch.tearDownComputerUse = [computerUse] {
         if (computerUse)
@@ -343,6 +350,7 @@ int main(int argc, char *argv[])
     }
 
     const int status = application.exec();
+    app::ShellCommands::shared().setComputerUseStatusItem(nullptr);
     // The chat model outlives this function; the island store does not.
     if (DaemonChatViewModel *chat = store.daemonViewModel())
         chat->setIslandAgentSink(nullptr);

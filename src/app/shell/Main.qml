@@ -74,6 +74,11 @@ ApplicationWindow {
                 shortcut: "Ctrl+Shift+T"
                 onTriggered: ShellCommands.openTasks()
             }
+            Action {
+                text: qsTrId("Computer Use…")
+                enabled: ShellCommands.canShowComputerUse
+                onTriggered: ShellCommands.showComputerUse()
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/WindowCoordination.h"
+#include "computeruse/statusitem/ComputerUseStatusItemController.h"
 #include "core/Json.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
@@ -72,6 +73,30 @@ void ShellCommands::openSettings()
 void ShellCommands::checkForUpdates()
 {
     qCInfo(lcShell).noquote() << platform::LogLine(u"shell"_qs, u"no update checker"_qs);
+}
+
+void ShellCommands::showComputerUse()
+{
+    auto *item = static_cast<ComputerUseStatusItemController *>(m_computerUse.data());
+    if (item && item->hasPresentation())
+        item->togglePanel();
+}
+
+bool ShellCommands::canShowComputerUse() const
+{
+    auto *item = static_cast<ComputerUseStatusItemController *>(m_computerUse.data());
+    return item && item->hasPresentation();
+}
+
+void ShellCommands::setComputerUseStatusItem(ComputerUseStatusItemController *item)
+{
+    disconnect(m_computerUseConnection);
+    m_computerUse = item;
+    if (item)
+        m_computerUseConnection =
+                connect(item, &ComputerUseStatusItemController::presentationChanged, this,
+                        &ShellCommands::canShowComputerUseChanged);
+    Q_EMIT canShowComputerUseChanged();
 }
 
 void ShellCommands::openTasks()

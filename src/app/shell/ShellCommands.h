@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
 class QQmlEngine;
+
+namespace vantor {
+class ComputerUseStatusItemController;
+}
 
 namespace vantor::app {
 
@@ -24,6 +29,8 @@ class ShellCommands : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
+    // "Computer Use…" of the Window menu: while an agent operates this computer.
+    Q_PROPERTY(bool canShowComputerUse READ canShowComputerUse NOTIFY canShowComputerUseChanged)
 
 public:
     static constexpr char urlScheme[] = "quillmar";
@@ -54,6 +61,12 @@ public:
 
     bool canCheckForUpdates() const { return false; }
 
+    // "Computer Use…": the computer-use control panel, as a click on its tray
+    // item opens it (the only way to it without a tray host).
+    Q_INVOKABLE void showComputerUse();
+    bool canShowComputerUse() const;
+    void setComputerUseStatusItem(ComputerUseStatusItemController *item);
+
     // A URL opened with the application: brought forward, the main window
     // shown, then vdDeepLink. URLs of other schemes are ignored (false).
     bool openURL(const QUrl &url);
@@ -74,6 +87,7 @@ public:
 
 Q_SIGNALS:
     void canCheckForUpdatesChanged();
+    void canShowComputerUseChanged();
     // A second start handed over a text to ask about (the Services entry).
     void askVantorRequested(const QString &text);
 
@@ -81,6 +95,9 @@ private:
     BackgroundModeManager &m_background;
     MainWindowCoordinator &m_windows;
     TaskWindowCoordinator &m_tasks;
+    // The computer-use status item, as a QObject so this header needs only its name.
+    QPointer<QObject> m_computerUse;
+    QMetaObject::Connection m_computerUseConnection;
 };
 
 } // namespace vantor::app

@@ -1,23 +1,612 @@
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/runtime/ComputerUseCursorArtwork.h"
 #include "computeruse/runtime/ComputerUsePreviewPanelController.h"
+#include "computeruse/statusitem/ComputerUseRiskConfirmationSheet.h"
+#include "design/icons/VantorIcon.h"
+#include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
+#include "platform/Clock.h"
+#include "platform/DesktopEntries.h"
+#include "platform/DesktopWindows.h"
+#include "platform/Log.h"
+#include "platform/OverlayWindows.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include <cmath>
+
+VANTOR_DEFINE_LOG(lcComputerUseItem, "computeruse.status-item")
 
 namespace vantor {
+
+namespace {
+
+// The real tray entry: a QSystemTrayIcon, which speaks StatusNotifierItem to
+// a desktop that hosts such items.
+class SystemComputerUseTrayItem final : public ComputerUseTrayItem
+{
+public:
+    SystemComputerUseTrayItem()
+        : m_icon(new QSystemTrayIcon(this))
+    {
+        m_icon->setObjectName(
+                QString::fromLatin1(ComputerUseStatusItemController::accessibilityIdentifier));
+        connect(m_icon, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    // The item has no menu: any click toggles the panel.
+                    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                        Q_EMIT activated();
+                });
+    }
+    void setVisible(bool visible) override
+    {
+        if (visible != m_icon->isVisible())
+            m_icon->setVisible(visible);
+    }
+    bool isVisible() const override { return m_icon->isVisible(); }
+    void setIcon(const QImage &image) override
+    {
+        m_icon->setIcon(QIcon(QPixmap::fromImage(image)));
+    }
+    void setToolTip(const QString &text) override
+    {
+        if (m_icon->toolTip() != text)
+            m_icon->setToolTip(text);
+    }
+    QRect geometry() const override { return m_icon->geometry(); }
+
+private:
+    QSystemTrayIcon *m_icon;
+};
+
+QImage runningOrInstalledIcon(const QString &bundleID)
+{
+    for (const platform::DesktopApplication &app : platform::desktopApplications())
+        if (app.bundleID == bundleID && !app.icon.isNull())
+            return app.icon;
+    const std::optional<platform::DesktopEntry> entry =
+            platform::findDesktopEntry(bundleID + QStringLiteral(".desktop"));
+    if (!entry || entry->icon.isEmpty())
+        return {};
+    const QIcon icon = QFileInfo(entry->icon).isAbsolute() ? QIcon(entry->icon)
+                                                           : QIcon::fromTheme(entry->icon);
+    return icon.isNull() ? QImage() : icon.pixmap(QSize(64, 64)).toImage();
+}
+
+QList<ComputerUseStatusItemController::ScreenArea> qtScreenAreas()
+{
+    QList<ComputerUseStatusItemController::ScreenArea> areas;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        areas.append({primary->geometry(), primary->availableGeometry()});
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append({screen->geometry(), screen->availableGeometry()});
+    return areas;
+}
+
+QColor itemSrgb(double r, double g, double b, double a = 1)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
+
+} // namespace
 
 ComputerUseStatusItemController::ComputerUseStatusItemController(
         ComputerUseControlRuntime *runtime,
         bool automaticallyShowsControlPanelForIntegrationValidation,
         double integrationValidationAutoShowDelaySeconds, QObject *parent)
+    : ComputerUseStatusItemController(
+            runtime, automaticallyShowsControlPanelForIntegrationValidation,
+            integrationValidationAutoShowDelaySeconds, Environment {}, parent)
+{
+}
+
+ComputerUseStatusItemController::ComputerUseStatusItemController(
+        ComputerUseControlRuntime *runtime,
+        bool automaticallyShowsControlPanelForIntegrationValidation,
+        double integrationValidationAutoShowDelaySeconds, Environment environment, QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_autoShow(automaticallyShowsControlPanelForIntegrationValidation)
     , m_autoShowDelay(integrationValidationAutoShowDelaySeconds)
+    , m_env(std::move(environment))
 {
+    if (!m_env.makeTrayItem)
+        m_env.makeTrayItem = [] { return std::make_unique<SystemComputerUseTrayItem>(); };
+    if (!m_env.pointer)
+        m_env.pointer = [] { return QCursor::pos(); };
+    if (!m_env.screenAreas)
+        m_env.screenAreas = qtScreenAreas;
+    if (!m_env.findApplicationIcon)
+        m_env.findApplicationIcon = runningOrInstalledIcon;
+    if (!m_env.clock)
+        m_env.clock = runtime && runtime->hooks().clock ? runtime->hooks().clock
+                                                        : &platform::Clock::system();
+
+    m_tray = m_env.makeTrayItem();
     if (runtime)
         m_preview = std::make_unique<ComputerUsePreviewPanelController>(runtime);
+    if (m_tray) {
+        connect(m_tray.get(), &ComputerUseTrayItem::activated, this,
+                &ComputerUseStatusItemController::togglePanel);
+        m_tray->setVisible(false);
+    }
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+                &ComputerUseStatusItemController::screensChanged, Qt::QueuedConnection);
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+                &ComputerUseStatusItemController::screensChanged, Qt::QueuedConnection);
+    }
+    observeRuntime();
+    refresh();
 }
 
-ComputerUseStatusItemController::~ComputerUseStatusItemController() = default;
+ComputerUseStatusItemController::~ComputerUseStatusItemController()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_tracking))
+        disconnect(c);
+    closeRiskConfirmationPanel();
+    delete m_panel;
+}
+
+// ---- Following the runtime
+
+void ComputerUseStatusItemController::observeRuntime()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_tracking))
+        disconnect(c);
+    m_tracking.clear();
+    if (!m_runtime)
+        return;
+    // Exactly what refresh reads: the activity's presentation, the control
+    // error and in-flight flag, the risk confirmation and, while one exists,
+    // its status and details.
+    const auto track = [this](auto *sender, auto signal) {
+        m_tracking.append(
+                connect(sender, signal, this, &ComputerUseStatusItemController::trackedChange));
+    };
+    track(&m_runtime->activityStore(), &ComputerUseActivityStore::presentationChanged);
+    track(m_runtime.data(), &ComputerUseControlRuntime::controlStateChanged);
+    track(m_runtime.data(), &ComputerUseControlRuntime::riskConfirmationChanged);
+    if (ComputerUseRiskConfirmationViewModel *model = m_runtime->riskConfirmationViewModel()) {
+        track(model, &ComputerUseRiskConfirmationViewModel::statusChanged);
+        track(model, &ComputerUseRiskConfirmationViewModel::presentationChanged);
+    }
+}
+
+void ComputerUseStatusItemController::trackedChange()
+{
+    // One-shot: the first change ends the tracking; a queued step refreshes,
+    // tracks again and refreshes once more, so nothing changed in between is
+    // missed.
+    for (const QMetaObject::Connection &c : std::as_const(m_tracking))
+        disconnect(c);
+    m_tracking.clear();
+    if (m_trackedChangeQueued)
+        return;
+    m_trackedChangeQueued = true;
+    QPointer<ComputerUseStatusItemController> self(this);
+    QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (!self)
+                    return;
+                self->m_trackedChangeQueued = false;
+                self->refresh();
+                self->observeRuntime();
+                self->refresh();
+            },
+            Qt::QueuedConnection);
+}
+
+void ComputerUseStatusItemController::refresh()
+{
+    ++m_refreshCount;
+    syncRiskConfirmationPanel();
+    const std::optional<ComputerUseStatusItemPresentation> presentation = m_runtime
+            ? ComputerUseStatusItemPresentation::make(m_runtime->activityStore().presentation())
+            : std::nullopt;
+    const bool hadPresentation = m_currentPresentation.has_value();
+    m_currentPresentation = presentation;
+    if (hadPresentation != presentation.has_value())
+        Q_EMIT presentationChanged();
+    if (!presentation) {
+        if (m_tray)
+            m_tray->setVisible(false);
+        orderPanelOut();
+        m_highlighted = false;
+        Q_EMIT refreshed();
+        return;
+    }
+    m_appearsDisabled = presentation->isDegraded;
+    updateStatusButton();
+    // Shown once it has its icon: a tray entry without one is refused.
+    if (m_tray)
+        m_tray->setVisible(true);
+    scheduleIntegrationValidationAutoShow();
+    if (m_panel && m_panel->isVisible())
+        m_panel->installPanelContent(*presentation);
+    Q_EMIT refreshed();
+}
+
+// ---- The icon
+
+void ComputerUseStatusItemController::updateStatusButton()
+{
+    if (!m_tray || !m_currentPresentation)
+        return;
+    const ComputerUseStatusItemPresentation &p = *m_currentPresentation;
+    const QString identity = QStringList {p.targetBundleID.value_or(QString()), p.targetApp, p.mode,
+                                          p.isDegraded ? u"degraded"_qs : u"active"_qs}
+                                     .join(u'|');
+    if (m_statusIndicatorIdentity != identity) {
+        QImage indicator;
+        for (qsizetype i = 0; i < m_indicatorCache.size(); ++i) {
+            if (m_indicatorCache.at(i).first == identity) {
+                indicator = m_indicatorCache.at(i).second;
+                m_indicatorCache.move(i, 0);
+                break;
+            }
+        }
+        if (indicator.isNull()) {
+            const QImage icon = appIcon(p.targetBundleID, p.targetApp);
+            const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+            indicator = renderIndicator(p.isDegraded, icon, ratio);
+            ++m_indicatorDraws;
+            m_indicatorCache.prepend({identity, indicator});
+            while (m_indicatorCache.size() > indicatorCacheSize)
+                m_indicatorCache.removeLast();
+        }
+        m_tray->setIcon(indicator);
+        m_statusIndicatorIdentity = identity;
+    }
+    m_accessibilityLabel = p.detail();
+    //% "Computer Use connection interrupted"
+    m_toolTip = p.isDegraded ? qtTrId("Computer Use connection interrupted") : m_accessibilityLabel;
+    m_tray->setToolTip(m_toolTip);
+}
+
+QImage ComputerUseStatusItemController::appIcon(const std::optional<QString> &bundleID,
+                                                const QString &appName)
+{
+    if (bundleID) {
+        const auto cached = m_appIconCache.constFind(*bundleID);
+        if (cached != m_appIconCache.constEnd())
+            return *cached;
+        QImage found = m_env.findApplicationIcon ? m_env.findApplicationIcon(*bundleID) : QImage();
+        if (!found.isNull()) {
+            m_appIconCache.insert(*bundleID, found);
+            return found;
+        }
+    }
+    // The placeholder, drawn afresh each time and never cached.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QImage placeholder(QSize(18, 18) * ratio, QImage::Format_ARGB32_Premultiplied);
+    placeholder.setDevicePixelRatio(ratio);
+    placeholder.fill(Qt::transparent);
+    placeholder.setText(QStringLiteral("Description"), appName);
+    QPainter painter(&placeholder);
+    painter.setRenderHint(QPainter::Antialiasing);
+    design::IconRegistry::paint(painter, QStringLiteral("app.dashed"), QPointF(0, 0), 18, 1.8,
+                                QColor(255, 255, 255, 220));
+    return placeholder;
+}
+
+QImage ComputerUseStatusItemController::renderIndicator(bool degraded, const QImage &appIcon,
+                                                        qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QImage image(QSize(iconSize, iconSize) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(degraded ? 0.55 : 1.0);
+
+    // The accent tile of the badge's left pill, squared for a tray.
+    const QRectF tile(1, 1, iconSize - 2, iconSize - 2);
+    QLinearGradient gradient(tile.topLeft(), tile.topRight());
+    gradient.setColorAt(0, itemSrgb(0.45, 0.36, 1.0));
+    gradient.setColorAt(1, computerUseAccentColor());
+    painter.setBrush(gradient);
+    painter.setPen(QPen(itemSrgb(1, 1, 1, 0.18), 0.75));
+    painter.drawRoundedRect(tile, 6, 6);
+    design::IconRegistry::paint(painter, QStringLiteral("rectangle.inset.filled.and.person.filled"),
+                                QPointF(3.5, 3), 13, 1.9, Qt::white);
+
+    // The operated application's icon as an emblem in the lower right.
+    if (!appIcon.isNull()) {
+        const QRectF emblem(iconSize - 12, iconSize - 12, 12, 12);
+        QPainterPath backing;
+        backing.addRoundedRect(emblem.adjusted(-1, -1, 1, 1), 4, 4);
+        painter.fillPath(backing, itemSrgb(0.12, 0.12, 0.14, 0.92));
+        painter.drawImage(emblem, appIcon);
+    }
+    painter.end();
+    return image;
+}
+
+// ---- The control panel
+
+void ComputerUseStatusItemController::togglePanel()
+{
+    if (!m_panel || !m_panel->isVisible()) {
+        showPanel(false);
+        return;
+    }
+    orderPanelOut();
+    m_highlighted = false;
+}
+
+void ComputerUseStatusItemController::orderPanelOut()
+{
+    if (m_panel)
+        m_panel->orderOut();
+}
+
+void ComputerUseStatusItemController::showPanel(bool automatic)
+{
+    if (!m_currentPresentation)
+        return;
+    m_highlighted = true;
+    if (!m_panel && m_env.engine)
+        m_panel = ComputerUseControlPanel::create(
+                *m_env.engine,
+                m_autoShow ? ComputerUseControlPanel::Mode::integrationValidation
+                           : ComputerUseControlPanel::Mode::ordinary,
+                m_runtime, m_env.taskOpener, this);
+    if (!m_panel) {
+        m_highlighted = false;
+        return;
+    }
+    m_panel->installPanelContent(*m_currentPresentation);
+    if (!positionPanel(automatic)) {
+        m_highlighted = false;
+        return;
+    }
+    QQuickWindow *window = m_panel->window();
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+QRect ComputerUseStatusItemController::anchorRect() const
+{
+    if (m_tray) {
+        const QRect geometry = m_tray->geometry();
+        if (geometry.isValid() && !geometry.isEmpty())
+            return geometry;
+    }
+    // A StatusNotifierItem host does not say where the icon is; the pointer
+    // that just clicked it is the best stand-in.
+    return QRect(m_env.pointer(), QSize(1, 1));
+}
+
+QList<ComputerUseStatusItemController::ScreenArea>
+ComputerUseStatusItemController::screenAreas() const
+{
+    return m_env.screenAreas ? m_env.screenAreas() : QList<ScreenArea>();
+}
+
+QQuickItem *ComputerUseStatusItemController::panelContent() const
+{
+    QQuickWindow *window = m_panel ? m_panel->window() : nullptr;
+    QQuickItem *host = window ? window->findChild<QQuickItem *>(u"controlPanelHost"_qs) : nullptr;
+    return host ? host->property("item").value<QQuickItem *>() : nullptr;
+}
+
+QPoint ComputerUseStatusItemController::panelOrigin(const QRect &anchor, const QRect &visible,
+                                                    const QSize &size)
+{
+    const int w = size.width();
+    const int h = size.height();
+    int x = anchor.x() + anchor.width() - w;
+    int y = anchor.y() + anchor.height() + panelGap;
+    x = std::max(x, visible.left());
+    x = std::min(x, visible.x() + visible.width() - w);
+    y = std::min(y, visible.y() + visible.height() - h);
+    y = std::max(y, visible.top());
+    return {x, y};
+}
+
+std::optional<QPoint> ComputerUseStatusItemController::keepOnScreens(const QRect &frame,
+                                                                     const QList<ScreenArea> &areas)
+{
+    if (areas.isEmpty())
+        return std::nullopt;
+    for (const ScreenArea &area : areas)
+        if (area.visible.intersects(frame))
+            return std::nullopt;
+    const QRect &v = areas.constFirst().visible;
+    const int x = std::min(std::max(frame.x(), v.left()), v.x() + v.width() - frame.width());
+    const int y = std::max(std::min(frame.y(), v.y() + v.height() - frame.height()), v.top());
+    return QPoint(x, y);
+}
+
+bool ComputerUseStatusItemController::positionPanel(bool automatic)
+{
+    QQuickWindow *window = m_panel ? m_panel->window() : nullptr;
+    if (!window)
+        return false;
+    const QList<ScreenArea> areas = screenAreas();
+    const QSize size = window->size();
+    const auto centreOn = [&](const QRect &v) {
+        const QPoint origin(qRound(v.center().x() + 0.5 - size.width() * 0.5),
+                            qRound(v.center().y() + 0.5 - size.height() * 0.5));
+        window->setPosition(origin);
+        return QRect(origin, size).intersects(v);
+    };
+    if (automatic && m_autoShow && !areas.isEmpty())
+        return centreOn(areas.constFirst().visible);
+    // The screen under the anchor, by its whole frame: a tray sits in the
+    // desktop's panel, outside the visible area.
+    const QRect anchor = anchorRect();
+    std::optional<QRect> visible;
+    for (const ScreenArea &area : areas) {
+        if (area.frame.intersects(anchor)) {
+            visible = area.visible;
+            break;
+        }
+    }
+    if (!visible) {
+        if (!automatic || areas.isEmpty())
+            return false;
+        return centreOn(areas.constFirst().visible);
+    }
+    const QPoint origin = panelOrigin(anchor, *visible, size);
+    window->setPosition(origin);
+    return QRect(origin, size).intersects(*visible);
+}
+
+void ComputerUseStatusItemController::scheduleIntegrationValidationAutoShow()
+{
+    if (!m_autoShow || m_didAutoShow || m_autoShowPending)
+        return;
+    m_autoShowPending = true;
+    QPointer<ComputerUseStatusItemController> self(this);
+    m_env.clock->callAfter(qint64(std::llround(m_autoShowDelay * 1000)), this, [self] {
+        if (!self)
+            return;
+        if (self->m_currentPresentation && self->m_tray && self->m_tray->isVisible()) {
+            self->showPanel(true);
+            self->m_didAutoShow = self->m_panel && self->m_panel->isVisible();
+        }
+        self->m_autoShowPending = false;
+    });
+}
+
+void ComputerUseStatusItemController::screensChanged()
+{
+    const QList<ScreenArea> areas = screenAreas();
+    if (m_panel && m_panel->isVisible()) {
+        QQuickWindow *window = m_panel->window();
+        if (const std::optional<QPoint> moved = keepOnScreens(window->geometry(), areas))
+            window->setPosition(*moved);
+    }
+    if (m_riskPanel && m_riskPanel->isVisible()) {
+        if (keepOnScreens(m_riskPanel->geometry(), areas))
+            centreRiskConfirmationPanel();
+    }
+}
+
+// ---- The risk confirmation panel
+
+void ComputerUseStatusItemController::syncRiskConfirmationPanel()
+{
+    ComputerUseRiskConfirmationViewModel *model =
+            m_runtime ? m_runtime->riskConfirmationViewModel() : nullptr;
+    if (!model) {
+        closeRiskConfirmationPanel();
+        return;
+    }
+    if (model == m_presentedRiskModelID && m_riskPanel && m_riskPanel->isVisible()) {
+        fitRiskConfirmationPanel();
+        return;
+    }
+    closeRiskConfirmationPanel();
+    if (!m_env.engine)
+        return;
+    QPointer<ComputerUseControlRuntime> runtime(m_runtime);
+    auto *sheet = new ComputerUseRiskConfirmationSheet(
+            model,
+            [runtime]() -> QCoro::Task<> {
+                if (!runtime)
+                    co_return;
+                QCoro::Task<> deciding = runtime->allowRisk();
+                co_await std::move(deciding);
+            },
+            [runtime]() -> QCoro::Task<> {
+                if (!runtime)
+                    co_return;
+                QCoro::Task<> deciding = runtime->denyRisk();
+                co_await std::move(deciding);
+            },
+            *m_env.clock, this);
+    QQmlComponent component(m_env.engine,
+                            QUrl(QStringLiteral("qrc:/Vantor/ComputerUse/statusitem/qml/"
+                                                "ComputerUseRiskConfirmationPanel.qml")));
+    QObject *made = component.isReady() ? component.createWithInitialProperties(
+                            {{QStringLiteral("sheet"), QVariant::fromValue<QObject *>(sheet)}})
+                                        : nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(made);
+    if (!window) {
+        qCWarning(lcComputerUseItem).noquote()
+                << platform::LogLine(u"status-item"_qs, u"risk panel not made"_qs)
+                           .kv(u"error", component.errorString());
+        delete made;
+        delete sheet;
+        return;
+    }
+    sheet->setParent(window);
+    // A title and nothing else: no close, minimise or maximise button.
+    window->setFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                     | Qt::WindowStaysOnTopHint);
+    window->create();
+    platform::keepAboveOnEveryDesktop(*window);
+    m_riskPanel = window;
+    m_riskSheet = sheet;
+    m_presentedRiskModelID = model;
+    ++m_riskPanelCount;
+    fitRiskConfirmationPanel();
+    centreRiskConfirmationPanel();
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+void ComputerUseStatusItemController::fitRiskConfirmationPanel()
+{
+    if (!m_riskPanel)
+        return;
+    QVariant contentHeight;
+    QMetaObject::invokeMethod(m_riskPanel, "contentHeight", Q_RETURN_ARG(QVariant, contentHeight));
+    const int height = std::max(int(std::ceil(contentHeight.toDouble())), riskPanelMinimumHeight);
+    // Fixed in size: the window manager offers no resizing.
+    m_riskPanel->setMinimumSize(QSize(riskPanelWidth, height));
+    m_riskPanel->setMaximumSize(QSize(riskPanelWidth, height));
+    m_riskPanel->resize(riskPanelWidth, height);
+}
+
+void ComputerUseStatusItemController::centreRiskConfirmationPanel()
+{
+    if (!m_riskPanel)
+        return;
+    const QList<ScreenArea> areas = screenAreas();
+    if (areas.isEmpty())
+        return;
+    // Centred across, a little above the middle, as dialogs sit.
+    const QRect v = areas.constFirst().visible;
+    const QSize size = m_riskPanel->size();
+    const int x = v.x() + (v.width() - size.width()) / 2;
+    const int y = v.y() + std::max(0, (v.height() - size.height()) * 2 / 5);
+    m_riskPanel->setPosition(x, y);
+}
+
+void ComputerUseStatusItemController::closeRiskConfirmationPanel()
+{
+    m_presentedRiskModelID = nullptr;
+    m_riskSheet = nullptr;
+    if (!m_riskPanel)
+        return;
+    QQuickWindow *window = m_riskPanel;
+    m_riskPanel = nullptr;
+    window->hide();
+    // Goes from the event loop: its sheet may be inside a button's handler.
+    window->deleteLater();
+}
 
 } // namespace vantor

@@ -1,0 +1,236 @@
+#include "computeruse/statusitem/ComputerUseControlPanel.h"
+
+#include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "platform/Log.h"
+#include "platform/OverlayWindows.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cmath>
+
+VANTOR_DEFINE_LOG(lcControlPanel, "computeruse.control-panel")
+
+namespace vantor {
+
+// ---- The content
+
+ComputerUseControlPanelView::ComputerUseControlPanelView(
+        ComputerUseControlRuntime *runtime, ComputerUseStatusItemPresentation presentation,
+        std::function<void()> openTask, QObject *parent)
+    : QObject(parent)
+    , m_runtime(runtime)
+    , m_presentation(std::move(presentation))
+    , m_openTask(std::move(openTask))
+{
+    if (!runtime)
+        return;
+    connect(runtime, &ComputerUseControlRuntime::controlStateChanged, this,
+            &ComputerUseControlPanelView::runtimeChanged);
+    connect(runtime, &ComputerUseControlRuntime::previewChanged, this,
+            &ComputerUseControlPanelView::runtimeChanged);
+    // The visible preview also depends on the activity.
+    connect(&runtime->activityStore(), &ComputerUseActivityStore::presentationChanged, this,
+            &ComputerUseControlPanelView::runtimeChanged);
+}
+
+QString ComputerUseControlPanelView::subtitle() const
+{
+    const QString s = ComputerUseStatusItemPresentation::separator();
+    return m_presentation.source + s + m_presentation.targetApp + s + m_presentation.mode;
+}
+
+bool ComputerUseControlPanelView::hasError() const
+{
+    return m_runtime && m_runtime->controlErrorMessage().has_value();
+}
+
+QString ComputerUseControlPanelView::errorMessage() const
+{
+    return m_runtime ? m_runtime->controlErrorMessageText() : QString();
+}
+
+QString ComputerUseControlPanelView::pauseResumeTitle() const
+{
+    if (leaseState() == u"paused")
+        //% "Resume"
+        return qtTrId("Resume");
+    //% "Pause"
+    return qtTrId("Pause");
+}
+
+bool ComputerUseControlPanelView::pauseResumeEnabled() const
+{
+    const QString l = leaseState();
+    return m_runtime && !isDegraded() && !m_runtime->isControlInFlight()
+            && (l == u"active" || l == u"paused");
+}
+
+bool ComputerUseControlPanelView::showsTakeOver() const
+{
+    return leaseState() != u"paused";
+}
+
+bool ComputerUseControlPanelView::takeOverEnabled() const
+{
+    return m_runtime && !isDegraded() && !m_runtime->isControlInFlight()
+            && leaseState() == u"active";
+}
+
+bool ComputerUseControlPanelView::stopEnabled() const
+{
+    return m_runtime && !m_runtime->isStopInFlight() && leaseState() != u"stopping";
+}
+
+bool ComputerUseControlPanelView::showsPreviewButton() const
+{
+    return m_runtime && m_runtime->previewFrame() && !m_runtime->visiblePreviewFrame();
+}
+
+void ComputerUseControlPanelView::send(ComputerUseControlAction action)
+{
+    if (!m_runtime)
+        return;
+    // Runs on by itself; the runtime's flags and message report the outcome.
+    QCoro::Task<bool> sending = m_runtime->control(action);
+    Q_UNUSED(sending);
+}
+
+void ComputerUseControlPanelView::pauseResume()
+{
+    if (!pauseResumeEnabled())
+        return;
+    send(leaseState() == u"paused" ? ComputerUseControlAction::Resume
+                                   : ComputerUseControlAction::Pause);
+}
+
+void ComputerUseControlPanelView::takeOver()
+{
+    if (showsTakeOver() && takeOverEnabled())
+        send(ComputerUseControlAction::TakeOver);
+}
+
+void ComputerUseControlPanelView::stop()
+{
+    if (stopEnabled())
+        send(ComputerUseControlAction::Stop);
+}
+
+void ComputerUseControlPanelView::showPreview()
+{
+    if (m_runtime)
+        m_runtime->restorePreview();
+}
+
+void ComputerUseControlPanelView::openTask()
+{
+    if (m_openTask)
+        m_openTask();
+}
+
+// ---- The window
+
+ComputerUseControlPanel *ComputerUseControlPanel::create(QQmlEngine &engine, Mode mode,
+                                                         ComputerUseControlRuntime *runtime,
+                                                         ComputerUseTaskOpener *opener,
+                                                         QObject *parent)
+{
+    QQmlComponent component(
+            &engine,
+            QUrl(QStringLiteral(
+                    "qrc:/Vantor/ComputerUse/statusitem/qml/ComputerUseControlPanel.qml")));
+    QObject *made = component.isReady() ? component.create() : nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(made);
+    if (!window) {
+        qCWarning(lcControlPanel).noquote()
+                << platform::LogLine(u"control-panel"_qs, u"not made"_qs)
+                           .kv(u"error", component.errorString());
+        delete made;
+        return nullptr;
+    }
+    return new ComputerUseControlPanel(window, mode, runtime, opener, parent);
+}
+
+ComputerUseControlPanel::ComputerUseControlPanel(QQuickWindow *window, Mode mode,
+                                                 ComputerUseControlRuntime *runtime,
+                                                 ComputerUseTaskOpener *opener, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_mode(mode)
+    , m_runtime(runtime)
+    , m_opener(opener)
+{
+    if (mode == Mode::ordinary) {
+        // No title bar, out of the task list and the window cycle; it floats
+        // above everything on every desktop.
+        window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        window->setTitle(QString());
+    } else {
+        window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                         | Qt::WindowStaysOnTopHint);
+        window->setTitle(QStringLiteral("Vantor Computer Use"));
+    }
+    window->setProperty("framed", mode == Mode::integrationValidation);
+    window->setColor(Qt::transparent);
+    window->resize(width, 280);
+    window->create();
+    platform::keepAboveOnEveryDesktop(*window);
+}
+
+ComputerUseControlPanel::~ComputerUseControlPanel()
+{
+    delete m_window;
+}
+
+bool ComputerUseControlPanel::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void ComputerUseControlPanel::orderOut()
+{
+    if (m_window)
+        m_window->hide();
+}
+
+void ComputerUseControlPanel::installPanelContent(
+        const ComputerUseStatusItemPresentation &presentation)
+{
+    if (!m_window)
+        return;
+    const QString sessionID = presentation.activity.sessionId;
+    QPointer<ComputerUseControlPanel> self(this);
+    auto *view = new ComputerUseControlPanelView(
+            m_runtime, presentation,
+            [self, sessionID] {
+                if (self)
+                    self->openActivityTask(sessionID);
+            },
+            this);
+    ComputerUseControlPanelView *previous = m_view;
+    m_view = view;
+    m_window->setProperty("view", QVariant::fromValue<QObject *>(view));
+    QMetaObject::invokeMethod(m_window, "installContent");
+    if (previous)
+        previous->deleteLater();
+    ++m_installCount;
+    // The content's own height, never under the minimum; the width is fixed.
+    QVariant contentHeight;
+    QMetaObject::invokeMethod(m_window, "contentHeight", Q_RETURN_ARG(QVariant, contentHeight));
+    const int height = std::max(int(std::ceil(contentHeight.toDouble())), minimumHeight);
+    m_window->setMinimumSize(QSize(width, height));
+    m_window->setMaximumSize(QSize(width, height));
+    m_window->resize(width, height);
+}
+
+void ComputerUseControlPanel::openActivityTask(const QString &sessionID)
+{
+    if (m_opener)
+        m_opener->openTask(sessionID);
+    // The menu-bar highlight is left as it is: Open Task only hides the panel.
+    orderOut();
+}
+
+} // namespace vantor

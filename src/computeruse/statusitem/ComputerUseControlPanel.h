@@ -1,0 +1,133 @@
+#pragma once
+
+#include "computeruse/statusitem/ComputerUseStatusItemPresentation.h"
+#include "engine/computeruse/ComputerUseControl.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QString>
+
+class QQmlEngine;
+
+namespace vantor {
+
+class ComputerUseControlRuntime;
+
+// Opens the chat task that owns a computer-use lease in the main window. The
+// application implements it with a task-window request to resume the session.
+class ComputerUseTaskOpener
+{
+public:
+    virtual ~ComputerUseTaskOpener() = default;
+    virtual void openTask(const QString &sessionID) = 0;
+};
+
+// What one installed content of the control panel shows: the presentation it
+// was built for, fixed, and the runtime's error text, in-flight flags and
+// preview state, followed live. Its buttons call the runtime.
+class ComputerUseControlPanelView : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    // source · targetApp · mode
+    Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+    Q_PROPERTY(QString action READ action CONSTANT)
+    Q_PROPERTY(QString mode READ mode CONSTANT)
+    Q_PROPERTY(bool isDegraded READ isDegraded CONSTANT)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY runtimeChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY runtimeChanged)
+    Q_PROPERTY(QString pauseResumeTitle READ pauseResumeTitle CONSTANT)
+    Q_PROPERTY(bool pauseResumeEnabled READ pauseResumeEnabled NOTIFY runtimeChanged)
+    Q_PROPERTY(bool showsTakeOver READ showsTakeOver CONSTANT)
+    Q_PROPERTY(bool takeOverEnabled READ takeOverEnabled NOTIFY runtimeChanged)
+    Q_PROPERTY(bool stopEnabled READ stopEnabled NOTIFY runtimeChanged)
+    Q_PROPERTY(bool showsPreviewButton READ showsPreviewButton NOTIFY runtimeChanged)
+
+public:
+    ComputerUseControlPanelView(ComputerUseControlRuntime *runtime,
+                                ComputerUseStatusItemPresentation presentation,
+                                std::function<void()> openTask, QObject *parent = nullptr);
+
+    const ComputerUseStatusItemPresentation &presentation() const { return m_presentation; }
+    QString title() const { return m_presentation.title(); }
+    QString subtitle() const;
+    QString action() const { return m_presentation.action; }
+    QString mode() const { return m_presentation.mode; }
+    bool isDegraded() const { return m_presentation.isDegraded; }
+    // Shown even when the text is empty.
+    bool hasError() const;
+    QString errorMessage() const;
+    QString pauseResumeTitle() const;
+    bool pauseResumeEnabled() const;
+    bool showsTakeOver() const;
+    bool takeOverEnabled() const;
+    bool stopEnabled() const;
+    // A preview is held but not on show (the user hid it).
+    bool showsPreviewButton() const;
+
+    // Each command starts on the main thread and returns at once; the
+    // runtime's flags and error text carry the outcome back.
+    Q_INVOKABLE void pauseResume();
+    Q_INVOKABLE void takeOver();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void showPreview();
+    Q_INVOKABLE void openTask();
+
+Q_SIGNALS:
+    void runtimeChanged();
+
+private:
+    QString leaseState() const { return m_presentation.activity.leaseState.rawValue(); }
+    void send(ComputerUseControlAction action);
+
+    QPointer<ComputerUseControlRuntime> m_runtime;
+    ComputerUseStatusItemPresentation m_presentation;
+    std::function<void()> m_openTask;
+};
+
+// The floating control panel of the status item: a frameless window above
+// every other on every desktop (ordinary mode), or a titled regular window
+// that the window list shows (integration-validation mode). Made once, then
+// only shown and hidden; every installation gives it a new content.
+class ComputerUseControlPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { ordinary, integrationValidation };
+    static constexpr int width = 320;
+    static constexpr int minimumHeight = 240;
+
+    // Null when the window cannot be made (logged).
+    static ComputerUseControlPanel *create(QQmlEngine &engine, Mode mode,
+                                           ComputerUseControlRuntime *runtime,
+                                           ComputerUseTaskOpener *opener,
+                                           QObject *parent = nullptr);
+    ~ComputerUseControlPanel() override;
+
+    Mode mode() const { return m_mode; }
+    QQuickWindow *window() const { return m_window; }
+    ComputerUseControlPanelView *view() const { return m_view; }
+    bool isVisible() const;
+    // Replaces the content for `presentation` and fits the height (at least
+    // `minimumHeight`, always `width` wide); the position stays.
+    void installPanelContent(const ComputerUseStatusItemPresentation &presentation);
+    // Contents installed so far, for tests.
+    int installCount() const { return m_installCount; }
+    void orderOut();
+
+private:
+    ComputerUseControlPanel(QQuickWindow *window, Mode mode, ComputerUseControlRuntime *runtime,
+                            ComputerUseTaskOpener *opener, QObject *parent);
+    void openActivityTask(const QString &sessionID);
+
+    QPointer<QQuickWindow> m_window;
+    Mode m_mode;
+    QPointer<ComputerUseControlRuntime> m_runtime;
+    ComputerUseTaskOpener *m_opener;
+    QPointer<ComputerUseControlPanelView> m_view;
+    int m_installCount = 0;
+};
+
+} // namespace vantor

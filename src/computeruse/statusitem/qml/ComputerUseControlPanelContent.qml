@@ -1,0 +1,192 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+
+// What the control panel shows of one presentation: the state, the action
+// and mode, the last control error, and the controls.
+Item {
+    id: content
+    width: 320
+    implicitHeight: column.implicitHeight + 32
+
+    property QtObject view: null
+    property bool framed: false
+    readonly property color accent: Qt.rgba(0.38, 0.31, 0.95, 1)
+    readonly property color warningTint: Qt.rgba(1, 0.58, 0, 1)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: content.framed ? 0 : 14
+        color: Theme.faded(Theme.vdSurface, 0.97)
+        border.width: content.framed ? 0 : 0.5
+        border.color: Theme.vdBorderColor
+    }
+
+    ColumnLayout {
+        id: column
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 14
+
+        RowLayout {
+            spacing: 10
+            Layout.fillWidth: true
+
+            Rectangle {
+                objectName: "stateTile"
+                implicitWidth: 34
+                implicitHeight: 24
+                radius: 12
+                color: content.view && content.view.isDegraded
+                       ? Theme.faded(content.warningTint, 0.85) : content.accent
+                VantorIcon {
+                    anchors.centerIn: parent
+                    name: content.view && content.view.isDegraded
+                          ? "exclamationmark.triangle.fill"
+                          : "rectangle.inset.filled.and.person.filled"
+                    size: 14
+                    color: "white"
+                }
+            }
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+                Text {
+                    objectName: "panelTitle"
+                    Layout.fillWidth: true
+                    text: content.view ? content.view.title : ""
+                    font.family: VdFont.vdHeadline.family
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: Theme.vdTextPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "panelSubtitle"
+                    Layout.fillWidth: true
+                    text: content.view ? content.view.subtitle : ""
+                    font: VdFont.vdCaption
+                    color: Theme.vdTextSecondary
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        LabeledRow {
+            label: qsTrId("Current action")
+            value: content.view ? content.view.action : ""
+        }
+        LabeledRow {
+            label: qsTrId("Mode")
+            value: content.view ? content.view.mode : ""
+        }
+
+        Text {
+            objectName: "controlError"
+            Layout.fillWidth: true
+            visible: content.view !== null && content.view.hasError
+            text: content.view ? content.view.errorMessage : ""
+            font: VdFont.vdCaption
+            color: Theme.vdDestructive
+            wrapMode: Text.Wrap
+        }
+
+        // One row when everything fits, else the primary buttons on a second,
+        // right-aligned row.
+        Item {
+            id: buttons
+            Layout.fillWidth: true
+            readonly property bool oneRow: secondaryRow.implicitWidth + 8 + primaryRow.implicitWidth
+                                           <= width
+            implicitHeight: oneRow ? Math.max(secondaryRow.implicitHeight, primaryRow.implicitHeight)
+                                   : secondaryRow.implicitHeight + 8 + primaryRow.implicitHeight
+
+            Row {
+                id: secondaryRow
+                objectName: "secondaryButtons"
+                spacing: 8
+                x: 0
+                y: buttons.oneRow ? (buttons.implicitHeight - height) / 2 : 0
+                VdButton {
+                    objectName: "vantor.computer-use.show-preview"
+                    variant: VdButton.Ghost
+                    focusPolicy: Qt.NoFocus
+                    visible: content.view !== null && content.view.showsPreviewButton
+                    text: qsTrId("Show Preview")
+                    Accessible.name: text
+                    onClicked: content.view.showPreview()
+                }
+                VdButton {
+                    objectName: "vantor.computer-use.open-task"
+                    variant: VdButton.Ghost
+                    focusPolicy: Qt.NoFocus
+                    text: qsTrId("Open Task")
+                    Accessible.name: text
+                    onClicked: content.view.openTask()
+                }
+            }
+            Row {
+                id: primaryRow
+                objectName: "primaryButtons"
+                spacing: 8
+                x: buttons.width - width
+                y: buttons.oneRow ? (buttons.implicitHeight - height) / 2
+                                  : secondaryRow.implicitHeight + 8
+                VdButton {
+                    objectName: "vantor.computer-use.pause-resume"
+                    variant: VdButton.Secondary
+                    focusPolicy: Qt.NoFocus
+                    text: content.view ? content.view.pauseResumeTitle : ""
+                    enabled: content.view !== null && content.view.pauseResumeEnabled
+                    Accessible.name: text
+                    onClicked: content.view.pauseResume()
+                }
+                VdButton {
+                    objectName: "vantor.computer-use.take-over"
+                    variant: VdButton.Secondary
+                    focusPolicy: Qt.NoFocus
+                    visible: content.view !== null && content.view.showsTakeOver
+                    text: qsTrId("Take Over")
+                    enabled: content.view !== null && content.view.takeOverEnabled
+                    Accessible.name: text
+                    onClicked: content.view.takeOver()
+                }
+                VdButton {
+                    objectName: "vantor.computer-use.stop"
+                    variant: VdButton.DestructiveFilled
+                    focusPolicy: Qt.NoFocus
+                    text: qsTrId("Stop")
+                    enabled: content.view !== null && content.view.stopEnabled
+                    Accessible.name: text
+                    onClicked: content.view.stop()
+                }
+            }
+        }
+    }
+
+    component LabeledRow: RowLayout {
+        property string label: ""
+        property string value: ""
+        Layout.fillWidth: true
+        spacing: 8
+        Text {
+            text: parent.label
+            font.family: VdFont.vdCaption.family
+            font.pixelSize: 12
+            color: Theme.vdTextSecondary
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignRight
+            text: parent.value
+            font.family: VdFont.vdBody.family
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Theme.vdTextPrimary
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,205 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+
+// The user's decision on one consequential action: what exactly is about to
+// happen, Deny, and a confirm button named after the action. `sheet` holds
+// nothing of its own; its confirmation view model does. No button takes the
+// keyboard focus and no key confirms, so typing meant for another window
+// never decides anything here.
+Rectangle {
+    id: root
+    width: 480
+    implicitHeight: column.implicitHeight + 48
+    color: Theme.vdSurface
+
+    property QtObject sheet: null
+    readonly property string status: sheet ? sheet.status : "invalidated"
+    readonly property bool showsCard: sheet !== null && sheet.hasPresentation
+                                      && (status === "ready" || status === "submitting"
+                                          || status === "allowed" || status === "denied")
+
+    ColumnLayout {
+        id: column
+        objectName: "sheetContent"
+        x: 24
+        y: 24
+        width: parent.width - 48
+        spacing: 18
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            VantorIcon {
+                Layout.alignment: Qt.AlignTop
+                name: "exclamationmark.shield.fill"
+                size: 24
+                color: Theme.vdWarning
+                Accessible.ignored: true
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    objectName: "sheetTitle"
+                    Layout.fillWidth: true
+                    text: qsTrId("Confirm consequential action")
+                    font: VdFont.vdHeadline
+                    color: Theme.vdTextPrimary
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Vantor is paused at the final action until you decide.")
+                    font.family: VdFont.vdBody.family
+                    font.pixelSize: 12
+                    color: Theme.vdTextSecondary
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "loadingRow"
+            Layout.fillWidth: true
+            Layout.topMargin: 14
+            Layout.bottomMargin: 14
+            visible: root.status === "idle" || root.status === "loading"
+            spacing: 10
+            BusyIndicator {
+                implicitWidth: 16
+                implicitHeight: 16
+                running: parent.visible
+            }
+            Text {
+                objectName: "loadingText"
+                Layout.fillWidth: true
+                text: qsTrId("Loading exact action details…")
+                font: VdFont.vdBody
+                color: Theme.vdTextSecondary
+            }
+        }
+
+        Rectangle {
+            objectName: "presentationCard"
+            Layout.fillWidth: true
+            visible: root.showsCard
+            implicitHeight: cardColumn.implicitHeight + 28
+            radius: 10
+            color: Theme.vdSurfaceSecondary
+            ColumnLayout {
+                id: cardColumn
+                x: 14
+                y: 14
+                width: parent.width - 28
+                spacing: 10
+                DetailRow {
+                    objectName: "appRow"
+                    label: qsTrId("App")
+                    value: root.sheet ? root.sheet.appName : ""
+                }
+                DetailRow {
+                    objectName: "actionRow"
+                    label: qsTrId("Action")
+                    value: root.sheet ? root.sheet.actionSummary : ""
+                }
+            }
+        }
+
+        StatusLine {
+            objectName: "statusLine"
+            visible: text !== ""
+            text: {
+                switch (root.status) {
+                case "allowed": return qsTrId("Allowed once")
+                case "denied": return qsTrId("Denied")
+                case "expired": return qsTrId("This confirmation expired. Vantor will not perform the action.")
+                case "failed": return qsTrId("Exact action details could not be verified. Confirmation is disabled.")
+                default: return ""
+                }
+            }
+            color: {
+                switch (root.status) {
+                case "allowed": return Theme.vdSuccess
+                case "expired": return Theme.vdWarning
+                case "failed": return Theme.vdDestructive
+                default: return Theme.vdTextSecondary
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "denyButton"
+                variant: VdButton.Secondary
+                focusPolicy: Qt.NoFocus
+                text: qsTrId("Deny")
+                enabled: root.sheet !== null && root.sheet.canDeny
+                Accessible.name: text
+                onClicked: root.sheet.deny()
+            }
+            VdButton {
+                objectName: "confirmButton"
+                variant: VdButton.Primary
+                focusPolicy: Qt.NoFocus
+                text: root.sheet ? root.sheet.confirmButtonTitle : qsTrId("Confirm")
+                enabled: root.sheet !== null && root.sheet.canAllow
+                Accessible.name: text
+                onClicked: root.sheet.confirm()
+            }
+        }
+    }
+
+    // A change of status fades the sheet's content in over 0.18 s, unless
+    // motion is reduced.
+    onStatusChanged: {
+        if (sheet && sheet.reduceMotion)
+            return
+        column.opacity = 0.4
+        fade.restart()
+    }
+    NumberAnimation {
+        id: fade
+        target: column
+        property: "opacity"
+        to: 1
+        duration: 180
+        easing.type: Easing.InOutQuad
+    }
+
+    component DetailRow: ColumnLayout {
+        property string label: ""
+        property string value: ""
+        Layout.fillWidth: true
+        spacing: 2
+        Text {
+            text: parent.label
+            font: VdFont.vdCaption
+            color: Theme.vdTextSecondary
+        }
+        Text {
+            objectName: "value"
+            Layout.fillWidth: true
+            text: parent.value
+            font.family: VdFont.vdBody.family
+            font.pixelSize: VdFont.vdBody.pixelSize
+            font.weight: Font.Medium
+            color: Theme.vdTextPrimary
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+        }
+    }
+    component StatusLine: Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        Layout.bottomMargin: 6
+        font.family: VdFont.vdBody.family
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        wrapMode: Text.Wrap
+    }
+}

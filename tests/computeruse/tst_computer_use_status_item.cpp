@@ -1,0 +1,585 @@
+// The computer-use status item over a scripted runtime, with a stand-in tray
+// entry, on an X server: the item's looks, the control panel and its
+// placement, the risk confirmation panels, and their faults.
+#include "RuntimeFakes.h"
+#include "engine/RiskFixtures.h"
+
+#include "computeruse/statusitem/ComputerUseStatusItemController.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+
+using namespace vantor;
+using namespace vantor::cutest;
+using Item = ComputerUseStatusItemController;
+
+namespace {
+
+const QString kControl = ComputerUseControlRuntime::controlCapability.toString();
+const QString kRisk = ComputerUseControlRuntime::riskConfirmationCapability.toString();
+const QString kPreview = ComputerUseControlRuntime::previewCapability.toString();
+
+ComputerUsePreviewFrame previewFrame()
+{
+    QImage image(16, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return ComputerUsePreviewFrame::make(u"lease-1"_qs, u"0123456789abcdef0123456789abcdef"_qs, 1,
+                                         u"image/png"_qs, 16, 10, png,
+                                         ComputerUsePreviewCursor::make(0.5, 0.5, u"arrow"_qs));
+}
+
+ComputerUseActivity activity(const char *state = "active", const char *app = "Files",
+                             const char *lane = "background_semantic")
+{
+    ComputerUseActivity a;
+    a.leaseId = u"lease-1"_qs;
+    a.sessionId = u"session-7"_qs;
+    a.leaseState = ComputerUseLeaseState::fromRawValue(QString::fromLatin1(state));
+    a.executionLane = ComputerUseExecutionLane::fromRawValue(QString::fromLatin1(lane));
+    a.targetBundleId = u"com.example.mail"_qs;
+    a.targetAppName = QString::fromLatin1(app);
+    a.actionKind = ComputerUseActionKind::fromRawValue(u"click"_qs);
+    a.timestamp = u"2025-06-15T12:00:00Z"_qs;
+    return a;
+}
+
+ComputerUseActivity marked(ComputerUseActivity a, const QString &intent = risktest::kIntent,
+                           const QString &expires = u"2025-06-15T12:04:00Z"_qs)
+{
+    a.targetAppName = u"Mail"_qs;
+    ConsequentialRiskMarkerV1 m;
+    m.intentID = intent;
+    m.expiresAt = expires;
+    a.consequentialRisk = m;
+    return a;
+}
+
+ConsequentialRiskDetailV1 sendDetail(const QString &intent)
+{
+    ConsequentialRiskDetailV1 d;
+    d.intentID = intent;
+    d.requestID = u"req-1"_qs;
+    d.kind = ConsequentialRiskKindV1::Send;
+    d.expiresAt = u"2025-06-15T12:04:00Z"_qs;
+    d.target = risktest::syntheticTarget();
+    d.sendDetail = ConsequentialSendDetailV1 {u"recipient"_qs, u"Ann"_qs, u"current_composer"_qs};
+    return d;
+}
+
+DaemonEvent engineEvent(quint64 revision, ComputerUseActivity a)
+{
+    return DaemonEvent {DaemonEvent::ComputerUseActivity {
+            ComputerUseActivityEvent {1, u"coord-1"_qs, revision, std::move(a)}}};
+}
+
+class FakeTray : public ComputerUseTrayItem
+{
+public:
+    bool visible = false;
+    QImage icon;
+    QString toolTip;
+    int iconsSet = 0;
+    void setVisible(bool v) override { visible = v; }
+    bool isVisible() const override { return visible; }
+    void setIcon(const QImage &image) override
+    {
+        icon = image;
+        ++iconsSet;
+    }
+    void setToolTip(const QString &text) override { toolTip = text; }
+    QRect geometry() const override { return {}; }
+    void click() { Q_EMIT activated(); }
+};
+
+class Opener : public ComputerUseTaskOpener
+{
+public:
+    QStringList opened;
+    void openTask(const QString &sessionID) override { opened << sessionID; }
+};
+
+void settle()
+{
+    for (int i = 0; i < 6; ++i)
+        QTest::qWait(2);
+}
+
+struct Fixture
+{
+    std::shared_ptr<FakeRuntimeClient> client = std::make_shared<FakeRuntimeClient>();
+    RecordingHooks hooks;
+    std::unique_ptr<ComputerUseControlRuntime> runtime =
+            std::make_unique<ComputerUseControlRuntime>(client, hooks.hooks());
+    QQmlEngine engine;
+    Opener opener;
+    FakeTray *tray = nullptr;
+    QPoint pointer {1200, 10};
+    QList<Item::ScreenArea> areas {{QRect(0, 0, 1280, 800), QRect(0, 30, 1280, 770)},
+                                   {QRect(1280, 0, 1024, 768), QRect(1280, 0, 1024, 768)}};
+    QHash<QString, QImage> installed;
+    int iconLookups = 0;
+    std::unique_ptr<Item> item;
+    quint64 revision = 1;
+
+    explicit Fixture(const std::optional<ComputerUseActivity> &active = activity(),
+                     bool validation = false, bool systemIcons = false)
+    {
+        engine.addImportPath(u"qrc:/"_qs);
+        client->defaultStatus = FakeRuntimeClient::status({kControl, kRisk, kPreview});
+        client->defaultSnapshot.active = active;
+        Item::Environment e;
+        e.taskOpener = &opener;
+        e.engine = &engine;
+        e.makeTrayItem = [this] {
+            auto made = std::make_unique<FakeTray>();
+            tray = made.get();
+            return std::unique_ptr<ComputerUseTrayItem>(std::move(made));
+        };
+        e.pointer = [this] { return pointer; };
+        e.screenAreas = [this] { return areas; };
+        if (!systemIcons)
+            e.findApplicationIcon = [this](const QString &id) {
+                ++iconLookups;
+                return installed.value(id);
+            };
+        item = std::make_unique<Item>(runtime.get(), validation, 0.25, std::move(e));
+        run(runtime->refreshCapabilities(runtime->rebind()));
+        settle();
+    }
+    void handle(const ComputerUseActivity &a)
+    {
+        run(runtime->handleEngineEvent(engineEvent(++revision, a)));
+        settle();
+    }
+    QQuickWindow *panelWindow() const { return item->panel() ? item->panel()->window() : nullptr; }
+    // Inside the current content: a replaced one may linger until deleted.
+    QQuickItem *panelItem(const char *name) const
+    {
+        QQuickItem *content = item->panelContent();
+        return content ? content->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    }
+    QQuickItem *riskItem(const char *name) const
+    {
+        return item->riskConfirmationPanel()
+                ? item->riskConfirmationPanel()->findChild<QQuickItem *>(QString::fromLatin1(name))
+                : nullptr;
+    }
+};
+
+int topLevelQuickWindows()
+{
+    int n = 0;
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        if (qobject_cast<QQuickWindow *>(w))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TestComputerUseStatusItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void appearsAndGoes()
+    {
+        Fixture f(std::nullopt);
+        QVERIFY(!f.tray->visible);
+        QVERIFY(!f.item->hasPresentation());
+        f.handle(activity());
+        QVERIFY(f.tray->visible);
+        QCOMPARE(f.item->statusIndicatorIdentity(),
+                 std::optional(u"com.example.mail|Files|Background|active"_qs));
+        QCOMPARE(f.tray->icon.size(), QSize(22, 22) * f.tray->icon.devicePixelRatio());
+        QCOMPARE(f.item->accessibilityLabel(), u"Vantor is controlling Files · Background"_qs);
+        QCOMPARE(f.tray->toolTip, f.item->accessibilityLabel());
+        QVERIFY(!f.item->appearsDisabled());
+
+        f.tray->click();
+        QTRY_VERIFY(f.panelWindow() && f.panelWindow()->isVisible());
+        QVERIFY(f.item->isHighlighted());
+
+        // The lease ends: no item, no panel, no highlight.
+        f.runtime->activityStore().reset();
+        settle();
+        QVERIFY(!f.item->hasPresentation());
+        QVERIFY(!f.tray->visible);
+        QVERIFY(!f.panelWindow()->isVisible());
+        QVERIFY(!f.item->isHighlighted());
+    }
+
+    void degradedLooks()
+    {
+        Fixture f;
+        const QImage active = f.tray->icon;
+        f.runtime->dropConnectionSnapshot(f.runtime->bindingGeneration());
+        settle();
+        QVERIFY(f.item->currentPresentation()->isDegraded);
+        QVERIFY(f.item->appearsDisabled());
+        QCOMPARE(f.tray->toolTip, u"Computer Use connection interrupted"_qs);
+        QCOMPARE(f.item->accessibilityLabel(),
+                 u"Computer Use connection interrupted · Background"_qs);
+        QVERIFY(f.tray->icon != active);
+        // Dimmed: the tile's centre is fainter.
+        const QPoint centre(4, 11);
+        QVERIFY(qAlpha(f.tray->icon.pixel(centre * f.tray->icon.devicePixelRatio()))
+                < qAlpha(active.pixel(centre * active.devicePixelRatio())));
+    }
+
+    // Fifty changes within a second among three looks: each look drawn once.
+    void indicatorDrawnOncePerLook()
+    {
+        Fixture f;
+        QCOMPARE(f.item->indicatorDrawCount(), 1);
+        const char *apps[] = {"Files", "Notes", "Mail"};
+        for (int i = 0; i < 50; ++i) {
+            ComputerUseActivity a = activity("active", apps[i % 3]);
+            a.actionId = QString::number(i);
+            run(f.runtime->handleEngineEvent(engineEvent(++f.revision, a)));
+            if (i % 5 == 0)
+                QCoreApplication::processEvents();
+        }
+        settle();
+        QCOMPARE(f.item->indicatorDrawCount(), 3);
+        QCOMPARE(f.item->currentPresentation()->activity.actionId, std::optional(u"49"_qs));
+        // Bursts are coalesced: far fewer refreshes than changes.
+        QVERIFY2(f.item->refreshCount() < 50, qPrintable(QString::number(f.item->refreshCount())));
+    }
+
+    // Found icons are kept; the placeholder is not, so a later start of the
+    // application shows its own icon.
+    void appIconCache()
+    {
+        Fixture f;
+        const int lookups = f.iconLookups;
+        QImage first = f.item->appIcon(u"com.example.mail"_qs, u"Mail"_qs);
+        QVERIFY(!first.isNull());
+        QCOMPARE(f.iconLookups, lookups + 1);
+        QImage own(32, 32, QImage::Format_ARGB32);
+        own.fill(Qt::red);
+        f.installed.insert(u"com.example.mail"_qs, own);
+        QCOMPARE(f.item->appIcon(u"com.example.mail"_qs, u"Mail"_qs), own);
+        QCOMPARE(f.item->appIcon(u"com.example.mail"_qs, u"Mail"_qs), own);
+        QCOMPARE(f.iconLookups, lookups + 2);
+        // No bundle id: the placeholder, nothing asked.
+        QVERIFY(!f.item->appIcon(std::nullopt, u"Unknown"_qs).isNull());
+        QCOMPARE(f.iconLookups, lookups + 2);
+    }
+
+    // Without a running window, the icon its desktop entry names.
+    void iconFromTheDesktopEntry()
+    {
+        const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + u"/applications"_qs;
+        QVERIFY(QDir().mkpath(folder));
+        QImage own(48, 48, QImage::Format_ARGB32);
+        own.fill(Qt::blue);
+        const QString iconPath = folder + u"/mail.png"_qs;
+        QVERIFY(own.save(iconPath));
+        QFile entry(folder + u"/org.example.notes.desktop"_qs);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=true\nIcon="
+                    + iconPath.toUtf8() + "\n");
+        entry.close();
+        Fixture f(activity(), false, true);
+        const QImage icon = f.item->appIcon(u"org.example.notes"_qs, u"Notes"_qs);
+        QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::blue));
+    }
+
+    void panelOrigin_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("origin");
+        const QRect v(0, 30, 1280, 770);
+        QTest::newRow("under, right edges aligned")
+                << QRect(1000, 5, 20, 20) << QSize(320, 240) << QPoint(700, 30);
+        QTest::newRow("left edge") << QRect(40, 40, 1, 1) << QSize(320, 240) << QPoint(0, 45);
+        QTest::newRow("right edge") << QRect(1400, 40, 1, 1) << QSize(320, 240) << QPoint(960, 45);
+        QTest::newRow("bottom edge")
+                << QRect(600, 790, 1, 1) << QSize(320, 240) << QPoint(281, 560);
+        QTest::newRow("larger than the area")
+                << QRect(600, 100, 1, 1) << QSize(1400, 900) << QPoint(-120, 30);
+    }
+    void panelOrigin()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, size);
+        QTEST(Item::panelOrigin(anchor, QRect(0, 30, 1280, 770), size), "origin");
+    }
+
+    void clickShowsAndHidesThePanel()
+    {
+        Fixture f;
+        f.pointer = {1200, 12};
+        f.tray->click();
+        QQuickWindow *w = f.panelWindow();
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        QCOMPARE(w->width(), 320);
+        QVERIFY(w->height() >= 240);
+        // Right edges aligned with the 1 x 1 anchor at the pointer, 4 below.
+        QCOMPARE(w->position(), QPoint(1201 - 320, 30));
+        QVERIFY(f.item->isHighlighted());
+        f.tray->click();
+        QVERIFY(!w->isVisible());
+        QVERIFY(!f.item->isHighlighted());
+        // Reused, not made again.
+        f.tray->click();
+        QCOMPARE(f.panelWindow(), w);
+        QVERIFY(w->isVisible());
+    }
+
+    void controlRules_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("degraded");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("firstEnabled");
+        QTest::addColumn<bool>("takeOverShown");
+        QTest::addColumn<bool>("takeOverEnabled");
+        QTest::addColumn<bool>("stopEnabled");
+        QTest::newRow("active") << u"active"_qs << false << u"Pause"_qs << true << true << true
+                                << true;
+        QTest::newRow("paused") << u"paused"_qs << false << u"Resume"_qs << true << false << false
+                                << true;
+        QTest::newRow("requesting approval") << u"requesting_approval"_qs << false << u"Pause"_qs
+                                             << false << true << false << true;
+        QTest::newRow("stopping") << u"stopping"_qs << false << u"Pause"_qs << false << true
+                                  << false << false;
+        QTest::newRow("degraded") << u"active"_qs << true << u"Pause"_qs << false << true << false
+                                  << true;
+    }
+    void controlRules()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, degraded);
+        Fixture f(activity(state.toLatin1().constData()));
+        if (degraded) {
+            f.runtime->dropConnectionSnapshot(f.runtime->bindingGeneration());
+            settle();
+        }
+        f.tray->click();
+        QTRY_VERIFY(f.panelItem("vantor.computer-use.pause-resume"));
+        QQuickItem *first = f.panelItem("vantor.computer-use.pause-resume");
+        QQuickItem *takeOver = f.panelItem("vantor.computer-use.take-over");
+        QQuickItem *stop = f.panelItem("vantor.computer-use.stop");
+        QTEST(first->property("text").toString(), "first");
+        QTEST(first->isEnabled(), "firstEnabled");
+        QTEST(takeOver->isVisible(), "takeOverShown");
+        QTEST(takeOver->isEnabled(), "takeOverEnabled");
+        QTEST(stop->isEnabled(), "stopEnabled");
+        QVERIFY(f.panelItem("vantor.computer-use.open-task")->isVisible());
+        QVERIFY(!f.panelItem("vantor.computer-use.show-preview")->isVisible());
+        // The primary buttons end at the content's right edge, on their own
+        // row when both groups do not fit on one.
+        QQuickItem *primary = f.panelItem("primaryButtons");
+        QQuickItem *secondary = f.panelItem("secondaryButtons");
+        QCOMPARE(primary->x() + primary->width(), primary->parentItem()->width());
+        const bool oneRow = secondary->implicitWidth() + 8 + primary->implicitWidth()
+                <= primary->parentItem()->width();
+        QCOMPARE(primary->y() > secondary->y(), !oneRow);
+        QCOMPARE(f.panelItem("stateTile")->property("color").value<QColor>().red() > 200, degraded);
+    }
+
+    // A pause in flight disables Pause and Take Over; Stop stays usable and
+    // supersedes it; the error text shows in the panel.
+    void commandsInFlight()
+    {
+        Fixture f;
+        auto gate = std::make_shared<platform::AsyncGate>();
+        for (int i = 0; i < 2; ++i)
+            f.client->controls.push_back(
+                    Reply<ComputerUseControlResponse> {0, std::nullopt, nullptr, gate});
+        f.tray->click();
+        QTRY_VERIFY(f.panelItem("vantor.computer-use.pause-resume"));
+        QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.pause-resume"), "clicked");
+        settle();
+        QVERIFY(f.runtime->isControlInFlight());
+        QVERIFY(!f.panelItem("vantor.computer-use.pause-resume")->isEnabled());
+        QVERIFY(!f.panelItem("vantor.computer-use.take-over")->isEnabled());
+        QVERIFY(f.panelItem("vantor.computer-use.stop")->isEnabled());
+        QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.stop"), "clicked");
+        settle();
+        QVERIFY(f.runtime->isStopInFlight());
+        QVERIFY(!f.panelItem("vantor.computer-use.stop")->isEnabled());
+        QCOMPARE(f.client->controlRequests.size(), 2);
+        QCOMPARE(f.client->controlRequests.last().action, ComputerUseControlAction::Stop);
+    }
+
+    // A preview the user hid: Show Preview brings it back.
+    void showPreview()
+    {
+        Fixture f(std::nullopt);
+        f.client->previews.push_back(value(previewFrame()));
+        f.handle(activity("active", "Files", "background_keyboard"));
+        QTRY_VERIFY(f.runtime->previewFrame());
+        f.tray->click();
+        QTRY_VERIFY(f.panelItem("vantor.computer-use.show-preview"));
+        QVERIFY(!f.panelItem("vantor.computer-use.show-preview")->isVisible());
+        f.runtime->setPreviewDismissedLeaseID(u"lease-1"_qs);
+        QTRY_VERIFY(f.panelItem("vantor.computer-use.show-preview")->isVisible());
+        QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.show-preview"), "clicked");
+        settle();
+        QVERIFY(f.runtime->visiblePreviewFrame());
+        QTRY_VERIFY(!f.panelItem("vantor.computer-use.show-preview")->isVisible());
+    }
+
+    void openTaskHidesThePanel()
+    {
+        Fixture f;
+        f.tray->click();
+        QTRY_VERIFY(f.panelItem("vantor.computer-use.open-task"));
+        QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.open-task"), "clicked");
+        settle();
+        QCOMPARE(f.opener.opened, QStringList {u"session-7"_qs});
+        QVERIFY(!f.panelWindow()->isVisible());
+    }
+
+    void riskPanels()
+    {
+        Fixture f(marked(activity()));
+        QQuickWindow *first = f.item->riskConfirmationPanel();
+        QVERIFY(first);
+        QTRY_VERIFY(first->isVisible());
+        QCOMPARE(first->width(), 480);
+        QVERIFY(first->height() >= 320);
+        // Centred across the first screen.
+        QCOMPARE(first->x() + first->width() / 2, 640);
+        QVERIFY(first->flags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(first->flags() & Qt::WindowCloseButtonHint));
+        QTRY_COMPARE(f.riskItem("loadingText") != nullptr, true);
+        // Close and Escape leave it.
+        first->close();
+        QTest::keyClick(first, Qt::Key_Escape);
+        settle();
+        QVERIFY(first->isVisible());
+        QCOMPARE(f.item->riskPanelCount(), 1);
+
+        // Replaced while open: a new panel, the old window gone.
+        const int windows = topLevelQuickWindows();
+        QPointer<QQuickWindow> old(first);
+        f.handle(marked(activity(), u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs));
+        QCOMPARE(f.item->riskPanelCount(), 2);
+        QVERIFY(f.item->riskConfirmationPanel() != first);
+        QTRY_VERIFY(!old);
+        QCOMPARE(topLevelQuickWindows(), windows);
+
+        // The runtime drops it: no panel.
+        f.handle(activity());
+        QVERIFY(!f.item->riskConfirmationPanel());
+    }
+
+    // A panel opens while no activity is presented too.
+    void riskPanelWithoutAnItem()
+    {
+        Fixture f(marked(activity()));
+        QVERIFY(f.item->riskConfirmationPanel());
+        f.tray->visible = false;
+        f.item->refresh();
+        QVERIFY(f.item->riskConfirmationPanel()->isVisible());
+    }
+
+    // The runtime gone, or its binding torn down, while confirm runs:
+    // nothing happens.
+    void runtimeGoneDuringConfirm_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("deleted") << true;
+        QTest::newRow("torn down") << false;
+    }
+    void runtimeGoneDuringConfirm()
+    {
+        QFETCH(bool, deleted);
+        Fixture f(marked(activity()));
+        ComputerUseRiskConfirmationSheet *sheet = f.item->riskConfirmationSheet();
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->status(), u"failed"_qs);
+        // A confirmation whose details load.
+        f.client->intents.push_back(value(sendDetail(u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs)));
+        f.handle(marked(activity(), u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs));
+        sheet = f.item->riskConfirmationSheet();
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->status(), u"ready"_qs);
+        QVERIFY(sheet->canAllow());
+        auto gate = std::make_shared<platform::AsyncGate>();
+        f.client->decisions.push_back(
+                Reply<ConsequentialRiskDecisionResponseV1> {0, std::nullopt, nullptr, gate});
+        sheet->confirm();
+        settle();
+        if (deleted)
+            f.runtime.reset();
+        else
+            f.runtime->tearDown();
+        settle();
+        gate->open();
+        settle();
+        // And a press after it is gone does nothing either.
+        if (f.item->riskConfirmationSheet())
+            f.item->riskConfirmationSheet()->deny();
+        settle();
+        f.item->refresh();
+        QVERIFY(!f.item->riskConfirmationPanel());
+        if (deleted)
+            QVERIFY(!f.item->hasPresentation());
+        else
+            QCOMPARE(f.client->postedDecisions.size(), 1);
+    }
+
+    void screenRemoved()
+    {
+        Fixture f;
+        f.pointer = {2000, 5};
+        f.tray->click();
+        QQuickWindow *w = f.panelWindow();
+        QTRY_VERIFY(w && w->isVisible());
+        QCOMPARE(w->x(), 2001 - 320);
+        // The second screen goes: the panel comes onto the first.
+        f.areas.removeLast();
+        f.item->screensChanged();
+        QVERIFY(QRect(0, 30, 1280, 770).contains(QRect(w->position(), w->size())));
+        // On a remaining screen already: it stays.
+        const QPoint kept = w->position();
+        f.item->screensChanged();
+        QCOMPARE(w->position(), kept);
+    }
+
+    // Integration validation: shown once by itself, centred, after the delay.
+    void integrationValidationShowsOnce()
+    {
+        Fixture f(activity(), true);
+        QVERIFY(!f.panelWindow());
+        f.hooks.advance(249);
+        settle();
+        QVERIFY(!f.panelWindow());
+        f.hooks.advance(1);
+        settle();
+        QVERIFY(f.panelWindow() && f.panelWindow()->isVisible());
+        QVERIFY(f.item->didAutomaticallyShowControlPanel());
+        QCOMPARE(f.panelWindow()->title(), u"Vantor Computer Use"_qs);
+        const QRect frame(f.panelWindow()->position(), f.panelWindow()->size());
+        QCOMPARE(frame.center().x(), QRect(0, 30, 1280, 770).center().x());
+        f.item->togglePanel();
+        f.handle(activity("paused"));
+        f.hooks.advance(1000);
+        settle();
+        QVERIFY(!f.panelWindow()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestComputerUseStatusItem)
+#include "tst_computer_use_status_item.moc"
