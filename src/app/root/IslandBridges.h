@@ -10,8 +10,13 @@ class ZopController;
 class ZopUIState;
 } // namespace vantor::voice
 
+namespace vantor::island {
+class IslandStateStore;
+}
+
 namespace vantor::meeting {
 class MeetingController;
+class MeetingIslandBridge;
 class MeetingTranscriptionJobStore;
 } // namespace vantor::meeting
 
@@ -56,5 +61,14 @@ private:
     meeting::MeetingController &m_controller;
     meeting::MeetingTranscriptionJobStore &m_jobs;
 };
+
+// Gives the application's meeting controller its hooks, once: the job
+// store, the production recording pipeline on the shared sound server, the
+// voice controller's meeting-safe audio and its restore, the default
+// input's name, and the island bridge for its rows.
+void installMeetingControllerHooks(meeting::MeetingController &controller,
+                                   meeting::MeetingIslandBridge &bridge,
+                                   meeting::MeetingTranscriptionJobStore &jobs,
+                                   voice::ZopController &voice);
 
 } // namespace vantor::app
