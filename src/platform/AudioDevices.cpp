@@ -247,7 +247,7 @@ struct AudioDeviceService::Impl
         auto *impl = static_cast<Impl *>(data);
         if (!info)
             return;
-        auto *refresh = adopt(impl->refreshes, new Refresh {impl, {}, {}, 1});
+        auto *refresh = adopt(impl->refreshes, new Refresh {impl, {}, {}, {}, 1});
         const auto ask = [&](const char *name, std::optional<AudioDeviceInfo> &slot, auto request,
                              auto callback) {
             if (!name || !*name)
@@ -338,10 +338,11 @@ struct AudioDeviceService::Impl
     // Under the main loop's lock.
     void dropContext()
     {
-        if (!context) {
-            post([](AudioDeviceService *s) { s->reconnectLater(); });
+        // Nothing to drop (the first connection): no reconnection either,
+        // which would drop the connection about to be made, and every record
+        // stream on it, a few seconds later.
+        if (!context)
             return;
-        }
         pa_context_set_state_callback(context, nullptr, nullptr);
         pa_context_set_subscribe_callback(context, nullptr, nullptr);
         pa_context_disconnect(context);

@@ -245,7 +245,7 @@ struct Rig
     MeetingLifecycleCoordinator lifecycle;
     std::shared_ptr<FakeRecorder> recorder;
     std::shared_ptr<FakeRoute> mic;
-    std::shared_ptr<MicrophoneSignalStream> signals;
+    std::shared_ptr<MicrophoneSignalStream> signalStream;
     std::optional<MeetingRecordingPaths> paths;
     WritersAcknowledged writersAcknowledged;
     std::exception_ptr prepareError;
@@ -279,8 +279,8 @@ struct Rig
                 QTimer::singleShot(1, [this] { cancel->cancel(); });
             auto system = std::make_shared<FakeRoute>(u"system"_qs, log);
             auto engine = std::make_shared<MeetingCaptureEngine>(mic, system, [] { return true; });
-            signals = withSignalStream ? std::make_shared<MicrophoneSignalStream>() : nullptr;
-            return MeetingRecordingPipeline {engine, recorder, signals};
+            signalStream = withSignalStream ? std::make_shared<MicrophoneSignalStream>() : nullptr;
+            return MeetingRecordingPipeline {engine, recorder, signalStream};
         };
         hooks.prepareRecordingAudioEnvironment = [this]() -> QCoro::Task<> {
             return prepare(this);
@@ -577,24 +577,24 @@ private Q_SLOTS:
         Rig rig;
         rig.start();
         rig.takeLog();
-        rig.signals->yield(MicrophoneSignalActivity::silenceDetected);
-        rig.signals->yield(MicrophoneSignalActivity::silenceDetected);
+        rig.signalStream->yield(MicrophoneSignalActivity::silenceDetected);
+        rig.signalStream->yield(MicrophoneSignalActivity::silenceDetected);
         rig.events();
         QCOMPARE(rig.controller->microphoneWarning(),
                  (std::optional(MeetingMicrophoneWarning {
                          u"Test Mic"_qs, MeetingMicrophoneWarning::Kind::noSignal})));
-        rig.signals->yield(MicrophoneSignalActivity::lowSignalDetected);
+        rig.signalStream->yield(MicrophoneSignalActivity::lowSignalDetected);
         rig.events();
-        rig.signals->yield(MicrophoneSignalActivity::signalDetected);
+        rig.signalStream->yield(MicrophoneSignalActivity::signalDetected);
         rig.events();
         QVERIFY(!rig.controller->microphoneWarning());
         // A degraded route shown: its text comes back instead of the notice.
         rig.controller->engine()->routeActivities()->yield(
                 MeetingAudioRouteActivity::degraded({}, {TrackSource::system}));
         rig.events();
-        rig.signals->yield(MicrophoneSignalActivity::silenceDetected);
+        rig.signalStream->yield(MicrophoneSignalActivity::silenceDetected);
         rig.events();
-        rig.signals->yield(MicrophoneSignalActivity::signalDetected);
+        rig.signalStream->yield(MicrophoneSignalActivity::signalDetected);
         rig.events();
         QCOMPARE(rig.takeLog(),
                  (QStringList {u"island silence Test Mic"_qs, u"island lowSignal Test Mic"_qs,
@@ -614,7 +614,7 @@ private Q_SLOTS:
         const auto continued = MeetingAudioRouteActivity::continued(micChange);
 
         // A switching of the microphone drops its warning.
-        rig.signals->yield(MicrophoneSignalActivity::lowSignalDetected);
+        rig.signalStream->yield(MicrophoneSignalActivity::lowSignalDetected);
         rig.events();
         routes->yield(MeetingAudioRouteActivity::switching(micChange));
         rig.events();
@@ -630,7 +630,7 @@ private Q_SLOTS:
         QVERIFY(!rig.controller->audioRouteActivity());
 
         // Continued with a warning: the warning is announced, twice.
-        rig.signals->yield(MicrophoneSignalActivity::lowSignalDetected);
+        rig.signalStream->yield(MicrophoneSignalActivity::lowSignalDetected);
         rig.events();
         routes->yield(continued);
         rig.events();

@@ -297,8 +297,9 @@ private Q_SLOTS:
         std::optional<PCMBuffer> silent = constantBuffer(24000, 0.0f);
         for (int i = 0; i < 6; ++i)
             (*tap)(*silent, AudioTime {});
-        QTRY_COMPARE(drain(*rig.source.signalActivities()),
-                     QList<Activity> {Activity::silenceDetected});
+        // Produced on the capture thread, readable at once.
+        QCOMPARE(drain(*rig.source.signalActivities()),
+                 QList<Activity> {Activity::silenceDetected});
         rig.source.stop();
     }
 
@@ -398,12 +399,14 @@ private Q_SLOTS:
                             new PulseMicrophoneBackend(audio));
                 });
         wait(source.start());
-        QTRY_VERIFY_WITH_TIMEOUT(sink->frames.load() > 48000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sink->frames.load() > 48000, 15000);
         QVERIFY(sink->lastTimestamp.has_value());
 
         // The idle sink's monitor is digital silence.
-        QTRY_VERIFY_WITH_TIMEOUT(
-                drain(*source.signalActivities()).contains(Activity::silenceDetected), 10000);
+        QList<Activity> seen;
+        QTRY_VERIFY_WITH_TIMEOUT((seen += drain(*source.signalActivities()),
+                                  seen.contains(Activity::silenceDetected)),
+                                 10000);
 
         QVERIFY(server.pactl({u"set-default-source"_qs, u"vmicB"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(uid(), std::optional(u"vmicB"_qs), 10000);

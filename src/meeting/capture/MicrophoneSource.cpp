@@ -271,6 +271,11 @@ namespace {
 // analysis and stream, and the track's sink.
 struct MicrophoneTapContext
 {
+    explicit MicrophoneTapContext(std::shared_ptr<RecordingSink> sink)
+        : router(std::move(sink))
+    {
+    }
+
     std::mutex counterLock;
     qint64 counter = 0;
     std::shared_ptr<MicrophoneSource::Analysis> analysis;
@@ -417,10 +422,9 @@ QCoro::Task<> MicrophoneSource::configure(MicrophoneCaptureBackend &backend, boo
     logMic(QString::asprintf("mic: install tap fmt=%fHz/%uch", format.sampleRate,
                              unsigned(format.channelCount)));
 
-    auto context = std::make_shared<MicrophoneTapContext>();
+    auto context = std::make_shared<MicrophoneTapContext>(m_recordingSink);
     context->analysis = m_analysis;
     context->signalStream = m_signals;
-    context->router = CaptureCallbackRouter(m_recordingSink);
     backend.installTap([context](const PCMBuffer &buffer, const AudioTime &time) {
         handleMicrophoneBuffer(*context, buffer, time);
     });

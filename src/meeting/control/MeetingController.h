@@ -268,6 +268,7 @@ Q_SIGNALS:
     void audioRouteActivityChanged();
     void recordingStateChanged();
 
+public:
     // What one capture finalization works with (internal).
     struct FinalizationContext;
 

@@ -41,49 +41,66 @@ struct MeetingIslandUpdate
     QString message;
     QString jobID;
 
-    static MeetingIslandUpdate recording(double elapsed) { return {Kind::recording, elapsed}; }
+    static MeetingIslandUpdate recording(double elapsed)
+    {
+        MeetingIslandUpdate update;
+        update.elapsed = elapsed;
+        return update;
+    }
     static MeetingIslandUpdate audioRoute(MeetingAudioRouteActivity activity)
     {
-        MeetingIslandUpdate update {Kind::audioRouteActivity};
+        MeetingIslandUpdate update;
+        update.kind = Kind::audioRouteActivity;
         update.routeActivity = std::move(activity);
         return update;
     }
     static MeetingIslandUpdate microphoneSilence(std::optional<QString> deviceName)
     {
-        MeetingIslandUpdate update {Kind::microphoneSilenceDetected};
+        MeetingIslandUpdate update;
+        update.kind = Kind::microphoneSilenceDetected;
         update.deviceName = std::move(deviceName);
         return update;
     }
     static MeetingIslandUpdate microphoneLowSignal(std::optional<QString> deviceName)
     {
-        MeetingIslandUpdate update {Kind::microphoneLowSignalDetected};
+        MeetingIslandUpdate update;
+        update.kind = Kind::microphoneLowSignalDetected;
         update.deviceName = std::move(deviceName);
         return update;
     }
-    static MeetingIslandUpdate microphoneSignal() { return {Kind::microphoneSignalDetected}; }
+    static MeetingIslandUpdate microphoneSignal()
+    {
+        MeetingIslandUpdate update;
+        update.kind = Kind::microphoneSignalDetected;
+        return update;
+    }
     // A start's error (no job), or a stop's (its job).
     static MeetingIslandUpdate error(QString message, QString jobID = {})
     {
-        MeetingIslandUpdate update {Kind::error};
+        MeetingIslandUpdate update;
+        update.kind = Kind::error;
         update.message = std::move(message);
         update.jobID = std::move(jobID);
         return update;
     }
     static MeetingIslandUpdate releasingCapture(QString jobID)
     {
-        MeetingIslandUpdate update {Kind::releasingCapture};
+        MeetingIslandUpdate update;
+        update.kind = Kind::releasingCapture;
         update.jobID = std::move(jobID);
         return update;
     }
     static MeetingIslandUpdate sealing(QString jobID)
     {
-        MeetingIslandUpdate update {Kind::sealing};
+        MeetingIslandUpdate update;
+        update.kind = Kind::sealing;
         update.jobID = std::move(jobID);
         return update;
     }
     static MeetingIslandUpdate waitingToUpload(QString jobID)
     {
-        MeetingIslandUpdate update {Kind::waitingToUpload};
+        MeetingIslandUpdate update;
+        update.kind = Kind::waitingToUpload;
         update.jobID = std::move(jobID);
         return update;
     }
