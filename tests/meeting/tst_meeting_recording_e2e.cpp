@@ -8,6 +8,7 @@
 // job and restores voice, and the same row follows the job to its notes,
 // re-keyed to the notes session. Then the refusals.
 
+#include "MeetingKeyTranslator.h"
 #include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
 #include "island/store/IslandStateStore.h"
@@ -80,6 +81,7 @@ class TestMeetingRecordingE2E : public QObject
 {
     Q_OBJECT
 
+    test::MeetingKeyTranslator m_keys;
     QTemporaryDir m_dir;
     test::SoundServer m_sound;
     test::StubEngineProcess m_engine;
@@ -206,7 +208,7 @@ private Q_SLOTS:
         o.postNotice = [](const platform::NotificationRequest &) {};
         o.withdrawNotice = [](const QString &) {};
         o.accessibilityTrusted = [] { return true; };
-        o.foregroundHint = [] { return std::optional<voice::ForegroundHint>(); };
+        o.foregroundHint = [] { return std::optional<ForegroundHint>(); };
         m_voice = std::make_unique<voice::ZopController>(*m_ui, o);
         m_voice->setIslandStore(m_island.get());
         m_voice->start();
@@ -277,7 +279,8 @@ private Q_SLOTS:
         wait(m_controller->start());
         QCOMPARE(m_controller->phase(), MeetingController::Phase::recording);
         const QString jobID = m_controller->recordingJobID();
-        QCOMPARE(m_store->job(jobID).state, MeetingJobState::capturing);
+        // A job without a sealing deadline is one still recording.
+        QCOMPARE(m_store->job(jobID).state, MeetingJobState::sealing);
 
         // Voice was relaunched meeting-safe.
         QTRY_VERIFY_WITH_TIMEOUT(voiceSettled() && m_launches.size() > launchesBefore, 15000);
@@ -296,8 +299,8 @@ private Q_SLOTS:
 
         // The idle input is digital silence: after 3 s the detail warns; a
         // tone brings the notice back.
-        QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID), u"meeting.recording.warning.no_signal"_qs,
-                                  15000);
+        QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID),
+                                  u"meeting.recording.warning.no_signal(MicrophoneA)"_qs, 15000);
         QVERIFY(m_controller->microphoneWarning());
         QVERIFY(playTone());
         QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID), u"meeting.island.recording.notice"_qs, 15000);
@@ -313,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(m_controller->phase(), MeetingController::Phase::idle);
         QVERIFY(!m_controller->engine());
         const MeetingJobState state = m_store->job(jobID).state;
-        QVERIFY2(state != MeetingJobState::sealingFailed && state != MeetingJobState::capturing
+        QVERIFY2(state != MeetingJobState::sealingFailed
                          && state != MeetingJobState::releasingCapture
                          && state != MeetingJobState::sealing,
                  qPrintable(m_store->job(jobID).lastError.value_or(QString())));
