@@ -359,6 +359,22 @@ private Q_SLOTS:
         QCOMPARE(blocked.reason(), u"mic.denied"_qs);
         QCOMPARE(m_store->records().size(), jobs);
         m_microphone->setConsent(true);
+
+        // A voice call in progress: the job goes again, the island shows the
+        // refusal on a row of its own.
+        m_voice->setCallState(voice::ZopController::CallToggleState::onCall);
+        const auto refused =
+                test::failureOf<voice::MeetingCaptureAudioError>(m_controller->start());
+        QCOMPARE(refused.kind(), voice::MeetingCaptureAudioError::Kind::voiceCallActive);
+        QCOMPARE(m_store->records().size(), jobs);
+        const auto failedRow =
+                std::find_if(m_island->state().sessions.cbegin(), m_island->state().sessions.cend(),
+                             [&refused](const island::IslandSession &session) {
+                                 return session.activityLine == refused.message();
+                             });
+        QVERIFY(failedRow != m_island->state().sessions.cend());
+        QCOMPARE(failedRow->spriteState, island::IslandSpriteState::error);
+        m_voice->setCallState(voice::ZopController::CallToggleState::idle);
         QCOMPARE(m_controller->phase(), MeetingController::Phase::idle);
     }
 };
