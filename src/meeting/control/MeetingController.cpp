@@ -49,7 +49,7 @@ MeetingStartError MeetingStartError::alreadyActive()
 
 namespace {
 
-bool isCancellation(const std::exception_ptr &error)
+bool isStartCancellation(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -60,13 +60,13 @@ bool isCancellation(const std::exception_ptr &error)
     }
 }
 
-bool cancelled(const MeetingCancelToken &token)
+bool startCancelled(const MeetingCancelToken &token)
 {
     return token && token->isCancelled();
 }
 
 // The restore hook never fails; a hook that throws anyway is logged.
-QCoro::Task<> restoreAudio(std::function<QCoro::Task<>()> restore)
+QCoro::Task<> restoreMeetingAudio(std::function<QCoro::Task<>()> restore)
 {
     if (!restore)
         co_return;
@@ -81,7 +81,7 @@ QCoro::Task<> restoreAudio(std::function<QCoro::Task<>()> restore)
     }
 }
 
-QCoro::Task<> stopEngine(std::shared_ptr<MeetingCaptureEngine> engine)
+QCoro::Task<> stopCaptureEngine(std::shared_ptr<MeetingCaptureEngine> engine)
 {
     if (!engine)
         co_return;
@@ -195,8 +195,8 @@ using FinalizationPromise = std::shared_ptr<QPromise<MeetingCaptureFinalizationO
 
 // Asks the recorder to finish and waits for it, ignoring the result: the
 // files are completed even when the job has already failed.
-QCoro::Task<> finishIgnoring(std::shared_ptr<MeetingRecordingCoordinating> recorder,
-                             MeetingStopToken token)
+QCoro::Task<> finishRecorderIgnoringResult(std::shared_ptr<MeetingRecordingCoordinating> recorder,
+                                           MeetingStopToken token)
 {
     std::optional<MeetingSealingOperation> operation;
     try {
@@ -212,26 +212,18 @@ QCoro::Task<> finishIgnoring(std::shared_ptr<MeetingRecordingCoordinating> recor
     }
 }
 
-} // namespace
-
-QCoro::Task<>
-runCaptureFinalization(std::shared_ptr<MeetingController::FinalizationContext> context,
-                       FinalizationPromise promise);
-QCoro::Task<> runFailedFinalization(std::shared_ptr<MeetingController::FinalizationContext> context,
-                                    FinalizationPromise promise);
-
 QCoro::Task<>
 runCaptureFinalization(std::shared_ptr<MeetingController::FinalizationContext> context,
                        FinalizationPromise promise)
 {
-    QCoro::Task<> stopping = stopEngine(context->engine);
+    QCoro::Task<> stopping = stopCaptureEngine(context->engine);
     co_await std::move(stopping);
-    QCoro::Task<> restoring = restoreAudio(context->restore);
+    QCoro::Task<> restoring = restoreMeetingAudio(context->restore);
     co_await std::move(restoring);
 
     std::optional<QString> failure;
     if (context->message) {
-        QCoro::Task<> finishing = finishIgnoring(context->recorder, *context->token);
+        QCoro::Task<> finishing = finishRecorderIgnoringResult(context->recorder, *context->token);
         co_await std::move(finishing);
         failure = context->message;
     } else {
@@ -241,7 +233,8 @@ runCaptureFinalization(std::shared_ptr<MeetingController::FinalizationContext> c
             failure = describeError(e);
         }
         if (failure) {
-            QCoro::Task<> finishing = finishIgnoring(context->recorder, *context->token);
+            QCoro::Task<> finishing =
+                    finishRecorderIgnoringResult(context->recorder, *context->token);
             co_await std::move(finishing);
         }
     }
@@ -292,13 +285,15 @@ runCaptureFinalization(std::shared_ptr<MeetingController::FinalizationContext> c
 QCoro::Task<> runFailedFinalization(std::shared_ptr<MeetingController::FinalizationContext> context,
                                     FinalizationPromise promise)
 {
-    QCoro::Task<> stopping = stopEngine(context->engine);
+    QCoro::Task<> stopping = stopCaptureEngine(context->engine);
     co_await std::move(stopping);
-    QCoro::Task<> restoring = restoreAudio(context->restore);
+    QCoro::Task<> restoring = restoreMeetingAudio(context->restore);
     co_await std::move(restoring);
     promise->addResult(context->fail(context->message.value_or(QString())));
     promise->finish();
 }
+
+} // namespace
 
 // ---- construction
 
@@ -407,7 +402,7 @@ void MeetingController::resetRecordingState()
 
 QCoro::Task<> MeetingController::start(MeetingCancelToken cancel)
 {
-    if (cancelled(cancel))
+    if (startCancelled(cancel))
         throw MeetingCancellationError();
     using Kind = MeetingSession::Phase::Kind;
     const Kind kind = m_session.phase.kind;
@@ -490,7 +485,7 @@ QCoro::Task<> MeetingController::runStart(MeetingCancelToken cancel)
         store->removeJob(jobID);
         throw MeetingStartError::blocked(*gate.blockedReason);
     }
-    if (!self || cancelled(cancel)) {
+    if (!self || startCancelled(cancel)) {
         store->removeJob(jobID);
         throw MeetingCancellationError();
     }
@@ -505,13 +500,13 @@ QCoro::Task<> MeetingController::runStart(MeetingCancelToken cancel)
     }
     if (error) {
         store->removeJob(jobID);
-        if (!isCancellation(error))
+        if (!isStartCancellation(error))
             tell(MeetingIslandUpdate::error(describeError(error)));
         std::rethrow_exception(error);
     }
     // From here on the audio is meeting-safe: every way out restores it.
-    if (!self || cancelled(cancel)) {
-        QCoro::Task<> restoring = restoreAudio(restore);
+    if (!self || startCancelled(cancel)) {
+        QCoro::Task<> restoring = restoreMeetingAudio(restore);
         co_await std::move(restoring);
         store->removeJob(jobID);
         throw MeetingCancellationError();
@@ -522,7 +517,7 @@ QCoro::Task<> MeetingController::runStart(MeetingCancelToken cancel)
     MeetingRecordingPipeline pipeline =
             m_hooks.makeRecordingPipeline(paths, makeWritersAcknowledged(jobID, jobFolder));
     if (!pipeline.engine || !pipeline.recorder) {
-        QCoro::Task<> restoring = restoreAudio(restore);
+        QCoro::Task<> restoring = restoreMeetingAudio(restore);
         co_await std::move(restoring);
         store->removeJob(jobID);
         const MeetingStartError blocked = MeetingStartError::blocked(pipelineUnavailableReason);
@@ -541,12 +536,12 @@ QCoro::Task<> MeetingController::runStart(MeetingCancelToken cancel)
     } catch (...) {
         error = std::current_exception();
     }
-    if (!error && (!self || cancelled(cancel)))
+    if (!error && (!self || startCancelled(cancel)))
         error = std::make_exception_ptr(MeetingCancellationError());
     if (error) {
-        QCoro::Task<> stopping = stopEngine(engine);
+        QCoro::Task<> stopping = stopCaptureEngine(engine);
         co_await std::move(stopping);
-        QCoro::Task<> restoring = restoreAudio(restore);
+        QCoro::Task<> restoring = restoreMeetingAudio(restore);
         co_await std::move(restoring);
         store->removeJob(jobID);
         if (self) {
@@ -557,7 +552,7 @@ QCoro::Task<> MeetingController::runStart(MeetingCancelToken cancel)
             self->setSession(MeetingSession {});
             Q_EMIT self->recordingStateChanged();
         }
-        if (!isCancellation(error))
+        if (!isStartCancellation(error))
             tell(MeetingIslandUpdate::error(describeError(error)));
         std::rethrow_exception(error);
     }

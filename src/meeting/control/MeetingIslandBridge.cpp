@@ -8,11 +8,11 @@ namespace vantor::meeting {
 
 namespace {
 
-const QString rowKind = QStringLiteral("interactive");
+const QString meetingRowKind = QStringLiteral("interactive");
 
-MeetingIslandBridge *applicationBridge = nullptr;
+MeetingIslandBridge *applicationMeetingBridge = nullptr;
 
-QString recordingLine()
+QString meetingRecordingLine()
 {
     return qtTrId("meeting.island.line.recording");
 }
@@ -28,12 +28,12 @@ MeetingIslandBridge::MeetingIslandBridge(island::IslandMeetingRows &rows,
 
 MeetingIslandBridge *MeetingIslandBridge::application()
 {
-    return applicationBridge;
+    return applicationMeetingBridge;
 }
 
 void MeetingIslandBridge::setApplication(MeetingIslandBridge *bridge)
 {
-    applicationBridge = bridge;
+    applicationMeetingBridge = bridge;
 }
 
 QString MeetingIslandBridge::newRowID()
@@ -53,7 +53,7 @@ void MeetingIslandBridge::applyActivity(const QString &rowID, const QString &lin
     activity.sessionID = rowID;
     activity.title = qtTrId("meeting.island.title");
     activity.ownerIsAuthoritative = false;
-    activity.kind = rowKind;
+    activity.kind = meetingRowKind;
     activity.line = line;
     activity.detail = detail;
     m_rows.updateActivity(activity);
@@ -75,24 +75,27 @@ void MeetingIslandBridge::update(const MeetingIslandUpdate &update)
     switch (update.kind) {
     case Kind::recording:
         m_rowID = freshRowID();
-        applyActivity(m_rowID, recordingLine(), qtTrId("meeting.island.recording.notice"));
+        applyActivity(m_rowID, meetingRecordingLine(), qtTrId("meeting.island.recording.notice"));
         return;
     case Kind::audioRouteActivity:
         if (!m_rowID.isEmpty() && update.routeActivity)
-            applyActivity(m_rowID, recordingLine(),
+            applyActivity(m_rowID, meetingRecordingLine(),
                           meetingRouteActivityText(*update.routeActivity));
         return;
     case Kind::microphoneSilenceDetected:
         if (!m_rowID.isEmpty())
-            applyActivity(m_rowID, recordingLine(), meetingNoSignalWarningText(update.deviceName));
+            applyActivity(m_rowID, meetingRecordingLine(),
+                          meetingNoSignalWarningText(update.deviceName));
         return;
     case Kind::microphoneLowSignalDetected:
         if (!m_rowID.isEmpty())
-            applyActivity(m_rowID, recordingLine(), meetingLowSignalWarningText(update.deviceName));
+            applyActivity(m_rowID, meetingRecordingLine(),
+                          meetingLowSignalWarningText(update.deviceName));
         return;
     case Kind::microphoneSignalDetected:
         if (!m_rowID.isEmpty())
-            applyActivity(m_rowID, recordingLine(), qtTrId("meeting.island.recording.notice"));
+            applyActivity(m_rowID, meetingRecordingLine(),
+                          qtTrId("meeting.island.recording.notice"));
         return;
     case Kind::releasingCapture:
         if (const auto row = jobRow(update.jobID))
@@ -117,7 +120,7 @@ void MeetingIslandBridge::update(const MeetingIslandUpdate &update)
     if (!update.jobID.isEmpty()) {
         if (const auto found = m_jobRowIDs.constFind(update.jobID);
             found != m_jobRowIDs.constEnd()) {
-            m_rows.markSessionFailed(*found, update.message, std::nullopt, rowKind);
+            m_rows.markSessionFailed(*found, update.message, std::nullopt, meetingRowKind);
             return;
         }
     }
@@ -125,7 +128,7 @@ void MeetingIslandBridge::update(const MeetingIslandUpdate &update)
     if (m_rowID.isEmpty())
         m_rowID = row;
     applyActivity(row, update.message, std::nullopt);
-    m_rows.markSessionFailed(row, update.message, std::nullopt, rowKind);
+    m_rows.markSessionFailed(row, update.message, std::nullopt, meetingRowKind);
 }
 
 void MeetingIslandBridge::showEndingCountdown(std::optional<int> seconds)
@@ -133,7 +136,7 @@ void MeetingIslandBridge::showEndingCountdown(std::optional<int> seconds)
     if (m_rowID.isEmpty())
         return;
     const QString line = seconds ? qtTrId("meeting.island.line.ending_countdown").arg(*seconds)
-                                 : recordingLine();
+                                 : meetingRecordingLine();
     applyActivity(m_rowID, line, std::nullopt);
 }
 
@@ -166,11 +169,13 @@ void MeetingIslandBridge::handleJobProgress(const QString &jobID,
     using Kind = MeetingBackgroundUpdate::Kind;
     switch (update.kind) {
     case Kind::notesReady:
-        m_rows.markSessionDone(key, qtTrId("meeting.island.notes_ready"), std::nullopt, rowKind);
+        m_rows.markSessionDone(key, qtTrId("meeting.island.notes_ready"), std::nullopt,
+                               meetingRowKind);
         forgetJob(jobID, key);
         return;
     case Kind::removed:
-        m_rows.markSessionDone(key, qtTrId("meeting.island.job_cancelled"), std::nullopt, rowKind);
+        m_rows.markSessionDone(key, qtTrId("meeting.island.job_cancelled"), std::nullopt,
+                               meetingRowKind);
         forgetJob(jobID, key);
         return;
     case Kind::state:
@@ -184,7 +189,7 @@ void MeetingIslandBridge::handleJobProgress(const QString &jobID,
         const QString line =
                 meetingJobErrorText(record.state, record.lastError)
                         .value_or(qtTrId("Settings.Meetings.Jobs.State.RetryableFailed"));
-        m_rows.markSessionFailed(key, line, std::nullopt, rowKind);
+        m_rows.markSessionFailed(key, line, std::nullopt, meetingRowKind);
         return;
     }
     applyActivity(key, meetingJobStateText(record.state), std::nullopt);

@@ -4,7 +4,7 @@ namespace vantor::meeting {
 
 namespace {
 
-const char *jobStateKey(MeetingJobState state)
+const char *meetingJobStateKey(MeetingJobState state)
 {
     using State = MeetingJobState;
     switch (state) {
@@ -34,12 +34,12 @@ const char *jobStateKey(MeetingJobState state)
     return QT_TRID_NOOP("Settings.Meetings.Jobs.State.RetryableFailed");
 }
 
-QString routeFormat(const char *key, const QString &argument)
+QString meetingRouteFormat(const char *key, const QString &argument)
 {
     return qtTrId(key).arg(argument);
 }
 
-QString warningText(const char *key, const std::optional<QString> &deviceName)
+QString meetingMicrophoneWarningText(const char *key, const std::optional<QString> &deviceName)
 {
     return qtTrId(key).arg(deviceName ? *deviceName
                                       : qtTrId("meeting.recording.warning.unknown_input"));
@@ -49,7 +49,7 @@ QString warningText(const char *key, const std::optional<QString> &deviceName)
 
 QString meetingJobStateText(MeetingJobState state)
 {
-    return qtTrId(jobStateKey(state));
+    return qtTrId(meetingJobStateKey(state));
 }
 
 std::optional<MeetingJobErrorKind> meetingJobErrorKind(MeetingJobState state,
@@ -125,11 +125,11 @@ QString meetingRouteActivityText(const MeetingAudioRouteActivity &activity)
     using Kind = MeetingAudioRouteActivity::Kind;
     switch (activity.kind) {
     case Kind::switching:
-        return routeFormat(QT_TRID_NOOP("meeting.recording.route.switching"),
-                           meetingRouteDeviceName(activity.transition));
+        return meetingRouteFormat(QT_TRID_NOOP("meeting.recording.route.switching"),
+                                  meetingRouteDeviceName(activity.transition));
     case Kind::continued:
-        return routeFormat(QT_TRID_NOOP("meeting.recording.route.continued"),
-                           meetingRouteDeviceName(activity.transition));
+        return meetingRouteFormat(QT_TRID_NOOP("meeting.recording.route.continued"),
+                                  meetingRouteDeviceName(activity.transition));
     case Kind::degraded:
         break;
     }
@@ -143,12 +143,14 @@ QString meetingRouteActivityText(const MeetingAudioRouteActivity &activity)
 
 QString meetingNoSignalWarningText(const std::optional<QString> &deviceName)
 {
-    return warningText(QT_TRID_NOOP("meeting.recording.warning.no_signal"), deviceName);
+    return meetingMicrophoneWarningText(QT_TRID_NOOP("meeting.recording.warning.no_signal"),
+                                        deviceName);
 }
 
 QString meetingLowSignalWarningText(const std::optional<QString> &deviceName)
 {
-    return warningText(QT_TRID_NOOP("meeting.recording.warning.low_signal"), deviceName);
+    return meetingMicrophoneWarningText(QT_TRID_NOOP("meeting.recording.warning.low_signal"),
+                                        deviceName);
 }
 
 } // namespace vantor::meeting
