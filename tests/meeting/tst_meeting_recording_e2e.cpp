@@ -6,11 +6,14 @@
 // into a growing mic.caf and shows the meeting row; digital silence and a
 // new default input change the row's detail; the stop seals and queues the
 // job and restores voice, and the same row follows the job to its notes,
-// re-keyed to the notes session. Then the refusals.
+// re-keyed to the notes session. The island's real window, on a private X
+// server, is pictured while recording (set VANTOR_MEETING_SHOTS to a folder
+// to keep the pictures). Then the refusals.
 
-#include "MeetingKeyTranslator.h"
 #include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
+#include "island/panel/IslandController.h"
+#include "island/panel/IslandPanelWindow.h"
 #include "island/store/IslandStateStore.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingIslandBridge.h"
@@ -31,19 +34,62 @@
 #include "support/WaitTask.h"
 #include "voice/call/ZopController.h"
 
+#include <QCursor>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <QtQml/QQmlExtensionPlugin>
 
 #include <cmath>
 #include <numbers>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 
 using namespace vantor;
 using namespace vantor::meeting;
 using vantor::test::wait;
 
 namespace {
+
+// The application's English texts, read from i18n/vantor_en.ts.
+class EnglishTexts final : public QTranslator
+{
+public:
+    bool read(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QXmlStreamReader xml(&file);
+        QString id;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"message")
+                id = xml.attributes().value(u"id"_qs).toString();
+            else if (xml.name() == u"translation" && !id.isEmpty())
+                m_texts.insert(id, xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        }
+        return !m_texts.isEmpty();
+    }
+    bool isEmpty() const override { return m_texts.isEmpty(); }
+    QString translate(const char *, const char *sourceText, const char *, int) const override
+    {
+        return m_texts.value(QString::fromUtf8(sourceText));
+    }
+
+private:
+    QHash<QString, QString> m_texts;
+};
 
 class SilentHud : public voice::ZopVoiceHud
 {
@@ -81,7 +127,7 @@ class TestMeetingRecordingE2E : public QObject
 {
     Q_OBJECT
 
-    test::MeetingKeyTranslator m_keys;
+    EnglishTexts m_texts;
     QTemporaryDir m_dir;
     test::SoundServer m_sound;
     test::StubEngineProcess m_engine;
@@ -105,6 +151,23 @@ class TestMeetingRecordingE2E : public QObject
     std::unique_ptr<MeetingIslandBridge> m_bridge;
     std::unique_ptr<MeetingLifecycleCoordinator> m_lifecycle;
     std::unique_ptr<MeetingController> m_controller;
+    QQmlEngine m_qml;
+    island::IslandPanelWindow *m_panel = nullptr;
+    std::unique_ptr<island::IslandController> m_islandController;
+
+    // Opens the island under the pointer and keeps a picture of it.
+    void picture(const QString &name)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCursor::setPos(screen.width() / 2, 15);
+        QTRY_VERIFY(m_islandController->isOpen());
+        QTRY_COMPARE(m_panel->window()->width(), 520);
+        QTest::qWait(600);
+        const QImage image = m_panel->window()->grabWindow();
+        QVERIFY(!image.isNull());
+        const QString folder = qEnvironmentVariable("VANTOR_MEETING_SHOTS", m_dir.path());
+        QVERIFY(image.save(QDir(folder).filePath(name + u".png"_qs)));
+    }
 
     bool voiceSettled() const
     {
@@ -162,6 +225,9 @@ class TestMeetingRecordingE2E : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(m_texts.read(QDir::cleanPath(qEnvironmentVariable("VANTOR_TEST_DATA")
+                                             + u"/../../i18n/vantor_en.ts"_qs)));
+        QCoreApplication::installTranslator(&m_texts);
         QVERIFY2(m_sound.start(), qPrintable(m_sound.error()));
         // The capability gate looks for the sound server there.
         qputenv("PULSE_SERVER", m_sound.server().toUtf8());
@@ -220,6 +286,20 @@ private Q_SLOTS:
         environment.availableCapacity = [this](const QString &) { return m_freeBytes; };
         m_store = std::make_unique<MeetingTranscriptionJobStore>(std::move(environment));
         m_bridge = std::make_unique<MeetingIslandBridge>(*m_island);
+        m_qml.addImportPath(u"qrc:/"_qs);
+        island::IslandController::Environment islandEnvironment;
+        islandEnvironment.monitorPointer = true;
+        islandEnvironment.makePanel = [this](island::IslandController &controller) {
+            std::unique_ptr<island::IslandPanelWindow> made =
+                    island::IslandPanelWindow::create(m_qml, controller);
+            m_panel = made.get();
+            return std::unique_ptr<island::IslandPanelSurface>(std::move(made));
+        };
+        QCursor::setPos(5, 500);
+        m_islandController =
+                std::make_unique<island::IslandController>(*m_island, islandEnvironment);
+        m_islandController->startObserving();
+        m_islandController->refresh();
 
         MeetingTranscriptionJobProcessor::Configuration configuration;
         configuration.store = m_store.get();
@@ -266,6 +346,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        m_islandController.reset();
         m_controller.reset();
         m_processor.reset();
         m_voice.reset();
@@ -295,19 +376,25 @@ private Q_SLOTS:
 
         const QString rowID = m_bridge->rowID();
         QVERIFY(rowID.startsWith(u"meeting-"));
-        QCOMPARE(row(rowID)->activityLine, u"meeting.island.line.recording"_qs);
+        QCOMPARE(row(rowID)->activityLine, qtTrId("meeting.island.line.recording"));
+        QCOMPARE(row(rowID)->title, qtTrId("meeting.island.title"));
+        picture(u"recording"_qs);
 
         // The idle input is digital silence: after 3 s the detail warns; a
         // tone brings the notice back.
-        QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID),
-                                  u"meeting.recording.warning.no_signal(MicrophoneA)"_qs, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                detailOf(rowID),
+                qtTrId("meeting.recording.warning.no_signal").arg(u"MicrophoneA"_qs), 15000);
         QVERIFY(m_controller->microphoneWarning());
+        picture(u"silence"_qs);
         QVERIFY(playTone());
-        QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID), u"meeting.island.recording.notice"_qs, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID), qtTrId("meeting.island.recording.notice"),
+                                  15000);
 
         // A new default input: the route switches and the row says so.
         QVERIFY(m_sound.pactl({u"set-default-source"_qs, u"vmicB"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(detailOf(rowID).startsWith(u"meeting.recording.route."), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID),
+                                  qtTrId("meeting.recording.route.degraded.system"), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(m_controller->audioRouteActivity().has_value(), 15000);
 
         // The stop seals and queues the job and restores voice.
@@ -325,12 +412,15 @@ private Q_SLOTS:
 
         // The same row follows the job to its notes, keyed by the session.
         QVERIFY(runUntil([&] { return !m_bridge->jobRowIDs().contains(jobID); }));
-        const auto done =
-                std::find_if(m_island->state().sessions.cbegin(), m_island->state().sessions.cend(),
-                             [](const island::IslandSession &session) {
-                                 return session.activityLine == u"meeting.island.notes_ready";
-                             });
-        QVERIFY(done != m_island->state().sessions.cend());
+        const auto done = std::find_if(
+                m_island->state().sessions.cbegin(), m_island->state().sessions.cend(),
+                [](const island::IslandSession &session) {
+                    return session.activityLine == qtTrId("meeting.island.notes_ready");
+                });
+        QStringList rows;
+        for (const island::IslandSession &session : m_island->state().sessions)
+            rows << session.id + u" | "_qs + session.activityLine;
+        QVERIFY2(done != m_island->state().sessions.cend(), qPrintable(rows.join(u"; "_qs)));
         QVERIFY(done->id != rowID);
         QVERIFY(!row(rowID));
         QVERIFY(done->isFinished());
