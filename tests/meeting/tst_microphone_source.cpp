@@ -170,6 +170,31 @@ QList<Activity> feed(MicrophoneSource::Analysis &analysis, double seconds, float
     return values;
 }
 
+// The lines of the "meeting" category while it lives.
+class MeetingLog
+{
+public:
+    MeetingLog()
+    {
+        active = this;
+        m_previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                    if (active && QLatin1String(context.category) == "run.morvane.quillmar.meeting")
+                        active->lines.append(message);
+                });
+    }
+    ~MeetingLog()
+    {
+        qInstallMessageHandler(m_previous);
+        active = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static inline MeetingLog *active = nullptr;
+    QtMessageHandler m_previous;
+};
+
 QList<Activity> drain(MicrophoneSignalStream &stream)
 {
     QList<Activity> values;
@@ -287,6 +312,21 @@ private Q_SLOTS:
                                u"backend1.destroyed"_qs}));
         rig.source.stop();
         QCOMPARE(rig.source.generation(), quint64(3));
+    }
+
+    void bufferLogLines()
+    {
+        Rig rig;
+        wait(rig.source.start());
+        const auto tap = rig.backends.first()->tap;
+        std::optional<PCMBuffer> buffer = constantBuffer(4096, 0.25f);
+        MeetingLog log;
+        for (int i = 0; i < 201; ++i)
+            (*tap)(*buffer, AudioTime {});
+        QCOMPARE(log.lines,
+                 (QStringList {u"mic: first buffer frames=4096 fmt=48000.000000Hz/1ch"_qs,
+                               u"mic: buffer #100"_qs, u"mic: buffer #200"_qs}));
+        rig.source.stop();
     }
 
     void silenceReachesTheStream()
