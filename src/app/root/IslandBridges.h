@@ -10,10 +10,6 @@ class ZopController;
 class ZopUIState;
 } // namespace vantor::voice
 
-namespace vantor::island {
-class IslandStateStore;
-}
-
 namespace vantor::meeting {
 class MeetingController;
 class MeetingIslandBridge;
