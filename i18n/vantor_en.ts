@@ -5911,5 +5911,145 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Exact action details could not be verified. Confirmation is disabled.</source>
         <translation>Exact action details could not be verified. Confirmation is disabled.</translation>
     </message>
+    <message id="Settings.Meetings.Jobs.State.ReleasingCapture">
+        <source>Releasing audio devices…</source>
+        <translation>Releasing audio devices…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Sealing">
+        <source>Saving recording…</source>
+        <translation>Saving recording…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Queued">
+        <source>Waiting to upload</source>
+        <translation>Waiting to upload</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.SealingFailed">
+        <source>Recording could not be saved</source>
+        <translation>Recording could not be saved</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Uploading">
+        <source>Uploading…</source>
+        <translation>Uploading…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Transcribing">
+        <source>Transcribing…</source>
+        <translation>Transcribing…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.GeneratingNotes">
+        <source>Writing notes…</source>
+        <translation>Writing notes…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.WaitingForApproval">
+        <source>Waiting for your approval</source>
+        <translation>Waiting for your approval</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Cancelling">
+        <source>Cancelling…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Done">
+        <source>Notes ready</source>
+        <translation>Notes ready</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.RetryableFailed">
+        <source>Failed. You can try again.</source>
+        <translation>Failed. You can try again.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Crashed">
+        <source>The app quit while recording. The recording could not be saved.</source>
+        <translation>The app quit while recording. The recording could not be saved.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.NoCapturedAudio">
+        <source>No audio was recorded.</source>
+        <translation>No audio was recorded.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.SilentRecording">
+        <source>The recording is silent. Check your microphone.</source>
+        <translation>The recording is silent. Check your microphone.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.RouteChanged">
+        <source>An audio device changed during the recording, and the recording could not be saved.</source>
+        <translation>An audio device changed during the recording, and the recording could not be saved.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Retryable">
+        <source>Something went wrong. Try again.</source>
+        <translation>Something went wrong. Try again.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Cleanup">
+        <source>The meeting could not be cleaned up completely.</source>
+        <translation>The meeting could not be cleaned up completely.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.NoSpeech">
+        <source>No speech was found in the recording.</source>
+        <translation>No speech was found in the recording.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Generic">
+        <source>The meeting could not be processed.</source>
+        <translation>The meeting could not be processed.</translation>
+    </message>
+    <message id="meeting.recording.route.unknown_device">
+        <source>an audio device</source>
+        <translation>an audio device</translation>
+    </message>
+    <message id="meeting.recording.route.switching">
+        <source>Switching to %1…</source>
+        <translation>Switching to %1…</translation>
+    </message>
+    <message id="meeting.recording.route.continued">
+        <source>Recording continues on %1</source>
+        <translation>Recording continues on %1</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.microphone">
+        <source>The microphone is not being recorded.</source>
+        <translation>The microphone is not being recorded.</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.system">
+        <source>System audio is not being recorded.</source>
+        <translation>System audio is not being recorded.</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.both">
+        <source>Audio is not being recorded.</source>
+        <translation>Audio is not being recorded.</translation>
+    </message>
+    <message id="meeting.recording.warning.no_signal">
+        <source>No sound from %1. Check that it is not muted.</source>
+        <translation>No sound from %1. Check that it is not muted.</translation>
+    </message>
+    <message id="meeting.recording.warning.low_signal">
+        <source>The sound from %1 is very quiet.</source>
+        <translation>The sound from %1 is very quiet.</translation>
+    </message>
+    <message id="meeting.recording.warning.unknown_input">
+        <source>the microphone</source>
+        <translation>the microphone</translation>
+    </message>
+    <message id="meeting.island.title">
+        <source>Meeting</source>
+        <translation>Meeting</translation>
+    </message>
+    <message id="meeting.island.line.recording">
+        <source>Recording meeting</source>
+        <translation>Recording meeting</translation>
+    </message>
+    <message id="meeting.island.recording.notice">
+        <source>Notes will be written when you stop.</source>
+        <translation>Notes will be written when you stop.</translation>
+    </message>
+    <message id="meeting.island.line.ending_countdown">
+        <source>Recording ends in %1 s</source>
+        <translation>Recording ends in %1 s</translation>
+    </message>
+    <message id="meeting.island.notes_ready">
+        <source>Meeting notes are ready</source>
+        <translation>Meeting notes are ready</translation>
+    </message>
+    <message id="meeting.island.job_cancelled">
+        <source>Meeting cancelled</source>
+        <translation>Meeting cancelled</translation>
+    </message>
+    <message id="meeting.start.blocked.capture_unmet">
+        <source>Meeting recording is not available right now.</source>
+        <translation>Meeting recording is not available right now.</translation>
+    </message>
 </context>
 </TS>

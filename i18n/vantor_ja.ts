@@ -5864,5 +5864,145 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Exact action details could not be verified. Confirmation is disabled.</source>
         <translation>操作の詳細を確認できませんでした。確認は無効です。</translation>
     </message>
+    <message id="Settings.Meetings.Jobs.State.ReleasingCapture">
+        <source>Releasing audio devices…</source>
+        <translation>オーディオデバイスを解放しています…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Sealing">
+        <source>Saving recording…</source>
+        <translation>録音を保存しています…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Queued">
+        <source>Waiting to upload</source>
+        <translation>アップロード待ち</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.SealingFailed">
+        <source>Recording could not be saved</source>
+        <translation>録音を保存できませんでした</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Uploading">
+        <source>Uploading…</source>
+        <translation>アップロード中…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Transcribing">
+        <source>Transcribing…</source>
+        <translation>文字起こし中…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.GeneratingNotes">
+        <source>Writing notes…</source>
+        <translation>メモを作成中…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.WaitingForApproval">
+        <source>Waiting for your approval</source>
+        <translation>承認待ち</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Cancelling">
+        <source>Cancelling…</source>
+        <translation>キャンセル中…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Done">
+        <source>Notes ready</source>
+        <translation>メモの準備ができました</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.RetryableFailed">
+        <source>Failed. You can try again.</source>
+        <translation>失敗しました。もう一度お試しください。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Crashed">
+        <source>The app quit while recording. The recording could not be saved.</source>
+        <translation>録音中にアプリが終了したため、録音を保存できませんでした。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.NoCapturedAudio">
+        <source>No audio was recorded.</source>
+        <translation>音声が録音されませんでした。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.SilentRecording">
+        <source>The recording is silent. Check your microphone.</source>
+        <translation>録音が無音です。マイクを確認してください。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.RouteChanged">
+        <source>An audio device changed during the recording, and the recording could not be saved.</source>
+        <translation>録音中にオーディオデバイスが変わったため、録音を保存できませんでした。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Retryable">
+        <source>Something went wrong. Try again.</source>
+        <translation>問題が発生しました。もう一度お試しください。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Cleanup">
+        <source>The meeting could not be cleaned up completely.</source>
+        <translation>会議の後片付けを完了できませんでした。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.NoSpeech">
+        <source>No speech was found in the recording.</source>
+        <translation>録音に話し声が見つかりませんでした。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Generic">
+        <source>The meeting could not be processed.</source>
+        <translation>会議を処理できませんでした。</translation>
+    </message>
+    <message id="meeting.recording.route.unknown_device">
+        <source>an audio device</source>
+        <translation>オーディオデバイス</translation>
+    </message>
+    <message id="meeting.recording.route.switching">
+        <source>Switching to %1…</source>
+        <translation>%1 に切り替えています…</translation>
+    </message>
+    <message id="meeting.recording.route.continued">
+        <source>Recording continues on %1</source>
+        <translation>%1 で録音を続けています</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.microphone">
+        <source>The microphone is not being recorded.</source>
+        <translation>マイクが録音されていません。</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.system">
+        <source>System audio is not being recorded.</source>
+        <translation>システムの音声が録音されていません。</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.both">
+        <source>Audio is not being recorded.</source>
+        <translation>音声が録音されていません。</translation>
+    </message>
+    <message id="meeting.recording.warning.no_signal">
+        <source>No sound from %1. Check that it is not muted.</source>
+        <translation>%1 から音が届いていません。ミュートになっていないか確認してください。</translation>
+    </message>
+    <message id="meeting.recording.warning.low_signal">
+        <source>The sound from %1 is very quiet.</source>
+        <translation>%1 からの音がとても小さいです。</translation>
+    </message>
+    <message id="meeting.recording.warning.unknown_input">
+        <source>the microphone</source>
+        <translation>マイク</translation>
+    </message>
+    <message id="meeting.island.title">
+        <source>Meeting</source>
+        <translation>会議</translation>
+    </message>
+    <message id="meeting.island.line.recording">
+        <source>Recording meeting</source>
+        <translation>会議を録音中</translation>
+    </message>
+    <message id="meeting.island.recording.notice">
+        <source>Notes will be written when you stop.</source>
+        <translation>停止するとメモが作成されます。</translation>
+    </message>
+    <message id="meeting.island.line.ending_countdown">
+        <source>Recording ends in %1 s</source>
+        <translation>あと %1 秒で録音を終了します</translation>
+    </message>
+    <message id="meeting.island.notes_ready">
+        <source>Meeting notes are ready</source>
+        <translation>会議メモの準備ができました</translation>
+    </message>
+    <message id="meeting.island.job_cancelled">
+        <source>Meeting cancelled</source>
+        <translation>会議はキャンセルされました</translation>
+    </message>
+    <message id="meeting.start.blocked.capture_unmet">
+        <source>Meeting recording is not available right now.</source>
+        <translation>現在、会議を録音できません。</translation>
+    </message>
 </context>
 </TS>

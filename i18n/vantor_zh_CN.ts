@@ -5864,5 +5864,145 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Exact action details could not be verified. Confirmation is disabled.</source>
         <translation>无法验证操作的确切详情。确认已停用。</translation>
     </message>
+    <message id="Settings.Meetings.Jobs.State.ReleasingCapture">
+        <source>Releasing audio devices…</source>
+        <translation>正在释放音频设备…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Sealing">
+        <source>Saving recording…</source>
+        <translation>正在保存录音…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Queued">
+        <source>Waiting to upload</source>
+        <translation>等待上传</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.SealingFailed">
+        <source>Recording could not be saved</source>
+        <translation>无法保存录音</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Uploading">
+        <source>Uploading…</source>
+        <translation>正在上传…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Transcribing">
+        <source>Transcribing…</source>
+        <translation>正在转写…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.GeneratingNotes">
+        <source>Writing notes…</source>
+        <translation>正在生成纪要…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.WaitingForApproval">
+        <source>Waiting for your approval</source>
+        <translation>等待你的批准</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Cancelling">
+        <source>Cancelling…</source>
+        <translation>正在取消…</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.Done">
+        <source>Notes ready</source>
+        <translation>纪要已就绪</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.State.RetryableFailed">
+        <source>Failed. You can try again.</source>
+        <translation>失败。你可以重试。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Crashed">
+        <source>The app quit while recording. The recording could not be saved.</source>
+        <translation>录音时应用已退出，无法保存录音。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.NoCapturedAudio">
+        <source>No audio was recorded.</source>
+        <translation>未录制到任何音频。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.SilentRecording">
+        <source>The recording is silent. Check your microphone.</source>
+        <translation>录音没有声音。请检查麦克风。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.RouteChanged">
+        <source>An audio device changed during the recording, and the recording could not be saved.</source>
+        <translation>录音期间音频设备发生变化，无法保存录音。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Retryable">
+        <source>Something went wrong. Try again.</source>
+        <translation>出现问题。请重试。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Cleanup">
+        <source>The meeting could not be cleaned up completely.</source>
+        <translation>无法完全清理该会议。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.NoSpeech">
+        <source>No speech was found in the recording.</source>
+        <translation>录音中未检测到语音。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Error.Generic">
+        <source>The meeting could not be processed.</source>
+        <translation>无法处理该会议。</translation>
+    </message>
+    <message id="meeting.recording.route.unknown_device">
+        <source>an audio device</source>
+        <translation>音频设备</translation>
+    </message>
+    <message id="meeting.recording.route.switching">
+        <source>Switching to %1…</source>
+        <translation>正在切换到 %1…</translation>
+    </message>
+    <message id="meeting.recording.route.continued">
+        <source>Recording continues on %1</source>
+        <translation>正在通过 %1 继续录音</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.microphone">
+        <source>The microphone is not being recorded.</source>
+        <translation>麦克风未在录音。</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.system">
+        <source>System audio is not being recorded.</source>
+        <translation>系统音频未在录音。</translation>
+    </message>
+    <message id="meeting.recording.route.degraded.both">
+        <source>Audio is not being recorded.</source>
+        <translation>音频未在录音。</translation>
+    </message>
+    <message id="meeting.recording.warning.no_signal">
+        <source>No sound from %1. Check that it is not muted.</source>
+        <translation>%1 没有声音。请检查是否已静音。</translation>
+    </message>
+    <message id="meeting.recording.warning.low_signal">
+        <source>The sound from %1 is very quiet.</source>
+        <translation>%1 的声音非常小。</translation>
+    </message>
+    <message id="meeting.recording.warning.unknown_input">
+        <source>the microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message id="meeting.island.title">
+        <source>Meeting</source>
+        <translation>会议</translation>
+    </message>
+    <message id="meeting.island.line.recording">
+        <source>Recording meeting</source>
+        <translation>正在录制会议</translation>
+    </message>
+    <message id="meeting.island.recording.notice">
+        <source>Notes will be written when you stop.</source>
+        <translation>停止后将生成纪要。</translation>
+    </message>
+    <message id="meeting.island.line.ending_countdown">
+        <source>Recording ends in %1 s</source>
+        <translation>录音将在 %1 秒后结束</translation>
+    </message>
+    <message id="meeting.island.notes_ready">
+        <source>Meeting notes are ready</source>
+        <translation>会议纪要已就绪</translation>
+    </message>
+    <message id="meeting.island.job_cancelled">
+        <source>Meeting cancelled</source>
+        <translation>会议已取消</translation>
+    </message>
+    <message id="meeting.start.blocked.capture_unmet">
+        <source>Meeting recording is not available right now.</source>
+        <translation>当前无法录制会议。</translation>
+    </message>
 </context>
 </TS>

@@ -9,9 +9,16 @@
 #include <pulse/error.h>
 #include <pulse/introspect.h>
 #include <pulse/proplist.h>
+#include <pulse/stream.h>
 #include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <time.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,6 +54,7 @@ struct AudioDeviceService::Impl
     mutable std::mutex lock;
     std::optional<AudioDeviceInfo> input;
     std::optional<AudioDeviceInfo> output;
+    std::optional<AudioStreamFormat> inputFormat;
     QList<AudioDeviceInfo> inputs;
     QList<AudioDeviceInfo> outputs;
     bool connected = false;
@@ -68,6 +76,7 @@ struct AudioDeviceService::Impl
         Impl *impl = nullptr;
         std::optional<AudioDeviceInfo> input;
         std::optional<AudioDeviceInfo> output;
+        std::optional<AudioStreamFormat> inputFormat;
         int remaining = 0;
     };
 
@@ -99,11 +108,13 @@ struct AudioDeviceService::Impl
     }
 
     // Stores new defaults and announces a change of either id.
-    void commit(std::optional<AudioDeviceInfo> newInput, std::optional<AudioDeviceInfo> newOutput)
+    void commit(std::optional<AudioDeviceInfo> newInput, std::optional<AudioDeviceInfo> newOutput,
+                std::optional<AudioStreamFormat> newInputFormat = std::nullopt)
     {
         bool changed = false;
         {
             std::lock_guard guard(lock);
+            inputFormat = newInput ? newInputFormat : std::nullopt;
             const auto uid = [](const std::optional<AudioDeviceInfo> &device) {
                 return device ? std::optional<QString>(device->uid) : std::nullopt;
             };
@@ -197,7 +208,8 @@ struct AudioDeviceService::Impl
     {
         if (--refresh->remaining > 0)
             return;
-        refresh->impl->commit(std::move(refresh->input), std::move(refresh->output));
+        refresh->impl->commit(std::move(refresh->input), std::move(refresh->output),
+                              refresh->inputFormat);
         release(refresh->impl->refreshes, refresh);
     }
 
@@ -218,6 +230,9 @@ struct AudioDeviceService::Impl
     static void onSourceInfo(pa_context *, const pa_source_info *info, int eol, void *data)
     {
         auto *refresh = static_cast<Refresh *>(data);
+        if (info && eol == 0 && pa_sample_spec_valid(&info->sample_spec))
+            refresh->inputFormat =
+                    AudioStreamFormat {double(info->sample_spec.rate), info->sample_spec.channels};
         onDeviceInfo(info, eol, refresh->input, refresh);
     }
 
@@ -232,7 +247,7 @@ struct AudioDeviceService::Impl
         auto *impl = static_cast<Impl *>(data);
         if (!info)
             return;
-        auto *refresh = adopt(impl->refreshes, new Refresh {impl, {}, {}, 1});
+        auto *refresh = adopt(impl->refreshes, new Refresh {impl, {}, {}, {}, 1});
         const auto ask = [&](const char *name, std::optional<AudioDeviceInfo> &slot, auto request,
                              auto callback) {
             if (!name || !*name)
@@ -323,10 +338,11 @@ struct AudioDeviceService::Impl
     // Under the main loop's lock.
     void dropContext()
     {
-        if (!context) {
-            post([](AudioDeviceService *s) { s->reconnectLater(); });
+        // Nothing to drop (the first connection): no reconnection either,
+        // which would drop the connection about to be made, and every record
+        // stream on it, a few seconds later.
+        if (!context)
             return;
-        }
         pa_context_set_state_callback(context, nullptr, nullptr);
         pa_context_set_subscribe_callback(context, nullptr, nullptr);
         pa_context_disconnect(context);
@@ -405,6 +421,195 @@ QList<AudioDeviceInfo> AudioDeviceService::devices(AudioScope scope) const
 {
     std::lock_guard guard(d->lock);
     return scope == AudioScope::input ? d->inputs : d->outputs;
+}
+
+std::optional<AudioStreamFormat> AudioDeviceService::defaultInputFormat() const
+{
+    std::lock_guard guard(d->lock);
+    return d->inputFormat;
+}
+
+std::unique_ptr<AudioRecordStream>
+AudioDeviceService::openDefaultInputStream(quint32 fragmentFrames)
+{
+    std::optional<AudioDeviceInfo> device;
+    std::optional<AudioStreamFormat> format;
+    {
+        std::lock_guard guard(d->lock);
+        if (!d->connected)
+            throw AudioStreamError(QStringLiteral("no sound server"));
+        device = d->input;
+        format = d->inputFormat;
+    }
+    if (!device || !format)
+        throw AudioStreamError(QStringLiteral("no default input"));
+    return std::unique_ptr<AudioRecordStream>(
+            new AudioRecordStream(*this, *device, *format, std::max<quint32>(1, fragmentFrames)));
+}
+
+// ---- record streams
+
+struct AudioRecordStream::State
+{
+    // Guarded by the main loop's lock.
+    pa_stream *stream = nullptr;
+    qint64 framesRead = 0;
+    int channels = 1;
+
+    std::mutex readerLock;
+    Reader reader;
+
+    static quint64 monotonicNow()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return quint64(now.tv_sec) * 1000000000ULL + quint64(now.tv_nsec);
+    }
+
+    static void onRead(pa_stream *s, size_t, void *data)
+    {
+        auto *state = static_cast<State *>(data);
+        const size_t frameBytes = sizeof(float) * size_t(state->channels);
+        while (pa_stream_readable_size(s) > 0) {
+            const void *bytes = nullptr;
+            size_t length = 0;
+            if (pa_stream_peek(s, &bytes, &length) < 0 || length == 0)
+                return;
+            const auto frames = quint32(length / frameBytes);
+            // A hole (no data) still advances the sample time: the frames
+            // were lost, not absent.
+            if (bytes && frames > 0) {
+                AudioCapturedChunk chunk;
+                chunk.samples = static_cast<const float *>(bytes);
+                chunk.frames = frames;
+                chunk.sampleTime = state->framesRead;
+                pa_usec_t latency = 0;
+                int negative = 0;
+                if (pa_stream_get_latency(s, &latency, &negative) == 0) {
+                    const quint64 now = monotonicNow();
+                    const quint64 behind = negative ? 0 : quint64(latency) * 1000;
+                    chunk.hostTime = now > behind ? now - behind : 0;
+                }
+                std::lock_guard guard(state->readerLock);
+                if (state->reader)
+                    state->reader(chunk);
+            }
+            state->framesRead += frames;
+            pa_stream_drop(s);
+        }
+    }
+};
+
+AudioRecordStream::AudioRecordStream(AudioDeviceService &service, AudioDeviceInfo device,
+                                     AudioStreamFormat format, quint32 fragmentFrames)
+    : m_service(service)
+    , m_device(std::move(device))
+    , m_format(format)
+    , m_fragmentFrames(fragmentFrames)
+    , m_state(std::make_shared<State>())
+{
+    m_state->channels = std::max(1, format.channelCount);
+}
+
+AudioRecordStream::~AudioRecordStream()
+{
+    stop();
+}
+
+void AudioRecordStream::setReader(Reader reader)
+{
+    std::lock_guard guard(m_state->readerLock);
+    m_state->reader = std::move(reader);
+}
+
+void AudioRecordStream::start()
+{
+    pa_threaded_mainloop *loop = m_service.d->loop;
+    if (!loop)
+        throw AudioStreamError(QStringLiteral("no sound server"));
+    pa_threaded_mainloop_lock(loop);
+    if (m_state->stream) {
+        pa_threaded_mainloop_unlock(loop);
+        return;
+    }
+    pa_context *context = m_service.d->context;
+    if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) {
+        pa_threaded_mainloop_unlock(loop);
+        throw AudioStreamError(QStringLiteral("no sound server"));
+    }
+    pa_sample_spec spec {};
+    spec.format = PA_SAMPLE_FLOAT32NE;
+    spec.rate = quint32(m_format.sampleRate);
+    spec.channels = quint8(m_state->channels);
+    if (!pa_sample_spec_valid(&spec)) {
+        pa_threaded_mainloop_unlock(loop);
+        throw AudioStreamError(QStringLiteral("unsupported input format"));
+    }
+    pa_stream *stream = pa_stream_new(context, "Meeting microphone", &spec, nullptr);
+    if (!stream) {
+        const QString error = fromC(pa_strerror(pa_context_errno(context)));
+        pa_threaded_mainloop_unlock(loop);
+        throw AudioStreamError(error);
+    }
+    pa_stream_set_read_callback(stream, &State::onRead, m_state.get());
+    pa_buffer_attr attributes {};
+    attributes.maxlength = quint32(-1);
+    attributes.tlength = quint32(-1);
+    attributes.prebuf = quint32(-1);
+    attributes.minreq = quint32(-1);
+    attributes.fragsize = m_fragmentFrames * quint32(sizeof(float)) * quint32(m_state->channels);
+    const QByteArray source = m_device.uid.toUtf8();
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING
+                                         | PA_STREAM_AUTO_TIMING_UPDATE);
+    QString failure;
+    if (pa_stream_connect_record(stream, source.constData(), &attributes, flags) < 0) {
+        failure = fromC(pa_strerror(pa_context_errno(context)));
+    } else {
+        // Polled, not waited on: a server that never answers must not hold
+        // the caller past the deadline.
+        const QDeadlineTimer deadline(5000);
+        while (true) {
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            if (state == PA_STREAM_READY)
+                break;
+            if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
+                failure = fromC(pa_strerror(pa_context_errno(context)));
+                break;
+            }
+            if (deadline.hasExpired()) {
+                failure = QStringLiteral("the sound server did not start recording");
+                break;
+            }
+            pa_threaded_mainloop_unlock(loop);
+            QThread::msleep(5);
+            pa_threaded_mainloop_lock(loop);
+        }
+    }
+    if (!failure.isEmpty()) {
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        pa_threaded_mainloop_unlock(loop);
+        throw AudioStreamError(failure);
+    }
+    m_state->stream = stream;
+    m_state->framesRead = 0;
+    pa_threaded_mainloop_unlock(loop);
+}
+
+void AudioRecordStream::stop()
+{
+    pa_threaded_mainloop *loop = m_service.d->loop;
+    if (!loop)
+        return;
+    pa_threaded_mainloop_lock(loop);
+    if (pa_stream *stream = std::exchange(m_state->stream, nullptr)) {
+        // Reads run with the loop's lock held: none runs now, none after.
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+    }
+    pa_threaded_mainloop_unlock(loop);
 }
 
 bool AudioDeviceService::isConnected() const

@@ -2,7 +2,10 @@
 
 #include "core/Capabilities.h"
 #include "meeting/control/MeetingController.h"
+#include "meeting/control/MeetingIslandBridge.h"
+#include "meeting/control/MeetingRecordingPipeline.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
+#include "platform/AudioDevices.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopUIState.h"
 
@@ -90,6 +93,34 @@ void AppIslandMeetingControl::observeChanges(std::function<void()> changed)
 {
     connect(&m_controller, &meeting::MeetingController::phaseChanged, this, changed);
     connect(&m_jobs, &meeting::MeetingTranscriptionJobStore::recordsChanged, this, changed);
+}
+
+void installMeetingControllerHooks(meeting::MeetingController &controller,
+                                   meeting::MeetingIslandBridge &bridge,
+                                   meeting::MeetingTranscriptionJobStore &jobs,
+                                   voice::ZopController &voice)
+{
+    meeting::MeetingController::Hooks hooks;
+    hooks.jobStore = &jobs;
+    hooks.makeRecordingPipeline = [](const meeting::MeetingRecordingPaths &paths,
+                                     meeting::WritersAcknowledged onWritersAcked) {
+        return meeting::makeProductionRecordingPipeline(paths, std::move(onWritersAcked),
+                                                        platform::AudioDeviceService::shared());
+    };
+    hooks.prepareRecordingAudioEnvironment = [&voice] {
+        return voice.prepareAudioForMeetingCapture();
+    };
+    hooks.restoreRecordingAudioEnvironment = [&voice] {
+        return voice.restoreAudioAfterMeetingCapture();
+    };
+    hooks.onRecordingJobStarted = [&bridge](const QString &jobID) {
+        bridge.recordingJobStarted(jobID);
+    };
+    hooks.microphoneInputName = [] { return meeting::MicrophoneSource::defaultInputDeviceName(); };
+    hooks.islandFeed = [&bridge](const meeting::MeetingIslandUpdate &update) {
+        bridge.update(update);
+    };
+    controller.installHooks(std::move(hooks));
 }
 
 } // namespace vantor::app

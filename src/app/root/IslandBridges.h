@@ -12,6 +12,7 @@ class ZopUIState;
 
 namespace vantor::meeting {
 class MeetingController;
+class MeetingIslandBridge;
 class MeetingTranscriptionJobStore;
 } // namespace vantor::meeting
 
@@ -56,5 +57,14 @@ private:
     meeting::MeetingController &m_controller;
     meeting::MeetingTranscriptionJobStore &m_jobs;
 };
+
+// Gives the application's meeting controller its hooks, once: the job
+// store, the production recording pipeline on the shared sound server, the
+// voice controller's meeting-safe audio and its restore, the default
+// input's name, and the island bridge for its rows.
+void installMeetingControllerHooks(meeting::MeetingController &controller,
+                                   meeting::MeetingIslandBridge &bridge,
+                                   meeting::MeetingTranscriptionJobStore &jobs,
+                                   voice::ZopController &voice);
 
 } // namespace vantor::app

@@ -37,6 +37,7 @@
 #include "island/store/IslandSoundPlayer.h"
 #include "island/store/IslandStateStore.h"
 #include "meeting/control/MeetingController.h"
+#include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
@@ -219,6 +220,13 @@ int main(int argc, char *argv[])
     app::AppIslandMeetingControl islandMeeting(meeting::MeetingController::shared(),
                                                meeting::MeetingTranscriptionJobStore::shared());
     islandStore.setMeetingControl(&islandMeeting);
+    // Meeting rows go through the bridge; the controller reaches the job
+    // store, the capture pipeline and voice through its hooks.
+    meeting::MeetingIslandBridge meetingIsland(islandStore);
+    meeting::MeetingIslandBridge::setApplication(&meetingIsland);
+    app::installMeetingControllerHooks(meeting::MeetingController::shared(), meetingIsland,
+                                       meeting::MeetingTranscriptionJobStore::shared(),
+                                       voice::ZopController::shared());
     island::IslandController::Environment islandEnvironment;
     islandEnvironment.navigation = &islandNavigation;
     islandEnvironment.voice = &islandVoice;

@@ -13,6 +13,7 @@
 #include "engine/supervisor/DaemonManager.h"
 #include "island/panel/IslandController.h"
 #include "meeting/control/MeetingController.h"
+#include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/control/MeetingLifecycle.h"
 #include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
@@ -77,10 +78,22 @@ QCoro::Task<> resumeMeetingJobs()
     using meeting::MeetingTranscriptionJobProcessor;
     meeting::MeetingTranscriptionJobStore &store = meeting::MeetingTranscriptionJobStore::shared();
     MeetingTranscriptionJobProcessor *processor = nullptr;
-    if (!isAutomationRun())
-        processor = &MeetingTranscriptionJobProcessor::makeShared(
+    if (!isAutomationRun()) {
+        MeetingTranscriptionJobProcessor::Configuration configuration =
                 MeetingTranscriptionJobProcessor::applicationConfiguration(
-                        platform::Paths::homeDir() + QStringLiteral("/Dadeziz")));
+                        platform::Paths::homeDir() + QStringLiteral("/Dadeziz"));
+        // Each job's progress, and its notes session, reach its island row.
+        configuration.onProgress = [](const QString &id,
+                                      const meeting::MeetingBackgroundUpdate &update) {
+            if (meeting::MeetingIslandBridge *bridge = meeting::MeetingIslandBridge::application())
+                bridge->handleJobProgress(id, update);
+        };
+        configuration.onSessionBound = [](const QString &id, const QString &sessionID) {
+            if (meeting::MeetingIslandBridge *bridge = meeting::MeetingIslandBridge::application())
+                bridge->bindJobSession(id, sessionID);
+        };
+        processor = &MeetingTranscriptionJobProcessor::makeShared(std::move(configuration));
+    }
     meeting::MeetingController::shared().connectMeetingJobPipeline();
     QCoro::Task<> resumed = store.resumeAfterLaunch();
     co_await std::move(resumed);
