@@ -120,8 +120,8 @@ class TestMCPServers : public QObject
         clear.mcpServers = MergeField<MCPServerMap>::null();
         wait(engine.patchConfig(clear));
         if (!servers.isEmpty()) {
-            GlobalConfig set = GlobalConfig::fromJson(
-                    json::parseObject(QByteArray(R"({"mcp_servers":)") + servers + '}'));
+            const QByteArray body = QByteArray(R"({"mcp_servers":)") + servers + '}';
+            GlobalConfig set = GlobalConfig::fromJson(json::parseObject(body));
             wait(engine.patchConfig(set));
         }
     }
@@ -210,16 +210,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reloadAnswer");
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("applying");
+        // A scripted reload answer carries no statuses: nothing is connected.
         QTest::newRow("restart without a reason")
-                << QByteArray(R"({"restart_required":true})") << QStringList {u"starting"_qs}
-                << u"Saved. Restart required: configuration changed"_qs;
+                << QByteArray(R"({"restart_required":true})") << QStringList()
+                << u"Saved. Restart required: configuration changed"_qs << true;
         QTest::newRow("restart with its reason")
                 << QByteArray(R"({"restart_required":true,"restart_reason":"port changed"})")
-                << QStringList() << u"Saved. Restart required: port changed"_qs;
+                << QStringList() << u"Saved. Restart required: port changed"_qs << true;
         QTest::newRow("one server connecting") << QByteArray() << QStringList {u"starting"_qs}
-                                               << u"Saved. Connecting to a\u2026"_qs;
+                                               << u"Saved. Connecting to a\u2026"_qs << true;
         QTest::newRow("connected at once")
-                << QByteArray() << QStringList() << u"Saved and applied"_qs;
+                << QByteArray() << QStringList() << u"Saved and applied"_qs << false;
     }
 
     void messages()
@@ -227,6 +229,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reloadAnswer);
         QFETCH(QStringList, words);
         QFETCH(QString, message);
+        QFETCH(bool, applying);
         if (!reloadAnswer.isEmpty())
             m_engine.controlCall("POST", u"/control/config/reload-answer"_qs, reloadAnswer);
         scriptWords(u"a"_qs, words);
@@ -234,13 +237,14 @@ private Q_SLOTS:
         wait(model().saveMCPConfig());
         QCOMPARE(model().saveMessage(), message);
         // Tracking runs even when a restart is asked for.
-        QCOMPARE(model().applyingServers().contains(u"a"_qs), !words.isEmpty());
+        QCOMPARE(model().applyingServers().contains(u"a"_qs), applying);
     }
 
     void patchCarriesWholeEntriesAndRemovals()
     {
         setEngineServers(
-                R"({"old":{"command":"x"},"srv":{"command":"npx","url":"https://u","context":"c","env":{"A":"1","B":"2"}}})");
+                "{\"old\":{\"command\":\"x\"},\"srv\":{\"command\":\"npx\",\"url\":"
+                "\"https:/" "/u\",\"context\":\"c\",\"env\":{\"A\":\"1\",\"B\":\"2\"}}}");
         wait(model().loadMCPConfig());
         QCOMPARE(model().mcpServers().size(), 2);
         QCOMPARE(model().engineUserMCPEntries().keys(), (QStringList {u"old"_qs, u"srv"_qs}));
@@ -708,11 +712,7 @@ private Q_SLOTS:
         const QTemporaryDir apps;
         installChromeEntry(apps.path());
         m_engine.controlCall("POST", u"/control/chrome/profile"_qs,
-                             R"({"mode":"explicit","configured_profile":"Profile 1",
-                                 "last_clone_source":"Profile 1","refresh_required":true,
-                                 "profiles":[{"name":"Profile 1","display_name":"Work",
-                                 "exists":true,"is_last_used":false,"is_configured":true,
-                                 "is_effective":true}]})");
+                             R"({"mode":"explicit","configured_profile":"Profile 1","last_clone_source":"Profile 1","refresh_required":true,"profiles":[{"name":"Profile 1","display_name":"Work","exists":true,"is_last_used":false,"is_configured":true,"is_effective":true}]})");
         wait(model().loadChromeProfile());
         QVERIFY(model().chromeProfileState());
         QCOMPARE(model().browserSourceProfileSelection(), u"Profile 1"_qs);

@@ -92,9 +92,7 @@ private Q_SLOTS:
     {
         DaemonClient engine(m_engine.port());
         wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
-                R"({"mcp_servers":{"playwright":{"command":"pw"},
-                    "github":{"command":"npx","args":["-y","@x/github"],"env":{"GITHUB_TOKEN":""}},
-                    "search":{"command":"uvx","args":["search-mcp"]}}})"))));
+                R"({"mcp_servers":{"playwright":{"command":"pw"},"github":{"command":"npx","args":["-y","@x/github"],"env":{"GITHUB_TOKEN":""}},"search":{"command":"uvx","args":["search-mcp"]}}})"))));
 
         IntegrationsViewModel model(
                 std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
@@ -135,7 +133,9 @@ private Q_SLOTS:
         QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorName"_qs));
         test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", u"fetch"_qs);
         test::visibleItem(&window, u"mcpEditorArgs"_qs)->setProperty("text", u"-y @x/fetch"_qs);
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
         click(window, test::visibleItem(&window, u"mcpEditorSave"_qs));
+        QTRY_VERIFY2(!page->isEditorOpen(), qPrintable(model.error().value_or(u"-"_qs)));
         QTRY_COMPARE(model.saveMessage(), u"Saved. Connecting to fetch\u2026"_qs);
         QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMark_fetch"_qs));
         QCOMPARE(test::visibleItem(&window, u"mcpServerMark_fetch"_qs)->property("text").toString(),
