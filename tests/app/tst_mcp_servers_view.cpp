@@ -100,7 +100,7 @@ private Q_SLOTS:
         QQmlEngine qml;
         qml.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(1400, 900);
+        window.resize(1400, 2200);
         QQmlComponent component(&qml, QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QQuickItem> view(
@@ -110,7 +110,7 @@ private Q_SLOTS:
                          {u"title"_qs, u"MCP Servers"_qs}})));
         QVERIFY(view);
         view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1400, 900));
+        view->setSize(QSizeF(1400, 2200));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -125,6 +125,12 @@ private Q_SLOTS:
         QTRY_VERIFY(test::visibleItem(&window, u"mcpCounterAttention"_qs));
         QVERIFY(test::visibleItem(&window, u"mcpIntegrations"_qs));
 
+        QStringList messages;
+        connect(&model, &IntegrationsViewModel::saveMessageChanged, this, [&] {
+            if (model.saveMessage())
+                messages.append(*model.saveMessage());
+        });
+
         // Adding through the editor.
         m_engine.controlCall(
                 "POST", u"/control/config/mcp-status"_qs,
@@ -136,7 +142,8 @@ private Q_SLOTS:
         QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
         click(window, test::visibleItem(&window, u"mcpEditorSave"_qs));
         QTRY_VERIFY2(!page->isEditorOpen(), qPrintable(model.error().value_or(u"-"_qs)));
-        QTRY_COMPARE(model.saveMessage(), u"Saved. Connecting to fetch\u2026"_qs);
+        // The connectors page turns the message into a toast and clears it.
+        QTRY_VERIFY(messages.contains(u"Saved. Connecting to fetch\u2026"_qs));
         QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMark_fetch"_qs));
         QCOMPARE(test::visibleItem(&window, u"mcpServerMark_fetch"_qs)->property("text").toString(),
                  u"Applying…"_qs);
