@@ -70,10 +70,12 @@ class TestMCPServersView : public QObject
         const QByteArray folder = qgetenv("VANTOR_MCP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
+        window.setColor(design::Theme::shared().vdSurface());
         QTest::qWait(300);
         const QString base = QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name);
         window.grabWindow().save(base + u".png"_qs);
         design::Theme::shared().setAppearanceOverride(1);
+        window.setColor(design::Theme::shared().vdSurface());
         QTest::qWait(300);
         window.grabWindow().save(base + u"-dark.png"_qs);
         design::Theme::shared().setAppearanceOverride(-1);
