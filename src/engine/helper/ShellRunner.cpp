@@ -81,6 +81,7 @@ QCoro::Task<ShellResult> DefaultShellRunner::runBounded(QString executable, QStr
     if (!process.waitForStarted(-1))
         throw ProcessStartError(process.errorString());
 
+    const qint64 leader = process.processId();
     bool timedOut = false;
     bool cancelled = false;
     platform::Clock &clock = options.clock ? *options.clock : platform::Clock::system();
@@ -109,6 +110,9 @@ QCoro::Task<ShellResult> DefaultShellRunner::runBounded(QString executable, QStr
     }
     limit.cancel();
     cancelCheck.stop();
+    // Whatever of the group outlived its leader goes too.
+    if ((timedOut || cancelled) && leader > 0)
+        ::kill(-pid_t(leader), SIGKILL);
     ShellResult result;
     result.exitCode = process.exitCode();
     result.stdout = text::strictUtf8(process.readAllStandardOutput()).value_or(QString());
