@@ -595,6 +595,25 @@ private Q_SLOTS:
         QVERIFY(!model().pendingAuthConfirmServerName());
     }
 
+    void addressSheetChecksAndResets()
+    {
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        QVERIFY(page.addressProvider().isEmpty());
+        page.toggleIntegration(u"shopify"_qs, true);
+        QCOMPARE(page.addressProvider().value(u"id"_qs).toString(), u"shopify"_qs);
+        model().setConnectParamValue(u"not a store!"_qs);
+        page.submitAddress();
+        QVERIFY(model().connectParamFieldError().has_value());
+        QVERIFY(!page.addressProvider().value(u"fieldError"_qs).toString().isEmpty());
+        QVERIFY(!model().connectingIntegrationProvider());
+        page.closeAddressSheet();
+        QVERIFY(page.addressProvider().isEmpty());
+        QCOMPARE(model().connectParamValue(), QString());
+        QCOMPARE(model().connectParamFieldError(), std::nullopt);
+        QVERIFY(!model().connectParamIsReconnect());
+    }
+
     // ---- The page's tasks against the stand-in.
 
     void pageListsTheEnginesServersWithoutPlaywright()
@@ -645,6 +664,21 @@ private Q_SLOTS:
         settleEvents();
         QCOMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), 3);
         QVERIFY(page.integrationRows().isEmpty());
+    }
+
+    void activationRefreshesTheIntegrationsOnce()
+    {
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
+        QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
+        QTRY_COMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), 1);
+        settleEvents();
+        // Neither the configuration nor the statuses are read again.
+        QCOMPARE(requestCount(u"GET"_qs, u"/config"_qs), 0);
+        QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
     }
 
     // ---- The automation browser's profile settings.
