@@ -242,9 +242,9 @@ private Q_SLOTS:
 
     void patchCarriesWholeEntriesAndRemovals()
     {
-        setEngineServers(
-                "{\"old\":{\"command\":\"x\"},\"srv\":{\"command\":\"npx\",\"url\":"
-                "\"https:/" "/u\",\"context\":\"c\",\"env\":{\"A\":\"1\",\"B\":\"2\"}}}");
+        setEngineServers("{\"old\":{\"command\":\"x\"},\"srv\":{\"command\":\"npx\",\"url\":"
+                         "\"https:/"
+                         "/u\",\"context\":\"c\",\"env\":{\"A\":\"1\",\"B\":\"2\"}}}");
         wait(model().loadMCPConfig());
         QCOMPARE(model().mcpServers().size(), 2);
         QCOMPARE(model().engineUserMCPEntries().keys(), (QStringList {u"old"_qs, u"srv"_qs}));
@@ -745,8 +745,9 @@ private Q_SLOTS:
     {
         const QTemporaryDir apps;
         installChromeEntry(apps.path());
-        m_engine.controlCall("POST", u"/control/chrome/profile"_qs,
-                             R"({"mode":"explicit","configured_profile":"Profile 1","last_clone_source":"Profile 1","refresh_required":true,"profiles":[{"name":"Profile 1","display_name":"Work","exists":true,"is_last_used":false,"is_configured":true,"is_effective":true}]})");
+        m_engine.controlCall(
+                "POST", u"/control/chrome/profile"_qs,
+                R"({"mode":"explicit","configured_profile":"Profile 1","last_clone_source":"Profile 1","refresh_required":true,"profiles":[{"name":"Profile 1","display_name":"Work","exists":true,"is_last_used":false,"is_configured":true,"is_effective":true}]})");
         wait(model().loadChromeProfile());
         QVERIFY(model().chromeProfileState());
         QCOMPARE(model().browserSourceProfileSelection(), u"Profile 1"_qs);
@@ -849,16 +850,19 @@ private Q_SLOTS:
     void findExecutableOrder()
     {
         const QString home = m_home->path();
+        QCOMPARE(model().toolFolders(),
+                 (QStringList {u"/home/linuxbrew/.linuxbrew/bin/"_qs, u"/usr/local/bin/"_qs,
+                               u"/usr/bin/"_qs}));
         const QString fixed = home + u"/fixed/"_qs;
         model().setToolFolders({fixed});
         for (const char *version : {"9", "20", "22"})
             writeExecutable(home + u"/.nvm/versions/node/"_qs + QString::fromLatin1(version)
-                                    + u"/bin/vtool"_qs,
+                                    + u"/bin/node"_qs,
                             "exit 0");
-        QCOMPARE(wait(model().findExecutable(u"vtool"_qs)),
-                 home + u"/.nvm/versions/node/9/bin/vtool"_qs);
-        writeExecutable(fixed + u"vtool"_qs, "exit 0");
-        QCOMPARE(wait(model().findExecutable(u"vtool"_qs)), fixed + u"vtool"_qs);
+        QCOMPARE(wait(model().findExecutable(u"node"_qs)),
+                 home + u"/.nvm/versions/node/9/bin/node"_qs);
+        writeExecutable(fixed + u"node"_qs, "exit 0");
+        QCOMPARE(wait(model().findExecutable(u"node"_qs)), fixed + u"node"_qs);
 
         // Only the login shell knows it: its answer, when it is executable.
         writeExecutable(home + u"/loginbin/ltool"_qs, "exit 0");

@@ -9,10 +9,12 @@ import Vantor.Design
 Rectangle {
     id: row
 
-    required property var modelData
+    // One entry of the page's serverCards.
+    property var server: ({ id: "", name: "", summary: "", status: "", disabled: false,
+                            isApplying: false, isApplyFailed: false })
     property var page: null
     readonly property color statusColor: {
-        switch (modelData.status) {
+        switch (server.status) {
         case "connected": return Theme.vdSuccess
         case "error": return Theme.vdDestructive
         case "enabled": return Theme.vdInfo
@@ -20,7 +22,7 @@ Rectangle {
         return Theme.faded(Theme.vdTextSecondary, 0.6)
     }
 
-    objectName: "mcpServer_" + modelData.name
+    objectName: "mcpServer_" + server.name
     implicitHeight: 58
     radius: 12
     color: Theme.vdSurface
@@ -41,7 +43,7 @@ Rectangle {
             spacing: 2
             Text {
                 Layout.fillWidth: true
-                text: row.modelData.name
+                text: row.server.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.vdTextPrimary
@@ -50,7 +52,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 visible: text.length > 0
-                text: row.modelData.summary
+                text: row.server.summary
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 color: Theme.vdTextSecondary
@@ -58,43 +60,43 @@ Rectangle {
             }
         }
         Text {
-            objectName: "mcpServerMark_" + row.modelData.name
-            visible: row.modelData.isApplying || row.modelData.isApplyFailed
-            text: row.modelData.isApplying ? qsTrId("Applying…") : qsTrId("Failed to apply")
-            color: row.modelData.isApplying ? Theme.vdWarning : Theme.vdDestructive
+            objectName: "mcpServerMark_" + row.server.name
+            visible: row.server.isApplying || row.server.isApplyFailed
+            text: row.server.isApplying ? qsTrId("Applying…") : qsTrId("Failed to apply")
+            color: row.server.isApplying ? Theme.vdWarning : Theme.vdDestructive
             font: VdFont.poppins(12)
         }
         BusyIndicator {
-            visible: row.modelData.isApplying
+            visible: row.server.isApplying
             running: visible
             implicitWidth: 16
             implicitHeight: 16
         }
         Text {
-            visible: row.modelData.status.length > 0 && !row.modelData.isApplying
-            text: row.modelData.status
+            visible: row.server.status.length > 0 && !row.server.isApplying
+            text: row.server.status
             textFormat: Text.PlainText
             color: row.statusColor
             font: VdFont.poppins(12)
         }
         VdSwitch {
-            objectName: "mcpServerSwitch_" + row.modelData.name
-            checked: !row.modelData.disabled
-            onToggled: if (row.page) row.page.toggleServer(row.modelData.id, checked)
+            objectName: "mcpServerSwitch_" + row.server.name
+            checked: !row.server.disabled
+            onToggled: if (row.page) row.page.toggleServer(row.server.id, checked)
         }
         VdButton {
-            objectName: "mcpServerEdit_" + row.modelData.name
+            objectName: "mcpServerEdit_" + row.server.name
             variant: VdButton.Ghost
             text: qsTrId("Edit")
             font: VdFont.poppins(13)
-            onClicked: if (row.page) row.page.editServer(row.modelData.id)
+            onClicked: if (row.page) row.page.editServer(row.server.id)
         }
         VdButton {
-            objectName: "mcpServerDelete_" + row.modelData.name
+            objectName: "mcpServerDelete_" + row.server.name
             variant: VdButton.Ghost
             text: qsTrId("Delete")
             font: VdFont.poppins(13)
-            onClicked: if (row.page) row.page.requestDelete(row.modelData.id)
+            onClicked: if (row.page) row.page.requestDelete(row.server.id)
         }
     }
 }

@@ -97,6 +97,7 @@ Rectangle {
                 ColumnLayout {
                     spacing: 2
                     Text {
+                        objectName: "mcpTitle"
                         text: qsTrId("MCP Servers")
                         color: Theme.vdTextPrimary
                         font.pixelSize: 20
@@ -355,7 +356,9 @@ Rectangle {
                         Repeater {
                             model: pageState.serverCards
                             delegate: MCPServerRow {
+                                required property var modelData
                                 Layout.fillWidth: true
+                                server: modelData
                                 page: pageState
                             }
                         }
