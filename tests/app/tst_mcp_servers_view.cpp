@@ -133,6 +133,10 @@ private Q_SLOTS:
                 messages.append(*model.saveMessage());
         });
 
+        // Once the page's own reload has been answered (the browser status
+        // follows it), the next status words are the save's.
+        QTRY_VERIFY(!m_engine.requests(u"/chrome/status"_qs).isEmpty());
+
         // Adding through the editor.
         m_engine.controlCall(
                 "POST", u"/control/config/mcp-status"_qs,
