@@ -6051,5 +6051,145 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Meeting recording is not available right now.</source>
         <translation>Meeting recording is not available right now.</translation>
     </message>
+    <message id="Add Server">
+        <source>Add Server</source>
+        <translation>Add Server</translation>
+    </message>
+    <message id="Extend every agent with external tools and services.">
+        <source>Extend every agent with external tools and services.</source>
+        <translation>Extend every agent with external tools and services.</translation>
+    </message>
+    <message id="Search MCP servers">
+        <source>Search MCP servers</source>
+        <translation>Search MCP servers</translation>
+    </message>
+    <message id="%L1">
+        <source>%L1</source>
+        <translation>%L1</translation>
+    </message>
+    <message id="Needs attention">
+        <source>Needs attention</source>
+        <translation>Needs attention</translation>
+    </message>
+    <message id="Add your first MCP server">
+        <source>Add your first MCP server</source>
+        <translation>Add your first MCP server</translation>
+    </message>
+    <message id="Add a server to extend agents with external tools and services.">
+        <source>Add a server to extend agents with external tools and services.</source>
+        <translation>Add a server to extend agents with external tools and services.</translation>
+    </message>
+    <message id="No matching servers">
+        <source>No matching servers</source>
+        <translation>No matching servers</translation>
+    </message>
+    <message id="Try a different server name, command, or URL.">
+        <source>Try a different server name, command, or URL.</source>
+        <translation>Try a different server name, command, or URL.</translation>
+    </message>
+    <message id="Delete MCP Server?">
+        <source>Delete MCP Server?</source>
+        <translation>Delete MCP Server?</translation>
+    </message>
+    <message id="This will remove the server configuration.">
+        <source>This will remove the server configuration.</source>
+        <translation>This will remove the server configuration.</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Title">
+        <source>Enable %1?</source>
+        <translation>Enable %1?</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Body">
+        <source>%1 needs a browser sign-in before its tools work.</source>
+        <translation>%1 needs a browser sign-in before its tools work.</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Enable">
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message id="Applying…">
+        <source>Applying…</source>
+        <translation>Applying…</translation>
+    </message>
+    <message id="Failed to apply">
+        <source>Failed to apply</source>
+        <translation>Failed to apply</translation>
+    </message>
+    <message id="Add MCP Server">
+        <source>Add MCP Server</source>
+        <translation>Add MCP Server</translation>
+    </message>
+    <message id="Edit MCP Server">
+        <source>Edit MCP Server</source>
+        <translation>Edit MCP Server</translation>
+    </message>
+    <message id="Remote server (HTTP)">
+        <source>Remote server (HTTP)</source>
+        <translation>Remote server (HTTP)</translation>
+    </message>
+    <message id="Command">
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message id="Arguments">
+        <source>Arguments</source>
+        <translation>Arguments</translation>
+    </message>
+    <message id="URL">
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message id="Connect %1">
+        <source>Connect %1</source>
+        <translation>Connect %1</translation>
+    </message>
+    <message id="Continue">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message id="Update the engine to connect this integration">
+        <source>Update the engine to connect this integration</source>
+        <translation>Update the engine to connect this integration</translation>
+    </message>
+    <message id="%1 [missing]">
+        <source>%1 [missing]</source>
+        <translation>%1 [missing]</translation>
+    </message>
+    <message id="Choose which Chrome profile is cloned into the dedicated automation browser.">
+        <source>Choose which Chrome profile is cloned into the dedicated automation browser.</source>
+        <translation>Choose which Chrome profile is cloned into the dedicated automation browser.</translation>
+    </message>
+    <message id="Pinned source profile: %1.">
+        <source>Pinned source profile: %1.</source>
+        <translation>Pinned source profile: %1.</translation>
+    </message>
+    <message id="Automatic mode uses Chrome&#x27;s last used profile: %1.">
+        <source>Automatic mode uses Chrome's last used profile: %1.</source>
+        <translation>Automatic mode uses Chrome's last used profile: %1.</translation>
+    </message>
+    <message id="Automatic mode will use Chrome&#x27;s last used profile when Chrome is available.">
+        <source>Automatic mode will use Chrome's last used profile when Chrome is available.</source>
+        <translation>Automatic mode will use Chrome's last used profile when Chrome is available.</translation>
+    </message>
+    <message id="No automation clone exists yet. It will be created on the next browser launch.">
+        <source>No automation clone exists yet. It will be created on the next browser launch.</source>
+        <translation>No automation clone exists yet. It will be created on the next browser launch.</translation>
+    </message>
+    <message id="Current automation clone was last refreshed from %1.">
+        <source>Current automation clone was last refreshed from %1.</source>
+        <translation>Current automation clone was last refreshed from %1.</translation>
+    </message>
+    <message id="The dedicated automation clone will be rebuilt on the next browser launch.">
+        <source>The dedicated automation clone will be rebuilt on the next browser launch.</source>
+        <translation>The dedicated automation clone will be rebuilt on the next browser launch.</translation>
+    </message>
+    <message id="The pinned source profile is not currently available on this computer.">
+        <source>The pinned source profile is not currently available on this computer.</source>
+        <translation>The pinned source profile is not currently available on this computer.</translation>
+    </message>
+    <message id="The automation clone is out of date and will be rebuilt on the next browser launch.">
+        <source>The automation clone is out of date and will be rebuilt on the next browser launch.</source>
+        <translation>The automation clone is out of date and will be rebuilt on the next browser launch.</translation>
+    </message>
 </context>
 </TS>

@@ -6004,5 +6004,145 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Meeting recording is not available right now.</source>
         <translation>現在、会議を録音できません。</translation>
     </message>
+    <message id="Add Server">
+        <source>Add Server</source>
+        <translation>サーバーを追加</translation>
+    </message>
+    <message id="Extend every agent with external tools and services.">
+        <source>Extend every agent with external tools and services.</source>
+        <translation>外部のツールやサービスですべてのエージェントを拡張します。</translation>
+    </message>
+    <message id="Search MCP servers">
+        <source>Search MCP servers</source>
+        <translation>MCP サーバーを検索</translation>
+    </message>
+    <message id="%L1">
+        <source>%L1</source>
+        <translation>%L1</translation>
+    </message>
+    <message id="Needs attention">
+        <source>Needs attention</source>
+        <translation>要対応</translation>
+    </message>
+    <message id="Add your first MCP server">
+        <source>Add your first MCP server</source>
+        <translation>最初の MCP サーバーを追加</translation>
+    </message>
+    <message id="Add a server to extend agents with external tools and services.">
+        <source>Add a server to extend agents with external tools and services.</source>
+        <translation>サーバーを追加して、外部のツールやサービスでエージェントを拡張しましょう。</translation>
+    </message>
+    <message id="No matching servers">
+        <source>No matching servers</source>
+        <translation>一致するサーバーがありません</translation>
+    </message>
+    <message id="Try a different server name, command, or URL.">
+        <source>Try a different server name, command, or URL.</source>
+        <translation>別のサーバー名、コマンド、または URL をお試しください。</translation>
+    </message>
+    <message id="Delete MCP Server?">
+        <source>Delete MCP Server?</source>
+        <translation>MCP サーバーを削除しますか？</translation>
+    </message>
+    <message id="This will remove the server configuration.">
+        <source>This will remove the server configuration.</source>
+        <translation>サーバーの設定が削除されます。</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Title">
+        <source>Enable %1?</source>
+        <translation>%1 を有効にしますか？</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Body">
+        <source>%1 needs a browser sign-in before its tools work.</source>
+        <translation>%1 のツールを使うには、ブラウザでのサインインが必要です。</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Enable">
+        <source>Enable</source>
+        <translation>有効にする</translation>
+    </message>
+    <message id="Applying…">
+        <source>Applying…</source>
+        <translation>適用中…</translation>
+    </message>
+    <message id="Failed to apply">
+        <source>Failed to apply</source>
+        <translation>適用に失敗しました</translation>
+    </message>
+    <message id="Add MCP Server">
+        <source>Add MCP Server</source>
+        <translation>MCP サーバーを追加</translation>
+    </message>
+    <message id="Edit MCP Server">
+        <source>Edit MCP Server</source>
+        <translation>MCP サーバーを編集</translation>
+    </message>
+    <message id="Remote server (HTTP)">
+        <source>Remote server (HTTP)</source>
+        <translation>リモートサーバー (HTTP)</translation>
+    </message>
+    <message id="Command">
+        <source>Command</source>
+        <translation>コマンド</translation>
+    </message>
+    <message id="Arguments">
+        <source>Arguments</source>
+        <translation>引数</translation>
+    </message>
+    <message id="URL">
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message id="Connect %1">
+        <source>Connect %1</source>
+        <translation>%1 に接続</translation>
+    </message>
+    <message id="Continue">
+        <source>Continue</source>
+        <translation>続ける</translation>
+    </message>
+    <message id="Update the engine to connect this integration">
+        <source>Update the engine to connect this integration</source>
+        <translation>この連携を接続するにはエンジンを更新してください</translation>
+    </message>
+    <message id="%1 [missing]">
+        <source>%1 [missing]</source>
+        <translation>%1 [見つかりません]</translation>
+    </message>
+    <message id="Choose which Chrome profile is cloned into the dedicated automation browser.">
+        <source>Choose which Chrome profile is cloned into the dedicated automation browser.</source>
+        <translation>専用の自動化ブラウザに複製する Chrome プロファイルを選択します。</translation>
+    </message>
+    <message id="Pinned source profile: %1.">
+        <source>Pinned source profile: %1.</source>
+        <translation>固定されたソースプロファイル: %1。</translation>
+    </message>
+    <message id="Automatic mode uses Chrome&#x27;s last used profile: %1.">
+        <source>Automatic mode uses Chrome's last used profile: %1.</source>
+        <translation>自動モードでは Chrome で最後に使ったプロファイルを使用します: %1。</translation>
+    </message>
+    <message id="Automatic mode will use Chrome&#x27;s last used profile when Chrome is available.">
+        <source>Automatic mode will use Chrome's last used profile when Chrome is available.</source>
+        <translation>Chrome が利用可能になると、自動モードは Chrome で最後に使ったプロファイルを使用します。</translation>
+    </message>
+    <message id="No automation clone exists yet. It will be created on the next browser launch.">
+        <source>No automation clone exists yet. It will be created on the next browser launch.</source>
+        <translation>自動化用の複製はまだありません。次回ブラウザを起動したときに作成されます。</translation>
+    </message>
+    <message id="Current automation clone was last refreshed from %1.">
+        <source>Current automation clone was last refreshed from %1.</source>
+        <translation>現在の自動化用の複製は %1 から最後に更新されました。</translation>
+    </message>
+    <message id="The dedicated automation clone will be rebuilt on the next browser launch.">
+        <source>The dedicated automation clone will be rebuilt on the next browser launch.</source>
+        <translation>専用の自動化用の複製は次回ブラウザを起動したときに再構築されます。</translation>
+    </message>
+    <message id="The pinned source profile is not currently available on this computer.">
+        <source>The pinned source profile is not currently available on this computer.</source>
+        <translation>固定されたソースプロファイルは、現在このコンピュータで利用できません。</translation>
+    </message>
+    <message id="The automation clone is out of date and will be rebuilt on the next browser launch.">
+        <source>The automation clone is out of date and will be rebuilt on the next browser launch.</source>
+        <translation>自動化用の複製が古くなっています。次回ブラウザを起動したときに再構築されます。</translation>
+    </message>
 </context>
 </TS>

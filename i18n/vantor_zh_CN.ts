@@ -6004,5 +6004,145 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Meeting recording is not available right now.</source>
         <translation>当前无法录制会议。</translation>
     </message>
+    <message id="Add Server">
+        <source>Add Server</source>
+        <translation>添加服务器</translation>
+    </message>
+    <message id="Extend every agent with external tools and services.">
+        <source>Extend every agent with external tools and services.</source>
+        <translation>用外部工具和服务扩展每个智能体。</translation>
+    </message>
+    <message id="Search MCP servers">
+        <source>Search MCP servers</source>
+        <translation>搜索 MCP 服务器</translation>
+    </message>
+    <message id="%L1">
+        <source>%L1</source>
+        <translation>%L1</translation>
+    </message>
+    <message id="Needs attention">
+        <source>Needs attention</source>
+        <translation>需要处理</translation>
+    </message>
+    <message id="Add your first MCP server">
+        <source>Add your first MCP server</source>
+        <translation>添加您的第一个 MCP 服务器</translation>
+    </message>
+    <message id="Add a server to extend agents with external tools and services.">
+        <source>Add a server to extend agents with external tools and services.</source>
+        <translation>添加服务器，用外部工具和服务扩展智能体。</translation>
+    </message>
+    <message id="No matching servers">
+        <source>No matching servers</source>
+        <translation>没有匹配的服务器</translation>
+    </message>
+    <message id="Try a different server name, command, or URL.">
+        <source>Try a different server name, command, or URL.</source>
+        <translation>请尝试其他服务器名称、命令或 URL。</translation>
+    </message>
+    <message id="Delete MCP Server?">
+        <source>Delete MCP Server?</source>
+        <translation>删除 MCP 服务器？</translation>
+    </message>
+    <message id="This will remove the server configuration.">
+        <source>This will remove the server configuration.</source>
+        <translation>这将移除该服务器的配置。</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Title">
+        <source>Enable %1?</source>
+        <translation>启用 %1？</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Body">
+        <source>%1 needs a browser sign-in before its tools work.</source>
+        <translation>%1 需要先在浏览器中登录，其工具才能使用。</translation>
+    </message>
+    <message id="MCPServers.EnableAuth.Enable">
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message id="Applying…">
+        <source>Applying…</source>
+        <translation>正在应用…</translation>
+    </message>
+    <message id="Failed to apply">
+        <source>Failed to apply</source>
+        <translation>应用失败</translation>
+    </message>
+    <message id="Add MCP Server">
+        <source>Add MCP Server</source>
+        <translation>添加 MCP 服务器</translation>
+    </message>
+    <message id="Edit MCP Server">
+        <source>Edit MCP Server</source>
+        <translation>编辑 MCP 服务器</translation>
+    </message>
+    <message id="Remote server (HTTP)">
+        <source>Remote server (HTTP)</source>
+        <translation>远程服务器 (HTTP)</translation>
+    </message>
+    <message id="Command">
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message id="Arguments">
+        <source>Arguments</source>
+        <translation>参数</translation>
+    </message>
+    <message id="URL">
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message id="Connect %1">
+        <source>Connect %1</source>
+        <translation>连接 %1</translation>
+    </message>
+    <message id="Continue">
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message id="Update the engine to connect this integration">
+        <source>Update the engine to connect this integration</source>
+        <translation>请更新引擎以连接此集成</translation>
+    </message>
+    <message id="%1 [missing]">
+        <source>%1 [missing]</source>
+        <translation>%1 [缺失]</translation>
+    </message>
+    <message id="Choose which Chrome profile is cloned into the dedicated automation browser.">
+        <source>Choose which Chrome profile is cloned into the dedicated automation browser.</source>
+        <translation>选择要克隆到专用自动化浏览器中的 Chrome 配置文件。</translation>
+    </message>
+    <message id="Pinned source profile: %1.">
+        <source>Pinned source profile: %1.</source>
+        <translation>已固定的源配置文件：%1。</translation>
+    </message>
+    <message id="Automatic mode uses Chrome&#x27;s last used profile: %1.">
+        <source>Automatic mode uses Chrome's last used profile: %1.</source>
+        <translation>自动模式使用 Chrome 上次使用的配置文件：%1。</translation>
+    </message>
+    <message id="Automatic mode will use Chrome&#x27;s last used profile when Chrome is available.">
+        <source>Automatic mode will use Chrome's last used profile when Chrome is available.</source>
+        <translation>Chrome 可用时，自动模式将使用 Chrome 上次使用的配置文件。</translation>
+    </message>
+    <message id="No automation clone exists yet. It will be created on the next browser launch.">
+        <source>No automation clone exists yet. It will be created on the next browser launch.</source>
+        <translation>尚无自动化克隆，将在下次启动浏览器时创建。</translation>
+    </message>
+    <message id="Current automation clone was last refreshed from %1.">
+        <source>Current automation clone was last refreshed from %1.</source>
+        <translation>当前自动化克隆上次从 %1 刷新。</translation>
+    </message>
+    <message id="The dedicated automation clone will be rebuilt on the next browser launch.">
+        <source>The dedicated automation clone will be rebuilt on the next browser launch.</source>
+        <translation>专用自动化克隆将在下次启动浏览器时重建。</translation>
+    </message>
+    <message id="The pinned source profile is not currently available on this computer.">
+        <source>The pinned source profile is not currently available on this computer.</source>
+        <translation>已固定的源配置文件当前在此计算机上不可用。</translation>
+    </message>
+    <message id="The automation clone is out of date and will be rebuilt on the next browser launch.">
+        <source>The automation clone is out of date and will be rebuilt on the next browser launch.</source>
+        <translation>自动化克隆已过期，将在下次启动浏览器时重建。</translation>
+    </message>
 </context>
 </TS>

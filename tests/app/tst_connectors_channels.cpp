@@ -840,7 +840,8 @@ private Q_SLOTS:
         const QSet<QString> changed {u"z"_qs,   u"off"_qs, u"builtin"_qs,
                                      QString(), u"up"_qs,  u"a"_qs};
         const QMap<QString, QString> status {{u"up"_qs, u"connected"_qs}, {u"a"_qs, u"enabled"_qs}};
-        QCOMPARE(VM::mcpServersToWatch(rows, status, changed), (QStringList {u"z"_qs, u"a"_qs}));
+        QCOMPARE(VM::pendingApplyServerNames(rows, status, changed),
+                 (QStringList {u"z"_qs, u"a"_qs}));
         QCOMPARE(VM::stillConnectingServers({u"up"_qs, u"a"_qs, u"z"_qs}, status),
                  (QSet<QString> {u"a"_qs, u"z"_qs}));
 

@@ -14,11 +14,13 @@ struct ChromeState
     std::mutex mutex;
     bool running = false;
     bool visible = false;
+    // The visibility probe failed: "visible" then means nothing.
+    bool probeError = false;
 
     json status()
     {
         std::lock_guard lock(mutex);
-        return {{"running", running}, {"visible", visible}, {"probe_error", false}};
+        return {{"running", running}, {"visible", visible}, {"probe_error", probeError}};
     }
 };
 
@@ -61,6 +63,7 @@ void installChromeRoutes(StubEngine &engine)
                                       state->visible = body["visible"].get<bool>();
                                   if (!state->running)
                                       state->visible = false;
+                                  state->probeError = body.value("probe_error", false) == true;
                               }
                               reply(res, 200, state->status());
                           });

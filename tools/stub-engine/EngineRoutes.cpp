@@ -210,6 +210,20 @@ public:
             m_chromeProfile["refresh_required"] = true;
             reply(res, 200, m_chromeProfile);
         });
+        // The whole profile state the /chrome/profile routes start from
+        // from now on, as the engine would report it.
+        m_engine.control().Post(
+                "/control/chrome/profile",
+                [this](const httplib::Request &req, httplib::Response &res) {
+                    const json body = json::parse(req.body, nullptr, false);
+                    if (!body.is_object() || !body.contains("mode")) {
+                        reply(res, 400, json {{"error", "expected a profile state with mode"}});
+                        return;
+                    }
+                    std::lock_guard lock(m_mutex);
+                    m_chromeProfile = body;
+                    reply(res, 200, json {{"ok", true}});
+                });
         api.Post("/chrome/profile/refresh",
                  [this](const httplib::Request &, httplib::Response &res) {
                      std::lock_guard lock(m_mutex);

@@ -7,6 +7,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/Error.h"
+#include "platform/Log.h"
 
 #include <QPointer>
 
@@ -15,6 +16,8 @@
 namespace vantor::app {
 
 namespace {
+
+VANTOR_DEFINE_LOG(mcpServersLog, "connectors.mcp")
 
 constexpr QChar kPartSeparator(u'\u0002');
 constexpr QChar kItemSeparator(u'\u0001');
@@ -78,9 +81,9 @@ IntegrationsViewModel::changedMCPServerNames(const QMap<QString, MCPServerEntry>
     return changed;
 }
 
-QStringList IntegrationsViewModel::mcpServersToWatch(const QList<MCPServerItem> &servers,
-                                                     const QMap<QString, QString> &status,
-                                                     const QSet<QString> &changed)
+QStringList IntegrationsViewModel::pendingApplyServerNames(const QList<MCPServerItem> &servers,
+                                                           const QMap<QString, QString> &status,
+                                                           const QSet<QString> &changed)
 {
     QStringList names;
     for (const MCPServerItem &server : servers)
@@ -201,6 +204,156 @@ QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
     setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
 }
 
+// ---- Switching single servers.
+
+void IntegrationsViewModel::requestEnableMCPServer(const QString &name)
+{
+    qCInfo(mcpServersLog) << "enabling an MCP server from its card is not available yet:" << name;
+}
+
+QCoro::Task<> IntegrationsViewModel::enableMCPServer(QString name)
+{
+    qCInfo(mcpServersLog) << "enabling an MCP server is not available yet:" << name;
+    co_return;
+}
+
+QCoro::Task<> IntegrationsViewModel::disableMCPServer(QString name)
+{
+    qCInfo(mcpServersLog) << "disabling an MCP server is not available yet:" << name;
+    co_return;
+}
+
+// ---- Saving the configuration and following what it changed.
+
+QCoro::Task<> IntegrationsViewModel::saveMCPConfig()
+{
+    if (m_isSavingMCP) {
+        m_mcpSavePending = true;
+        co_return;
+    }
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    setIsSavingMCP(true);
+    do {
+        m_mcpSavePending = false;
+        const QMap<QString, MCPServerEntry> entries = mcpServerEntries(m_mcpServers);
+        // Whole entries, so that a field or variable the user cleared is
+        // cleared in the engine too, and null for servers that are gone.
+        MCPServerReplacementMap whole;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            MCPServerReplacement replacement {it.value(), {}};
+            const auto known = m_engineUserMCPEntries.constFind(it.key());
+            if (known != m_engineUserMCPEntries.cend() && known->env)
+                replacement.removedEnvKeys = known->env->keys();
+            whole.insert(it.key(), std::move(replacement));
+        }
+        for (auto it = m_engineUserMCPEntries.cbegin(); it != m_engineUserMCPEntries.cend(); ++it)
+            if (!entries.contains(it.key()))
+                whole.insert(it.key(), std::nullopt);
+        GlobalConfig patch;
+        if (!whole.isEmpty())
+            patch.mcpServerReplacements = std::move(whole);
+
+        std::optional<ReloadResponse> reload;
+        std::exception_ptr failure;
+        try {
+            co_await engine->patchConfig(std::move(patch));
+            if (self)
+                reload = co_await engine->reloadConfig();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure || !reload) {
+            if (failure && !isCancelledRequest(failure))
+                setError(describeError(failure));
+            continue;
+        }
+
+        setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+        const QString browserWord = m_mcpStatus.value(u"playwright"_qs);
+        if (browserWord == u"connected" || browserWord == u"enabled")
+            setBrowserSetupState({BrowserSetupState::Kind::connected, {}});
+        const QSet<QString> changed = changedMCPServerNames(m_lastSavedEntries, entries);
+        m_lastSavedEntries = entries;
+        m_engineUserMCPEntries = entries;
+        const QStringList pending = pendingApplyServerNames(m_mcpServers, m_mcpStatus, changed);
+        trackApplying(QSet<QString>(pending.cbegin(), pending.cend()));
+
+        QString message;
+        if (reload->restartRequired.value_or(false))
+            message = QStringLiteral("Saved. Restart required: ")
+                    + reload->restartReason.value_or(QStringLiteral("configuration changed"));
+        else if (pending.size() == 1)
+            message = QStringLiteral("Saved. Connecting") + QStringLiteral(" to ") + pending.first()
+                    + u'\u2026';
+        else if (pending.size() > 1)
+            message = QStringLiteral("Saved. Connecting") + QStringLiteral(" to ")
+                    + QString::number(pending.size()) + QStringLiteral(" servers") + u'\u2026';
+        else
+            message = QStringLiteral("Saved and applied");
+        setSaveMessage(message);
+    } while (m_mcpSavePending);
+    setIsSavingMCP(false);
+    co_await loadChromeProfile();
+}
+
+void IntegrationsViewModel::trackApplying(QSet<QString> servers)
+{
+    if (m_applyTask)
+        m_applyTask->cancel();
+    QSet<QString> failed = m_applyFailedServers;
+    for (const QString &name : servers)
+        failed.remove(name);
+    setApplyingServers(servers);
+    setApplyFailedServers(std::move(failed));
+    if (servers.isEmpty()) {
+        m_applyTask.reset();
+        return;
+    }
+    const IntegrationTaskHandle task;
+    m_applyTask = task;
+    pollApplyingServers(std::move(servers), task);
+}
+
+QCoro::Task<> IntegrationsViewModel::pollApplyingServers(QSet<QString> servers,
+                                                         IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    QSet<QString> remaining = std::move(servers);
+    for (int polls = 0;;) {
+        co_await sleeper->sleep(applyPollInterval, this);
+        if (!self || task.isCancelled())
+            co_return;
+        std::optional<ConfigStatusResponse> status;
+        try {
+            status = co_await engine->getConfigStatus();
+        } catch (...) {
+            // A failed read counts as a poll and changes nothing.
+        }
+        if (!self || task.isCancelled())
+            co_return;
+        if (status) {
+            setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
+            remaining = stillConnectingServers(remaining, m_mcpStatus);
+            setApplyingServers(remaining);
+            if (remaining.isEmpty()) {
+                m_applyTask.reset();
+                co_return;
+            }
+        }
+        if (++polls >= m_applyPollTicks) {
+            setApplyingServers({});
+            setApplyFailedServers(m_applyFailedServers + remaining);
+            m_applyTask.reset();
+            co_return;
+        }
+    }
+}
+
 // ---- Reading the configuration and the statuses.
 
 QCoro::Task<bool> IntegrationsViewModel::readMCPConfig()
@@ -231,6 +384,15 @@ QCoro::Task<bool> IntegrationsViewModel::readMCPConfig()
         co_return false;
     if (status && status->mcpServerInfo)
         setMcpServerInfoMap(*status->mcpServerInfo);
+    // What a later save has to remove when its row is gone.
+    m_engineUserMCPEntries.clear();
+    if (config->mcpServers)
+        for (auto it = config->mcpServers->cbegin(); it != config->mcpServers->cend(); ++it) {
+            const auto info = m_mcpServerInfoMap.constFind(it.key());
+            const bool builtin = info != m_mcpServerInfoMap.cend() && info->builtin.value_or(false);
+            if (it.value() && !builtin)
+                m_engineUserMCPEntries.insert(it.key(), *it.value());
+        }
     setMcpServers(buildMCPServerItems(*config, m_mcpServerInfoMap));
     if (status)
         setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));

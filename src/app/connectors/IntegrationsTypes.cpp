@@ -144,6 +144,19 @@ QString PreferredBrowserIntegrationURLOpener::preferredBrowserProgram()
     return {};
 }
 
+bool isChromeInstalled()
+{
+    for (const char *id : {"google-chrome.desktop", "com.google.Chrome.desktop", "chromium.desktop",
+                           "chromium-browser.desktop", "org.chromium.Chromium.desktop"})
+        if (platform::findDesktopEntry(QString::fromLatin1(id)))
+            return true;
+    for (const char *name :
+         {"google-chrome", "google-chrome-stable", "chromium", "chromium-browser"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
+            return true;
+    return false;
+}
+
 void PreferredBrowserIntegrationURLOpener::open(const QUrl &url)
 {
     if (!isOpenableAddress(url)) {

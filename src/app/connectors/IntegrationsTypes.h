@@ -262,6 +262,10 @@ private:
     std::shared_ptr<BrowserLaunching> m_launcher;
 };
 
+// Google Chrome or Chromium is installed: a desktop entry of either, or one
+// of their executables on PATH. Looked up afresh on every call.
+bool isChromeInstalled();
+
 // The pause between polls.
 class IntegrationSleeping
 {

@@ -218,11 +218,19 @@ Rectangle {
         }
     }
 
-    // ---- The browser pane and the MCP servers page, placeholders until
-    // their own views exist.
+    // ---- The MCP servers page.
+    Loader {
+        anchors.fill: parent
+        active: root.pane === "mcp"
+        sourceComponent: MCPServersView {
+            viewModel: root.viewModel
+        }
+    }
+
+    // ---- The browser pane, a placeholder until its own view exists.
     PlaceholderPage {
         anchors.fill: parent
-        visible: root.pane !== "connectors"
+        visible: root.pane === "browser"
         objectName: "integrationsPlaceholder_" + root.pane
         title: root.title
     }

@@ -59,14 +59,6 @@ void assignAndNotify(IntegrationsViewModel *model, T &field, T value,
     Q_EMIT(model->*changed)();
 }
 
-bool isGoogleChromeInstalled()
-{
-    for (const char *name : {"google-chrome", "google-chrome-stable"})
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
-            return true;
-    return false;
-}
-
 } // namespace
 
 IntegrationsViewModel::IntegrationsViewModel(QObject *parent)
@@ -575,7 +567,7 @@ void IntegrationsViewModel::setMcpServers(QList<MCPServerItem> value)
 
 void IntegrationsViewModel::setMcpStatus(QMap<QString, QString> value)
 {
-    assignAndNotify(this, m_mcpStatus, std::move(value), &IntegrationsViewModel::mcpStatusChanged);
+    assignIfChanged(this, m_mcpStatus, std::move(value), &IntegrationsViewModel::mcpStatusChanged);
 }
 
 void IntegrationsViewModel::setIsSavingMCP(bool value)
@@ -650,13 +642,13 @@ void IntegrationsViewModel::setSaveMessage(std::optional<QString> value)
 
 void IntegrationsViewModel::setApplyingServers(QSet<QString> value)
 {
-    assignAndNotify(this, m_applyingServers, std::move(value),
+    assignIfChanged(this, m_applyingServers, std::move(value),
                     &IntegrationsViewModel::applyingServersChanged);
 }
 
 void IntegrationsViewModel::setApplyFailedServers(QSet<QString> value)
 {
-    assignAndNotify(this, m_applyFailedServers, std::move(value),
+    assignIfChanged(this, m_applyFailedServers, std::move(value),
                     &IntegrationsViewModel::applyFailedServersChanged);
 }
 
@@ -1032,37 +1024,6 @@ QCoro::Task<> IntegrationsViewModel::load()
 }
 
 // ---- The engine's automation browser.
-
-QCoro::Task<> IntegrationsViewModel::refreshChromeStatus()
-{
-    QPointer<IntegrationsViewModel> self(this);
-    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
-    std::optional<ChromeStatus> status;
-    try {
-        status = co_await engine->chromeStatus();
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    setIsChromeRunning(status && status->running);
-    setIsBrowserVisible(status && status->visible);
-}
-
-QCoro::Task<> IntegrationsViewModel::loadChromeProfile()
-{
-    QPointer<IntegrationsViewModel> self(this);
-    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
-    std::optional<ChromeProfileState> state;
-    if (isGoogleChromeInstalled()) {
-        try {
-            state = co_await engine->chromeProfile();
-        } catch (...) {
-        }
-    }
-    if (!self)
-        co_return;
-    setChromeProfileState(std::move(state));
-}
 
 // ---- Slack and Feishu/Lark authorization.
 

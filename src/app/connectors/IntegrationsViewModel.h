@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
@@ -436,9 +437,69 @@ public:
     QCoro::Task<> handleSlackOAuthCallback(QUrl url);
     QCoro::Task<> handleFeishuOAuthCallback(QUrl url = {});
 
-    // The engine's automation browser; failures read as not running / none.
+    // The engine's automation browser. A failed status read reads as not
+    // running and not visible; a status whose visibility probe failed keeps
+    // the visibility as it was. Without Chrome the profile state is none
+    // and the engine is not asked; a failed read is none too.
     QCoro::Task<> refreshChromeStatus();
     QCoro::Task<> loadChromeProfile();
+
+    // ---- The automation browser's profile settings.
+
+    // The first "playwright" row's keep-alive; false without one.
+    bool isBrowserKeepAlive() const;
+    // Without a "playwright" row nothing is sent; the profile is re-read.
+    // Otherwise the row changes at once and a merge patch carrying only
+    // the keep-alive goes to the engine, then a reload; a refused patch puts
+    // the row back as it was. Ends with the profile read in every case.
+    QCoro::Task<> setBrowserKeepAlive(bool value);
+    // The picker's tag: the pinned profile in explicit mode, else "__auto__".
+    QString browserSourceProfileSelection() const;
+    // "__auto__" asks for automatic detection, any other tag pins that
+    // profile; `isUpdatingChromeProfile` holds until the status re-read.
+    QCoro::Task<> setBrowserSourceProfile(QString tag);
+    // Rebuilds the clone, unless there is no state or no clone at all.
+    QCoro::Task<> refreshBrowserClone();
+    QString chromeProfileLabel(const QString &name) const;
+    QString chromeProfileOptionLabel(const ChromeProfileOption &option) const;
+    QString sourceProfileDescription() const;
+    QString cloneStatusDescription() const;
+    std::optional<QString> browserProfileWarning() const;
+
+    // ---- Local software: the browser automation's tools.
+
+    // The outcome of one program run: started and exited with status 0;
+    // standard output and error in one stream as UTF-8 (empty when it does
+    // not decode), or why it could not start, or that it was stopped.
+    struct ShellResult
+    {
+        bool success = false;
+        QString output;
+        bool operator==(const ShellResult &) const = default;
+    };
+    // The time limit of the lookup's shell.
+    static constexpr std::chrono::milliseconds lookupTimeLimit {10000};
+    // The fixed tool folders, each ending in "/": Linuxbrew's, then
+    // /usr/local/bin/ and /usr/bin/. Tests point them elsewhere.
+    const QStringList &toolFolders() const { return m_toolFolders; }
+    void setToolFolders(QStringList folders) { m_toolFolders = std::move(folders); }
+    // ~/.nvm/versions/node of the current HOME.
+    static QString nvmVersionRoot();
+    // The fixed folders, then every nvm version's bin folder (text order,
+    // last first), then `sh -l -c 'command -v "$1"' sh <name>` with the
+    // name as an argument. A name that is empty or holds "/" finds nothing.
+    QCoro::Task<std::optional<QString>> findExecutable(QString name);
+    // Runs `command` with `args` under the widened search path, standard
+    // input from /dev/null; past `timeLimit`, or once `cancelled` is set,
+    // the program's whole process group is ended and the result is a
+    // failure whose output says so.
+    QCoro::Task<ShellResult> runShell(QString command, QStringList args,
+                                      std::chrono::milliseconds timeLimit,
+                                      std::shared_ptr<const bool> cancelled = {});
+    // `base` with PATH led by the first nvm version holding node, then by
+    // the Linuxbrew and /usr/local/bin folders ("/usr/bin:/bin" when `base`
+    // has no PATH).
+    static QProcessEnvironment shellEnvironment(QProcessEnvironment base);
 
     // Leaving the connectors page: the background polls of WeCom bots and
     // WeChat accounts stop (the authorization waits go on).
@@ -506,9 +567,9 @@ public:
                                                const QMap<QString, MCPServerEntry> &current);
     // Named, enabled, not built-in, changed and not yet "connected", in the
     // rows' order.
-    static QStringList mcpServersToWatch(const QList<MCPServerItem> &servers,
-                                         const QMap<QString, QString> &status,
-                                         const QSet<QString> &changed);
+    static QStringList pendingApplyServerNames(const QList<MCPServerItem> &servers,
+                                               const QMap<QString, QString> &status,
+                                               const QSet<QString> &changed);
     static QSet<QString> stillConnectingServers(const QSet<QString> &names,
                                                 const QMap<QString, QString> &status);
     // Marks `name` as enabling, cancels its earlier watcher and starts a new
@@ -526,6 +587,32 @@ public:
     static constexpr std::chrono::milliseconds channelPollInterval {12000};
 
     // ---- MCP configuration.
+
+    // Writes every named user row as a whole entry (each field it lacks as
+    // null) and every user server the engine held at the last load or save
+    // that is no longer a row as null, then reloads: statuses from the
+    // answer, the changed and not yet connected servers followed by the
+    // apply poll, the outcome in `saveMessage` (failures in `error`).
+    // Requests during a save make exactly one more pass.
+    QCoro::Task<> saveMCPConfig();
+    // Follows `servers` (replacing what was followed): a status poll every
+    // 3 seconds, 40 at most; those still not connected then move to
+    // `applyFailedServers`. An empty set only stops the poll.
+    void trackApplying(QSet<QString> servers);
+    static constexpr std::chrono::milliseconds applyPollInterval {3000};
+    const std::optional<IntegrationTaskHandle> &applyTask() const { return m_applyTask; }
+    // The user servers of the engine's configuration as of the last load or
+    // successful save.
+    const QMap<QString, MCPServerEntry> &engineUserMCPEntries() const
+    {
+        return m_engineUserMCPEntries;
+    }
+
+    // Switching one server on or off from its card. Not available yet: each
+    // logs that and changes nothing.
+    void requestEnableMCPServer(const QString &name);
+    QCoro::Task<> enableMCPServer(QString name);
+    QCoro::Task<> disableMCPServer(QString name);
 
     // Reads the effective configuration and the MCP statuses: rows (new
     // ids, sorted by name), statuses and server information. A failed
@@ -974,6 +1061,7 @@ private:
     // The configuration and status reads of a load; false when the
     // configuration could not be read.
     QCoro::Task<bool> readMCPConfig();
+    QCoro::Task<> pollApplyingServers(QSet<QString> servers, IntegrationTaskHandle task);
     QCoro::Task<> runIntegrationConnect(QUuid connectID, IntegrationTaskHandle task,
                                         std::optional<XConnectPOSTSettlement> carried,
                                         QString provider, bool isReconnect,
@@ -1117,6 +1205,9 @@ private:
     std::optional<IntegrationTaskHandle> m_applyTask;
     QMap<QString, MCPServerEntry> m_lastSavedEntries;
     int m_applyPollTicks = 40;
+    QMap<QString, MCPServerEntry> m_engineUserMCPEntries;
+    QStringList m_toolFolders {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/"),
+                               QStringLiteral("/usr/local/bin/"), QStringLiteral("/usr/bin/")};
     std::optional<IntegrationTaskHandle> m_slackPollingTask;
     std::optional<IntegrationTaskHandle> m_feishuPollingTask;
     std::optional<IntegrationTaskHandle> m_weComPollingTask;

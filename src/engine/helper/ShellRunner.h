@@ -3,8 +3,13 @@
 #include "platform/Error.h"
 
 #include <QCoroTask>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
 
 namespace vantor {
 
@@ -15,8 +20,32 @@ struct ShellResult
     // Each stream decoded as UTF-8; empty when it does not decode.
     QString stdout;
     QString stderr;
+    // The run was ended by its time limit / by its caller (ShellRunOptions).
+    bool timedOut = false;
+    bool cancelled = false;
 
     bool operator==(const ShellResult &) const = default;
+};
+
+namespace platform {
+class Clock;
+}
+
+// How a bounded run is carried out (DefaultShellRunner::runBounded).
+struct ShellRunOptions
+{
+    // The child's whole environment; the application's when none.
+    std::optional<QProcessEnvironment> environment;
+    // Standard error goes into the same stream as standard output, kept in
+    // `stdout` in the order written.
+    bool mergeOutput = false;
+    // Past this the program's whole process group is ended.
+    std::chrono::milliseconds timeLimit {std::chrono::minutes(10)};
+    // Set by the caller to stop the run early; the group is ended as on a
+    // time-out.
+    std::shared_ptr<const bool> cancelled;
+    // The clock the time limit runs on (the system's when none).
+    platform::Clock *clock = nullptr;
 };
 
 // A result the caller rejected. The runner never throws it.
@@ -57,6 +86,12 @@ class DefaultShellRunner final : public ShellRunner
 {
 public:
     QCoro::Task<ShellResult> run(QString executable, QStringList arguments) override;
+    // A run that cannot outlast its limit or its caller: standard input is
+    // /dev/null, the program leads a process group of its own, and on
+    // time-out or cancellation that whole group gets SIGTERM, then SIGKILL
+    // after a second. Throws ProcessStartError as run() does.
+    static QCoro::Task<ShellResult> runBounded(QString executable, QStringList arguments,
+                                               ShellRunOptions options);
 };
 
 } // namespace vantor

@@ -166,12 +166,19 @@ JSONValue GlobalConfig::toJSONValue() const
     putScalar(o, u"api_key"_qs, apiKey);
     putScalar(o, u"model_tier"_qs, modelTier);
     putScalar(o, u"auto_update_check"_qs, autoUpdateCheck);
-    putField(o, u"mcp_servers"_qs, mcpServers, [](const MCPServerMap &servers) {
+    if (mcpServerReplacements) {
         JSONValue::Object map;
-        for (auto it = servers.cbegin(); it != servers.cend(); ++it)
-            putRecord(map, it.key(), it.value());
-        return JSONValue(std::move(map));
-    });
+        for (auto it = mcpServerReplacements->cbegin(); it != mcpServerReplacements->cend(); ++it)
+            map.insert(it.key(), *it ? it->value().toPatchValue() : JSONValue());
+        o.insert(u"mcp_servers"_qs, JSONValue(std::move(map)));
+    } else {
+        putField(o, u"mcp_servers"_qs, mcpServers, [](const MCPServerMap &servers) {
+            JSONValue::Object map;
+            for (auto it = servers.cbegin(); it != servers.cend(); ++it)
+                putRecord(map, it.key(), it.value());
+            return JSONValue(std::move(map));
+        });
+    }
     putRecord(o, u"permissions"_qs, permissions);
     putRecord(o, u"agent"_qs, agent);
     putRecord(o, u"tools"_qs, tools);
@@ -181,6 +188,28 @@ JSONValue GlobalConfig::toJSONValue() const
     putRecord(o, u"sync"_qs, sync);
     putRecord(o, u"zop"_qs, zop);
     return o;
+}
+
+JSONValue MCPServerReplacement::toPatchValue() const
+{
+    // Every member the engine knows, null where the entry has none.
+    JSONValue::Object o {{u"command"_qs, JSONValue()}, {u"args"_qs, JSONValue()},
+                         {u"env"_qs, JSONValue()},     {u"type"_qs, JSONValue()},
+                         {u"url"_qs, JSONValue()},     {u"disabled"_qs, JSONValue()},
+                         {u"context"_qs, JSONValue()}, {u"keep_alive"_qs, JSONValue()}};
+    const JSONValue written = JSONValue::fromRecord(entry);
+    for (auto it = written.toObject().cbegin(); it != written.toObject().cend(); ++it)
+        o.insert(it.key(), it.value());
+    if (entry.env) {
+        // Members of a nested object merge too: a variable that is gone has
+        // to be named as null.
+        JSONValue::Object env = written.toObject().value(u"env"_qs).toObject();
+        for (const QString &key : removedEnvKeys)
+            if (!entry.env->contains(key))
+                env.insert(key, JSONValue());
+        o.insert(u"env"_qs, JSONValue(std::move(env)));
+    }
+    return JSONValue(std::move(o));
 }
 
 ConfigResponse ConfigResponse::fromJson(const json::Reader &reader)

@@ -96,6 +96,21 @@ struct SyncConfig
 // MCP servers by name. In a patch a null entry removes the server.
 using MCPServerMap = QMap<QString, MergeField<MCPServerEntry>>;
 
+// An MCP server written whole into a merge patch: every field the entry
+// leaves out goes as null, and so does each environment variable named in
+// `removedEnvKeys` that the entry no longer has, so the engine's stored
+// entry ends up exactly as `entry` however it merges.
+struct MCPServerReplacement
+{
+    MCPServerEntry entry;
+    QStringList removedEnvKeys;
+    bool operator==(const MCPServerReplacement &) const = default;
+    JSONValue toPatchValue() const;
+};
+
+// Whole servers by name; none removes the server (written as null).
+using MCPServerReplacementMap = QMap<QString, std::optional<MCPServerReplacement>>;
+
 // The engine's global configuration: read whole, written as a JSON merge
 // patch (RFC 7396) that carries only the sections being changed. A section
 // set to MergeField::null() is written as null, which removes it.
@@ -115,6 +130,9 @@ struct GlobalConfig
     MergeField<SyncConfig> sync;
     // The voice section.
     MergeField<ZopConfig> zop;
+    // When set, the MCP section is written from these whole servers instead
+    // of `mcpServers`. Never filled by reading.
+    std::optional<MCPServerReplacementMap> mcpServerReplacements;
 
     bool operator==(const GlobalConfig &) const = default;
 

@@ -31,6 +31,22 @@ bool BinaryLocator::isExecutableFile(const QString &path)
     return info.isFile() && info.isExecutable();
 }
 
+QStringList BinaryLocator::versionFolderCandidates(const QString &root, const QString &tail)
+{
+    QDir folder(root);
+    if (root.isEmpty() || !folder.exists())
+        return {};
+    QStringList names =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Plain text order, not version order: the newest by name wins.
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    QStringList candidates;
+    for (auto it = names.crbegin(); it != names.crend(); ++it)
+        candidates.append(root + u'/' + *it + u'/' + tail);
+    return candidates;
+}
+
 QStringList BinaryLocator::searchedPlaces() const
 {
     QStringList places;
@@ -56,22 +72,11 @@ QCoro::Task<std::optional<QString>> BinaryLocator::find() const
         if (isExecutableFile(location))
             co_return location;
 
-    if (!versionManagerFolder.isEmpty()) {
-        QDir folder(versionManagerFolder);
-        if (folder.exists()) {
-            QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                 | QDir::NoDotAndDotDot);
-            // Plain text order, not version order: the newest by name wins.
-            std::sort(names.begin(), names.end(),
-                      [](const QString &a, const QString &b) { return a.compare(b) < 0; });
-            for (auto it = names.crbegin(); it != names.crend(); ++it) {
-                const QString candidate =
-                        versionManagerFolder + u'/' + *it + QStringLiteral("/bin/orlo");
-                if (isExecutableFile(candidate))
-                    co_return candidate;
-            }
-        }
-    }
+    if (!versionManagerFolder.isEmpty())
+        for (const QString &candidate :
+             versionFolderCandidates(versionManagerFolder, QStringLiteral("bin/orlo")))
+            if (isExecutableFile(candidate))
+                co_return candidate;
 
     std::optional<QString> found;
     const QStringList searchArguments(QStringLiteral("orlo"));

@@ -34,6 +34,12 @@ struct BinaryLocator
     QCoro::Task<std::optional<QString>> find() const;
 
     static bool isExecutableFile(const QString &path);
+
+    // "<root>/<version>/<tail>" for every entry of a version manager's
+    // folder, in the order they are tried: plain text order of the names,
+    // last first (so "9" before "22" before "20"). Empty when the folder
+    // cannot be listed.
+    static QStringList versionFolderCandidates(const QString &root, const QString &tail);
 };
 
 } // namespace vantor

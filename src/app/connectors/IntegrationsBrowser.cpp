@@ -1,0 +1,372 @@
+// The connectors model's automation browser: its status and profile reads,
+// keep-alive, source profile and clone refresh with their texts; and the
+// lookup and runner of the local tools browser automation needs.
+
+#include "app/connectors/IntegrationsViewModel.h"
+
+#include "engine/client/DaemonClient.h"
+#include "engine/helper/ShellRunner.h"
+#include "engine/records/DaemonClientError.h"
+#include "engine/supervisor/BinaryLocator.h"
+#include "platform/Error.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace vantor::app {
+
+namespace {
+
+const QString kBrowserServer = QStringLiteral("playwright");
+const QString kAutoSourceProfileTag = QStringLiteral("__auto__");
+const QString kToolDefaultSearchPath = QStringLiteral("/usr/bin:/bin");
+
+bool hasProfileText(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+QString stoppedShellRunText(const std::chrono::milliseconds limit)
+{
+    return QStringLiteral("Stopped after %1 s without finishing").arg(limit.count() / 1000.0);
+}
+
+} // namespace
+
+// ---- Status and profile reads.
+
+QCoro::Task<> IntegrationsViewModel::refreshChromeStatus()
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    std::optional<ChromeStatus> status;
+    try {
+        status = co_await engine->chromeStatus();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!status) {
+        setIsChromeRunning(false);
+        setIsBrowserVisible(false);
+        co_return;
+    }
+    setIsChromeRunning(status->running);
+    // A failed probe says nothing about the window.
+    if (!status->probeError)
+        setIsBrowserVisible(status->visible);
+}
+
+QCoro::Task<> IntegrationsViewModel::loadChromeProfile()
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    std::optional<ChromeProfileState> state;
+    if (isChromeInstalled()) {
+        try {
+            state = co_await engine->chromeProfile();
+        } catch (...) {
+        }
+    }
+    if (!self)
+        co_return;
+    setChromeProfileState(std::move(state));
+}
+
+// ---- Keep-alive.
+
+bool IntegrationsViewModel::isBrowserKeepAlive() const
+{
+    const auto row =
+            std::find_if(m_mcpServers.cbegin(), m_mcpServers.cend(),
+                         [](const MCPServerItem &item) { return item.name == kBrowserServer; });
+    return row != m_mcpServers.cend() && row->keepAlive;
+}
+
+QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    QList<MCPServerItem> rows = m_mcpServers;
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const MCPServerItem &item) {
+        return item.name == kBrowserServer;
+    });
+    // Without the server there is nothing to keep alive: a keep-alive-only
+    // entry would register a server that cannot start.
+    if (row == rows.end()) {
+        co_await loadChromeProfile();
+        co_return;
+    }
+    const bool before = row->keepAlive;
+    row->keepAlive = value;
+    setMcpServers(std::move(rows));
+
+    MCPServerEntry entry;
+    entry.keepAlive = value;
+    GlobalConfig patch;
+    patch.mcpServers = MCPServerMap {{kBrowserServer, entry}};
+    std::exception_ptr failure;
+    bool patched = false;
+    std::optional<ReloadResponse> reload;
+    try {
+        co_await engine->patchConfig(std::move(patch));
+        patched = true;
+        if (self)
+            reload = co_await engine->reloadConfig();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setError(QStringLiteral("Failed to update keep-alive: ") + describeError(failure));
+        // The engine never took the change: the switch goes back. After a
+        // failed reload the change is stored, so the row keeps it.
+        if (!patched) {
+            QList<MCPServerItem> current = m_mcpServers;
+            const auto again =
+                    std::find_if(current.begin(), current.end(), [](const MCPServerItem &item) {
+                        return item.name == kBrowserServer;
+                    });
+            if (again != current.end() && again->keepAlive == value) {
+                again->keepAlive = before;
+                setMcpServers(std::move(current));
+            }
+        }
+    } else if (reload) {
+        setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+    }
+    co_await loadChromeProfile();
+}
+
+// ---- Source profile and clone.
+
+QString IntegrationsViewModel::browserSourceProfileSelection() const
+{
+    if (m_chromeProfileState && m_chromeProfileState->mode == u"explicit"
+        && hasProfileText(m_chromeProfileState->configuredProfile))
+        return *m_chromeProfileState->configuredProfile;
+    return kAutoSourceProfileTag;
+}
+
+QCoro::Task<> IntegrationsViewModel::setBrowserSourceProfile(QString tag)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    setIsUpdatingChromeProfile(true);
+    const bool automatic = tag == kAutoSourceProfileTag;
+    std::optional<ChromeProfileState> state;
+    std::exception_ptr failure;
+    try {
+        if (automatic)
+            state = co_await engine->setChromeProfile(QStringLiteral("auto"), std::nullopt);
+        else
+            state = co_await engine->setChromeProfile(QStringLiteral("explicit"), tag);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (state) {
+        setChromeProfileState(std::move(state));
+        setSaveMessage(automatic
+                               ? QStringLiteral("Browser source profile set to automatic detection")
+                               : QStringLiteral("Browser source profile updated"));
+    } else if (failure && !isCancelledRequest(failure)) {
+        setError(QStringLiteral("Failed to update source profile: ") + describeError(failure));
+    }
+    co_await refreshChromeStatus();
+    if (self)
+        setIsUpdatingChromeProfile(false);
+}
+
+QCoro::Task<> IntegrationsViewModel::refreshBrowserClone()
+{
+    if (!m_chromeProfileState || m_chromeProfileState->resolvedCloneStatus() == u"missing")
+        co_return;
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    setIsUpdatingChromeProfile(true);
+    std::optional<ChromeProfileState> state;
+    std::exception_ptr failure;
+    try {
+        state = co_await engine->refreshChromeProfile();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (state) {
+        setChromeProfileState(std::move(state));
+        setSaveMessage(QStringLiteral("Browser automation clone refreshed"));
+    } else if (failure && !isCancelledRequest(failure)) {
+        setError(QStringLiteral("Failed to refresh browser clone: ") + describeError(failure));
+    }
+    co_await refreshChromeStatus();
+    if (self)
+        setIsUpdatingChromeProfile(false);
+}
+
+// ---- Texts.
+
+QString IntegrationsViewModel::chromeProfileLabel(const QString &name) const
+{
+    if (!m_chromeProfileState)
+        return name;
+    const QList<ChromeProfileOption> &profiles = m_chromeProfileState->profiles;
+    const auto option =
+            std::find_if(profiles.cbegin(), profiles.cend(),
+                         [&name](const ChromeProfileOption &item) { return item.name == name; });
+    if (option == profiles.cend())
+        return name;
+    if (option->displayName == name)
+        return name;
+    return option->displayName + QStringLiteral(" (") + name + u')';
+}
+
+QString IntegrationsViewModel::chromeProfileOptionLabel(const ChromeProfileOption &option) const
+{
+    const QString label = chromeProfileLabel(option.name);
+    if (option.exists)
+        return label;
+    return qtTrId("%1 [missing]").arg(label);
+}
+
+QString IntegrationsViewModel::sourceProfileDescription() const
+{
+    if (!m_chromeProfileState)
+        return qtTrId("Choose which Chrome profile is cloned into the dedicated automation "
+                      "browser.");
+    const ChromeProfileState &state = *m_chromeProfileState;
+    if (state.mode == u"explicit" && hasProfileText(state.effectiveProfile))
+        return qtTrId("Pinned source profile: %1.")
+                .arg(chromeProfileLabel(*state.effectiveProfile));
+    if (hasProfileText(state.detectedProfile))
+        return qtTrId("Automatic mode uses Chrome's last used profile: %1.")
+                .arg(chromeProfileLabel(*state.detectedProfile));
+    return qtTrId("Automatic mode will use Chrome's last used profile when Chrome is available.");
+}
+
+QString IntegrationsViewModel::cloneStatusDescription() const
+{
+    if (!m_chromeProfileState || m_chromeProfileState->resolvedCloneStatus() == u"missing")
+        return qtTrId("No automation clone exists yet. It will be created on the next browser "
+                      "launch.");
+    if (hasProfileText(m_chromeProfileState->lastCloneSource))
+        return qtTrId("Current automation clone was last refreshed from %1.")
+                .arg(chromeProfileLabel(*m_chromeProfileState->lastCloneSource));
+    return qtTrId("The dedicated automation clone will be rebuilt on the next browser launch.");
+}
+
+std::optional<QString> IntegrationsViewModel::browserProfileWarning() const
+{
+    if (!m_chromeProfileState)
+        return std::nullopt;
+    const ChromeProfileState &state = *m_chromeProfileState;
+    if (state.mode == u"explicit" && state.configuredProfile) {
+        const auto option = std::find_if(state.profiles.cbegin(), state.profiles.cend(),
+                                         [&state](const ChromeProfileOption &item) {
+                                             return item.name == *state.configuredProfile;
+                                         });
+        if (option != state.profiles.cend() && !option->exists)
+            return qtTrId("The pinned source profile is not currently available on this "
+                          "computer.");
+    }
+    if (state.resolvedCloneStatus() == u"stale")
+        return qtTrId("The automation clone is out of date and will be rebuilt on the next "
+                      "browser launch.");
+    return std::nullopt;
+}
+
+// ---- Local tools.
+
+QString IntegrationsViewModel::nvmVersionRoot()
+{
+    return platform::Paths::homeDir() + QStringLiteral("/.nvm/versions/node");
+}
+
+QProcessEnvironment IntegrationsViewModel::shellEnvironment(QProcessEnvironment base)
+{
+    const auto currentPath = [&base] {
+        const QString path = base.value(QStringLiteral("PATH"));
+        return base.contains(QStringLiteral("PATH")) && !path.isEmpty() ? path
+                                                                        : kToolDefaultSearchPath;
+    };
+    for (const QString &node :
+         BinaryLocator::versionFolderCandidates(nvmVersionRoot(), QStringLiteral("bin/node")))
+        if (BinaryLocator::isExecutableFile(node)) {
+            const QString folder = node.left(node.size() - QStringLiteral("/node").size());
+            base.insert(QStringLiteral("PATH"), folder + u':' + currentPath());
+            break;
+        }
+    base.insert(QStringLiteral("PATH"),
+                QStringLiteral("/home/linuxbrew/.linuxbrew/bin:/usr/local/bin:") + currentPath());
+    return base;
+}
+
+QCoro::Task<IntegrationsViewModel::ShellResult>
+IntegrationsViewModel::runShell(QString command, QStringList args,
+                                std::chrono::milliseconds timeLimit,
+                                std::shared_ptr<const bool> cancelled)
+{
+    ShellRunOptions options;
+    options.environment = shellEnvironment(QProcessEnvironment::systemEnvironment());
+    options.mergeOutput = true;
+    options.timeLimit = timeLimit;
+    options.cancelled = std::move(cancelled);
+    std::optional<vantor::ShellResult> run;
+    QString startFailure;
+    try {
+        auto running = DefaultShellRunner::runBounded(command, args, std::move(options));
+        run = co_await std::move(running);
+    } catch (const std::exception &error) {
+        startFailure = describeError(error);
+    }
+    ShellResult result;
+    if (!run) {
+        result.output = startFailure;
+        co_return result;
+    }
+    result.output = run->stdout;
+    if (run->timedOut || run->cancelled) {
+        if (!result.output.isEmpty() && !result.output.endsWith(u'\n'))
+            result.output += u'\n';
+        result.output += run->timedOut ? stoppedShellRunText(timeLimit)
+                                       : QStringLiteral("Stopped: the run was cancelled");
+        co_return result;
+    }
+    result.success = run->exitCode == 0;
+    co_return result;
+}
+
+QCoro::Task<std::optional<QString>> IntegrationsViewModel::findExecutable(QString name)
+{
+    // A name is one file name: never a path, never shell text.
+    if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)))
+        co_return std::nullopt;
+    QStringList candidates;
+    for (const QString &folder : m_toolFolders)
+        candidates.append(folder + name);
+    candidates +=
+            BinaryLocator::versionFolderCandidates(nvmVersionRoot(), QStringLiteral("bin/") + name);
+    for (const QString &candidate : candidates)
+        if (BinaryLocator::isExecutableFile(candidate))
+            co_return candidate;
+
+    QPointer<IntegrationsViewModel> self(this);
+    const QStringList arguments {QStringLiteral("-l"), QStringLiteral("-c"),
+                                 QStringLiteral("command -v \"$1\""), QStringLiteral("sh"), name};
+    auto lookup = runShell(QStringLiteral("/bin/sh"), arguments, lookupTimeLimit);
+    const ShellResult result = co_await std::move(lookup);
+    if (!self || !result.success)
+        co_return std::nullopt;
+    const QString found = result.output.trimmed();
+    if (!found.isEmpty() && BinaryLocator::isExecutableFile(found))
+        co_return found;
+    co_return std::nullopt;
+}
+
+} // namespace vantor::app

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "app/connectors/IntegrationsViewModel.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace vantor::app {
+
+// What the MCP servers page counts and which block stands where the server
+// cards would: worked out afresh from the model each time it is asked.
+struct MCPServersOverview
+{
+    enum class Placeholder { loading, empty, noSearchResults, none };
+
+    // Where one app integration stands for the counters.
+    struct BrokerState
+    {
+        bool isConfigured = false;
+        bool isEnabled = false;
+        bool isConnected = false;
+        bool needsAttention = false;
+        bool operator==(const BrokerState &) const = default;
+    };
+
+    qint64 configured = 0;
+    qint64 enabled = 0;
+    qint64 connected = 0;
+    qint64 needsAttention = 0;
+    Placeholder placeholder = Placeholder::none;
+    bool operator==(const MCPServersOverview &) const = default;
+
+    // The switch rule of an integration: on while its tools sync after a
+    // connect, while it waits for or has its authorization, and, with no
+    // flow (or a reconnect), exactly when a connection exists.
+    static bool isBrokerEnabled(const std::optional<IntegrationConnection> &connection,
+                                const std::optional<IntegrationFlowState> &state);
+    static BrokerState brokerState(const std::optional<IntegrationConnection> &connection,
+                                   const std::optional<IntegrationFlowState> &state);
+    // `brokers` is empty while the engine has no integrations broker.
+    static MCPServersOverview
+    compute(const QList<MCPServerItem> &listedServers, const QMap<QString, QString> &status,
+            qsizetype filteredServers, qsizetype filteredProviders, const QString &searchText,
+            bool isLoading, bool integrationsUnsupported, const QList<BrokerState> &brokers);
+    static QString placeholderName(Placeholder placeholder);
+};
+
+// The MCP servers page without its drawing: the search, the listed and
+// filtered servers and integrations, the overview, the editor and the
+// address sheet, the delete and enable confirmations, and the page's load
+// tasks. Every value comes from the shared model; the page keeps only what
+// it presents. Main thread only.
+class MCPServersPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+                       viewModelChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    // Per filtered server: "id", "name", "summary", "status", "disabled",
+    // "isEnabling", "isAuthorized", "isEnableTimedOut", "isApplying",
+    // "isApplyFailed".
+    Q_PROPERTY(QVariantList serverCards READ serverCards NOTIFY contentChanged)
+    // Per filtered provider: "id", "name", "icon", "isOn", "isDisconnecting",
+    // "needsEngineUpdate", "status".
+    Q_PROPERTY(QVariantList integrationRows READ integrationRows NOTIFY contentChanged)
+    // "configured", "enabled", "connected", "needsAttention" and
+    // "placeholder" ("loading", "empty", "noSearchResults", "none").
+    Q_PROPERTY(QVariantMap overview READ overviewMap NOTIFY contentChanged)
+    Q_PROPERTY(bool isEditorOpen READ isEditorOpen NOTIFY editorChanged)
+    Q_PROPERTY(bool isAddingNew READ isAddingNew NOTIFY editorChanged)
+    // The edited copy: "name", "command", "args", "url", "context",
+    // "isHTTP", "disabled".
+    Q_PROPERTY(QVariantMap editingServer READ editingServerMap NOTIFY editorChanged)
+    Q_PROPERTY(QString deleteTarget READ deleteTargetText NOTIFY deleteTargetChanged)
+    Q_PROPERTY(bool isEnableConfirmOpen READ isEnableConfirmOpen NOTIFY contentChanged)
+    Q_PROPERTY(QString pendingAuthServerDisplayName READ pendingAuthServerDisplayName NOTIFY
+                       contentChanged)
+    // The address sheet's provider: "id", "name", "placeholder", "hint",
+    // "fieldError", "formError";
+    // empty when the sheet is closed.
+    Q_PROPERTY(QVariantMap addressProvider READ addressProvider NOTIFY contentChanged)
+
+public:
+    explicit MCPServersPageState(QObject *parent = nullptr);
+    ~MCPServersPageState() override;
+
+    IntegrationsViewModel *viewModel() const { return m_viewModel; }
+    void setViewModel(IntegrationsViewModel *model);
+    QObject *viewModelObject() const;
+    void setViewModelObject(QObject *model);
+
+    const QString &searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    Q_INVOKABLE void clearSearch() { setSearchText(QString()); }
+
+    // The rows but the browser automation's "playwright", in the model's
+    // order / those the search keeps.
+    QList<MCPServerItem> visibleServers() const;
+    QList<MCPServerItem> filteredServers() const;
+    QList<IntegrationProvider> filteredProviders() const;
+    MCPServersOverview overview() const;
+
+    // The query: the search text trimmed of white space and line breaks.
+    static QString searchQuery(const QString &searchText);
+    // Case-insensitive, in the current locale.
+    static bool textContains(const QString &text, const QString &query);
+    // Name, command, url, then the last space-separated word of the args.
+    static bool serverMatches(const MCPServerItem &server, const QString &query);
+    static bool providerMatches(const IntegrationProvider &provider, const QString &query);
+
+    QVariantList serverCards() const;
+    QVariantList integrationRows() const;
+    QVariantMap overviewMap() const;
+
+    // ---- The editor.
+    bool isEditorOpen() const { return m_editingServer.has_value(); }
+    bool isAddingNew() const { return m_isAddingNew; }
+    const std::optional<MCPServerItem> &editingServer() const { return m_editingServer; }
+    QVariantMap editingServerMap() const;
+    // A blank server (command "npx", stdio) in the editor, to be added.
+    Q_INVOKABLE void addServer();
+    // A copy of the server with that id in the editor.
+    Q_INVOKABLE void editServer(const QString &id);
+    // The editor's Save with its fields (the keys of `editingServer`): the
+    // copy is appended (adding) or put in place of the row with its id,
+    // the editor closes and a save starts, also when nothing was replaced.
+    Q_INVOKABLE void saveEditor(const QVariantMap &fields);
+    void saveEditedServer(const MCPServerItem &server);
+    Q_INVOKABLE void cancelEditor();
+
+    // ---- Delete and enable.
+    QString deleteTargetText() const
+    {
+        return m_deleteTarget ? m_deleteTarget->toString() : QString();
+    }
+    Q_INVOKABLE void requestDelete(const QString &id);
+    // "Delete": every row with that id goes, then a save starts.
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void dismissDelete();
+    // The card's switch: on asks to enable (the model may ask the user
+    // first), off disables.
+    Q_INVOKABLE void toggleServer(const QString &id, bool on);
+    // Enables at once, without the confirmation.
+    Q_INVOKABLE void retryServer(const QString &id);
+    bool isEnableConfirmOpen() const;
+    QString pendingAuthServerDisplayName() const;
+    Q_INVOKABLE void confirmEnable();
+    Q_INVOKABLE void dismissEnable();
+
+    // ---- Integrations.
+    // On connects (the address sheet first where the provider needs an
+    // address); off disconnects its connection.
+    Q_INVOKABLE void toggleIntegration(const QString &providerID, bool on);
+    QVariantMap addressProvider() const;
+    // Continue: the address checked against the provider's rule, then the
+    // connect with "subdomain".
+    Q_INVOKABLE void submitAddress();
+    // The sheet went away, however: its form is reset.
+    Q_INVOKABLE void closeAddressSheet();
+
+    // ---- Lifetime.
+    // The page came on screen: the configuration task (load, then the
+    // status refresh) and the integrations task (at most three list calls,
+    // 2 seconds apart, while the engine has no broker). Both end with the
+    // page and write nothing after it.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void disappeared();
+    // The application became active again: one integrations refresh.
+    void applicationActivated();
+    static constexpr std::chrono::milliseconds integrationsRetryInterval {2000};
+    static constexpr int integrationsAttempts = 3;
+
+Q_SIGNALS:
+    void viewModelChanged();
+    void searchTextChanged();
+    void contentChanged();
+    void editorChanged();
+    void deleteTargetChanged();
+
+private:
+    QCoro::Task<> runConfigurationTask(IntegrationTaskHandle task);
+    QCoro::Task<> runIntegrationsTask(IntegrationTaskHandle task);
+    std::optional<MCPServerItem> serverWithID(const QString &id) const;
+    void startSave();
+
+    QPointer<IntegrationsViewModel> m_viewModel;
+    QList<QMetaObject::Connection> m_modelConnections;
+    QMetaObject::Connection m_activation;
+    QString m_searchText;
+    std::optional<MCPServerItem> m_editingServer;
+    bool m_isAddingNew = false;
+    std::optional<QUuid> m_deleteTarget;
+    std::optional<IntegrationTaskHandle> m_configurationTask;
+    std::optional<IntegrationTaskHandle> m_integrationsTask;
+};
+
+} // namespace vantor::app

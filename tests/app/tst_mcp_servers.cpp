@@ -1,0 +1,969 @@
+// The MCP servers page and what it stands on: the configuration save with
+// its merge patch, the merged passes and the apply poll on a manual clock;
+// the page's search, overview, editor, confirmations and load tasks; the
+// automation browser's profile settings and texts; the local tool lookup
+// and the bounded command runner. Against orlo-stub where the engine
+// answers.
+
+#include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/MCPServersPageState.h"
+
+#include "engine/client/DaemonClient.h"
+#include "platform/Clock.h"
+
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace vantor;
+using namespace vantor::app;
+using namespace std::chrono_literals;
+using test::StubEngineProcess;
+using test::wait;
+using Placeholder = MCPServersOverview::Placeholder;
+
+namespace {
+
+class NoOpener final : public IntegrationURLOpening
+{
+public:
+    void open(const QUrl &) override { }
+};
+
+void settleEvents()
+{
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::processEvents();
+}
+
+MCPServerItem row(const QString &name, const QString &command = u"npx"_qs, const QString &args = {})
+{
+    MCPServerItem item;
+    item.id = QUuid::createUuid();
+    item.name = name;
+    item.command = command;
+    item.args = args;
+    return item;
+}
+
+QJsonObject jsonOf(const QByteArray &bytes)
+{
+    return QJsonDocument::fromJson(bytes).object();
+}
+
+// Gone, or a zombie nobody reaped yet.
+bool isAlive(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    QFile stat(u"/proc/%1/stat"_qs.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) != "Z";
+}
+
+void writeExecutable(const QString &path, const QByteArray &script)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + script + "\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+} // namespace
+
+class TestMCPServers : public QObject
+{
+    Q_OBJECT
+
+    StubEngineProcess m_engine;
+    std::unique_ptr<platform::ManualClock> m_clock;
+    std::unique_ptr<IntegrationsViewModel> m_model;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QByteArray m_savedHome;
+
+    IntegrationsViewModel &model() { return *m_model; }
+
+    void makeModel()
+    {
+        auto engine = std::make_shared<DaemonClient>(m_engine.port());
+        m_model = std::make_unique<IntegrationsViewModel>(
+                engine, std::make_shared<NoOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms);
+    }
+    // The stand-in's stored MCP section.
+    QJsonObject engineServers()
+    {
+        DaemonClient engine(m_engine.port());
+        const GlobalConfig config = wait(engine.getConfig());
+        return config.toJson().value(u"mcp_servers").toObject();
+    }
+    void setEngineServers(const QByteArray &servers)
+    {
+        // Replaces the whole section: the old one goes first.
+        DaemonClient engine(m_engine.port());
+        GlobalConfig clear;
+        clear.mcpServers = MergeField<MCPServerMap>::null();
+        wait(engine.patchConfig(clear));
+        if (!servers.isEmpty()) {
+            const QByteArray body = QByteArray(R"({"mcp_servers":)") + servers + '}';
+            GlobalConfig set = GlobalConfig::fromJson(json::parseObject(body));
+            wait(engine.patchConfig(set));
+        }
+    }
+    void scriptWords(const QString &server, const QStringList &words)
+    {
+        QJsonObject body {{u"server"_qs, server}, {u"words"_qs, QJsonArray::fromStringList(words)}};
+        m_engine.controlCall("POST", u"/control/config/mcp-status"_qs,
+                             QJsonDocument(body).toJson(QJsonDocument::Compact));
+    }
+    int requestCount(const QString &method, const QString &path)
+    {
+        int count = 0;
+        for (const QJsonValue &request : m_engine.requests(path))
+            if (request.toObject().value(u"method").toString() == method)
+                ++count;
+        return count;
+    }
+    QList<QJsonObject> patchBodies()
+    {
+        QList<QJsonObject> bodies;
+        for (const QJsonValue &request : m_engine.requests(u"/config"_qs))
+            if (request.toObject().value(u"method").toString() == u"PATCH")
+                bodies.append(jsonOf(request.toObject().value(u"body").toString().toUtf8()));
+        return bodies;
+    }
+    // One apply-poll pause, then the status read it makes.
+    void pollOnce(int expectedReads)
+    {
+        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        m_clock->advance(3000);
+        QTRY_COMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), expectedReads);
+        settleEvents();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_engine.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_engine.port()));
+        m_savedHome = qgetenv("HOME");
+    }
+
+    void init()
+    {
+        m_engine.reset();
+        m_engine.controlCall("POST", u"/control/config/reload-answer"_qs, "{}");
+        for (const char *name : {"a", "b", "c", "srv", "old", "playwright"})
+            scriptWords(QString::fromLatin1(name), {});
+        setEngineServers({});
+        m_engine.clearRequests();
+        m_clock = std::make_unique<platform::ManualClock>();
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", m_home->path().toLocal8Bit());
+        makeModel();
+    }
+
+    void cleanup()
+    {
+        m_model.reset();
+        settleEvents();
+        qputenv("HOME", m_savedHome);
+    }
+
+    // ---- The save.
+
+    void firstSaveFollowsEveryChangedServer()
+    {
+        for (const char *name : {"a", "b", "c"})
+            scriptWords(QString::fromLatin1(name), {u"starting"_qs});
+        model().setMcpServers({row(u"a"_qs), row(u"b"_qs), row(u"c"_qs)});
+        wait(model().saveMCPConfig());
+        QCOMPARE(model().saveMessage(), u"Saved. Connecting to 3 servers\u2026"_qs);
+        QCOMPARE(model().applyingServers(), (QSet<QString> {u"a"_qs, u"b"_qs, u"c"_qs}));
+        QVERIFY(model().applyTask());
+        QCOMPARE(model().isSavingMCP(), false);
+
+        // Saving the same entries again follows nothing.
+        wait(model().saveMCPConfig());
+        QCOMPARE(model().applyingServers(), QSet<QString>());
+        QVERIFY(!model().applyTask());
+        QCOMPARE(model().saveMessage(), u"Saved and applied"_qs);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QByteArray>("reloadAnswer");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("applying");
+        // A scripted reload answer carries no statuses: nothing is connected.
+        QTest::newRow("restart without a reason")
+                << QByteArray(R"({"restart_required":true})") << QStringList()
+                << u"Saved. Restart required: configuration changed"_qs << true;
+        QTest::newRow("restart with its reason")
+                << QByteArray(R"({"restart_required":true,"restart_reason":"port changed"})")
+                << QStringList() << u"Saved. Restart required: port changed"_qs << true;
+        QTest::newRow("one server connecting") << QByteArray() << QStringList {u"starting"_qs}
+                                               << u"Saved. Connecting to a\u2026"_qs << true;
+        QTest::newRow("connected at once")
+                << QByteArray() << QStringList() << u"Saved and applied"_qs << false;
+    }
+
+    void messages()
+    {
+        QFETCH(QByteArray, reloadAnswer);
+        QFETCH(QStringList, words);
+        QFETCH(QString, message);
+        QFETCH(bool, applying);
+        if (!reloadAnswer.isEmpty())
+            m_engine.controlCall("POST", u"/control/config/reload-answer"_qs, reloadAnswer);
+        scriptWords(u"a"_qs, words);
+        model().setMcpServers({row(u"a"_qs)});
+        wait(model().saveMCPConfig());
+        QCOMPARE(model().saveMessage(), message);
+        // Tracking runs even when a restart is asked for.
+        QCOMPARE(model().applyingServers().contains(u"a"_qs), applying);
+    }
+
+    void patchCarriesWholeEntriesAndRemovals()
+    {
+        setEngineServers("{\"old\":{\"command\":\"x\"},\"srv\":{\"command\":\"npx\",\"url\":"
+                         "\"https:/"
+                         "/u\",\"context\":\"c\",\"env\":{\"A\":\"1\",\"B\":\"2\"}}}");
+        wait(model().loadMCPConfig());
+        QCOMPARE(model().mcpServers().size(), 2);
+        QCOMPARE(model().engineUserMCPEntries().keys(), (QStringList {u"old"_qs, u"srv"_qs}));
+
+        // "old" deleted; "srv" loses its context and its variable B.
+        QList<MCPServerItem> rows;
+        for (MCPServerItem item : model().mcpServers()) {
+            if (item.name == u"old")
+                continue;
+            item.context.clear();
+            item.env.removeIf([](const IntegrationEnvVar &var) { return var.key == u"B"; });
+            rows.append(item);
+        }
+        model().setMcpServers(rows);
+        m_engine.clearRequests();
+        wait(model().saveMCPConfig());
+
+        const QList<QJsonObject> bodies = patchBodies();
+        QCOMPARE(bodies.size(), 1);
+        const QJsonObject servers = bodies.first().value(u"mcp_servers").toObject();
+        QVERIFY(servers.value(u"old").isNull());
+        const QJsonObject srv = servers.value(u"srv").toObject();
+        QVERIFY(srv.value(u"context").isNull());
+        QVERIFY(srv.value(u"url").isNull()); // a stdio row has no url
+        QVERIFY(srv.value(u"keep_alive").isNull());
+        QCOMPARE(srv.value(u"env").toObject().value(u"A").toString(), u"1"_qs);
+        QVERIFY(srv.value(u"env").toObject().value(u"B").isNull());
+        QCOMPARE(srv.value(u"disabled").toBool(true), false);
+
+        // The engine's stored entry is now exactly the row.
+        const QJsonObject stored = engineServers();
+        QVERIFY(!stored.contains(u"old"));
+        QCOMPARE(stored.value(u"srv").toObject(),
+                 QJsonObject({{u"command"_qs, u"npx"_qs},
+                              {u"disabled"_qs, false},
+                              {u"env"_qs, QJsonObject {{u"A"_qs, u"1"_qs}}}}));
+
+        // Deleting the last server sends its null.
+        model().setMcpServers({});
+        m_engine.clearRequests();
+        wait(model().saveMCPConfig());
+        QVERIFY(patchBodies().first().value(u"mcp_servers").toObject().value(u"srv").isNull());
+        QVERIFY(engineServers().isEmpty());
+        // Nothing left to remove: the next patch has no section at all.
+        m_engine.clearRequests();
+        wait(model().saveMCPConfig());
+        QCOMPARE(patchBodies().first(), QJsonObject());
+    }
+
+    void savesDuringASlowPatchMergeIntoOnePass()
+    {
+        model().setMcpServers({row(u"a"_qs)});
+        m_engine.hold(u"patch"_qs, u"PATCH"_qs, u"/config"_qs);
+        model().saveMCPConfig();
+        QTRY_VERIFY(model().isSavingMCP());
+        model().setMcpServers({row(u"a"_qs), row(u"b"_qs)});
+        for (int i = 0; i < 4; ++i)
+            model().saveMCPConfig();
+        QVERIFY(model().mcpSavePending());
+        m_engine.release(u"patch"_qs);
+        QTRY_VERIFY(!model().isSavingMCP());
+        const QList<QJsonObject> bodies = patchBodies();
+        QCOMPARE(bodies.size(), 2);
+        QCOMPARE(bodies.last().value(u"mcp_servers").toObject().keys(),
+                 (QStringList {u"a"_qs, u"b"_qs}));
+    }
+
+    void engineDownLeavesTrackingAlone()
+    {
+        scriptWords(u"a"_qs, {u"starting"_qs});
+        model().setMcpServers({row(u"a"_qs)});
+        wait(model().saveMCPConfig());
+        const auto saved = model().lastSavedEntries();
+        const auto message = model().saveMessage();
+
+        m_engine.failNext(u"PATCH"_qs, u"/config"_qs, 500, R"({"error":"engine down"})");
+        model().setMcpServers({row(u"a"_qs, u"uvx"_qs)});
+        wait(model().saveMCPConfig());
+        QVERIFY(model().error().has_value());
+        QVERIFY(!model().error()->startsWith(u"Failed"));
+        QCOMPARE(model().applyingServers(), QSet<QString> {u"a"_qs});
+        QVERIFY(model().applyTask());
+        QCOMPARE(model().lastSavedEntries(), saved);
+        QCOMPARE(model().saveMessage(), message);
+    }
+
+    void applyMarkEndsAtTheThirdPoll()
+    {
+        // The reload, two polls still starting, connected at the third.
+        scriptWords(u"srv"_qs, {u"starting"_qs, u"starting"_qs, u"starting"_qs, u"connected"_qs});
+        model().setMcpServers({row(u"srv"_qs)});
+        wait(model().saveMCPConfig());
+        QCOMPARE(model().applyingServers(), QSet<QString> {u"srv"_qs});
+        const qint64 started = m_clock->monotonicMs();
+        pollOnce(1);
+        pollOnce(2);
+        QCOMPARE(model().applyingServers(), QSet<QString> {u"srv"_qs});
+        pollOnce(3);
+        QTRY_COMPARE(model().applyingServers(), QSet<QString>());
+        QCOMPARE(m_clock->monotonicMs() - started, 9000);
+        QVERIFY(!model().applyTask());
+        QVERIFY(model().applyFailedServers().isEmpty());
+    }
+
+    void everyPollFailingEndsInApplyFailed()
+    {
+        scriptWords(u"srv"_qs, {u"starting"_qs});
+        model().setMcpServers({row(u"srv"_qs)});
+        wait(model().saveMCPConfig());
+        m_engine.failNext(u"GET"_qs, u"/config/status"_qs, 500, R"({"error":"x"})", 40);
+        for (int poll = 1; poll <= 40; ++poll) {
+            QCOMPARE(model().applyingServers(), QSet<QString> {u"srv"_qs});
+            pollOnce(poll);
+        }
+        QTRY_COMPARE(model().applyFailedServers(), QSet<QString> {u"srv"_qs});
+        QCOMPARE(model().applyingServers(), QSet<QString>());
+        QVERIFY(!model().applyTask());
+        settleEvents();
+        QCOMPARE(m_clock->pendingCalls(), 0);
+
+        // The next save that follows it again takes the mark away.
+        model().setMcpServers({row(u"srv"_qs, u"uvx"_qs)});
+        wait(model().saveMCPConfig());
+        QVERIFY(model().applyFailedServers().isEmpty());
+        QCOMPARE(model().applyingServers(), QSet<QString> {u"srv"_qs});
+    }
+
+    void saveDuringAnApplyPollReplacesIt()
+    {
+        scriptWords(u"a"_qs, {u"starting"_qs});
+        scriptWords(u"b"_qs, {u"starting"_qs});
+        model().setMcpServers({row(u"a"_qs), row(u"b"_qs)});
+        wait(model().saveMCPConfig());
+        pollOnce(1);
+        // Only b changes: a stops being followed, without a failure mark.
+        model().setMcpServers({row(u"a"_qs), row(u"b"_qs, u"uvx"_qs)});
+        wait(model().saveMCPConfig());
+        QCOMPARE(model().applyingServers(), QSet<QString> {u"b"_qs});
+        QVERIFY(model().applyFailedServers().isEmpty());
+        QCOMPARE(m_clock->pendingCalls(), 2); // the old poll's pause is dropped, not run
+        m_clock->advance(3000);
+        QTRY_COMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 2);
+        settleEvents();
+        QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 2);
+    }
+
+    void playwrightConnectedMovesTheBrowserState()
+    {
+        model().setMcpServers({row(u"playwright"_qs)});
+        wait(model().saveMCPConfig());
+        QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+    }
+
+    // ---- The page: search, overview, editor, confirmations.
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("last word of the args") << u"github"_qs << QStringList {u"a"_qs};
+        QTest::newRow("trimmed, case-insensitive") << u" \n GITHUB \t"_qs << QStringList {u"a"_qs};
+        QTest::newRow("by command") << u"NPX"_qs << QStringList {u"a"_qs, u"b"_qs};
+        QTest::newRow("by url") << u"example.com"_qs << QStringList {u"remote"_qs};
+        QTest::newRow("empty keeps all")
+                << u"  "_qs << QStringList {u"a"_qs, u"b"_qs, u"blank"_qs, u"remote"_qs};
+        QTest::newRow("blank args never match") << u"zzz"_qs << QStringList();
+        QTest::newRow("playwright is never listed") << u"playwright"_qs << QStringList();
+    }
+
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        MCPServerItem remote = row(u"remote"_qs, {});
+        remote.type = u"http"_qs;
+        remote.url = u"https://example.com/mcp"_qs;
+        model().setMcpServers({row(u"a"_qs, u"npx"_qs, u"-y  @x/github "_qs),
+                               row(u"b"_qs, u"npx"_qs, u"github-mcp -v"_qs),
+                               row(u"blank"_qs, {}, u"   "_qs), remote, row(u"playwright"_qs)});
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        page.setSearchText(query);
+        QStringList names;
+        for (const MCPServerItem &server : page.filteredServers())
+            names.append(server.name);
+        QCOMPARE(names, found);
+    }
+
+    void providerSearchUsesNameAndID()
+    {
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        const IntegrationProvider first = IntegrationsViewModel::integrationProviders().first();
+        page.setSearchText(first.id.toUpper());
+        QVERIFY(page.filteredProviders().contains(first));
+        page.setSearchText({});
+        QCOMPARE(page.filteredProviders(), IntegrationsViewModel::integrationProviders());
+    }
+
+    void overviewCounts()
+    {
+        MCPServerItem missingValue = row(u"env"_qs);
+        missingValue.env = {{QUuid::createUuid(), u"TOKEN"_qs, {}}};
+        MCPServerItem broken = row(u"broken"_qs);
+        broken.disabled = true;
+        const QMap<QString, QString> status {{u"env"_qs, u"connected"_qs},
+                                             {u"broken"_qs, u"error"_qs},
+                                             {u"playwright"_qs, u"error"_qs}};
+        const QList<MCPServerItem> listed {missingValue, broken, row(u"quiet"_qs)};
+        const auto waiting = MCPServersOverview::brokerState(
+                std::nullopt, IntegrationFlowState::waitingForAuthorization());
+        QCOMPARE(waiting, (MCPServersOverview::BrokerState {true, true, false, false}));
+        const auto lost = MCPServersOverview::brokerState(
+                std::nullopt,
+                IntegrationFlowState::reconnectable(IntegrationReconnectReason::revoked));
+        QCOMPARE(lost, (MCPServersOverview::BrokerState {true, false, false, true}));
+        IntegrationConnection active;
+        active.status = u"active"_qs;
+        const auto connected = MCPServersOverview::brokerState(active, std::nullopt);
+        QCOMPARE(connected, (MCPServersOverview::BrokerState {true, true, true, false}));
+
+        const MCPServersOverview overview = MCPServersOverview::compute(
+                listed, status, 3, 0, {}, false, false, {waiting, lost, connected});
+        QCOMPARE(overview.configured, 6);
+        QCOMPARE(overview.enabled, 2 + 2);
+        QCOMPARE(overview.connected, 1 + 1);
+        QCOMPARE(overview.needsAttention, 2 + 1);
+        QCOMPARE(overview.placeholder, Placeholder::none);
+    }
+
+    void placeholders_data()
+    {
+        QTest::addColumn<int>("servers");
+        QTest::addColumn<int>("filtered");
+        QTest::addColumn<int>("providers");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("unsupported");
+        QTest::addColumn<Placeholder>("expected");
+        QTest::newRow("nothing, no broker")
+                << 0 << 0 << 0 << QString() << false << true << Placeholder::empty;
+        QTest::newRow("no servers, integrations listed")
+                << 0 << 0 << 22 << QString() << false << false << Placeholder::none;
+        QTest::newRow("no servers, search matches nothing")
+                << 0 << 0 << 0 << u"zz"_qs << false << false << Placeholder::noSearchResults;
+        QTest::newRow("loading, nothing listed yet")
+                << 0 << 0 << 22 << QString() << true << false << Placeholder::loading;
+        QTest::newRow("loading with servers listed")
+                << 2 << 0 << 0 << u"zz"_qs << true << true << Placeholder::noSearchResults;
+        QTest::newRow("blank search counts as none")
+                << 2 << 0 << 0 << u"  "_qs << false << true << Placeholder::none;
+    }
+
+    void placeholders()
+    {
+        QFETCH(int, servers);
+        QFETCH(int, filtered);
+        QFETCH(int, providers);
+        QFETCH(QString, search);
+        QFETCH(bool, loading);
+        QFETCH(bool, unsupported);
+        QFETCH(Placeholder, expected);
+        QList<MCPServerItem> listed;
+        for (int i = 0; i < servers; ++i)
+            listed.append(row(QString::number(i)));
+        QList<MCPServersOverview::BrokerState> brokers;
+        if (!unsupported)
+            brokers.resize(22);
+        const MCPServersOverview overview = MCPServersOverview::compute(
+                listed, {}, filtered, providers, search, loading, unsupported, brokers);
+        QCOMPARE(overview.placeholder, expected);
+        QCOMPARE(overview.needsAttention, 0);
+    }
+
+    void editorAddEditDelete()
+    {
+        model().setMcpServers({row(u"a"_qs)});
+        MCPServersPageState page;
+        page.setViewModel(&model());
+
+        page.addServer();
+        QVERIFY(page.isEditorOpen());
+        QVERIFY(page.isAddingNew());
+        QCOMPARE(page.editingServer()->command, u"npx"_qs);
+        QCOMPARE(page.editingServer()->type, u"stdio"_qs);
+        page.saveEditor({{u"name"_qs, u"new"_qs}, {u"args"_qs, u"-y pkg"_qs}});
+        QVERIFY(!page.isEditorOpen());
+        QVERIFY(!page.isAddingNew());
+        QCOMPARE(model().mcpServers().size(), 2);
+        QTRY_VERIFY(!model().isSavingMCP());
+        QVERIFY(engineServers().contains(u"new"));
+        QCOMPARE(model().saveMessage(), u"Saved and applied"_qs);
+
+        // Cancelling changes nothing; an edit replaces the row by id.
+        const QString id = model().mcpServers().first().id.toString();
+        page.editServer(id);
+        QVERIFY(!page.isAddingNew());
+        page.cancelEditor();
+        QVERIFY(!page.isEditorOpen());
+        page.editServer(id);
+        page.saveEditor({{u"command"_qs, u"uvx"_qs}});
+        QCOMPARE(model().mcpServers().first().command, u"uvx"_qs);
+        QTRY_VERIFY(!model().isSavingMCP());
+
+        // An edit whose row is gone changes nothing but still saves.
+        page.editServer(id);
+        model().setMcpServers({});
+        m_engine.clearRequests();
+        page.saveEditor({{u"command"_qs, u"other"_qs}});
+        QVERIFY(model().mcpServers().isEmpty());
+        QTRY_COMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
+
+        // Delete: cancel keeps it, Delete removes it and saves.
+        model().setMcpServers({row(u"x"_qs), row(u"y"_qs)});
+        const QString target = model().mcpServers().last().id.toString();
+        page.requestDelete(target);
+        QCOMPARE(page.deleteTargetText(), QUuid(target).toString());
+        page.dismissDelete();
+        QCOMPARE(model().mcpServers().size(), 2);
+        QTRY_VERIFY(!model().isSavingMCP());
+        m_engine.clearRequests();
+        page.requestDelete(target);
+        page.confirmDelete();
+        QCOMPARE(page.deleteTargetText(), QString());
+        QCOMPARE(model().mcpServers().size(), 1);
+        QTRY_COMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
+        page.confirmDelete(); // nothing pending: nothing happens
+        QTRY_VERIFY(!model().isSavingMCP());
+        QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
+    }
+
+    void enableConfirmationNamesTheServer()
+    {
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        QCOMPARE(page.pendingAuthServerDisplayName(), QString());
+        model().setPendingAuthConfirmServerName(u"gh"_qs);
+        QVERIFY(page.isEnableConfirmOpen());
+        QCOMPARE(page.pendingAuthServerDisplayName(), u"gh"_qs);
+        MCPServerInfo info;
+        info.displayName = u"GitHub"_qs;
+        model().setMcpServerInfoMap({{u"gh"_qs, info}});
+        QCOMPARE(page.pendingAuthServerDisplayName(), u"GitHub"_qs);
+        page.dismissEnable();
+        QVERIFY(!page.isEnableConfirmOpen());
+        model().setPendingAuthConfirmServerName(u"gh"_qs);
+        page.confirmEnable();
+        QVERIFY(!model().pendingAuthConfirmServerName());
+    }
+
+    void addressSheetChecksAndResets()
+    {
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        QVERIFY(page.addressProvider().isEmpty());
+        page.toggleIntegration(u"shopify"_qs, true);
+        QCOMPARE(page.addressProvider().value(u"id"_qs).toString(), u"shopify"_qs);
+        model().setConnectParamValue(u"not a store!"_qs);
+        page.submitAddress();
+        QVERIFY(model().connectParamFieldError().has_value());
+        QVERIFY(!page.addressProvider().value(u"fieldError"_qs).toString().isEmpty());
+        QVERIFY(!model().connectingIntegrationProvider());
+        page.closeAddressSheet();
+        QVERIFY(page.addressProvider().isEmpty());
+        QCOMPARE(model().connectParamValue(), QString());
+        QCOMPARE(model().connectParamFieldError(), std::nullopt);
+        QVERIFY(!model().connectParamIsReconnect());
+    }
+
+    // ---- The page's tasks against the stand-in.
+
+    void pageListsTheEnginesServersWithoutPlaywright()
+    {
+        setEngineServers(R"({"playwright":{"command":"pw"},"gh":{"command":"npx"}})");
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        page.appeared();
+        QTRY_COMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 1);
+        QTRY_COMPARE(page.serverCards().size(), 1);
+        QCOMPARE(page.serverCards().first().toMap().value(u"name"_qs).toString(), u"gh"_qs);
+    }
+
+    void closingThePageDuringItsLoadWritesNothingLater()
+    {
+        m_engine.hold(u"config"_qs, u"GET"_qs, u"/config"_qs);
+        {
+            MCPServersPageState page;
+            page.setViewModel(&model());
+            page.appeared();
+            QTRY_VERIFY(model().isLoading());
+        }
+        m_engine.release(u"config"_qs);
+        QTRY_VERIFY(!model().isLoading());
+        settleEvents();
+        QTest::qWait(100);
+        QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
+    }
+
+    void withoutABrokerThreeListCallsTwoSecondsApart()
+    {
+        m_engine.failNext(u"GET"_qs, u"/integrations"_qs, 404, R"({"error":"not found"})", 10);
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        page.appeared();
+        QTRY_COMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), 1);
+        QTRY_VERIFY(model().integrationsUnsupported());
+        for (int call = 2; call <= 3; ++call) {
+            QTRY_VERIFY(m_clock->pendingCalls() > 0);
+            m_clock->advance(1999);
+            settleEvents();
+            QCOMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), call - 1);
+            m_clock->advance(1);
+            QTRY_COMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), call);
+        }
+        QTest::qWait(100);
+        m_clock->advance(10000);
+        settleEvents();
+        QCOMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), 3);
+        QVERIFY(page.integrationRows().isEmpty());
+    }
+
+    void activationRefreshesTheIntegrationsOnce()
+    {
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
+        QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
+                                  Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
+        QTRY_COMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), 1);
+        settleEvents();
+        // Neither the configuration nor the statuses are read again.
+        QCOMPARE(requestCount(u"GET"_qs, u"/config"_qs), 0);
+        QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
+    }
+
+    // ---- The automation browser's profile settings.
+
+    void profileTexts()
+    {
+        ChromeProfileOption work {u"Profile 1"_qs, u"Work"_qs, true, false, true, true};
+        ChromeProfileOption same {u"Default"_qs, u"Default"_qs, true, true, false, false};
+        ChromeProfileState state;
+        state.mode = u"explicit"_qs;
+        state.configuredProfile = u"Profile 1"_qs;
+        state.effectiveProfile = u"Profile 1"_qs;
+        state.profiles = {work, same};
+        model().setChromeProfileState(state);
+        QCOMPARE(model().chromeProfileLabel(u"Profile 1"_qs), u"Work (Profile 1)"_qs);
+        QCOMPARE(model().chromeProfileLabel(u"Default"_qs), u"Default"_qs);
+        QCOMPARE(model().chromeProfileLabel(u"Gone"_qs), u"Gone"_qs);
+        work.exists = false;
+        QCOMPARE(model().chromeProfileOptionLabel(work), u"Work (Profile 1) [missing]"_qs);
+        QCOMPARE(model().browserSourceProfileSelection(), u"Profile 1"_qs);
+        QCOMPARE(model().sourceProfileDescription(),
+                 u"Pinned source profile: Work (Profile 1)."_qs);
+        QCOMPARE(
+                model().cloneStatusDescription(),
+                u"No automation clone exists yet. It will be created on the next browser launch."_qs);
+        QCOMPARE(model().browserProfileWarning(), std::nullopt);
+
+        // The pinned profile is missing: that warning, even with a stale clone.
+        state.profiles = {work, same};
+        state.lastCloneSource = u"Profile 1"_qs;
+        state.refreshRequired = true;
+        model().setChromeProfileState(state);
+        QCOMPARE(model().browserProfileWarning(),
+                 u"The pinned source profile is not currently available on this computer."_qs);
+        // Not listed at all: only the stale warning.
+        state.configuredProfile = u"Elsewhere"_qs;
+        state.cloneStatus = u""_qs;
+        model().setChromeProfileState(state);
+        QCOMPARE(
+                model().browserProfileWarning(),
+                u"The automation clone is out of date and will be rebuilt on the next browser launch."_qs);
+        QCOMPARE(model().cloneStatusDescription(),
+                 u"Current automation clone was last refreshed from Work (Profile 1)."_qs);
+
+        // Explicit with no effective profile reads as automatic.
+        state.effectiveProfile = u""_qs;
+        state.detectedProfile = u"Default"_qs;
+        model().setChromeProfileState(state);
+        QCOMPARE(model().sourceProfileDescription(),
+                 u"Automatic mode uses Chrome's last used profile: Default."_qs);
+
+        model().setChromeProfileState(std::nullopt);
+        QCOMPARE(model().browserSourceProfileSelection(), u"__auto__"_qs);
+        QCOMPARE(model().browserProfileWarning(), std::nullopt);
+        QCOMPARE(
+                model().sourceProfileDescription(),
+                u"Choose which Chrome profile is cloned into the dedicated automation browser."_qs);
+        m_engine.clearRequests();
+        wait(model().refreshBrowserClone());
+        QCOMPARE(m_engine.requests(u"/chrome/profile/refresh"_qs).size(), 0);
+    }
+
+    void sourceProfileAndCloneAgainstTheEngine()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        m_engine.controlCall(
+                "POST", u"/control/chrome/profile"_qs,
+                R"({"mode":"explicit","configured_profile":"Profile 1","last_clone_source":"Profile 1","refresh_required":true,"profiles":[{"name":"Profile 1","display_name":"Work","exists":true,"is_last_used":false,"is_configured":true,"is_effective":true}]})");
+        wait(model().loadChromeProfile());
+        QVERIFY(model().chromeProfileState());
+        QCOMPARE(model().browserSourceProfileSelection(), u"Profile 1"_qs);
+
+        QSignalSpy busy(&model(), &IntegrationsViewModel::isUpdatingChromeProfileChanged);
+        wait(model().setBrowserSourceProfile(u"__auto__"_qs));
+        QCOMPARE(m_engine.lastRequest(u"/chrome/profile"_qs).value(u"body").toString().toUtf8(),
+                 R"({"mode":"auto"})");
+        QCOMPARE(model().saveMessage(), u"Browser source profile set to automatic detection"_qs);
+        QCOMPARE(model().browserSourceProfileSelection(), u"__auto__"_qs);
+        QCOMPARE(busy.size(), 2);
+        QVERIFY(!model().isUpdatingChromeProfile());
+
+        wait(model().setBrowserSourceProfile(u"Profile 1"_qs));
+        QCOMPARE(jsonOf(m_engine.lastRequest(u"/chrome/profile"_qs)
+                                .value(u"body")
+                                .toString()
+                                .toUtf8()),
+                 QJsonObject({{u"mode"_qs, u"explicit"_qs}, {u"profile"_qs, u"Profile 1"_qs}}));
+        QCOMPARE(model().saveMessage(), u"Browser source profile updated"_qs);
+
+        m_engine.failNext(u"POST"_qs, u"/chrome/profile"_qs, 500, R"({"error":"no"})");
+        const auto before = model().chromeProfileState();
+        wait(model().setBrowserSourceProfile(u"__auto__"_qs));
+        QVERIFY(model().error()->startsWith(u"Failed to update source profile: "));
+        QCOMPARE(model().chromeProfileState(), before);
+        QVERIFY(!model().isUpdatingChromeProfile());
+
+        wait(model().refreshBrowserClone());
+        QCOMPARE(model().saveMessage(), u"Browser automation clone refreshed"_qs);
+        QCOMPARE(model().chromeProfileState()->cloneStatus, u"ready"_qs);
+        m_engine.failNext(u"POST"_qs, u"/chrome/profile/refresh"_qs, 500, R"({"error":"no"})");
+        wait(model().refreshBrowserClone());
+        QVERIFY(model().error()->startsWith(u"Failed to refresh browser clone: "));
+        restoreDataDirs();
+    }
+
+    void keepAlive()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        // Without the server nothing is sent; the profile is read again.
+        wait(model().setBrowserKeepAlive(true));
+        QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 0);
+        QCOMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 1);
+        QCOMPARE(model().isBrowserKeepAlive(), false);
+
+        model().setMcpServers({row(u"a"_qs), row(u"playwright"_qs)});
+        wait(model().setBrowserKeepAlive(true));
+        QVERIFY(model().isBrowserKeepAlive());
+        QCOMPARE(patchBodies().last(),
+                 jsonOf(R"({"mcp_servers":{"playwright":{"keep_alive":true}}})"));
+        QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 1);
+
+        // A refused patch puts the switch back.
+        m_engine.failNext(u"PATCH"_qs, u"/config"_qs, 500, R"({"error":"no"})");
+        wait(model().setBrowserKeepAlive(false));
+        QVERIFY(model().error()->startsWith(u"Failed to update keep-alive: "));
+        QVERIFY(model().isBrowserKeepAlive());
+        QCOMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 3);
+        restoreDataDirs();
+    }
+
+    void chromeStatusKeepsVisibilityWhenTheProbeFailed()
+    {
+        m_engine.controlCall("POST", u"/control/chrome"_qs, R"({"running":true,"visible":true})");
+        wait(model().refreshChromeStatus());
+        QVERIFY(model().isChromeRunning());
+        QVERIFY(model().isBrowserVisible());
+        m_engine.controlCall("POST", u"/control/chrome"_qs,
+                             R"({"running":true,"visible":false,"probe_error":true})");
+        wait(model().refreshChromeStatus());
+        QVERIFY(model().isBrowserVisible());
+        m_engine.failNext(u"GET"_qs, u"/chrome/status"_qs, 500, R"({"error":"x"})");
+        wait(model().refreshChromeStatus());
+        QVERIFY(!model().isChromeRunning());
+        QVERIFY(!model().isBrowserVisible());
+        m_engine.controlCall("POST", u"/control/chrome"_qs, R"({"running":false,"visible":false})");
+    }
+
+    void chromeIsFoundByItsDesktopEntry()
+    {
+        const QTemporaryDir apps;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(apps.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(apps.path() + u"/nohome"_qs));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(apps.path()));
+        QVERIFY(!isChromeInstalled());
+        wait(model().loadChromeProfile());
+        QCOMPARE(model().chromeProfileState(), std::nullopt);
+        QCOMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 0);
+        installChromeEntry(apps.path());
+        QVERIFY(isChromeInstalled());
+        qputenv("PATH", path);
+        restoreDataDirs();
+    }
+
+    // ---- Local tools.
+
+    void findExecutableOrder()
+    {
+        const QString home = m_home->path();
+        QCOMPARE(model().toolFolders(),
+                 (QStringList {u"/home/linuxbrew/.linuxbrew/bin/"_qs, u"/usr/local/bin/"_qs,
+                               u"/usr/bin/"_qs}));
+        const QString fixed = home + u"/fixed/"_qs;
+        model().setToolFolders({fixed});
+        for (const char *version : {"9", "20", "22"})
+            writeExecutable(home + u"/.nvm/versions/node/"_qs + QString::fromLatin1(version)
+                                    + u"/bin/node"_qs,
+                            "exit 0");
+        QCOMPARE(wait(model().findExecutable(u"node"_qs)),
+                 home + u"/.nvm/versions/node/9/bin/node"_qs);
+        writeExecutable(fixed + u"node"_qs, "exit 0");
+        QCOMPARE(wait(model().findExecutable(u"node"_qs)), fixed + u"node"_qs);
+
+        // Only the login shell knows it: its answer, when it is executable.
+        writeExecutable(home + u"/loginbin/ltool"_qs, "exit 0");
+        QFile profile(home + u"/.profile"_qs);
+        QVERIFY(profile.open(QIODevice::WriteOnly));
+        profile.write("PATH=\"$HOME/loginbin:$PATH\"; export PATH\n");
+        profile.close();
+        QCOMPARE(wait(model().findExecutable(u"ltool"_qs)), home + u"/loginbin/ltool"_qs);
+        QCOMPARE(wait(model().findExecutable(u"no-such-tool-anywhere"_qs)), std::nullopt);
+
+        // A name is never shell text nor a path.
+        const QString marker = home + u"/pwned"_qs;
+        QCOMPARE(wait(model().findExecutable(u"x; touch "_qs + marker)), std::nullopt);
+        QCOMPARE(wait(model().findExecutable(u"$(touch "_qs + marker + u")"_qs)), std::nullopt);
+        QVERIFY(!QFile::exists(marker));
+        QCOMPARE(wait(model().findExecutable(u"../loginbin/ltool"_qs)), std::nullopt);
+    }
+
+    void runShellResults()
+    {
+        using Result = IntegrationsViewModel::ShellResult;
+        const Result missing = wait(model().runShell(u"/nonexistent/tool"_qs, {}, 5000ms));
+        QVERIFY(!missing.success);
+        QVERIFY(!missing.output.isEmpty());
+
+        const Result failed = wait(model().runShell(
+                u"/bin/sh"_qs, {u"-c"_qs, u"echo out; echo err >&2; exit 1"_qs}, 5000ms));
+        QCOMPARE(failed, (Result {false, u"out\nerr\n"_qs}));
+
+        const Result big = wait(model().runShell(
+                u"/bin/sh"_qs, {u"-c"_qs, u"head -c 1048576 /dev/zero | tr '\\000' a"_qs},
+                20000ms));
+        QVERIFY(big.success);
+        QCOMPARE(big.output.size(), 1048576);
+
+        // Standard input is empty, not the test's.
+        const Result input =
+                wait(model().runShell(u"/bin/sh"_qs, {u"-c"_qs, u"cat; echo done"_qs}, 5000ms));
+        QCOMPARE(input, (Result {true, u"done\n"_qs}));
+    }
+
+    void runShellEndsTheWholeGroup()
+    {
+        using Result = IntegrationsViewModel::ShellResult;
+        const QString pidFile = m_home->path() + u"/child.pid"_qs;
+        const QString script =
+                u"sleep 300 & echo $! > '"_qs + pidFile + u"'; echo started; wait"_qs;
+        const Result timedOut = wait(model().runShell(u"/bin/sh"_qs, {u"-c"_qs, script}, 500ms));
+        QVERIFY(!timedOut.success);
+        QVERIFY(timedOut.output.startsWith(u"started\n"));
+        QVERIFY(timedOut.output.contains(u"Stopped after"));
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t child = pid_t(file.readAll().trimmed().toLongLong());
+        QVERIFY(child > 0);
+        QTRY_VERIFY(!isAlive(child));
+
+        auto cancelled = std::make_shared<bool>(false);
+        auto running =
+                model().runShell(u"/bin/sh"_qs, {u"-c"_qs, u"sleep 300"_qs}, 60000ms, cancelled);
+        QTest::qWait(200);
+        *cancelled = true;
+        const Result stopped = wait(std::move(running));
+        QVERIFY(!stopped.success);
+        QVERIFY(stopped.output.contains(u"cancelled"));
+    }
+
+    void childSearchPath()
+    {
+        QProcessEnvironment none;
+        QCOMPARE(IntegrationsViewModel::shellEnvironment(none).value(u"PATH"_qs),
+                 u"/home/linuxbrew/.linuxbrew/bin:/usr/local/bin:/usr/bin:/bin"_qs);
+        const QString home = m_home->path();
+        writeExecutable(home + u"/.nvm/versions/node/18/bin/node"_qs, "exit 0");
+        QDir().mkpath(home + u"/.nvm/versions/node/20/bin"_qs); // no node in it
+        QProcessEnvironment some;
+        some.insert(u"PATH"_qs, u"/opt/x"_qs);
+        QCOMPARE(IntegrationsViewModel::shellEnvironment(some).value(u"PATH"_qs),
+                 u"/home/linuxbrew/.linuxbrew/bin:/usr/local/bin:"_qs + home
+                         + u"/.nvm/versions/node/18/bin:/opt/x"_qs);
+    }
+
+private:
+    QByteArray m_dataHome = qgetenv("XDG_DATA_HOME");
+    QByteArray m_dataDirs = qgetenv("XDG_DATA_DIRS");
+    void installChromeEntry(const QString &folder)
+    {
+        QDir().mkpath(folder + u"/applications"_qs);
+        QFile entry(folder + u"/applications/google-chrome.desktop"_qs);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Google Chrome\nExec=/bin/true %U\n");
+        entry.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder + u"/nohome"_qs));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(folder));
+    }
+    void restoreDataDirs()
+    {
+        qputenv("XDG_DATA_HOME", m_dataHome);
+        qputenv("XDG_DATA_DIRS", m_dataDirs);
+    }
+};
+
+QTEST_MAIN(TestMCPServers)
+#include "tst_mcp_servers.moc"
