@@ -19,6 +19,7 @@
 
 using namespace vantor;
 using app::PublishedFilesPageState;
+using app::TaskWindowRequest;
 
 namespace {
 
@@ -132,23 +133,27 @@ private Q_SLOTS:
 
         // Away and back: the rows are kept, nothing is loaded, nothing opens,
         // even with the panel closed.
-        page->closePreview();
-        page->tearDown();
-        QVERIFY(!page->viewModel()->previewing());
-        QCOMPARE(m_webLog.mid(1), (QStringList {u"stop"_qs}));
-        const qsizetype requests = listTargets().size();
-        test::wait(page->appearTask());
-        QCOMPARE(listTargets().size(), requests);
-        QCOMPARE(previewID(*page), QString());
-
-        // One web view for the page's life, also across closing and tear-down
-        // of a view that was never made again.
+        // One web view serves every file while the page is shown.
         page->select(u"u3"_qs);
         page->loadPreview();
         page->closePreview();
         page->select(u"u5"_qs);
         page->loadPreview();
         QCOMPARE(page->previewModel()->webViewsCreated(), 1);
+
+        page->closePreview();
+        m_webLog.clear();
+        page->tearDown();
+        QVERIFY(!page->viewModel()->previewing());
+        QCOMPARE(m_webLog, (QStringList {u"stop"_qs, u"blank"_qs}));
+        const qsizetype requests = listTargets().size();
+        test::wait(page->appearTask());
+        QCOMPARE(listTargets().size(), requests);
+        QCOMPARE(previewID(*page), QString());
+        // After the tear-down the next file gets a new view.
+        page->select(u"u3"_qs);
+        page->loadPreview();
+        QCOMPARE(page->previewModel()->webViewsCreated(), 2);
     }
 
     void anEmptyFirstAppearanceOpensNothing()
@@ -178,9 +183,8 @@ private Q_SLOTS:
         m_stub.clearRequests();
         page->nextPage();
         QTRY_COMPARE(listTargets(), QStringList {u"/uploads?limit=20&offset=20"_qs});
-        QTRY_VERIFY(!page->viewModel()->isLoading());
+        QTRY_COMPARE(rowIDs(*page).value(0), u"u20"_qs);
         QCOMPARE(page->pageText(), u"Page 2"_qs);
-        QCOMPARE(rowIDs(*page).constFirst(), u"u20"_qs);
 
         // "pdf" narrows the page in memory; typing neither.
         m_stub.clearRequests();
@@ -203,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(page->nextEnabled());
         page->nextPage();
         QTRY_COMPARE(page->viewModel()->page(), 1);
-        QTRY_VERIFY(!page->viewModel()->isLoading());
+        QTRY_COMPARE(rowIDs(*page).value(0), u"u20"_qs);
         QVERIFY(!page->nextEnabled());
         QVERIFY(page->previousEnabled());
     }
@@ -279,8 +283,7 @@ private Q_SLOTS:
         page->nextPage();
         page->nextPage();
         QTRY_COMPARE(page->viewModel()->page(), 2);
-        QTRY_VERIFY(!page->viewModel()->isLoading());
-        QCOMPARE(page->rows().size(), 5);
+        QTRY_COMPARE(page->rows().size(), 5);
 
         // Files went elsewhere: page 3 is empty now, but 30 files remain.
         seedNumbered(30);
