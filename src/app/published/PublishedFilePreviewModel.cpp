@@ -33,6 +33,7 @@ public:
                 ended(url, cancelled);
         };
         m_item->setProperty("reporter", QVariant::fromValue<QObject *>(&m_reporter));
+        m_item->setProperty("active", true);
     }
 
     ~PreviewWebEngineDriver() override
