@@ -66,9 +66,9 @@ Item {
                 const address = String(request.url)
                 if (!request.isMainFrame || root.isWebAddress(address)
                         || (blanking && (address.startsWith("data:") || address.startsWith("about:"))))
-                    request.action = WebEngineNavigationRequest.AcceptRequest
+                    request.accept()
                 else
-                    request.action = WebEngineNavigationRequest.IgnoreRequest
+                    request.reject()
             }
             // New windows are dropped: nothing is opened, the request is not taken.
             onNewWindowRequested: request => {}
