@@ -49,7 +49,8 @@ QList<PublishedUpload> mixedPage()
         PublishedUpload u;
         u.id = QString::number(i);
         u.url = u"https://files.example/"_qs + u.id;
-        u.filename = u"report-%1-quarterly-summary.%2"_qs.arg(i).arg(i % 3 ? u"html"_qs : u"png"_qs);
+        u.filename =
+                u"report-%1-quarterly-summary.%2"_qs.arg(i).arg(i % 3 ? u"html"_qs : u"png"_qs);
         u.contentType = i % 3 ? u"text/html; charset=utf-8"_qs : u"image/png"_qs;
         u.size = 1000 * i;
         u.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * i);
@@ -63,8 +64,8 @@ void visibleUploadsWithSearch(benchmark::State &state)
 {
     const QList<PublishedUpload> uploads = mixedPage();
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-                PublishedFilesViewModel::filterUploads(uploads, u"QUARTERLY"_qs, PublishedFileFilter::all));
+        benchmark::DoNotOptimize(PublishedFilesViewModel::filterUploads(uploads, u"QUARTERLY"_qs,
+                                                                        PublishedFileFilter::all));
 }
 BENCHMARK(visibleUploadsWithSearch)->Unit(benchmark::kMicrosecond);
 
@@ -80,8 +81,8 @@ void rowFactsPerKeystroke(benchmark::State &state)
     const QList<PublishedUpload> uploads = mixedPage();
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state) {
-        const QList<PublishedUpload> visible =
-                PublishedFilesViewModel::filterUploads(uploads, u"report-1"_qs, PublishedFileFilter::all);
+        const QList<PublishedUpload> visible = PublishedFilesViewModel::filterUploads(
+                uploads, u"report-1"_qs, PublishedFileFilter::all);
         for (const PublishedUpload &u : visible)
             benchmark::DoNotOptimize(page.rowFor(u, now));
     }
@@ -90,10 +91,10 @@ BENCHMARK(rowFactsPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 struct CountingDriver : vantor::app::PublishedFileWebDriver
 {
-    void load(const QUrl &) override {}
-    void reload() override {}
-    void stop() override {}
-    void blank() override {}
+    void load(const QUrl &) override { }
+    void reload() override { }
+    void stop() override { }
+    void blank() override { }
 };
 
 // Typing through the search and going through every file of the page:
@@ -108,9 +109,7 @@ void typingAndPreviewingCounts(benchmark::State &state)
         vantor::app::PublishedFilesPageState::Environment env;
         env.client = vantor::DaemonClient(1);
         env.defaults = &defaults;
-        env.webDriver = [&](QObject *) {
-            return std::make_unique<CountingDriver>();
-        };
+        env.webDriver = [&](QObject *) { return std::make_unique<CountingDriver>(); };
         vantor::app::PublishedFilesPageState page(std::move(env));
         const QString typed = u"quarterly"_qs;
         for (qsizetype n = 1; n <= typed.size(); ++n) {

@@ -26,7 +26,7 @@ namespace {
 QJsonObject upload(int i, const QString &type = u"text/html"_qs)
 {
     const QString ext = type == u"application/pdf" ? u"pdf"_qs
-                        : type == u"text/csv"      ? u"csv"_qs
+            : type == u"text/csv"                  ? u"csv"_qs
                                                    : u"html"_qs;
     return QJsonObject {{u"id"_qs, u"u%1"_qs.arg(i)},
                         {u"url"_qs, u"/files/u%1/file-%1.%2"_qs.arg(i).arg(ext)},
@@ -298,18 +298,18 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("metadata");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<int>("scope");
-        QTest::newRow("default in capitals")
-                << QJsonValue(QJsonObject {{u"session_id"_qs, u" s1 "_qs}, {u"agent"_qs, u"DEFAULT"_qs}})
-                << true << int(SessionScope::Case::default_);
+        QTest::newRow("default in capitals") << QJsonValue(
+                QJsonObject {{u"session_id"_qs, u" s1 "_qs}, {u"agent"_qs, u"DEFAULT"_qs}})
+                                             << true << int(SessionScope::Case::default_);
         QTest::newRow("no agent") << QJsonValue(QJsonObject {{u"session_id"_qs, u"s1"_qs}}) << true
                                   << int(SessionScope::Case::unknown);
-        QTest::newRow("named") << QJsonValue(QJsonObject {{u"session_id"_qs, u"s1"_qs},
-                                                          {u"agent"_qs, u" Analyst "_qs}})
+        QTest::newRow("named") << QJsonValue(
+                QJsonObject {{u"session_id"_qs, u"s1"_qs}, {u"agent"_qs, u" Analyst "_qs}})
                                << true << int(SessionScope::Case::named);
-        QTest::newRow("no session") << QJsonValue(QJsonObject {{u"agent"_qs, u"Analyst"_qs}}) << false
-                                    << 0;
-        QTest::newRow("blank session") << QJsonValue(QJsonObject {{u"session_id"_qs, u"  "_qs}})
-                                       << false << 0;
+        QTest::newRow("no session")
+                << QJsonValue(QJsonObject {{u"agent"_qs, u"Analyst"_qs}}) << false << 0;
+        QTest::newRow("blank session")
+                << QJsonValue(QJsonObject {{u"session_id"_qs, u"  "_qs}}) << false << 0;
     }
     void openingTheTask()
     {

@@ -88,16 +88,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("filename");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("label");
-        QTest::newRow("pdf with parameter") << "APPLICATION/PDF; charset=x" << "a.txt" << "" << "PDF";
-        QTest::newRow("xhtml") << "application/xhtml+xml" << "x" << "" << "HTML";
-        QTest::newRow("image with extension") << "image/png" << "a.png" << "" << "PNG";
-        QTest::newRow("image without extension") << "image/png" << "photo" << "" << "IMAGE";
-        QTest::newRow("share as text") << "text/plain" << "s.txt" << "session_share" << "SHARE";
-        QTest::newRow("share as page") << "text/html" << "s" << "session_share" << "HTML";
-        QTest::newRow("last extension only") << "" << "data.tar.gz" << "" << "GZ";
-        QTest::newRow("no extension") << "" << "README" << "" << "FILE";
-        QTest::newRow("leading blank is no type") << " text/html" << "page" << "" << "FILE";
-        QTest::newRow("only separators") << ";;" << "notes.md" << "" << "MD";
+        QTest::newRow("pdf with parameter") << "APPLICATION/PDF; charset=x"
+                                            << "a.txt"
+                                            << ""
+                                            << "PDF";
+        QTest::newRow("xhtml") << "application/xhtml+xml"
+                               << "x"
+                               << ""
+                               << "HTML";
+        QTest::newRow("image with extension") << "image/png"
+                                              << "a.png"
+                                              << ""
+                                              << "PNG";
+        QTest::newRow("image without extension") << "image/png"
+                                                 << "photo"
+                                                 << ""
+                                                 << "IMAGE";
+        QTest::newRow("share as text") << "text/plain"
+                                       << "s.txt"
+                                       << "session_share"
+                                       << "SHARE";
+        QTest::newRow("share as page") << "text/html"
+                                       << "s"
+                                       << "session_share"
+                                       << "HTML";
+        QTest::newRow("last extension only") << ""
+                                             << "data.tar.gz"
+                                             << ""
+                                             << "GZ";
+        QTest::newRow("no extension") << ""
+                                      << "README"
+                                      << ""
+                                      << "FILE";
+        QTest::newRow("leading blank is no type") << " text/html"
+                                                  << "page"
+                                                  << ""
+                                                  << "FILE";
+        QTest::newRow("only separators") << ";;"
+                                         << "notes.md"
+                                         << ""
+                                         << "MD";
     }
     void typeLabel()
     {
@@ -115,7 +145,8 @@ private Q_SLOTS:
 
     void titleSessionAndAgent()
     {
-        PublishedUpload upload = makeUpload(u"text/html"_qs, u"kickoff.html"_qs, u"session_share"_qs);
+        PublishedUpload upload =
+                makeUpload(u"text/html"_qs, u"kickoff.html"_qs, u"session_share"_qs);
         int asked = 0;
         QString askedFor;
         app::SessionTitleLookup lookup = [&](const QString &id) -> std::optional<QString> {
@@ -124,7 +155,8 @@ private Q_SLOTS:
             return u"  Kickoff "_qs;
         };
 
-        upload.metadata = PublishedUploadMetadata {u" s1 "_qs, u"\tAnalyst\n"_qs, u"  Q3 report \n"_qs};
+        upload.metadata =
+                PublishedUploadMetadata {u" s1 "_qs, u"\tAnalyst\n"_qs, u"  Q3 report \n"_qs};
         PublishedArtifactPresentation p = PublishedArtifactPresentation::make(upload, lookup);
         QCOMPARE(p.displayTitle, u"Q3 report"_qs);
         QCOMPARE(p.sessionID, std::optional(u"s1"_qs));
@@ -138,15 +170,22 @@ private Q_SLOTS:
 
         // A lookup that knows nothing, or only blanks: the file name as it is.
         upload.filename = u" kickoff.html"_qs;
-        const app::SessionTitleLookup blank = [](const QString &) { return std::optional(u"  "_qs); };
-        QCOMPARE(PublishedArtifactPresentation::make(upload, blank).displayTitle, u" kickoff.html"_qs);
-        const app::SessionTitleLookup none = [](const QString &) { return std::optional<QString>(); };
-        QCOMPARE(PublishedArtifactPresentation::make(upload, none).displayTitle, u" kickoff.html"_qs);
+        const app::SessionTitleLookup blank = [](const QString &) {
+            return std::optional(u"  "_qs);
+        };
+        QCOMPARE(PublishedArtifactPresentation::make(upload, blank).displayTitle,
+                 u" kickoff.html"_qs);
+        const app::SessionTitleLookup none = [](const QString &) {
+            return std::optional<QString>();
+        };
+        QCOMPARE(PublishedArtifactPresentation::make(upload, none).displayTitle,
+                 u" kickoff.html"_qs);
 
         // Not a share, or a blank session: the lookup is not asked.
         asked = 0;
         upload.kind = std::nullopt;
-        QCOMPARE(PublishedArtifactPresentation::make(upload, lookup).displayTitle, u" kickoff.html"_qs);
+        QCOMPARE(PublishedArtifactPresentation::make(upload, lookup).displayTitle,
+                 u" kickoff.html"_qs);
         upload.kind = u"session_share"_qs;
         upload.metadata->sessionId = u"  "_qs;
         p = PublishedArtifactPresentation::make(upload, lookup);
@@ -165,16 +204,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("contentType");
         QTest::addColumn<QString>("filename");
         QTest::addColumn<Kind>("kind");
-        QTest::newRow("html in capitals") << "TEXT/HTML; charset=utf-8" << "x" << Kind::html;
-        QTest::newRow("image in blanks") << " image/png " << "x" << Kind::image;
-        QTest::newRow("PDF by extension") << "" << "SPEC.PDF" << Kind::pdf;
-        QTest::newRow("octet-stream text") << "application/octet-stream" << "notes.txt" << Kind::unsupported;
-        QTest::newRow("image extension before pdf") << "application/pdf" << "x.png" << Kind::image;
-        QTest::newRow("image extension before html") << "text/html" << "a.jpg" << Kind::image;
-        QTest::newRow("svg whatever the type") << "text/plain" << "logo.svg" << Kind::image;
-        QTest::newRow("htm whatever the type") << "text/plain" << "page.htm" << Kind::html;
-        QTest::newRow("xhtml") << "application/xhtml+xml" << "x" << Kind::html;
-        QTest::newRow("only separators") << ";" << "x" << Kind::unsupported;
+        QTest::newRow("html in capitals") << "TEXT/HTML; charset=utf-8"
+                                          << "x" << Kind::html;
+        QTest::newRow("image in blanks") << " image/png "
+                                         << "x" << Kind::image;
+        QTest::newRow("PDF by extension") << ""
+                                          << "SPEC.PDF" << Kind::pdf;
+        QTest::newRow("octet-stream text") << "application/octet-stream"
+                                           << "notes.txt" << Kind::unsupported;
+        QTest::newRow("image extension before pdf") << "application/pdf"
+                                                    << "x.png" << Kind::image;
+        QTest::newRow("image extension before html") << "text/html"
+                                                     << "a.jpg" << Kind::image;
+        QTest::newRow("svg whatever the type") << "text/plain"
+                                               << "logo.svg" << Kind::image;
+        QTest::newRow("htm whatever the type") << "text/plain"
+                                               << "page.htm" << Kind::html;
+        QTest::newRow("xhtml") << "application/xhtml+xml"
+                               << "x" << Kind::html;
+        QTest::newRow("only separators") << ";"
+                                         << "x" << Kind::unsupported;
     }
     void previewKind()
     {
@@ -195,24 +244,76 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tile");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("color");
-        QTest::newRow("share with image and thumbnail")
-                << "image/png" << "a.png" << "session_share" << "https://cdn.example/t.png"
-                << "logo" << "photo" << "purple";
-        QTest::newRow("image with thumbnail") << "image/png" << "a.png" << "" << "https://cdn.example/t.png"
-                                              << "thumbnail" << "photo" << "purple";
-        QTest::newRow("image without thumbnail") << "image/png" << "a.png" << "" << "" << "kind" << "photo"
+        QTest::newRow("share with image and thumbnail") << "image/png"
+                                                        << "a.png"
+                                                        << "session_share"
+                                                        << "https://cdn.example/t.png"
+                                                        << "logo"
+                                                        << "photo"
+                                                        << "purple";
+        QTest::newRow("image with thumbnail") << "image/png"
+                                              << "a.png"
+                                              << ""
+                                              << "https://cdn.example/t.png"
+                                              << "thumbnail"
+                                              << "photo"
+                                              << "purple";
+        QTest::newRow("image without thumbnail") << "image/png"
+                                                 << "a.png"
+                                                 << ""
+                                                 << ""
+                                                 << "kind"
+                                                 << "photo"
                                                  << "purple";
-        QTest::newRow("thumbnail not parsing") << "image/png" << "a.png" << "" << "http://exa mple/%zz"
-                                               << "kind" << "photo" << "purple";
-        QTest::newRow("thumbnail of a local file") << "image/png" << "a.png" << "" << "file:///etc/passwd"
-                                                   << "kind" << "photo" << "purple";
-        QTest::newRow("html") << "text/html" << "a.html" << "" << "" << "kind" << "globe" << "blue";
-        QTest::newRow("pdf") << "application/pdf" << "a.pdf" << "" << "" << "kind" << "doc.richtext" << "red";
-        QTest::newRow("text in capitals") << "TEXT/CSV" << "a.csv" << "" << "" << "kind" << "doc.text"
+        QTest::newRow("thumbnail not parsing") << "image/png"
+                                               << "a.png"
+                                               << ""
+                                               << "http://exa mple/%zz"
+                                               << "kind"
+                                               << "photo"
+                                               << "purple";
+        QTest::newRow("thumbnail of a local file") << "image/png"
+                                                   << "a.png"
+                                                   << ""
+                                                   << "file:///etc/passwd"
+                                                   << "kind"
+                                                   << "photo"
+                                                   << "purple";
+        QTest::newRow("html") << "text/html"
+                              << "a.html"
+                              << ""
+                              << ""
+                              << "kind"
+                              << "globe"
+                              << "blue";
+        QTest::newRow("pdf") << "application/pdf"
+                             << "a.pdf"
+                             << ""
+                             << ""
+                             << "kind"
+                             << "doc.richtext"
+                             << "red";
+        QTest::newRow("text in capitals") << "TEXT/CSV"
+                                          << "a.csv"
+                                          << ""
+                                          << ""
+                                          << "kind"
+                                          << "doc.text"
                                           << "orange";
-        QTest::newRow("text with a blank") << " text/csv" << "a.csv" << "" << "" << "kind" << "doc"
+        QTest::newRow("text with a blank") << " text/csv"
+                                           << "a.csv"
+                                           << ""
+                                           << ""
+                                           << "kind"
+                                           << "doc"
                                            << "secondary";
-        QTest::newRow("zip") << "application/zip" << "a.zip" << "" << "" << "kind" << "doc" << "secondary";
+        QTest::newRow("zip") << "application/zip"
+                             << "a.zip"
+                             << ""
+                             << ""
+                             << "kind"
+                             << "doc"
+                             << "secondary";
     }
     void rowTile()
     {
@@ -288,8 +389,8 @@ private Q_SLOTS:
                                                   << int(PublishedFilesPageState::ErrorState);
         QTest::newRow("loading with nothing") << false << true << false << false << true
                                               << int(PublishedFilesPageState::LoadingState);
-        QTest::newRow("loading over rows") << false << true << true << true << true
-                                           << int(PublishedFilesPageState::ListState);
+        QTest::newRow("loading over rows")
+                << false << true << true << true << true << int(PublishedFilesPageState::ListState);
         QTest::newRow("search hides the page") << false << false << true << false << true
                                                << int(PublishedFilesPageState::FilteredEmptyState);
         QTest::newRow("empty under pdf") << false << false << false << false << false
@@ -305,7 +406,8 @@ private Q_SLOTS:
         QFETCH(bool, visible);
         QFETCH(bool, all);
         QFETCH(int, state);
-        QCOMPARE(int(PublishedFilesPageState::contentStateFor(error, loading, uploads, visible, all)),
+        QCOMPARE(int(PublishedFilesPageState::contentStateFor(error, loading, uploads, visible,
+                                                              all)),
                  state);
     }
 

@@ -51,8 +51,8 @@ QJsonObject upload(int i)
                    {u"size"_qs, 2000 + i},
                    {u"created_at"_qs, u"2026-01-02T03:04:05Z"_qs}};
     if (i == 0)
-        o.insert(u"metadata"_qs, QJsonObject {{u"session_id"_qs, u"s-published"_qs},
-                                              {u"agent"_qs, u"default"_qs}});
+        o.insert(u"metadata"_qs,
+                 QJsonObject {{u"session_id"_qs, u"s-published"_qs}, {u"agent"_qs, u"default"_qs}});
     return o;
 }
 
@@ -113,8 +113,9 @@ private Q_SLOTS:
 
         const QJsonObject session {{u"id"_qs, u"s-published"_qs},
                                    {u"title"_qs, u"Launch plan"_qs},
-                                   {u"turns"_qs, QJsonArray {QJsonObject {{u"user"_qs, u"Plan it"_qs},
-                                                                          {u"reply"_qs, u"Planned"_qs}}}}};
+                                   {u"turns"_qs,
+                                    QJsonArray {QJsonObject {{u"user"_qs, u"Plan it"_qs},
+                                                             {u"reply"_qs, u"Planned"_qs}}}}};
         m_engine.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
         QJsonArray all;
         for (int i = 0; i < 45; ++i)

@@ -32,8 +32,8 @@ std::vector<json> &uploads()
     static std::vector<json> list = [] {
         json share = upload("upl-share", "kickoff-notes.html", "text/html; charset=utf-8", 18350,
                             "session_share", "2026-01-06T11:20:00Z");
-        share["metadata"] = {{"session_id", "s-kickoff"}, {"agent", "default"},
-                             {"title", "Kickoff notes"}};
+        share["metadata"] = {
+                {"session_id", "s-kickoff"}, {"agent", "default"}, {"title", "Kickoff notes"}};
         json chart = upload("upl-chart", "revenue-chart.png", "image/png", 120433, "",
                             "2026-01-04T16:02:11Z");
         chart["thumbnail_url"] = "/files/upl-chart/thumbnail.png";
@@ -43,8 +43,8 @@ std::vector<json> &uploads()
         table["metadata"] = {{"agent", "Analyst"}};
         return std::vector<json> {
                 share,
-                upload("upl-report", "quarterly-report.html", "text/html; charset=utf-8", 48211,
-                       "", "2026-01-05T09:30:00.250Z"),
+                upload("upl-report", "quarterly-report.html", "text/html; charset=utf-8", 48211, "",
+                       "2026-01-05T09:30:00.250Z"),
                 chart,
                 upload("upl-paper", "Research Notes.pdf", "application/pdf", 882190, "other",
                        "2026-01-03T08:15:42.5Z"),
@@ -136,12 +136,10 @@ std::string simplePdf(const std::string &title)
 {
     const std::string text = "BT /F1 24 Tf 72 720 Td (" + title + ") Tj ET";
     std::vector<std::string> objects {
-            "<< /Type /Catalog /Pages 2 0 R >>",
-            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
             "/Resources << /Font << /F1 5 0 R >> >> >>",
-            "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text
-                    + "\nendstream",
+            "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
     std::string pdf = "%PDF-1.4\n";
     std::vector<size_t> offsets;
@@ -157,7 +155,7 @@ std::string simplePdf(const std::string &title)
         pdf += line;
     }
     pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1)
-           + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+            + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -166,11 +164,20 @@ std::string htmlEscaped(const std::string &text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out.push_back(c);
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;
@@ -179,7 +186,7 @@ std::string htmlEscaped(const std::string &text)
 bool endsWith(const std::string &text, const std::string &suffix)
 {
     return text.size() >= suffix.size()
-           && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+            && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 long long integerParam(const httplib::Request &req, const char *name, long long fallback)
@@ -246,32 +253,32 @@ void installUploadRoutes(StubEngine &engine)
     // The published files themselves, made up from the name: a page, a
     // picture, a PDF document or a line of text; "missing" as the id
     // answers 404 (a thumbnail that fails).
-    engine.api().Get(R"(/files/([^/]+)/([^/]+))", [](const httplib::Request &req,
-                                                      httplib::Response &res) {
-        const std::string id = req.matches[1];
-        const std::string name = req.matches[2];
-        if (id == "missing") {
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
-        }
-        if (endsWith(name, ".html") || endsWith(name, ".htm")) {
-            res.set_content("<!doctype html><html><head><meta charset=\"utf-8\"><title>"
-                                    + htmlEscaped(name)
-                                    + "</title></head><body style=\"font-family:sans-serif;"
-                                      "margin:32px\"><h1 id=\"published-title\">"
-                                    + htmlEscaped(name) + "</h1><p>Published by an agent ("
-                                    + htmlEscaped(id) + ").</p></body></html>",
-                            "text/html; charset=utf-8");
-        } else if (endsWith(name, ".png")) {
-            const bool small = name == "thumbnail.png";
-            res.set_content(gradientPng(small ? 72 : 480, small ? 72 : 300), "image/png");
-        } else if (endsWith(name, ".pdf")) {
-            res.set_content(simplePdf(name), "application/pdf");
-        } else {
-            res.set_content("name,stage\nAcme,won\n", "text/csv");
-        }
-    });
+    engine.api().Get(
+            R"(/files/([^/]+)/([^/]+))", [](const httplib::Request &req, httplib::Response &res) {
+                const std::string id = req.matches[1];
+                const std::string name = req.matches[2];
+                if (id == "missing") {
+                    res.status = 404;
+                    res.set_content("not found", "text/plain");
+                    return;
+                }
+                if (endsWith(name, ".html") || endsWith(name, ".htm")) {
+                    res.set_content("<!doctype html><html><head><meta charset=\"utf-8\"><title>"
+                                            + htmlEscaped(name)
+                                            + "</title></head><body style=\"font-family:sans-serif;"
+                                              "margin:32px\"><h1 id=\"published-title\">"
+                                            + htmlEscaped(name) + "</h1><p>Published by an agent ("
+                                            + htmlEscaped(id) + ").</p></body></html>",
+                                    "text/html; charset=utf-8");
+                } else if (endsWith(name, ".png")) {
+                    const bool small = name == "thumbnail.png";
+                    res.set_content(gradientPng(small ? 72 : 480, small ? 72 : 300), "image/png");
+                } else if (endsWith(name, ".pdf")) {
+                    res.set_content(simplePdf(name), "application/pdf");
+                } else {
+                    res.set_content("name,stage\nAcme,won\n", "text/csv");
+                }
+            });
     engine.control().Post("/control/uploads",
                           [](const httplib::Request &req, httplib::Response &res) {
                               const json body = json::parse(req.body, nullptr, false);

@@ -9,8 +9,9 @@ namespace vantor::app {
 
 namespace {
 
-constexpr std::array<QStringView, 11> previewImageExtensions {
-        u"png", u"jpg", u"jpeg", u"gif", u"webp", u"bmp", u"tif", u"tiff", u"heic", u"heif", u"svg"};
+constexpr std::array<QStringView, 11> previewImageExtensions {u"png",  u"jpg",  u"jpeg", u"gif",
+                                                              u"webp", u"bmp",  u"tif",  u"tiff",
+                                                              u"heic", u"heif", u"svg"};
 
 } // namespace
 
@@ -28,7 +29,7 @@ PublishedFilePreviewKind PublishedFilePreviewKinds::from(const QString &contentT
 
     if (mime.startsWith(u"image/")
         || std::find(previewImageExtensions.begin(), previewImageExtensions.end(), extension)
-                   != previewImageExtensions.end())
+                != previewImageExtensions.end())
         return PublishedFilePreviewKind::image;
     if (mime == u"text/html" || mime == u"application/xhtml+xml" || extension == u"html"
         || extension == u"htm")

@@ -68,13 +68,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<PublishedFileWebDriver> PublishedFilePreviewModel::makeWebEngineDriver(QObject *owner)
+std::unique_ptr<PublishedFileWebDriver>
+PublishedFilePreviewModel::makeWebEngineDriver(QObject *owner)
 {
     QQmlEngine *engine = nearestQmlEngine(owner);
     if (!engine)
         return nullptr;
     QQmlComponent component(
-            engine, QUrl(QStringLiteral("qrc:/Vantor/App/published/PublishedFileWebEngineView.qml")));
+            engine,
+            QUrl(QStringLiteral("qrc:/Vantor/App/published/PublishedFileWebEngineView.qml")));
     QObject *object = component.create(engine->rootContext());
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {

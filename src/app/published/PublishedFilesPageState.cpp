@@ -153,8 +153,7 @@ double PublishedFilesPageState::storedPanelWidth() const
 
 double PublishedFilesPageState::allowedMaximum(double pageWidth)
 {
-    return std::min(std::max(previewPanelMinWidth, pageWidth - listMinWidth),
-                    previewPanelMaxWidth);
+    return std::min(std::max(previewPanelMinWidth, pageWidth - listMinWidth), previewPanelMaxWidth);
 }
 
 double PublishedFilesPageState::panelWidthFor(double pageWidth, std::optional<double> live,
@@ -486,7 +485,8 @@ void PublishedFilesPageState::openTask(const QString &id)
 
 void PublishedFilesPageState::requestDelete(const PublishedUpload &upload)
 {
-    if (const auto &previewing = m_viewModel->previewing(); previewing && previewing->id == upload.id)
+    if (const auto &previewing = m_viewModel->previewing();
+        previewing && previewing->id == upload.id)
         m_previewModel->stop();
     m_viewModel->requestDelete(upload);
 }
