@@ -53,7 +53,7 @@ Rectangle {
                     maximumLineCount: 1
                     font: VdFont.poppinsMedium(13)
                     color: Theme.vdTextPrimary
-                    ToolTip.visible: titleHover.hovered && title.truncated
+                    ToolTip.visible: titleHover.hovered
                     ToolTip.delay: 600
                     ToolTip.text: title.text
                     HoverHandler { id: titleHover }

@@ -76,7 +76,7 @@ Rectangle {
                 maximumLineCount: 1
                 font: VdFont.poppins(15)
                 color: Theme.vdTextPrimary
-                ToolTip.visible: titleHover.hovered && title.truncated
+                ToolTip.visible: titleHover.hovered
                 ToolTip.delay: 600
                 ToolTip.text: title.text
                 HoverHandler { id: titleHover }

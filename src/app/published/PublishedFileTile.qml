@@ -30,7 +30,8 @@ Item {
     }
 
     readonly property bool thumbnailFailed: mode === "thumbnail"
-                                            && (thumbnail.status === Image.Error || thumbnail.status === Image.Null)
+                                            && (thumbnail.status === VdRoundedImage.Error
+                                                || thumbnail.status === VdRoundedImage.Null)
     // A failed thumbnail falls back to the image kind's tile.
     readonly property string shownSymbol: thumbnailFailed ? "photo" : symbol
     readonly property color shownColor: colorOf(thumbnailFailed ? "purple" : tint)
@@ -69,7 +70,7 @@ Item {
     Rectangle {
         objectName: "publishedTilePlaceholder"
         anchors.fill: parent
-        visible: tile.mode === "thumbnail" && thumbnail.status === Image.Loading
+        visible: tile.mode === "thumbnail" && thumbnail.status === VdRoundedImage.Loading
         radius: 10
         color: Theme.vdSurfaceSecondary
         BusyIndicator {
@@ -80,22 +81,13 @@ Item {
         }
     }
 
-    Rectangle {
+    // Fetched in the background with a time limit, cropped to fill the tile.
+    VdRoundedImage {
+        id: thumbnail
+        objectName: "publishedTileThumbnail"
         anchors.fill: parent
-        visible: tile.mode === "thumbnail" && thumbnail.status === Image.Ready
-        radius: 10
-        color: "transparent"
-        clip: true
-        Image {
-            id: thumbnail
-            objectName: "publishedTileThumbnail"
-            anchors.fill: parent
-            asynchronous: true
-            cache: true
-            source: tile.mode === "thumbnail" ? tile.thumbnailUrl : ""
-            sourceSize: Qt.size(72, 72)
-            fillMode: Image.PreserveAspectCrop
-            smooth: true
-        }
+        visible: tile.mode === "thumbnail" && status === VdRoundedImage.Ready
+        cornerRadius: 10
+        source: tile.mode === "thumbnail" ? tile.thumbnailUrl : ""
     }
 }
