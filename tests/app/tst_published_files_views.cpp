@@ -51,13 +51,20 @@ class TestPublishedFilesViews : public QObject
     }
     static QVariantMap rowFacts()
     {
-        return {{u"id"_qs, u"u1"_qs},           {u"displayTitle"_qs, u"Q3 report"_qs},
-                {u"typeLabel"_qs, u"HTML"_qs},  {u"sizeText"_qs, u"48.2 KB"_qs},
-                {u"ageText"_qs, u"1 hour ago"_qs}, {u"hasAgent"_qs, true},
-                {u"agentName"_qs, u"Analyst"_qs}, {u"hasSession"_qs, true},
-                {u"tile"_qs, u"kind"_qs},       {u"tileSymbol"_qs, u"globe"_qs},
-                {u"tileColor"_qs, u"blue"_qs},  {u"note"_qs, QString()},
-                {u"showsDownload"_qs, false},   {u"isSelected"_qs, false}};
+        return {{u"id"_qs, u"u1"_qs},
+                {u"displayTitle"_qs, u"Q3 report"_qs},
+                {u"typeLabel"_qs, u"HTML"_qs},
+                {u"sizeText"_qs, u"48.2 KB"_qs},
+                {u"ageText"_qs, u"1 hour ago"_qs},
+                {u"hasAgent"_qs, true},
+                {u"agentName"_qs, u"Analyst"_qs},
+                {u"hasSession"_qs, true},
+                {u"tile"_qs, u"kind"_qs},
+                {u"tileSymbol"_qs, u"globe"_qs},
+                {u"tileColor"_qs, u"blue"_qs},
+                {u"note"_qs, QString()},
+                {u"showsDownload"_qs, false},
+                {u"isSelected"_qs, false}};
     }
 
 private Q_SLOTS:
@@ -93,10 +100,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(bool, loads);
-        QVERIFY(make(u"PublishedFileTile.qml"_qs, {{u"mode"_qs, u"thumbnail"_qs},
-                                                   {u"symbol"_qs, u"photo"_qs},
-                                                   {u"tint"_qs, u"purple"_qs},
-                                                   {u"thumbnailUrl"_qs, QUrl(served(path))}}));
+        QVERIFY(make(u"PublishedFileTile.qml"_qs,
+                     {{u"mode"_qs, u"thumbnail"_qs},
+                      {u"symbol"_qs, u"photo"_qs},
+                      {u"tint"_qs, u"purple"_qs},
+                      {u"thumbnailUrl"_qs, QUrl(served(path))}}));
         QQuickItem *thumbnail = itemNamed(view(), u"publishedTileThumbnail"_qs);
         QQuickItem *kindTile = itemNamed(view(), u"publishedTileKind"_qs);
         QVERIFY(thumbnail && kindTile);
@@ -135,7 +143,7 @@ private Q_SLOTS:
         QVariantMap facts = rowFacts();
         facts[u"isSelected"_qs] = true;
         view()->setProperty("file", facts);
-        QCOMPARE(view()->property("color").value<QColor>().alphaF(), 0.10f);
+        QCOMPARE(qRound(view()->property("color").value<QColor>().alphaF() * 100), 10);
     }
 
     void theNoteReplacesTheButtons()
@@ -153,7 +161,7 @@ private Q_SLOTS:
     void theDeleteSheet()
     {
         QObject *sheet = make(u"PublishedFileDeleteSheet.qml"_qs,
-                              {{u"filename"_qs, QString(300, u'x') + u".html"_qs}});
+                              {{u"filename"_qs, QVariant(QString(300, u'x') + u".html"_qs)}});
         QVERIFY(sheet);
         QSignalSpy cancelled(sheet, SIGNAL(cancelRequested()));
         QSignalSpy confirmed(sheet, SIGNAL(confirmRequested()));
