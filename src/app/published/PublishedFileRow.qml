@@ -64,6 +64,9 @@ Rectangle {
         ColumnLayout {
             Layout.alignment: Qt.AlignTop
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.minimumWidth: 0
+            clip: true
             spacing: 2
 
             Text {
@@ -82,8 +85,12 @@ Rectangle {
                 HoverHandler { id: titleHover }
             }
             RowLayout {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                clip: true
                 spacing: 6
                 Rectangle {
+                    Layout.minimumWidth: 0
                     implicitWidth: chip.implicitWidth + 10
                     implicitHeight: chip.implicitHeight + 4
                     radius: height / 2
@@ -100,17 +107,22 @@ Rectangle {
                     }
                 }
                 Text {
+                    Layout.minimumWidth: 0
                     text: row.file.sizeText || ""
                     textFormat: Text.PlainText
                     font: VdFont.poppins(13)
                     color: Theme.faded(Theme.vdTextSecondary, 0.7)
                 }
                 Text {
+                    Layout.minimumWidth: 0
                     text: "·"
                     font: VdFont.poppins(13)
                     color: Theme.faded(Theme.vdTextSecondary, 0.7)
                 }
                 Text {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 0
+                    elide: Text.ElideRight
                     text: row.file.ageText || ""
                     textFormat: Text.PlainText
                     font: VdFont.poppins(13)
@@ -119,6 +131,9 @@ Rectangle {
             }
             RowLayout {
                 objectName: "publishedRowProvenance"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                clip: true
                 visible: row.file.hasAgent === true || row.file.hasSession === true
                 spacing: 6
                 VantorIconLabel {

@@ -33,41 +33,48 @@ Rectangle {
     Component.onCompleted: pageState.appear()
     Component.onDestruction: pageState.tearDown()
 
+    // A list squeezed beside the panel drops the paging buttons' words.
+    readonly property bool narrowList: listColumn.width < 440
     readonly property string previewId: pageState.hasPreview ? (pageState.preview.id || "") : ""
     // The panel shows another file, or came on screen.
     onPreviewIdChanged: if (previewId !== "") pageState.loadPreview()
+
+    // ---- The window's toolbar: the title and the search field.
+    RowLayout {
+        id: toolbar
+        objectName: "publishedToolbar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 24
+        anchors.rightMargin: 16
+        height: 52
+        spacing: 8
+        Text {
+            Layout.fillWidth: true
+            text: root.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: VdFont.vdHeadline
+            color: Theme.vdTextPrimary
+        }
+        NativeSearchField {
+            objectName: "publishedSearchField"
+            Layout.preferredWidth: 220
+            searchText: root.model.searchQuery
+            placeholder: qsTrId("PublishedFiles.Search.Placeholder")
+            onSearchTextEdited: text => pageState.setSearchText(text)
+        }
+    }
 
     // ---- The list column.
     ColumnLayout {
         id: listColumn
         objectName: "publishedListColumn"
         anchors.fill: parent
+        anchors.topMargin: toolbar.height
         anchors.rightMargin: pageState.hasPreview ? pageState.panelWidth : 0
         spacing: 0
-
-        RowLayout {
-            objectName: "publishedToolbar"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 52
-            Layout.leftMargin: 24
-            Layout.rightMargin: 16
-            spacing: 8
-            Text {
-                Layout.fillWidth: true
-                text: root.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: VdFont.vdHeadline
-                color: Theme.vdTextPrimary
-            }
-            NativeSearchField {
-                objectName: "publishedSearchField"
-                Layout.preferredWidth: 220
-                searchText: root.model.searchQuery
-                placeholder: qsTrId("PublishedFiles.Search.Placeholder")
-                onSearchTextEdited: text => pageState.setSearchText(text)
-            }
-        }
 
         RowLayout {
             objectName: "publishedHeader"
@@ -79,6 +86,7 @@ Rectangle {
             spacing: 12
             Text {
                 Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 text: qsTrId("PublishedFiles.Header.Description")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -212,7 +220,7 @@ Rectangle {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: pageState.rows
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; visible: fileList.contentHeight > fileList.height }
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Column {
                     required property var modelData
                     width: fileList.width
@@ -280,7 +288,10 @@ Rectangle {
                 enabled: pageState.previousEnabled
                 iconName: "chevron.left"
                 spacing: 2
-                text: qsTrId("PublishedFiles.Pagination.Previous")
+                text: root.narrowList ? "" : qsTrId("PublishedFiles.Pagination.Previous")
+                ToolTip.visible: root.narrowList && hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTrId("PublishedFiles.Pagination.Previous")
                 onClicked: pageState.previousPage()
             }
             VdButton {
@@ -290,12 +301,16 @@ Rectangle {
                 enabled: pageState.nextEnabled
                 spacing: 2
                 text: qsTrId("PublishedFiles.Pagination.Next")
+                ToolTip.visible: root.narrowList && hovered
+                ToolTip.delay: 500
+                ToolTip.text: text
                 onClicked: pageState.nextPage()
                 // The chevron after the text.
                 contentItem: Row {
                     spacing: 2
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        visible: !root.narrowList
                         text: nextButton.text
                         font: VdFont.poppins(13)
                         color: nextButton.foreground
@@ -316,7 +331,8 @@ Rectangle {
         id: panelContainer
         objectName: "publishedPreviewContainer"
         width: pageState.panelWidth
-        height: parent.height
+        y: toolbar.height
+        height: parent.height - toolbar.height
         x: pageState.hasPreview ? root.width - width : root.width
         visible: pageState.hasPreview || slide.running
         Behavior on x {
