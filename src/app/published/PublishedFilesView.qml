@@ -51,6 +51,7 @@ Rectangle {
         height: 52
         spacing: 8
         Text {
+            objectName: "publishedFilesTitle"
             Layout.fillWidth: true
             text: root.title
             textFormat: Text.PlainText
