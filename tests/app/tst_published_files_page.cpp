@@ -238,7 +238,8 @@ private Q_SLOTS:
         for (const QString &id : {u"u3"_qs, u"u4"_qs}) {
             page->select(id);
             page->loadPreview();
-            QCOMPARE(m_webLog.last(), u"stop"_qs);
+            // Blanked too: the view would otherwise show the previous file.
+            QCOMPARE(m_webLog.mid(m_webLog.size() - 2), (QStringList {u"stop"_qs, u"blank"_qs}));
             QVERIFY(!page->previewModel()->isLoading());
             QCOMPARE(page->preview()[u"kind"_qs].toString(), u"html"_qs);
         }

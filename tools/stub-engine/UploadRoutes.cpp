@@ -2,6 +2,7 @@
 #include "StubRequest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <mutex>
 
@@ -54,13 +55,31 @@ std::vector<json> &uploads()
     return list;
 }
 
+// A path as a web address carries it: what is not a plain character or
+// "/" percent-encoded.
+std::string encodedPath(const std::string &path)
+{
+    static const char *hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(char(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
 // The answer's copy of an upload, its served addresses made absolute.
 json served(json u, const std::string &base)
 {
     for (const char *key : {"url", "thumbnail_url"}) {
         const std::string text = textMember(u, key);
         if (text.rfind("/files/", 0) == 0)
-            u[key] = base + text;
+            u[key] = base + encodedPath(text);
     }
     return u;
 }

@@ -177,6 +177,13 @@ void PublishedFilePreviewModel::stop()
     setIsLoading(false);
 }
 
+void PublishedFilePreviewModel::stopAndBlank()
+{
+    stop();
+    if (m_driver)
+        m_driver->blank();
+}
+
 void PublishedFilePreviewModel::teardown()
 {
     if (m_driver) {

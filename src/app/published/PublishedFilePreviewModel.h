@@ -91,6 +91,8 @@ public:
     Q_INVOKABLE void reload();
     // Stops loading and forgets the address; the view and its page stay.
     Q_INVOKABLE void stop();
+    // Stops and shows a blank page in the web view, which stays.
+    void stopAndBlank();
     // Blanks and releases the web view; the next load makes a new one.
     Q_INVOKABLE void teardown();
 

@@ -457,9 +457,14 @@ void PublishedFilesPageState::loadPreview()
     if (!upload)
         return;
     const QUrl url(upload->url, QUrl::StrictMode);
-    if (PublishedFilePreviewKinds::from(*upload) != PublishedFilePreviewKind::unsupported
-        && isWebURL(url))
+    const bool supported =
+            PublishedFilePreviewKinds::from(*upload) != PublishedFilePreviewKind::unsupported;
+    if (supported && isWebURL(url))
         m_previewModel->load(url);
+    else if (supported)
+        // The view stays on screen for this kind: it must not go on showing
+        // the previous file under this one's header.
+        m_previewModel->stopAndBlank();
     else
         m_previewModel->stop();
 }
