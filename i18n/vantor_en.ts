@@ -6191,5 +6191,121 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The automation clone is out of date and will be rebuilt on the next browser launch.</source>
         <translation>The automation clone is out of date and will be rebuilt on the next browser launch.</translation>
     </message>
+    <message id="PublishedFiles.Search.Placeholder">
+        <source>Search files</source>
+        <translation>Search files</translation>
+    </message>
+    <message id="PublishedFiles.Header.Description">
+        <source>Files and pages your agents published to the cloud.</source>
+        <translation>Files and pages your agents published to the cloud.</translation>
+    </message>
+    <message id="PublishedFiles.Error.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Title">
+        <source>Nothing published yet</source>
+        <translation>Nothing published yet</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Subtitle">
+        <source>When an agent publishes a file or you share a conversation, it appears here.</source>
+        <translation>When an agent publishes a file or you share a conversation, it appears here.</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Filtered.Title">
+        <source>No files match</source>
+        <translation>No files match</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.CurrentPageFormat">
+        <source>Page %1</source>
+        <translation>Page %1</translation>
+    </message>
+    <message id="PublishedFiles.PageSize.OptionFormat">
+        <source>%1 per page</source>
+        <translation>%1 per page</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.Previous">
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.Next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="PublishedFiles.Provenance.Task">
+        <source>Task</source>
+        <translation>Task</translation>
+    </message>
+    <message id="PublishedFiles.Row.Removing">
+        <source>Removing…</source>
+        <translation>Removing…</translation>
+    </message>
+    <message id="PublishedFiles.Row.Downloading">
+        <source>Downloading…</source>
+        <translation>Downloading…</translation>
+    </message>
+    <message id="PublishedFiles.Row.Delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="PublishedFiles.OpenTask">
+        <source>Open task</source>
+        <translation>Open task</translation>
+    </message>
+    <message id="PublishedFiles.Row.Copy">
+        <source>Copy link</source>
+        <translation>Copy link</translation>
+    </message>
+    <message id="PublishedFiles.QuickLook">
+        <source>Quick Look</source>
+        <translation>Quick Look</translation>
+    </message>
+    <message id="PublishedFiles.Row.Download">
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message id="PublishedFiles.Row.Open">
+        <source>Open in browser</source>
+        <translation>Open in browser</translation>
+    </message>
+    <message id="PublishedFiles.ShowInFinder">
+        <source>Show in file manager</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Reload">
+        <source>Reload</source>
+        <translation>Reload</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Close">
+        <source>Close preview</source>
+        <translation>Close preview</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Unsupported.Title">
+        <source>No preview for this file</source>
+        <translation>No preview for this file</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Unsupported.Message">
+        <source>Images, web pages and PDF documents are shown here. Download the file to open it with another application.</source>
+        <translation>Images, web pages and PDF documents are shown here. Download the file to open it with another application.</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Download">
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message id="PublishedFiles.Delete.TitleFormat">
+        <source>Delete “%1”?</source>
+        <translation>Delete “%1”?</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Body">
+        <source>The public link stops working. Copies cached on the way may stay reachable for a few minutes.</source>
+        <translation>The public link stops working. Copies cached on the way may stay reachable for a few minutes.</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Confirm">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
 </context>
 </TS>

@@ -6144,5 +6144,121 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The automation clone is out of date and will be rebuilt on the next browser launch.</source>
         <translation>自動化用の複製が古くなっています。次回ブラウザを起動したときに再構築されます。</translation>
     </message>
+    <message id="PublishedFiles.Search.Placeholder">
+        <source>Search files</source>
+        <translation>ファイルを検索</translation>
+    </message>
+    <message id="PublishedFiles.Header.Description">
+        <source>Files and pages your agents published to the cloud.</source>
+        <translation>エージェントがクラウドに公開したファイルとページ。</translation>
+    </message>
+    <message id="PublishedFiles.Error.Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Title">
+        <source>Nothing published yet</source>
+        <translation>まだ公開されたものはありません</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Subtitle">
+        <source>When an agent publishes a file or you share a conversation, it appears here.</source>
+        <translation>エージェントがファイルを公開したり会話を共有したりすると、ここに表示されます。</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Filtered.Title">
+        <source>No files match</source>
+        <translation>一致するファイルはありません</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.CurrentPageFormat">
+        <source>Page %1</source>
+        <translation>%1 ページ</translation>
+    </message>
+    <message id="PublishedFiles.PageSize.OptionFormat">
+        <source>%1 per page</source>
+        <translation>1ページ %1 件</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.Previous">
+        <source>Previous</source>
+        <translation>前へ</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.Next">
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message id="PublishedFiles.Provenance.Task">
+        <source>Task</source>
+        <translation>タスク</translation>
+    </message>
+    <message id="PublishedFiles.Row.Removing">
+        <source>Removing…</source>
+        <translation>削除中…</translation>
+    </message>
+    <message id="PublishedFiles.Row.Downloading">
+        <source>Downloading…</source>
+        <translation>ダウンロード中…</translation>
+    </message>
+    <message id="PublishedFiles.Row.Delete">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message id="PublishedFiles.OpenTask">
+        <source>Open task</source>
+        <translation>タスクを開く</translation>
+    </message>
+    <message id="PublishedFiles.Row.Copy">
+        <source>Copy link</source>
+        <translation>リンクをコピー</translation>
+    </message>
+    <message id="PublishedFiles.QuickLook">
+        <source>Quick Look</source>
+        <translation>クイックルック</translation>
+    </message>
+    <message id="PublishedFiles.Row.Download">
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message id="PublishedFiles.Row.Open">
+        <source>Open in browser</source>
+        <translation>ブラウザで開く</translation>
+    </message>
+    <message id="PublishedFiles.ShowInFinder">
+        <source>Show in file manager</source>
+        <translation>ファイルマネージャで表示</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Reload">
+        <source>Reload</source>
+        <translation>再読み込み</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Close">
+        <source>Close preview</source>
+        <translation>プレビューを閉じる</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Unsupported.Title">
+        <source>No preview for this file</source>
+        <translation>このファイルはプレビューできません</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Unsupported.Message">
+        <source>Images, web pages and PDF documents are shown here. Download the file to open it with another application.</source>
+        <translation>画像、ウェブページ、PDF はここに表示されます。ほかのアプリで開くにはファイルをダウンロードしてください。</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Download">
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message id="PublishedFiles.Delete.TitleFormat">
+        <source>Delete “%1”?</source>
+        <translation>「%1」を削除しますか？</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Body">
+        <source>The public link stops working. Copies cached on the way may stay reachable for a few minutes.</source>
+        <translation>公開リンクは使えなくなります。途中でキャッシュされたコピーは数分間残ることがあります。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Confirm">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
 </context>
 </TS>

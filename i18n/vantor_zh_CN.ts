@@ -6144,5 +6144,121 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The automation clone is out of date and will be rebuilt on the next browser launch.</source>
         <translation>自动化克隆已过期，将在下次启动浏览器时重建。</translation>
     </message>
+    <message id="PublishedFiles.Search.Placeholder">
+        <source>Search files</source>
+        <translation>搜索文件</translation>
+    </message>
+    <message id="PublishedFiles.Header.Description">
+        <source>Files and pages your agents published to the cloud.</source>
+        <translation>你的智能体发布到云端的文件和页面。</translation>
+    </message>
+    <message id="PublishedFiles.Error.Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Title">
+        <source>Nothing published yet</source>
+        <translation>尚未发布任何内容</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Subtitle">
+        <source>When an agent publishes a file or you share a conversation, it appears here.</source>
+        <translation>智能体发布文件或你分享对话后，会显示在这里。</translation>
+    </message>
+    <message id="PublishedFiles.Empty.Filtered.Title">
+        <source>No files match</source>
+        <translation>没有匹配的文件</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.CurrentPageFormat">
+        <source>Page %1</source>
+        <translation>第 %1 页</translation>
+    </message>
+    <message id="PublishedFiles.PageSize.OptionFormat">
+        <source>%1 per page</source>
+        <translation>每页 %1 个</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.Previous">
+        <source>Previous</source>
+        <translation>上一页</translation>
+    </message>
+    <message id="PublishedFiles.Pagination.Next">
+        <source>Next</source>
+        <translation>下一页</translation>
+    </message>
+    <message id="PublishedFiles.Provenance.Task">
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message id="PublishedFiles.Row.Removing">
+        <source>Removing…</source>
+        <translation>正在删除…</translation>
+    </message>
+    <message id="PublishedFiles.Row.Downloading">
+        <source>Downloading…</source>
+        <translation>正在下载…</translation>
+    </message>
+    <message id="PublishedFiles.Row.Delete">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message id="PublishedFiles.OpenTask">
+        <source>Open task</source>
+        <translation>打开任务</translation>
+    </message>
+    <message id="PublishedFiles.Row.Copy">
+        <source>Copy link</source>
+        <translation>复制链接</translation>
+    </message>
+    <message id="PublishedFiles.QuickLook">
+        <source>Quick Look</source>
+        <translation>快速查看</translation>
+    </message>
+    <message id="PublishedFiles.Row.Download">
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message id="PublishedFiles.Row.Open">
+        <source>Open in browser</source>
+        <translation>在浏览器中打开</translation>
+    </message>
+    <message id="PublishedFiles.ShowInFinder">
+        <source>Show in file manager</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Reload">
+        <source>Reload</source>
+        <translation>重新加载</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Close">
+        <source>Close preview</source>
+        <translation>关闭预览</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Unsupported.Title">
+        <source>No preview for this file</source>
+        <translation>此文件无法预览</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Unsupported.Message">
+        <source>Images, web pages and PDF documents are shown here. Download the file to open it with another application.</source>
+        <translation>图片、网页和 PDF 文档会在此显示。下载文件即可用其他应用打开。</translation>
+    </message>
+    <message id="PublishedFiles.Preview.Download">
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message id="PublishedFiles.Delete.TitleFormat">
+        <source>Delete “%1”?</source>
+        <translation>删除“%1”？</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Body">
+        <source>The public link stops working. Copies cached on the way may stay reachable for a few minutes.</source>
+        <translation>公开链接将失效。途中缓存的副本可能还会保留几分钟。</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Cancel">
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message id="PublishedFiles.Delete.Confirm">
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
 </context>
 </TS>

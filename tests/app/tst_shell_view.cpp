@@ -342,6 +342,7 @@ private Q_SLOTS:
         const QString titleItem = section == Section::skills ? u"skillsTitle"_qs
                 : section == Section::schedules              ? u"schedulesTitle"_qs
                 : section == Section::mcpServers             ? u"mcpTitle"_qs
+                : section == Section::publishedFiles         ? u"publishedFilesTitle"_qs
                                                              : u"placeholderTitle"_qs;
         QQuickItem *placeholder = item(titleItem);
         if (section != Section::messages && section != Section::customize) {

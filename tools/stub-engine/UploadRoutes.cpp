@@ -2,6 +2,8 @@
 #include "StubRequest.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <mutex>
 
 namespace stub {
@@ -10,11 +12,13 @@ namespace {
 
 std::mutex uploadsMutex;
 
+// The files' addresses start with "/files/": they are served by this
+// stand-in and answered with its own loopback address in front.
 json upload(const std::string &id, const std::string &filename, const std::string &type, long size,
             const std::string &kind, const std::string &createdAt)
 {
     json u {{"id", id},
-            {"url", "https://files.example.invalid/" + id + "/" + filename},
+            {"url", "/files/" + id + "/" + filename},
             {"filename", filename},
             {"content_type", type},
             {"size", size},
@@ -26,15 +30,182 @@ json upload(const std::string &id, const std::string &filename, const std::strin
 
 std::vector<json> &uploads()
 {
-    static std::vector<json> list {
-            upload("upl-report", "quarterly-report.html", "text/html; charset=utf-8", 48211, "",
-                   "2026-01-05T09:30:00.250Z"),
-            upload("upl-chart", "revenue-chart.png", "image/png", 120433, "",
-                   "2026-01-04T16:02:11Z"),
-            upload("upl-paper", "Research Notes.pdf", "application/pdf", 882190, "other",
-                   "2026-01-03T08:15:42.5Z"),
-    };
+    static std::vector<json> list = [] {
+        json share = upload("upl-share", "kickoff-notes.html", "text/html; charset=utf-8", 18350,
+                            "session_share", "2026-01-06T11:20:00Z");
+        share["metadata"] = {
+                {"session_id", "s-kickoff"}, {"agent", "default"}, {"title", "Kickoff notes"}};
+        json chart = upload("upl-chart", "revenue-chart.png", "image/png", 120433, "",
+                            "2026-01-04T16:02:11Z");
+        chart["thumbnail_url"] = "/files/upl-chart/thumbnail.png";
+        chart["metadata"] = {{"session_id", "s-revenue"}, {"agent", "Analyst"}};
+        json table = upload("upl-table", "pipeline.csv", "text/csv", 5230, "other",
+                            "2026-01-02T10:00:00Z");
+        table["metadata"] = {{"agent", "Analyst"}};
+        return std::vector<json> {
+                share,
+                upload("upl-report", "quarterly-report.html", "text/html; charset=utf-8", 48211, "",
+                       "2026-01-05T09:30:00.250Z"),
+                chart,
+                upload("upl-paper", "Research Notes.pdf", "application/pdf", 882190, "other",
+                       "2026-01-03T08:15:42.5Z"),
+                table,
+        };
+    }();
     return list;
+}
+
+// A path as a web address carries it: what is not a plain character or
+// "/" percent-encoded.
+std::string encodedPath(const std::string &path)
+{
+    static const char *hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(char(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+// The answer's copy of an upload, its served addresses made absolute.
+json served(json u, const std::string &base)
+{
+    for (const char *key : {"url", "thumbnail_url"}) {
+        const std::string text = textMember(u, key);
+        if (text.rfind("/files/", 0) == 0)
+            u[key] = base + encodedPath(text);
+    }
+    return u;
+}
+
+void appendBigEndian(std::string &out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(char((value >> shift) & 0xff));
+}
+
+uint32_t crc32Of(const std::string &bytes)
+{
+    uint32_t crc = 0xffffffffu;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendChunk(std::string &png, const char *type, const std::string &data)
+{
+    appendBigEndian(png, uint32_t(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    png += body;
+    appendBigEndian(png, crc32Of(body));
+}
+
+// A diagonal gradient picture as PNG, its pixels in stored (uncompressed)
+// deflate blocks, so that no image library is needed.
+std::string gradientPng(int width, int height)
+{
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0); // no filter
+        for (int x = 0; x < width; ++x) {
+            raw.push_back(char(40 + 160 * x / width));
+            raw.push_back(char(90 + 100 * y / height));
+            raw.push_back(char(200 - 80 * x / width));
+        }
+    }
+    std::string deflate {char(0x78), char(0x01)};
+    for (size_t at = 0; at < raw.size(); at += 65535) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        deflate.push_back(at + n == raw.size() ? 1 : 0);
+        deflate.push_back(char(n & 0xff));
+        deflate.push_back(char(n >> 8));
+        deflate.push_back(char(~n & 0xff));
+        deflate.push_back(char((~n >> 8) & 0xff));
+        deflate.append(raw, at, n);
+    }
+    uint32_t a = 1, b = 0;
+    for (const unsigned char byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    appendBigEndian(deflate, (b << 16) | a);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    appendBigEndian(header, uint32_t(width));
+    appendBigEndian(header, uint32_t(height));
+    header += std::string {char(8), char(2), char(0), char(0), char(0)};
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", deflate);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+// A one-page PDF that says which file it is.
+std::string simplePdf(const std::string &title)
+{
+    const std::string text = "BT /F1 24 Tf 72 720 Td (" + title + ") Tj ET";
+    std::vector<std::string> objects {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+            "/Resources << /Font << /F1 5 0 R >> >> >>",
+            "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1)
+            + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+std::string htmlEscaped(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool endsWith(const std::string &text, const std::string &suffix)
+{
+    return text.size() >= suffix.size()
+            && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 long long integerParam(const httplib::Request &req, const char *name, long long fallback)
@@ -77,9 +248,10 @@ void installUploadRoutes(StubEngine &engine)
         for (const json &u : uploads())
             if (kind.empty() || textMember(u, "kind") == kind)
                 matching.push_back(u);
+        const std::string base = "http://" + req.get_header_value("Host");
         json page = json::array();
         for (long long i = offset; i < offset + limit && i < (long long)matching.size(); ++i)
-            page.push_back(matching[size_t(i)]);
+            page.push_back(served(matching[size_t(i)], base));
         reply(res, 200, json {{"uploads", page}, {"total_count", matching.size()}});
     });
     engine.api().Delete(
@@ -96,6 +268,35 @@ void installUploadRoutes(StubEngine &engine)
                 uploads().erase(found);
                 reply(res, 200,
                       json {{"deleted", true}, {"id", id}, {"cdn_eviction_seconds", 300}});
+            });
+    // The published files themselves, made up from the name: a page, a
+    // picture, a PDF document or a line of text; "missing" as the id
+    // answers 404 (a thumbnail that fails).
+    engine.api().Get(
+            R"(/files/([^/]+)/([^/]+))", [](const httplib::Request &req, httplib::Response &res) {
+                const std::string id = req.matches[1];
+                const std::string name = req.matches[2];
+                if (id == "missing") {
+                    res.status = 404;
+                    res.set_content("not found", "text/plain");
+                    return;
+                }
+                if (endsWith(name, ".html") || endsWith(name, ".htm")) {
+                    res.set_content("<!doctype html><html><head><meta charset=\"utf-8\"><title>"
+                                            + htmlEscaped(name)
+                                            + "</title></head><body style=\"font-family:sans-serif;"
+                                              "margin:32px\"><h1 id=\"published-title\">"
+                                            + htmlEscaped(name) + "</h1><p>Published by an agent ("
+                                            + htmlEscaped(id) + ").</p></body></html>",
+                                    "text/html; charset=utf-8");
+                } else if (endsWith(name, ".png")) {
+                    const bool small = name == "thumbnail.png";
+                    res.set_content(gradientPng(small ? 72 : 480, small ? 72 : 300), "image/png");
+                } else if (endsWith(name, ".pdf")) {
+                    res.set_content(simplePdf(name), "application/pdf");
+                } else {
+                    res.set_content("name,stage\nAcme,won\n", "text/csv");
+                }
             });
     engine.control().Post("/control/uploads",
                           [](const httplib::Request &req, httplib::Response &res) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// What agents published, in memory, newest first: GET "/uploads" with
+// What agents published, in memory, newest first (the files themselves are
+// served on GET "/files/<id>/<name>", their addresses answered absolute): GET "/uploads" with
 // "limit" (1..100, default 20), "offset" and an optional "kind" answers one
 // page with the "total_count" of the kind; DELETE "/uploads/<id>" removes one
 // and answers its "cdn_eviction_seconds". A few files are there from the

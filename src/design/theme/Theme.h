@@ -82,6 +82,12 @@ class Theme : public QObject
     Q_PROPERTY(QColor vdSelectedFill READ vdSelectedFill NOTIFY paletteChanged)
     Q_PROPERTY(
             QColor vdApprovalAlwaysBackground READ vdApprovalAlwaysBackground NOTIFY paletteChanged)
+    // The desktop's standard purple, blue, red and orange (not theme tokens:
+    // the same in every colour theme), for the light or dark appearance.
+    Q_PROPERTY(QColor systemPurple READ systemPurple NOTIFY darkChanged)
+    Q_PROPERTY(QColor systemBlue READ systemBlue NOTIFY darkChanged)
+    Q_PROPERTY(QColor systemRed READ systemRed NOTIFY darkChanged)
+    Q_PROPERTY(QColor systemOrange READ systemOrange NOTIFY darkChanged)
 
 public:
     static constexpr double cornerRadiusValue = 8;
@@ -190,6 +196,10 @@ public:
     {
         return color(ColorToken::vdApprovalAlwaysBackground);
     }
+    QColor systemPurple() const { return QColor(m_dark ? 0xBF5AF2 : 0xAF52DE); }
+    QColor systemBlue() const { return QColor(m_dark ? 0x0A84FF : 0x007AFF); }
+    QColor systemRed() const { return QColor(m_dark ? 0xFF453A : 0xFF3B30); }
+    QColor systemOrange() const { return QColor(m_dark ? 0xFF9F0A : 0xFF9500); }
 
 Q_SIGNALS:
     void colorThemeChanged();

@@ -1,0 +1,93 @@
+import QtQuick
+import QtWebEngine
+
+// The published files preview's one web view. Pages that agents published
+// are outside content: they get a private off-the-record profile, no web
+// channel, no local files, only http and https navigations and no new
+// windows. The model drives it through loadUrl, reloadPage, stopPage and
+// blankPage and hears through `reporter` how each navigation ended. The web
+// view itself is made once the driver switches `active` on.
+Item {
+    id: root
+
+    // Switched on by the model's driver; until then there is no web view.
+    property bool active: false
+    // PublishedFileWebViewReporter, set by the model's driver.
+    property var reporter: null
+    // The address last asked for: a navigation that ends while no other
+    // runs is that one's, even after redirects.
+    property string requestedUrl: ""
+    readonly property var view: loader.item
+
+    function loadUrl(address) {
+        requestedUrl = String(address)
+        if (view)
+            view.url = requestedUrl
+    }
+    function reloadPage() { if (view) view.reload() }
+    function stopPage() { if (view) view.stop() }
+    function blankPage() {
+        requestedUrl = ""
+        if (view)
+            view.loadHtml("")
+    }
+    function isWebAddress(address) {
+        const text = String(address).toLowerCase()
+        return text.startsWith("http://") || text.startsWith("https://")
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: root.active
+        sourceComponent: WebEngineView {
+            id: web
+            objectName: "publishedFileWebView"
+            backgroundColor: "transparent"
+            profile: WebEngineProfile {
+                offTheRecord: true
+                httpCacheType: WebEngineProfile.MemoryHttpCache
+                persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
+            }
+            settings.pdfViewerEnabled: true
+            settings.pluginsEnabled: true
+            settings.localContentCanAccessRemoteUrls: false
+            settings.localContentCanAccessFileUrls: false
+            settings.javascriptCanOpenWindows: false
+            settings.javascriptCanAccessClipboard: false
+            settings.navigateOnDropEnabled: false
+            settings.localStorageEnabled: false
+
+            onNavigationRequested: request => {
+                // Frames inside a page follow the page's own rules (no local files);
+                // the page itself must be on the web, apart from the tear-down's
+                // blank page.
+                const blanking = root.requestedUrl === ""
+                const address = String(request.url)
+                if (!request.isMainFrame || root.isWebAddress(address)
+                        || (blanking && (address.startsWith("data:") || address.startsWith("about:"))))
+                    request.accept()
+                else
+                    request.reject()
+            }
+            // New windows are dropped: nothing is opened, the request is not taken.
+            onNewWindowRequested: request => {}
+            onLoadingChanged: info => {
+                if (info.status === WebEngineView.LoadStartedStatus || !root.reporter)
+                    return
+                const cancelled = info.status === WebEngineView.LoadStoppedStatus
+                        || (info.status === WebEngineView.LoadFailedStatus && info.errorCode === -3)
+                const address = !web.loading && root.requestedUrl !== "" ? root.requestedUrl : String(info.url)
+                root.reporter.navigationEnded(address, cancelled)
+            }
+
+            // The mouse's back and forward buttons would leave the file; zooming
+            // stays with Ctrl and the wheel.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.BackButton | Qt.ForwardButton
+                onPressed: mouse => mouse.accepted = true
+            }
+        }
+    }
+}

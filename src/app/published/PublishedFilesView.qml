@@ -1,0 +1,440 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The Artifacts page: what agents published, one page at a time. The top
+// row holds the title and the search field; below it the description with
+// the type filter, the content (error, loading, empty, filtered-empty or
+// the list of files) and the paging bar; and while a file is previewed the
+// resizable preview panel slides in over the list's trailing side. The
+// state and decisions are PublishedFilesPageState's.
+Rectangle {
+    id: root
+
+    // The page's title, already translated.
+    property string title: ""
+    property var toast: null
+    // sessionID -> the loaded session's title, or undefined.
+    property var sessionTitleLookup: function(sessionID) { return undefined }
+    readonly property PublishedFilesPageState page: pageState
+    readonly property PublishedFilesViewModel model: pageState.viewModel
+
+    objectName: "publishedFilesPage"
+    color: Theme.vdSurface
+
+    PublishedFilesPageState {
+        id: pageState
+        toast: root.toast
+        sessionTitleLookup: root.sessionTitleLookup
+        pageWidth: root.width
+    }
+    Component.onCompleted: pageState.appear()
+    Component.onDestruction: pageState.tearDown()
+
+    // A list squeezed beside the panel drops the paging buttons' words.
+    readonly property bool narrowList: listColumn.width < 440
+    readonly property string previewId: pageState.hasPreview ? (pageState.preview.id || "") : ""
+    // The panel shows another file, or came on screen.
+    onPreviewIdChanged: if (previewId !== "") pageState.loadPreview()
+
+    // ---- The window's toolbar: the title and the search field.
+    RowLayout {
+        id: toolbar
+        objectName: "publishedToolbar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 24
+        anchors.rightMargin: 16
+        height: 52
+        spacing: 8
+        Text {
+            objectName: "publishedFilesTitle"
+            Layout.fillWidth: true
+            text: root.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: VdFont.vdHeadline
+            color: Theme.vdTextPrimary
+        }
+        NativeSearchField {
+            objectName: "publishedSearchField"
+            Layout.preferredWidth: 220
+            searchText: root.model.searchQuery
+            placeholder: qsTrId("PublishedFiles.Search.Placeholder")
+            onSearchTextEdited: text => pageState.setSearchText(text)
+        }
+    }
+
+    // ---- The list column.
+    ColumnLayout {
+        id: listColumn
+        objectName: "publishedListColumn"
+        anchors.fill: parent
+        anchors.topMargin: toolbar.height
+        anchors.rightMargin: pageState.hasPreview ? pageState.panelWidth : 0
+        spacing: 0
+
+        RowLayout {
+            objectName: "publishedHeader"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 16
+            Layout.bottomMargin: 10
+            spacing: 12
+            Text {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 0
+                text: qsTrId("PublishedFiles.Header.Description")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: VdFont.poppins(13)
+                color: Theme.vdTextSecondary
+            }
+            MenuTrigger {
+                objectName: "publishedFilterMenu"
+                text: pageState.filterTitle
+                menu: filterMenu
+            }
+            PublishedFilesMenu {
+                id: filterMenu
+                entries: pageState.filterItems.map(item => ({ "action": item.raw, "title": item.title,
+                                                              "checked": item.checked }))
+                onChosen: action => pageState.chooseFilter(action)
+            }
+        }
+
+        Item {
+            id: contentArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            readonly property int state: pageState.contentState
+
+            // ---- Error.
+            ColumnLayout {
+                objectName: "publishedErrorState"
+                anchors.centerIn: parent
+                width: parent.width
+                visible: contentArea.state === PublishedFilesPageState.ErrorState
+                spacing: 12
+                VantorIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "exclamationmark.triangle"
+                    size: 36
+                    color: Theme.faded(Theme.vdWarning, 0.6)
+                }
+                Text {
+                    objectName: "publishedErrorMessage"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 48
+                    Layout.rightMargin: 48
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: pageState.errorMessage
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                }
+                VdButton {
+                    objectName: "publishedRetry"
+                    Layout.alignment: Qt.AlignHCenter
+                    variant: VdButton.Ghost
+                    text: qsTrId("PublishedFiles.Error.Retry")
+                    onClicked: pageState.retry()
+                }
+            }
+
+            // ---- Loading.
+            BusyIndicator {
+                objectName: "publishedLoading"
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                visible: contentArea.state === PublishedFilesPageState.LoadingState
+                running: visible
+            }
+
+            // ---- Empty.
+            ColumnLayout {
+                objectName: "publishedEmptyState"
+                anchors.centerIn: parent
+                width: parent.width
+                visible: contentArea.state === PublishedFilesPageState.EmptyState
+                spacing: 12
+                VantorIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.bottomMargin: 6
+                    name: "tray"
+                    size: 48
+                    color: Theme.faded(Theme.vdTextSecondary, 0.4)
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTrId("PublishedFiles.Empty.Title")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppinsMedium(15)
+                    color: Theme.vdTextSecondary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 48
+                    Layout.rightMargin: 48
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTrId("PublishedFiles.Empty.Subtitle")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.faded(Theme.vdTextSecondary, 0.85)
+                }
+            }
+
+            // ---- Nothing matches.
+            ColumnLayout {
+                objectName: "publishedFilteredEmptyState"
+                anchors.centerIn: parent
+                visible: contentArea.state === PublishedFilesPageState.FilteredEmptyState
+                spacing: 8
+                VantorIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "line.3.horizontal.decrease.circle"
+                    size: 36
+                    color: Theme.faded(Theme.vdTextSecondary, 0.4)
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTrId("PublishedFiles.Empty.Filtered.Title")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                }
+            }
+
+            // ---- The files.
+            ListView {
+                id: fileList
+                objectName: "publishedFileList"
+                anchors.fill: parent
+                visible: contentArea.state === PublishedFilesPageState.ListState
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: pageState.rows
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: Column {
+                    required property var modelData
+                    width: fileList.width
+                    PublishedFileRow {
+                        width: parent.width
+                        file: modelData
+                        logoUrl: pageState.logoUrl
+                        onTapped: pageState.select(modelData.id)
+                        onOpenTask: pageState.openTask(modelData.id)
+                        onDeleteRequested: pageState.requestDelete(modelData.id)
+                        onCopyLink: pageState.copyLink(modelData.id)
+                        onOpenFile: pageState.openInBrowser(modelData.id)
+                        onQuickLook: pageState.startQuickLook(modelData.id)
+                        onRevealInFinder: pageState.revealInFinder(modelData.id)
+                        onDownload: pageState.download(modelData.id)
+                    }
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: Theme.faded(Theme.vdBorderColor, 0.6)
+                    }
+                }
+            }
+        }
+
+        // ---- Paging.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            visible: pageState.showsPagination
+            color: Theme.vdBorderColor
+        }
+        RowLayout {
+            objectName: "publishedPagination"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 10
+            Layout.bottomMargin: 10
+            visible: pageState.showsPagination
+            spacing: 12
+            Text {
+                objectName: "publishedPageText"
+                text: pageState.pageText
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextSecondary
+            }
+            MenuTrigger {
+                objectName: "publishedPageSizeMenu"
+                text: pageState.pageSizeText
+                menu: pageSizeMenu
+            }
+            PublishedFilesMenu {
+                id: pageSizeMenu
+                entries: pageState.pageSizeItems.map(item => ({ "action": String(item.size),
+                                                                "title": item.text,
+                                                                "checked": item.checked }))
+                onChosen: action => pageState.choosePageSize(Number(action))
+            }
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "publishedPrevious"
+                variant: VdButton.Ghost
+                enabled: pageState.previousEnabled
+                iconName: "chevron.left"
+                spacing: 2
+                text: root.narrowList ? "" : qsTrId("PublishedFiles.Pagination.Previous")
+                ToolTip.visible: root.narrowList && hovered
+                ToolTip.delay: 500
+                ToolTip.text: qsTrId("PublishedFiles.Pagination.Previous")
+                onClicked: pageState.previousPage()
+            }
+            VdButton {
+                id: nextButton
+                objectName: "publishedNext"
+                variant: VdButton.Ghost
+                enabled: pageState.nextEnabled
+                spacing: 2
+                text: qsTrId("PublishedFiles.Pagination.Next")
+                ToolTip.visible: root.narrowList && hovered
+                ToolTip.delay: 500
+                ToolTip.text: text
+                onClicked: pageState.nextPage()
+                // The chevron after the text.
+                contentItem: Row {
+                    spacing: 2
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: !root.narrowList
+                        text: nextButton.text
+                        font: VdFont.poppins(13)
+                        color: nextButton.foreground
+                    }
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "chevron.right"
+                        size: nextButton.iconSize
+                        color: nextButton.foreground
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- The preview panel, over the list's trailing side.
+    Item {
+        id: panelContainer
+        objectName: "publishedPreviewContainer"
+        width: pageState.panelWidth
+        y: toolbar.height
+        height: parent.height - toolbar.height
+        x: pageState.hasPreview ? root.width - width : root.width
+        visible: pageState.hasPreview || slide.running
+        Behavior on x {
+            NumberAnimation {
+                id: slide
+                duration: VdMotion.reduceMotion || resizeHandle.isDragging ? 0 : 220
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        SoftShadow {
+            anchors.fill: panelCard
+            radius: 10
+            blur: 8
+            offsetY: 2
+            strength: 0.12
+        }
+        Rectangle {
+            id: panelCard
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 8
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
+            radius: 10
+            color: Theme.vdSurface
+            clip: true
+            PublishedFilePreviewPanel {
+                anchors.fill: parent
+                anchors.margins: 1
+                radius: 9
+                file: pageState.preview
+                model: pageState.previewModel
+                onCloseRequested: pageState.closePreview()
+                onOpenTask: pageState.openTask(root.previewId)
+                onOpenInBrowser: pageState.openInBrowser(root.previewId)
+                onDownload: pageState.download(root.previewId)
+                onQuickLook: pageState.startQuickLook(root.previewId)
+                onRevealInFinder: pageState.revealInFinder(root.previewId)
+            }
+        }
+        Rectangle {
+            anchors.fill: panelCard
+            radius: 10
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.faded(Theme.vdBorderColor, 0.6)
+        }
+        PaneResizeHandle {
+            id: resizeHandle
+            objectName: "publishedPreviewResizeHandle"
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 12
+            dragOrigin: () => pageState.dragOrigin()
+            clamp: (w) => pageState.clampPanelWidth(w)
+            updateWidth: (w) => pageState.updatePanelWidth(w)
+            commit: () => pageState.commitPreviewPanelWidth()
+        }
+    }
+
+    // ---- The delete confirmation.
+    PublishedFileDeleteSheet {
+        objectName: "publishedDeleteSheet"
+        visible: pageState.hasPendingDelete
+        filename: pageState.pendingDeleteFilename
+        onCancelRequested: pageState.cancelDelete()
+        onConfirmRequested: pageState.confirmDelete()
+        onClosed: if (pageState.hasPendingDelete) pageState.cancelDelete()
+    }
+
+    // A borderless menu button: the current choice and a chevron.
+    component MenuTrigger: Item {
+        id: trigger
+        property string text: ""
+        property var menu: null
+        implicitWidth: triggerRow.implicitWidth
+        implicitHeight: Math.max(triggerRow.implicitHeight, 22)
+        Row {
+            id: triggerRow
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: trigger.text
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextSecondary
+            }
+            VantorIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "chevron.down"
+                size: 9
+                color: Theme.vdTextSecondary
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: if (trigger.menu) trigger.menu.popup(trigger, 0, trigger.height + 4)
+        }
+    }
+}

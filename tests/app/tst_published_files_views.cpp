@@ -1,0 +1,186 @@
+// The published files page's views offscreen against orlo-stub: the tile's
+// thumbnail phases (a thumbnail answering 404 falls back to the photo tile),
+// the row's hover-only buttons that keep their place, the progress note in
+// place of the buttons, and the delete sheet's width and buttons. No QML
+// warning.
+#include "app/shell/AppSetup.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WarningCollector.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using vantor::test::itemNamed;
+
+class TestPublishedFilesViews : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QObject *m_view = nullptr;
+    test::StubEngineProcess m_stub;
+
+    QObject *make(const QString &file, const QVariantMap &properties)
+    {
+        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/published/"_qs + file));
+        QObject *object = component.createWithInitialProperties(properties);
+        if (!object)
+            qWarning().noquote() << component.errorString();
+        if (auto *item = qobject_cast<QQuickItem *>(object))
+            item->setParentItem(m_window->contentItem());
+        m_view = object;
+        return object;
+    }
+    QQuickItem *view() const { return qobject_cast<QQuickItem *>(m_view); }
+    QString served(const QString &path) const
+    {
+        return u"http://127.0.0.1:%1"_qs.arg(m_stub.port()) + path;
+    }
+    static QVariantMap rowFacts()
+    {
+        return {{u"id"_qs, u"u1"_qs},
+                {u"displayTitle"_qs, u"Q3 report"_qs},
+                {u"typeLabel"_qs, u"HTML"_qs},
+                {u"sizeText"_qs, u"48.2 KB"_qs},
+                {u"ageText"_qs, u"1 hour ago"_qs},
+                {u"hasAgent"_qs, true},
+                {u"agentName"_qs, u"Analyst"_qs},
+                {u"hasSession"_qs, true},
+                {u"tile"_qs, u"kind"_qs},
+                {u"tileSymbol"_qs, u"globe"_qs},
+                {u"tileColor"_qs, u"blue"_qs},
+                {u"note"_qs, QString()},
+                {u"showsDownload"_qs, false},
+                {u"isSelected"_qs, false}};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_stub.start());
+        test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(900, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanupTestCase() { test::WarningCollector::uninstall(); }
+    void init() { test::WarningCollector::clear(); }
+    void cleanup()
+    {
+        delete m_view;
+        m_view = nullptr;
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+    }
+
+    void thumbnailPhases_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("served") << "/files/upl-chart/thumbnail.png" << true;
+        QTest::newRow("404") << "/files/missing/thumbnail.png" << false;
+    }
+    void thumbnailPhases()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, loads);
+        QVERIFY(make(u"PublishedFileTile.qml"_qs,
+                     {{u"mode"_qs, u"thumbnail"_qs},
+                      {u"symbol"_qs, u"photo"_qs},
+                      {u"tint"_qs, u"purple"_qs},
+                      {u"thumbnailUrl"_qs, QUrl(served(path))}}));
+        QQuickItem *thumbnail = itemNamed(view(), u"publishedTileThumbnail"_qs);
+        QQuickItem *kindTile = itemNamed(view(), u"publishedTileKind"_qs);
+        QVERIFY(thumbnail && kindTile);
+        if (loads) {
+            QTRY_VERIFY(thumbnail->isVisible());
+            QVERIFY(!kindTile->isVisible());
+        } else {
+            QTRY_VERIFY(kindTile->isVisible());
+            QVERIFY(!thumbnail->isVisible());
+            QCOMPARE(view()->property("shownSymbol").toString(), u"photo"_qs);
+        }
+        QCOMPARE(view()->width(), 36.0);
+    }
+
+    void hoverOnlyButtonsKeepTheirPlace()
+    {
+        QVERIFY(make(u"PublishedFileRow.qml"_qs, {{u"file"_qs, rowFacts()}, {u"width"_qs, 700}}));
+        QQuickItem *remove = itemNamed(view(), u"publishedRowDelete"_qs);
+        QQuickItem *openTask = itemNamed(view(), u"publishedRowOpenTask"_qs);
+        QQuickItem *copy = itemNamed(view(), u"publishedRowCopy"_qs);
+        QVERIFY(remove && openTask && copy);
+        QTRY_VERIFY(copy->width() > 0);
+        const QPointF copyAt = copy->mapToScene(QPointF());
+        QCOMPARE(remove->opacity(), 0.0);
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(!openTask->isEnabled());
+        QCOMPARE(copy->opacity(), 1.0);
+        QVERIFY(copy->isEnabled());
+        QVERIFY(!itemNamed(view(), u"publishedRowDownload"_qs)->isVisible());
+
+        view()->setProperty("isHovering", true);
+        QCOMPARE(remove->opacity(), 1.0);
+        QVERIFY(remove->isEnabled());
+        QCOMPARE(copy->mapToScene(QPointF()), copyAt);
+        // A selected row that is also hovered uses the 10 % highlight.
+        QVariantMap facts = rowFacts();
+        facts[u"isSelected"_qs] = true;
+        view()->setProperty("file", facts);
+        QCOMPARE(qRound(view()->property("color").value<QColor>().alphaF() * 100), 10);
+    }
+
+    void theNoteReplacesTheButtons()
+    {
+        QVariantMap facts = rowFacts();
+        facts[u"note"_qs] = u"Removing…"_qs;
+        facts[u"hasAgent"_qs] = false;
+        facts[u"hasSession"_qs] = false;
+        QVERIFY(make(u"PublishedFileRow.qml"_qs, {{u"file"_qs, facts}, {u"width"_qs, 700}}));
+        QTRY_VERIFY(itemNamed(view(), u"publishedRowNote"_qs)->isVisible());
+        QVERIFY(!itemNamed(view(), u"publishedRowActions"_qs)->isVisible());
+        QVERIFY(!itemNamed(view(), u"publishedRowProvenance"_qs)->isVisible());
+    }
+
+    void theDeleteSheet()
+    {
+        QObject *sheet = make(u"PublishedFileDeleteSheet.qml"_qs,
+                              {{u"filename"_qs, QVariant(QString(300, u'x') + u".html"_qs)}});
+        QVERIFY(sheet);
+        QSignalSpy cancelled(sheet, SIGNAL(cancelRequested()));
+        QSignalSpy confirmed(sheet, SIGNAL(confirmRequested()));
+        // Shown over a window of its own, as the page shows it.
+        sheet->setProperty("parent", QVariant::fromValue<QObject *>(m_window->contentItem()));
+        sheet->setProperty("visible", true);
+        QTRY_VERIFY(itemNamed(m_window->contentItem(), u"publishedDeleteConfirm"_qs));
+        QCOMPARE(sheet->property("width").toDouble(), 460.0);
+        QMetaObject::invokeMethod(itemNamed(m_window->contentItem(), u"publishedDeleteCancel"_qs),
+                                  "clicked");
+        QCOMPARE(cancelled.count(), 1);
+        QCOMPARE(confirmed.count(), 0);
+        QMetaObject::invokeMethod(itemNamed(m_window->contentItem(), u"publishedDeleteConfirm"_qs),
+                                  "clicked");
+        QCOMPARE(confirmed.count(), 1);
+        QCOMPARE(cancelled.count(), 1);
+        QTRY_VERIFY(itemNamed(m_window->contentItem(), u"publishedDeleteTitle"_qs)->height() > 40);
+    }
+};
+
+QTEST_MAIN(TestPublishedFilesViews)
+#include "tst_published_files_views.moc"

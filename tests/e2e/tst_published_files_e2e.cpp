@@ -1,0 +1,230 @@
+// The published files page in the main window end to end, over the
+// stand-in engine the application's supervisor starts, with 45 uploads that
+// the stand-in serves on loopback: the first page of 20 with the first file
+// rendered in the preview's web view, Next asking for offset 20, the "pdf"
+// filter without a request, a confirmed delete with its toast, "open task"
+// resuming the session in the chat, and the panel width kept in the
+// settings across the page's next creation.
+#include "MainWindowUnderTest.h"
+#include "WebViewTestMain.h"
+#include "app/navigation/NavigationShell.h"
+#include "app/published/PublishedFilesPageState.h"
+#include "app/shell/AppSetup.h"
+#include "app/tasks/TaskSurfaceStore.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "design/feedback/ToastManager.h"
+#include "platform/Defaults.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
+
+using namespace vantor;
+using app::PublishedFilesPageState;
+using app::ShellSection;
+using vantor::test::centreOf;
+using vantor::test::visibleItem;
+
+namespace {
+
+constexpr int kUiTimeoutMs = 20000;
+
+QJsonObject upload(int i)
+{
+    const bool pdf = i % 4 == 2;
+    const QString name = u"file-%1.%2"_qs.arg(i).arg(pdf ? u"pdf"_qs : u"html"_qs);
+    QJsonObject o {{u"id"_qs, u"u%1"_qs.arg(i)},
+                   {u"url"_qs, u"/files/u%1/%2"_qs.arg(i).arg(name)},
+                   {u"filename"_qs, name},
+                   {u"content_type"_qs, pdf ? u"application/pdf"_qs : u"text/html"_qs},
+                   {u"size"_qs, 2000 + i},
+                   {u"created_at"_qs, u"2026-01-02T03:04:05Z"_qs}};
+    if (i == 0)
+        o.insert(u"metadata"_qs,
+                 QJsonObject {{u"session_id"_qs, u"s-published"_qs}, {u"agent"_qs, u"default"_qs}});
+    return o;
+}
+
+} // namespace
+
+class TestPublishedFilesE2E : public QObject
+{
+    Q_OBJECT
+
+    test::MainWindowUnderTest m_main;
+    test::StubEngineProcess m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    app::NavigationShell &shell() { return *m_main.host->shell(); }
+    DaemonChatViewModel &model() { return *app::TaskSurfaceStore::shared().daemonViewModel(); }
+    QQuickItem *item(const QString &name) { return visibleItem(m_window, name); }
+    PublishedFilesPageState *page()
+    {
+        QQuickItem *view = item(u"publishedFilesPage"_qs);
+        return view ? view->property("page").value<PublishedFilesPageState *>() : nullptr;
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(target));
+    }
+    QStringList listTargets()
+    {
+        QStringList out;
+        for (const QJsonValue &r : m_engine.requests(u"/uploads"_qs))
+            out.append(r[u"target"_qs].toString());
+        return out;
+    }
+    QStringList toastMessages()
+    {
+        QStringList messages;
+        const design::ToastManager &toasts = m_main.rootView().toastManager();
+        for (int row = 0; row < toasts.rowCount(); ++row)
+            messages << toasts.index(row).data(design::ToastManager::MessageRole).toString();
+        return messages;
+    }
+    void showPage()
+    {
+        shell().selectSection(ShellSection::publishedFiles);
+        QTRY_VERIFY_WITH_TIMEOUT(page(), kUiTimeoutMs);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_main.launchOverStandIn(m_engine, this));
+        m_window = m_main.window;
+        // Room for the list beside the panel.
+        m_window->resize(1400, 900);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"navigationShell"_qs), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().selectedAgent().has_value(), kUiTimeoutMs);
+
+        const QJsonObject session {{u"id"_qs, u"s-published"_qs},
+                                   {u"title"_qs, u"Launch plan"_qs},
+                                   {u"turns"_qs,
+                                    QJsonArray {QJsonObject {{u"user"_qs, u"Plan it"_qs},
+                                                             {u"reply"_qs, u"Planned"_qs}}}}};
+        m_engine.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
+        QJsonArray all;
+        for (int i = 0; i < 45; ++i)
+            all.append(upload(i));
+        m_engine.controlCall("POST", u"/control/uploads"_qs,
+                             QJsonDocument(all).toJson(QJsonDocument::Compact));
+    }
+
+    void cleanupTestCase()
+    {
+        m_main.delegate->applicationWillTerminate();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_main.port), 10000);
+        m_window = nullptr;
+        m_main.close();
+        m_main.delegate.reset();
+    }
+
+    // The first page, with the first file rendered from loopback.
+    void theFirstPageAndItsPreview()
+    {
+        m_engine.clearRequests();
+        showPage();
+        QTRY_COMPARE_WITH_TIMEOUT(page()->rows().size(), 20, kUiTimeoutMs);
+        QCOMPARE(listTargets().value(0), u"/uploads?limit=20&offset=0"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"publishedPreviewPanel"_qs), kUiTimeoutMs);
+        QObject *web = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (web = test::itemNamed(m_window->contentItem(), u"publishedFileWebView"_qs)),
+                kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), u"file-0.html"_qs, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page()->previewModel()->isLoading(), kUiTimeoutMs);
+        QVERIFY(!item(u"publishedPreviewVeil"_qs));
+        QCOMPARE(page()->previewModel()->webViewsCreated(), 1);
+    }
+
+    void nextAndTheLocalFilter()
+    {
+        m_engine.clearRequests();
+        click(item(u"publishedNext"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(listTargets(), QStringList {u"/uploads?limit=20&offset=20"_qs},
+                                  kUiTimeoutMs);
+        QTRY_COMPARE(item(u"publishedPageText"_qs)->property("text").toString(), u"Page 2"_qs);
+        QTRY_VERIFY(item(u"publishedRow-u20"_qs));
+
+        m_engine.clearRequests();
+        page()->chooseFilter(u"pdf"_qs);
+        QTRY_COMPARE(page()->rows().size(), 5);
+        QTest::qWait(300);
+        QCOMPARE(listTargets(), QStringList());
+        page()->chooseFilter(u"all"_qs);
+        click(item(u"publishedPrevious"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(page()->viewModel()->page(), 0, kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"publishedRow-u1"_qs), kUiTimeoutMs);
+    }
+
+    void aConfirmedDeleteRemovesTheRow()
+    {
+        const qsizetype toastsBefore = toastMessages().size();
+        page()->requestDelete(u"u1"_qs);
+        QQuickItem *confirm = nullptr;
+        QTRY_VERIFY((confirm = item(u"publishedDeleteConfirm"_qs)));
+        QVERIFY(page()->hasPendingDelete());
+        click(confirm);
+        QTRY_VERIFY(!page()->hasPendingDelete());
+        QTRY_VERIFY(!item(u"publishedDeleteConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(toastMessages().size() > toastsBefore, kUiTimeoutMs);
+        QVERIFY(toastMessages().last().contains(u"file-1.html"_qs));
+        QTRY_VERIFY(!item(u"publishedRow-u1"_qs));
+        QCOMPARE(page()->viewModel()->totalCount(), 44);
+    }
+
+    // The panel's width is written once at the end of a drag and read by
+    // the page the next time it is made.
+    void thePanelWidthIsKept()
+    {
+        page()->select(u"u0"_qs);
+        QQuickItem *handle = nullptr;
+        QTRY_VERIFY((handle = item(u"publishedPreviewResizeHandle"_qs)));
+        const QPoint start = centreOf(handle);
+        QTest::mousePress(m_window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(m_window, start - QPoint(step * 12, 0));
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, start - QPoint(60, 0));
+        QTRY_VERIFY(platform::Defaults::standard().contains(
+                PublishedFilesPageState::previewPanelWidthKey));
+        const double stored = platform::Defaults::standard().number(
+                PublishedFilesPageState::previewPanelWidthKey);
+        QVERIFY2(stored > 520, qPrintable(QString::number(stored)));
+
+        shell().selectSection(ShellSection::dashboard);
+        QTRY_VERIFY(!item(u"publishedFilesPage"_qs));
+        showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(!page()->rows().isEmpty(), kUiTimeoutMs);
+        page()->select(u"u0"_qs);
+        QTRY_COMPARE(page()->panelWidth(), stored);
+        QQuickItem *container = nullptr;
+        QTRY_VERIFY((container = item(u"publishedPreviewContainer"_qs)));
+        QTRY_COMPARE(container->width(), stored);
+    }
+
+    void openTaskResumesTheSession()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(page()->rows().size() > 0, kUiTimeoutMs);
+        page()->openTask(u"u0"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::messages, kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model().currentSessionID(), std::optional(u"s-published"_qs),
+                                  kUiTimeoutMs);
+    }
+};
+
+VANTOR_WEB_VIEW_TEST_MAIN(TestPublishedFilesE2E)
+#include "tst_published_files_e2e.moc"
