@@ -89,7 +89,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 22 - 10 - (agentRow.chosen ? 24 : 0)
                 text: agentRow.title
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 color: content.primary
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -181,7 +181,6 @@ Item {
         SectionHeader {
             objectName: "agentDropdownRecentHeader"
             visible: content.recentRows.length > 0
-            height: visible ? implicitHeight : 0
             text: qsTrId("quickbar.recentSessions")
         }
 
@@ -223,7 +222,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 22 - 10 - (sessionRow.chosen ? 24 : 0)
                         text: sessionRow.modelData.title
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         color: content.primary
                         elide: Text.ElideRight
                         maximumLineCount: 1

@@ -75,7 +75,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: title
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 color: content.primary
                 maximumLineCount: 1
             }
@@ -94,7 +94,6 @@ Item {
         Text {
             objectName: "appDropdownEmpty"
             visible: content.apps.length === 0
-            height: visible ? implicitHeight : 0
             padding: 10
             text: qsTrId("quickbar.picker.empty")
             font.pixelSize: 12
@@ -129,7 +128,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 16 - 8 - 8 - 10
                         text: modelData.name
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         color: content.primary
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -182,7 +181,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 11 - 16 - 12 - 4
                     text: content.selected ? content.selected.name : ""
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: content.secondary
                     elide: Text.ElideRight

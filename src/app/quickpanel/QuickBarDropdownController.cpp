@@ -97,6 +97,11 @@ public:
     }
     void makeKey() override { m_window->requestActivate(); }
     void orderOut() override { m_window->hide(); }
+    void layoutNow() override
+    {
+        if (onHeight)
+            onHeight(m_window->property("naturalHeight").toDouble());
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -240,32 +245,44 @@ void QuickBarDropdownController::open(const QString &id, Side side, QQmlComponen
     m_currentSide = side;
     m_panelShown = false;
 
+    // Every callback belongs to this panel: once it is closed (or another
+    // has replaced it) they do nothing.
     QPointer<QuickBarDropdownController> self(this);
-    std::unique_ptr<QuickBarDropdownSurface> panel = m_env.makePanel(content, [self] {
-        if (self)
-            self->dismiss();
+    const quint64 number = ++m_panelNumber;
+    const auto current = [self, number]() -> QuickBarDropdownController * {
+        return self && self->m_panel && self->m_panelNumber == number ? self.data() : nullptr;
+    };
+    std::unique_ptr<QuickBarDropdownSurface> panel = m_env.makePanel(content, [current] {
+        if (QuickBarDropdownController *owner = current())
+            owner->dismiss();
     });
     if (!panel)
         return;
-    panel->onHeight = [self](double height) {
-        Q_ASSERT(!self || QThread::currentThread() == self->thread());
-        if (self)
-            self->place(height);
+    panel->onHeight = [current](double height) {
+        if (QuickBarDropdownController *owner = current()) {
+            Q_ASSERT(QThread::currentThread() == owner->thread());
+            owner->place(height);
+        }
     };
-    panel->onResignKey = [self] {
-        Q_ASSERT(!self || QThread::currentThread() == self->thread());
-        if (self)
-            self->close();
+    panel->onResignKey = [current] {
+        if (QuickBarDropdownController *owner = current()) {
+            Q_ASSERT(QThread::currentThread() == owner->thread());
+            owner->close();
+        }
     };
-    panel->onEscape = [self] {
-        if (!self)
-            return;
-        self->close();
-        self->raiseBar();
+    panel->onEscape = [current] {
+        if (QuickBarDropdownController *owner = current()) {
+            owner->close();
+            owner->raiseBar();
+        }
     };
     m_panel = std::move(panel);
-    const quint64 number = ++m_panelNumber;
     setOpenID(id);
+    // Usually the content knows its height at once, which places and shows
+    // the dropdown now.
+    m_panel->layoutNow();
+    if (!m_panel || m_panelNumber != number)
+        return;
     m_fallback = m_env.clock->callAfter(fallbackDelayMs, this, [this, number] {
         if (m_panel && m_panelNumber == number && !m_panelShown)
             place(fallbackHeight);
@@ -331,11 +348,13 @@ void QuickBarDropdownController::close()
     }
     m_fallback.cancel();
     if (std::unique_ptr<QuickBarDropdownSurface> panel = std::move(m_panel)) {
-        // Unhooked first, so going away never closes again.
-        panel->onResignKey = nullptr;
-        panel->onEscape = nullptr;
-        panel->onHeight = nullptr;
+        // Its callbacks see it is no longer the open one, so going away
+        // never closes again; it is deleted once back in the event loop,
+        // since this may run inside one of its own handlers.
         panel->orderOut();
+        QuickBarDropdownSurface *retired = panel.release();
+        QMetaObject::invokeMethod(
+                this, [retired] { delete retired; }, Qt::QueuedConnection);
     }
     m_panelShown = false;
     setOpenID(std::nullopt);

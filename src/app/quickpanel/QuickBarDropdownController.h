@@ -35,6 +35,8 @@ public:
     // Takes the keyboard.
     virtual void makeKey() = 0;
     virtual void orderOut() = 0;
+    // Lays the content out now and reports its height through onHeight.
+    virtual void layoutNow() { }
 
     // The content's natural height, at every change from the first layout.
     std::function<void(double)> onHeight;

@@ -8,6 +8,7 @@ Window {
     id: dropdown
 
     property Component content: null
+    readonly property real naturalHeight: container.naturalHeight
 
     signal heightReported(real height)
     signal dismissRequested()
@@ -23,6 +24,7 @@ Window {
     title: "Vantor Dadeziz"
 
     DropdownContainer {
+        id: container
         objectName: "quickBarDropdownContainer"
         anchors.fill: parent
         onContentHeightReported: function (height) { dropdown.heightReported(height) }

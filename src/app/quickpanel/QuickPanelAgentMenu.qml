@@ -36,7 +36,7 @@ Item {
             objectName: "quickPanelAgentMenuTitle"
             anchors.verticalCenter: parent.verticalCenter
             text: trigger.viewModel ? trigger.viewModel.triggerTitle : ""
-            font.pixelSize: 13.5
+            font.pixelSize: 14
             font.weight: Font.Medium
             color: Qt.rgba(1, 1, 1, 0.92)
             maximumLineCount: 1

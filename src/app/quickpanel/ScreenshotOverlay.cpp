@@ -260,8 +260,7 @@ public:
                 onCancel();
                 return;
             }
-            const double frameMinY = *primary - (frame.y() + frame.height());
-            onSelect(QRectF(frame.x() + r->x(), frameMinY + r->y(), r->width(), r->height()));
+            onSelect(ScreenshotOverlay::selectionOnDesktop(frame, *primary, *r));
         };
         m_view.onCancel = onCancel;
     }
@@ -409,6 +408,15 @@ std::optional<QByteArray> ScreenshotOverlay::captureRegion(const QRectF &region,
     if (!image.save(&buffer, "PNG") || png.isEmpty())
         return std::nullopt;
     return png;
+}
+
+QRectF ScreenshotOverlay::selectionOnDesktop(const QRect &geometry, double primaryHeight,
+                                             const QRectF &selection)
+{
+    // The screen's frame in bottom-left space, then the selection in it.
+    const double frameMinY = primaryHeight - (geometry.y() + geometry.height());
+    return {geometry.x() + selection.x(), frameMinY + selection.y(), selection.width(),
+            selection.height()};
 }
 
 // ---- The coordinator.

@@ -135,6 +135,10 @@ public:
     // overlaps most; none below a point or off every screen.
     static std::optional<QByteArray> captureRegion(const QRectF &region,
                                                    const QList<OverlayScreen> &screens);
+    // A selection in the view of the screen at `geometry` (window system's
+    // space) in bottom-left space, for a primary screen `primaryHeight` high.
+    static QRectF selectionOnDesktop(const QRect &geometry, double primaryHeight,
+                                     const QRectF &selection);
 
 private:
     enum class State { idle, preparing, selecting, capturing };

@@ -67,7 +67,7 @@ Item {
                 objectName: "windowShotPillCaption"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTrId("quickbar.sendScreenshotToVantor")
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.weight: Font.DemiBold
                 color: Qt.rgba(0, 0, 0, 0.85)
                 maximumLineCount: 1
