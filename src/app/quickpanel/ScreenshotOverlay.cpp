@@ -124,13 +124,14 @@ QRect outward(const QRectF &rect, int margin)
 } // namespace
 
 void paintOverlay(QPainter &painter, const QImage &picture, QSize size, const SelectionView &view,
-                  const QString &hint, const QRect &dirty)
+                  const QString &hint, const QRegion &dirty)
 {
-    const QRect area = dirty.intersected(QRect(QPoint(0, 0), size));
+    const QRegion clip = dirty.intersected(QRect(QPoint(0, 0), size));
+    const QRect area = clip.boundingRect();
     if (area.isEmpty())
         return;
     painter.save();
-    painter.setClipRect(area);
+    painter.setClipRegion(clip);
     if (!picture.isNull()) {
         const double ratio = picture.devicePixelRatio();
         const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
@@ -282,8 +283,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        for (const QRect &rect : event->region())
-            paintOverlay(painter, m_picture, size(), m_view, m_hint, rect);
+        paintOverlay(painter, m_picture, size(), m_view, m_hint, event->region());
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {

@@ -59,7 +59,7 @@ public:
 // selection framed in white with its size above it, or the hint beside the
 // pointer while no drag runs.
 void paintOverlay(QPainter &painter, const QImage &picture, QSize size, const SelectionView &view,
-                  const QString &hint, const QRect &dirty);
+                  const QString &hint, const QRegion &dirty);
 // What changes on screen between two states of a view `size` large.
 QRegion overlayChange(QSize size, const SelectionView &before, const SelectionView &after,
                       const QString &hint);
