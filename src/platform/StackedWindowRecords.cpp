@@ -7,7 +7,7 @@ namespace vantor::platform {
 
 namespace {
 
-QList<std::uint32_t> longsOf(const QByteArray &bytes)
+QList<std::uint32_t> stackedLongs(const QByteArray &bytes)
 {
     QList<std::uint32_t> values;
     values.reserve(bytes.size() / 4);
@@ -24,17 +24,17 @@ QList<std::uint32_t> longsOf(const QByteArray &bytes)
 std::optional<StackedWindow> parseStackedWindow(const StackedWindowProperties &properties,
                                                 const StackedWindowAtoms &atoms)
 {
-    const QList<std::uint32_t> pid = longsOf(properties.pid);
+    const QList<std::uint32_t> pid = stackedLongs(properties.pid);
     if (pid.isEmpty() || pid.first() == 0
         || pid.first() > std::uint32_t(std::numeric_limits<qint32>::max()))
         return std::nullopt;
     if (!properties.geometry || properties.geometry->width() <= 0
         || properties.geometry->height() <= 0)
         return std::nullopt;
-    const QList<std::uint32_t> states = longsOf(properties.states);
+    const QList<std::uint32_t> states = stackedLongs(properties.states);
     if (atoms.hidden && states.contains(atoms.hidden))
         return std::nullopt;
-    const QList<std::uint32_t> types = longsOf(properties.types);
+    const QList<std::uint32_t> types = stackedLongs(properties.types);
     // The first type the window names is the one it means.
     if (!types.isEmpty() && atoms.desktop && types.first() == atoms.desktop)
         return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<StackedWindow> parseStackedWindow(const StackedWindowProperties &p
     window.pid = qint32(pid.first());
     window.layer = ordinary ? 0 : 8;
     QRect frame = *properties.geometry;
-    const QList<std::uint32_t> extents = longsOf(properties.frameExtents);
+    const QList<std::uint32_t> extents = stackedLongs(properties.frameExtents);
     // Decorations wider than a screen are not decorations.
     constexpr std::uint32_t largest = 4096;
     if (extents.size() >= 4 && extents.at(0) < largest && extents.at(1) < largest

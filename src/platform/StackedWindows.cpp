@@ -12,7 +12,7 @@ namespace vantor::platform {
 
 namespace {
 
-QByteArray takeProperty(xcb_connection_t *connection, xcb_get_property_cookie_t cookie)
+QByteArray stackedProperty(xcb_connection_t *connection, xcb_get_property_cookie_t cookie)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
     if (!reply)
@@ -25,7 +25,7 @@ QByteArray takeProperty(xcb_connection_t *connection, xcb_get_property_cookie_t 
     return bytes;
 }
 
-struct Pending
+struct StackedRequest
 {
     xcb_window_t window;
     xcb_get_property_cookie_t pid;
@@ -49,7 +49,7 @@ QList<StackedWindow> stackedClientWindows()
     if (stacking == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
         return windows;
     // At most 4096 clients.
-    const QByteArray list = takeProperty(
+    const QByteArray list = stackedProperty(
             connection, xcb_get_property(connection, 0, root, stacking, XCB_ATOM_WINDOW, 0, 4096));
     const xcb_atom_t pidAtom = x11::internAtom(connection, "_NET_WM_PID", false);
     const xcb_atom_t typeAtom = x11::internAtom(connection, "_NET_WM_WINDOW_TYPE", false);
@@ -62,7 +62,7 @@ QList<StackedWindow> stackedClientWindows()
     atoms.hidden = x11::internAtom(connection, "_NET_WM_STATE_HIDDEN", true);
 
     // Every request first, then every reply: one round trip for the lot.
-    std::vector<Pending> pending;
+    std::vector<StackedRequest> pending;
     pending.reserve(std::size_t(list.size() / 4));
     for (qsizetype offset = list.size() - 4; offset >= 0; offset -= 4) {
         xcb_window_t window = 0;
@@ -78,13 +78,13 @@ QList<StackedWindow> stackedClientWindows()
     }
     xcb_flush(connection);
     windows.reserve(qsizetype(pending.size()));
-    for (const Pending &request : pending) {
+    for (const StackedRequest &request : pending) {
         StackedWindowProperties properties;
         properties.window = request.window;
-        properties.pid = takeProperty(connection, request.pid);
-        properties.types = takeProperty(connection, request.types);
-        properties.states = takeProperty(connection, request.states);
-        properties.frameExtents = takeProperty(connection, request.extents);
+        properties.pid = stackedProperty(connection, request.pid);
+        properties.types = stackedProperty(connection, request.types);
+        properties.states = stackedProperty(connection, request.states);
+        properties.frameExtents = stackedProperty(connection, request.extents);
         xcb_get_geometry_reply_t *geometry =
                 xcb_get_geometry_reply(connection, request.geometry, nullptr);
         xcb_translate_coordinates_reply_t *origin =

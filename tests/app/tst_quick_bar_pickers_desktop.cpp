@@ -14,6 +14,8 @@
 #include "app/quickpanel/QuickPanelController.h"
 #include "app/quickpanel/ScreenshotOverlay.h"
 #include "app/quickpanel/WindowShotController.h"
+#include "app/shell/AppSetup.h"
+#include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
 #include "platform/StackedWindows.h"
@@ -138,6 +140,22 @@ QPoint centreOf(QQuickItem *item)
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// With VANTOR_QUICKBAR_SHOTS set to a folder, the screen around the bar
+// is saved there at the interesting moments, for a person to look at.
+void saveShot(const QString &name, QRect area)
+{
+    const QString folder = qEnvironmentVariable("VANTOR_QUICKBAR_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    const QString suffix = design::Theme::shared().isDark() ? u"-dark"_qs : u"-light"_qs;
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    area = area.intersected(desktop);
+    QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .save(folder + u'/' + name + suffix + u".png"_qs);
+}
+
 const QColor foreignColour(0x33, 0x66, 0x99);
 const QColor paintedColour(0x22, 0xaa, 0x44);
 
@@ -158,6 +176,8 @@ class TestQuickBarPickersDesktop : public QObject
     QList<int> m_settings;
 
     QuickPanelViewModel &model() { return m_controller->viewModel(); }
+    // The bar and the 400 points above it, in the window system's space.
+    QRect aroundTheBar() const { return m_panel->window()->geometry().adjusted(-20, -420, 20, 20); }
 
     bool startForeign(Foreign &foreign, const QString &title, const QColor &colour, QPoint at)
     {
@@ -218,6 +238,13 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::screens().size(), 2);
         QCOMPARE(QGuiApplication::screens().at(1)->geometry(), QRect(1600, 0, 1280, 800));
         m_engine.addImportPath(u"qrc:/"_qs);
+        if (qEnvironmentVariableIsSet("VANTOR_QUICKBAR_SHOTS_DARK"))
+            design::Theme::shared().setAppearanceOverride(1);
+        else if (qEnvironmentVariableIsSet("VANTOR_QUICKBAR_SHOTS"))
+            design::Theme::shared().setAppearanceOverride(0);
+        // Pictures for a person show the words, not the keys.
+        if (qEnvironmentVariableIsSet("VANTOR_QUICKBAR_SHOTS"))
+            installTranslations(*qApp, {u"en"_qs});
         QVERIFY(m_stub.startAsEngine(m_dir.filePath(u"engine"_qs)));
         const QString folder = m_stub.dataDir() + u"/sessions"_qs;
         QDir().mkpath(folder);
@@ -326,6 +353,7 @@ private Q_SLOTS:
         frame = dropdowns.panel()->frame();
         QCOMPARE(frame.top(), m_panel->frame().bottom() + 6);
         QCOMPARE(frame.right(), m_panel->frame().right() - 8);
+        saveShot(u"agent-dropdown"_qs, aroundTheBar());
 
         // A session: the title is its cut title.
         QTRY_VERIFY(itemOnScreen(u"agentDropdownSession0"_qs));
@@ -371,9 +399,11 @@ private Q_SLOTS:
         QCOMPARE(dropdowns.panel()->frame().left(), m_panel->frame().left() + 8);
         const QString rowName = u"appDropdownApp%1"_qs.arg(index);
         QTRY_VERIFY(itemOnScreen(rowName));
+        saveShot(u"app-dropdown"_qs, aroundTheBar());
         QTest::qWait(200);
         clickAt(centreOf(itemOnScreen(rowName)));
         QTRY_VERIFY(itemOnScreen(u"appDropdownScreenshot"_qs));
+        saveShot(u"app-actions"_qs, aroundTheBar());
         QTest::qWait(200);
         clickAt(centreOf(itemOnScreen(u"appDropdownScreenshot"_qs)));
         QTRY_VERIFY(!dropdowns.openID());
@@ -411,9 +441,7 @@ private Q_SLOTS:
                      QString::number(at.y())});
             QTest::qWait(30);
         }
-        const QString shot = qEnvironmentVariable("VANTOR_OVERLAY_SCREENSHOT");
-        if (!shot.isEmpty())
-            QGuiApplication::screens().at(1)->grabWindow(0).save(shot);
+        saveShot(u"overlay"_qs, QGuiApplication::screens().at(1)->geometry());
         xdotool({u"mouseup"_qs, u"1"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(model().attachmentState()->count(), 1, 10000);
         const AttachmentState::PendingAttachment attached =
@@ -446,9 +474,7 @@ private Q_SLOTS:
         xdotool({u"windowmove"_qs, u"--sync"_qs, m_painted.windowID, u"1900"_qs, u"300"_qs});
         QTRY_VERIFY(frameOf(m_painted.pid)->y() > 250);
         QTRY_COMPARE(pillWindow()->position(), expected(*frameOf(m_painted.pid)));
-        const QString shot = qEnvironmentVariable("VANTOR_PILL_SCREENSHOT");
-        if (!shot.isEmpty())
-            QGuiApplication::screens().at(1)->grabWindow(0).save(shot);
+        saveShot(u"pill"_qs, frameOf(m_painted.pid)->adjusted(-40, -80, 40, 20));
 
         // Closed: hidden after the third tick that misses it.
         m_painted.process->kill();

@@ -75,12 +75,12 @@ QString SelectionView::sizeLabel(const QRectF &selection)
 
 namespace {
 
-QRectF toWindow(const QRectF &rect, QSize size)
+QRectF overlayToWindow(const QRectF &rect, QSize size)
 {
     return {rect.x(), size.height() - rect.y() - rect.height(), rect.width(), rect.height()};
 }
 
-QFont labelFont()
+QFont overlayLabelFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(11);
@@ -88,7 +88,7 @@ QFont labelFont()
     return font;
 }
 
-QFont hintFont()
+QFont overlayHintFont()
 {
     QFont font;
     font.setPixelSize(12);
@@ -98,25 +98,25 @@ QFont hintFont()
 
 // The size label's bubble (window space): 6 above the selection's top edge,
 // aligned with its left edge.
-QRectF labelBubble(const QRectF &selection, QSize size)
+QRectF overlayLabelBubble(const QRectF &selection, QSize size)
 {
-    const QFontMetricsF metrics(labelFont());
+    const QFontMetricsF metrics(overlayLabelFont());
     const QString text = SelectionView::sizeLabel(selection);
     const QRectF bubble(selection.left(), selection.bottom() + 6,
                         metrics.horizontalAdvance(text) + 12, metrics.height() + 6);
-    return toWindow(bubble, size);
+    return overlayToWindow(bubble, size);
 }
 
 // The hint's bubble (window space): below and right of the pointer.
-QRectF hintBubble(QPointF mouse, const QString &hint, QSize size)
+QRectF overlayHintBubble(QPointF mouse, const QString &hint, QSize size)
 {
-    const QFontMetricsF metrics(hintFont());
+    const QFontMetricsF metrics(overlayHintFont());
     const QRectF bubble(mouse.x() + 16, mouse.y() - 26, metrics.horizontalAdvance(hint) + 16,
                         metrics.height() + 8);
-    return toWindow(bubble, size);
+    return overlayToWindow(bubble, size);
 }
 
-QRect outward(const QRectF &rect, int margin)
+QRect overlayOutward(const QRectF &rect, int margin)
 {
     return rect.toAlignedRect().adjusted(-margin, -margin, margin, margin);
 }
@@ -147,7 +147,7 @@ void paintOverlay(QPainter &painter, const QImage &picture, QSize size, const Se
     } else {
         // Four rectangles around the selection, so the picture inside it
         // is never painted over.
-        const QRectF s = toWindow(*selection, size);
+        const QRectF s = overlayToWindow(*selection, size);
         const QRectF whole(QPoint(0, 0), size);
         const QRectF bands[] = {
                 QRectF(whole.left(), whole.top(), whole.width(), s.top() - whole.top()),
@@ -161,25 +161,25 @@ void paintOverlay(QPainter &painter, const QImage &picture, QSize size, const Se
         painter.setPen(QPen(Qt::white, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(s);
-        const QRectF bubble = labelBubble(*selection, size);
+        const QRectF bubble = overlayLabelBubble(*selection, size);
         if (bubble.intersects(QRectF(area))) {
             QPainterPath path;
             path.addRoundedRect(bubble, 5, 5);
             painter.fillPath(path, QColor(0, 0, 0, int(std::lround(0.75 * 255))));
-            painter.setFont(labelFont());
+            painter.setFont(overlayLabelFont());
             painter.setPen(Qt::white);
             painter.drawText(bubble.adjusted(6, 3, -6, -3), Qt::AlignLeft | Qt::AlignVCenter,
                              SelectionView::sizeLabel(*selection));
         }
     }
     if (!selection && view.lastMouse) {
-        const QRectF bubble = hintBubble(*view.lastMouse, hint, size);
+        const QRectF bubble = overlayHintBubble(*view.lastMouse, hint, size);
         if (bubble.intersects(QRectF(area))) {
             painter.setRenderHint(QPainter::Antialiasing);
             QPainterPath path;
             path.addRoundedRect(bubble, 7, 7);
             painter.fillPath(path, QColor(0, 0, 0, int(std::lround(0.8 * 255))));
-            painter.setFont(hintFont());
+            painter.setFont(overlayHintFont());
             painter.setPen(Qt::white);
             painter.drawText(bubble.adjusted(8, 4, -8, -4), Qt::AlignLeft | Qt::AlignVCenter, hint);
         }
@@ -190,19 +190,19 @@ void paintOverlay(QPainter &painter, const QImage &picture, QSize size, const Se
 namespace {
 
 // What a state puts over the dim picture, besides the dim itself.
-QRegion decorations(QSize size, const SelectionView &view, const QString &hint)
+QRegion overlayDecorations(QSize size, const SelectionView &view, const QString &hint)
 {
     QRegion region;
     if (const std::optional<QRectF> selection = view.selection()) {
-        const QRect s = outward(toWindow(*selection, size), 0);
+        const QRect s = overlayOutward(overlayToWindow(*selection, size), 0);
         // The frame's four edges, with the width of its line.
         region += QRect(s.left() - 2, s.top() - 2, s.width() + 4, 4);
         region += QRect(s.left() - 2, s.bottom() - 1, s.width() + 4, 4);
         region += QRect(s.left() - 2, s.top() - 2, 4, s.height() + 4);
         region += QRect(s.right() - 1, s.top() - 2, 4, s.height() + 4);
-        region += outward(labelBubble(*selection, size), 2);
+        region += overlayOutward(overlayLabelBubble(*selection, size), 2);
     } else if (view.lastMouse) {
-        region += outward(hintBubble(*view.lastMouse, hint, size), 2);
+        region += overlayOutward(overlayHintBubble(*view.lastMouse, hint, size), 2);
     }
     return region;
 }
@@ -218,13 +218,14 @@ QRegion overlayChange(QSize size, const SelectionView &before, const SelectionVi
     QRegion changed;
     if (a.has_value() != b.has_value()) {
         // The undimmed hole appears or goes.
-        changed += outward(toWindow(a ? *a : *b, size), 1);
+        changed += overlayOutward(overlayToWindow(a ? *a : *b, size), 1);
     } else if (a && b) {
         // Only the bands between the two holes change their dim.
-        changed += QRegion(outward(toWindow(*a, size), 1)).xored(outward(toWindow(*b, size), 1));
+        changed += QRegion(overlayOutward(overlayToWindow(*a, size), 1))
+                           .xored(overlayOutward(overlayToWindow(*b, size), 1));
     }
-    changed += decorations(size, before, hint);
-    changed += decorations(size, after, hint);
+    changed += overlayDecorations(size, before, hint);
+    changed += overlayDecorations(size, after, hint);
     return changed.intersected(whole);
 }
 
@@ -342,7 +343,7 @@ private:
     SelectionView m_view;
 };
 
-QList<OverlayScreen> grabApplicationScreens()
+QList<OverlayScreen> grabOverlayScreens()
 {
     QList<OverlayScreen> screens;
     for (QScreen *screen : QGuiApplication::screens()) {
@@ -356,7 +357,7 @@ QList<OverlayScreen> grabApplicationScreens()
     return screens;
 }
 
-std::optional<QRect> truncatedRegion(const QRectF &region)
+std::optional<QRect> overlayTruncatedRegion(const QRectF &region)
 {
     const QStringList arguments = ScreencaptureArgs::region(QString(), region);
     const QStringList parts = arguments.value(1).split(u',');
@@ -379,7 +380,7 @@ std::optional<QByteArray> ScreenshotOverlay::captureRegion(const QRectF &region,
 {
     if (std::abs(region.width()) < 1 || std::abs(region.height()) < 1)
         return std::nullopt;
-    const std::optional<QRect> cut = truncatedRegion(region);
+    const std::optional<QRect> cut = overlayTruncatedRegion(region);
     if (!cut || cut->isEmpty())
         return std::nullopt;
     const OverlayScreen *best = nullptr;
@@ -453,7 +454,7 @@ void ScreenshotOverlay::setEnvironment(Environment environment)
     if (!m_env.available)
         m_env.available = [] { return platform::x11::applicationConnection() != nullptr; };
     if (!m_env.grabScreens)
-        m_env.grabScreens = &grabApplicationScreens;
+        m_env.grabScreens = &grabOverlayScreens;
     if (!m_env.primaryHeight)
         m_env.primaryHeight = [] {
             QScreen *primary = QGuiApplication::primaryScreen();
