@@ -63,7 +63,6 @@ public:
         ++captures;
         if (hold) {
             bool released = false;
-            QObject waiter;
             release = [&released] { released = true; };
             while (!released)
                 co_await QCoro::sleepFor(std::chrono::milliseconds(5));
