@@ -39,16 +39,30 @@ Item {
         color: content.secondary
     }
 
-    component Checkmark: Item {
+    // The chosen row's check, stroked with the accent gradient from its
+    // top-leading to its bottom-trailing corner (the icon set's "check"
+    // path, in its 24-unit box).
+    component Checkmark: Canvas {
         width: 14
         height: 14
-        VantorIcon {
-            id: mark
-            anchors.centerIn: parent
-            name: "checkmark"
-            size: 12
-            strokeWidth: 2.6
-            color: Qt.rgba(1.0, 0.19, 0.36, 1)
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const unit = 12 / 24
+            ctx.translate(1, 1)
+            const fill = ctx.createLinearGradient(0, 0, 12, 12)
+            fill.addColorStop(0, Qt.rgba(1.0, 0.42, 0.29, 1))
+            fill.addColorStop(0.5, Qt.rgba(1.0, 0.19, 0.36, 1))
+            fill.addColorStop(1, Qt.rgba(1.0, 0.09, 0.53, 1))
+            ctx.strokeStyle = fill
+            ctx.lineWidth = 1.8
+            ctx.lineCap = "round"
+            ctx.lineJoin = "round"
+            ctx.beginPath()
+            ctx.moveTo(20 * unit, 6 * unit)
+            ctx.lineTo(9 * unit, 17 * unit)
+            ctx.lineTo(4 * unit, 12 * unit)
+            ctx.stroke()
         }
     }
 
