@@ -494,10 +494,16 @@ void TestQuickBarDropdowns::theRealContents()
     click(row("agentDropdownNewSession"));
     QVERIFY(!model.targetSession());
     QCOMPARE(model.text(), QString());
-    // The default row.
+    // An agent that is not listed: its name on the trigger, no row checked,
+    // not even the default one.
+    model.selectAgent(u"ghost"_qs);
+    QCOMPARE(model.triggerTitle(), u"ghost"_qs);
     QTest::qWait(200);
     controller.toggle(u"agent"_qs, QuickBarDropdownController::Trailing, agents);
     QTRY_VERIFY(dropdownWindow());
+    QVERIFY(!checked(row("agentDropdownDefault")));
+    QVERIFY(!checked(row("agentDropdownAgent0")) && !checked(row("agentDropdownAgent1")));
+    // The default row.
     click(row("agentDropdownDefault"));
     QVERIFY(!model.selectedAgent());
 
