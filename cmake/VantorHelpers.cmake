@@ -101,12 +101,13 @@ endfunction()
 #                 [UNIT_TEST_RUN] [TIMEOUT s])
 # Each test runs through tests/isolate, which gives it a private HOME, XDG
 # folders and temporary folder, and the offscreen platform unless XVFB is given
-# (XVFB_WM: an X server with a window manager running).
+# (XVFB_WM: an X server with a window manager running; XVFB_TWO_SCREENS: the
+# same with two screens).
 # DBUS gives it a private session bus, DBUS_BARE one on which no service starts
 # by itself. UNIT_TEST_RUN sets the unit-test marker (core/AutomatedRun.h), so
 # the code under test keeps away from the keyring and the engine.
 function(vantor_add_test name)
-    cmake_parse_arguments(ARG "XVFB;XVFB_WM;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;XVFB_WM;XVFB_TWO_SCREENS;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
@@ -139,6 +140,9 @@ function(vantor_add_test name)
     endif()
     if(ARG_XVFB_WM)
         list(APPEND flags --xvfb-wm)
+    endif()
+    if(ARG_XVFB_TWO_SCREENS)
+        list(APPEND flags --xvfb-two-screens)
     endif()
     if(ARG_DBUS)
         list(APPEND flags --dbus)

@@ -6307,5 +6307,41 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Delete</source>
         <translation>Delete</translation>
     </message>
+    <message id="quickbar.defaultAgent">
+        <source>Default agent</source>
+        <translation>Default agent</translation>
+    </message>
+    <message id="quickbar.switchAgent">
+        <source>SWITCH AGENT</source>
+        <translation>SWITCH AGENT</translation>
+    </message>
+    <message id="quickbar.recentSessions">
+        <source>RECENT SESSIONS</source>
+        <translation>RECENT SESSIONS</translation>
+    </message>
+    <message id="quickbar.newSession">
+        <source>New session</source>
+        <translation>New session</translation>
+    </message>
+    <message id="quickbar.picker.tooltip">
+        <source>Ask about an app</source>
+        <translation>Ask about an app</translation>
+    </message>
+    <message id="quickbar.picker.empty">
+        <source>No apps are running</source>
+        <translation>No apps are running</translation>
+    </message>
+    <message id="quickbar.app.sendScreenshot">
+        <source>Send screenshot</source>
+        <translation>Send screenshot</translation>
+    </message>
+    <message id="quickbar.app.sendContent">
+        <source>Ask about its content</source>
+        <translation>Ask about its content</translation>
+    </message>
+    <message id="quickbar.sendScreenshotToVantor">
+        <source>Send screenshot to Vantor</source>
+        <translation>Send screenshot to Vantor</translation>
+    </message>
 </context>
 </TS>

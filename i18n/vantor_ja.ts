@@ -6260,5 +6260,41 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Delete</source>
         <translation>削除</translation>
     </message>
+    <message id="quickbar.defaultAgent">
+        <source>Default agent</source>
+        <translation>デフォルトエージェント</translation>
+    </message>
+    <message id="quickbar.switchAgent">
+        <source>SWITCH AGENT</source>
+        <translation>エージェントを切り替え</translation>
+    </message>
+    <message id="quickbar.recentSessions">
+        <source>RECENT SESSIONS</source>
+        <translation>最近のセッション</translation>
+    </message>
+    <message id="quickbar.newSession">
+        <source>New session</source>
+        <translation>新しいセッション</translation>
+    </message>
+    <message id="quickbar.picker.tooltip">
+        <source>Ask about an app</source>
+        <translation>アプリについて質問</translation>
+    </message>
+    <message id="quickbar.picker.empty">
+        <source>No apps are running</source>
+        <translation>実行中のアプリはありません</translation>
+    </message>
+    <message id="quickbar.app.sendScreenshot">
+        <source>Send screenshot</source>
+        <translation>スクリーンショットを送信</translation>
+    </message>
+    <message id="quickbar.app.sendContent">
+        <source>Ask about its content</source>
+        <translation>内容について質問</translation>
+    </message>
+    <message id="quickbar.sendScreenshotToVantor">
+        <source>Send screenshot to Vantor</source>
+        <translation>スクリーンショットを Vantor に送信</translation>
+    </message>
 </context>
 </TS>

@@ -6260,5 +6260,41 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Delete</source>
         <translation>删除</translation>
     </message>
+    <message id="quickbar.defaultAgent">
+        <source>Default agent</source>
+        <translation>默认智能体</translation>
+    </message>
+    <message id="quickbar.switchAgent">
+        <source>SWITCH AGENT</source>
+        <translation>切换智能体</translation>
+    </message>
+    <message id="quickbar.recentSessions">
+        <source>RECENT SESSIONS</source>
+        <translation>最近的会话</translation>
+    </message>
+    <message id="quickbar.newSession">
+        <source>New session</source>
+        <translation>新会话</translation>
+    </message>
+    <message id="quickbar.picker.tooltip">
+        <source>Ask about an app</source>
+        <translation>询问某个应用</translation>
+    </message>
+    <message id="quickbar.picker.empty">
+        <source>No apps are running</source>
+        <translation>没有正在运行的应用</translation>
+    </message>
+    <message id="quickbar.app.sendScreenshot">
+        <source>Send screenshot</source>
+        <translation>发送截图</translation>
+    </message>
+    <message id="quickbar.app.sendContent">
+        <source>Ask about its content</source>
+        <translation>询问其内容</translation>
+    </message>
+    <message id="quickbar.sendScreenshotToVantor">
+        <source>Send screenshot to Vantor</source>
+        <translation>将截图发送给 Vantor</translation>
+    </message>
 </context>
 </TS>

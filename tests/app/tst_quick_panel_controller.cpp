@@ -4,8 +4,10 @@
 // fitting the height, following the pointer across screens, the hint on
 // activation, the region and window-shot hand-offs and screen changes.
 
-#include "app/quickpanel/QuickBarCollaborators.h"
+#include "app/quickpanel/QuickBarDropdownController.h"
 #include "app/quickpanel/QuickPanelController.h"
+#include "app/quickpanel/ScreenshotOverlay.h"
+#include "app/quickpanel/WindowShotController.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/Defaults.h"
 #include "platform/GlobalShortcuts.h"
@@ -123,8 +125,40 @@ public:
             throw DaemonTransportError(QNetworkReply::ConnectionRefusedError, u"down"_qs);
         co_return QList<DaemonSession> {};
     }
-    QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return QByteArray(); }
+    QByteArray image;
+    QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return image; }
     QCoro::Task<> requestPermission(QString) override { co_return; }
+};
+
+// The neighbours' windows: nothing on screen.
+class NoDropdown final : public QuickBarDropdownSurface
+{
+public:
+    QRectF rect;
+    QRectF frame() const override { return rect; }
+    void setContentSize(QSizeF size) override { rect.setSize(size); }
+    void setFrameOrigin(QPointF origin) override { rect.moveTopLeft(origin); }
+    void orderFrontRegardless() override { }
+    void makeKey() override { }
+    void orderOut() override { }
+};
+
+class NoOverlayWindow final : public OverlaySurface
+{
+public:
+    void show() override { }
+    void orderOut() override { }
+};
+
+class NoPill final : public WindowShotPillSurface
+{
+public:
+    void setContent(const QString &, const QImage &) override { }
+    QSizeF size() const override { return {200, 32}; }
+    void setFrameOrigin(QPointF) override { }
+    void orderFrontRegardless() override { }
+    void orderOut() override { }
+    std::optional<std::uint32_t> windowId() const override { return std::nullopt; }
 };
 
 // Bottom-left space: the primary 1440 × 900 with a 25-point bar on top, and
@@ -152,6 +186,56 @@ class TestQuickPanelController : public QObject
     int m_panelsMade = 0;
     int m_made = 0;
     std::unique_ptr<QuickPanelController> m_controller;
+    // The desktop's windows for the pill (top-left space).
+    QList<platform::StackedWindow> m_windows;
+
+    void openDropdown()
+    {
+        QuickBarDropdownController::shared().toggle(u"agent"_qs,
+                                                    QuickBarDropdownController::Trailing, nullptr);
+        QCOMPARE(QuickBarDropdownController::shared().openID(),
+                 std::optional<QString>(u"agent"_qs));
+    }
+
+    void installNeighbours()
+    {
+        QuickBarDropdownController::Environment dropdowns;
+        dropdowns.clock = &m_clock;
+        dropdowns.bar = [this]() -> QuickBarPanelSurface * {
+            return m_controller ? m_controller->panel() : nullptr;
+        };
+        dropdowns.screens = [this] {
+            return m_controller ? m_desktop->list : QList<QuickBarScreen> {};
+        };
+        dropdowns.makePanel = [](QQmlComponent *, std::function<void()>) {
+            return std::unique_ptr<QuickBarDropdownSurface>(new NoDropdown);
+        };
+        QuickBarDropdownController::shared().setEnvironment(dropdowns);
+        ScreenshotOverlay::Environment overlay;
+        overlay.clock = &m_clock;
+        overlay.available = [] { return true; };
+        overlay.grabScreens = [] {
+            return QList<OverlayScreen> {{u"main"_qs, QRect(0, 0, 1440, 900), QImage()}};
+        };
+        overlay.primaryHeight = [] { return 900.0; };
+        overlay.makeWindow = [](const OverlayScreen &, std::function<void(QRectF)>,
+                                std::function<void()>) {
+            return std::unique_ptr<OverlaySurface>(new NoOverlayWindow);
+        };
+        ScreenshotOverlay::shared().setEnvironment(overlay);
+        WindowShotController::Environment pill;
+        pill.clock = &m_clock;
+        pill.engine = m_engine;
+        pill.windows = [this] { return m_windows; };
+        pill.primaryScreen = [] { return QRect(0, 0, 1440, 900); };
+        pill.barWindow = [] { return std::optional<std::uint32_t>(); };
+        pill.iconOf = [](const QString &) { return QImage(); };
+        pill.makePill = [](std::function<void()>) {
+            return std::unique_ptr<WindowShotPillSurface>(new NoPill);
+        };
+        pill.openSettings = [](int) {};
+        WindowShotController::shared().setEnvironment(pill);
+    }
 
     QuickPanelController &make(QList<QuickBarScreen> screens = {mainScreen})
     {
@@ -182,15 +266,19 @@ class TestQuickPanelController : public QObject
         };
         m_controller = std::make_unique<QuickPanelController>(env);
         m_desktop->setParent(m_controller.get());
-        WindowShotController::shared().clearCalls();
-        ScreenshotOverlay::shared().clearCalls();
-        QuickBarDropdownController::shared().clearCalls();
+        installNeighbours();
         return *m_controller;
     }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-    void cleanup() { m_controller.reset(); }
+    void cleanup()
+    {
+        WindowShotController::shared().hide();
+        QuickBarDropdownController::shared().close();
+        ScreenshotOverlay::shared().dismiss();
+        m_controller.reset();
+    }
 
     void showPresentsTheBarAtTheBottomCentre()
     {
@@ -210,8 +298,8 @@ private Q_SLOTS:
                  (QStringList {u"makeKeyAndOrderFront"_qs, u"orderFrontRegardless"_qs}));
         // 680 × 80 (the fitting height), centred, 120 above the visible bottom.
         QCOMPARE(m_panel->rect, QRectF(380, 120, 680, 80));
-        QVERIFY(WindowShotController::shared().isShown());
-        QCOMPARE(WindowShotController::shared().foreground(), m_desktop->frontmost);
+        QCOMPARE(WindowShotController::shared().targetPID(), std::optional<qint32>(55));
+        QCOMPARE(WindowShotController::shared().targetApp(), u"Gedit"_qs);
         QVERIFY(controller.isFollowing());
         QCOMPARE(m_desktop->watching, 1);
         QVERIFY(m_shortcuts->isEnabled(QuickPanelController::dismissShortcut));
@@ -253,14 +341,16 @@ private Q_SLOTS:
         controller.toggle();
         QVERIFY(controller.isShown());
         m_panel->key = false;
+        openDropdown();
+        ScreenshotOverlay::shared().start([](auto, auto) { QFAIL("not dismissed"); });
         controller.toggle();
         QVERIFY(!controller.isShown());
         QVERIFY(!controller.viewModel().barVisible());
         QVERIFY(!controller.isFollowing());
         QCOMPARE(m_desktop->watching, 0);
-        QVERIFY(!WindowShotController::shared().isShown());
-        QCOMPARE(QuickBarDropdownController::shared().calls(), QStringList {u"close"_qs});
-        QCOMPARE(ScreenshotOverlay::shared().calls(), QStringList {u"dismiss"_qs});
+        QVERIFY(!WindowShotController::shared().targetPID());
+        QVERIFY(!QuickBarDropdownController::shared().openID());
+        QVERIFY(!ScreenshotOverlay::shared().isRunning());
         QCOMPARE(m_panel->calls.last(), u"orderOut"_qs);
         // Not key when hidden: nothing is activated.
         QVERIFY(m_desktop->activated.isEmpty());
@@ -404,9 +494,10 @@ private Q_SLOTS:
         QVERIFY(controller.hasPendingFollow());
         // It applies only if the pointer is still there.
         m_desktop->mouse = {2000, 500};
+        openDropdown();
         m_clock.advance(50);
         QCOMPARE(controller.barScreenName(), std::optional<QString>(u"right"_qs));
-        QCOMPARE(QuickBarDropdownController::shared().calls(), QStringList {u"close"_qs});
+        QVERIFY(!QuickBarDropdownController::shared().openID());
         QVERIFY(controller.isSliding());
         m_clock.advance(200);
         QVERIFY(!controller.isSliding());
@@ -442,18 +533,17 @@ private Q_SLOTS:
         m_desktop->running.insert(77, ForegroundHint {77, u"Files"_qs, u"org.gnome.Nautilus"_qs});
         const ForegroundHint first {55, u"Gedit"_qs, std::nullopt};
         controller.show(std::nullopt, first);
-        WindowShotController::shared().clearCalls();
         for (const std::optional<qint32> pid :
              {std::optional<qint32>(1000), std::optional<qint32>(55), std::optional<qint32>(99),
               std::optional<qint32>()})
             controller.handleAppActivated(pid);
         QCOMPARE(controller.viewModel().foreground(), std::optional(first));
-        QVERIFY(WindowShotController::shared().calls().isEmpty());
+        QCOMPARE(WindowShotController::shared().targetPID(), std::optional<qint32>(55));
         // Through the desktop's report, while shown.
         Q_EMIT m_desktop->applicationActivated(77);
         QCOMPARE(controller.viewModel().foreground()->appName, std::optional<QString>(u"Files"_qs));
-        QCOMPARE(WindowShotController::shared().calls(), QStringList {u"show"_qs});
-        QCOMPARE(WindowShotController::shared().foreground()->pid, std::optional<int>(77));
+        QCOMPARE(WindowShotController::shared().targetPID(), std::optional<qint32>(77));
+        QCOMPARE(WindowShotController::shared().targetApp(), u"Files"_qs);
         // Hidden: reports are ignored.
         controller.hide();
         m_desktop->running.insert(88, ForegroundHint {88, u"Other"_qs, std::nullopt});
@@ -465,19 +555,21 @@ private Q_SLOTS:
     {
         QuickPanelController &controller = make({mainScreen, rightScreen});
         controller.registerShortcuts();
+        m_desktop->frontmost = ForegroundHint {55, u"Gedit"_qs, std::nullopt};
         controller.show(std::nullopt, std::nullopt);
         controller.viewModel().beginRegionCapture();
         QVERIFY(controller.isCapturingRegion());
         QCOMPARE(m_panel->alpha, 0.0);
         QVERIFY(m_panel->ignoresMouse);
         QVERIFY(m_panel->visible);
-        QVERIFY(!WindowShotController::shared().isShown());
+        QVERIFY(!WindowShotController::shared().targetPID());
         QVERIFY(ScreenshotOverlay::shared().isRunning());
         // show is ignored meanwhile; a second start too.
         controller.show(u"ignored"_qs, std::nullopt);
         QCOMPARE(controller.viewModel().text(), QString());
         controller.viewModel().beginRegionCapture();
-        QCOMPARE(ScreenshotOverlay::shared().calls().count(u"start"_qs), 1);
+        m_clock.advance(ScreenshotOverlay::grabDelayMs);
+        QCOMPARE(ScreenshotOverlay::shared().windowCount(), 1);
 
         // A region on the right screen, near its bottom: the image is
         // attached and the bar goes 8 above the visible bottom, not 16
@@ -491,7 +583,7 @@ private Q_SLOTS:
         QCOMPARE(controller.barScreenName(), std::optional<QString>(u"right"_qs));
         m_clock.advance(300);
         QCOMPARE(m_panel->rect.topLeft(), QPointF(2200 - 340, 8));
-        QVERIFY(WindowShotController::shared().isShown());
+        QCOMPARE(WindowShotController::shared().targetPID(), std::optional<qint32>(55));
 
         // The dismiss key during a capture ends it with nothing attached,
         // and the bar comes back at the bottom centre under the pointer.
@@ -515,11 +607,16 @@ private Q_SLOTS:
     {
         const QuickBarScreen shortRight {u"right"_qs, {1440, 0, 1920, 400}, {1440, 0, 1920, 400}};
         QuickPanelController &controller = make({mainScreen, shortRight});
-        controller.show(std::nullopt, std::nullopt);
-        m_panel->content = 600;
+        m_desktop->frontmost = ForegroundHint {55, u"Gedit"_qs, std::nullopt};
         // A window on the right screen in top-left space (y from the top of
         // the 900-high primary): the bar moves to that screen.
-        WindowShotController::shared().deliver(png, QRectF(1600, 600, 500, 200));
+        m_windows = {{0x500001, 55, 0, QRect(1600, 600, 500, 200)}};
+        m_engine->image = png;
+        controller.show(std::nullopt, std::nullopt);
+        QVERIFY(WindowShotController::shared().isPillVisible());
+        m_panel->content = 600;
+        WindowShotController::shared().capture();
+        QTRY_COMPARE(controller.viewModel().attachmentState()->count(), 1);
         QCOMPARE(controller.viewModel().attachmentState()->pending().first().filename,
                  u"window.png"_qs);
         QCOMPARE(controller.barScreenName(), std::optional<QString>(u"right"_qs));
@@ -528,8 +625,9 @@ private Q_SLOTS:
         QCOMPARE(m_panel->rect.height(), 400.0 - 32);
         // Without a rectangle the bar stays.
         const QRectF before = m_panel->rect;
-        WindowShotController::shared().deliver(png, std::nullopt);
-        QCOMPARE(controller.viewModel().attachmentState()->count(), 2);
+        m_windows.clear();
+        WindowShotController::shared().capture();
+        QTRY_COMPARE(controller.viewModel().attachmentState()->count(), 2);
         m_clock.advance(300);
         QCOMPARE(m_panel->rect, before);
     }
@@ -541,10 +639,11 @@ private Q_SLOTS:
         controller.show(std::nullopt, std::nullopt);
         QCOMPARE(controller.barScreenName(), std::optional<QString>(u"right"_qs));
         m_desktop->list = {mainScreen};
+        openDropdown();
         Q_EMIT m_desktop->screensChanged();
         QCOMPARE(controller.barScreenName(), std::optional<QString>(u"main"_qs));
         QCOMPARE(m_panel->rect.topLeft(), QPointF(380, 120));
-        QCOMPARE(QuickBarDropdownController::shared().calls(), QStringList {u"close"_qs});
+        QVERIFY(!QuickBarDropdownController::shared().openID());
         // All screens gone: the bar stays where it is.
         m_desktop->list.clear();
         Q_EMIT m_desktop->screensChanged();

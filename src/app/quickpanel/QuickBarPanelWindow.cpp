@@ -185,6 +185,11 @@ void QuickBarPanelWindow::setEscapeHandler(std::function<bool()> handler)
     m_escape = std::move(handler);
 }
 
+std::optional<std::uint32_t> QuickBarPanelWindow::windowId() const
+{
+    return std::uint32_t(m_window->winId());
+}
+
 bool QuickBarPanelWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::KeyPress || !m_escape)

@@ -41,6 +41,7 @@ public:
     void makeKey() override;
     void orderOut() override;
     void setEscapeHandler(std::function<bool()> handler) override;
+    std::optional<std::uint32_t> windowId() const override;
 
     QQuickWindow *window() const { return m_window; }
 

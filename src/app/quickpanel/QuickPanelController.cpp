@@ -1,7 +1,9 @@
 #include "app/quickpanel/QuickPanelController.h"
 
-#include "app/quickpanel/QuickBarCollaborators.h"
+#include "app/quickpanel/QuickBarDropdownController.h"
 #include "app/quickpanel/QuickBarPanelWindow.h"
+#include "app/quickpanel/ScreenshotOverlay.h"
+#include "app/quickpanel/WindowShotController.h"
 #include "core/QuickBarRules.h"
 #include "platform/ClockSleep.h"
 #include "platform/Defaults.h"

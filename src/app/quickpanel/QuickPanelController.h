@@ -54,6 +54,9 @@ public:
     // answers whether it took the key. An input method composing text in
     // the field keeps the key for itself.
     virtual void setEscapeHandler(std::function<bool()> handler) = 0;
+    // The window system's id of the bar's window, which the window-shot
+    // pill never takes for the application's; none when it has none.
+    virtual std::optional<std::uint32_t> windowId() const { return std::nullopt; }
 };
 
 // One screen as the bar sees it.

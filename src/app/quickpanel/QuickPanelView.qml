@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Shapes
 import Vantor.Design
 import Vantor.Chat
+import Vantor.App
 
 // The quick bar's card: the chips of the pending attachments, the input row
 // (logo, region screenshot, application picker, the one-line field, the
@@ -219,11 +220,10 @@ Item {
                     }
                 }
 
-                // The application picker; its menu comes with the pickers.
-                Item {
+                QuickPanelAppMenu {
                     objectName: "quickPanelAppMenu"
-                    width: 0
-                    height: 30
+                    anchors.verticalCenter: parent.verticalCenter
+                    viewModel: view.viewModel
                 }
             }
 
@@ -266,11 +266,10 @@ Item {
                     }
                 }
 
-                // The agent picker; its menu comes with the pickers.
-                Item {
+                QuickPanelAgentMenu {
                     objectName: "quickPanelAgentMenu"
-                    width: 0
-                    height: 30
+                    anchors.verticalCenter: parent.verticalCenter
+                    viewModel: view.viewModel
                 }
 
                 Rectangle {

@@ -1,12 +1,15 @@
 #include "app/quickpanel/QuickPanelViewModel.h"
 
+#include "app/quickpanel/QuickBarPickers.h"
 #include "app/shell/TaskWindowCoordinator.h"
+#include "chat/avatars/AgentAvatarImages.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
 #include "platform/Log.h"
 
+#include <QBuffer>
 #include <QCollator>
 #include <QPointer>
 
@@ -112,6 +115,10 @@ QuickPanelViewModel::QuickPanelViewModel(Environment environment, QObject *paren
         m_env.openSettings = [](int pane) {
             Q_EMIT platform::AppNotifications::shared().vdOpenSettings(QVariant(pane));
         };
+    for (auto changed :
+         {&QuickPanelViewModel::targetSessionChanged, &QuickPanelViewModel::selectedAgentChanged,
+          &QuickPanelViewModel::agentsChanged})
+        connect(this, changed, this, &QuickPanelViewModel::triggerTitleChanged);
 }
 
 QuickPanelViewModel::~QuickPanelViewModel() = default;
@@ -151,6 +158,66 @@ QVariantList QuickPanelViewModel::agentNames() const
     for (const DaemonAgent &agent : m_agents)
         names.append(agent.name);
     return names;
+}
+
+QVariantList QuickPanelViewModel::agentRows() const
+{
+    QVariantList rows;
+    rows.reserve(m_agents.size());
+    for (const DaemonAgent &agent : m_agents)
+        rows.append(QVariantMap {
+                {u"name"_qs, agent.name},
+                {u"title"_qs, agent.displayName.value_or(agent.name)},
+                {u"agent"_qs,
+                 AgentAvatarImages::agentToVariant(QuickBarPickers::agentItem(agent))}});
+    return rows;
+}
+
+QVariantMap QuickPanelViewModel::defaultAgentItem() const
+{
+    return AgentAvatarImages::agentToVariant(QuickBarPickers::defaultAgentItem());
+}
+
+QVariantList QuickPanelViewModel::recentRows() const
+{
+    QVariantList rows;
+    rows.reserve(m_recent.size());
+    for (const DaemonSession &session : m_recent)
+        rows.append(QVariantMap {{u"id"_qs, session.id}, {u"title"_qs, session.title}});
+    return rows;
+}
+
+QString QuickPanelViewModel::triggerTitle() const
+{
+    //: The agent picker's title while the default agent is chosen.
+    return QuickBarPickers::triggerTitle(m_targetSession, m_selectedAgent, m_agents,
+                                         qtTrId("quickbar.defaultAgent"));
+}
+
+QImage QuickPanelViewModel::iconOfApp(const QString &name) const
+{
+    for (const PickableApp &app : m_runningApps)
+        if (app.name == name)
+            return app.icon;
+    return {};
+}
+
+void QuickPanelViewModel::chooseAgent(const QVariant &name)
+{
+    if (name.isNull() || !name.isValid())
+        selectAgent(std::nullopt);
+    else
+        selectAgent(name.toString());
+}
+
+void QuickPanelViewModel::chooseSession(const QString &id)
+{
+    for (const DaemonSession &session : m_recent)
+        if (session.id == id) {
+            const DaemonSession chosen = session;
+            selectSession(chosen);
+            return;
+        }
 }
 
 void QuickPanelViewModel::setForeground(const std::optional<ForegroundHint> &foreground)
@@ -232,6 +299,24 @@ void QuickPanelViewModel::refreshRunningApps()
         return;
     m_runningAppsKey = key;
     m_runningApps = std::move(apps);
+    m_runningAppRows.clear();
+    for (const PickableApp &app : m_runningApps) {
+        QString icon;
+        if (!app.icon.isNull()) {
+            // Small enough to travel as an address; encoded only when the
+            // list changes.
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            app.icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                    .save(&buffer, "PNG");
+            icon = u"data:image/png;base64,"_qs + QString::fromLatin1(png.toBase64());
+        }
+        m_runningAppRows.append(QVariantMap {{u"id"_qs, app.id},
+                                             {u"name"_qs, app.name},
+                                             {u"bundleID"_qs, app.bundleID},
+                                             {u"icon"_qs, icon}});
+    }
     Q_EMIT runningAppsChanged();
 }
 

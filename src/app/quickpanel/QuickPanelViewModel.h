@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <qcorotask.h>
 
@@ -82,6 +83,16 @@ class QuickPanelViewModel : public QObject
                        captureWindowUnavailableChanged)
     Q_PROPERTY(bool isCapturingWindow READ isCapturingWindow NOTIFY isCapturingWindowChanged)
     Q_PROPERTY(int runningAppCount READ runningAppCount NOTIFY runningAppsChanged)
+    // For the pickers: { name, title, agent } per agent (agent: the avatar
+    // view's map), { id, title } per recent session, { id, name, bundleID,
+    // icon } per running application (icon: an image address, or "").
+    Q_PROPERTY(QVariantList agentRows READ agentRows NOTIFY agentsChanged)
+    Q_PROPERTY(QVariantMap defaultAgentItem READ defaultAgentItem CONSTANT)
+    Q_PROPERTY(QVariantList recentRows READ recentRows NOTIFY recentChanged)
+    Q_PROPERTY(QString targetSessionId READ targetSessionId NOTIFY targetSessionChanged)
+    Q_PROPERTY(bool hasSelectedAgent READ hasSelectedAgent NOTIFY selectedAgentChanged)
+    Q_PROPERTY(QString triggerTitle READ triggerTitle NOTIFY triggerTitleChanged)
+    Q_PROPERTY(QVariantList runningAppRows READ runningAppRows NOTIFY runningAppsChanged)
 
 public:
     static constexpr int recentLimit = 5;
@@ -137,6 +148,16 @@ public:
     const QList<PickableApp> &runningApps() const { return m_runningApps; }
     int runningAppCount() const { return int(m_runningApps.size()); }
     const QStringList &runningAppsKey() const { return m_runningAppsKey; }
+    QVariantList agentRows() const;
+    QVariantMap defaultAgentItem() const;
+    QVariantList recentRows() const;
+    QString targetSessionId() const { return m_targetSession ? m_targetSession->id : QString(); }
+    bool hasSelectedAgent() const { return m_selectedAgent.has_value(); }
+    // What the agent picker's trigger reads.
+    QString triggerTitle() const;
+    QVariantList runningAppRows() const { return m_runningAppRows; }
+    // The icon of the first running application named `name`; null without.
+    QImage iconOfApp(const QString &name) const;
 
     // Callbacks; each runs only when set.
     std::function<void()> onDismiss;
@@ -153,9 +174,14 @@ public:
     QCoro::Task<> loadRecent();
     void selectAgent(const std::optional<QString> &name);
     void selectSession(const DaemonSession &session);
-    void startNewSession();
-    void askAboutApp(qint32 pid, const QString &name, const QString &bundleID);
-    void captureWindow(qint32 pid, const QString &appName);
+    Q_INVOKABLE void startNewSession();
+    Q_INVOKABLE void askAboutApp(qint32 pid, const QString &name, const QString &bundleID);
+    Q_INVOKABLE void captureWindow(qint32 pid, const QString &appName);
+    // The pickers' rows: an agent's name, or null or undefined for the
+    // default agent; a recent session by id (an id no longer listed does
+    // nothing).
+    Q_INVOKABLE void chooseAgent(const QVariant &name);
+    Q_INVOKABLE void chooseSession(const QString &id);
     // Clears the input, or closes the bar when there is none. Always true.
     Q_INVOKABLE bool handleEscape();
     Q_INVOKABLE void submit();
@@ -181,6 +207,7 @@ Q_SIGNALS:
     void captureWindowUnavailableChanged();
     void isCapturingWindowChanged();
     void runningAppsChanged();
+    void triggerTitleChanged();
 
 private:
     QCoro::Task<> loadRecentFor(std::optional<quint64> task);
@@ -208,6 +235,7 @@ private:
     // takes its number, which is how the older one learns it was cancelled.
     quint64 m_recentTask = 0;
     QStringList m_runningAppsKey;
+    QVariantList m_runningAppRows;
     QJSValue m_focusHandler;
 };
 

@@ -1,0 +1,225 @@
+import QtQuick
+import Vantor.Design
+import Vantor.App
+
+// The application dropdown: the running applications, and once one is
+// picked, its two actions (attach a screenshot of its window, or ask about
+// it). Neither sends anything; each leaves its result in the bar and
+// dismisses the dropdown. A new opening always starts on the list.
+Item {
+    id: content
+
+    property var viewModel: null
+    // Set by the dropdown: closes it and gives the keyboard back to the bar.
+    property var dismiss: null
+    // A copy of the picked application ({ id, name, bundleID, icon }), or
+    // null on the list page.
+    property var selected: null
+
+    readonly property var apps: viewModel ? viewModel.runningAppRows : []
+    readonly property color primary: Theme.tokenColor("vdTextPrimary", true)
+    readonly property color secondary: Theme.tokenColor("vdTextSecondary", true)
+
+    function done() {
+        if (content.dismiss)
+            content.dismiss()
+    }
+
+    width: 260
+    implicitWidth: 260
+    implicitHeight: (content.selected ? actions.implicitHeight : list.implicitHeight) + 12
+
+    component AppIcon: Item {
+        property string source: ""
+        width: 16
+        height: 16
+        VdRoundedImage {
+            anchors.fill: parent
+            visible: parent.source !== ""
+            cornerRadius: 3
+            source: parent.source
+        }
+        VantorIcon {
+            objectName: "appDropdownGenericIcon"
+            anchors.centerIn: parent
+            visible: parent.source === ""
+            name: "app"
+            size: 12
+            strokeWidth: 2
+            color: content.secondary
+        }
+    }
+
+    component ActionRow: DropdownRowButtonStyle {
+        property string symbol: ""
+        property string title: ""
+        implicitHeight: actionLabel.implicitHeight + 12
+        height: implicitHeight
+        Row {
+            id: actionLabel
+            x: 10
+            y: 6
+            spacing: 8
+            Item {
+                width: 16
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                VantorIcon {
+                    anchors.centerIn: parent
+                    name: symbol
+                    size: 12
+                    strokeWidth: 2
+                    color: content.primary
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: title
+                font.pixelSize: 13
+                color: content.primary
+                maximumLineCount: 1
+            }
+        }
+    }
+
+    Column {
+        id: list
+        objectName: "appDropdownList"
+        visible: !content.selected
+        x: 6
+        y: 6
+        width: parent.width - 12
+        spacing: 1
+
+        Text {
+            objectName: "appDropdownEmpty"
+            visible: content.apps.length === 0
+            padding: 10
+            text: qsTrId("quickbar.picker.empty")
+            font.pixelSize: 12
+            color: content.secondary
+        }
+
+        Repeater {
+            model: content.apps
+            delegate: DropdownRowButtonStyle {
+                required property var modelData
+                required property int index
+                objectName: "appDropdownApp" + index
+                implicitHeight: appLabel.implicitHeight + 10
+                height: implicitHeight
+                onClicked: content.selected = {
+                    id: modelData.id,
+                    name: modelData.name,
+                    bundleID: modelData.bundleID,
+                    icon: modelData.icon
+                }
+                Row {
+                    id: appLabel
+                    x: 10
+                    y: 5
+                    width: parent.width - 20
+                    spacing: 8
+                    AppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: modelData.icon
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 16 - 8 - 8 - 10
+                        text: modelData.name
+                        font.pixelSize: 13
+                        color: content.primary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "chevron.right"
+                        size: 10
+                        strokeWidth: 2
+                        color: Theme.faded(content.secondary, 0.7)
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: actions
+        objectName: "appDropdownActions"
+        visible: !!content.selected
+        x: 6
+        y: 6
+        width: parent.width - 12
+        spacing: 1
+
+        DropdownRowButtonStyle {
+            objectName: "appDropdownBack"
+            implicitHeight: backLabel.implicitHeight + 12
+            height: implicitHeight
+            onClicked: content.selected = null
+            Row {
+                id: backLabel
+                x: 10
+                y: 6
+                width: parent.width - 20
+                spacing: 6
+                VantorIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.left"
+                    size: 11
+                    strokeWidth: 2.4
+                    color: content.secondary
+                }
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    source: content.selected ? content.selected.icon : ""
+                }
+                Text {
+                    objectName: "appDropdownSelectedName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 11 - 16 - 12 - 4
+                    text: content.selected ? content.selected.name : ""
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    color: content.secondary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: 5
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.1)
+            }
+        }
+
+        ActionRow {
+            objectName: "appDropdownScreenshot"
+            symbol: "camera"
+            title: qsTrId("quickbar.app.sendScreenshot")
+            onClicked: {
+                const app = content.selected
+                content.viewModel.captureWindow(app.id, app.name)
+                content.done()
+            }
+        }
+        ActionRow {
+            objectName: "appDropdownContent"
+            symbol: "doc.text.magnifyingglass"
+            title: qsTrId("quickbar.app.sendContent")
+            onClicked: {
+                const app = content.selected
+                content.viewModel.askAboutApp(app.id, app.name, app.bundleID)
+                content.done()
+            }
+        }
+    }
+}

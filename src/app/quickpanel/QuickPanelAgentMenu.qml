@@ -1,0 +1,66 @@
+import QtQuick
+import Vantor.Design
+import Vantor.App
+
+// The agent picker's trigger in the quick bar: where the next prompt goes
+// (a continued session with the return arrow, the default agent or the
+// chosen agent) and a chevron; a click opens the agent dropdown at the
+// bar's trailing end.
+Item {
+    id: trigger
+
+    property var viewModel: null
+    readonly property bool targeting: viewModel ? viewModel.hasTargetSession : false
+
+    implicitWidth: row.implicitWidth + 18
+    implicitHeight: 30
+    width: implicitWidth
+    height: 30
+
+    Row {
+        id: row
+        x: 9
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 5
+
+        VantorIcon {
+            objectName: "quickPanelAgentMenuReturn"
+            visible: trigger.targeting
+            anchors.verticalCenter: parent.verticalCenter
+            name: "arrow.uturn.left"
+            size: 11
+            strokeWidth: 2.2
+            color: Qt.rgba(1, 1, 1, 0.7)
+        }
+        Text {
+            objectName: "quickPanelAgentMenuTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: trigger.viewModel ? trigger.viewModel.triggerTitle : ""
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, 0.92)
+            maximumLineCount: 1
+        }
+        VantorIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.down"
+            size: 10
+            strokeWidth: 2.2
+            color: Qt.rgba(1, 1, 1, 0.5)
+        }
+    }
+
+    MouseArea {
+        objectName: "quickPanelAgentMenuButton"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: QuickBarDropdowns.toggle("agent", QuickBarDropdowns.Trailing, agentContent)
+    }
+
+    Component {
+        id: agentContent
+        AgentDropdownContent {
+            viewModel: trigger.viewModel
+        }
+    }
+}
