@@ -275,6 +275,9 @@ private slots:
         m_store->markSealing(id);
         m_store->writeSealingInput(id,
                                    *MeetingSealingInput::make(micTrack, systemTrack, folderOf(id)));
+        // Counted before the job can be taken up: on a busy machine its upload
+        // can be over before the sealing task is seen to end.
+        const qsizetype storedBefore = storedCount();
         QCoro::Task<> sealing = m_store->resumeSealing(id);
         QTRY_VERIFY_WITH_TIMEOUT(sealing.isReady(), 30000);
         // Queued, and taken up by the job-ready callback at once.
@@ -284,7 +287,6 @@ private slots:
                  qPrintable(wireString(sealed)));
         const qint64 bytes = QFileInfo(folderOf(id) + u"/combined.m4a"_qs).size();
         QVERIFY(bytes > 0);
-        const qsizetype storedBefore = storedCount();
         QVERIFY(runUntil([&] { return !QFileInfo::exists(folderOf(id)); }));
         QVERIFY(reported(id, MeetingBackgroundUpdate::Kind::notesReady));
         const QJsonArray stored =

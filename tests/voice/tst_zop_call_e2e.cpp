@@ -128,7 +128,9 @@ private Q_SLOTS:
                         &found),
                 10000);
         const QString window = QString::fromLatin1(found.split('\n').value(0));
-        QVERIFY(xdotool({u"windowactivate"_qs, u"--sync"_qs, window}));
+        // A loaded machine can keep the window manager from answering in
+        // time, or the window from being mapped yet: ask again.
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool({u"windowactivate"_qs, u"--sync"_qs, window}), 30000);
 
         platform::ManualClock clock;
         platform::GlobalShortcuts shortcuts;
