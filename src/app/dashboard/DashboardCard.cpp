@@ -1,0 +1,291 @@
+#include "app/dashboard/DashboardCard.h"
+
+#include "app/connectors/IntegrationsViewModel.h"
+
+#include <QPointer>
+
+namespace vantor::app {
+
+using SuggestionPrompts::LocalizedText;
+
+DashboardCard::Action DashboardCard::Action::navigate(ShellSection section)
+{
+    Action action;
+    action.kind = Case::navigate;
+    action.section = section;
+    return action;
+}
+
+DashboardCard::Action DashboardCard::Action::startTask(LocalizedText prompt)
+{
+    Action action;
+    action.kind = Case::startTask;
+    action.prompt = std::move(prompt);
+    return action;
+}
+
+DashboardCard::Action DashboardCard::Action::openSheet(SheetKind sheet)
+{
+    Action action;
+    action.kind = Case::openSheet;
+    action.sheet = sheet;
+    return action;
+}
+
+DashboardCard::Action DashboardCard::Action::deepLink(QUrl url)
+{
+    Action action;
+    action.kind = Case::deepLink;
+    action.url = std::move(url);
+    return action;
+}
+
+DashboardCard::Action DashboardCard::Action::openPublicSkills()
+{
+    return Action {};
+}
+
+std::optional<DashboardCard::Badge> DashboardCard::resolvedBadge() const
+{
+    if (badgeProvider)
+        if (const std::optional<Badge> badge = badgeProvider())
+            return badge;
+    return staticBadge;
+}
+
+QString rawValue(DashboardCard::Badge badge)
+{
+    switch (badge) {
+    case DashboardCard::Badge::beta:
+        return QStringLiteral("beta");
+    case DashboardCard::Badge::connected:
+        return QStringLiteral("connected");
+    case DashboardCard::Badge::enabled:
+        return QStringLiteral("enabled");
+    case DashboardCard::Badge::needsSetup:
+        return QStringLiteral("needsSetup");
+    }
+    return {};
+}
+
+DashboardCard::Integrations DashboardCard::Integrations::of(IntegrationsViewModel *model)
+{
+    const QPointer<IntegrationsViewModel> held(model);
+    Integrations readers;
+    readers.hasSlackWorkspaces = [held] { return held && !held->workspaces().isEmpty(); };
+    readers.hasWeComInstalls = [held] { return held && !held->weComInstalls().isEmpty(); };
+    readers.hasTeamsInstalls = [held] { return held && !held->teamsInstalls().isEmpty(); };
+    readers.hasEnabledTeamsMappings = [held] {
+        return held && !held->enabledTeamsMappings().isEmpty();
+    };
+    readers.isPlaywrightConfigured = [held] { return held && held->isPlaywrightConfigured(); };
+    return readers;
+}
+
+namespace {
+
+LocalizedText text(const char *key, const char *english)
+{
+    return {QByteArray(key), QString::fromUtf8(english)};
+}
+
+DashboardCard card(const char *id, DashboardCard::Kind kind, DashboardCard::CardIcon icon,
+                   LocalizedText title, std::optional<LocalizedText> subtitle,
+                   std::function<bool()> isVisible, DashboardCard::Action action)
+{
+    DashboardCard out;
+    out.id = QString::fromLatin1(id);
+    out.kind = kind;
+    switch (kind) {
+    case DashboardCard::Kind::setup:
+        out.priority = DashboardCard::kSetupPriority;
+        break;
+    case DashboardCard::Kind::feature:
+        out.priority = DashboardCard::kFeaturePriority;
+        break;
+    case DashboardCard::Kind::capability:
+        out.priority = DashboardCard::kCapabilityPriority;
+        break;
+    }
+    out.icon = std::move(icon);
+    out.title = std::move(title);
+    out.subtitle = std::move(subtitle);
+    out.isVisible = std::move(isVisible);
+    out.action = std::move(action);
+    return out;
+}
+
+bool always()
+{
+    return true;
+}
+
+// Calls a reader, with its default when none was given.
+template<typename T, typename F, typename... Args>
+T read(const F &reader, T fallback, Args &&...args)
+{
+    return reader ? reader(std::forward<Args>(args)...) : fallback;
+}
+
+std::optional<QString> environmentValue(const DashboardCard::Inputs &inputs, const char *name)
+{
+    if (inputs.environment)
+        return inputs.environment(name);
+    if (!qEnvironmentVariableIsSet(name))
+        return std::nullopt;
+    return qEnvironmentVariable(name);
+}
+
+} // namespace
+
+QList<DashboardCard> DashboardCard::catalog(Inputs inputs)
+{
+    using Icon = CardIcon;
+    const auto shared = std::make_shared<const Inputs>(std::move(inputs));
+    const Integrations &integrations = shared->integrations;
+    const SuggestionPrompts::Suggestion schedule = SuggestionPrompts::schedulePool().first();
+    const SuggestionPrompts::Suggestion research = SuggestionPrompts::deepResearchPool().first();
+    const SuggestionPrompts::Suggestion swarm = SuggestionPrompts::swarmPool().first();
+    const SuggestionPrompts::Suggestion control = SuggestionPrompts::computerControlPool().first();
+
+    QList<DashboardCard> cards;
+    cards << card(
+            "setup.claudeImport", Kind::setup, Icon::asset(QStringLiteral("ClaudeIcon")),
+            text("ClaudeMigrate.Onboarding.Title", "Bring your Claude Code workflow?"),
+            text("ClaudeMigrate.Onboarding.Detail",
+                 "We found Claude Code on this computer. Import your skills, agents, and "
+                 "MCP setup."),
+            [shared] {
+                return read(shared->claudeHomeExists, false)
+                        && !read(shared->claudeMigrateDismissed, false);
+            },
+            Action::openSheet(SheetKind::claudeImport));
+    // The engine reaches the calendars over the desktop RPC channel, which
+    // "0" switches off; only that exact value does.
+    cards << card(
+            "setup.calendar", Kind::setup, Icon::sfSymbol(QStringLiteral("calendar"), Tint::accent),
+            text("QuickStart.Calendar.Title", "Calendar access"),
+            text("QuickStart.Calendar.Subtitle",
+                 "Let Vantor read your schedule and create, move, or cancel events in "
+                 "your calendars"),
+            [shared] {
+                const std::optional<QString> rpc = environmentValue(*shared, "VANTOR_DADEZIZ_RPC");
+                if (rpc == QStringLiteral("0"))
+                    return false;
+                return read(shared->calendarStatus, CalendarPermissionStatus::notDetermined)
+                        == CalendarPermissionStatus::notDetermined;
+            },
+            Action::deepLink(QUrl(QStringLiteral("quillmar://settings/permissions/calendar"))));
+    DashboardCard memory = card(
+            "setup.episodicMemory", Kind::setup,
+            Icon::sfSymbol(QStringLiteral("brain"), Tint::brand),
+            text("QuickStart.Memory.Title", "Episodic Memory"),
+            text("QuickStart.Memory.Subtitle",
+                 "Vantor remembers the people, projects, and decisions that matter across "
+                 "your conversations"),
+            [shared] {
+                if (!read(shared->capabilityStatus, CapabilityStatus::available(),
+                          Capability::episodicMemory)
+                             .isAvailable())
+                    return false;
+                if (!read(shared->memoryEnabled, false))
+                    return true;
+                const std::optional<MemoryStatus> status =
+                        read(shared->memoryStatus, std::optional<MemoryStatus>());
+                const bool active =
+                        status && status->provider == u"enabled" && !status->reason.has_value();
+                return !active;
+            },
+            Action::openSheet(SheetKind::episodicMemory));
+    memory.staticBadge = Badge::beta;
+    cards << memory;
+    cards << card(
+            "setup.slack", Kind::setup, Icon::asset(QStringLiteral("SlackIcon")),
+            text("QuickStart.Slack.Title", "Slack"),
+            text("QuickStart.Slack.Subtitle",
+                 "Mention @Vantor in Slack to trigger tasks anytime; results are pushed "
+                 "back to your channels"),
+            [slack = integrations.hasSlackWorkspaces] { return !read(slack, false); },
+            Action::navigate(ShellSection::connectors));
+    cards << card(
+            "setup.browser", Kind::setup, Icon::asset(QStringLiteral("ChromeIcon")),
+            text("QuickStart.Browser.Title", "Browser Automation"),
+            text("QuickStart.Browser.Subtitle",
+                 "Let Vantor open web pages, run analyses, scrape data, and more"),
+            [playwright = integrations.isPlaywrightConfigured] { return !read(playwright, false); },
+            Action::navigate(ShellSection::browser));
+    cards << card(
+            "setup.weCom", Kind::setup, Icon::asset(QStringLiteral("WeComIcon")),
+            text("QuickStart.WeCom.Title", "WeCom"),
+            text("QuickStart.WeCom.Subtitle",
+                 "Register a WeCom bot to receive messages and trigger Vantor tasks from "
+                 "your team"),
+            [wecom = integrations.hasWeComInstalls] { return !read(wecom, false); },
+            Action::navigate(ShellSection::connectors));
+    cards << card(
+            "setup.teams", Kind::setup, Icon::asset(QStringLiteral("TeamsIcon")),
+            text("QuickStart.Teams.Title", "Microsoft Teams"),
+            text("QuickStart.Teams.Subtitle",
+                 "Connect a Teams conversation to trigger Vantor tasks from chats and "
+                 "channels"),
+            [mappings = integrations.hasEnabledTeamsMappings,
+             installs = integrations.hasTeamsInstalls] {
+                // The mappings first; with one enabled the installs are not read.
+                if (read(mappings, false))
+                    return false;
+                return !read(installs, false);
+            },
+            Action::navigate(ShellSection::connectors));
+    cards << card(
+            "feature.meetingRecording", Kind::feature,
+            Icon::sfSymbol(QStringLiteral("mic.badge.plus"), Tint::accent),
+            text("Dashboard.Feature.MeetingRecording.Title", "Record a meeting"),
+            text("Dashboard.Feature.MeetingRecording.Subtitle",
+                 "Capture a call and get structured notes — on-device."),
+            [shared] {
+                return read(shared->capabilityStatus, CapabilityStatus::available(),
+                            Capability::meetingCapture)
+                        .isAvailable();
+            },
+            Action::deepLink(QUrl(QStringLiteral("quillmar://meeting"))));
+    cards << card("feature.buildAgent", Kind::feature,
+                  Icon::sfSymbol(QStringLiteral("person.crop.circle.badge.plus"), Tint::accent),
+                  text("Dashboard.Feature.BuildAgent.Title", "Build a custom agent"),
+                  text("Dashboard.Feature.BuildAgent.Subtitle",
+                       "Create a specialized agent with a defined role, tools, and instructions."),
+                  always, Action::navigate(ShellSection::agents));
+    cards << card("feature.scheduleTask", Kind::feature,
+                  Icon::sfSymbol(QStringLiteral("clock.arrow.circlepath"), Tint::accent),
+                  text("Dashboard.Feature.ScheduleTask.Title", "Schedule a recurring task"),
+                  text("Dashboard.Feature.ScheduleTask.Subtitle",
+                       "Let Vantor run a prompt on a cron schedule and notify you with results."),
+                  always, Action::startTask(schedule.prompt));
+    cards << card("feature.skillStore", Kind::feature,
+                  Icon::sfSymbol(QStringLiteral("bag"), Tint::accent),
+                  text("Dashboard.Feature.SkillStore.Title", "Browse Public Skills"),
+                  text("Dashboard.Feature.SkillStore.Subtitle",
+                       "One-click install community-built skills that extend Vantor's "
+                       "capabilities."),
+                  always, Action::openPublicSkills());
+    cards << card("capability.deepResearch", Kind::capability,
+                  Icon::sfSymbol(QStringLiteral("doc.text.magnifyingglass"), Tint::accent),
+                  research.title, std::nullopt, always, Action::startTask(research.prompt));
+    cards << card("capability.swarm", Kind::capability,
+                  Icon::sfSymbol(QStringLiteral("person.3"), Tint::accent), swarm.title,
+                  std::nullopt, always, Action::startTask(swarm.prompt));
+    DashboardCard computer =
+            card("capability.computerControl", Kind::capability,
+                 Icon::sfSymbol(QStringLiteral("keyboard"), Tint::accent), control.title,
+                 std::nullopt, always, Action::startTask(control.prompt));
+    computer.badgeProvider = [shared]() -> std::optional<Badge> {
+        const std::optional<bool> allowed =
+                read(shared->computerUseAlwaysAllowed, std::optional<bool>());
+        if (allowed == false)
+            return Badge::needsSetup;
+        return std::nullopt;
+    };
+    cards << computer;
+    return cards;
+}
+
+} // namespace vantor::app
