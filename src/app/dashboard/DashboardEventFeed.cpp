@@ -1,7 +1,5 @@
 #include "app/dashboard/DashboardEventFeed.h"
 
-#include "app/sidebar/DaemonSidebarView.h"
-
 namespace vantor::app {
 
 const QList<ChannelBucket> &DashboardEventFeed::channelOptions()
