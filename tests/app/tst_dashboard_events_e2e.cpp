@@ -18,7 +18,7 @@ using namespace vantor::app;
 
 namespace {
 
-QJsonObject event(const QString &name, const QJsonObject &data)
+QJsonObject engineEvent(const QString &name, const QJsonObject &data)
 {
     return {{u"event"_qs, name}, {u"data"_qs, data}};
 }
@@ -32,22 +32,22 @@ void emitEvents(test::StubEngineProcess &stub, const QJsonArray &events)
 
 QJsonObject approvalRequest(const QString &id)
 {
-    return event(u"approval_request"_qs,
-                 {{u"request_id"_qs, id},
-                  {u"session_id"_qs, u"s-a"_qs},
-                  {u"agent"_qs, u"writer"_qs},
-                  {u"tool"_qs, u"shell"_qs},
-                  {u"title"_qs, u"Run the build"_qs},
-                  {u"source"_qs, u"slack"_qs},
-                  {u"args"_qs, u"{}"_qs}});
+    return engineEvent(u"approval_request"_qs,
+                       {{u"request_id"_qs, id},
+                        {u"session_id"_qs, u"s-a"_qs},
+                        {u"agent"_qs, u"writer"_qs},
+                        {u"tool"_qs, u"shell"_qs},
+                        {u"title"_qs, u"Run the build"_qs},
+                        {u"source"_qs, u"slack"_qs},
+                        {u"args"_qs, u"{}"_qs}});
 }
 
 QJsonObject approvalResolved(const QString &id)
 {
-    return event(u"approval_resolved"_qs,
-                 {{u"request_id"_qs, id},
-                  {u"decision"_qs, u"allow"_qs},
-                  {u"resolved_by"_qs, u"user"_qs}});
+    return engineEvent(u"approval_resolved"_qs,
+                       {{u"request_id"_qs, id},
+                        {u"decision"_qs, u"allow"_qs},
+                        {u"resolved_by"_qs, u"user"_qs}});
 }
 
 QJsonObject reply(const QString &text, std::optional<bool> partial = {})
@@ -58,16 +58,16 @@ QJsonObject reply(const QString &text, std::optional<bool> partial = {})
                       {u"text"_qs, text}};
     if (partial)
         data.insert(u"partial"_qs, *partial);
-    return event(u"agent_reply"_qs, data);
+    return engineEvent(u"agent_reply"_qs, data);
 }
 
 QJsonObject scheduleRun(const QString &session, const QString &phase)
 {
-    return event(u"schedule_run"_qs,
-                 {{u"schedule_id"_qs, u"sch-1"_qs},
-                  {u"session_id"_qs, session},
-                  {u"agent"_qs, u"writer"_qs},
-                  {u"phase"_qs, phase}});
+    return engineEvent(u"schedule_run"_qs,
+                       {{u"schedule_id"_qs, u"sch-1"_qs},
+                        {u"session_id"_qs, session},
+                        {u"agent"_qs, u"writer"_qs},
+                        {u"phase"_qs, phase}});
 }
 
 std::unique_ptr<EventStreamClient> connectedClient(const test::StubEngineProcess &stub)
@@ -111,25 +111,25 @@ private Q_SLOTS:
         auto client = connectedClient(*m_stub);
         DashboardViewModel model;
         model.startListening(*client);
-        emitEvents(
-                *m_stub,
-                {event(u"message_received"_qs,
-                       {{u"agent"_qs, u"writer"_qs},
-                        {u"source"_qs, u"slack"_qs},
-                        {u"session_id"_qs, u"s-m"_qs},
-                        {u"sender"_qs, u"Sam"_qs},
-                        {u"text"_qs, u"ping"_qs}}),
-                 reply(u"All **done**"_qs), reply(u"Half"_qs, true), approvalRequest(u"a"_qs),
-                 approvalRequest(u"a"_qs), approvalRequest(u"b"_qs), approvalResolved(u"b"_qs),
-                 event(u"agent_error"_qs, {{u"agent"_qs, u"writer"_qs}, {u"error"_qs, u"boom"_qs}}),
-                 event(u"heartbeat_alert"_qs,
-                       {{u"agent"_qs, u"writer"_qs}, {u"text"_qs, u"Disk low"_qs}}),
-                 event(u"notification"_qs,
-                       {{u"title"_qs, u"Build done"_qs}, {u"body"_qs, u"All green"_qs}}),
-                 event(u"tool_status"_qs,
-                       {{u"tool"_qs, u"shell"_qs}, {u"status"_qs, u"running"_qs}}),
-                 scheduleRun(u"s-1"_qs, u"started"_qs), scheduleRun(u"s-1"_qs, u"succeeded"_qs),
-                 scheduleRun(u"s-1"_qs, u"succeeded"_qs), scheduleRun(u"s-2"_qs, u"failed"_qs)});
+        emitEvents(*m_stub,
+                   {engineEvent(u"message_received"_qs,
+                                {{u"agent"_qs, u"writer"_qs},
+                                 {u"source"_qs, u"slack"_qs},
+                                 {u"session_id"_qs, u"s-m"_qs},
+                                 {u"sender"_qs, u"Sam"_qs},
+                                 {u"text"_qs, u"ping"_qs}}),
+                    reply(u"All **done**"_qs), reply(u"Half"_qs, true), approvalRequest(u"a"_qs),
+                    approvalRequest(u"a"_qs), approvalRequest(u"b"_qs), approvalResolved(u"b"_qs),
+                    engineEvent(u"agent_error"_qs,
+                                {{u"agent"_qs, u"writer"_qs}, {u"error"_qs, u"boom"_qs}}),
+                    engineEvent(u"heartbeat_alert"_qs,
+                                {{u"agent"_qs, u"writer"_qs}, {u"text"_qs, u"Disk low"_qs}}),
+                    engineEvent(u"notification"_qs,
+                                {{u"title"_qs, u"Build done"_qs}, {u"body"_qs, u"All green"_qs}}),
+                    engineEvent(u"tool_status"_qs,
+                                {{u"tool"_qs, u"shell"_qs}, {u"status"_qs, u"running"_qs}}),
+                    scheduleRun(u"s-1"_qs, u"started"_qs), scheduleRun(u"s-1"_qs, u"succeeded"_qs),
+                    scheduleRun(u"s-1"_qs, u"succeeded"_qs), scheduleRun(u"s-2"_qs, u"failed"_qs)});
         using T = DashboardEventType;
         const QList<T> expected {T::failed,  T::completed, T::inbound,
                                  T::failed,  T::failed,    T::awaitingApproval,

@@ -80,6 +80,7 @@ class TestDashboardViews : public QObject
     void show(const QString &file, const QVariantMap &properties, QSizeF size = {900, 700})
     {
         QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/dashboard/"_qs + file));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         m_view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
         QVERIFY2(m_view, qPrintable(component.errorString()));
         m_view->setParentItem(m_window->contentItem());

@@ -46,7 +46,6 @@ Rectangle {
                 text: String(lane.laneData.count)
                 font.family: VdFont.poppins(12).family
                 font.pixelSize: 12
-                font.features: { "tnum": 1 }
                 color: Theme.vdTextSecondary
             }
         }
