@@ -57,7 +57,7 @@ Item {
             }
             Text {
                 objectName: "activityRowAgent"
-                visible: row.rowData.agentDisplay !== null && row.rowData.agentDisplay !== undefined
+                visible: !!row.rowData.agentDisplay
                 Layout.fillWidth: true
                 text: visible ? row.rowData.agentDisplay : ""
                 textFormat: Text.PlainText

@@ -153,7 +153,11 @@ std::optional<QString> DashboardEventFeed::agentLabel(const SessionScope &scope,
 
 QString DashboardEventFeed::timeText(const QDateTime &timestamp, const QLocale &locale)
 {
-    return locale.toString(timestamp.toLocalTime().time(), QLocale::ShortFormat);
+    // Hours and minutes only: some locales' short format carries seconds.
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return locale.toString(timestamp.toLocalTime().time(), format.trimmed());
 }
 
 DashboardEventFeed::DisplayNames displayNamesFromVariant(const QVariantMap &map)

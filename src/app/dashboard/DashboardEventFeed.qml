@@ -160,7 +160,7 @@ Item {
                         spacing: 0
                         Text {
                             objectName: "feedSectionHeading"
-                            visible: section.modelData.day !== null
+                            visible: !!section.modelData.day
                             Layout.topMargin: 12
                             Layout.bottomMargin: 5
                             text: visible ? String(section.modelData.day).toUpperCase() : ""

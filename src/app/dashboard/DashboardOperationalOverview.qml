@@ -65,8 +65,10 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 12
             // As many columns as fit at 220 or more, none wider than 360.
-            readonly property int columns: Math.max(1, Math.floor((width + spacing) / (220 + spacing)))
-            readonly property real columnWidth: Math.min(360, (width - spacing * (columns - 1)) / columns)
+            // Measured on the card, not on the flow, whose width follows its lanes.
+            readonly property real available: card.width
+            readonly property int columns: Math.max(1, Math.floor((available + spacing) / (220 + spacing)))
+            readonly property real columnWidth: Math.min(360, (available - spacing * (columns - 1)) / columns)
             Repeater {
                 model: overviewModel.lanes
                 delegate: DashboardOverviewLane {
