@@ -1,4 +1,5 @@
 #include "app/dashboard/DashboardViewModel.h"
+#include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
 
 #include <QSignalSpy>
@@ -317,6 +318,31 @@ private Q_SLOTS:
         model.handle(scheduleRun(u""_qs, u"succeeded"_qs));
         model.handle(scheduleRun(u""_qs, u"succeeded"_qs));
         QCOMPARE(model.recentActivity().size(), 5);
+    }
+
+    // More events at once than a subscriber buffers: the newest 2048 are
+    // handled, in one burst with one change signal, and the list ends at 200.
+    void floodPastTheBuffer()
+    {
+        EventStreamClient client(QUrl(u"http://127.0.0.1:9"_qs), u"device"_qs, m_clock);
+        DashboardViewModel model(m_clock);
+        model.startListening(client);
+        auto *subscription = model.findChild<EventStreamSubscription *>();
+        QVERIFY(subscription);
+        QSignalSpy changed(&model, &DashboardViewModel::recentActivityChanged);
+        for (int i = 0; i < 3000; ++i)
+            subscription->push(reply(false, std::nullopt, u"r" + QString::number(i)));
+        QCOMPARE(subscription->bufferedCount(), EventStreamSubscription::kBufferLimit);
+        QTRY_COMPARE(model.recentActivity().size(), DashboardViewModel::maxActivityItems);
+        QTRY_COMPARE(subscription->bufferedCount(), 0);
+        QCOMPARE(model.recentActivity().first().text, u"Scout: r2999"_qs);
+        QCOMPARE(model.recentActivity().last().text, u"Scout: r2800"_qs);
+        QCOMPARE(changed.count(), 1);
+
+        // The stream finishing ends the loop.
+        subscription->finish();
+        QTRY_VERIFY(model.subscriptionTask()->isFinished());
+        QVERIFY(model.subscriptionTask()->streamEnded());
     }
 
     void runningTaskItem_data()

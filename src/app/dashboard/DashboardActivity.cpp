@@ -80,12 +80,12 @@ std::optional<DashboardTint> tintFromTokenName(const QString &name)
     return std::nullopt;
 }
 
-QVariant optionalText(const std::optional<QString> &text)
+QVariant optionalVariant(const std::optional<QString> &text)
 {
     return text ? QVariant(*text) : QVariant();
 }
 
-std::optional<QString> optionalFrom(const QVariant &value)
+std::optional<QString> optionalFromVariant(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return std::nullopt;
@@ -116,10 +116,10 @@ QVariantMap DashboardActivityItem::toVariant() const
             {QStringLiteral("timestamp"), timestamp},
             {QStringLiteral("scope"), scopeWord(sessionScope)},
             {QStringLiteral("agent"), sessionScope.agentName()},
-            {QStringLiteral("sessionID"), optionalText(sessionID)},
+            {QStringLiteral("sessionID"), optionalVariant(sessionID)},
             {QStringLiteral("type"), dashboardeventtype::rawValue(type)},
             {QStringLiteral("bucket"), rawValue(bucket)},
-            {QStringLiteral("approvalRequestID"), optionalText(approvalRequestID)}};
+            {QStringLiteral("approvalRequestID"), optionalVariant(approvalRequestID)}};
 }
 
 std::optional<DashboardActivityItem> DashboardActivityItem::fromVariant(const QVariantMap &map)
@@ -147,10 +147,10 @@ std::optional<DashboardActivityItem> DashboardActivityItem::fromVariant(const QV
     item.color = *tint;
     item.text = map.value(QStringLiteral("text")).toString();
     item.timestamp = map.value(QStringLiteral("timestamp")).toDateTime();
-    item.sessionID = optionalFrom(map.value(QStringLiteral("sessionID")));
+    item.sessionID = optionalFromVariant(map.value(QStringLiteral("sessionID")));
     item.type = *type;
     item.bucket = *bucket;
-    item.approvalRequestID = optionalFrom(map.value(QStringLiteral("approvalRequestID")));
+    item.approvalRequestID = optionalFromVariant(map.value(QStringLiteral("approvalRequestID")));
     return item;
 }
 

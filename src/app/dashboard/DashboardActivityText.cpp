@@ -21,20 +21,6 @@ const QRegularExpression &markdownLinkPattern()
     return pattern;
 }
 
-const QRegularExpression &markdownMarkPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("[*_`>#]"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    return pattern;
-}
-
-const QRegularExpression &whitespaceRunPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral(R"(\s+)"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    return pattern;
-}
-
 // The position after the first `count` user-perceived characters of
 // `text`, or -1 when it has no more than `count`. A boundary inside a
 // window of the text is one of the whole text (it depends only on what
@@ -65,19 +51,50 @@ qsizetype positionAfterGraphemes(const QString &text, qsizetype count)
     return boundaryWithin(text, count);
 }
 
+// Drops the markdown marks * _ ` > #, turns every run of white space
+// (line breaks and tabs included) into one blank and trims both ends, in one
+// pass. QChar::isSpace is the Unicode white space that "\s" matches.
+QString collapsedWithoutMarks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool pendingBlank = false;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'*':
+        case u'_':
+        case u'`':
+        case u'>':
+        case u'#':
+            continue;
+        default:
+            break;
+        }
+        if (c.isSpace()) {
+            pendingBlank = !out.isEmpty();
+            continue;
+        }
+        if (pendingBlank) {
+            out += QLatin1Char(' ');
+            pendingBlank = false;
+        }
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<QString> DashboardActivityText::plainPreview(const QString &text, qsizetype limit)
 {
+    // Line breaks and tabs are white space to the collapse below, so they
+    // need no pass of their own; images and links only where one can be.
     QString out = text;
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    out.replace(markdownImagePattern(), QStringLiteral("\\1"));
-    out.replace(markdownLinkPattern(), QStringLiteral("\\1"));
-    out.remove(markdownMarkPattern());
-    out.replace(whitespaceRunPattern(), QStringLiteral(" "));
-    out = out.trimmed();
+    if (out.contains(u"](")) {
+        out.replace(markdownImagePattern(), QStringLiteral("\\1"));
+        out.replace(markdownLinkPattern(), QStringLiteral("\\1"));
+    }
+    out = collapsedWithoutMarks(out);
     if (out.isEmpty())
         return std::nullopt;
     if (limit < 0)

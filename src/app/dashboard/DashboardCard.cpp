@@ -84,14 +84,14 @@ DashboardCard::Integrations DashboardCard::Integrations::of(IntegrationsViewMode
 
 namespace {
 
-LocalizedText text(const char *key, const char *english)
+LocalizedText cardText(const char *key, const char *english)
 {
     return {QByteArray(key), QString::fromUtf8(english)};
 }
 
-DashboardCard card(const char *id, DashboardCard::Kind kind, DashboardCard::CardIcon icon,
-                   LocalizedText title, std::optional<LocalizedText> subtitle,
-                   std::function<bool()> isVisible, DashboardCard::Action action)
+DashboardCard makeCard(const char *id, DashboardCard::Kind kind, DashboardCard::CardIcon icon,
+                       LocalizedText title, std::optional<LocalizedText> subtitle,
+                       std::function<bool()> isVisible, DashboardCard::Action action)
 {
     DashboardCard out;
     out.id = QString::fromLatin1(id);
@@ -115,14 +115,14 @@ DashboardCard card(const char *id, DashboardCard::Kind kind, DashboardCard::Card
     return out;
 }
 
-bool always()
+bool alwaysOffered()
 {
     return true;
 }
 
 // Calls a reader, with its default when none was given.
 template<typename T, typename F, typename... Args>
-T read(const F &reader, T fallback, Args &&...args)
+T readOr(const F &reader, T fallback, Args &&...args)
 {
     return reader ? reader(std::forward<Args>(args)...) : fallback;
 }
@@ -149,49 +149,49 @@ QList<DashboardCard> DashboardCard::catalog(Inputs inputs)
     const SuggestionPrompts::Suggestion control = SuggestionPrompts::computerControlPool().first();
 
     QList<DashboardCard> cards;
-    cards << card(
+    cards << makeCard(
             "setup.claudeImport", Kind::setup, Icon::asset(QStringLiteral("ClaudeIcon")),
-            text("ClaudeMigrate.Onboarding.Title", "Bring your Claude Code workflow?"),
-            text("ClaudeMigrate.Onboarding.Detail",
-                 "We found Claude Code on this computer. Import your skills, agents, and "
-                 "MCP setup."),
+            cardText("ClaudeMigrate.Onboarding.Title", "Bring your Claude Code workflow?"),
+            cardText("ClaudeMigrate.Onboarding.Detail",
+                     "We found Claude Code on this computer. Import your skills, agents, and "
+                     "MCP setup."),
             [shared] {
-                return read(shared->claudeHomeExists, false)
-                        && !read(shared->claudeMigrateDismissed, false);
+                return readOr(shared->claudeHomeExists, false)
+                        && !readOr(shared->claudeMigrateDismissed, false);
             },
             Action::openSheet(SheetKind::claudeImport));
     // The engine reaches the calendars over the desktop RPC channel, which
     // "0" switches off; only that exact value does.
-    cards << card(
+    cards << makeCard(
             "setup.calendar", Kind::setup, Icon::sfSymbol(QStringLiteral("calendar"), Tint::accent),
-            text("QuickStart.Calendar.Title", "Calendar access"),
-            text("QuickStart.Calendar.Subtitle",
-                 "Let Vantor read your schedule and create, move, or cancel events in "
-                 "your calendars"),
+            cardText("QuickStart.Calendar.Title", "Calendar access"),
+            cardText("QuickStart.Calendar.Subtitle",
+                     "Let Vantor read your schedule and create, move, or cancel events in "
+                     "your calendars"),
             [shared] {
                 const std::optional<QString> rpc = environmentValue(*shared, "VANTOR_DADEZIZ_RPC");
                 if (rpc == QStringLiteral("0"))
                     return false;
-                return read(shared->calendarStatus, CalendarPermissionStatus::notDetermined)
+                return readOr(shared->calendarStatus, CalendarPermissionStatus::notDetermined)
                         == CalendarPermissionStatus::notDetermined;
             },
             Action::deepLink(QUrl(QStringLiteral("quillmar://settings/permissions/calendar"))));
-    DashboardCard memory = card(
+    DashboardCard memory = makeCard(
             "setup.episodicMemory", Kind::setup,
             Icon::sfSymbol(QStringLiteral("brain"), Tint::brand),
-            text("QuickStart.Memory.Title", "Episodic Memory"),
-            text("QuickStart.Memory.Subtitle",
-                 "Vantor remembers the people, projects, and decisions that matter across "
-                 "your conversations"),
+            cardText("QuickStart.Memory.Title", "Episodic Memory"),
+            cardText("QuickStart.Memory.Subtitle",
+                     "Vantor remembers the people, projects, and decisions that matter across "
+                     "your conversations"),
             [shared] {
-                if (!read(shared->capabilityStatus, CapabilityStatus::available(),
-                          Capability::episodicMemory)
+                if (!readOr(shared->capabilityStatus, CapabilityStatus::available(),
+                            Capability::episodicMemory)
                              .isAvailable())
                     return false;
-                if (!read(shared->memoryEnabled, false))
+                if (!readOr(shared->memoryEnabled, false))
                     return true;
                 const std::optional<MemoryStatus> status =
-                        read(shared->memoryStatus, std::optional<MemoryStatus>());
+                        readOr(shared->memoryStatus, std::optional<MemoryStatus>());
                 const bool active =
                         status && status->provider == u"enabled" && !status->reason.has_value();
                 return !active;
@@ -199,87 +199,92 @@ QList<DashboardCard> DashboardCard::catalog(Inputs inputs)
             Action::openSheet(SheetKind::episodicMemory));
     memory.staticBadge = Badge::beta;
     cards << memory;
-    cards << card(
+    cards << makeCard(
             "setup.slack", Kind::setup, Icon::asset(QStringLiteral("SlackIcon")),
-            text("QuickStart.Slack.Title", "Slack"),
-            text("QuickStart.Slack.Subtitle",
-                 "Mention @Vantor in Slack to trigger tasks anytime; results are pushed "
-                 "back to your channels"),
-            [slack = integrations.hasSlackWorkspaces] { return !read(slack, false); },
+            cardText("QuickStart.Slack.Title", "Slack"),
+            cardText("QuickStart.Slack.Subtitle",
+                     "Mention @Vantor in Slack to trigger tasks anytime; results are pushed "
+                     "back to your channels"),
+            [slack = integrations.hasSlackWorkspaces] { return !readOr(slack, false); },
             Action::navigate(ShellSection::connectors));
-    cards << card(
+    cards << makeCard(
             "setup.browser", Kind::setup, Icon::asset(QStringLiteral("ChromeIcon")),
-            text("QuickStart.Browser.Title", "Browser Automation"),
-            text("QuickStart.Browser.Subtitle",
-                 "Let Vantor open web pages, run analyses, scrape data, and more"),
-            [playwright = integrations.isPlaywrightConfigured] { return !read(playwright, false); },
+            cardText("QuickStart.Browser.Title", "Browser Automation"),
+            cardText("QuickStart.Browser.Subtitle",
+                     "Let Vantor open web pages, run analyses, scrape data, and more"),
+            [playwright = integrations.isPlaywrightConfigured] {
+                return !readOr(playwright, false);
+            },
             Action::navigate(ShellSection::browser));
-    cards << card(
+    cards << makeCard(
             "setup.weCom", Kind::setup, Icon::asset(QStringLiteral("WeComIcon")),
-            text("QuickStart.WeCom.Title", "WeCom"),
-            text("QuickStart.WeCom.Subtitle",
-                 "Register a WeCom bot to receive messages and trigger Vantor tasks from "
-                 "your team"),
-            [wecom = integrations.hasWeComInstalls] { return !read(wecom, false); },
+            cardText("QuickStart.WeCom.Title", "WeCom"),
+            cardText("QuickStart.WeCom.Subtitle",
+                     "Register a WeCom bot to receive messages and trigger Vantor tasks from "
+                     "your team"),
+            [wecom = integrations.hasWeComInstalls] { return !readOr(wecom, false); },
             Action::navigate(ShellSection::connectors));
-    cards << card(
+    cards << makeCard(
             "setup.teams", Kind::setup, Icon::asset(QStringLiteral("TeamsIcon")),
-            text("QuickStart.Teams.Title", "Microsoft Teams"),
-            text("QuickStart.Teams.Subtitle",
-                 "Connect a Teams conversation to trigger Vantor tasks from chats and "
-                 "channels"),
+            cardText("QuickStart.Teams.Title", "Microsoft Teams"),
+            cardText("QuickStart.Teams.Subtitle",
+                     "Connect a Teams conversation to trigger Vantor tasks from chats and "
+                     "channels"),
             [mappings = integrations.hasEnabledTeamsMappings,
              installs = integrations.hasTeamsInstalls] {
                 // The mappings first; with one enabled the installs are not read.
-                if (read(mappings, false))
+                if (readOr(mappings, false))
                     return false;
-                return !read(installs, false);
+                return !readOr(installs, false);
             },
             Action::navigate(ShellSection::connectors));
-    cards << card(
+    cards << makeCard(
             "feature.meetingRecording", Kind::feature,
             Icon::sfSymbol(QStringLiteral("mic.badge.plus"), Tint::accent),
-            text("Dashboard.Feature.MeetingRecording.Title", "Record a meeting"),
-            text("Dashboard.Feature.MeetingRecording.Subtitle",
-                 "Capture a call and get structured notes — on-device."),
+            cardText("Dashboard.Feature.MeetingRecording.Title", "Record a meeting"),
+            cardText("Dashboard.Feature.MeetingRecording.Subtitle",
+                     "Capture a call and get structured notes — on-device."),
             [shared] {
-                return read(shared->capabilityStatus, CapabilityStatus::available(),
-                            Capability::meetingCapture)
+                return readOr(shared->capabilityStatus, CapabilityStatus::available(),
+                              Capability::meetingCapture)
                         .isAvailable();
             },
             Action::deepLink(QUrl(QStringLiteral("quillmar://meeting"))));
-    cards << card("feature.buildAgent", Kind::feature,
-                  Icon::sfSymbol(QStringLiteral("person.crop.circle.badge.plus"), Tint::accent),
-                  text("Dashboard.Feature.BuildAgent.Title", "Build a custom agent"),
-                  text("Dashboard.Feature.BuildAgent.Subtitle",
-                       "Create a specialized agent with a defined role, tools, and instructions."),
-                  always, Action::navigate(ShellSection::agents));
-    cards << card("feature.scheduleTask", Kind::feature,
-                  Icon::sfSymbol(QStringLiteral("clock.arrow.circlepath"), Tint::accent),
-                  text("Dashboard.Feature.ScheduleTask.Title", "Schedule a recurring task"),
-                  text("Dashboard.Feature.ScheduleTask.Subtitle",
-                       "Let Vantor run a prompt on a cron schedule and notify you with results."),
-                  always, Action::startTask(schedule.prompt));
-    cards << card("feature.skillStore", Kind::feature,
-                  Icon::sfSymbol(QStringLiteral("bag"), Tint::accent),
-                  text("Dashboard.Feature.SkillStore.Title", "Browse Public Skills"),
-                  text("Dashboard.Feature.SkillStore.Subtitle",
-                       "One-click install community-built skills that extend Vantor's "
-                       "capabilities."),
-                  always, Action::openPublicSkills());
-    cards << card("capability.deepResearch", Kind::capability,
-                  Icon::sfSymbol(QStringLiteral("doc.text.magnifyingglass"), Tint::accent),
-                  research.title, std::nullopt, always, Action::startTask(research.prompt));
-    cards << card("capability.swarm", Kind::capability,
-                  Icon::sfSymbol(QStringLiteral("person.3"), Tint::accent), swarm.title,
-                  std::nullopt, always, Action::startTask(swarm.prompt));
+    cards << makeCard(
+            "feature.buildAgent", Kind::feature,
+            Icon::sfSymbol(QStringLiteral("person.crop.circle.badge.plus"), Tint::accent),
+            cardText("Dashboard.Feature.BuildAgent.Title", "Build a custom agent"),
+            cardText("Dashboard.Feature.BuildAgent.Subtitle",
+                     "Create a specialized agent with a defined role, tools, and instructions."),
+            alwaysOffered, Action::navigate(ShellSection::agents));
+    cards << makeCard(
+            "feature.scheduleTask", Kind::feature,
+            Icon::sfSymbol(QStringLiteral("clock.arrow.circlepath"), Tint::accent),
+            cardText("Dashboard.Feature.ScheduleTask.Title", "Schedule a recurring task"),
+            cardText("Dashboard.Feature.ScheduleTask.Subtitle",
+                     "Let Vantor run a prompt on a cron schedule and notify you with results."),
+            alwaysOffered, Action::startTask(schedule.prompt));
+    cards << makeCard("feature.skillStore", Kind::feature,
+                      Icon::sfSymbol(QStringLiteral("bag"), Tint::accent),
+                      cardText("Dashboard.Feature.SkillStore.Title", "Browse Public Skills"),
+                      cardText("Dashboard.Feature.SkillStore.Subtitle",
+                               "One-click install community-built skills that extend Vantor's "
+                               "capabilities."),
+                      alwaysOffered, Action::openPublicSkills());
+    cards << makeCard("capability.deepResearch", Kind::capability,
+                      Icon::sfSymbol(QStringLiteral("doc.text.magnifyingglass"), Tint::accent),
+                      research.title, std::nullopt, alwaysOffered,
+                      Action::startTask(research.prompt));
+    cards << makeCard("capability.swarm", Kind::capability,
+                      Icon::sfSymbol(QStringLiteral("person.3"), Tint::accent), swarm.title,
+                      std::nullopt, alwaysOffered, Action::startTask(swarm.prompt));
     DashboardCard computer =
-            card("capability.computerControl", Kind::capability,
-                 Icon::sfSymbol(QStringLiteral("keyboard"), Tint::accent), control.title,
-                 std::nullopt, always, Action::startTask(control.prompt));
+            makeCard("capability.computerControl", Kind::capability,
+                     Icon::sfSymbol(QStringLiteral("keyboard"), Tint::accent), control.title,
+                     std::nullopt, alwaysOffered, Action::startTask(control.prompt));
     computer.badgeProvider = [shared]() -> std::optional<Badge> {
         const std::optional<bool> allowed =
-                read(shared->computerUseAlwaysAllowed, std::optional<bool>());
+                readOr(shared->computerUseAlwaysAllowed, std::optional<bool>());
         if (allowed == false)
             return Badge::needsSetup;
         return std::nullopt;

@@ -53,18 +53,21 @@ DashboardEventFeed::filteredItems(const QList<Item> &items, const DashboardFeedF
 QList<DashboardEventFeed::DayGroup> DashboardEventFeed::groups(const QList<Item> &filtered,
                                                                const QDateTime &now)
 {
-    // Calendar days, not 24-hour steps: a day of 23 or 25 hours around a
-    // clock change is still one day.
+    // Calendar days of the system time zone, not 24-hour steps: a day of 23
+    // or 25 hours around a clock change is still one day. The day starts are
+    // worked out once; each item is then a comparison of instants.
     const QDate today = now.toLocalTime().date();
-    const QDate yesterday = today.addDays(-1);
+    const qint64 todayStart = today.startOfDay().toMSecsSinceEpoch();
+    const qint64 yesterdayStart = today.addDays(-1).startOfDay().toMSecsSinceEpoch();
+    const qint64 tomorrowStart = today.addDays(1).startOfDay().toMSecsSinceEpoch();
     DayGroup todays, yesterdays, earlier;
     yesterdays.day = qtTrId("Dashboard.Feed.Yesterday");
     earlier.day = qtTrId("Dashboard.Feed.Earlier");
     for (const Item &item : filtered) {
-        const QDate day = item.timestamp.toLocalTime().date();
-        if (day == today)
+        const qint64 at = item.timestamp.toMSecsSinceEpoch();
+        if (at >= todayStart && at < tomorrowStart)
             todays.items.append(item);
-        else if (day == yesterday)
+        else if (at >= yesterdayStart && at < todayStart)
             yesterdays.items.append(item);
         else
             earlier.items.append(item);
@@ -85,7 +88,7 @@ const QRegularExpression &DashboardEventFeed::agentIDPattern()
 
 QString DashboardEventFeed::replacingAgentIDs(const QString &text, const DisplayNames &names)
 {
-    if (names.isEmpty())
+    if (names.isEmpty() || !text.contains(u"agent-"))
         return text;
     struct Match
     {

@@ -7,6 +7,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace vantor::app {
 
 namespace {
@@ -18,7 +20,7 @@ QString freshItemID()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-std::optional<QString> nonEmpty(const QString &text)
+std::optional<QString> nonEmptySessionID(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -255,10 +257,15 @@ void DashboardViewModel::handleApprovalResolved(const DaemonEvent::ApprovalResol
     if (!resolved.requestID.isEmpty()) {
         m_pendingApprovalRequestIDs.remove(resolved.requestID);
         recordResolvedApproval(resolved.requestID);
-        QList<ActivityItem> remaining =
-                DashboardActivitySections::removingApproval(resolved.requestID, m_recentActivity);
-        if (remaining.size() != m_recentActivity.size()) {
-            m_recentActivity = std::move(remaining);
+        // Most resolutions find their entry gone or never shown: the list is
+        // only rebuilt when it holds one.
+        const bool shown = std::any_of(m_recentActivity.cbegin(), m_recentActivity.cend(),
+                                       [&](const ActivityItem &item) {
+                                           return item.approvalRequestID == resolved.requestID;
+                                       });
+        if (shown) {
+            m_recentActivity = DashboardActivitySections::removingApproval(resolved.requestID,
+                                                                           m_recentActivity);
             activityChanged();
         }
     }
@@ -285,7 +292,7 @@ void DashboardViewModel::handleScheduleRun(const DaemonEvent::ScheduleRun &run)
         if (newest.sessionID == run.sessionID && newest.bucket == ChannelBucket::scheduled && ended)
             return; // the same run reported again
     }
-    const std::optional<QString> sessionID = nonEmpty(run.sessionID);
+    const std::optional<QString> sessionID = nonEmptySessionID(run.sessionID);
     const auto partialItem = [&] {
         return makeItem(QString::fromLatin1(kAwaitingIcon), DashboardTint::warning,
                         prefixedActivityText(run.agent, qtTrId("Dashboard.EventType.partial")),

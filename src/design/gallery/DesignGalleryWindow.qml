@@ -21,7 +21,8 @@ Window {
         // approval and question cards, --gallery-sidebar the sidebar's rows and
         // headers, --gallery-shell-sidebar the main sidebar's section rows,
         // submenus, action buttons and marks, --gallery-agent-editor the agent
-        // editor screen, --gallery-schedule-editor the schedule editor.
+        // editor screen, --gallery-schedule-editor the schedule editor,
+        // --gallery-dashboard the dashboard's activity feed and overview.
         selectedTab: Qt.application.arguments.indexOf("--gallery-composer") >= 0 ? 3
                    : Qt.application.arguments.indexOf("--gallery-status") >= 0 ? 4
                    : Qt.application.arguments.indexOf("--gallery-cards") >= 0 ? 5
