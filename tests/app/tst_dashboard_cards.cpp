@@ -1,5 +1,6 @@
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardCard.h"
+#include "app/navigation/ShellSection.h"
 
 #include <QTest>
 
@@ -97,7 +98,15 @@ private Q_SLOTS:
         QCOMPARE(byID(cards, u"feature.meetingRecording"_qs).action,
                  Card::Action::deepLink(QUrl(u"quillmar://meeting"_qs)));
         QCOMPARE(byID(cards, u"setup.browser"_qs).action,
-                 Card::Action::navigate(ShellSection::browser));
+                 Card::Action::navigate(shellsection::rawValue(ShellSection::browser)));
+        QCOMPARE(byID(cards, u"setup.slack"_qs).action,
+                 Card::Action::navigate(shellsection::rawValue(ShellSection::connectors)));
+        QCOMPARE(byID(cards, u"feature.buildAgent"_qs).action,
+                 Card::Action::navigate(shellsection::rawValue(ShellSection::agents)));
+        // Every section a card navigates to is one the shell knows.
+        for (const Card &card : cards)
+            if (card.action.kind == Card::Action::Case::navigate)
+                QVERIFY(shellsection::fromRawValue(card.action.section));
         QCOMPARE(byID(cards, u"feature.skillStore"_qs).action, Card::Action::openPublicSkills());
         QCOMPARE(byID(cards, u"feature.scheduleTask"_qs).action,
                  Card::Action::startTask(SuggestionPrompts::schedulePool().first().prompt));

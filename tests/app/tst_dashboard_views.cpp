@@ -3,12 +3,15 @@
 // rows, toggle and the entries that cannot be opened; the gallery page.
 // No QML warning.
 
+#include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardActivity.h"
+#include "app/dashboard/DashboardCard.h"
 #include "app/shell/AppSetup.h"
 
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -192,6 +195,22 @@ private Q_SLOTS:
         QSignalSpy all(m_view, SIGNAL(showAll()));
         clickOn(find(u"overviewViewAll"_qs));
         QCOMPARE(all.count(), 1);
+    }
+
+    // Every card drawn from the application's own artwork finds it.
+    void cardArtwork()
+    {
+        IntegrationsViewModel integrations;
+        int assets = 0;
+        for (const DashboardCard &card :
+             DashboardCard::catalog({DashboardCard::Integrations::of(&integrations)})) {
+            if (card.icon.kind != DashboardCard::CardIcon::Case::asset)
+                continue;
+            ++assets;
+            const QUrl url = DashboardCard::CardIcon::assetUrl(card.icon.name);
+            QVERIFY2(QFile::exists(u":"_qs + url.path()), qPrintable(url.toString()));
+        }
+        QCOMPARE(assets, 5);
     }
 
     void galleryPage()

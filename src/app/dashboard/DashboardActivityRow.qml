@@ -9,7 +9,8 @@ Item {
     id: row
 
     // A row of DashboardFeedModel.groups: item, text, agentDisplay, time.
-    required property var rowData
+    property var rowData: ({ item: { id: "", icon: "", color: "vdAccent" }, text: "",
+                             agentDisplay: null, time: "" })
     readonly property bool isHovered: hover.hovered
     signal select(var item)
 

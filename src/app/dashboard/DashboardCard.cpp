@@ -8,11 +8,11 @@ namespace vantor::app {
 
 using SuggestionPrompts::LocalizedText;
 
-DashboardCard::Action DashboardCard::Action::navigate(ShellSection section)
+DashboardCard::Action DashboardCard::Action::navigate(QString section)
 {
     Action action;
     action.kind = Case::navigate;
-    action.section = section;
+    action.section = std::move(section);
     return action;
 }
 
@@ -43,6 +43,11 @@ DashboardCard::Action DashboardCard::Action::deepLink(QUrl url)
 DashboardCard::Action DashboardCard::Action::openPublicSkills()
 {
     return Action {};
+}
+
+QUrl DashboardCard::CardIcon::assetUrl(const QString &name)
+{
+    return QUrl(QStringLiteral("qrc:/Vantor/App/dashboard/icons/") + name + QStringLiteral(".svg"));
 }
 
 std::optional<DashboardCard::Badge> DashboardCard::resolvedBadge() const
@@ -206,7 +211,7 @@ QList<DashboardCard> DashboardCard::catalog(Inputs inputs)
                      "Mention @Vantor in Slack to trigger tasks anytime; results are pushed "
                      "back to your channels"),
             [slack = integrations.hasSlackWorkspaces] { return !readOr(slack, false); },
-            Action::navigate(ShellSection::connectors));
+            Action::navigate(QStringLiteral("Connectors")));
     cards << makeCard(
             "setup.browser", Kind::setup, Icon::asset(QStringLiteral("ChromeIcon")),
             cardText("QuickStart.Browser.Title", "Browser Automation"),
@@ -215,7 +220,7 @@ QList<DashboardCard> DashboardCard::catalog(Inputs inputs)
             [playwright = integrations.isPlaywrightConfigured] {
                 return !readOr(playwright, false);
             },
-            Action::navigate(ShellSection::browser));
+            Action::navigate(QStringLiteral("Browser")));
     cards << makeCard(
             "setup.weCom", Kind::setup, Icon::asset(QStringLiteral("WeComIcon")),
             cardText("QuickStart.WeCom.Title", "WeCom"),
@@ -223,7 +228,7 @@ QList<DashboardCard> DashboardCard::catalog(Inputs inputs)
                      "Register a WeCom bot to receive messages and trigger Vantor tasks from "
                      "your team"),
             [wecom = integrations.hasWeComInstalls] { return !readOr(wecom, false); },
-            Action::navigate(ShellSection::connectors));
+            Action::navigate(QStringLiteral("Connectors")));
     cards << makeCard(
             "setup.teams", Kind::setup, Icon::asset(QStringLiteral("TeamsIcon")),
             cardText("QuickStart.Teams.Title", "Microsoft Teams"),
@@ -237,7 +242,7 @@ QList<DashboardCard> DashboardCard::catalog(Inputs inputs)
                     return false;
                 return !readOr(installs, false);
             },
-            Action::navigate(ShellSection::connectors));
+            Action::navigate(QStringLiteral("Connectors")));
     cards << makeCard(
             "feature.meetingRecording", Kind::feature,
             Icon::sfSymbol(QStringLiteral("mic.badge.plus"), Tint::accent),
@@ -256,7 +261,7 @@ QList<DashboardCard> DashboardCard::catalog(Inputs inputs)
             cardText("Dashboard.Feature.BuildAgent.Title", "Build a custom agent"),
             cardText("Dashboard.Feature.BuildAgent.Subtitle",
                      "Create a specialized agent with a defined role, tools, and instructions."),
-            alwaysOffered, Action::navigate(ShellSection::agents));
+            alwaysOffered, Action::navigate(QStringLiteral("Agents")));
     cards << makeCard(
             "feature.scheduleTask", Kind::feature,
             Icon::sfSymbol(QStringLiteral("clock.arrow.circlepath"), Tint::accent),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/navigation/ShellSection.h"
 #include "core/Capabilities.h"
 #include "core/SuggestionPrompts.h"
 #include "engine/records/DaemonStatus.h"
@@ -35,6 +34,8 @@ struct DashboardCard
 
         static CardIcon sfSymbol(QString name, Tint tint) { return {Case::sfSymbol, name, tint}; }
         static CardIcon asset(QString name) { return {Case::asset, name, Tint::accent}; }
+        // Where an asset's artwork is compiled in ("qrc:/.../SlackIcon.svg").
+        static QUrl assetUrl(const QString &name);
         bool operator==(const CardIcon &) const = default;
     };
 
@@ -42,12 +43,15 @@ struct DashboardCard
     {
         enum class Case { navigate, startTask, openSheet, deepLink, openPublicSkills };
         Case kind = Case::openPublicSkills;
-        ShellSection section = ShellSection::dashboard; // navigate
-        SuggestionPrompts::LocalizedText prompt;        // startTask
-        SheetKind sheet = SheetKind::claudeImport;      // openSheet
-        QUrl url;                                       // deepLink
+        // navigate: the raw value of the main window's section ("Connectors");
+        // the navigation shell, which depends on this area, turns it into
+        // its ShellSection.
+        QString section;
+        SuggestionPrompts::LocalizedText prompt;   // startTask
+        SheetKind sheet = SheetKind::claudeImport; // openSheet
+        QUrl url;                                  // deepLink
 
-        static Action navigate(ShellSection section);
+        static Action navigate(QString section);
         static Action startTask(SuggestionPrompts::LocalizedText prompt);
         static Action openSheet(SheetKind sheet);
         static Action deepLink(QUrl url);

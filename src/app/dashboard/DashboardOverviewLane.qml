@@ -9,7 +9,9 @@ Rectangle {
     id: lane
 
     // A lane of DashboardOverviewModel.lanes.
-    required property var laneData
+    property var laneData: ({ id: "", title: "", icon: "", color: "vdAccent", emptyText: "",
+                              count: 0, expanded: false, showsToggle: false, toggleText: "",
+                              toggleIcon: "", rows: [] })
     signal select(var item)
     signal toggle
 
