@@ -9,7 +9,7 @@ Item {
     id: row
 
     // A row of DashboardFeedModel.groups: item, text, agentDisplay, time.
-    property var rowData: ({ item: { id: "", icon: "", color: "vdAccent" }, text: "",
+    property var rowData: ({ item: { id: "", color: "vdAccent", icon: "" }, text: "",
                              agentDisplay: null, time: "" })
     readonly property bool isHovered: hover.hovered
     signal select(var item)

@@ -9,9 +9,9 @@ Rectangle {
     id: lane
 
     // A lane of DashboardOverviewModel.lanes.
-    property var laneData: ({ id: "", title: "", icon: "", color: "vdAccent", emptyText: "",
-                              count: 0, expanded: false, showsToggle: false, toggleText: "",
-                              toggleIcon: "", rows: [] })
+    property var laneData: ({ id: "", title: "", color: "vdAccent", emptyText: "", count: 0,
+                              expanded: false, showsToggle: false, toggleText: "", rows: [],
+                              toggleIcon: "", icon: "" })
     signal select(var item)
     signal toggle
 
