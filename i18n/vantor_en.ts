@@ -6343,5 +6343,133 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Send screenshot to Vantor</source>
         <translation>Send screenshot to Vantor</translation>
     </message>
+    <message id="%@ replied via %@">
+        <source>%1 replied via %2</source>
+        <translation>%1 replied via %2</translation>
+    </message>
+    <message id="%@ replied">
+        <source>%1 replied</source>
+        <translation>%1 replied</translation>
+    </message>
+    <message id="Message from %@ via %@ → %@">
+        <source>Message from %1 via %2 → %3</source>
+        <translation>Message from %1 via %2 → %3</translation>
+    </message>
+    <message id="New message via %@ → %@">
+        <source>New message via %1 → %2</source>
+        <translation>New message via %1 → %2</translation>
+    </message>
+    <message id="%@ needs approval">
+        <source>%1 needs approval</source>
+        <translation>%1 needs approval</translation>
+    </message>
+    <message id="Dashboard.EventType.awaitingApproval">
+        <source>Awaiting approval</source>
+        <translation>Awaiting approval</translation>
+    </message>
+    <message id="Dashboard.EventType.completed">
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message id="Dashboard.EventType.partial">
+        <source>Partial result</source>
+        <translation>Partial result</translation>
+    </message>
+    <message id="Dashboard.EventType.failed">
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message id="Dashboard.EventType.inbound">
+        <source>Incoming</source>
+        <translation>Incoming</translation>
+    </message>
+    <message id="Dashboard.EventType.inProgress">
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message id="Dashboard.Event.ScheduleSucceeded.%@">
+        <source>Scheduled run by %1 finished</source>
+        <translation>Scheduled run by %1 finished</translation>
+    </message>
+    <message id="Dashboard.Event.ScheduleFailed.%@.%@">
+        <source>Scheduled run by %1 failed: %2</source>
+        <translation>Scheduled run by %1 failed: %2</translation>
+    </message>
+    <message id="Dashboard.Feed.Title">
+        <source>Activity</source>
+        <translation>Activity</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterType">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterAgent">
+        <source>Agent</source>
+        <translation>Agent</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterChannel">
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message id="Common.All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="Dashboard.Feed.Yesterday">
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message id="Dashboard.Feed.Earlier">
+        <source>Earlier</source>
+        <translation>Earlier</translation>
+    </message>
+    <message id="Dashboard.Feed.EmptyTitle">
+        <source>No activity yet</source>
+        <translation>No activity yet</translation>
+    </message>
+    <message id="Dashboard.Feed.EmptyDescription">
+        <source>Replies, approvals and scheduled runs of your agents show up here.</source>
+        <translation>Replies, approvals and scheduled runs of your agents show up here.</translation>
+    </message>
+    <message id="Dashboard.Operations.Title">
+        <source>Operations</source>
+        <translation>Operations</translation>
+    </message>
+    <message id="Dashboard.Operations.ViewAll">
+        <source>View all</source>
+        <translation>View all</translation>
+    </message>
+    <message id="Dashboard.Operations.Attention">
+        <source>Needs attention</source>
+        <translation>Needs attention</translation>
+    </message>
+    <message id="Dashboard.Operations.Attention.Empty">
+        <source>Nothing is waiting for you.</source>
+        <translation>Nothing is waiting for you.</translation>
+    </message>
+    <message id="Dashboard.Operations.Active">
+        <source>Running</source>
+        <translation>Running</translation>
+    </message>
+    <message id="Dashboard.Operations.Active.Empty">
+        <source>No task is running.</source>
+        <translation>No task is running.</translation>
+    </message>
+    <message id="Dashboard.Operations.Results">
+        <source>Results</source>
+        <translation>Results</translation>
+    </message>
+    <message id="Dashboard.Operations.Results.Empty">
+        <source>Finished work shows up here.</source>
+        <translation>Finished work shows up here.</translation>
+    </message>
+    <message id="More">
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message id="Collapse">
+        <source>Collapse</source>
+        <translation>Collapse</translation>
+    </message>
 </context>
 </TS>

@@ -6296,5 +6296,133 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Send screenshot to Vantor</source>
         <translation>スクリーンショットを Vantor に送信</translation>
     </message>
+    <message id="%@ replied via %@">
+        <source>%1 replied via %2</source>
+        <translation>%1 が %2 で返信しました</translation>
+    </message>
+    <message id="%@ replied">
+        <source>%1 replied</source>
+        <translation>%1 が返信しました</translation>
+    </message>
+    <message id="Message from %@ via %@ → %@">
+        <source>Message from %1 via %2 → %3</source>
+        <translation>%1 から %2 経由のメッセージ → %3</translation>
+    </message>
+    <message id="New message via %@ → %@">
+        <source>New message via %1 → %2</source>
+        <translation>%1 経由の新しいメッセージ → %2</translation>
+    </message>
+    <message id="%@ needs approval">
+        <source>%1 needs approval</source>
+        <translation>%1 の承認が必要です</translation>
+    </message>
+    <message id="Dashboard.EventType.awaitingApproval">
+        <source>Awaiting approval</source>
+        <translation>承認待ち</translation>
+    </message>
+    <message id="Dashboard.EventType.completed">
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message id="Dashboard.EventType.partial">
+        <source>Partial result</source>
+        <translation>一部のみ完了</translation>
+    </message>
+    <message id="Dashboard.EventType.failed">
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message id="Dashboard.EventType.inbound">
+        <source>Incoming</source>
+        <translation>受信</translation>
+    </message>
+    <message id="Dashboard.EventType.inProgress">
+        <source>In progress</source>
+        <translation>実行中</translation>
+    </message>
+    <message id="Dashboard.Event.ScheduleSucceeded.%@">
+        <source>Scheduled run by %1 finished</source>
+        <translation>%1 のスケジュール実行が完了しました</translation>
+    </message>
+    <message id="Dashboard.Event.ScheduleFailed.%@.%@">
+        <source>Scheduled run by %1 failed: %2</source>
+        <translation>%1 のスケジュール実行が失敗しました: %2</translation>
+    </message>
+    <message id="Dashboard.Feed.Title">
+        <source>Activity</source>
+        <translation>アクティビティ</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterType">
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterAgent">
+        <source>Agent</source>
+        <translation>エージェント</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterChannel">
+        <source>Channel</source>
+        <translation>チャネル</translation>
+    </message>
+    <message id="Common.All">
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message id="Dashboard.Feed.Yesterday">
+        <source>Yesterday</source>
+        <translation>昨日</translation>
+    </message>
+    <message id="Dashboard.Feed.Earlier">
+        <source>Earlier</source>
+        <translation>それ以前</translation>
+    </message>
+    <message id="Dashboard.Feed.EmptyTitle">
+        <source>No activity yet</source>
+        <translation>まだアクティビティはありません</translation>
+    </message>
+    <message id="Dashboard.Feed.EmptyDescription">
+        <source>Replies, approvals and scheduled runs of your agents show up here.</source>
+        <translation>エージェントの返信、承認、スケジュール実行がここに表示されます。</translation>
+    </message>
+    <message id="Dashboard.Operations.Title">
+        <source>Operations</source>
+        <translation>オペレーション</translation>
+    </message>
+    <message id="Dashboard.Operations.ViewAll">
+        <source>View all</source>
+        <translation>すべて表示</translation>
+    </message>
+    <message id="Dashboard.Operations.Attention">
+        <source>Needs attention</source>
+        <translation>要対応</translation>
+    </message>
+    <message id="Dashboard.Operations.Attention.Empty">
+        <source>Nothing is waiting for you.</source>
+        <translation>対応待ちのものはありません。</translation>
+    </message>
+    <message id="Dashboard.Operations.Active">
+        <source>Running</source>
+        <translation>実行中</translation>
+    </message>
+    <message id="Dashboard.Operations.Active.Empty">
+        <source>No task is running.</source>
+        <translation>実行中のタスクはありません。</translation>
+    </message>
+    <message id="Dashboard.Operations.Results">
+        <source>Results</source>
+        <translation>結果</translation>
+    </message>
+    <message id="Dashboard.Operations.Results.Empty">
+        <source>Finished work shows up here.</source>
+        <translation>完了した作業がここに表示されます。</translation>
+    </message>
+    <message id="More">
+        <source>More</source>
+        <translation>さらに表示</translation>
+    </message>
+    <message id="Collapse">
+        <source>Collapse</source>
+        <translation>折りたたむ</translation>
+    </message>
 </context>
 </TS>

@@ -6296,5 +6296,133 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Send screenshot to Vantor</source>
         <translation>将截图发送给 Vantor</translation>
     </message>
+    <message id="%@ replied via %@">
+        <source>%1 replied via %2</source>
+        <translation>%1 已通过 %2 回复</translation>
+    </message>
+    <message id="%@ replied">
+        <source>%1 replied</source>
+        <translation>%1 已回复</translation>
+    </message>
+    <message id="Message from %@ via %@ → %@">
+        <source>Message from %1 via %2 → %3</source>
+        <translation>来自 %1 的消息（经 %2）→ %3</translation>
+    </message>
+    <message id="New message via %@ → %@">
+        <source>New message via %1 → %2</source>
+        <translation>经 %1 的新消息 → %2</translation>
+    </message>
+    <message id="%@ needs approval">
+        <source>%1 needs approval</source>
+        <translation>%1 需要批准</translation>
+    </message>
+    <message id="Dashboard.EventType.awaitingApproval">
+        <source>Awaiting approval</source>
+        <translation>等待批准</translation>
+    </message>
+    <message id="Dashboard.EventType.completed">
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message id="Dashboard.EventType.partial">
+        <source>Partial result</source>
+        <translation>部分结果</translation>
+    </message>
+    <message id="Dashboard.EventType.failed">
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message id="Dashboard.EventType.inbound">
+        <source>Incoming</source>
+        <translation>收到</translation>
+    </message>
+    <message id="Dashboard.EventType.inProgress">
+        <source>In progress</source>
+        <translation>进行中</translation>
+    </message>
+    <message id="Dashboard.Event.ScheduleSucceeded.%@">
+        <source>Scheduled run by %1 finished</source>
+        <translation>%1 的定时任务已完成</translation>
+    </message>
+    <message id="Dashboard.Event.ScheduleFailed.%@.%@">
+        <source>Scheduled run by %1 failed: %2</source>
+        <translation>%1 的定时任务失败：%2</translation>
+    </message>
+    <message id="Dashboard.Feed.Title">
+        <source>Activity</source>
+        <translation>动态</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterType">
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterAgent">
+        <source>Agent</source>
+        <translation>智能体</translation>
+    </message>
+    <message id="Dashboard.Feed.FilterChannel">
+        <source>Channel</source>
+        <translation>渠道</translation>
+    </message>
+    <message id="Common.All">
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message id="Dashboard.Feed.Yesterday">
+        <source>Yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message id="Dashboard.Feed.Earlier">
+        <source>Earlier</source>
+        <translation>更早</translation>
+    </message>
+    <message id="Dashboard.Feed.EmptyTitle">
+        <source>No activity yet</source>
+        <translation>暂无动态</translation>
+    </message>
+    <message id="Dashboard.Feed.EmptyDescription">
+        <source>Replies, approvals and scheduled runs of your agents show up here.</source>
+        <translation>智能体的回复、审批和定时任务会显示在这里。</translation>
+    </message>
+    <message id="Dashboard.Operations.Title">
+        <source>Operations</source>
+        <translation>运行概览</translation>
+    </message>
+    <message id="Dashboard.Operations.ViewAll">
+        <source>View all</source>
+        <translation>查看全部</translation>
+    </message>
+    <message id="Dashboard.Operations.Attention">
+        <source>Needs attention</source>
+        <translation>需要处理</translation>
+    </message>
+    <message id="Dashboard.Operations.Attention.Empty">
+        <source>Nothing is waiting for you.</source>
+        <translation>没有待处理的事项。</translation>
+    </message>
+    <message id="Dashboard.Operations.Active">
+        <source>Running</source>
+        <translation>运行中</translation>
+    </message>
+    <message id="Dashboard.Operations.Active.Empty">
+        <source>No task is running.</source>
+        <translation>没有正在运行的任务。</translation>
+    </message>
+    <message id="Dashboard.Operations.Results">
+        <source>Results</source>
+        <translation>结果</translation>
+    </message>
+    <message id="Dashboard.Operations.Results.Empty">
+        <source>Finished work shows up here.</source>
+        <translation>完成的工作会显示在这里。</translation>
+    </message>
+    <message id="More">
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message id="Collapse">
+        <source>Collapse</source>
+        <translation>收起</translation>
+    </message>
 </context>
 </TS>

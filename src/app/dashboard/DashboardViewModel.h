@@ -1,16 +1,141 @@
 #pragma once
 
+#include "app/dashboard/DashboardActivity.h"
+#include "app/dashboard/DashboardActivityText.h"
+#include "chat/model/ChatModelTypes.h"
+#include "engine/streams/DaemonEvent.h"
+#include "engine/streams/EventStreamClient.h"
+
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace vantor {
+namespace platform {
+class AsyncGate;
+class Clock;
+} // namespace platform
+} // namespace vantor
 
 namespace vantor::app {
 
-// The home page's model; it holds nothing until the dashboard is built.
-class DashboardViewModel : public QObject
+// The running event loop of a dashboard model. Cancelling it ends its
+// subscription; an event taken afterwards is dropped.
+class DashboardSubscriptionTask
+{
+public:
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+    // The loop returned: its stream ended or it was cancelled.
+    bool isFinished() const { return m_finished; }
+    // It returned because its stream ended.
+    bool streamEnded() const { return m_streamEnded; }
+    const EventStreamClient *client() const { return m_client; }
+
+private:
+    friend class DashboardViewModel;
+    void wake();
+
+    QPointer<EventStreamClient> m_client;
+    QPointer<EventStreamSubscription> m_stream;
+    std::shared_ptr<platform::AsyncGate> m_wake;
+    bool m_cancelled = false;
+    bool m_finished = false;
+    bool m_streamEnded = false;
+};
+
+// The state behind the home dashboard: the engine's global events that
+// matter to a person at the desk, as a short newest-first list of activity
+// entries, and the number of tool approvals waiting. The navigation shell
+// keeps one for the life of the window, so the list survives leaving the
+// page. Nothing is stored: the list and the counts go when the application
+// quits. Main thread only.
+class DashboardViewModel : public QObject, public DashboardActivityText
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantList recentActivity READ recentActivityForView NOTIFY recentActivityChanged)
+    Q_PROPERTY(int awaitingApprovalCount READ awaitingApprovalCount NOTIFY
+                       awaitingApprovalCountChanged)
 
 public:
-    using QObject::QObject;
+    using ActivityItem = DashboardActivityItem;
+    using ActiveTaskSnapshot = DaemonChatViewModelTypes::DashboardActiveTaskSnapshot;
+
+    static constexpr qsizetype maxActivityItems = 200;
+    static constexpr qsizetype maxResolvedApprovalRequestIDCount = 500;
+
+    explicit DashboardViewModel(QObject *parent = nullptr);
+    // Entries are stamped with `clock`'s time.
+    explicit DashboardViewModel(platform::Clock &clock, QObject *parent = nullptr);
+    ~DashboardViewModel() override;
+
+    const QList<ActivityItem> &recentActivity() const { return m_recentActivity; }
+    QVariantList recentActivityForView() const { return toVariantList(m_recentActivity); }
+    int awaitingApprovalCount() const { return m_awaitingApprovalCount; }
+    const QSet<QString> &pendingApprovalRequestIDs() const { return m_pendingApprovalRequestIDs; }
+    const QSet<QString> &resolvedApprovalRequestIDs() const { return m_resolvedApprovalRequestIDs; }
+    const QStringList &resolvedApprovalRequestIDOrder() const
+    {
+        return m_resolvedApprovalRequestIDOrder;
+    }
+
+    // Follows `eventStream` from now on. The page calls this each time it
+    // is shown: while the loop on that same stream still runs it is kept
+    // (with whatever it has buffered); a finished loop, or another stream,
+    // gets a new subscription, and the old one is cancelled.
+    void startListening(EventStreamClient &eventStream);
+    Q_INVOKABLE void startListening(QObject *eventStream);
+    const std::shared_ptr<DashboardSubscriptionTask> &subscriptionTask() const
+    {
+        return m_subscriptionTask;
+    }
+
+    // Applies one engine event.
+    void handle(const DaemonEvent &event);
+    // Remembers a resolved approval, the newest 500.
+    void recordResolvedApproval(const QString &requestID);
+
+    // The entry of a task running now; never stored in the list.
+    static ActivityItem runningTaskItem(const ActiveTaskSnapshot &snapshot);
+
+Q_SIGNALS:
+    void recentActivityChanged();
+    void awaitingApprovalCountChanged();
+    // The loop handled the events it had (tests wait for this).
+    void eventsHandled();
+
+private:
+    static QCoro::Task<> runEvents(QPointer<DashboardViewModel> self,
+                                   std::shared_ptr<DashboardSubscriptionTask> task);
+    void insert(ActivityItem item);
+    void syncAwaitingApprovalCount();
+    ActivityItem makeItem(QString icon, DashboardTint color, QString text, DashboardEventType type,
+                          ChannelBucket bucket, const std::optional<QString> &agent,
+                          std::optional<QString> sessionID) const;
+    void handleApprovalRequest(const DaemonEvent::ApprovalRequest &request);
+    void handleApprovalResolved(const DaemonEvent::ApprovalResolved &resolved);
+    void handleScheduleRun(const DaemonEvent::ScheduleRun &run);
+    // While the loop works through a burst, one change signal at its end.
+    void beginBatch() { m_batching = true; }
+    void endBatch();
+    void activityChanged();
+
+    platform::Clock &m_clock;
+    QList<ActivityItem> m_recentActivity;
+    int m_awaitingApprovalCount = 0;
+    QSet<QString> m_pendingApprovalRequestIDs;
+    QSet<QString> m_resolvedApprovalRequestIDs;
+    QStringList m_resolvedApprovalRequestIDOrder;
+    std::shared_ptr<DashboardSubscriptionTask> m_subscriptionTask;
+    bool m_batching = false;
+    bool m_activityChangedInBatch = false;
 };
 
 } // namespace vantor::app

@@ -21,18 +21,21 @@ Window {
         // approval and question cards, --gallery-sidebar the sidebar's rows and
         // headers, --gallery-shell-sidebar the main sidebar's section rows,
         // submenus, action buttons and marks, --gallery-agent-editor the agent
-        // editor screen, --gallery-schedule-editor the schedule editor.
+        // editor screen, --gallery-schedule-editor the schedule editor,
+        // --gallery-dashboard the dashboard's activity feed and overview.
         selectedTab: Qt.application.arguments.indexOf("--gallery-composer") >= 0 ? 3
                    : Qt.application.arguments.indexOf("--gallery-status") >= 0 ? 4
                    : Qt.application.arguments.indexOf("--gallery-cards") >= 0 ? 5
                    : Qt.application.arguments.indexOf("--gallery-sidebar") >= 0 ? 6
                    : Qt.application.arguments.indexOf("--gallery-shell-sidebar") >= 0 ? 7
                    : Qt.application.arguments.indexOf("--gallery-agent-editor") >= 0 ? 8
-                   : Qt.application.arguments.indexOf("--gallery-schedule-editor") >= 0 ? 9 : 1
+                   : Qt.application.arguments.indexOf("--gallery-schedule-editor") >= 0 ? 9
+                   : Qt.application.arguments.indexOf("--gallery-dashboard") >= 0 ? 10 : 1
         tabs: [{ "id": 0, "title": "Tokens" }, { "id": 1, "title": "Controls" }, { "id": 2, "title": "Visuals" },
                { "id": 3, "title": "Composer" }, { "id": 4, "title": "Run status" }, { "id": 5, "title": "Cards" },
                { "id": 6, "title": "Sidebar" }, { "id": 7, "title": "Shell sidebar" },
-               { "id": 8, "title": "Agent editor" }, { "id": 9, "title": "Schedule editor" }]
+               { "id": 8, "title": "Agent editor" }, { "id": 9, "title": "Schedule editor" },
+               { "id": 10, "title": "Dashboard" }]
     }
 
     Loader {
@@ -101,6 +104,15 @@ Window {
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 9
         source: "qrc:/Vantor/App/schedules/ScheduleEditorGallery.qml"
+    }
+    // The activity feed and the operational overview (--gallery-dashboard).
+    Loader {
+        anchors.top: tabs.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        active: tabs.selectedTab === 10
+        source: "qrc:/Vantor/App/dashboard/DashboardGallery.qml"
     }
 
     Component {

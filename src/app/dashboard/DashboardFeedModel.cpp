@@ -1,0 +1,166 @@
+#include "app/dashboard/DashboardFeedModel.h"
+
+#include "app/sidebar/DaemonSidebarView.h"
+#include "platform/Clock.h"
+
+namespace vantor::app {
+
+DashboardFeedModel::DashboardFeedModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void DashboardFeedModel::setItems(const QVariantList &items)
+{
+    m_items = items;
+    m_parsed = activityItemsFromVariant(items);
+    Q_EMIT inputsChanged();
+}
+
+QString DashboardFeedModel::typeFilter() const
+{
+    return m_filters.type ? dashboardeventtype::rawValue(*m_filters.type) : QString();
+}
+
+void DashboardFeedModel::setTypeFilter(const QString &raw)
+{
+    const std::optional<DashboardEventType> type = dashboardeventtype::fromRawValue(raw);
+    if (type == m_filters.type)
+        return;
+    m_filters.type = type;
+    Q_EMIT inputsChanged();
+}
+
+QVariant DashboardFeedModel::agentFilter() const
+{
+    return m_filters.agent ? QVariant(*m_filters.agent) : QVariant();
+}
+
+void DashboardFeedModel::setAgentFilter(const QVariant &agent)
+{
+    const std::optional<QString> value = agent.isNull() || !agent.isValid()
+            ? std::nullopt
+            : std::optional<QString>(agent.toString());
+    if (value == m_filters.agent)
+        return;
+    m_filters.agent = value;
+    Q_EMIT inputsChanged();
+}
+
+void DashboardFeedModel::setChannelFilter(const QString &raw)
+{
+    const ChannelBucket bucket = channelBucketFromString(raw).value_or(ChannelBucket::all);
+    if (bucket == m_filters.channel)
+        return;
+    m_filters.channel = bucket;
+    Q_EMIT inputsChanged();
+}
+
+void DashboardFeedModel::setAgents(const QStringList &agents)
+{
+    if (agents == m_agents)
+        return;
+    m_agents = agents;
+    Q_EMIT inputsChanged();
+}
+
+void DashboardFeedModel::setAgentDisplayNames(const QVariantMap &names)
+{
+    if (names == m_names)
+        return;
+    m_names = names;
+    Q_EMIT inputsChanged();
+}
+
+void DashboardFeedModel::setClock(platform::Clock *clock)
+{
+    m_clock = clock;
+    Q_EMIT inputsChanged();
+}
+
+QVariantList DashboardFeedModel::groups() const
+{
+    const DashboardEventFeed::DisplayNames names = displayNamesFromVariant(m_names);
+    const QDateTime now = (m_clock ? *m_clock : platform::Clock::system()).now();
+    QVariantList out;
+    const QList<DashboardEventFeed::DayGroup> groups =
+            DashboardEventFeed::groups(DashboardEventFeed::filteredItems(m_parsed, m_filters), now);
+    for (const DashboardEventFeed::DayGroup &group : groups) {
+        QVariantList rows;
+        for (const DashboardActivityItem &item : group.items) {
+            const std::optional<QString> agent =
+                    DashboardEventFeed::agentLabel(item.sessionScope, names);
+            rows.append(QVariantMap {
+                    {QStringLiteral("item"), item.toVariant()},
+                    {QStringLiteral("text"),
+                     DashboardEventFeed::replacingAgentIDs(item.text, names)},
+                    {QStringLiteral("agentDisplay"), agent ? QVariant(*agent) : QVariant()},
+                    {QStringLiteral("time"), DashboardEventFeed::timeText(item.timestamp)}});
+        }
+        out.append(
+                QVariantMap {{QStringLiteral("day"), group.day ? QVariant(*group.day) : QVariant()},
+                             {QStringLiteral("rows"), rows}});
+    }
+    return out;
+}
+
+bool DashboardFeedModel::showsEmptyState() const
+{
+    for (const DashboardActivityItem &item : m_parsed)
+        if (DashboardEventFeed::matches(item, m_filters))
+            return false;
+    return true;
+}
+
+QString DashboardFeedModel::typeMenuTitle() const
+{
+    return m_filters.type ? DashboardEventFeed::typeLabel(*m_filters.type)
+                          : qtTrId("Dashboard.Feed.FilterType");
+}
+
+QString DashboardFeedModel::agentMenuTitle() const
+{
+    return m_filters.agent
+            ? DashboardEventFeed::agentMenuLabel(*m_filters.agent, displayNamesFromVariant(m_names))
+            : qtTrId("Dashboard.Feed.FilterAgent");
+}
+
+QString DashboardFeedModel::channelMenuTitle() const
+{
+    return m_filters.channel == ChannelBucket::all ? qtTrId("Dashboard.Feed.FilterChannel")
+                                                   : localizedTitle(m_filters.channel);
+}
+
+QVariantList DashboardFeedModel::typeOptions() const
+{
+    QVariantList out {QVariantMap {{QStringLiteral("label"), qtTrId("Common.All")},
+                                   {QStringLiteral("value"), QString()}}};
+    for (DashboardEventType type : dashboardeventtype::allCases())
+        out.append(QVariantMap {{QStringLiteral("label"), DashboardEventFeed::typeLabel(type)},
+                                {QStringLiteral("value"), dashboardeventtype::rawValue(type)}});
+    return out;
+}
+
+QVariantList DashboardFeedModel::agentOptions() const
+{
+    const DashboardEventFeed::DisplayNames names = displayNamesFromVariant(m_names);
+    QVariantList out {QVariantMap {{QStringLiteral("label"), qtTrId("Common.All")},
+                                   {QStringLiteral("value"), QVariant()}}};
+    // By position: the same name may be listed twice.
+    for (const QString &agent : m_agents)
+        out.append(QVariantMap {
+                {QStringLiteral("label"), DashboardEventFeed::agentMenuLabel(agent, names)},
+                {QStringLiteral("value"), agent}});
+    return out;
+}
+
+QVariantList DashboardFeedModel::channelOptions() const
+{
+    QVariantList out;
+    for (ChannelBucket bucket : DashboardEventFeed::channelOptions())
+        out.append(QVariantMap {{QStringLiteral("label"), localizedTitle(bucket)},
+                                {QStringLiteral("value"), rawValue(bucket)}});
+    return out;
+}
+
+} // namespace vantor::app

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/dashboard/DashboardEventFeed.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::platform {
+class Clock;
+}
+
+namespace vantor::app {
+
+// What the activity feed draws, for QML: the page's items through the
+// three filters the page owns, in day sections, with the menus' titles and
+// entries. The filters are the page's: the view binds them in and writes
+// a menu choice back to the page.
+class DashboardFeedModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList items READ items WRITE setItems NOTIFY inputsChanged)
+    // A raw event type; empty: every type.
+    Q_PROPERTY(QString typeFilter READ typeFilter WRITE setTypeFilter NOTIFY inputsChanged)
+    // An agent name (the empty name is the default agent's); null: every agent.
+    Q_PROPERTY(QVariant agentFilter READ agentFilter WRITE setAgentFilter NOTIFY inputsChanged)
+    // A raw channel bucket; "all" (or anything unknown): every channel.
+    Q_PROPERTY(QString channelFilter READ channelFilter WRITE setChannelFilter NOTIFY inputsChanged)
+    Q_PROPERTY(QStringList agents READ agents WRITE setAgents NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantMap agentDisplayNames READ agentDisplayNames WRITE setAgentDisplayNames
+                       NOTIFY inputsChanged)
+    // Sections: day (null for today) and rows (item, text, agentDisplay, time).
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY inputsChanged)
+    Q_PROPERTY(bool hasItems READ hasItems NOTIFY inputsChanged)
+    Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY inputsChanged)
+    Q_PROPERTY(QString typeMenuTitle READ typeMenuTitle NOTIFY inputsChanged)
+    Q_PROPERTY(QString agentMenuTitle READ agentMenuTitle NOTIFY inputsChanged)
+    Q_PROPERTY(QString channelMenuTitle READ channelMenuTitle NOTIFY inputsChanged)
+    // Menu entries: label and value (the filter value the entry sets).
+    Q_PROPERTY(QVariantList typeOptions READ typeOptions NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList agentOptions READ agentOptions NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList channelOptions READ channelOptions NOTIFY inputsChanged)
+
+public:
+    explicit DashboardFeedModel(QObject *parent = nullptr);
+
+    QVariantList items() const { return m_items; }
+    void setItems(const QVariantList &items);
+    QString typeFilter() const;
+    void setTypeFilter(const QString &raw);
+    QVariant agentFilter() const;
+    void setAgentFilter(const QVariant &agent);
+    QString channelFilter() const { return rawValue(m_filters.channel); }
+    void setChannelFilter(const QString &raw);
+    QStringList agents() const { return m_agents; }
+    void setAgents(const QStringList &agents);
+    QVariantMap agentDisplayNames() const { return m_names; }
+    void setAgentDisplayNames(const QVariantMap &names);
+
+    const DashboardFeedFilters &filters() const { return m_filters; }
+    QVariantList groups() const;
+    bool hasItems() const { return !m_parsed.isEmpty(); }
+    bool showsEmptyState() const;
+    QString typeMenuTitle() const;
+    QString agentMenuTitle() const;
+    QString channelMenuTitle() const;
+    QVariantList typeOptions() const;
+    QVariantList agentOptions() const;
+    QVariantList channelOptions() const;
+
+    // Days are judged against this clock (the system's by default).
+    void setClock(platform::Clock *clock);
+
+Q_SIGNALS:
+    void inputsChanged();
+
+private:
+    QVariantList m_items;
+    QList<DashboardActivityItem> m_parsed;
+    DashboardFeedFilters m_filters;
+    QStringList m_agents;
+    QVariantMap m_names;
+    platform::Clock *m_clock = nullptr;
+};
+
+} // namespace vantor::app

@@ -1,0 +1,340 @@
+#include "app/dashboard/DashboardViewModel.h"
+
+#include "chat/streaming/AgentFailureTexts.h"
+#include "engine/streams/EventStreamClient.h"
+#include "platform/AsyncGate.h"
+#include "platform/Clock.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace vantor::app {
+
+namespace {
+
+constexpr auto kAwaitingIcon = "exclamationmark.circle";
+
+QString freshItemID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QString> nonEmptySessionID(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+// ---- The loop's handle.
+
+void DashboardSubscriptionTask::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    if (m_stream)
+        m_stream->cancel();
+    wake();
+}
+
+void DashboardSubscriptionTask::wake()
+{
+    if (std::shared_ptr<platform::AsyncGate> gate = std::exchange(m_wake, nullptr))
+        gate->open();
+}
+
+// ---- Construction.
+
+DashboardViewModel::DashboardViewModel(QObject *parent)
+    : DashboardViewModel(platform::Clock::system(), parent)
+{
+}
+
+DashboardViewModel::DashboardViewModel(platform::Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+{
+}
+
+DashboardViewModel::~DashboardViewModel()
+{
+    if (m_subscriptionTask)
+        m_subscriptionTask->cancel();
+}
+
+// ---- The event loop.
+
+void DashboardViewModel::startListening(EventStreamClient &eventStream)
+{
+    // A page shown again finds its loop still running: replacing it would
+    // drop what it has buffered, and a lost approval resolution would keep
+    // the waiting count up for good.
+    if (m_subscriptionTask && !m_subscriptionTask->isFinished()
+        && !m_subscriptionTask->isCancelled() && m_subscriptionTask->m_client == &eventStream)
+        return;
+    if (m_subscriptionTask)
+        m_subscriptionTask->cancel();
+    auto task = std::make_shared<DashboardSubscriptionTask>();
+    task->m_client = &eventStream;
+    // Subscribed now, so nothing broadcast after this call is missed. The
+    // model owns the subscription; it ends when the model goes.
+    task->m_stream = eventStream.subscribe(this);
+    const std::weak_ptr<DashboardSubscriptionTask> weak = task;
+    const auto wake = [weak] {
+        if (const std::shared_ptr<DashboardSubscriptionTask> held = weak.lock())
+            held->wake();
+    };
+    connect(task->m_stream, &EventStreamSubscription::eventsAvailable, task->m_stream, wake);
+    connect(task->m_stream, &EventStreamSubscription::ended, task->m_stream, wake);
+    connect(task->m_stream, &QObject::destroyed, this, wake);
+    m_subscriptionTask = task;
+    runEvents(QPointer(this), std::move(task));
+}
+
+void DashboardViewModel::startListening(QObject *eventStream)
+{
+    if (auto *client = qobject_cast<EventStreamClient *>(eventStream))
+        startListening(*client);
+}
+
+QCoro::Task<> DashboardViewModel::runEvents(QPointer<DashboardViewModel> self,
+                                            std::shared_ptr<DashboardSubscriptionTask> task)
+{
+    while (!task->m_cancelled && task->m_stream && self) {
+        self->beginBatch();
+        while (!task->m_cancelled && task->m_stream && self) {
+            std::optional<DaemonEvent> event = task->m_stream->next();
+            if (!event)
+                break;
+            self->handle(*event);
+        }
+        if (self) {
+            self->endBatch();
+            Q_EMIT self->eventsHandled();
+        }
+        if (task->m_cancelled || !task->m_stream || !self)
+            break;
+        if (task->m_stream->isEnded() && task->m_stream->bufferedCount() == 0) {
+            task->m_streamEnded = true;
+            break;
+        }
+        auto gate = std::make_shared<platform::AsyncGate>();
+        task->m_wake = gate;
+        co_await *gate;
+    }
+    if (!task->m_stream && !task->m_cancelled)
+        task->m_streamEnded = true;
+    task->m_finished = true;
+}
+
+void DashboardViewModel::endBatch()
+{
+    m_batching = false;
+    if (std::exchange(m_activityChangedInBatch, false))
+        Q_EMIT recentActivityChanged();
+}
+
+void DashboardViewModel::activityChanged()
+{
+    if (m_batching)
+        m_activityChangedInBatch = true;
+    else
+        Q_EMIT recentActivityChanged();
+}
+
+// ---- Events.
+
+DashboardViewModel::ActivityItem
+DashboardViewModel::makeItem(QString icon, DashboardTint color, QString text,
+                             DashboardEventType type, ChannelBucket bucket,
+                             const std::optional<QString> &agent,
+                             std::optional<QString> sessionID) const
+{
+    ActivityItem item;
+    item.id = freshItemID();
+    item.icon = std::move(icon);
+    item.color = color;
+    item.text = std::move(text);
+    item.timestamp = m_clock.now();
+    item.sessionScope = SessionScope::fromAgent(agent);
+    item.sessionID = std::move(sessionID);
+    item.type = type;
+    item.bucket = bucket;
+    return item;
+}
+
+void DashboardViewModel::insert(ActivityItem item)
+{
+    m_recentActivity.prepend(std::move(item));
+    if (m_recentActivity.size() > maxActivityItems)
+        m_recentActivity.removeLast();
+    activityChanged();
+}
+
+void DashboardViewModel::syncAwaitingApprovalCount()
+{
+    const int count = int(m_pendingApprovalRequestIDs.size());
+    if (count == m_awaitingApprovalCount)
+        return;
+    m_awaitingApprovalCount = count;
+    Q_EMIT awaitingApprovalCountChanged();
+}
+
+void DashboardViewModel::handle(const DaemonEvent &event)
+{
+    using E = DaemonEvent;
+    if (const auto *message = event.as<E::MessageReceived>()) {
+        insert(makeItem(
+                QStringLiteral("arrow.down.circle"), DashboardTint::accent,
+                inboundMessageText(message->agent, message->source, message->sender, message->text),
+                DashboardEventType::inbound, classifyChannelBucket(message->source), message->agent,
+                message->sessionID));
+    } else if (const auto *reply = event.as<E::AgentReply>()) {
+        const ChannelBucket bucket = classifyChannelBucket(reply->source);
+        if (DaemonEvent::isPartial(reply->partial, reply->failureCode)) {
+            QStringList parts;
+            if (const std::optional<QString> preview =
+                        plainPreview(reply->text, kPartialReplyLimit))
+                parts << *preview;
+            parts << qtTrId("Dashboard.EventType.partial");
+            insert(makeItem(QString::fromLatin1(kAwaitingIcon), DashboardTint::warning,
+                            prefixedActivityText(reply->agent, parts.join(QStringLiteral(" · "))),
+                            DashboardEventType::partial, bucket, reply->agent, reply->sessionID));
+        } else {
+            insert(makeItem(QStringLiteral("checkmark.circle"), DashboardTint::success,
+                            agentReplyText(reply->agent, reply->source, reply->text),
+                            DashboardEventType::completed, bucket, reply->agent, reply->sessionID));
+        }
+    } else if (const auto *request = event.as<E::ApprovalRequest>()) {
+        handleApprovalRequest(*request);
+    } else if (const auto *resolved = event.as<E::ApprovalResolved>()) {
+        handleApprovalResolved(*resolved);
+    } else if (const auto *error = event.as<E::AgentError>()) {
+        insert(makeItem(
+                QStringLiteral("xmark.circle"), DashboardTint::destructive,
+                prefixedActivityText(error->agent,
+                                     localizedAgentErrorText(error->failureCode, error->error)),
+                DashboardEventType::failed, classifyChannelBucket(error->source), error->agent,
+                error->sessionID));
+    } else if (const auto *alert = event.as<E::HeartbeatAlert>()) {
+        insert(makeItem(QStringLiteral("heart.fill"), DashboardTint::warning,
+                        prefixedActivityText(alert->agent, alert->text), DashboardEventType::failed,
+                        ChannelBucket::direct, alert->agent, alert->sessionID));
+    } else if (const auto *notification = event.as<E::Notification>()) {
+        insert(makeItem(
+                QStringLiteral("bell.fill"), DashboardTint::accent,
+                notificationText(notification->title, notification->body, notification->agent),
+                DashboardEventType::inbound, classifyChannelBucket(notification->source),
+                notification->agent, notification->sessionID));
+    } else if (const auto *run = event.as<E::ScheduleRun>()) {
+        handleScheduleRun(*run);
+    }
+}
+
+void DashboardViewModel::handleApprovalRequest(const DaemonEvent::ApprovalRequest &request)
+{
+    if (m_resolvedApprovalRequestIDs.contains(request.requestID))
+        return;
+    if (m_pendingApprovalRequestIDs.contains(request.requestID))
+        return; // a repeated request
+    m_pendingApprovalRequestIDs.insert(request.requestID);
+    syncAwaitingApprovalCount();
+    const QString subject = request.title.value_or(request.tool);
+    ActivityItem item = makeItem(
+            QString::fromLatin1(kAwaitingIcon), DashboardTint::warning,
+            localizedFormat("%@ needs approval", {subject}), DashboardEventType::awaitingApproval,
+            classifyChannelBucket(request.source), request.agent, request.sessionID);
+    item.approvalRequestID = request.requestID;
+    insert(std::move(item));
+}
+
+void DashboardViewModel::handleApprovalResolved(const DaemonEvent::ApprovalResolved &resolved)
+{
+    if (!resolved.requestID.isEmpty()) {
+        m_pendingApprovalRequestIDs.remove(resolved.requestID);
+        recordResolvedApproval(resolved.requestID);
+        // Most resolutions find their entry gone or never shown: the list is
+        // only rebuilt when it holds one.
+        const bool shown = std::any_of(m_recentActivity.cbegin(), m_recentActivity.cend(),
+                                       [&](const ActivityItem &item) {
+                                           return item.approvalRequestID == resolved.requestID;
+                                       });
+        if (shown) {
+            m_recentActivity = DashboardActivitySections::removingApproval(resolved.requestID,
+                                                                           m_recentActivity);
+            activityChanged();
+        }
+    }
+    syncAwaitingApprovalCount();
+}
+
+void DashboardViewModel::recordResolvedApproval(const QString &requestID)
+{
+    if (m_resolvedApprovalRequestIDs.contains(requestID))
+        return;
+    m_resolvedApprovalRequestIDs.insert(requestID);
+    m_resolvedApprovalRequestIDOrder.append(requestID);
+    while (m_resolvedApprovalRequestIDOrder.size() > maxResolvedApprovalRequestIDCount)
+        m_resolvedApprovalRequestIDs.remove(m_resolvedApprovalRequestIDOrder.takeFirst());
+}
+
+void DashboardViewModel::handleScheduleRun(const DaemonEvent::ScheduleRun &run)
+{
+    if (!run.sessionID.isEmpty() && !m_recentActivity.isEmpty()) {
+        const ActivityItem &newest = m_recentActivity.first();
+        const bool ended = newest.type == DashboardEventType::completed
+                || newest.type == DashboardEventType::partial
+                || newest.type == DashboardEventType::failed;
+        if (newest.sessionID == run.sessionID && newest.bucket == ChannelBucket::scheduled && ended)
+            return; // the same run reported again
+    }
+    const std::optional<QString> sessionID = nonEmptySessionID(run.sessionID);
+    const auto partialItem = [&] {
+        return makeItem(QString::fromLatin1(kAwaitingIcon), DashboardTint::warning,
+                        prefixedActivityText(run.agent, qtTrId("Dashboard.EventType.partial")),
+                        DashboardEventType::partial, ChannelBucket::scheduled, run.agent,
+                        sessionID);
+    };
+    if (run.phase == u"succeeded") {
+        if (DaemonEvent::isPartial(run.partial, run.failureCode)) {
+            insert(partialItem());
+            return;
+        }
+        insert(makeItem(QStringLiteral("checkmark.circle"), DashboardTint::success,
+                        localizedFormat("Dashboard.Event.ScheduleSucceeded.%@", {run.agent}),
+                        DashboardEventType::completed, ChannelBucket::scheduled, run.agent,
+                        sessionID));
+    } else if (run.phase == u"partial") {
+        insert(partialItem());
+    } else if (run.phase == u"failed") {
+        insert(makeItem(QStringLiteral("xmark.circle"), DashboardTint::destructive,
+                        localizedFormat("Dashboard.Event.ScheduleFailed.%@.%@",
+                                        {run.agent, run.error.value_or(QString())}),
+                        DashboardEventType::failed, ChannelBucket::scheduled, run.agent,
+                        sessionID));
+    }
+}
+
+DashboardViewModel::ActivityItem
+DashboardViewModel::runningTaskItem(const ActiveTaskSnapshot &snapshot)
+{
+    ActivityItem item;
+    item.id = QStringLiteral("running:") + snapshot.id;
+    item.icon = QStringLiteral("arrow.triangle.2.circlepath");
+    item.color = DashboardTint::info;
+    item.text = snapshot.title;
+    item.timestamp = snapshot.startedAt;
+    item.sessionScope = snapshot.scope;
+    item.sessionID = snapshot.id;
+    item.type = DashboardEventType::inProgress;
+    item.bucket = snapshot.kind == QStringLiteral("schedule")
+            ? ChannelBucket::scheduled
+            : classifyChannelBucket(snapshot.source);
+    return item;
+}
+
+} // namespace vantor::app

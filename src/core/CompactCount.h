@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace vantor {
+
+// A count in at most a few characters, as the dashboard, the General pane
+// and billing show token usage: below 1,000 (negative counts too) the plain
+// integer; below 1,000,000 thousands with no decimals and "K" (999,999 reads
+// "1000K"); otherwise millions with one decimal and "M". Rounding is the C
+// library's, so the text matches printf's "%.0fK" and "%.1fM".
+QString formatCompactCount(qint64 count);
+
+} // namespace vantor

@@ -1,0 +1,226 @@
+// The dashboard's activity feed and operational overview as drawn: the
+// feed's filter row, empty state, rows and menus; the overview's counts,
+// rows, toggle and the entries that cannot be opened; the gallery page.
+// No QML warning.
+
+#include "app/connectors/IntegrationsViewModel.h"
+#include "app/dashboard/DashboardActivity.h"
+#include "app/dashboard/DashboardCard.h"
+#include "app/shell/AppSetup.h"
+
+#include "support/VisibleItem.h"
+#include "support/WarningCollector.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+
+namespace {
+
+DashboardActivityItem entry(const QString &id, DashboardEventType type,
+                            SessionScope scope = SessionScope::named(u"writer"_qs),
+                            std::optional<QString> sessionID = u"s"_qs)
+{
+    DashboardActivityItem item;
+    item.id = id;
+    item.icon = u"checkmark.circle"_qs;
+    item.color = DashboardTint::success;
+    item.text = u"Entry "_qs + id;
+    item.timestamp = QDateTime::currentDateTime().addSecs(-60);
+    item.sessionScope = std::move(scope);
+    item.sessionID = std::move(sessionID);
+    item.type = type;
+    item.bucket = ChannelBucket::slack;
+    return item;
+}
+
+} // namespace
+
+class TestDashboardViews : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_view = nullptr;
+
+    static QQuickItem *findIn(QQuickItem *from, const QString &name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *find(const QString &name) const { return findIn(m_window->contentItem(), name); }
+    int visibleNamed(const QString &prefix, QQuickItem *from = nullptr) const
+    {
+        int count = 0;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->objectName().startsWith(prefix) && item->isVisible())
+                ++count;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(from ? from : m_window->contentItem());
+        return count;
+    }
+
+    void show(const QString &file, const QVariantMap &properties, QSizeF size = {900, 700})
+    {
+        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/dashboard/"_qs + file));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        m_view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        QVERIFY2(m_view, qPrintable(component.errorString()));
+        m_view->setParentItem(m_window->contentItem());
+        m_view->setParent(m_window->contentItem());
+        m_view->setSize(size);
+        QTest::qWait(50);
+    }
+
+    void clickOn(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(item));
+        QTest::qWait(50);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        vantor::test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1000, 760);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
+    void init() { vantor::test::WarningCollector::clear(); }
+    void cleanup()
+    {
+        delete m_view;
+        m_view = nullptr;
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+    }
+
+    void emptyFeed()
+    {
+        show(u"DashboardEventFeed.qml"_qs, {});
+        QVERIFY(!find(u"feedFilterRow"_qs)->isVisible());
+        QVERIFY(find(u"feedEmptyState"_qs)->isVisible());
+        QVERIFY(!find(u"feedCloseButton"_qs)->isVisible());
+    }
+
+    void feedRowsAndMenus()
+    {
+        const QVariantList items = toVariantList(
+                {entry(u"a"_qs, DashboardEventType::failed),
+                 entry(u"b"_qs, DashboardEventType::completed, SessionScope::unknown(), {})});
+        show(u"DashboardEventFeed.qml"_qs, {{u"items"_qs, items}, {u"closable"_qs, true}});
+        QVERIFY(find(u"feedFilterRow"_qs)->isVisible());
+        QVERIFY(find(u"feedCloseButton"_qs)->isVisible());
+        QVERIFY(!find(u"feedEmptyState"_qs)->isVisible());
+        QCOMPARE(visibleNamed(u"feedRow_"_qs), 2);
+
+        // Any row, whatever its scope or session, reports its item.
+        QSignalSpy selected(m_view, SIGNAL(select(QVariant)));
+        clickOn(find(u"feedRow_b"_qs));
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().toMap()[u"id"_qs].toString(), u"b"_qs);
+        QSignalSpy closed(m_view, SIGNAL(close()));
+        clickOn(find(u"feedCloseButton"_qs));
+        QCOMPARE(closed.count(), 1);
+
+        // A choice in the type menu goes back to the page's filter.
+        clickOn(find(u"feedTypeMenu"_qs));
+        QTRY_VERIFY(find(u"feedTypeOption_4"_qs) && find(u"feedTypeOption_4"_qs)->isVisible());
+        clickOn(find(u"feedTypeOption_4"_qs));
+        QCOMPARE(m_view->property("typeFilter").toString(), u"failed"_qs);
+        QTRY_COMPARE(visibleNamed(u"feedRow_"_qs), 1);
+        m_view->setProperty("channelFilter", u"wecom"_qs);
+        QTRY_VERIFY(find(u"feedEmptyState"_qs)->isVisible());
+        QVERIFY(find(u"feedFilterRow"_qs)->isVisible());
+    }
+
+    void overviewLanes()
+    {
+        QList<DashboardActivityItem> items;
+        for (int i = 0; i < 7; ++i)
+            items << entry(u"f" + QString::number(i), DashboardEventType::failed);
+        items << entry(u"loose"_qs, DashboardEventType::completed, SessionScope::unknown(), {});
+        show(u"DashboardOperationalOverview.qml"_qs,
+             {{u"items"_qs, toVariantList(items)}, {u"collapsedItemLimit"_qs, 4}});
+        QQuickItem *attention = find(u"overviewLane_attention"_qs);
+        QVERIFY(attention);
+        QCOMPARE(find(u"laneCount_attention"_qs)->property("text").toString(), u"7"_qs);
+        QCOMPARE(visibleNamed(u"laneRow_"_qs, attention), 4);
+        QCOMPARE(findIn(attention, u"laneToggleText"_qs)->property("text").toString(), u"More"_qs);
+        QVERIFY(find(u"laneEmpty_active"_qs)->isVisible());
+        QVERIFY(!find(u"laneToggle_active"_qs)->isVisible());
+
+        clickOn(find(u"laneToggle_attention"_qs));
+        QTRY_COMPARE(visibleNamed(u"laneRow_"_qs, find(u"overviewLane_attention"_qs)), 7);
+        QCOMPARE(findIn(find(u"overviewLane_attention"_qs), u"laneToggleText"_qs)
+                         ->property("text")
+                         .toString(),
+                 u"Collapse"_qs);
+
+        // An entry without scope or session cannot be opened.
+        QSignalSpy selected(m_view, SIGNAL(select(QVariant)));
+        QQuickItem *loose = find(u"laneRow_loose"_qs);
+        QVERIFY(loose);
+        QVERIFY(!findIn(loose, u"laneRowChevron"_qs)->isVisible());
+        clickOn(loose);
+        QCOMPARE(selected.count(), 0);
+        clickOn(find(u"laneRow_f0"_qs));
+        QCOMPARE(selected.count(), 1);
+        QSignalSpy all(m_view, SIGNAL(showAll()));
+        clickOn(find(u"overviewViewAll"_qs));
+        QCOMPARE(all.count(), 1);
+    }
+
+    // Every card drawn from the application's own artwork finds it.
+    void cardArtwork()
+    {
+        IntegrationsViewModel integrations;
+        int assets = 0;
+        for (const DashboardCard &card :
+             DashboardCard::catalog({DashboardCard::Integrations::of(&integrations)})) {
+            if (card.icon.kind != DashboardCard::CardIcon::Case::asset)
+                continue;
+            ++assets;
+            const QUrl url = DashboardCard::CardIcon::assetUrl(card.icon.name);
+            QVERIFY2(QFile::exists(u":"_qs + url.path()), qPrintable(url.toString()));
+        }
+        QCOMPARE(assets, 5);
+    }
+
+    void galleryPage()
+    {
+        show(u"DashboardGallery.qml"_qs, {}, {1000, 760});
+        QVERIFY(find(u"galleryFeed"_qs));
+        QVERIFY(find(u"galleryOverview"_qs));
+        QVERIFY(visibleNamed(u"feedRow_"_qs) > 5);
+    }
+};
+
+QTEST_MAIN(TestDashboardViews)
+#include "tst_dashboard_views.moc"
