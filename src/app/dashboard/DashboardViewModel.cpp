@@ -2,7 +2,6 @@
 
 #include "chat/streaming/AgentFailureTexts.h"
 #include "engine/streams/EventStreamClient.h"
-#include "platform/AsyncGate.h"
 #include "platform/Clock.h"
 
 #include <QUuid>
@@ -28,24 +27,6 @@ std::optional<QString> nonEmptySessionID(const QString &text)
 }
 
 } // namespace
-
-// ---- The loop's handle.
-
-void DashboardSubscriptionTask::cancel()
-{
-    if (m_cancelled)
-        return;
-    m_cancelled = true;
-    if (m_stream)
-        m_stream->cancel();
-    wake();
-}
-
-void DashboardSubscriptionTask::wake()
-{
-    if (std::shared_ptr<platform::AsyncGate> gate = std::exchange(m_wake, nullptr))
-        gate->open();
-}
 
 // ---- Construction.
 
@@ -74,23 +55,13 @@ void DashboardViewModel::startListening(EventStreamClient &eventStream)
     // drop what it has buffered, and a lost approval resolution would keep
     // the waiting count up for good.
     if (m_subscriptionTask && !m_subscriptionTask->isFinished()
-        && !m_subscriptionTask->isCancelled() && m_subscriptionTask->m_client == &eventStream)
+        && !m_subscriptionTask->isCancelled() && m_subscriptionTask->client() == &eventStream)
         return;
     if (m_subscriptionTask)
         m_subscriptionTask->cancel();
-    auto task = std::make_shared<DashboardSubscriptionTask>();
-    task->m_client = &eventStream;
-    // Subscribed now, so nothing broadcast after this call is missed. The
-    // model owns the subscription; it ends when the model goes.
-    task->m_stream = eventStream.subscribe(this);
-    const std::weak_ptr<DashboardSubscriptionTask> weak = task;
-    const auto wake = [weak] {
-        if (const std::shared_ptr<DashboardSubscriptionTask> held = weak.lock())
-            held->wake();
-    };
-    connect(task->m_stream, &EventStreamSubscription::eventsAvailable, task->m_stream, wake);
-    connect(task->m_stream, &EventStreamSubscription::ended, task->m_stream, wake);
-    connect(task->m_stream, &QObject::destroyed, this, wake);
+    // The model owns the subscription; it ends when the model goes.
+    auto task = EventSubscriptionTask::subscribe<DashboardSubscriptionTask>(eventStream, this,
+                                                                            &eventStream);
     m_subscriptionTask = task;
     runEvents(QPointer(this), std::move(task));
 }
@@ -104,10 +75,11 @@ void DashboardViewModel::startListening(QObject *eventStream)
 QCoro::Task<> DashboardViewModel::runEvents(QPointer<DashboardViewModel> self,
                                             std::shared_ptr<DashboardSubscriptionTask> task)
 {
-    while (!task->m_cancelled && task->m_stream && self) {
+    bool streamEnded = false;
+    while (!task->isCancelled() && task->stream() && self) {
         self->beginBatch();
-        while (!task->m_cancelled && task->m_stream && self) {
-            std::optional<DaemonEvent> event = task->m_stream->next();
+        while (!task->isCancelled() && task->stream() && self) {
+            std::optional<DaemonEvent> event = task->stream()->next();
             if (!event)
                 break;
             self->handle(*event);
@@ -116,19 +88,18 @@ QCoro::Task<> DashboardViewModel::runEvents(QPointer<DashboardViewModel> self,
             self->endBatch();
             Q_EMIT self->eventsHandled();
         }
-        if (task->m_cancelled || !task->m_stream || !self)
+        if (task->isCancelled() || !task->stream() || !self)
             break;
-        if (task->m_stream->isEnded() && task->m_stream->bufferedCount() == 0) {
-            task->m_streamEnded = true;
+        if (task->stream()->isEnded() && task->bufferedCount() == 0) {
+            streamEnded = true;
             break;
         }
-        auto gate = std::make_shared<platform::AsyncGate>();
-        task->m_wake = gate;
-        co_await *gate;
+        QCoro::Task<> woken = EventSubscriptionTask::nextWake(task);
+        co_await std::move(woken);
     }
-    if (!task->m_stream && !task->m_cancelled)
-        task->m_streamEnded = true;
-    task->m_finished = true;
+    if (!task->stream() && !task->isCancelled())
+        streamEnded = true;
+    task->finish(streamEnded);
 }
 
 void DashboardViewModel::endBatch()

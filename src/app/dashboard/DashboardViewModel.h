@@ -5,6 +5,7 @@
 #include "chat/model/ChatModelTypes.h"
 #include "engine/streams/DaemonEvent.h"
 #include "engine/streams/EventStreamClient.h"
+#include "engine/streams/EventSubscriptionTask.h"
 
 #include <QList>
 #include <QObject>
@@ -19,36 +20,27 @@
 
 namespace vantor {
 namespace platform {
-class AsyncGate;
 class Clock;
 } // namespace platform
 } // namespace vantor
 
 namespace vantor::app {
 
-// The running event loop of a dashboard model. Cancelling it ends its
-// subscription; an event taken afterwards is dropped.
-class DashboardSubscriptionTask
+// The running event loop of a dashboard model, with the stream it follows.
+// Cancelling it ends its subscription; an event taken afterwards is dropped.
+class DashboardSubscriptionTask : public EventSubscriptionTask
 {
 public:
-    void cancel();
-    bool isCancelled() const { return m_cancelled; }
-    // The loop returned: its stream ended or it was cancelled.
-    bool isFinished() const { return m_finished; }
-    // It returned because its stream ended.
-    bool streamEnded() const { return m_streamEnded; }
+    DashboardSubscriptionTask(EventStreamSubscription *stream, bool ownsStream,
+                              EventStreamClient *client)
+        : EventSubscriptionTask(stream, ownsStream)
+        , m_client(client)
+    {
+    }
     const EventStreamClient *client() const { return m_client; }
 
 private:
-    friend class DashboardViewModel;
-    void wake();
-
     QPointer<EventStreamClient> m_client;
-    QPointer<EventStreamSubscription> m_stream;
-    std::shared_ptr<platform::AsyncGate> m_wake;
-    bool m_cancelled = false;
-    bool m_finished = false;
-    bool m_streamEnded = false;
 };
 
 // The state behind the home dashboard: the engine's global events that

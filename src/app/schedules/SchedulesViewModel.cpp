@@ -122,24 +122,6 @@ std::optional<QString> textOrNone(const QVariant &value)
 } // namespace
 } // namespace schedules_detail
 
-// ---- The event task.
-
-void SchedulesEventTask::cancel()
-{
-    if (m_cancelled)
-        return;
-    m_cancelled = true;
-    if (m_stream)
-        m_stream->cancel();
-    wake();
-}
-
-void SchedulesEventTask::wake()
-{
-    if (std::shared_ptr<platform::AsyncGate> gate = std::exchange(m_wake, nullptr))
-        gate->open();
-}
-
 // ---- Construction.
 
 SchedulesViewModel::SchedulesViewModel(QObject *parent)
@@ -534,18 +516,9 @@ void SchedulesViewModel::startEventSubscription(EventStreamClient &stream)
 {
     if (m_eventTask)
         m_eventTask->cancel();
-    auto task = std::make_shared<SchedulesEventTask>();
     // Subscribed now, so nothing broadcast after this call is missed. The
     // model owns the subscription: it ends when the model goes.
-    task->m_stream = stream.subscribe(this);
-    const std::weak_ptr<SchedulesEventTask> weak = task;
-    const auto wake = [weak] {
-        if (const std::shared_ptr<SchedulesEventTask> held = weak.lock())
-            held->wake();
-    };
-    connect(task->m_stream, &EventStreamSubscription::eventsAvailable, task->m_stream, wake);
-    connect(task->m_stream, &EventStreamSubscription::ended, task->m_stream, wake);
-    connect(task->m_stream, &QObject::destroyed, this, wake);
+    auto task = EventSubscriptionTask::subscribe(stream, this);
     m_eventTask = task;
     runEvents(QPointer(this), std::move(task), m_clock);
 }
@@ -562,30 +535,18 @@ void SchedulesViewModel::cancelEventSubscription()
         task->cancel();
 }
 
-QCoro::Task<std::optional<DaemonEvent>>
-SchedulesViewModel::nextEvent(std::shared_ptr<SchedulesEventTask> task)
-{
-    while (!task->m_cancelled && task->m_stream) {
-        if (std::optional<DaemonEvent> event = task->m_stream->next())
-            co_return event;
-        if (task->m_stream->isEnded())
-            break;
-        auto gate = std::make_shared<platform::AsyncGate>();
-        task->m_wake = gate;
-        co_await *gate;
-    }
-    co_return std::nullopt;
-}
-
 QCoro::Task<> SchedulesViewModel::runEvents(QPointer<SchedulesViewModel> self,
                                             std::shared_ptr<SchedulesEventTask> task,
                                             platform::Clock &clock)
 {
+    bool streamEnded = false;
     while (true) {
-        QCoro::Task<std::optional<DaemonEvent>> next = nextEvent(task);
+        QCoro::Task<std::optional<DaemonEvent>> next = EventSubscriptionTask::next(task);
         std::optional<DaemonEvent> event = co_await next;
-        if (!event || task->m_cancelled)
+        if (!event || task->isCancelled()) {
+            streamEnded = !event && !task->isCancelled();
             break;
+        }
         // A model that is gone skips the event; the stream may still end.
         if (!self)
             continue;
@@ -594,7 +555,7 @@ QCoro::Task<> SchedulesViewModel::runEvents(QPointer<SchedulesViewModel> self,
         if (self)
             Q_EMIT self->engineEventHandled();
     }
-    task->m_finished = true;
+    task->finish(streamEnded);
 }
 
 QCoro::Task<> SchedulesViewModel::handleEvent(QPointer<SchedulesViewModel> self,
@@ -619,7 +580,7 @@ QCoro::Task<> SchedulesViewModel::handleEvent(QPointer<SchedulesViewModel> self,
     // The engine writes the run's session just after announcing its end.
     platform::ClockSleep pause(clock, runEndReloadDelayMs);
     co_await pause;
-    if (task->m_cancelled || !self)
+    if (task->isCancelled() || !self)
         co_return;
     QCoro::Task<> reloading = self->loadSessions();
     co_await reloading;

@@ -5,6 +5,7 @@
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/ScheduleRecords.h"
 #include "engine/streams/DaemonEvent.h"
+#include "engine/streams/EventSubscriptionTask.h"
 #include "platform/Clock.h"
 
 #include <QCoroTask>
@@ -20,33 +21,13 @@
 
 namespace vantor {
 class EventStreamClient;
-class EventStreamSubscription;
-namespace platform {
-class AsyncGate;
-}
 } // namespace vantor
 
 namespace vantor::app {
 
 // The running event subscription of a schedules model. Cancelling it ends
 // the subscription; an event taken afterwards is not handled.
-class SchedulesEventTask
-{
-public:
-    void cancel();
-    bool isCancelled() const { return m_cancelled; }
-    // The stream ended or the task was cancelled, and the task returned.
-    bool isFinished() const { return m_finished; }
-
-private:
-    friend class SchedulesViewModel;
-    void wake();
-
-    QPointer<EventStreamSubscription> m_stream;
-    std::shared_ptr<platform::AsyncGate> m_wake;
-    bool m_cancelled = false;
-    bool m_finished = false;
-};
+using SchedulesEventTask = EventSubscriptionTask;
 
 // The model behind the schedules page and its detail: the engine's schedules
 // (oldest first) and agents (by name), the engine's two schedule
@@ -199,8 +180,6 @@ private:
     static QCoro::Task<> runEvents(QPointer<SchedulesViewModel> self,
                                    std::shared_ptr<SchedulesEventTask> task,
                                    platform::Clock &clock);
-    static QCoro::Task<std::optional<DaemonEvent>>
-    nextEvent(std::shared_ptr<SchedulesEventTask> task);
     // Handles one event; the sessions reload of a run's end is awaited.
     static QCoro::Task<> handleEvent(QPointer<SchedulesViewModel> self,
                                      std::shared_ptr<SchedulesEventTask> task,

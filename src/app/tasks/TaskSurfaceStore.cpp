@@ -22,54 +22,6 @@ namespace vantor::app {
 
 // ---- TaskSurfaceSubscription
 
-TaskSurfaceSubscription::TaskSurfaceSubscription(EventStreamSubscription *stream,
-                                                 quint64 generation)
-    : m_stream(stream)
-    , m_generation(generation)
-{
-}
-
-TaskSurfaceSubscription::~TaskSurfaceSubscription()
-{
-    if (EventStreamSubscription *stream = m_stream.data()) {
-        stream->cancel();
-        stream->deleteLater();
-    }
-}
-
-qsizetype TaskSurfaceSubscription::bufferedCount() const
-{
-    return m_stream ? m_stream->bufferedCount() : 0;
-}
-
-void TaskSurfaceSubscription::cancel()
-{
-    if (m_cancelled)
-        return;
-    m_cancelled = true;
-    // Leaves the client at once; what it buffered for us goes with it.
-    if (m_stream)
-        m_stream->cancel();
-    wake();
-}
-
-void TaskSurfaceSubscription::wake()
-{
-    if (std::shared_ptr<platform::AsyncGate> gate = std::exchange(m_wake, nullptr))
-        gate->open();
-}
-
-void TaskSurfaceSubscription::finish(bool streamEnded)
-{
-    m_finished = true;
-    m_streamEnded = streamEnded;
-    if (EventStreamSubscription *stream = m_stream.data()) {
-        m_stream.clear();
-        stream->cancel();
-        stream->deleteLater();
-    }
-}
-
 // ---- Construction
 
 TaskSurfaceStore &TaskSurfaceStore::shared()
@@ -226,32 +178,8 @@ void TaskSurfaceStore::setComputerUseSubscriptionTask(TaskSurfaceSubscriptionHan
 TaskSurfaceSubscriptionHandle TaskSurfaceStore::subscribe(EventStreamClient &client,
                                                           quint64 generation)
 {
-    // Subscribed now, so nothing broadcast after the bind is missed.
-    EventStreamSubscription *stream = client.subscribe();
-    auto task = std::make_shared<TaskSurfaceSubscription>(stream, generation);
-    const std::weak_ptr<TaskSurfaceSubscription> weak = task;
-    const auto wake = [weak] {
-        if (const TaskSurfaceSubscriptionHandle held = weak.lock())
-            held->wake();
-    };
-    connect(stream, &EventStreamSubscription::eventsAvailable, stream, wake);
-    connect(stream, &EventStreamSubscription::ended, stream, wake);
-    return task;
-}
-
-QCoro::Task<std::optional<DaemonEvent>>
-TaskSurfaceStore::nextEvent(TaskSurfaceSubscriptionHandle task)
-{
-    while (!task->isCancelled() && task->m_stream) {
-        if (std::optional<DaemonEvent> event = task->m_stream->next())
-            co_return event;
-        if (task->m_stream->isEnded())
-            break;
-        auto gate = std::make_shared<platform::AsyncGate>();
-        task->m_wake = gate;
-        co_await *gate;
-    }
-    co_return std::nullopt;
+    // The subscription is the task's own: it ends when the task finishes.
+    return EventSubscriptionTask::subscribe<TaskSurfaceSubscription>(client, nullptr, generation);
 }
 
 QCoro::Task<> TaskSurfaceStore::runInboxSubscription(QPointer<TaskSurfaceStore> store,
@@ -259,7 +187,7 @@ QCoro::Task<> TaskSurfaceStore::runInboxSubscription(QPointer<TaskSurfaceStore> 
 {
     bool streamEnded = false;
     while (true) {
-        QCoro::Task<std::optional<DaemonEvent>> next = nextEvent(task);
+        QCoro::Task<std::optional<DaemonEvent>> next = EventSubscriptionTask::next(task);
         const std::optional<DaemonEvent> event = co_await std::move(next);
         if (task->isCancelled())
             break;
@@ -307,7 +235,7 @@ QCoro::Task<> TaskSurfaceStore::runComputerUseSubscription(QPointer<TaskSurfaceS
     bool streamEnded = false;
     bool applying = true;
     while (applying) {
-        QCoro::Task<std::optional<DaemonEvent>> next = nextEvent(task);
+        QCoro::Task<std::optional<DaemonEvent>> next = EventSubscriptionTask::next(task);
         std::optional<DaemonEvent> event = co_await std::move(next);
         streamEnded = !event && !task->isCancelled();
         if (!event || task->isCancelled() || !store || !runtime

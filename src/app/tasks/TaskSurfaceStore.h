@@ -8,6 +8,7 @@
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/history/MessagesInboxViewModel.h"
 #include "engine/streams/EventStreamClient.h"
+#include "engine/streams/EventSubscriptionTask.h"
 
 #include <QObject>
 #include <QPoint>
@@ -37,37 +38,19 @@ namespace vantor::app {
 // the binding generation it was started for. Once cancelled, or once that
 // generation is no longer the store's, it applies no further event, not even
 // one already buffered for it.
-class TaskSurfaceSubscription
+class TaskSurfaceSubscription : public EventSubscriptionTask
 {
 public:
-    TaskSurfaceSubscription(EventStreamSubscription *stream, quint64 generation);
-    ~TaskSurfaceSubscription();
-    TaskSurfaceSubscription(const TaskSurfaceSubscription &) = delete;
-    TaskSurfaceSubscription &operator=(const TaskSurfaceSubscription &) = delete;
+    TaskSurfaceSubscription(EventStreamSubscription *stream, bool ownsStream, quint64 generation)
+        : EventSubscriptionTask(stream, ownsStream)
+        , m_generation(generation)
+    {
+    }
 
     quint64 generation() const { return m_generation; }
-    bool isCancelled() const { return m_cancelled; }
-    // The task has run to its end.
-    bool isFinished() const { return m_finished; }
-    // It ended because the client finished its stream.
-    bool streamEnded() const { return m_streamEnded; }
-    // Events received and not yet taken.
-    qsizetype bufferedCount() const;
-
-    // Cooperative: the task stops at its next wake-up, which comes at once.
-    void cancel();
 
 private:
-    friend class TaskSurfaceStore;
-    void wake();
-    void finish(bool streamEnded);
-
-    QPointer<EventStreamSubscription> m_stream;
     quint64 m_generation;
-    bool m_cancelled = false;
-    bool m_finished = false;
-    bool m_streamEnded = false;
-    std::shared_ptr<platform::AsyncGate> m_wake;
 };
 
 using TaskSurfaceSubscriptionHandle = std::shared_ptr<TaskSurfaceSubscription>;
@@ -219,7 +202,6 @@ private:
     TaskSurfaceSubscriptionHandle subscribe(EventStreamClient &client, quint64 generation);
     void applyInboxEvent(const DaemonEvent &event);
 
-    static QCoro::Task<std::optional<DaemonEvent>> nextEvent(TaskSurfaceSubscriptionHandle task);
     static QCoro::Task<> runInboxSubscription(QPointer<TaskSurfaceStore> store,
                                               TaskSurfaceSubscriptionHandle task);
     static QCoro::Task<> runComputerUseSubscription(QPointer<TaskSurfaceStore> store,
