@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/inspector/DeliverablePreviewFiles.h"
 #include "chat/inspector/DeliverablePreviewPages.h"
 #include "core/SessionResources.h"
 
@@ -31,17 +32,6 @@ public:
     virtual void stop() = 0;
 };
 
-namespace DeliverablePreviewFiles {
-inline constexpr qint64 maxTextBytes = 4 * 1024 * 1024;
-inline constexpr qint64 maxOfficeBytes = 5 * 1024 * 1024;
-// The file's text: at most 4 MiB of valid UTF-8, else none.
-std::optional<QString> readPreviewText(const QUrl &fileURL);
-// The file's bytes when there are at most `maxBytes` of them, else none.
-std::optional<QByteArray> readPreviewData(const QUrl &fileURL, qint64 maxBytes);
-// True for the navigation errors that only say a load was replaced or
-// stopped: the web engine's stopped status, or net error -3 (aborted).
-bool isCancellation(int loadStatus, int errorCode);
-} // namespace DeliverablePreviewFiles
 
 // Turns a deliverable into what its preview's web view loads, one
 // deliverable at a time: one model per inspector panel, reused for every
