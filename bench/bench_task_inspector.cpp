@@ -78,8 +78,8 @@ void openInspectorWithThousandResources(benchmark::State &state)
         ResourcesInspectorModel model;
         model.setResources(resources);
         model.setSelectedSection(InspectorSection::artifacts);
-        auto view = w.make(QStringLiteral("ResourcesInspectorView { width: 340; height: 800 }"),
-                           model);
+        auto view =
+                w.make(QStringLiteral("ResourcesInspectorView { width: 340; height: 800 }"), model);
         QCoreApplication::processEvents();
         worstMs = std::max(worstMs, clock.elapsed());
         cards = countNamed(view.get(), QStringLiteral("resourceCard"));
@@ -103,8 +103,11 @@ void overviewWithLongPlan(benchmark::State &state)
                            i < 40 ? QStringLiteral("complete") : QStringLiteral("pending")});
     QList<TaskInspectorDecision> decisions;
     for (int i = 0; i < 200; ++i)
-        decisions.append({QStringLiteral("q%1").arg(i), QStringLiteral("m%1").arg(i),
-                          QStringLiteral("shell"), QStringLiteral("ls -la /w/%1").arg(i), {}});
+        decisions.append({QStringLiteral("q%1").arg(i),
+                          QStringLiteral("m%1").arg(i),
+                          QStringLiteral("shell"),
+                          QStringLiteral("ls -la /w/%1").arg(i),
+                          {}});
     qint64 worstMs = 0;
     for (auto _ : state) {
         ResourcesInspectorModel model;

@@ -63,14 +63,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asFile");
         QTest::addColumn<QString>("marker");
 
-        QTest::newRow("markdown") << u"r.md"_qs << QByteArray("# Title\n") << false
-                                  << u"Title"_qs;
+        QTest::newRow("markdown") << u"r.md"_qs << QByteArray("# Title\n") << false << u"Title"_qs;
         QTest::newRow("text") << u"notes.txt"_qs << QByteArray("plain & simple") << false
                               << u"plain &amp;amp; simple"_qs;
-        QTest::newRow("html") << u"page.html"_qs << QByteArray("<p>hi</p>") << false
-                              << u"hi"_qs;
-        QTest::newRow("spreadsheet") << u"t.xlsx"_qs << QByteArray("PK\x03\x04xlsx") << false
-                                     << QString::fromLatin1(QByteArray("PK\x03\x04xlsx").toBase64());
+        QTest::newRow("html") << u"page.html"_qs << QByteArray("<p>hi</p>") << false << u"hi"_qs;
+        QTest::newRow("spreadsheet")
+                << u"t.xlsx"_qs << QByteArray("PK\x03\x04xlsx") << false
+                << QString::fromLatin1(QByteArray("PK\x03\x04xlsx").toBase64());
         QTest::newRow("pdf") << u"a.pdf"_qs << QByteArray("%PDF-1.4") << true << QString();
     }
     void loadsEachKind()
@@ -110,16 +109,15 @@ private Q_SLOTS:
 
         QTest::newRow("invalid UTF-8") << u"bad.txt"_qs << QByteArray("ok \xff\xfe no") << true;
         QTest::newRow("truncated UTF-8") << u"cut.md"_qs << QByteArray("caf\xc3") << true;
-        QTest::newRow("text of exactly 4 MiB") << u"big.txt"_qs
-                                               << QByteArray(4 * 1024 * 1024, 'a') << false;
-        QTest::newRow("text over 4 MiB") << u"huge.txt"_qs
-                                         << QByteArray(4 * 1024 * 1024 + 1, 'a') << true;
-        QTest::newRow("6 MiB spreadsheet") << u"big.xlsx"_qs
-                                           << QByteArray(6 * 1024 * 1024, 'x') << true;
-        QTest::newRow("6 MiB document") << u"big.docx"_qs
-                                        << QByteArray(6 * 1024 * 1024, 'x') << true;
-        QTest::newRow("6 MiB PDF") << u"big.pdf"_qs << QByteArray(6 * 1024 * 1024, 'x')
-                                   << false;
+        QTest::newRow("text of exactly 4 MiB")
+                << u"big.txt"_qs << QByteArray(4 * 1024 * 1024, 'a') << false;
+        QTest::newRow("text over 4 MiB")
+                << u"huge.txt"_qs << QByteArray(4 * 1024 * 1024 + 1, 'a') << true;
+        QTest::newRow("6 MiB spreadsheet")
+                << u"big.xlsx"_qs << QByteArray(6 * 1024 * 1024, 'x') << true;
+        QTest::newRow("6 MiB document")
+                << u"big.docx"_qs << QByteArray(6 * 1024 * 1024, 'x') << true;
+        QTest::newRow("6 MiB PDF") << u"big.pdf"_qs << QByteArray(6 * 1024 * 1024, 'x') << false;
     }
     void limitsAndBadText()
     {
@@ -196,7 +194,9 @@ private Q_SLOTS:
     void unsupportedOnlyForgetsTheKey()
     {
         const QString shown = write(m_dir, u"s.txt"_qs, "shown");
-        const QString other = write(m_dir, u"tool.bin"_qs, "\x7f" "ELF");
+        const QString other = write(m_dir, u"tool.bin"_qs,
+                                    "\x7f"
+                                    "ELF");
         DeliverablePreviewModel model;
         FakeSurface view;
         model.attachSurface(&view);

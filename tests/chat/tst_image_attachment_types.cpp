@@ -49,15 +49,12 @@ private Q_SLOTS:
                 << image(S::remoteURL, u"https://e.test/p/photo.JPG"_qs) << u"image/jpeg"_qs
                 << u"photo.JPG"_qs;
         QTest::newRow("remote, root path")
-                << image(S::remoteURL, u"https://e.test/"_qs) << u"image/png"_qs
-                << u"image.png"_qs;
+                << image(S::remoteURL, u"https://e.test/"_qs) << u"image/png"_qs << u"image.png"_qs;
         QTest::newRow("remote, no path")
-                << image(S::remoteURL, u"https://e.test"_qs) << u"image/png"_qs
-                << u"image.png"_qs;
-        QTest::newRow("declared image/jpg has no extension")
-                << image(S::dataURL, u"data:image/jpeg;base64,AAAA"_qs, std::nullopt,
-                         u"image/jpg"_qs)
-                << u"image/jpg"_qs << u"image.png"_qs;
+                << image(S::remoteURL, u"https://e.test"_qs) << u"image/png"_qs << u"image.png"_qs;
+        QTest::newRow("declared image/jpg has no extension") << image(
+                S::dataURL, u"data:image/jpeg;base64,AAAA"_qs, std::nullopt, u"image/jpg"_qs)
+                                                             << u"image/jpg"_qs << u"image.png"_qs;
         QTest::newRow("attached TIFF")
                 << image(S::attachmentImage, u"file:///tmp/a.tif"_qs, u"/tmp/a.tif"_qs)
                 << u"image/tiff"_qs << u"a.tif"_qs;
@@ -67,13 +64,11 @@ private Q_SLOTS:
         QTest::newRow("data header wins over the path")
                 << image(S::deliverable, u"data:image/gif;base64,AA"_qs, u"/w/x.png"_qs)
                 << u"image/gif"_qs << u"x.png"_qs;
-        QTest::newRow("unknown extension, declared type")
-                << image(S::remoteURL, u"https://e.test/p/picture"_qs, std::nullopt,
-                         u"image/avif"_qs)
-                << u"image/avif"_qs << u"picture"_qs;
-        QTest::newRow("unparsable remote address")
-                << image(S::remoteURL, u"https://e test/%zz"_qs) << u"image/png"_qs
-                << u"image.png"_qs;
+        QTest::newRow("unknown extension, declared type") << image(
+                S::remoteURL, u"https://e.test/p/picture"_qs, std::nullopt, u"image/avif"_qs)
+                                                          << u"image/avif"_qs << u"picture"_qs;
+        QTest::newRow("unparsable remote address") << image(S::remoteURL, u"https://e test/%zz"_qs)
+                                                   << u"image/png"_qs << u"image.png"_qs;
         QTest::newRow("remote extension only counts for remote sources")
                 << image(S::attachmentImage, u"https://e.test/p/photo.gif"_qs) << u"image/png"_qs
                 << u"image.png"_qs;

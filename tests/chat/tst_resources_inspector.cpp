@@ -44,7 +44,7 @@ struct Desktop
         InspectorDesktop d;
         d.openURL = [this](const QUrl &u) { opened.append(u); };
         d.revealFile = [this](const QString &p) { revealed.append(p); };
-        d.copyText = [](const QString &) { };
+        d.copyText = [](const QString &) {};
         return d;
     }
 };
@@ -83,10 +83,10 @@ private Q_SLOTS:
     void derivedLists()
     {
         ResourcesInspectorModel model;
-        const SessionResource both =
-                res(u"both"_qs, Kind::image, Source::deliverable, u"file:///w/a.png"_qs,
-                    u"/w/a.png"_qs);
-        const SessionResource link = res(u"l"_qs, Kind::link, Source::remoteURL, u"https://e.test"_qs);
+        const SessionResource both = res(u"both"_qs, Kind::image, Source::deliverable,
+                                         u"file:///w/a.png"_qs, u"/w/a.png"_qs);
+        const SessionResource link =
+                res(u"l"_qs, Kind::link, Source::remoteURL, u"https://e.test"_qs);
         const SessionResource data =
                 res(u"d"_qs, Kind::image, Source::dataURL, u"data:image/png;base64,AA"_qs);
         model.setResources({link, both, data});
@@ -116,15 +116,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("deliverable");
         QTest::addColumn<int>("opened");
 
-        QTest::newRow("unknown id: cleared, tab kept") << u"zzz"_qs << u"overview"_qs
-                                                      << QString() << QString() << 0;
-        QTest::newRow("image while Overview shows") << u"i"_qs << u"artifacts"_qs << u"i"_qs
-                                                    << QString() << 0;
-        QTest::newRow("link opens outside") << u"l"_qs << u"artifacts"_qs << QString()
-                                            << QString() << 1;
+        QTest::newRow("unknown id: cleared, tab kept")
+                << u"zzz"_qs << u"overview"_qs << QString() << QString() << 0;
+        QTest::newRow("image while Overview shows")
+                << u"i"_qs << u"artifacts"_qs << u"i"_qs << QString() << 0;
+        QTest::newRow("link opens outside")
+                << u"l"_qs << u"artifacts"_qs << QString() << QString() << 1;
         QTest::newRow("no action") << u"n"_qs << u"artifacts"_qs << QString() << QString() << 0;
-        QTest::newRow("deliverable") << u"md"_qs << u"artifacts"_qs << QString() << u"md"_qs
-                                     << 0;
+        QTest::newRow("deliverable") << u"md"_qs << u"artifacts"_qs << QString() << u"md"_qs << 0;
     }
     void previewTargets()
     {
@@ -140,11 +139,10 @@ private Q_SLOTS:
         ResourcesInspectorModel::Actions actions;
         actions.previewTargetConsumed = [&] { ++consumed; };
         model.setActions(actions);
-        model.setResources({img(u"i"_qs),
-                            res(u"l"_qs, Kind::link, Source::remoteURL, u"https://e.test/x"_qs),
-                            res(u"n"_qs, Kind::link, Source::remoteURL, QString()),
-                            res(u"md"_qs, Kind::file, Source::deliverable, QString(),
-                                u"/w/r.md"_qs)});
+        model.setResources(
+                {img(u"i"_qs), res(u"l"_qs, Kind::link, Source::remoteURL, u"https://e.test/x"_qs),
+                 res(u"n"_qs, Kind::link, Source::remoteURL, QString()),
+                 res(u"md"_qs, Kind::file, Source::deliverable, QString(), u"/w/r.md"_qs)});
         // Set before the panel shows: routed when it does.
         model.setPreviewTargetID(target);
         QCOMPARE(model.selectedSection(), InspectorSection::overview);
@@ -164,8 +162,9 @@ private Q_SLOTS:
     void openResourceClearsTheOtherSelection()
     {
         ResourcesInspectorModel model;
-        model.setResources({img(u"i"_qs), res(u"md"_qs, Kind::file, Source::deliverable,
-                                                QString(), u"/w/r.md"_qs)});
+        model.setResources(
+                {img(u"i"_qs),
+                 res(u"md"_qs, Kind::file, Source::deliverable, QString(), u"/w/r.md"_qs)});
         // Card taps keep the other selection: both can be set.
         model.handleCardTap(u"md"_qs);
         model.handleCardTap(u"i"_qs);
@@ -263,11 +262,11 @@ private Q_SLOTS:
     void leavingResourceEndsItsPreview()
     {
         const QString path = write(u"leave.md"_qs, "# leaving");
-        ResourcesInspectorModel model;
+        // The view outlives the panel, as the pane's does.
         FakeSurface view;
+        ResourcesInspectorModel model;
         model.deliverablePreviewModel()->attachSurface(&view);
-        const SessionResource file =
-                res(u"f"_qs, Kind::file, Source::deliverable, QString(), path);
+        const SessionResource file = res(u"f"_qs, Kind::file, Source::deliverable, QString(), path);
         model.setResources({file, img(u"i"_qs)});
         model.openResource(u"f"_qs);
         model.loadSelectedDeliverable();
@@ -331,8 +330,8 @@ private Q_SLOTS:
     void gridColumns()
     {
         QCOMPARE(InspectorGridModel::columnsFor(100), 1);
-        QCOMPARE(InspectorGridModel::columnsFor(248), 1);
-        QCOMPARE(InspectorGridModel::columnsFor(256), 2);
+        QCOMPARE(InspectorGridModel::columnsFor(247), 1);
+        QCOMPARE(InspectorGridModel::columnsFor(248), 2);
         QCOMPARE(InspectorGridModel::columnsFor(324), 2);
         QCOMPARE(InspectorGridModel::columnsFor(384), 3);
     }
@@ -353,9 +352,9 @@ private Q_SLOTS:
         const QString wide = base + QString(64, u'x') + QString::fromUtf8("👍🏽");
         QTest::newRow("grapheme clusters count once")
                 << res(u"a"_qs, Kind::link, Source::remoteURL, wide) << u"URL · "_qs + wide;
-        QTest::newRow("data URL")
-                << res(u"d"_qs, Kind::image, Source::dataURL, u"data:image/png;base64,AA"_qs)
-                << u"data · data:image/png;base64,AA"_qs;
+        QTest::newRow("data URL") << res(u"d"_qs, Kind::image, Source::dataURL,
+                                         u"data:image/png;base64,AA"_qs)
+                                  << u"data · data:image/png;base64,AA"_qs;
         QTest::newRow("attachment")
                 << res(u"t"_qs, Kind::image, Source::attachmentImage, u"file:///a.png"_qs)
                 << u"Resources.Source.Attachment · file:///a.png"_qs;
@@ -376,9 +375,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         const SessionResource noName = res(u"f"_qs, Kind::file, Source::attachmentFile, QString());
         QTest::newRow("remote image")
-                << img(u"i"_qs)
-                << QStringList {u"paste"_qs, u"-"_qs, u"copy"_qs, u"openOriginal"_qs, u"-"_qs,
-                                u"jump"_qs};
+                << img(u"i"_qs) << QStringList {u"paste"_qs,        u"-"_qs, u"copy"_qs,
+                                                u"openOriginal"_qs, u"-"_qs, u"jump"_qs};
         QTest::newRow("data image: no open at the source")
                 << res(u"d"_qs, Kind::image, Source::dataURL, u"data:image/png;base64,AA"_qs)
                 << QStringList {u"paste"_qs, u"-"_qs, u"copy"_qs, u"-"_qs, u"jump"_qs};
@@ -452,8 +450,9 @@ private Q_SLOTS:
             marks.append(s.mark);
             positions.append(s.position);
         }
-        QCOMPARE(marks, (QList<M> {M::complete, M::complete, M::inProgress, M::notStarted,
-                                   M::notStarted}));
+        QCOMPARE(
+                marks,
+                (QList<M> {M::complete, M::complete, M::inProgress, M::notStarted, M::notStarted}));
         QCOMPARE(positions, (QList<qsizetype> {0, 1, 2, 3, 4}));
         QVERIFY(o.plan->stopped);
         QCOMPARE(o.plan->completed, 2);

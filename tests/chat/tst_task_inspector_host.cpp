@@ -131,8 +131,8 @@ private Q_SLOTS:
                            u"https://e.test/a.png"_qs, u"/w/a.png"_qs));
         s.host.copyURL(res(u"b"_qs, Kind::link, Source::remoteURL, u"https://e.test/b"_qs));
         QCOMPARE(s.copied, (QStringList {u"/w/a.png"_qs, u"https://e.test/b"_qs}));
-        QCOMPARE(s.toasts(), (QStringList {u"Resources.Toast.URLCopied"_qs,
-                                           u"Resources.Toast.URLCopied"_qs}));
+        QCOMPARE(s.toasts(),
+                 (QStringList {u"Resources.Toast.URLCopied"_qs, u"Resources.Toast.URLCopied"_qs}));
     }
 
     void openAtTheSource_data()
@@ -142,17 +142,14 @@ private Q_SLOTS:
         QTest::newRow("https") << res(u"a"_qs, Kind::link, Source::remoteURL,
                                       u"https://e.test/x"_qs)
                                << true;
-        QTest::newRow("http") << res(u"a"_qs, Kind::link, Source::remoteURL,
-                                     u"http://e.test/x"_qs)
+        QTest::newRow("http") << res(u"a"_qs, Kind::link, Source::remoteURL, u"http://e.test/x"_qs)
                               << true;
-        QTest::newRow("capital scheme") << res(u"a"_qs, Kind::link, Source::remoteURL,
-                                               u"HTTP://e.test/x"_qs)
-                                        << false;
+        QTest::newRow("capital scheme")
+                << res(u"a"_qs, Kind::link, Source::remoteURL, u"HTTP://e.test/x"_qs) << false;
         QTest::newRow("file URL") << res(u"a"_qs, Kind::link, Source::remoteURL,
                                          u"file:///etc/passwd"_qs)
                                   << false;
-        QTest::newRow("mail") << res(u"a"_qs, Kind::link, Source::remoteURL,
-                                     u"mailto:a@e.test"_qs)
+        QTest::newRow("mail") << res(u"a"_qs, Kind::link, Source::remoteURL, u"mailto:a@e.test"_qs)
                               << false;
         QTest::newRow("data URL image")
                 << res(u"a"_qs, Kind::image, Source::dataURL, u"data:image/png;base64,AA"_qs)
@@ -209,9 +206,8 @@ private Q_SLOTS:
     void pasteFailures()
     {
         Screen s;
-        s.images.setDownloader([](QString) -> QCoro::Task<std::optional<QByteArray>> {
-            co_return std::nullopt;
-        });
+        s.images.setDownloader(
+                [](QString) -> QCoro::Task<std::optional<QByteArray>> { co_return std::nullopt; });
         s.view.toggleInspector();
         // Not an image: nothing, and the inspector stays.
         s.host.pasteToComposer(res(u"l"_qs, Kind::link, Source::remoteURL, u"https://e.test"_qs));

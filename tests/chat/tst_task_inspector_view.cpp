@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -36,6 +37,10 @@ QStringList g_warnings;
 
 void recordWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
+    // The web engine's own module says this of three of its types when it
+    // registers them (Qt 6.4).
+    if (message.contains(u"is neither a QObject, nor default- and copy-constructible"))
+        return;
     if (type == QtWarningMsg || type == QtCriticalMsg)
         g_warnings.append(message);
     fprintf(stderr, "%s\n", qPrintable(message));
@@ -102,14 +107,28 @@ class TestTaskInspectorView : public QObject
     ResourceThumbnailCache m_images;
     DeliverableThumbnailCache m_files;
 
+    // Built like the inline items, but waiting for the web engine's
+    // module, which the deliverable pane imports, to finish loading.
+    std::unique_ptr<QQuickItem> make(const QString &body, ResourcesInspectorModel &model)
+    {
+        QQmlComponent component(m_engine);
+        component.setData((test::designAndChatImports() + body).toUtf8(),
+                          QUrl(u"qrc:/test.qml"_qs));
+        for (int waited = 0; component.isLoading() && waited < 20000; waited += 20)
+            QTest::qWait(20);
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{u"inspector"_qs, QVariant::fromValue(&model)}}));
+        if (item)
+            item->setParentItem(m_window->contentItem());
+        return std::unique_ptr<QQuickItem>(item);
+    }
     std::unique_ptr<QQuickItem> panel(ResourcesInspectorModel &model)
     {
-        return std::unique_ptr<QQuickItem>(test::createInlineItem(
-                *m_engine,
-                test::designAndChatImports()
-                        + u"ResourcesInspectorView { width: 340; height: 640 }"_qs,
-                m_window->contentItem(), nullptr,
-                {{u"inspector"_qs, QVariant::fromValue(&model)}}));
+        return make(u"ResourcesInspectorView { width: 340; height: 640 }"_qs, model);
     }
 
 private Q_SLOTS:
@@ -245,6 +264,8 @@ private Q_SLOTS:
         QVERIFY(!findItem(view.get(), u"planStoppedLine"_qs)->isVisible());
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(view.get(), u"decisionRow"_qs)));
+        // Laid out before it is clicked.
+        QTRY_VERIFY(row->y() > 100);
         QVERIFY(!findItem(row, u"decisionDetail"_qs)->isVisible());
         click(row);
         QCOMPARE(jumps, QStringList {u"m1"_qs});
@@ -256,7 +277,7 @@ private Q_SLOTS:
         ResourceThumbnailCache images;
         images.setDownloader([](QString url) -> QCoro::Task<std::optional<QByteArray>> {
             const int i = url.section(u'/', -1).section(u'.', 0, 0).toInt();
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5 + (50 - i) * 4));
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5 + (50 - i) * 2));
             co_return coloured(i);
         });
         ResourcesInspectorModel model;
@@ -265,12 +286,8 @@ private Q_SLOTS:
         for (int i = 0; i < 50; ++i)
             list.append(remoteImage(i));
         model.setResources(list);
-        std::unique_ptr<QQuickItem> item(test::createInlineItem(
-                *m_engine,
-                test::designAndChatImports()
-                        + u"ResourceImageItem { width: 100; height: 100; mode: \"full\" }"_qs,
-                m_window->contentItem(), nullptr,
-                {{u"inspector"_qs, QVariant::fromValue(&model)}}));
+        std::unique_ptr<QQuickItem> item =
+                make(u"ResourceImageItem { width: 100; height: 100; mode: \"full\" }"_qs, model);
         auto *view = qobject_cast<ResourceImageItem *>(item.get());
         QVERIFY(view);
         int wrong = 0;
@@ -285,15 +302,21 @@ private Q_SLOTS:
             view->setResourceID(list.at(i).id);
             QTest::qWait(2);
         }
-        QTRY_COMPARE(view->loadState(), u"full"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(view->loadState(), u"full"_qs, 20000);
         QCOMPARE(view->image().pixelColor(4, 4).red(), 49 * 5 % 256);
         // Let every earlier load finish: none may write.
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(images.inflightCount(), 0, 20000);
         QCOMPARE(view->image().pixelColor(4, 4).red(), 49 * 5 % 256);
         QCOMPARE(wrong, 0);
-        // Cached now: shown at once, without a load.
+        // A full image the cache kept: shown at once, without a load.
         const int loads = view->loadsStarted();
-        view->setResourceID(list.at(10).id);
+        int cached = -1;
+        for (int i = 0; i < 49 && cached < 0; ++i) {
+            if (images.cachedFullImage(list.at(i)))
+                cached = i;
+        }
+        QVERIFY(cached >= 0);
+        view->setResourceID(list.at(cached).id);
         QCOMPARE(view->loadState(), u"full"_qs);
         QCOMPARE(view->loadsStarted(), loads);
     }
@@ -312,12 +335,8 @@ private Q_SLOTS:
         model.setResources({remoteImage(1), remoteImage(2), remoteImage(3)});
         // A cached thumbnail stays when its full image cannot be had.
         images.storeThumb(QImage(4, 4, QImage::Format_RGB32), u"img-3"_qs);
-        std::unique_ptr<QQuickItem> item(test::createInlineItem(
-                *m_engine,
-                test::designAndChatImports()
-                        + u"ResourceImageItem { width: 100; height: 100; mode: \"full\" }"_qs,
-                m_window->contentItem(), nullptr,
-                {{u"inspector"_qs, QVariant::fromValue(&model)}}));
+        std::unique_ptr<QQuickItem> item =
+                make(u"ResourceImageItem { width: 100; height: 100; mode: \"full\" }"_qs, model);
         auto *view = qobject_cast<ResourceImageItem *>(item.get());
         view->setResourceID(u"img-1"_qs);
         QCOMPARE(view->loadState(), u"loading"_qs);

@@ -6,7 +6,6 @@
 
 namespace vantor {
 
-
 DeliverablePreviewModel::DeliverablePreviewModel(QObject *parent)
     : QObject(parent)
 {

@@ -32,7 +32,6 @@ public:
     virtual void stop() = 0;
 };
 
-
 // Turns a deliverable into what its preview's web view loads, one
 // deliverable at a time: one model per inspector panel, reused for every
 // deliverable shown in it. GUI thread only.

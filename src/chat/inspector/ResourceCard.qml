@@ -237,26 +237,26 @@ Item {
         return ""
     }
     component CardMenuItem: MenuItem {
-        property string action: ""
-        objectName: "menu_" + action
-        visible: root.menuActions.indexOf(action) >= 0
+        property string entry: ""
+        objectName: "menu_" + entry
+        visible: root.menuActions.indexOf(entry) >= 0
         height: visible ? implicitHeight : 0
-        text: root.menuTitle(action)
-        onTriggered: root.runMenuAction(action)
+        text: root.menuTitle(entry)
+        onTriggered: root.runMenuAction(entry)
     }
     Menu {
         id: menu
         objectName: "resourceCardMenu"
-        CardMenuItem { action: "paste" }
+        CardMenuItem { entry: "paste" }
         MenuSeparator {
             visible: root.isImage
             height: visible ? implicitHeight : 0
         }
-        CardMenuItem { action: "copy" }
-        CardMenuItem { action: "openOriginal" }
-        CardMenuItem { action: "open" }
-        CardMenuItem { action: "show" }
+        CardMenuItem { entry: "copy" }
+        CardMenuItem { entry: "openOriginal" }
+        CardMenuItem { entry: "open" }
+        CardMenuItem { entry: "show" }
         MenuSeparator {}
-        CardMenuItem { action: "jump" }
+        CardMenuItem { entry: "jump" }
     }
 }

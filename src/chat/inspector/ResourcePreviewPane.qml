@@ -143,7 +143,8 @@ Item {
         Text {
             objectName: "previewCounter"
             anchors.verticalCenter: parent.verticalCenter
-            text: qsTrId("Resources.Preview.Counter").arg(root.currentIndex + 1).arg(root.imageCount)
+            text: qsTrId("Resources.Preview.Counter").replace("%1", root.currentIndex + 1)
+                                                             .replace("%2", root.imageCount)
             font.pixelSize: 12
             color: Theme.vdTextSecondary
         }
