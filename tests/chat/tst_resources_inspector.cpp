@@ -457,6 +457,7 @@ private Q_SLOTS:
         QVERIFY(o.plan->stopped);
         QCOMPARE(o.plan->completed, 2);
         QCOMPARE(o.plan->total, 5);
+        QCOMPARE(o.plan->stoppedText, u"WorkPlan.StoppedAfter"_qs);
         QCOMPARE(o.plan->updateText, u"3 minutes ago"_qs);
         QCOMPARE(o.plan->explanation, u"Why"_qs);
 

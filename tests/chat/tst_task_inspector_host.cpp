@@ -8,8 +8,11 @@
 #include "design/feedback/ToastManager.h"
 
 #include <QBuffer>
+#include <QDBusConnection>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <qcorotimer.h>
@@ -79,6 +82,23 @@ struct Screen
         for (const design::ToastItem &item : toast.items())
             out.append(item.message);
         return out;
+    }
+};
+
+// The desktop's file manager on the test's private session bus.
+class MockFileManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    QList<QStringList> shown;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        Q_UNUSED(startupId);
+        shown.append(uris);
     }
 };
 
@@ -176,6 +196,37 @@ private Q_SLOTS:
         s.host.showInFileManager(
                 res(u"b"_qs, Kind::file, Source::deliverable, QString(), u"/w/r.md"_qs));
         QCOMPARE(s.revealed, QStringList {u"/w/r.md"_qs});
+    }
+
+    void showInFileManagerReachesTheFileManager()
+    {
+        QDBusConnection service =
+                QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"mock-file-manager"_qs);
+        MockFileManager mock;
+        QVERIFY(service.registerObject(u"/org/freedesktop/FileManager1"_qs, &mock,
+                                       QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(u"org.freedesktop.FileManager1"_qs));
+        Screen s;
+        // The standard desktop: the file manager over the session bus.
+        s.host.setDesktop(InspectorDesktop::standard());
+        const QString path = u"/tmp/report q3 $(x).md"_qs;
+        s.host.showInFileManager(res(u"d"_qs, Kind::file, Source::deliverable, QString(), path));
+        QTRY_COMPARE(mock.shown.size(), 1);
+        QCOMPARE(QUrl(mock.shown[0].value(0)).toLocalFile(), path);
+        // A runnable file a click would open is selected there instead.
+        QTemporaryDir dir;
+        const QString script = dir.filePath(u"setup.sh"_qs);
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        ResourcesInspectorModel &panel = *s.host.inspector();
+        panel.setResources({res(u"s"_qs, Kind::file, Source::attachmentFile, QString(), script)});
+        panel.handleCardTap(u"s"_qs);
+        QTRY_COMPARE(mock.shown.size(), 2);
+        QCOMPARE(QUrl(mock.shown[1].value(0)).toLocalFile(), script);
+        service.unregisterService(u"org.freedesktop.FileManager1"_qs);
+        QDBusConnection::disconnectFromBus(u"mock-file-manager"_qs);
     }
 
     void pastesStoreInCompletionOrder()

@@ -56,8 +56,13 @@ InspectorOverview InspectorOverview::make(const TaskInspectorContext &context,
         plan.total = workPlan->steps.size();
         plan.stopped = WorkPlanPresentation::lifecycleFor(workPlan->lifecycle)
                 == WorkPlanPresentation::Lifecycle::stopped;
-        if (plan.stopped)
-            plan.stoppedText = qtTrId("WorkPlan.StoppedAfter").arg(plan.completed).arg(plan.total);
+        if (plan.stopped) {
+            // Filled by hand: a string table without both places still shows.
+            QString text = qtTrId("WorkPlan.StoppedAfter");
+            text.replace(u"%1"_qs, QString::number(plan.completed));
+            text.replace(u"%2"_qs, QString::number(plan.total));
+            plan.stoppedText = text;
+        }
         if (const std::optional<QDateTime> updated = workPlan->updatedDate())
             plan.updateText = relativeUpdateText(*updated, now);
         plan.explanation = workPlan->explanation.value_or(QString());
