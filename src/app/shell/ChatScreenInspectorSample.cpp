@@ -166,7 +166,7 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
 }
 
 template<typename T>
-QPointer<T> findInWindow(const QPointer<QObject> &window)
+QPointer<T> findInInspectorWindow(const QPointer<QObject> &window)
 {
     return window ? QPointer<T>(window->findChild<T *>()) : QPointer<T>();
 }
@@ -177,7 +177,7 @@ QCoro::Task<> playInspectorSample(QPointer<DaemonChatViewModel> model, int contr
                                   QPointer<QObject> window, QString open)
 {
     using namespace std::chrono_literals;
-    QPointer<DaemonChatView> view = findInWindow<DaemonChatView>(window);
+    QPointer<DaemonChatView> view = findInInspectorWindow<DaemonChatView>(window);
     if (!view || !window)
         co_return;
     // The application's picture caches, as the main window gives them.
@@ -186,7 +186,7 @@ QCoro::Task<> playInspectorSample(QPointer<DaemonChatViewModel> model, int contr
     view->setResourceCaches(images, files);
     auto *server = new ChartServer(window);
     auto *folder = new QTemporaryDir();
-    connect(window, &QObject::destroyed, [folder] { delete folder; });
+    QObject::connect(window, &QObject::destroyed, [folder] { delete folder; });
     // Canonical paths: the model takes deliverables only by those.
     const QString root = QDir(folder->path()).canonicalPath();
     const QString report = root + QStringLiteral("/signup-report.md");
@@ -223,7 +223,7 @@ QCoro::Task<> playInspectorSample(QPointer<DaemonChatViewModel> model, int contr
         co_return;
     if (open == u"preview")
         view->previewResource(QStringLiteral("report"));
-    QPointer<ResourcesInspectorModel> inspector = findInWindow<ResourcesInspectorModel>(window);
+    QPointer<ResourcesInspectorModel> inspector = findInInspectorWindow<ResourcesInspectorModel>(window);
     if (!inspector)
         co_return;
     if (open == u"artifacts")
