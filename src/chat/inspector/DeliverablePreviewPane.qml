@@ -230,8 +230,8 @@ Rectangle {
                 VantorIcon {
                     objectName: "deliverableErrorSymbol"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    name: root.loadError === "missing" ? "questionmark.folder"
-                                                       : "doc.badge.exclamationmark"
+                    readonly property bool missing: root.loadError === "missing"
+                    name: missing ? "questionmark.folder" : "doc.badge.exclamationmark"
                     size: 40
                     color: Theme.vdTextSecondary
                     opacity: 0.5

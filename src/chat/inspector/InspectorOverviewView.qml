@@ -218,14 +218,14 @@ Column {
     }
     Repeater {
         model: [
-            { name: "folderRow", symbol: "folder", label: qsTrId("TaskInspector.Folder"),
+            { rowName: "folderRow", symbol: "folder", label: qsTrId("TaskInspector.Folder"),
               value: root.overview.folderText || "" },
-            { name: "sessionRow", symbol: "number", label: qsTrId("TaskInspector.Session"),
+            { rowName: "sessionRow", symbol: "number", label: qsTrId("TaskInspector.Session"),
               value: root.overview.sessionText || "" }
         ]
         delegate: Row {
             required property var modelData
-            objectName: modelData.name
+            objectName: modelData.rowName
             width: root.innerWidth
             spacing: 8
             Item {

@@ -118,7 +118,8 @@ Item {
                 VantorIcon {
                     objectName: "imagePlaceholder"
                     anchors.centerIn: parent
-                    name: image.loadState === "failed" ? "photo.badge.exclamationmark" : "photo"
+                    readonly property bool failed: image.loadState === "failed"
+                    name: failed ? "photo.badge.exclamationmark" : "photo"
                     size: 22
                     color: Theme.vdTextSecondary
                     opacity: 0.7
