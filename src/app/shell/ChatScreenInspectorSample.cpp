@@ -139,9 +139,9 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
                     "Signups grew every month of the quarter; the chart shows the trend:\n\n"
                     "![Monthly signups](%1)\n\n"
                     "The full write-up is in the report, and the figures are in the sheet.\n\n"
-                    "Sources:\n"
-                    "1. [Survey results 2026](https://research.example.org/survey-2026)\n"
-                    "2. [Signup dashboard](https://metrics.example.com/signups)\n")
+                    "## Sources\n"
+            "[1] Survey results 2026 (https://research.example.org/survey-2026)\n"
+            "[2] Signup dashboard (https://metrics.example.com/signups)\n")
                     .arg(chartURL);
     steps.append(event(QStringLiteral("delta"), {{QStringLiteral("text"), reply}}));
     steps.append(event(QStringLiteral("approval"),

@@ -218,10 +218,12 @@ Column {
     }
     Repeater {
         model: [
-            { rowName: "folderRow", symbol: "folder", label: qsTrId("TaskInspector.Folder"),
-              value: root.overview.folderText || "" },
-            { rowName: "sessionRow", symbol: "number", label: qsTrId("TaskInspector.Session"),
-              value: root.overview.sessionText || "" }
+            { rowName: "folderRow", label: qsTrId("TaskInspector.Folder"),
+              value: root.overview.folderText || "",
+              symbol: "folder" },
+            { rowName: "sessionRow", label: qsTrId("TaskInspector.Session"),
+              value: root.overview.sessionText || "",
+              symbol: "number" }
         ]
         delegate: Row {
             required property var modelData

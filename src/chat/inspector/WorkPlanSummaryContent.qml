@@ -36,8 +36,7 @@ Column {
                     anchors.centerIn: parent
                     visible: stepRow.mark === "complete"
                     name: "checkmark.circle.fill"
-                    size: 11
-                    filled: true
+                    size: 12
                     color: Theme.vdSuccess
                 }
                 Rectangle {
