@@ -6,6 +6,7 @@
 #include "chat/inspector/ResourcesInspectorModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
+#include "chat/screen/TaskInspectorHost.h"
 
 #include <QBuffer>
 #include <QCoroTimer>
@@ -116,7 +117,7 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
     steps.append(event(QStringLiteral("session_started"),
                        {{QStringLiteral("session_id"), kInspectorSession}}));
     const QJsonArray plan {
-            step(QStringLiteral("Read the survey answers"), QStringLiteral("complete")),
+            step(QStringLiteral("Read the survey answers"), QStringLiteral("completed")),
             step(QStringLiteral("Chart the monthly signups"), QStringLiteral("complete")),
             step(QStringLiteral("Write the report"), QStringLiteral("in_progress")),
             step(QStringLiteral("Export the figures to a sheet"), QStringLiteral("pending"))};
@@ -140,8 +141,8 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
                     "![Monthly signups](%1)\n\n"
                     "The full write-up is in the report, and the figures are in the sheet.\n\n"
                     "## Sources\n"
-            "[1] Survey results 2026 (https://research.example.org/survey-2026)\n"
-            "[2] Signup dashboard (https://metrics.example.com/signups)\n")
+                    "[1] Survey results 2026 (https://research.example.org/survey-2026)\n"
+                    "[2] Signup dashboard (https://metrics.example.com/signups)\n")
                     .arg(chartURL);
     steps.append(event(QStringLiteral("delta"), {{QStringLiteral("text"), reply}}));
     steps.append(event(QStringLiteral("approval"),
@@ -223,9 +224,10 @@ QCoro::Task<> playInspectorSample(QPointer<DaemonChatViewModel> model, int contr
         co_return;
     if (open == u"preview")
         view->previewResource(QStringLiteral("report"));
-    QPointer<ResourcesInspectorModel> inspector = findInInspectorWindow<ResourcesInspectorModel>(window);
-    if (!inspector)
+    const QPointer<TaskInspectorHost> host = findInInspectorWindow<TaskInspectorHost>(window);
+    if (!host)
         co_return;
+    ResourcesInspectorModel *inspector = host->inspector();
     if (open == u"artifacts")
         inspector->setSelectedSection(InspectorSection::artifacts);
     if (open == u"image") {

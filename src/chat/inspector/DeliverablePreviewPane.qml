@@ -174,7 +174,9 @@ Rectangle {
                 objectName: "deliverableWebView"
                 anchors.fill: parent
                 visible: root.loadError === ""
-                backgroundColor: "transparent"
+                // The pages draw dark text on no background of their own:
+                // in the dark appearance they get a light sheet to sit on.
+                backgroundColor: Theme.dark ? "white" : "transparent"
                 // Off the record and private: nothing of a preview stays on
                 // disk, and the preview's schemes are served here only.
                 profile: WebEngineProfile {
