@@ -195,6 +195,7 @@ public:
     InspectorGridModel *grid() const { return m_grid.get(); }
     QVariantList sourceValues() const;
     QVariantList decisionValues() const;
+    const QList<TaskInspectorDecision> &decisions() const { return m_decisions; }
     const InspectorOverview &overview() const { return m_overview; }
     QVariantMap overviewValue() const { return m_overviewValue; }
     bool canOpenSideChat() const { return m_canOpenSideChat; }
