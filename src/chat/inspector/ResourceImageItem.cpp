@@ -2,12 +2,25 @@
 
 #include "chat/inspector/ResourceImageCaches.h"
 #include "chat/inspector/ResourcesInspectorModel.h"
-#include "chat/screen/PaneTasks.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace vantor {
+
+namespace {
+
+// Runs a load to its end without anyone awaiting it; a failure is dropped,
+// as a picture that could not be had.
+QCoro::Task<> runImageLoad(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 ResourceImageItem::ResourceImageItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -108,9 +121,7 @@ void ResourceImageItem::restart()
         if (!resource || !resource->filePath || !m_inspector || !m_inspector->fileCache())
             return;
         ++m_loadsStarted;
-        PaneTasks::start(
-                loadFile(m_resourceGeneration, *resource->filePath, m_inspector->fileCache()),
-                "file thumbnail");
+        runImageLoad(loadFile(m_resourceGeneration, *resource->filePath, m_inspector->fileCache()));
         return;
     }
     if (!resource || !images) {
@@ -126,7 +137,7 @@ void ResourceImageItem::restart()
         const bool hasThumb = thumb.has_value();
         setResult(thumb.value_or(QImage()), hasThumb ? u"upgrading"_qs : u"loading"_qs);
         ++m_loadsStarted;
-        PaneTasks::start(loadFull(generation, *resource, hasThumb, images), "full image");
+        runImageLoad(loadFull(generation, *resource, hasThumb, images));
         return;
     }
     if (std::optional<QImage> thumb = images->cachedThumbnail(*resource)) {
@@ -136,7 +147,7 @@ void ResourceImageItem::restart()
     if (m_state != u"failed")
         setResult({}, u"loading"_qs);
     ++m_loadsStarted;
-    PaneTasks::start(loadThumbnail(generation, *resource, images), "thumbnail");
+    runImageLoad(loadThumbnail(generation, *resource, images));
 }
 
 QCoro::Task<> ResourceImageItem::loadThumbnail(quint64 generation, SessionResource resource,
