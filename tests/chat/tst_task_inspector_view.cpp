@@ -90,6 +90,13 @@ QByteArray coloured(int i)
     return bytes;
 }
 
+// Made and visible: the tabs are made only while shown.
+bool shown(QQuickItem *from, const QString &name)
+{
+    QQuickItem *item = findItem(from, name);
+    return item && item->isVisible();
+}
+
 void click(QQuickItem *item)
 {
     const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -158,14 +165,14 @@ private Q_SLOTS:
         QVERIFY(!findItem(view.get(), u"sideChatButton"_qs)->isVisible());
         model.setCanOpenSideChat(true);
         QVERIFY(findItem(view.get(), u"sideChatButton"_qs)->isVisible());
-        QVERIFY(findItem(view.get(), u"overviewTab"_qs)->isVisible());
+        QTRY_VERIFY(shown(view.get(), u"overviewTab"_qs));
         model.setSelectedSection(InspectorSection::artifacts);
-        QVERIFY(findItem(view.get(), u"artifactsEmpty"_qs)->isVisible());
+        QTRY_VERIFY(shown(view.get(), u"artifactsEmpty"_qs));
         // Sources and decisions do not fill the Artifacts tab.
         model.setSources({{u"a"_qs, QUrl(u"https://e.test"_qs)}});
-        QVERIFY(findItem(view.get(), u"artifactsEmpty"_qs)->isVisible());
+        QTRY_VERIFY(shown(view.get(), u"artifactsEmpty"_qs));
         model.setSelectedSection(InspectorSection::sources);
-        QVERIFY(!findItem(view.get(), u"sourcesEmpty"_qs)->isVisible());
+        QVERIFY(!shown(view.get(), u"sourcesEmpty"_qs));
         QTRY_COMPARE(findAll(view.get(), u"sourceRow"_qs).size(), 1);
     }
 

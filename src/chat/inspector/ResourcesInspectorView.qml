@@ -122,100 +122,116 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        // Overview.
-        Flickable {
-            objectName: "overviewTab"
+        // Overview, made while it is the tab shown.
+        Loader {
             anchors.fill: parent
-            visible: root.section === "overview"
-            contentWidth: width
-            contentHeight: overviewContent.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            InspectorOverviewView {
-                id: overviewContent
-                width: parent.width
-                inspector: root.inspector
+            active: root.section === "overview"
+            sourceComponent: Component {
+                Item {
+                    Flickable {
+                        objectName: "overviewTab"
+                        anchors.fill: parent
+                        visible: root.section === "overview"
+                        contentWidth: width
+                        contentHeight: overviewContent.implicitHeight
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                        InspectorOverviewView {
+                            id: overviewContent
+                            width: parent.width
+                            inspector: root.inspector
+                        }
+                    }
+                }
             }
         }
 
-        // Artifacts.
-        Column {
-            objectName: "artifactsEmpty"
-            visible: root.section === "artifacts" && !(root.inspector && root.inspector.hasResources)
-            anchors.centerIn: parent
-            width: parent.width - 48
-            spacing: 8
-            VantorIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "rectangle.stack"
-                size: 22
-                color: Theme.vdTextSecondary
-                opacity: 0.7
-            }
-            Text {
-                width: parent.width
-                text: qsTrId("Resources.Empty.Title")
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                color: Theme.vdTextSecondary
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-            Text {
-                width: parent.width
-                text: qsTrId("Resources.Empty.Subtitle")
-                font.pixelSize: 11
-                color: Theme.faded(Theme.vdTextSecondary, 0.7)
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-        }
-        ListView {
-            id: grid
-            objectName: "artifactsGrid"
+        // Artifacts, made while it is the tab shown.
+        Loader {
             anchors.fill: parent
-            anchors.margins: 8
-            visible: root.section === "artifacts" && root.inspector !== null && root.inspector.hasResources
-            clip: true
-            spacing: 8
-            boundsBehavior: Flickable.StopAtBounds
-            model: visible ? root.inspector.grid : null
-            // Cells of 120 to 140 points, 8 apart.
-            readonly property int columns: Math.max(1, Math.floor((width + 8) / 128))
-            readonly property real cellWidth: Math.min(140, (width - (columns - 1) * 8) / columns)
-            onColumnsChanged: if (root.inspector) root.inspector.grid.columns = columns
-            Component.onCompleted: if (root.inspector) root.inspector.grid.columns = columns
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            delegate: Item {
-                id: gridRow
-                required property string rowKind
-                required property string title
-                required property var cards
-                required property int index
-                width: grid.width
-                height: rowKind === "header" ? headerText.implicitHeight + (index > 0 ? 6 : 0)
-                                             : 120
-                InspectorSectionHeader {
-                    id: headerText
-                    objectName: "artifactsSectionHeader"
-                    visible: gridRow.rowKind === "header"
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    title: gridRow.title
-                }
-                Row {
-                    visible: gridRow.rowKind === "cards"
-                    spacing: 8
-                    Repeater {
-                        model: gridRow.rowKind === "cards" ? gridRow.cards : []
+            active: root.section === "artifacts"
+            sourceComponent: Component {
+                Item {
+                    Column {
+                        objectName: "artifactsEmpty"
+                        visible: root.section === "artifacts" && !(root.inspector && root.inspector.hasResources)
+                        anchors.centerIn: parent
+                        width: parent.width - 48
+                        spacing: 8
+                        VantorIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: "rectangle.stack"
+                            size: 22
+                            color: Theme.vdTextSecondary
+                            opacity: 0.7
+                        }
+                        Text {
+                            width: parent.width
+                            text: qsTrId("Resources.Empty.Title")
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                            color: Theme.vdTextSecondary
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            width: parent.width
+                            text: qsTrId("Resources.Empty.Subtitle")
+                            font.pixelSize: 11
+                            color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    ListView {
+                        id: grid
+                        objectName: "artifactsGrid"
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        visible: root.section === "artifacts" && root.inspector !== null && root.inspector.hasResources
+                        clip: true
+                        spacing: 8
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: visible ? root.inspector.grid : null
+                        // Cells of 120 to 140 points, 8 apart.
+                        readonly property int columns: Math.max(1, Math.floor((width + 8) / 128))
+                        readonly property real cellWidth: Math.min(140, (width - (columns - 1) * 8) / columns)
+                        onColumnsChanged: if (root.inspector) root.inspector.grid.columns = columns
+                        Component.onCompleted: if (root.inspector) root.inspector.grid.columns = columns
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                         delegate: Item {
-                            required property var modelData
-                            width: grid.cellWidth
-                            height: 120
-                            ResourceCard {
-                                inspector: root.inspector
-                                card: modelData
+                            id: gridRow
+                            required property string rowKind
+                            required property string title
+                            required property var cards
+                            required property int index
+                            width: grid.width
+                            height: rowKind === "header" ? headerText.implicitHeight + (index > 0 ? 6 : 0)
+                                                         : 120
+                            InspectorSectionHeader {
+                                id: headerText
+                                objectName: "artifactsSectionHeader"
+                                visible: gridRow.rowKind === "header"
+                                anchors.bottom: parent.bottom
+                                width: parent.width
+                                title: gridRow.title
+                            }
+                            Row {
+                                visible: gridRow.rowKind === "cards"
+                                spacing: 8
+                                Repeater {
+                                    model: gridRow.rowKind === "cards" ? gridRow.cards : []
+                                    delegate: Item {
+                                        required property var modelData
+                                        width: grid.cellWidth
+                                        height: 120
+                                        ResourceCard {
+                                            inspector: root.inspector
+                                            card: modelData
+                                        }
+                                    }
+                                }
                             }
                         }
                     }
@@ -223,86 +239,95 @@ Rectangle {
             }
         }
 
-        // Sources.
-        Column {
-            objectName: "sourcesEmpty"
-            visible: root.section === "sources" && !(root.inspector && root.inspector.sources.length > 0)
-            anchors.centerIn: parent
-            spacing: 8
-            VantorIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "link"
-                size: 22
-                color: Theme.vdTextSecondary
-                opacity: 0.7
-            }
-            Text {
-                text: qsTrId("TaskInspector.Sources.Empty")
-                font: VdFont.poppins(15)
-                color: Theme.vdTextSecondary
-            }
-        }
-        ListView {
-            id: sourceList
-            objectName: "sourceList"
+        // Sources, made while it is the tab shown.
+        Loader {
             anchors.fill: parent
-            anchors.margins: 10
-            visible: root.section === "sources" && root.inspector !== null && root.inspector.sources.length > 0
-            clip: true
-            spacing: 8
-            boundsBehavior: Flickable.StopAtBounds
-            model: visible ? root.inspector.sources : []
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            delegate: Rectangle {
-                id: sourceRow
-                objectName: "sourceRow"
-                required property var modelData
-                required property int index
-                width: sourceList.width
-                height: sourceColumn.implicitHeight + 20
-                radius: 8
-                color: Theme.vdSurfaceSecondary
-                Accessible.role: Accessible.Link
-                Accessible.name: modelData.title
-                VantorIcon {
-                    x: 10
-                    y: 12
-                    name: "link"
-                    size: 14
-                    color: Theme.vdInfo
-                }
-                Column {
-                    id: sourceColumn
-                    x: 33
-                    y: 10
-                    width: parent.width - 43
-                    spacing: 3
-                    Text {
-                        width: parent.width
-                        text: sourceRow.modelData.title
-                        textFormat: Text.PlainText
-                        font: VdFont.poppins(15)
-                        color: Theme.vdTextPrimary
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
+            active: root.section === "sources"
+            sourceComponent: Component {
+                Item {
+                    Column {
+                        objectName: "sourcesEmpty"
+                        visible: root.section === "sources" && !(root.inspector && root.inspector.sources.length > 0)
+                        anchors.centerIn: parent
+                        spacing: 8
+                        VantorIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: "link"
+                            size: 22
+                            color: Theme.vdTextSecondary
+                            opacity: 0.7
+                        }
+                        Text {
+                            text: qsTrId("TaskInspector.Sources.Empty")
+                            font: VdFont.poppins(15)
+                            color: Theme.vdTextSecondary
+                        }
                     }
-                    Text {
-                        width: parent.width
-                        text: sourceRow.modelData.subtitle
-                        textFormat: Text.PlainText
-                        font: VdFont.poppins(13)
-                        color: Theme.vdTextSecondary
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                    ListView {
+                        id: sourceList
+                        objectName: "sourceList"
+                        anchors.fill: parent
+                        anchors.margins: 10
+                        visible: root.section === "sources" && root.inspector !== null && root.inspector.sources.length > 0
+                        clip: true
+                        spacing: 8
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: visible ? root.inspector.sources : []
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                        delegate: Rectangle {
+                            id: sourceRow
+                            objectName: "sourceRow"
+                            required property var modelData
+                            required property int index
+                            width: sourceList.width
+                            height: sourceColumn.implicitHeight + 20
+                            radius: 8
+                            color: Theme.vdSurfaceSecondary
+                            Accessible.role: Accessible.Link
+                            Accessible.name: modelData.title
+                            VantorIcon {
+                                x: 10
+                                y: 12
+                                name: "link"
+                                size: 14
+                                color: Theme.vdInfo
+                            }
+                            Column {
+                                id: sourceColumn
+                                x: 33
+                                y: 10
+                                width: parent.width - 43
+                                spacing: 3
+                                Text {
+                                    width: parent.width
+                                    text: sourceRow.modelData.title
+                                    textFormat: Text.PlainText
+                                    font: VdFont.poppins(15)
+                                    color: Theme.vdTextPrimary
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: sourceRow.modelData.subtitle
+                                    textFormat: Text.PlainText
+                                    font: VdFont.poppins(13)
+                                    color: Theme.vdTextSecondary
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                }
+                            }
+                            PointerCursor {}
+                            TapHandler {
+                                onTapped: root.inspector.openSource(sourceRow.index)
+                            }
+                        }
                     }
-                }
-                PointerCursor {}
-                TapHandler {
-                    onTapped: root.inspector.openSource(sourceRow.index)
                 }
             }
         }
+
     }
 
     // The previews, over everything: the image first, then the deliverable.
