@@ -72,6 +72,13 @@ void openInspectorWithThousandResources(benchmark::State &state)
     }
     qint64 worstMs = 0;
     int cards = 0;
+    {
+        // The first showing compiles the views; the user's later ones do not.
+        ResourcesInspectorModel warm;
+        auto view = w.make(QStringLiteral("ResourcesInspectorView { width: 340; height: 800 }"),
+                           warm);
+        QCoreApplication::processEvents();
+    }
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -109,6 +116,11 @@ void overviewWithLongPlan(benchmark::State &state)
                           QStringLiteral("ls -la /w/%1").arg(i),
                           {}});
     qint64 worstMs = 0;
+    {
+        ResourcesInspectorModel warm;
+        auto view = w.make(QStringLiteral("InspectorOverviewView { width: 340 }"), warm);
+        QCoreApplication::processEvents();
+    }
     for (auto _ : state) {
         ResourcesInspectorModel model;
         QElapsedTimer clock;

@@ -74,7 +74,7 @@ Item {
             Column {
                 objectName: "fileFallback"
                 anchors.centerIn: parent
-                visible: root.card.kind === "file" && !fileImage.hasImage
+                visible: root.card.kind === "file" && !image.hasImage
                 spacing: 4
                 width: parent.width
                 VantorIcon {
@@ -98,15 +98,6 @@ Item {
                     maximumLineCount: 2
                     elide: Text.ElideMiddle
                 }
-            }
-            ResourceImageItem {
-                id: fileImage
-                anchors.fill: parent
-                visible: root.card.kind === "file"
-                inspector: root.inspector
-                resourceID: root.card.kind === "file" ? root.resourceID : ""
-                mode: "file"
-                radius: 10
             }
 
             // Image: the cached thumbnail, else a placeholder while it loads.
@@ -132,14 +123,15 @@ Item {
                     running: visible
                 }
             }
+            // The picture of an image or a file; a link loads none.
             ResourceImageItem {
                 id: image
                 objectName: "cardImage"
                 anchors.fill: parent
-                visible: root.isImage
+                visible: root.card.kind !== "link"
                 inspector: root.inspector
-                resourceID: root.isImage ? root.resourceID : ""
-                mode: "thumbnail"
+                resourceID: root.card.kind !== "link" ? root.resourceID : ""
+                mode: root.isImage ? "thumbnail" : "file"
                 radius: 10
             }
         }
@@ -175,7 +167,10 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onTapped: {
+            menuLoader.active = true
+            menuLoader.item.popup()
+        }
     }
     HoverHandler {
         id: hover
@@ -245,19 +240,25 @@ Item {
         text: root.menuTitle(entry)
         onTriggered: root.runMenuAction(entry)
     }
-    Menu {
-        id: menu
-        objectName: "resourceCardMenu"
-        CardMenuItem { entry: "paste" }
-        MenuSeparator {
-            visible: root.isImage
-            height: visible ? implicitHeight : 0
+    // Made on the first right click: a grid of cards costs no menus.
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: Component {
+            Menu {
+                objectName: "resourceCardMenu"
+                CardMenuItem { entry: "paste" }
+                MenuSeparator {
+                    visible: root.isImage
+                    height: visible ? implicitHeight : 0
+                }
+                CardMenuItem { entry: "copy" }
+                CardMenuItem { entry: "openOriginal" }
+                CardMenuItem { entry: "open" }
+                CardMenuItem { entry: "show" }
+                MenuSeparator {}
+                CardMenuItem { entry: "jump" }
+            }
         }
-        CardMenuItem { entry: "copy" }
-        CardMenuItem { entry: "openOriginal" }
-        CardMenuItem { entry: "open" }
-        CardMenuItem { entry: "show" }
-        MenuSeparator {}
-        CardMenuItem { entry: "jump" }
     }
 }

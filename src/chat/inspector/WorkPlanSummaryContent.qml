@@ -32,12 +32,15 @@ Column {
                 height: 16
                 Accessible.ignored: true
                 readonly property string mark: stepRow.mark
+                // A done step's check or a waiting step's open circle; the
+                // step under way gets the accent dot instead.
                 VantorIcon {
                     anchors.centerIn: parent
-                    visible: stepRow.mark === "complete"
-                    name: "checkmark.circle.fill"
-                    size: 12
-                    color: Theme.vdSuccess
+                    visible: stepRow.mark !== "in_progress"
+                    readonly property bool done: stepRow.mark === "complete"
+                    name: done ? "checkmark.circle.fill" : "circle"
+                    size: done ? 12 : 11
+                    color: done ? Theme.vdSuccess : Theme.faded(Theme.vdTextSecondary, 0.5)
                 }
                 Rectangle {
                     anchors.centerIn: parent
@@ -46,13 +49,6 @@ Column {
                     height: 6
                     radius: 3
                     color: Theme.vdAccent
-                }
-                VantorIcon {
-                    anchors.centerIn: parent
-                    visible: stepRow.mark === "none"
-                    name: "circle"
-                    size: 11
-                    color: Theme.faded(Theme.vdTextSecondary, 0.5)
                 }
             }
             Text {
