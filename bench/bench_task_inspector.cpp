@@ -75,8 +75,8 @@ void openInspectorWithThousandResources(benchmark::State &state)
     {
         // The first showing compiles the views; the user's later ones do not.
         ResourcesInspectorModel warm;
-        auto view = w.make(QStringLiteral("ResourcesInspectorView { width: 340; height: 800 }"),
-                           warm);
+        auto view =
+                w.make(QStringLiteral("ResourcesInspectorView { width: 340; height: 800 }"), warm);
         QCoreApplication::processEvents();
     }
     for (auto _ : state) {
@@ -118,7 +118,8 @@ void overviewWithLongPlan(benchmark::State &state)
     qint64 worstMs = 0;
     {
         ResourcesInspectorModel warm;
-        auto view = w.make(QStringLiteral("InspectorOverviewView { width: 340 }"), warm);
+        auto view =
+                w.make(QStringLiteral("InspectorOverviewView { width: 340; height: 800 }"), warm);
         QCoreApplication::processEvents();
     }
     for (auto _ : state) {
@@ -127,9 +128,10 @@ void overviewWithLongPlan(benchmark::State &state)
         clock.start();
         model.setWorkPlan(plan);
         model.setDecisions(decisions);
-        auto view = w.make(QStringLiteral("InspectorOverviewView { width: 340 }"), model);
+        auto view =
+                w.make(QStringLiteral("InspectorOverviewView { width: 340; height: 800 }"), model);
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(view->implicitHeight());
+        benchmark::DoNotOptimize(view->property("contentHeight"));
         worstMs = std::max(worstMs, clock.elapsed());
     }
     state.counters["worst_ms"] = double(worstMs);

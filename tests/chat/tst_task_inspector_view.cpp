@@ -272,7 +272,7 @@ private Q_SLOTS:
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(view.get(), u"decisionRow"_qs)));
         // Laid out before it is clicked.
-        QTRY_VERIFY(row->y() > 100);
+        QTRY_VERIFY(row->mapToScene(QPointF(0, 0)).y() > 100);
         QVERIFY(!findItem(row, u"decisionDetail"_qs)->isVisible());
         click(row);
         QCOMPARE(jumps, QStringList {u"m1"_qs});

@@ -128,20 +128,10 @@ Rectangle {
             active: root.section === "overview"
             sourceComponent: Component {
                 Item {
-                    Flickable {
+                    InspectorOverviewView {
                         objectName: "overviewTab"
                         anchors.fill: parent
-                        visible: root.section === "overview"
-                        contentWidth: width
-                        contentHeight: overviewContent.implicitHeight
-                        clip: true
-                        boundsBehavior: Flickable.StopAtBounds
-                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                        InspectorOverviewView {
-                            id: overviewContent
-                            width: parent.width
-                            inspector: root.inspector
-                        }
+                        inspector: root.inspector
                     }
                 }
             }
