@@ -6471,5 +6471,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Collapse</source>
         <translation>Collapse</translation>
     </message>
+    <message id="TaskInspector.Section.Overview">
+        <source>Overview</source>
+        <translation>Overview</translation>
+    </message>
+    <message id="TaskInspector.Section.Artifacts">
+        <source>Artifacts</source>
+        <translation>Artifacts</translation>
+    </message>
+    <message id="TaskInspector.Section.Sources">
+        <source>Sources</source>
+        <translation>Sources</translation>
+    </message>
+    <message id="TaskInspector.Draft">
+        <source>Draft</source>
+        <translation>Draft</translation>
+    </message>
+    <message id="TaskInspector.Artifacts">
+        <source>Artifacts</source>
+        <translation>Artifacts</translation>
+    </message>
+    <message id="TaskInspector.Sources">
+        <source>Sources</source>
+        <translation>Sources</translation>
+    </message>
+    <message id="TaskInspector.WorkPlan">
+        <source>Work plan</source>
+        <translation>Work plan</translation>
+    </message>
+    <message id="TaskInspector.Decisions">
+        <source>Waiting for approval</source>
+        <translation>Waiting for approval</translation>
+    </message>
+    <message id="TaskInspector.Context">
+        <source>Context</source>
+        <translation>Context</translation>
+    </message>
+    <message id="TaskInspector.Folder">
+        <source>Working folder</source>
+        <translation>Working folder</translation>
+    </message>
+    <message id="TaskInspector.NotSet">
+        <source>Not set</source>
+        <translation>Not set</translation>
+    </message>
+    <message id="TaskInspector.Session">
+        <source>Session</source>
+        <translation>Session</translation>
+    </message>
+    <message id="TaskInspector.Sources.Empty">
+        <source>No sources cited yet</source>
+        <translation>No sources cited yet</translation>
+    </message>
+    <message id="Resources.Empty.Title">
+        <source>No artifacts yet</source>
+        <translation>No artifacts yet</translation>
+    </message>
+    <message id="Resources.Empty.Subtitle">
+        <source>Images, links and files from this task appear here.</source>
+        <translation>Images, links and files from this task appear here.</translation>
+    </message>
+    <message id="Resources">
+        <source>Resources</source>
+        <translation>Resources</translation>
+    </message>
+    <message id="Resources.Section.Deliverables">
+        <source>Deliverables</source>
+        <translation>Deliverables</translation>
+    </message>
+    <message id="Resources.Section.Referenced">
+        <source>Referenced</source>
+        <translation>Referenced</translation>
+    </message>
+    <message id="Resources.Action.PasteToComposer">
+        <source>Add to message</source>
+        <translation>Add to message</translation>
+    </message>
+    <message id="Resources.Action.OpenInApp">
+        <source>Open in default app</source>
+        <translation>Open in default app</translation>
+    </message>
+    <message id="Resources.Action.ShowInFinder">
+        <source>Show in file manager</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message id="Resources.Source.Attachment">
+        <source>Attachment</source>
+        <translation>Attachment</translation>
+    </message>
+    <message id="Resources.Source.File">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="Resources.Preview.Previous">
+        <source>Previous image</source>
+        <translation>Previous image</translation>
+    </message>
+    <message id="Resources.Preview.Next">
+        <source>Next image</source>
+        <translation>Next image</translation>
+    </message>
+    <message id="Resources.Preview.LoadFailed">
+        <source>Couldn't load the image</source>
+        <translation>Couldn't load the image</translation>
+    </message>
+    <message id="Resources.Preview.Counter">
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message id="Resources.Preview.Unavailable.Title">
+        <source>Preview unavailable</source>
+        <translation>Preview unavailable</translation>
+    </message>
+    <message id="Resources.Preview.Unreadable.Message">
+        <source>Couldn't open this file for preview — it may be too large or an unsupported format.</source>
+        <translation>Couldn't open this file for preview — it may be too large or an unsupported format.</translation>
+    </message>
+    <message id="Resources.Preview.Missing.Message">
+        <source>This file may have been deleted or moved to another location.</source>
+        <translation>This file may have been deleted or moved to another location.</translation>
+    </message>
+    <message id="WorkPlan.StoppedAfter">
+        <source>Stopped after %1 of %2 steps</source>
+        <translation>Stopped after %1 of %2 steps</translation>
+    </message>
 </context>
 </TS>

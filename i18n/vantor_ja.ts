@@ -6424,5 +6424,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Collapse</source>
         <translation>折りたたむ</translation>
     </message>
+    <message id="TaskInspector.Section.Overview">
+        <source>Overview</source>
+        <translation>概要</translation>
+    </message>
+    <message id="TaskInspector.Section.Artifacts">
+        <source>Artifacts</source>
+        <translation>成果物</translation>
+    </message>
+    <message id="TaskInspector.Section.Sources">
+        <source>Sources</source>
+        <translation>ソース</translation>
+    </message>
+    <message id="TaskInspector.Draft">
+        <source>Draft</source>
+        <translation>下書き</translation>
+    </message>
+    <message id="TaskInspector.Artifacts">
+        <source>Artifacts</source>
+        <translation>成果物</translation>
+    </message>
+    <message id="TaskInspector.Sources">
+        <source>Sources</source>
+        <translation>ソース</translation>
+    </message>
+    <message id="TaskInspector.WorkPlan">
+        <source>Work plan</source>
+        <translation>作業計画</translation>
+    </message>
+    <message id="TaskInspector.Decisions">
+        <source>Waiting for approval</source>
+        <translation>承認待ち</translation>
+    </message>
+    <message id="TaskInspector.Context">
+        <source>Context</source>
+        <translation>コンテキスト</translation>
+    </message>
+    <message id="TaskInspector.Folder">
+        <source>Working folder</source>
+        <translation>作業フォルダ</translation>
+    </message>
+    <message id="TaskInspector.NotSet">
+        <source>Not set</source>
+        <translation>未設定</translation>
+    </message>
+    <message id="TaskInspector.Session">
+        <source>Session</source>
+        <translation>セッション</translation>
+    </message>
+    <message id="TaskInspector.Sources.Empty">
+        <source>No sources cited yet</source>
+        <translation>引用されたソースはまだありません</translation>
+    </message>
+    <message id="Resources.Empty.Title">
+        <source>No artifacts yet</source>
+        <translation>成果物はまだありません</translation>
+    </message>
+    <message id="Resources.Empty.Subtitle">
+        <source>Images, links and files from this task appear here.</source>
+        <translation>このタスクの画像、リンク、ファイルがここに表示されます。</translation>
+    </message>
+    <message id="Resources">
+        <source>Resources</source>
+        <translation>リソース</translation>
+    </message>
+    <message id="Resources.Section.Deliverables">
+        <source>Deliverables</source>
+        <translation>成果物</translation>
+    </message>
+    <message id="Resources.Section.Referenced">
+        <source>Referenced</source>
+        <translation>参照</translation>
+    </message>
+    <message id="Resources.Action.PasteToComposer">
+        <source>Add to message</source>
+        <translation>メッセージに追加</translation>
+    </message>
+    <message id="Resources.Action.OpenInApp">
+        <source>Open in default app</source>
+        <translation>デフォルトのアプリで開く</translation>
+    </message>
+    <message id="Resources.Action.ShowInFinder">
+        <source>Show in file manager</source>
+        <translation>ファイルマネージャで表示</translation>
+    </message>
+    <message id="Resources.Source.Attachment">
+        <source>Attachment</source>
+        <translation>添付ファイル</translation>
+    </message>
+    <message id="Resources.Source.File">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="Resources.Preview.Previous">
+        <source>Previous image</source>
+        <translation>前の画像</translation>
+    </message>
+    <message id="Resources.Preview.Next">
+        <source>Next image</source>
+        <translation>次の画像</translation>
+    </message>
+    <message id="Resources.Preview.LoadFailed">
+        <source>Couldn't load the image</source>
+        <translation>画像を読み込めませんでした</translation>
+    </message>
+    <message id="Resources.Preview.Counter">
+        <source>%1 of %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="Resources.Preview.Unavailable.Title">
+        <source>Preview unavailable</source>
+        <translation>プレビューできません</translation>
+    </message>
+    <message id="Resources.Preview.Unreadable.Message">
+        <source>Couldn't open this file for preview — it may be too large or an unsupported format.</source>
+        <translation>このファイルはプレビューできませんでした。サイズが大きすぎるか、対応していない形式の可能性があります。</translation>
+    </message>
+    <message id="Resources.Preview.Missing.Message">
+        <source>This file may have been deleted or moved to another location.</source>
+        <translation>このファイルは削除されたか、別の場所に移動された可能性があります。</translation>
+    </message>
+    <message id="WorkPlan.StoppedAfter">
+        <source>Stopped after %1 of %2 steps</source>
+        <translation>%2 ステップ中 %1 ステップで停止</translation>
+    </message>
 </context>
 </TS>

@@ -6424,5 +6424,129 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Collapse</source>
         <translation>收起</translation>
     </message>
+    <message id="TaskInspector.Section.Overview">
+        <source>Overview</source>
+        <translation>概览</translation>
+    </message>
+    <message id="TaskInspector.Section.Artifacts">
+        <source>Artifacts</source>
+        <translation>产物</translation>
+    </message>
+    <message id="TaskInspector.Section.Sources">
+        <source>Sources</source>
+        <translation>来源</translation>
+    </message>
+    <message id="TaskInspector.Draft">
+        <source>Draft</source>
+        <translation>草稿</translation>
+    </message>
+    <message id="TaskInspector.Artifacts">
+        <source>Artifacts</source>
+        <translation>产物</translation>
+    </message>
+    <message id="TaskInspector.Sources">
+        <source>Sources</source>
+        <translation>来源</translation>
+    </message>
+    <message id="TaskInspector.WorkPlan">
+        <source>Work plan</source>
+        <translation>工作计划</translation>
+    </message>
+    <message id="TaskInspector.Decisions">
+        <source>Waiting for approval</source>
+        <translation>等待批准</translation>
+    </message>
+    <message id="TaskInspector.Context">
+        <source>Context</source>
+        <translation>上下文</translation>
+    </message>
+    <message id="TaskInspector.Folder">
+        <source>Working folder</source>
+        <translation>工作文件夹</translation>
+    </message>
+    <message id="TaskInspector.NotSet">
+        <source>Not set</source>
+        <translation>未设置</translation>
+    </message>
+    <message id="TaskInspector.Session">
+        <source>Session</source>
+        <translation>会话</translation>
+    </message>
+    <message id="TaskInspector.Sources.Empty">
+        <source>No sources cited yet</source>
+        <translation>尚未引用任何来源</translation>
+    </message>
+    <message id="Resources.Empty.Title">
+        <source>No artifacts yet</source>
+        <translation>暂无产物</translation>
+    </message>
+    <message id="Resources.Empty.Subtitle">
+        <source>Images, links and files from this task appear here.</source>
+        <translation>此任务中的图片、链接和文件会显示在这里。</translation>
+    </message>
+    <message id="Resources">
+        <source>Resources</source>
+        <translation>资源</translation>
+    </message>
+    <message id="Resources.Section.Deliverables">
+        <source>Deliverables</source>
+        <translation>交付物</translation>
+    </message>
+    <message id="Resources.Section.Referenced">
+        <source>Referenced</source>
+        <translation>引用</translation>
+    </message>
+    <message id="Resources.Action.PasteToComposer">
+        <source>Add to message</source>
+        <translation>添加到消息</translation>
+    </message>
+    <message id="Resources.Action.OpenInApp">
+        <source>Open in default app</source>
+        <translation>用默认应用打开</translation>
+    </message>
+    <message id="Resources.Action.ShowInFinder">
+        <source>Show in file manager</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message id="Resources.Source.Attachment">
+        <source>Attachment</source>
+        <translation>附件</translation>
+    </message>
+    <message id="Resources.Source.File">
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message id="Resources.Preview.Previous">
+        <source>Previous image</source>
+        <translation>上一张图片</translation>
+    </message>
+    <message id="Resources.Preview.Next">
+        <source>Next image</source>
+        <translation>下一张图片</translation>
+    </message>
+    <message id="Resources.Preview.LoadFailed">
+        <source>Couldn't load the image</source>
+        <translation>无法加载图片</translation>
+    </message>
+    <message id="Resources.Preview.Counter">
+        <source>%1 of %2</source>
+        <translation>第 %1 张，共 %2 张</translation>
+    </message>
+    <message id="Resources.Preview.Unavailable.Title">
+        <source>Preview unavailable</source>
+        <translation>无法预览</translation>
+    </message>
+    <message id="Resources.Preview.Unreadable.Message">
+        <source>Couldn't open this file for preview — it may be too large or an unsupported format.</source>
+        <translation>无法打开此文件进行预览——文件可能过大或格式不受支持。</translation>
+    </message>
+    <message id="Resources.Preview.Missing.Message">
+        <source>This file may have been deleted or moved to another location.</source>
+        <translation>此文件可能已被删除或移动到其他位置。</translation>
+    </message>
+    <message id="WorkPlan.StoppedAfter">
+        <source>Stopped after %1 of %2 steps</source>
+        <translation>在 %2 个步骤中的第 %1 步后停止</translation>
+    </message>
 </context>
 </TS>

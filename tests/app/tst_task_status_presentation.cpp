@@ -1,14 +1,14 @@
 // The label, symbol and tint of every task state, in each language.
 
 #include "app/shell/AppSetup.h"
-#include "app/tasks/TaskStatusPresentation.h"
+#include "chat/planners/TaskStatusPresentation.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <QTranslator>
 
 using namespace vantor;
-using vantor::app::statusPresentation;
+using vantor::statusPresentation;
 using S = TaskPresentationState;
 using vantor::design::ColorToken;
 
@@ -71,10 +71,10 @@ private Q_SLOTS:
         QFETCH(QString, japanese);
         QFETCH(QString, chinese);
         const S s(static_cast<S::Value>(state));
-        QCOMPARE(app::statusLabelKey(s), key);
+        QCOMPARE(vantor::statusLabelKey(s), key);
 
         // Without a table the label is its key.
-        app::TaskStatusPresentation p = statusPresentation(s);
+        vantor::TaskStatusPresentation p = statusPresentation(s);
         QCOMPARE(p.label, key);
         QCOMPARE(p.systemImage, symbol);
         QCOMPARE(p.tint, tint);

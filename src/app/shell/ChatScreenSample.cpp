@@ -1,5 +1,6 @@
 #include "app/shell/ChatScreenSample.h"
 
+#include "app/shell/ChatScreenInspectorSample.h"
 #include "app/shell/ChatScreenPlanSample.h"
 #include "app/shell/ChatScreenSideChatSample.h"
 #include "app/shell/SampleStandInEngine.h"
@@ -239,6 +240,17 @@ int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &argume
         playSideChatSample(&host.model(), ports.control,
                            engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().first(),
                            arguments.contains(QStringLiteral("--sample-side-chat-allow")));
+    } else if (const qsizetype inspectorAt =
+                       arguments.indexOf(QStringLiteral("--sample-inspector"));
+               inspectorAt >= 0) {
+        const QString open = inspectorAt + 1 < arguments.size()
+                        && !arguments.at(inspectorAt + 1).startsWith(u'-')
+                ? arguments.at(inspectorAt + 1)
+                : QStringLiteral("overview");
+        // Runs on its own; the window shows what the inspector does.
+        playInspectorSample(&host.model(), ports.control,
+                            engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().first(),
+                            open);
     } else if (arguments.contains(QStringLiteral("--sample-work-plan"))) {
         // Runs on its own; the window shows what the model does.
         playWorkPlanSample(&host.model(), ports.control,

@@ -75,6 +75,8 @@ private:
 // --sample-skill-recommendation opens a stored session for which the engine
 // recommends two skills; --sample-skill-failed refuses their install.
 // --sample-side-chat asks the side chat about a passage (ChatScreenSideChatSample.h).
+// --sample-inspector [overview|artifacts|image|preview] plays a turn with
+// resources and opens the task inspector on it (ChatScreenInspectorSample.h).
 // --sample-dark starts in the dark appearance. Returns the exit code.
 int runChatScreenSample(QQmlApplicationEngine &engine, const QStringList &arguments);
 

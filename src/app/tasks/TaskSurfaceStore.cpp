@@ -302,7 +302,7 @@ QVariantMap TaskSurfaceStore::statusPresentation(const QString &state) const
     const std::optional<TaskPresentationState> parsed = TaskPresentationState::fromRawValue(state);
     if (!parsed)
         return {};
-    const TaskStatusPresentation p = app::statusPresentation(*parsed);
+    const TaskStatusPresentation p = vantor::statusPresentation(*parsed);
     return {{QStringLiteral("label"), p.label},
             {QStringLiteral("systemImage"), p.systemImage},
             {QStringLiteral("tint"), design::tokenName(p.tint)}};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/shell/TaskWindowRequest.h"
-#include "app/tasks/TaskStatusPresentation.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/planners/TaskStatusPresentation.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "engine/agents/AgentConfigCoordinator.h"

@@ -116,6 +116,17 @@ Item {
         height: screen.height
         x: screen.width - width * screen.inspectorShown
         readonly property real maxWidth: chatView.maxInspectorWidth
+
+        // Made each time the inspector comes in: its tab and selections
+        // start fresh; the caches and widths stay with the screen.
+        Loader {
+            objectName: "inspectorPanelLoader"
+            anchors.fill: parent
+            active: inspectorPanel.visible
+            sourceComponent: TaskInspectorPanel {
+                view: chatView
+            }
+        }
     }
 
     // The side chat, above the inspector.

@@ -1,8 +1,8 @@
-#include "app/tasks/TaskStatusPresentation.h"
+#include "chat/planners/TaskStatusPresentation.h"
 
 #include <QCoreApplication>
 
-namespace vantor::app {
+namespace vantor {
 
 namespace {
 
@@ -56,4 +56,4 @@ TaskStatusPresentation statusPresentation(TaskPresentationState state)
     return {qtTrId(r.labelKey), QString::fromLatin1(r.systemImage), r.tint};
 }
 
-} // namespace vantor::app
+} // namespace vantor

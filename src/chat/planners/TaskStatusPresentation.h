@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace vantor::app {
+namespace vantor {
 
 // How a task's state is shown wherever a task status appears: a label, the
 // symbol drawn before it and its tint, a colour token resolved against the
@@ -24,4 +24,4 @@ QString statusLabelKey(TaskPresentationState state);
 // label without a translation shows its id.
 TaskStatusPresentation statusPresentation(TaskPresentationState state);
 
-} // namespace vantor::app
+} // namespace vantor

@@ -1,0 +1,108 @@
+#include "chat/inspector/InspectorOverview.h"
+
+#include "chat/planners/TaskStatusPresentation.h"
+#include "core/RelativeDate.h"
+#include "core/WorkPlanPresentation.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace vantor {
+
+InspectorOverview::StepMark InspectorOverview::stepMark(const QString &status)
+{
+    if (status == u"complete" || status == u"completed")
+        return StepMark::complete;
+    if (status == u"in_progress")
+        return StepMark::inProgress;
+    return StepMark::notStarted;
+}
+
+InspectorOverview::Status InspectorOverview::statusFor(const TaskInspectorContext &context)
+{
+    if (context.isDraft)
+        return {qtTrId("TaskInspector.Draft"), u"square.and.pencil"_qs,
+                design::ColorToken::vdTextSecondary};
+    const TaskStatusPresentation p = statusPresentation(context.state);
+    return {p.label, p.systemImage, p.tint};
+}
+
+QString InspectorOverview::relativeUpdateText(const QDateTime &updated, const QDateTime &now)
+{
+    return RelativeDate::format(updated, now);
+}
+
+InspectorOverview InspectorOverview::make(const TaskInspectorContext &context,
+                                          const std::optional<DaemonWorkPlan> &workPlan,
+                                          const QDateTime &now)
+{
+    InspectorOverview overview;
+    overview.status = statusFor(context);
+    overview.agentName = context.agentName;
+    overview.artifactCount = context.artifactCount;
+    overview.sourceCount = context.sourceCount;
+    overview.folderText = context.folder ? *context.folder : qtTrId("TaskInspector.NotSet");
+    overview.sessionText = context.sessionID ? *context.sessionID : qtTrId("TaskInspector.Draft");
+    if (workPlan) {
+        Plan plan;
+        plan.steps.reserve(workPlan->steps.size());
+        for (qsizetype i = 0; i < workPlan->steps.size(); ++i) {
+            const DaemonWorkPlanStep &step = workPlan->steps.at(i);
+            const StepMark mark = stepMark(step.status);
+            plan.steps.append({i, step.content, mark});
+            if (mark == StepMark::complete)
+                ++plan.completed;
+        }
+        plan.total = workPlan->steps.size();
+        plan.stopped = WorkPlanPresentation::lifecycleFor(workPlan->lifecycle)
+                == WorkPlanPresentation::Lifecycle::stopped;
+        if (plan.stopped) {
+            // Filled by hand: a string table without both places still shows.
+            QString text = qtTrId("WorkPlan.StoppedAfter");
+            text.replace(u"%1"_qs, QString::number(plan.completed));
+            text.replace(u"%2"_qs, QString::number(plan.total));
+            plan.stoppedText = text;
+        }
+        if (const std::optional<QDateTime> updated = workPlan->updatedDate())
+            plan.updateText = relativeUpdateText(*updated, now);
+        plan.explanation = workPlan->explanation.value_or(QString());
+        overview.plan = std::move(plan);
+    }
+    return overview;
+}
+
+QVariantMap InspectorOverview::toVariant() const
+{
+    QVariantMap map {
+            {u"statusLabel"_qs, status.label},
+            {u"statusSymbol"_qs, status.symbol},
+            {u"statusTint"_qs, design::tokenName(status.tint)},
+            {u"agentName"_qs, agentName},
+            {u"artifactCount"_qs, artifactCount},
+            {u"sourceCount"_qs, sourceCount},
+            {u"folderText"_qs, folderText},
+            {u"sessionText"_qs, sessionText},
+            {u"hasPlan"_qs, plan.has_value()},
+    };
+    if (plan) {
+        QVariantList steps;
+        steps.reserve(plan->steps.size());
+        for (const PlanStep &step : plan->steps) {
+            steps.append(
+                    QVariantMap {{u"position"_qs, step.position},
+                                 {u"content"_qs, step.content},
+                                 {u"mark"_qs,
+                                  step.mark == StepMark::complete             ? u"complete"_qs
+                                          : step.mark == StepMark::inProgress ? u"in_progress"_qs
+                                                                              : u"none"_qs}});
+        }
+        map.insert(u"planSteps"_qs, steps);
+        map.insert(u"planStopped"_qs, plan->stopped);
+        map.insert(u"planStoppedText"_qs, plan->stoppedText);
+        map.insert(u"planUpdateText"_qs, plan->updateText);
+        map.insert(u"planExplanation"_qs, plan->explanation);
+    }
+    return map;
+}
+
+} // namespace vantor
