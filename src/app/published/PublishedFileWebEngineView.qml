@@ -1,5 +1,6 @@
 import QtQuick
 import QtWebEngine
+import Vantor.Design
 
 // The published files preview's one web view. Pages that agents published
 // are outside content: they get a private off-the-record profile, no web
@@ -43,7 +44,10 @@ Item {
         sourceComponent: WebEngineView {
             id: web
             objectName: "publishedFileWebView"
-            backgroundColor: "transparent"
+            // A published page without a background of its own is drawn on
+            // white, as a browser would; on the dark theme's panel its
+            // default black text would be unreadable.
+            backgroundColor: Theme.dark ? "white" : "transparent"
             profile: WebEngineProfile {
                 offTheRecord: true
                 httpCacheType: WebEngineProfile.MemoryHttpCache
