@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <optional>
 
 // Declares / defines a logging category "run.morvane.quillmar.<component>".
 #define VANTOR_DECLARE_LOG(name) Q_DECLARE_LOGGING_CATEGORY(name)
@@ -43,5 +44,11 @@ public:
 private:
     QString m_text;
 };
+
+// A value that may be absent, as a log line shows it: "<nil>" when absent.
+inline QString orNil(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("<nil>");
+}
 
 } // namespace vantor::platform

@@ -35,11 +35,6 @@ QString updateFailureText(std::exception_ptr failure)
     }
 }
 
-QString orNil(const std::optional<QString> &text)
-{
-    return text ? *text : u"<nil>"_qs;
-}
-
 } // namespace
 
 // What a save works from: copies taken when it starts.
@@ -303,16 +298,16 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
             const QString message =
                     qtTrId("Daemon doesn't support model tier yet. Update Orlo and restart.");
             messages.append(message);
-            qCInfo(lcAgentEditor).noquote()
-                    << QString(u"[AgentEditor] "_qs + message + u" (sent="_qs + orNil(sentModelTier)
-                               + u", received="_qs + orNil(echoed.modelTier) + u')');
+            qCInfo(lcAgentEditor).noquote() << QString(
+                    u"[AgentEditor] "_qs + message + u" (sent="_qs + platform::orNil(sentModelTier)
+                    + u", received="_qs + platform::orNil(echoed.modelTier) + u')');
         }
         if (responseDetailRejected) {
             messages.append(qtTrId("ResponseDetail.SaveRejected"));
             qCInfo(lcAgentEditor).noquote()
                     << QString(u"[AgentEditor] response_detail was not persisted (sent="_qs
-                               + orNil(sentResponseDetail) + u" received="_qs
-                               + orNil(echoed.responseDetail) + u')');
+                               + platform::orNil(sentResponseDetail) + u" received="_qs
+                               + platform::orNil(echoed.responseDetail) + u')');
         }
         self->setWarningMessage(messages.isEmpty() ? std::nullopt
                                                    : std::optional(messages.join(u'\n')));

@@ -30,11 +30,6 @@ bool isHorizontalSpace(QChar c)
     return c.category() == QChar::Separator_Space;
 }
 
-QString orNil(const std::optional<QString> &text)
-{
-    return text ? *text : QStringLiteral("<nil>");
-}
-
 } // namespace
 
 const QList<ExactModelOption> &exactModelOptions()
@@ -729,22 +724,22 @@ QCoro::Task<> GlobalAgentSettingsModel::save()
                 qtTrId("Daemon doesn't support model tier yet. Update Orlo and restart.");
         messages.append(message);
         qCInfo(lcGlobalAgentSettings).noquote()
-                << u"[GlobalAgentSettings] %1 (sent=%2, received=%3)"_qs.arg(message, sent.model,
-                                                                             orNil(receivedTier));
+                << u"[GlobalAgentSettings] %1 (sent=%2, received=%3)"_qs.arg(
+                           message, sent.model, platform::orNil(receivedTier));
     }
     if (routeRejected) {
         const QString message = qtTrId("Saved, but the engine did not accept the developer route.");
         messages.append(message);
         qCInfo(lcGlobalAgentSettings).noquote()
                 << u"[GlobalAgentSettings] %1 (model sent=%2 received=%3, service_tier sent=%4 received=%5)"_qs
-                           .arg(message, modelSent, orNil(receivedModelRaw), expectedTier,
-                                orNil(receivedServiceTier));
+                           .arg(message, modelSent, platform::orNil(receivedModelRaw), expectedTier,
+                                platform::orNil(receivedServiceTier));
     }
     if (detailRejected) {
         messages.append(qtTrId("ResponseDetail.SaveRejected"));
         qCInfo(lcGlobalAgentSettings).noquote()
                 << u"[GlobalAgentSettings] response_detail was not persisted (sent=%1 received=%2)"_qs
-                           .arg(sent.responseDetail, orNil(receivedDetail));
+                           .arg(sent.responseDetail, platform::orNil(receivedDetail));
     }
     if (aliasCanonicalized)
         qCInfo(lcGlobalAgentSettings).noquote()
