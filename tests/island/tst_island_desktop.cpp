@@ -215,6 +215,98 @@ private Q_SLOTS:
         QVERIFY(store.dismissedRequestIDs().contains(u"req-2"_qs));
         QCOMPARE(activeWindow(), deskID);
     }
+
+    // The cards under real clicks: Allow Once answered 500 shows the red
+    // line and a second click posts again; a focused question shows its
+    // kicker and options, and its option posts the full label; Skip
+    // declines.
+    void cardsWithRealInput()
+    {
+        m_stub.reset();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        IslandStateStore store(defaults, platform::Clock::system(), nullptr, m_stub.port());
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        IslandPanelWindow *panel = nullptr;
+        IslandController::Environment environment;
+        environment.monitorPointer = true;
+        environment.makePanel = [&](IslandController &controller) {
+            std::unique_ptr<IslandPanelWindow> made = IslandPanelWindow::create(engine, controller);
+            panel = made.get();
+            return std::unique_ptr<IslandPanelSurface>(std::move(made));
+        };
+        pointerTo(QPoint(screen.width() / 2, 600));
+        IslandController controller(store, environment);
+        controller.startObserving();
+        controller.refresh();
+        QVERIFY(panel);
+        QQuickWindow *window = panel->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        IslandApprovalRequest approval;
+        approval.sessionID = u"s1"_qs;
+        approval.title = u"Tidy the folder"_qs;
+        approval.tool = u"bash"_qs;
+        approval.detail = u"ls"_qs;
+        approval.requestID = u"ap-1"_qs;
+        approval.authoritative = true;
+        m_stub.failNext(u"POST"_qs, u"/approval"_qs, 500, R"({"error":"boom"})");
+        store.presentApproval(approval);
+        QTRY_VERIFY(controller.panelVisible());
+        QPoint allow;
+        QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
+        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        clickAt(allow);
+        QTRY_VERIFY(!store.decisionError(u"ap-1"_qs).isEmpty());
+        QTRY_VERIFY(test::visibleItem(window, u"approvalError"_qs));
+        QCOMPARE(m_stub.requests(u"/approval"_qs).size(), 1);
+        QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
+        clickAt(allow);
+        QTRY_COMPARE(m_stub.requests(u"/approval"_qs).size(), 2);
+        const QJsonObject decided = m_stub.lastRequest(u"/approval"_qs);
+        QCOMPARE(decided[u"request_id"_qs].toString(), u"ap-1"_qs);
+        QCOMPARE(decided[u"decision"_qs].toString(), u"allow"_qs);
+        QTRY_COMPARE(store.state().session(u"s1"_qs)->spriteState, IslandSpriteState::working);
+
+        Question question;
+        question.id = u"q1"_qs;
+        question.header = u"Colour"_qs;
+        question.question = u"Which colour?"_qs;
+        question.options = {{u"Blue"_qs, QString(), std::nullopt, false},
+                            {u"Red"_qs, QString(), std::nullopt, false}};
+        IslandInteractionRequest ask;
+        ask.sessionID = u"s2"_qs;
+        ask.title = u"Paint"_qs;
+        ask.interaction = QuestionInfo {u"qu-1"_qs, {question}, std::nullopt};
+        ask.authoritative = true;
+        store.presentInteraction(ask);
+        QQuickItem *kicker = nullptr;
+        QTRY_VERIFY((kicker = test::visibleItem(window, u"questionKicker"_qs)));
+        QCOMPARE(kicker->property("text").toString(), u"Colour"_qs);
+        QVERIFY(test::visibleItem(window, u"questionOption_1"_qs));
+        QPoint blue;
+        QTRY_VERIFY(!(blue = centreOf(window, "questionOption_0")).isNull());
+        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        clickAt(blue);
+        QTRY_COMPARE(m_stub.requests(u"/question"_qs).size(), 1);
+        const QByteArray answered = QJsonDocument(m_stub.lastRequest(u"/question"_qs)).toJson();
+        QVERIFY2(answered.contains("\"Blue\"") && answered.contains("qu-1"), answered.constData());
+
+        ask.sessionID = u"s3"_qs;
+        ask.interaction = QuestionInfo {u"qu-2"_qs, {question}, std::nullopt};
+        store.presentInteraction(ask);
+        QPoint skip;
+        QTRY_VERIFY(!(skip = centreOf(window, "skipButton")).isNull());
+        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        QTRY_VERIFY(!(skip = centreOf(window, "skipButton")).isNull());
+        clickAt(skip);
+        QTRY_COMPARE(m_stub.requests(u"/question"_qs).size(), 2);
+        const QJsonObject skipped = m_stub.lastRequest(u"/question"_qs);
+        QCOMPARE(skipped[u"request_id"_qs].toString(), u"qu-2"_qs);
+        QCOMPARE(skipped[u"action"_qs].toString(), u"decline"_qs);
+    }
 };
 
 QTEST_MAIN(TestIslandDesktop)

@@ -6,12 +6,16 @@
 #include "island/rows/IslandSessionRowText.h"
 #include "island/store/IslandMeetingControl.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QTimeZone>
+#include <QTranslator>
 
 using namespace vantor;
 using namespace vantor::island;
 namespace Row = vantor::island::IslandSessionRow;
+Q_DECLARE_METATYPE(vantor::island::IslandSession)
+Q_DECLARE_METATYPE(vantor::island::IslandSpriteState)
 namespace List = vantor::island::IslandListPresentation;
 
 namespace {
@@ -59,6 +63,24 @@ public:
     bool isResumableSessionRow(const QString &id) const override { return id == resumable; }
     QString active;
     QString resumable;
+};
+
+// The English formats with their placeholders, as the translations give them.
+class Formats final : public QTranslator
+{
+public:
+    QString translate(const char *, const char *key, const char *, int) const override
+    {
+        static const QHash<QByteArray, QString> texts {
+                {"island.approval.prompt", u"Allow %1? %2"_qs},
+                {"zop.micoff.row.off", u"Mic off — task keeps running · %1 or click to restore"_qs},
+                {"zop.micoff.row.interrupt", u"%1 to interrupt · Esc to end the call"_qs},
+                {"zop.micoff.row.hint", u"%1 to turn the mic off · Esc to end the call"_qs},
+                {"island.row.youPrefix", u"You: %1"_qs},
+        };
+        return texts.value(key);
+    }
+    bool isEmpty() const override { return false; }
 };
 
 } // namespace
@@ -435,6 +457,36 @@ private Q_SLOTS:
         QCOMPARE(List::voiceStatusText(status), text);
     }
 
+    // Engine texts go into the formats whole: markup stays text and a
+    // "%1" inside a tool name or a trigger label is not filled again.
+    void formatsTakeEngineTextsVerbatim()
+    {
+        Formats formats;
+        QCoreApplication::installTranslator(&formats);
+        const ApprovalPresentation plain = Row::approvalPresentation(u"<b>%1%2</b>"_qs);
+        QCOMPARE(Row::approvalTitle(u"<b>%1%2</b>"_qs, u"rm %1"_qs, plain),
+                 u"Allow <b>%1%2</b>? rm %1"_qs);
+        List::VoiceStatus status;
+        status.phase = IslandCallPhase::onCall;
+        status.triggerLabel = u"Double-tap left Alt"_qs;
+        QCOMPARE(List::voiceStatusText(status),
+                 u"Double-tap left Alt to turn the mic off · Esc to end the call"_qs);
+        status.speaking = true;
+        QCOMPARE(List::voiceStatusText(status),
+                 u"Double-tap left Alt to interrupt · Esc to end the call"_qs);
+        status.micOff = true;
+        QCOMPARE(List::voiceStatusText(status),
+                 u"Mic off — task keeps running · Double-tap left Alt or click to restore"_qs);
+        status.triggerLabel = u"Ctrl+%1"_qs;
+        QCOMPARE(List::voiceStatusText(status),
+                 u"Mic off — task keeps running · Ctrl+%1 or click to restore"_qs);
+        IslandSession row = rowIn(IslandSpriteState::working);
+        row.lastUserPrompt = QString(10000, u'x');
+        const std::optional<QString> line = Row::youPromptLine(row);
+        QVERIFY(line && line->size() <= 150);
+        QCoreApplication::removeTranslator(&formats);
+    }
+
     void startCallTitle()
     {
         QCOMPARE(List::startCallTitle(u"Talk to Writer"_qs, u"Double-tap left Alt"_qs),
@@ -443,9 +495,6 @@ private Q_SLOTS:
                  u"Talk to Default Agent"_qs);
     }
 };
-
-Q_DECLARE_METATYPE(vantor::island::IslandSession)
-Q_DECLARE_METATYPE(vantor::island::IslandSpriteState)
 
 QTEST_GUILESS_MAIN(IslandRowsTest)
 #include "tst_island_rows.moc"
