@@ -85,6 +85,12 @@ QPoint centreOf(QQuickWindow *window, const char *objectName)
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// The JSON body the stand-in received.
+QJsonObject bodyOf(const QJsonObject &request)
+{
+    return QJsonDocument::fromJson(request.value(u"body"_qs).toString().toUtf8()).object();
+}
+
 } // namespace
 
 class TestIslandDesktop : public QObject
@@ -257,7 +263,9 @@ private Q_SLOTS:
         QTRY_VERIFY(controller.panelVisible());
         QPoint allow;
         QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
-        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        // Past the guard and the panel's growth, so the click lands on Allow.
+        QTest::qWait(IslandController::clickAwayGuardMs + 400);
+        allow = centreOf(window, "allowButton");
         clickAt(allow);
         QTRY_VERIFY(!store.decisionError(u"ap-1"_qs).isEmpty());
         QTRY_VERIFY(test::visibleItem(window, u"approvalError"_qs));
@@ -265,7 +273,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
         clickAt(allow);
         QTRY_COMPARE(m_stub.requests(u"/approval"_qs).size(), 2);
-        const QJsonObject decided = m_stub.lastRequest(u"/approval"_qs);
+        const QJsonObject decided = bodyOf(m_stub.lastRequest(u"/approval"_qs));
         QCOMPARE(decided[u"request_id"_qs].toString(), u"ap-1"_qs);
         QCOMPARE(decided[u"decision"_qs].toString(), u"allow"_qs);
         QTRY_COMPARE(store.state().session(u"s1"_qs)->spriteState, IslandSpriteState::working);
@@ -288,22 +296,25 @@ private Q_SLOTS:
         QVERIFY(test::visibleItem(window, u"questionOption_1"_qs));
         QPoint blue;
         QTRY_VERIFY(!(blue = centreOf(window, "questionOption_0")).isNull());
-        QTest::qWait(IslandController::clickAwayGuardMs + 100);
-        clickAt(blue);
+        QTest::qWait(IslandController::clickAwayGuardMs + 400);
+        clickAt(centreOf(window, "questionOption_0"));
         QTRY_COMPARE(m_stub.requests(u"/question"_qs).size(), 1);
-        const QByteArray answered = QJsonDocument(m_stub.lastRequest(u"/question"_qs)).toJson();
-        QVERIFY2(answered.contains("\"Blue\"") && answered.contains("qu-1"), answered.constData());
+        const QJsonObject answer = bodyOf(m_stub.lastRequest(u"/question"_qs));
+        const QByteArray answered = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+        QCOMPARE(answer[u"request_id"_qs].toString(), u"qu-1"_qs);
+        QVERIFY2(answered.contains(R"("answers":[{"id":"q1","values":["Blue"]}])"),
+                 answered.constData());
 
         ask.sessionID = u"s3"_qs;
         ask.interaction = QuestionInfo {u"qu-2"_qs, {question}, std::nullopt};
         store.presentInteraction(ask);
         QPoint skip;
         QTRY_VERIFY(!(skip = centreOf(window, "skipButton")).isNull());
-        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        QTest::qWait(IslandController::clickAwayGuardMs + 400);
         QTRY_VERIFY(!(skip = centreOf(window, "skipButton")).isNull());
         clickAt(skip);
         QTRY_COMPARE(m_stub.requests(u"/question"_qs).size(), 2);
-        const QJsonObject skipped = m_stub.lastRequest(u"/question"_qs);
+        const QJsonObject skipped = bodyOf(m_stub.lastRequest(u"/question"_qs));
         QCOMPARE(skipped[u"request_id"_qs].toString(), u"qu-2"_qs);
         QCOMPARE(skipped[u"action"_qs].toString(), u"decline"_qs);
     }

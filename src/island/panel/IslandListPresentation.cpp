@@ -52,6 +52,9 @@ QString summaryText(const IslandState &state)
 {
     const Summary picked = summary(state);
     QString text = qtTrId(picked.key);
+    // A format without placeholders (a missing translation) stays as it is.
+    if (!text.contains(u'%'))
+        return text;
     if (picked.arguments.size() == 2)
         return text.arg(picked.arguments[0]).arg(picked.arguments[1]);
     if (picked.arguments.size() == 1)

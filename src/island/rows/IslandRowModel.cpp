@@ -183,7 +183,7 @@ QVariant IslandRowModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> IslandRowModel::roleNames() const
 {
-    return {{idRole, "rowID"}, {rowRole, "row"}};
+    return {{idRole, "rowID"}, {rowRole, "rowData"}};
 }
 
 QVariantMap IslandRowModel::row(const QString &id) const

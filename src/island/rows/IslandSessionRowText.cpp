@@ -16,6 +16,12 @@ std::optional<QString> namedAgent(const IslandSession &session)
     return std::nullopt;
 }
 
+// A format without its placeholder (a missing translation) stays as it is.
+QString fillCount(const QString &format, qsizetype count)
+{
+    return format.contains(u'%') ? format.arg(count) : format;
+}
+
 } // namespace
 
 QString compactElapsed(const QDateTime &startedAt, const QDateTime &now)
@@ -61,7 +67,9 @@ std::optional<QString> youPromptLine(const IslandSession &session)
     if (!session.lastUserPrompt || session.lastUserPrompt->trimmed().isEmpty())
         return std::nullopt;
     //: A row's line with what the user last asked; %1 is the prompt.
-    return qtTrId("island.row.youPrefix").arg(islandPlainText(*session.lastUserPrompt, 140));
+    const QString format = qtTrId("island.row.youPrefix");
+    const QString prompt = islandPlainText(*session.lastUserPrompt, 140);
+    return format.contains(u'%') ? format.arg(prompt) : format;
 }
 
 QString statusText(const IslandSession &session)
@@ -179,7 +187,8 @@ QString approvalTitle(const QString &toolName, const QString &detail,
         return presentation.header;
     // Both in one substitution, so a "%1" in the tool name stays as it is.
     //: An approval's first line; %1 is the tool, %2 what it would do.
-    return qtTrId("island.approval.prompt").arg(toolName, detail);
+    const QString format = qtTrId("island.approval.prompt");
+    return format.contains(u'%') ? format.arg(toolName, detail) : format;
 }
 
 bool isAlwaysAllowDisabled(const IslandApproval &approval)
@@ -217,7 +226,7 @@ QString deferReasonText(IslandQuestionPresentation::DeferReason reason,
     switch (reason) {
     case Reason::multipleQuestions:
         //: A question set the island sends to the chat; %1 is how many questions it holds.
-        return qtTrId("island.question.defer.multipleQuestions").arg(questions.size());
+        return fillCount(qtTrId("island.question.defer.multipleQuestions"), questions.size());
     case Reason::multiSelect:
         //: A question that takes several answers, sent to the chat.
         return qtTrId("island.question.defer.multiSelect");

@@ -13,8 +13,6 @@ Item {
     default property alias content: holder.data
     signal activated()
 
-    implicitWidth: holder.childrenRect.width
-    implicitHeight: holder.childrenRect.height
     opacity: busy ? 0.5 : 1
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName

@@ -188,9 +188,9 @@ Item {
             footer: Item { height: 6; width: 1 }
             onContentHeightChanged: if (content.controller) content.controller.rowsContentHeight = contentHeight
             delegate: IslandSessionRow {
-                required property var row
+                required property var rowData
                 width: ListView.view.width
-                row: row
+                row: rowData
                 controller: content.controller
             }
         }
@@ -231,7 +231,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTrId("island.startNewTask")
                     color: Qt.rgba(1, 1, 1, 0.86)
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
             }

@@ -13,7 +13,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         color: parent.textColor
-        font.pixelSize: 10.5
+        font.pixelSize: 11
         font.weight: Font.DemiBold
         textFormat: Text.PlainText
     }

@@ -61,7 +61,7 @@ ColumnLayout {
                 id: skipText
                 text: qsTrId("island.question.skip")
                 color: Qt.rgba(1, 1, 1, 0.5)
-                font.pixelSize: 11.5
+                font.pixelSize: 12
             }
         }
     }
@@ -72,7 +72,7 @@ ColumnLayout {
         text: card.row.prompt ?? ""
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.95)
-        font.pixelSize: 12.5
+        font.pixelSize: 13
         font.weight: Font.DemiBold
         wrapMode: Text.Wrap
         maximumLineCount: 3

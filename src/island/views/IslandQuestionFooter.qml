@@ -23,7 +23,7 @@ RowLayout {
             id: skip
             text: qsTrId("island.question.skip")
             color: Qt.rgba(1, 1, 1, 0.5)
-            font.pixelSize: 11.5
+            font.pixelSize: 12
         }
     }
     Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
@@ -45,7 +45,7 @@ RowLayout {
             text: footer.row.allowOther ? qsTrId("island.question.other")
                                         : qsTrId("island.question.openInChat")
             color: Qt.rgba(1, 1, 1, 0.5)
-            font.pixelSize: 11.5
+            font.pixelSize: 12
         }
     }
 }

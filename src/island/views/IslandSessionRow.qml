@@ -102,7 +102,7 @@ Item {
             id: meetingText
             anchors.centerIn: parent
             color: Qt.rgba(1, 1, 1, 0.92)
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.weight: Font.DemiBold
         }
     }
@@ -163,7 +163,7 @@ Item {
                                 anchors.centerIn: parent
                                 spacing: 3
                                 VantorIcon { anchors.verticalCenter: parent.verticalCenter; name: "calendar"; size: 8; color: Qt.rgba(1, 1, 1, 0.62) }
-                                Text { text: qsTrId("Sessions.ScheduledTag"); color: Qt.rgba(1, 1, 1, 0.62); font.pixelSize: 9.5; font.weight: Font.DemiBold }
+                                Text { text: qsTrId("Sessions.ScheduledTag"); color: Qt.rgba(1, 1, 1, 0.62); font.pixelSize: 10; font.weight: Font.DemiBold }
                             }
                         }
                         IslandPill {
@@ -200,7 +200,7 @@ Item {
                         text: rowView.row.youLine ?? ""
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.70)
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
@@ -210,7 +210,7 @@ Item {
                         text: rowView.row.status ?? ""
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.55)
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
@@ -297,7 +297,7 @@ Item {
                     text: rowView.row.suggestion ?? ""
                     textFormat: Text.PlainText
                     color: rowView.green
-                    font.pixelSize: 11.5
+                    font.pixelSize: 12
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -333,7 +333,7 @@ Item {
                     text: rowView.row.title ?? ""
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
-                    font.pixelSize: 11.5
+                    font.pixelSize: 12
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }

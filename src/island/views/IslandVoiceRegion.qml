@@ -46,7 +46,7 @@ Item {
                 text: region.controller?.voiceStatusText ?? ""
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.85)
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -99,7 +99,8 @@ Item {
     IslandActionButton {
         objectName: "startCallButton"
         visible: region.content === 2
-        anchors.fill: parent
+        width: parent.width
+        implicitHeight: startRow.implicitHeight + 16
         accessibleName: startTitle.text
         onActivated: region.controller?.startCall()
         Rectangle {
@@ -132,7 +133,7 @@ Item {
                 text: region.controller?.startCallTitle ?? ""
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.85)
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 font.weight: Font.Medium
                 elide: Text.ElideRight
             }
