@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -84,6 +85,37 @@ QPoint centreOf(QQuickWindow *window, const char *objectName)
         return {};
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
+
+// With VANTOR_ISLAND_SHOTS set to a folder, the island as it looks now.
+void shoot(QQuickWindow *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VANTOR_ISLAND_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(700);
+    window->grabWindow().save(folder + u'/' + name + u".png"_qs);
+}
+
+// A voice call the test drives.
+class TestVoice final : public IslandVoiceCall
+{
+public:
+    IslandCallPhase callPhase = IslandCallPhase::idle;
+    bool enabled = true;
+    QList<bool> micOffCalls;
+    int ends = 0;
+    int starts = 0;
+    std::function<void()> changed;
+    bool isCallActive() const override { return callPhase != IslandCallPhase::idle; }
+    std::optional<QString> triggerLabel() const override { return u"Double-tap left Alt"_qs; }
+    void setMicOff(bool off) override { micOffCalls.append(off); }
+    bool isEnabled() const override { return enabled; }
+    IslandCallPhase phase() const override { return callPhase; }
+    QString callTitle() const override { return u"Talk to Writer"_qs; }
+    void requestStartCall() override { ++starts; }
+    void requestEndCall() override { ++ends; }
+    void observeChanges(std::function<void()> callback) override { changed = std::move(callback); }
+};
 
 // The JSON body the stand-in received.
 QJsonObject bodyOf(const QJsonObject &request)
@@ -229,6 +261,10 @@ private Q_SLOTS:
     void cardsWithRealInput()
     {
         m_stub.reset();
+        // Pictures read best in words: VANTOR_ISLAND_TRANSLATION names a .qm file.
+        QTranslator words;
+        if (words.load(qEnvironmentVariable("VANTOR_ISLAND_TRANSLATION")))
+            QCoreApplication::installTranslator(&words);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QTemporaryDir dir;
         platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
@@ -236,8 +272,10 @@ private Q_SLOTS:
         QQmlEngine engine;
         engine.addImportPath(u"qrc:/"_qs);
         IslandPanelWindow *panel = nullptr;
+        TestVoice voice;
         IslandController::Environment environment;
         environment.monitorPointer = true;
+        environment.voice = &voice;
         environment.makePanel = [&](IslandController &controller) {
             std::unique_ptr<IslandPanelWindow> made = IslandPanelWindow::create(engine, controller);
             panel = made.get();
@@ -269,6 +307,7 @@ private Q_SLOTS:
         clickAt(allow);
         QTRY_VERIFY(!store.decisionError(u"ap-1"_qs).isEmpty());
         QTRY_VERIFY(test::visibleItem(window, u"approvalError"_qs));
+        shoot(window, u"approval-focus"_qs);
         QCOMPARE(m_stub.requests(u"/approval"_qs).size(), 1);
         QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
         clickAt(allow);
@@ -294,6 +333,7 @@ private Q_SLOTS:
         QTRY_VERIFY((kicker = test::visibleItem(window, u"questionKicker"_qs)));
         QCOMPARE(kicker->property("text").toString(), u"Colour"_qs);
         QVERIFY(test::visibleItem(window, u"questionOption_1"_qs));
+        shoot(window, u"focused-question"_qs);
         QPoint blue;
         QTRY_VERIFY(!(blue = centreOf(window, "questionOption_0")).isNull());
         QTest::qWait(IslandController::clickAwayGuardMs + 400);
@@ -317,6 +357,27 @@ private Q_SLOTS:
         const QJsonObject skipped = bodyOf(m_stub.lastRequest(u"/question"_qs));
         QCOMPARE(skipped[u"request_id"_qs].toString(), u"qu-2"_qs);
         QCOMPARE(skipped[u"action"_qs].toString(), u"decline"_qs);
+
+        // A call: the live row with its hint; the microphone switch sends
+        // the opposite of the store's state, hang-up ends the call.
+        QTRY_VERIFY(!store.hasPendingInteraction());
+        store.setPanelPinned(true);
+        controller.expandFromPill();
+        voice.callPhase = IslandCallPhase::onCall;
+        store.setZopVoice(ZopVoiceState::listening, 0.4);
+        store.setZopStatus(true, false);
+        voice.changed();
+        QQuickItem *status = nullptr;
+        QTRY_VERIFY((status = test::visibleItem(window, u"callStatus"_qs)));
+        QVERIFY(status->property("text").toString().contains(u"zop.micoff.row.hint"_qs)
+                || status->property("text").toString().contains(u"Double-tap left Alt"_qs));
+        shoot(window, u"list-with-call"_qs);
+        QTest::qWait(IslandController::clickAwayGuardMs);
+        clickAt(centreOf(window, "micButton"));
+        QTRY_COMPARE(voice.micOffCalls, QList<bool> {true});
+        clickAt(centreOf(window, "hangUpButton"));
+        QTRY_COMPARE(voice.ends, 1);
+        store.setPanelPinned(false);
     }
 };
 

@@ -83,9 +83,10 @@ Rectangle {
                 objectName: "denyButton"
                 label: card.row.denyLabel ?? ""
                 busy: card.inFlight
-                textColor: Theme.vdApprovalDenyForeground
-                fill: Theme.faded(Theme.vdApprovalDenyBase, 0.22)
-                stroke: Theme.faded(Theme.vdApprovalDenyBase, 0.55)
+                // The island is always dark: the dark appearance's deny colours.
+                textColor: Theme.tokenHex("vdApprovalDenyForeground", true)
+                fill: Theme.faded(Theme.tokenHex("vdApprovalDenyBase", true), 0.22)
+                stroke: Theme.faded(Theme.tokenHex("vdApprovalDenyBase", true), 0.55)
                 onActivated: card.decide("deny")
             }
             DecisionButton {

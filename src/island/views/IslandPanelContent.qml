@@ -184,12 +184,15 @@ Item {
             spacing: 14
             boundsBehavior: Flickable.StopAtBounds
             model: content.controller?.rowModel ?? null
-            ScrollBar.vertical: ScrollBar { policy: list.contentHeight + 6 > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar {
+                id: scrollBar
+                policy: list.contentHeight > list.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
             footer: Item { height: 6; width: 1 }
             onContentHeightChanged: if (content.controller) content.controller.rowsContentHeight = contentHeight
             delegate: IslandSessionRow {
                 required property var rowData
-                width: ListView.view.width
+                width: ListView.view.width - (scrollBar.policy === ScrollBar.AlwaysOn ? 10 : 0)
                 row: rowData
                 controller: content.controller
             }
