@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -37,14 +38,17 @@ QString xprop(WId window, const QString &property)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Every QML timer that runs under `root`.
-int runningTimers(QObject *root)
+// Every QML timer that runs in the visual tree from `root`.
+int runningTimers(QQuickItem *root)
 {
     int running = 0;
-    const QList<QObject *> objects = root->findChildren<QObject *>();
+    const QList<QObject *> objects = root->children();
     for (QObject *object : objects)
         running += qstrcmp(object->metaObject()->className(), "QQmlTimer") == 0
                 && object->property("running").toBool();
+    const QList<QQuickItem *> items = root->childItems();
+    for (QQuickItem *item : items)
+        running += runningTimers(item);
     return running;
 }
 
