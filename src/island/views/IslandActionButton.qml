@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 
 // Every clickable control of a row and its cards: no look of its own, the
 // whole rectangle takes the click; while busy it ignores clicks and is
@@ -9,7 +10,8 @@ Item {
     property bool busy: false
     property string accessibleName: ""
     property string tooltip: ""
-    readonly property bool hovered: area.containsMouse
+    // Also while busy, so a disabled button still tells why.
+    readonly property bool hovered: hover.hovered
     default property alias content: holder.data
     signal activated()
 
@@ -17,6 +19,11 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.description: tooltip
+    ToolTip.visible: tooltip !== "" && hovered
+    ToolTip.text: tooltip
+    ToolTip.delay: 500
+
+    HoverHandler { id: hover }
 
     Item {
         id: holder

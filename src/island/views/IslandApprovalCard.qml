@@ -106,9 +106,6 @@ Rectangle {
                 tooltip: card.row.alwaysAllowTooltip ?? ""
                 fill: Qt.rgba(0.16, 0.42, 0.27, 1)
                 onActivated: card.decide("always_allow")
-                ToolTip.visible: tooltip !== "" && alwaysHover.hovered
-                ToolTip.text: tooltip
-                HoverHandler { id: alwaysHover }
             }
             BusyIndicator {
                 objectName: "approvalSpinner"
