@@ -835,6 +835,24 @@ private Q_SLOTS:
         f.controller->openRowHeader(u"gone"_qs);
         QVERIFY(f.navigation.calls.isEmpty());
     }
+
+    // With the engine stopped a decision fails: the in-flight mark goes,
+    // the card's error text is filed, and the next click sends again.
+    void decisionWithTheEngineStopped()
+    {
+        Fixture f;
+        f.store.presentApproval(approval(u"s1"_qs, u"ap-1"_qs));
+        f.clock.advance(IslandController::clickAwayGuardMs);
+        f.controller->decide(u"ap-1"_qs, u"allow"_qs, u"bash"_qs);
+        QVERIFY(f.controller->rowModel().row(u"s1"_qs)[u"inFlight"_qs].toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(f.store.decisionsInFlight().isEmpty(), 10000);
+        const QVariantMap row = f.controller->rowModel().row(u"s1"_qs);
+        QCOMPARE(row[u"error"_qs].toString(), u"island.approval.error"_qs);
+        QVERIFY(!row[u"inFlight"_qs].toBool());
+        f.controller->decide(u"ap-1"_qs, u"allow"_qs, u"bash"_qs);
+        QVERIFY(f.store.decisionsInFlight().contains(u"ap-1"_qs));
+        QVERIFY(f.controller->rowModel().row(u"s1"_qs)[u"error"_qs].toString().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIslandController)
