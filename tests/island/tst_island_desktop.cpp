@@ -7,6 +7,7 @@
 // of it the active window never changes. Without a compositor the window is
 // cut to the island.
 
+#include "design/theme/Theme.h"
 #include "island/panel/IslandController.h"
 #include "island/panel/IslandPanelWindow.h"
 #include "island/store/IslandStateStore.h"
@@ -93,7 +94,8 @@ void shoot(QQuickWindow *window, const QString &name)
     if (folder.isEmpty())
         return;
     QTest::qWait(700);
-    window->grabWindow().save(folder + u'/' + name + u".png"_qs);
+    const QString look = design::Theme::shared().isDark() ? u"-dark"_qs : u"-light"_qs;
+    window->grabWindow().save(folder + u'/' + name + look + u".png"_qs);
 }
 
 // A voice call the test drives.
@@ -265,6 +267,9 @@ private Q_SLOTS:
         QTranslator words;
         if (words.load(qEnvironmentVariable("VANTOR_ISLAND_TRANSLATION")))
             QCoreApplication::installTranslator(&words);
+        // VANTOR_ISLAND_SHOTS_DARK: the pictures in the dark appearance.
+        if (qEnvironmentVariableIsSet("VANTOR_ISLAND_SHOTS_DARK"))
+            design::Theme::shared().setAppearanceOverride(1);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QTemporaryDir dir;
         platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));

@@ -45,6 +45,8 @@ Item {
     component RowAvatar: Avatar {
         property var agent: rowView.row.avatarAgent ?? ({})
         name: agent.displayName ?? ""
+        // The island is always dark: the dark appearance's tint.
+        color: Theme.tokenHex("vdAccent", true)
         imageUrl: (agent.avatar ?? "").startsWith("http") ? agent.avatar : ""
     }
 
