@@ -6595,5 +6595,117 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Stopped after %1 of %2 steps</source>
         <translation>Stopped after %1 of %2 steps</translation>
     </message>
+    <message id="island.pill.running">
+        <source>%1 running</source>
+        <translation>%1 running</translation>
+    </message>
+    <message id="island.pill.waiting">
+        <source>%1 waiting for you</source>
+        <translation>%1 waiting for you</translation>
+    </message>
+    <message id="island.pill.runningAndWaiting">
+        <source>%1 running · %2 waiting</source>
+        <translation>%1 running · %2 waiting</translation>
+    </message>
+    <message id="island.pill.attention">
+        <source>%1 need attention</source>
+        <translation>%1 need attention</translation>
+    </message>
+    <message id="island.pill.runningAndAttention">
+        <source>%1 running · %2 need attention</source>
+        <translation>%1 running · %2 need attention</translation>
+    </message>
+    <message id="island.row.youPrefix">
+        <source>You: %1</source>
+        <translation>You: %1</translation>
+    </message>
+    <message id="island.suggestion.accept">
+        <source>Send this reply</source>
+        <translation>Send this reply</translation>
+    </message>
+    <message id="island.approval.prompt">
+        <source>Allow %1? %2</source>
+        <translation>Allow %1? %2</translation>
+    </message>
+    <message id="island.question.openInChat">
+        <source>Open in chat</source>
+        <translation>Open in chat</translation>
+    </message>
+    <message id="island.question.other">
+        <source>Answer in chat</source>
+        <translation>Answer in chat</translation>
+    </message>
+    <message id="island.question.skip">
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="island.question.recommended">
+        <source>Recommended</source>
+        <translation>Recommended</translation>
+    </message>
+    <message id="island.question.error">
+        <source>Couldn’t send your answer. Try again.</source>
+        <translation>Couldn’t send your answer. Try again.</translation>
+    </message>
+    <message id="island.question.defer.multipleQuestions">
+        <source>%1 questions: answer them in the chat</source>
+        <translation>%1 questions: answer them in the chat</translation>
+    </message>
+    <message id="island.question.defer.multiSelect">
+        <source>Several answers allowed: answer in the chat</source>
+        <translation>Several answers allowed: answer in the chat</translation>
+    </message>
+    <message id="island.question.defer.hasPreview">
+        <source>Options with previews: answer in the chat</source>
+        <translation>Options with previews: answer in the chat</translation>
+    </message>
+    <message id="island.question.defer.tooManyOptions">
+        <source>Too many options to show here: answer in the chat</source>
+        <translation>Too many options to show here: answer in the chat</translation>
+    </message>
+    <message id="island.startNewTask">
+        <source>Start a new task</source>
+        <translation>Start a new task</translation>
+    </message>
+    <message id="meeting.transcript.stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="meeting.island.keep_recording">
+        <source>Keep recording</source>
+        <translation>Keep recording</translation>
+    </message>
+    <message id="zop.micoff.row.off">
+        <source>Mic off — task keeps running · %1 or click to restore</source>
+        <translation>Mic off — task keeps running · %1 or click to restore</translation>
+    </message>
+    <message id="zop.micoff.row.off.click">
+        <source>Mic off — task keeps running · click to restore</source>
+        <translation>Mic off — task keeps running · click to restore</translation>
+    </message>
+    <message id="zop.micoff.row.interrupt">
+        <source>%1 to interrupt · Esc to end the call</source>
+        <translation>%1 to interrupt · Esc to end the call</translation>
+    </message>
+    <message id="zop.micoff.row.hint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>%1 to turn the mic off · Esc to end the call</translation>
+    </message>
+    <message id="zop.micoff.row.hint.click">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>Click the mic to turn it off · Esc to end the call</translation>
+    </message>
+    <message id="zop.micoff.restore">
+        <source>Turn microphone back on</source>
+        <translation>Turn microphone back on</translation>
+    </message>
+    <message id="zop.micoff.turnoff">
+        <source>Turn microphone off</source>
+        <translation>Turn microphone off</translation>
+    </message>
+    <message id="zop.micoff.row.end">
+        <source>End call</source>
+        <translation>End call</translation>
+    </message>
 </context>
 </TS>

@@ -6548,5 +6548,117 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Stopped after %1 of %2 steps</source>
         <translation>%2 ステップ中 %1 ステップで停止</translation>
     </message>
+    <message id="island.pill.running">
+        <source>%1 running</source>
+        <translation>%1 件実行中</translation>
+    </message>
+    <message id="island.pill.waiting">
+        <source>%1 waiting for you</source>
+        <translation>%1 件が応答待ち</translation>
+    </message>
+    <message id="island.pill.runningAndWaiting">
+        <source>%1 running · %2 waiting</source>
+        <translation>%1 件実行中 · %2 件応答待ち</translation>
+    </message>
+    <message id="island.pill.attention">
+        <source>%1 need attention</source>
+        <translation>%1 件に対応が必要</translation>
+    </message>
+    <message id="island.pill.runningAndAttention">
+        <source>%1 running · %2 need attention</source>
+        <translation>%1 件実行中 · %2 件に対応が必要</translation>
+    </message>
+    <message id="island.row.youPrefix">
+        <source>You: %1</source>
+        <translation>あなた: %1</translation>
+    </message>
+    <message id="island.suggestion.accept">
+        <source>Send this reply</source>
+        <translation>この返信を送信</translation>
+    </message>
+    <message id="island.approval.prompt">
+        <source>Allow %1? %2</source>
+        <translation>%1 を許可しますか? %2</translation>
+    </message>
+    <message id="island.question.openInChat">
+        <source>Open in chat</source>
+        <translation>チャットで開く</translation>
+    </message>
+    <message id="island.question.other">
+        <source>Answer in chat</source>
+        <translation>チャットで回答</translation>
+    </message>
+    <message id="island.question.skip">
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message id="island.question.recommended">
+        <source>Recommended</source>
+        <translation>おすすめ</translation>
+    </message>
+    <message id="island.question.error">
+        <source>Couldn’t send your answer. Try again.</source>
+        <translation>回答を送信できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message id="island.question.defer.multipleQuestions">
+        <source>%1 questions: answer them in the chat</source>
+        <translation>%1 件の質問: チャットで回答してください</translation>
+    </message>
+    <message id="island.question.defer.multiSelect">
+        <source>Several answers allowed: answer in the chat</source>
+        <translation>複数回答可: チャットで回答してください</translation>
+    </message>
+    <message id="island.question.defer.hasPreview">
+        <source>Options with previews: answer in the chat</source>
+        <translation>プレビュー付きの選択肢: チャットで回答してください</translation>
+    </message>
+    <message id="island.question.defer.tooManyOptions">
+        <source>Too many options to show here: answer in the chat</source>
+        <translation>選択肢が多すぎます: チャットで回答してください</translation>
+    </message>
+    <message id="island.startNewTask">
+        <source>Start a new task</source>
+        <translation>新しいタスクを開始</translation>
+    </message>
+    <message id="meeting.transcript.stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="meeting.island.keep_recording">
+        <source>Keep recording</source>
+        <translation>録音を続ける</translation>
+    </message>
+    <message id="zop.micoff.row.off">
+        <source>Mic off — task keeps running · %1 or click to restore</source>
+        <translation>マイクオフ — タスクは継続中 · %1 またはクリックで戻す</translation>
+    </message>
+    <message id="zop.micoff.row.off.click">
+        <source>Mic off — task keeps running · click to restore</source>
+        <translation>マイクオフ — タスクは継続中 · クリックで戻す</translation>
+    </message>
+    <message id="zop.micoff.row.interrupt">
+        <source>%1 to interrupt · Esc to end the call</source>
+        <translation>%1 で割り込み · Esc で通話終了</translation>
+    </message>
+    <message id="zop.micoff.row.hint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>%1 でマイクをオフ · Esc で通話終了</translation>
+    </message>
+    <message id="zop.micoff.row.hint.click">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>マイクをクリックしてオフ · Esc で通話終了</translation>
+    </message>
+    <message id="zop.micoff.restore">
+        <source>Turn microphone back on</source>
+        <translation>マイクをオンに戻す</translation>
+    </message>
+    <message id="zop.micoff.turnoff">
+        <source>Turn microphone off</source>
+        <translation>マイクをオフにする</translation>
+    </message>
+    <message id="zop.micoff.row.end">
+        <source>End call</source>
+        <translation>通話を終了</translation>
+    </message>
 </context>
 </TS>

@@ -6548,5 +6548,117 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Stopped after %1 of %2 steps</source>
         <translation>在 %2 个步骤中的第 %1 步后停止</translation>
     </message>
+    <message id="island.pill.running">
+        <source>%1 running</source>
+        <translation>%1 个运行中</translation>
+    </message>
+    <message id="island.pill.waiting">
+        <source>%1 waiting for you</source>
+        <translation>%1 个等待你</translation>
+    </message>
+    <message id="island.pill.runningAndWaiting">
+        <source>%1 running · %2 waiting</source>
+        <translation>%1 个运行中 · %2 个等待</translation>
+    </message>
+    <message id="island.pill.attention">
+        <source>%1 need attention</source>
+        <translation>%1 个需要处理</translation>
+    </message>
+    <message id="island.pill.runningAndAttention">
+        <source>%1 running · %2 need attention</source>
+        <translation>%1 个运行中 · %2 个需要处理</translation>
+    </message>
+    <message id="island.row.youPrefix">
+        <source>You: %1</source>
+        <translation>你: %1</translation>
+    </message>
+    <message id="island.suggestion.accept">
+        <source>Send this reply</source>
+        <translation>发送此回复</translation>
+    </message>
+    <message id="island.approval.prompt">
+        <source>Allow %1? %2</source>
+        <translation>允许 %1? %2</translation>
+    </message>
+    <message id="island.question.openInChat">
+        <source>Open in chat</source>
+        <translation>在聊天中打开</translation>
+    </message>
+    <message id="island.question.other">
+        <source>Answer in chat</source>
+        <translation>在聊天中回答</translation>
+    </message>
+    <message id="island.question.skip">
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message id="island.question.recommended">
+        <source>Recommended</source>
+        <translation>推荐</translation>
+    </message>
+    <message id="island.question.error">
+        <source>Couldn’t send your answer. Try again.</source>
+        <translation>无法发送你的回答,请重试。</translation>
+    </message>
+    <message id="island.question.defer.multipleQuestions">
+        <source>%1 questions: answer them in the chat</source>
+        <translation>%1 个问题:请在聊天中回答</translation>
+    </message>
+    <message id="island.question.defer.multiSelect">
+        <source>Several answers allowed: answer in the chat</source>
+        <translation>可多选:请在聊天中回答</translation>
+    </message>
+    <message id="island.question.defer.hasPreview">
+        <source>Options with previews: answer in the chat</source>
+        <translation>选项带有预览:请在聊天中回答</translation>
+    </message>
+    <message id="island.question.defer.tooManyOptions">
+        <source>Too many options to show here: answer in the chat</source>
+        <translation>选项太多:请在聊天中回答</translation>
+    </message>
+    <message id="island.startNewTask">
+        <source>Start a new task</source>
+        <translation>开始新任务</translation>
+    </message>
+    <message id="meeting.transcript.stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="meeting.island.keep_recording">
+        <source>Keep recording</source>
+        <translation>继续录制</translation>
+    </message>
+    <message id="zop.micoff.row.off">
+        <source>Mic off — task keeps running · %1 or click to restore</source>
+        <translation>麦克风已关闭 — 任务继续 · %1 或点击恢复</translation>
+    </message>
+    <message id="zop.micoff.row.off.click">
+        <source>Mic off — task keeps running · click to restore</source>
+        <translation>麦克风已关闭 — 任务继续 · 点击恢复</translation>
+    </message>
+    <message id="zop.micoff.row.interrupt">
+        <source>%1 to interrupt · Esc to end the call</source>
+        <translation>%1 打断 · Esc 结束通话</translation>
+    </message>
+    <message id="zop.micoff.row.hint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>%1 关闭麦克风 · Esc 结束通话</translation>
+    </message>
+    <message id="zop.micoff.row.hint.click">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>点击麦克风将其关闭 · Esc 结束通话</translation>
+    </message>
+    <message id="zop.micoff.restore">
+        <source>Turn microphone back on</source>
+        <translation>重新打开麦克风</translation>
+    </message>
+    <message id="zop.micoff.turnoff">
+        <source>Turn microphone off</source>
+        <translation>关闭麦克风</translation>
+    </message>
+    <message id="zop.micoff.row.end">
+        <source>End call</source>
+        <translation>结束通话</translation>
+    </message>
 </context>
 </TS>

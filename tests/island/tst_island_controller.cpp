@@ -7,6 +7,7 @@
 // timers running) and idleness (no timers, no frame writes).
 
 #include "island/panel/IslandController.h"
+#include "island/rows/IslandRowModel.h"
 
 #include "island/store/IslandMeetingControl.h"
 #include "island/store/IslandStateStore.h"
@@ -516,6 +517,7 @@ private Q_SLOTS:
         QCOMPARE(rows[1].toMap()[u"title"_qs].toString(), u"Notes"_qs);
         QVERIFY(!rows[1].toMap().contains(u"requestID"_qs));
         // A decision in flight shows on the card.
+        f.clock.advance(IslandController::clickAwayGuardMs);
         f.controller->decide(u"r2"_qs, u"allow"_qs, u"bash"_qs);
         QVERIFY(f.controller->rows()[0].toMap()[u"deciding"_qs].toBool());
     }
@@ -724,6 +726,132 @@ private Q_SLOTS:
         f.clock.advance(2000);
         QCOMPARE(f.controller->frameWrites(), writes);
         QCOMPARE(f.phase(), Phase::collapsed);
+    }
+
+    // A click within 0.4 s of a request's arrival was aimed at what the
+    // panel showed before: Allow, an option and Skip ignore it; later ones
+    // are decisions, and a second one while the first is sent does nothing.
+    void decisionsIgnoreClicksRightAfterArrival()
+    {
+        Fixture f;
+        f.store.presentApproval(approval(u"s1"_qs, u"ap-1"_qs));
+        f.clock.advance(IslandController::clickAwayGuardMs - 1);
+        f.controller->decide(u"ap-1"_qs, u"allow"_qs, u"bash"_qs);
+        QVERIFY(f.store.decisionsInFlight().isEmpty());
+
+        QuestionInfo info {u"qu-1"_qs, {}, std::nullopt};
+        Question question;
+        question.id = u"q1"_qs;
+        question.question = u"Pick"_qs;
+        question.options = {{u"Fast (Recommended)"_qs, QString(), std::nullopt, true},
+                            {u"Slow"_qs, QString(), std::nullopt, false}};
+        info.questions = {question};
+        IslandInteractionRequest ask;
+        ask.sessionID = u"s2"_qs;
+        ask.title = u"Asks"_qs;
+        ask.interaction = info;
+        ask.authoritative = true;
+        f.store.presentInteraction(ask);
+        f.controller->answerQuestion(u"qu-1"_qs, u"q1"_qs, u"Fast (Recommended)"_qs);
+        f.controller->skipQuestion(u"qu-1"_qs);
+        QVERIFY(f.store.decisionsInFlight().isEmpty());
+
+        f.clock.advance(IslandController::clickAwayGuardMs);
+        f.controller->decide(u"ap-1"_qs, u"allow"_qs, u"bash"_qs);
+        f.controller->answerQuestion(u"qu-1"_qs, u"q1"_qs, u"Fast (Recommended)"_qs);
+        QCOMPARE(f.store.decisionsInFlight(), (QSet<QString> {u"ap-1"_qs, u"qu-1"_qs}));
+        // In flight: a second click, or the other button, sends nothing more.
+        f.controller->decide(u"ap-1"_qs, u"deny"_qs, u"bash"_qs);
+        f.controller->skipQuestion(u"qu-1"_qs);
+        QCOMPARE(f.store.decisionsInFlight().size(), 2);
+    }
+
+    // The rows model: keyed by session id, a flush that changes one of
+    // twenty working rows updates only that row; the focus mode lists only
+    // the waiting row with its card; a removed row leaves the list.
+    void rowModelTouchesOnlyChangedRows()
+    {
+        Fixture f;
+        for (int i = 0; i < 20; ++i) {
+            IslandActivityUpdate update;
+            update.sessionID = u"s%1"_qs.arg(i);
+            update.title = u"Task %1"_qs.arg(i);
+            update.line = u"Reading"_qs;
+            f.store.updateActivity(update);
+        }
+        IslandRowModel &model = f.controller->rowModel();
+        QCOMPARE(model.rowCount(), 20);
+        const int updates = model.rowUpdates();
+        const int resets = model.resets();
+        IslandActivityUpdate change;
+        change.sessionID = u"s7"_qs;
+        change.title = u"Task 7"_qs;
+        change.line = u"Writing"_qs;
+        f.store.updateActivity(change);
+        f.clock.advance(IslandStateStore::flushDelayMs);
+        QCOMPARE(model.row(u"s7"_qs)[u"status"_qs].toString(), u"Writing"_qs);
+        QCOMPARE(model.rowUpdates(), updates + 1);
+        QCOMPARE(model.resets(), resets);
+
+        f.store.presentApproval(approval(u"s3"_qs, u"ap-3"_qs));
+        QCOMPARE(model.rowCount(), 1);
+        const QVariantMap row = model.row(u"s3"_qs);
+        QCOMPARE(row[u"interactionKind"_qs].toString(), u"approval"_qs);
+        QCOMPARE(row[u"focused"_qs].toBool(), true);
+        QCOMPARE(row[u"showAll"_qs], QVariant());
+        QCOMPARE(row[u"denyLabel"_qs].toString(), u"Deny"_qs);
+        // A live meeting row ends focus mode: every row is back.
+        f.meeting.liveRow = u"s0"_qs;
+        f.meeting.changed();
+        QCOMPARE(model.rowCount(), 20);
+        QVERIFY(model.row(u"s3"_qs)[u"focused"_qs].toBool() == false);
+        QVERIFY(!model.row(u"s0"_qs)[u"showsAgentPill"_qs].toBool());
+    }
+
+    // A header tap: the live meeting row opens the meetings page only; a
+    // session opens; a waiting auto-start prompt does nothing.
+    void rowHeaderTap()
+    {
+        Fixture f;
+        IslandActivityUpdate update;
+        update.sessionID = u"meeting-1"_qs;
+        update.title = u"Standup"_qs;
+        f.store.updateActivity(update);
+        update.sessionID = u"s1"_qs;
+        f.store.updateActivity(update);
+        f.meeting.liveRow = u"meeting-1"_qs;
+        f.controller->openRowHeader(u"meeting-1"_qs);
+        QCOMPARE(f.navigation.calls, QStringList {u"main window"_qs});
+        f.navigation.calls.clear();
+        f.controller->openRowHeader(u"s1"_qs);
+        QCOMPARE(f.navigation.calls.size(), 1);
+        QVERIFY(f.navigation.calls.first().startsWith(u"open s1"_qs));
+        f.navigation.calls.clear();
+        IslandApprovalRequest prompt = approval(u"meeting-autostart"_qs, u"meeting-autostart:1"_qs);
+        f.store.presentApproval(prompt);
+        f.controller->openRowHeader(u"meeting-autostart"_qs);
+        QVERIFY(f.navigation.calls.isEmpty());
+        // A row gone between press and release: nothing.
+        f.controller->openRowHeader(u"gone"_qs);
+        QVERIFY(f.navigation.calls.isEmpty());
+    }
+
+    // With the engine stopped a decision fails: the in-flight mark goes,
+    // the card's error text is filed, and the next click sends again.
+    void decisionWithTheEngineStopped()
+    {
+        Fixture f;
+        f.store.presentApproval(approval(u"s1"_qs, u"ap-1"_qs));
+        f.clock.advance(IslandController::clickAwayGuardMs);
+        f.controller->decide(u"ap-1"_qs, u"allow"_qs, u"bash"_qs);
+        QVERIFY(f.controller->rowModel().row(u"s1"_qs)[u"inFlight"_qs].toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(f.store.decisionsInFlight().isEmpty(), 10000);
+        const QVariantMap row = f.controller->rowModel().row(u"s1"_qs);
+        QCOMPARE(row[u"error"_qs].toString(), u"island.approval.error"_qs);
+        QVERIFY(!row[u"inFlight"_qs].toBool());
+        f.controller->decide(u"ap-1"_qs, u"allow"_qs, u"bash"_qs);
+        QVERIFY(f.store.decisionsInFlight().contains(u"ap-1"_qs));
+        QVERIFY(f.controller->rowModel().row(u"s1"_qs)[u"error"_qs].toString().isEmpty());
     }
 };
 

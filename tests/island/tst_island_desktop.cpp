@@ -7,6 +7,7 @@
 // of it the active window never changes. Without a compositor the window is
 // cut to the island.
 
+#include "design/theme/Theme.h"
 #include "island/panel/IslandController.h"
 #include "island/panel/IslandPanelWindow.h"
 #include "island/store/IslandStateStore.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -83,6 +85,44 @@ QPoint centreOf(QQuickWindow *window, const char *objectName)
     if (!item)
         return {};
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// With VANTOR_ISLAND_SHOTS set to a folder, the island as it looks now.
+void shoot(QQuickWindow *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VANTOR_ISLAND_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(700);
+    const QString look = design::Theme::shared().isDark() ? u"-dark"_qs : u"-light"_qs;
+    window->grabWindow().save(folder + u'/' + name + look + u".png"_qs);
+}
+
+// A voice call the test drives.
+class TestVoice final : public IslandVoiceCall
+{
+public:
+    IslandCallPhase callPhase = IslandCallPhase::idle;
+    bool enabled = true;
+    QList<bool> micOffCalls;
+    int ends = 0;
+    int starts = 0;
+    std::function<void()> changed;
+    bool isCallActive() const override { return callPhase != IslandCallPhase::idle; }
+    std::optional<QString> triggerLabel() const override { return u"Double-tap left Alt"_qs; }
+    void setMicOff(bool off) override { micOffCalls.append(off); }
+    bool isEnabled() const override { return enabled; }
+    IslandCallPhase phase() const override { return callPhase; }
+    QString callTitle() const override { return u"Talk to Writer"_qs; }
+    void requestStartCall() override { ++starts; }
+    void requestEndCall() override { ++ends; }
+    void observeChanges(std::function<void()> callback) override { changed = std::move(callback); }
+};
+
+// The JSON body the stand-in received.
+QJsonObject bodyOf(const QJsonObject &request)
+{
+    return QJsonDocument::fromJson(request.value(u"body"_qs).toString().toUtf8()).object();
 }
 
 } // namespace
@@ -214,6 +254,135 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 3000);
         QVERIFY(store.dismissedRequestIDs().contains(u"req-2"_qs));
         QCOMPARE(activeWindow(), deskID);
+    }
+
+    // The cards under real clicks: Allow Once answered 500 shows the red
+    // line and a second click posts again; a focused question shows its
+    // kicker and options, and its option posts the full label; Skip
+    // declines.
+    void cardsWithRealInput()
+    {
+        m_stub.reset();
+        // Pictures read best in words: VANTOR_ISLAND_TRANSLATION names a .qm file.
+        QTranslator words;
+        if (words.load(qEnvironmentVariable("VANTOR_ISLAND_TRANSLATION")))
+            QCoreApplication::installTranslator(&words);
+        // VANTOR_ISLAND_SHOTS_DARK: the pictures in the dark appearance.
+        if (qEnvironmentVariableIsSet("VANTOR_ISLAND_SHOTS_DARK"))
+            design::Theme::shared().setAppearanceOverride(1);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        IslandStateStore store(defaults, platform::Clock::system(), nullptr, m_stub.port());
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        IslandPanelWindow *panel = nullptr;
+        TestVoice voice;
+        IslandController::Environment environment;
+        environment.monitorPointer = true;
+        environment.voice = &voice;
+        environment.makePanel = [&](IslandController &controller) {
+            std::unique_ptr<IslandPanelWindow> made = IslandPanelWindow::create(engine, controller);
+            panel = made.get();
+            return std::unique_ptr<IslandPanelSurface>(std::move(made));
+        };
+        pointerTo(QPoint(screen.width() / 2, 600));
+        IslandController controller(store, environment);
+        controller.startObserving();
+        controller.refresh();
+        QVERIFY(panel);
+        QQuickWindow *window = panel->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        IslandApprovalRequest approval;
+        approval.sessionID = u"s1"_qs;
+        approval.title = u"Tidy the folder"_qs;
+        approval.tool = u"bash"_qs;
+        approval.detail = u"ls"_qs;
+        approval.requestID = u"ap-1"_qs;
+        approval.authoritative = true;
+        m_stub.failNext(u"POST"_qs, u"/approval"_qs, 500, R"({"error":"boom"})");
+        store.presentApproval(approval);
+        QTRY_VERIFY(controller.panelVisible());
+        QPoint allow;
+        QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
+        // Past the guard and the panel's growth, so the click lands on Allow.
+        QTest::qWait(IslandController::clickAwayGuardMs + 400);
+        allow = centreOf(window, "allowButton");
+        clickAt(allow);
+        QTRY_VERIFY(!store.decisionError(u"ap-1"_qs).isEmpty());
+        QTRY_VERIFY(test::visibleItem(window, u"approvalError"_qs));
+        shoot(window, u"approval-focus"_qs);
+        QCOMPARE(m_stub.requests(u"/approval"_qs).size(), 1);
+        QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
+        clickAt(allow);
+        QTRY_COMPARE(m_stub.requests(u"/approval"_qs).size(), 2);
+        const QJsonObject decided = bodyOf(m_stub.lastRequest(u"/approval"_qs));
+        QCOMPARE(decided[u"request_id"_qs].toString(), u"ap-1"_qs);
+        QCOMPARE(decided[u"decision"_qs].toString(), u"allow"_qs);
+        QTRY_COMPARE(store.state().session(u"s1"_qs)->spriteState, IslandSpriteState::working);
+
+        Question question;
+        question.id = u"q1"_qs;
+        question.header = u"Colour"_qs;
+        question.question = u"Which colour?"_qs;
+        question.options = {{u"Blue"_qs, QString(), std::nullopt, false},
+                            {u"Red"_qs, QString(), std::nullopt, false}};
+        IslandInteractionRequest ask;
+        ask.sessionID = u"s2"_qs;
+        ask.title = u"Paint"_qs;
+        ask.interaction = QuestionInfo {u"qu-1"_qs, {question}, std::nullopt};
+        ask.authoritative = true;
+        store.presentInteraction(ask);
+        QQuickItem *kicker = nullptr;
+        QTRY_VERIFY((kicker = test::visibleItem(window, u"questionKicker"_qs)));
+        QCOMPARE(kicker->property("text").toString(), u"Colour"_qs);
+        QVERIFY(test::visibleItem(window, u"questionOption_1"_qs));
+        shoot(window, u"focused-question"_qs);
+        QPoint blue;
+        QTRY_VERIFY(!(blue = centreOf(window, "questionOption_0")).isNull());
+        QTest::qWait(IslandController::clickAwayGuardMs + 400);
+        clickAt(centreOf(window, "questionOption_0"));
+        QTRY_COMPARE(m_stub.requests(u"/question"_qs).size(), 1);
+        const QJsonObject answer = bodyOf(m_stub.lastRequest(u"/question"_qs));
+        const QByteArray answered = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+        QCOMPARE(answer[u"request_id"_qs].toString(), u"qu-1"_qs);
+        QVERIFY2(answered.contains(R"("answers":[{"id":"q1","values":["Blue"]}])"),
+                 answered.constData());
+
+        ask.sessionID = u"s3"_qs;
+        ask.interaction = QuestionInfo {u"qu-2"_qs, {question}, std::nullopt};
+        store.presentInteraction(ask);
+        QPoint skip;
+        QTRY_VERIFY(!(skip = centreOf(window, "skipButton")).isNull());
+        QTest::qWait(IslandController::clickAwayGuardMs + 400);
+        QTRY_VERIFY(!(skip = centreOf(window, "skipButton")).isNull());
+        clickAt(skip);
+        QTRY_COMPARE(m_stub.requests(u"/question"_qs).size(), 2);
+        const QJsonObject skipped = bodyOf(m_stub.lastRequest(u"/question"_qs));
+        QCOMPARE(skipped[u"request_id"_qs].toString(), u"qu-2"_qs);
+        QCOMPARE(skipped[u"action"_qs].toString(), u"decline"_qs);
+
+        // A call: the live row with its hint; the microphone switch sends
+        // the opposite of the store's state, hang-up ends the call.
+        QTRY_VERIFY(!store.hasPendingInteraction());
+        store.setPanelPinned(true);
+        controller.expandFromPill();
+        voice.callPhase = IslandCallPhase::onCall;
+        store.setZopVoice(ZopVoiceState::listening, 0.4);
+        store.setZopStatus(true, false);
+        voice.changed();
+        QQuickItem *status = nullptr;
+        QTRY_VERIFY((status = test::visibleItem(window, u"callStatus"_qs)));
+        QVERIFY(status->property("text").toString().contains(u"zop.micoff.row.hint"_qs)
+                || status->property("text").toString().contains(u"Double-tap left Alt"_qs));
+        shoot(window, u"list-with-call"_qs);
+        QTest::qWait(IslandController::clickAwayGuardMs);
+        clickAt(centreOf(window, "micButton"));
+        QTRY_COMPARE(voice.micOffCalls, QList<bool> {true});
+        clickAt(centreOf(window, "hangUpButton"));
+        QTRY_COMPARE(voice.ends, 1);
+        store.setPanelPinned(false);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "island/panel/IslandController.h"
 #include "island/panel/IslandPanelWindow.h"
+#include "island/store/IslandMeetingControl.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
 
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -34,6 +36,48 @@ QString xprop(WId window, const QString &property)
     process.start(u"xprop"_qs, {u"-id"_qs, QString::number(window), property});
     process.waitForFinished(5000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every QML timer that runs in the visual tree from `root`.
+int runningTimers(QQuickItem *root)
+{
+    int running = 0;
+    const QList<QObject *> objects = root->children();
+    for (QObject *object : objects)
+        running += qstrcmp(object->metaObject()->className(), "QQmlTimer") == 0
+                && object->property("running").toBool();
+    const QList<QQuickItem *> items = root->childItems();
+    for (QQuickItem *item : items)
+        running += runningTimers(item);
+    return running;
+}
+
+// A meeting whose live row the test names.
+class LiveMeeting final : public IslandMeetingControl
+{
+public:
+    QString liveRow;
+    std::function<void()> changed;
+    std::optional<QString> autoStartPromptRequestID() const override { return std::nullopt; }
+    void clearAutoStartPrompt() override { }
+    bool isActiveMeetingIslandRow(const QString &rowID) const override
+    {
+        return !liveRow.isEmpty() && rowID == liveRow;
+    }
+    void observeChanges(std::function<void()> callback) override { changed = std::move(callback); }
+};
+
+QQuickItem *itemNamed(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    const QList<QQuickItem *> children = from->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -106,6 +150,68 @@ private Q_SLOTS:
         store.setIslandEnabled(false);
         QTRY_VERIFY(!window->isVisible());
         QCOMPARE(controller.liveTimers(), 0);
+    }
+
+    // Engine texts are drawn as text: a 10,000-character title with markup
+    // and placeholders shows as it is, on one line; the list runs no timer
+    // without a live meeting row.
+    void rowsShowEngineTextsAsText()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        IslandStateStore store(defaults, platform::Clock::system(), nullptr, 7599);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        IslandPanelWindow *panel = nullptr;
+        LiveMeeting meeting;
+        IslandController::Environment environment;
+        environment.meeting = &meeting;
+        environment.makePanel = [&](IslandController &controller) {
+            std::unique_ptr<IslandPanelWindow> made = IslandPanelWindow::create(engine, controller);
+            panel = made.get();
+            return std::unique_ptr<IslandPanelSurface>(std::move(made));
+        };
+        QCursor::setPos(5, 500);
+        IslandController controller(store, environment);
+        controller.startObserving();
+        controller.refresh();
+        QVERIFY(panel);
+        QQuickWindow *window = panel->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const QString title = u"<b>%1%2</b> "_qs + QString(10000, u'x');
+        IslandActivityUpdate update;
+        update.sessionID = u"s1"_qs;
+        update.title = title;
+        update.line = u"<i>busy</i>"_qs;
+        store.updateActivity(update);
+        store.setPanelPinned(true);
+        controller.expandFromPill();
+        QTRY_VERIFY(controller.panelVisible());
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY((shown = itemNamed(window->contentItem(), u"rowTitle"_qs)));
+        QCOMPARE(shown->property("text").toString(), title);
+        QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(shown->height() < 40);
+        QQuickItem *status = itemNamed(window->contentItem(), u"rowStatus"_qs);
+        QVERIFY(status);
+        QCOMPARE(status->property("textFormat").toInt(), int(Qt::PlainText));
+        QQuickItem *list = itemNamed(window->contentItem(), u"sessionList"_qs);
+        QVERIFY(list);
+        QCOMPARE(runningTimers(list), 0);
+        // The live meeting row ticks each second; ending mid-timer stops it.
+        meeting.liveRow = u"s1"_qs;
+        meeting.changed();
+        QTRY_COMPARE(runningTimers(list), 1);
+        QQuickItem *badge = itemNamed(window->contentItem(), u"timeBadge"_qs);
+        QVERIFY(badge);
+        QTRY_VERIFY(badge->property("text").toString().contains(u':'));
+        QVERIFY(!itemNamed(window->contentItem(), u"agentPill"_qs)->isVisible());
+        meeting.liveRow.clear();
+        meeting.changed();
+        QTRY_COMPARE(runningTimers(list), 0);
+        QTRY_COMPARE(badge->property("text").toString(), u"<1m"_qs);
+        store.setPanelPinned(false);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/Capabilities.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingIslandBridge.h"
+#include "meeting/control/MeetingLifecycle.h"
 #include "meeting/control/MeetingRecordingPipeline.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AudioDevices.h"
@@ -32,10 +33,53 @@ void AppIslandVoiceCall::setMicOff(bool off)
     m_controller.setMicOff(off);
 }
 
+bool AppIslandVoiceCall::isEnabled() const
+{
+    return m_ui.enabled();
+}
+
+island::IslandCallPhase AppIslandVoiceCall::phase() const
+{
+    switch (m_ui.phase()) {
+    case voice::ZopCallState::idle:
+        break;
+    case voice::ZopCallState::starting:
+        return island::IslandCallPhase::starting;
+    case voice::ZopCallState::onCall:
+        return island::IslandCallPhase::onCall;
+    case voice::ZopCallState::stopping:
+        return island::IslandCallPhase::stopping;
+    }
+    return island::IslandCallPhase::idle;
+}
+
+bool AppIslandVoiceCall::bargeIn() const
+{
+    return m_ui.bargeIn();
+}
+
+QString AppIslandVoiceCall::callTitle() const
+{
+    return m_ui.callTitle();
+}
+
+void AppIslandVoiceCall::requestStartCall()
+{
+    m_controller.requestStartCall();
+}
+
+void AppIslandVoiceCall::requestEndCall()
+{
+    m_controller.requestEndCall();
+}
+
 void AppIslandVoiceCall::observeChanges(std::function<void()> changed)
 {
     connect(&m_ui, &voice::ZopUIState::phaseChanged, this, changed);
     connect(&m_ui, &voice::ZopUIState::triggerLabelChanged, this, changed);
+    connect(&m_ui, &voice::ZopUIState::enabledChanged, this, changed);
+    connect(&m_ui, &voice::ZopUIState::bargeInChanged, this, changed);
+    connect(&m_ui, &voice::ZopUIState::boundAgentChanged, this, changed);
 }
 
 AppIslandMeetingControl::AppIslandMeetingControl(meeting::MeetingController &controller,
@@ -87,6 +131,44 @@ void AppIslandMeetingControl::stopRecording()
 void AppIslandMeetingControl::keepRecording()
 {
     m_controller.keepMeetingRecording();
+}
+
+bool AppIslandMeetingControl::isActiveMeetingIslandRow(const QString &rowID) const
+{
+    const meeting::MeetingIslandBridge *bridge = meeting::MeetingIslandBridge::application();
+    return bridge && isSessionActive() && !bridge->rowID().isEmpty() && bridge->rowID() == rowID;
+}
+
+bool AppIslandMeetingControl::isRecordingMeetingIslandRow(const QString &rowID) const
+{
+    const meeting::MeetingIslandBridge *bridge = meeting::MeetingIslandBridge::application();
+    return bridge && !bridge->rowID().isEmpty() && bridge->rowID() == rowID
+            && m_controller.phase() == meeting::MeetingController::Phase::recording;
+}
+
+bool AppIslandMeetingControl::isMeetingIslandRow(const QString &rowID) const
+{
+    if (island::IslandMeetingControl::isMeetingIslandRow(rowID))
+        return true;
+    const meeting::MeetingIslandBridge *bridge = meeting::MeetingIslandBridge::application();
+    if (!bridge)
+        return false;
+    for (const QString &jobRow : bridge->jobRowIDs())
+        if (jobRow == rowID)
+            return true;
+    return !bridge->rowID().isEmpty() && bridge->rowID() == rowID;
+}
+
+bool AppIslandMeetingControl::isResumableSessionRow(const QString &rowID) const
+{
+    const meeting::MeetingIslandBridge *bridge = meeting::MeetingIslandBridge::application();
+    return bridge && bridge->resumableSessionRows().contains(rowID);
+}
+
+bool AppIslandMeetingControl::isEndingGrace() const
+{
+    return meeting::MeetingLifecycleCoordinator::shared().reducer.phase()
+            == meeting::MeetingLifecycleReducer::Phase::endingGrace;
 }
 
 void AppIslandMeetingControl::observeChanges(std::function<void()> changed)

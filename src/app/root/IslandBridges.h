@@ -28,6 +28,12 @@ public:
     bool isCallActive() const override;
     std::optional<QString> triggerLabel() const override;
     void setMicOff(bool off) override;
+    bool isEnabled() const override;
+    island::IslandCallPhase phase() const override;
+    bool bargeIn() const override;
+    QString callTitle() const override;
+    void requestStartCall() override;
+    void requestEndCall() override;
     void observeChanges(std::function<void()> changed) override;
 
 private:
@@ -51,6 +57,11 @@ public:
     void startRecording() override;
     void stopRecording() override;
     void keepRecording() override;
+    bool isActiveMeetingIslandRow(const QString &rowID) const override;
+    bool isRecordingMeetingIslandRow(const QString &rowID) const override;
+    bool isMeetingIslandRow(const QString &rowID) const override;
+    bool isResumableSessionRow(const QString &rowID) const override;
+    bool isEndingGrace() const override;
     void observeChanges(std::function<void()> changed) override;
 
 private:

@@ -133,7 +133,8 @@ QVariantMap Theme::zopCallTint(bool micOff, bool dark) const
     const ZopCallTint tint = micOff ? ZopCallTint::micOff(dark) : ZopCallTint::active(dark);
     return {{QStringLiteral("fill"), tint.fill.toColor()},
             {QStringLiteral("stroke"), tint.stroke.toColor()},
-            {QStringLiteral("accent"), tint.accent.toColor()}};
+            {QStringLiteral("accent"), tint.accent.toColor()},
+            {QStringLiteral("endCall"), ZopCallTint::endCall(dark).toColor()}};
 }
 
 QString Theme::tokenHex(const QString &name, bool dark) const

@@ -141,7 +141,8 @@ public:
     Q_INVOKABLE QColor tokenColor(const QString &name, bool dark) const;
     Q_INVOKABLE QString tokenHex(const QString &name, bool dark) const;
     // The voice-call tint, amber while the microphone is off and blue
-    // otherwise, for either appearance: { fill, stroke, accent }.
+    // otherwise, for either appearance: { fill, stroke, accent }, and the
+    // hang-up red as endCall.
     Q_INVOKABLE QVariantMap zopCallTint(bool micOff, bool dark) const;
     Q_INVOKABLE QString hexString(const QColor &color) const { return design::hexString(color); }
     // `color` with its opacity multiplied by `fraction` ("a token at N %").

@@ -1,6 +1,8 @@
 #include "island/panel/IslandController.h"
 
 #include "island/panel/IslandWindowGeometry.h"
+#include "island/rows/IslandRowModel.h"
+#include "island/rows/IslandSessionRowText.h"
 #include "island/store/IslandMeetingControl.h"
 #include "island/store/IslandStateStore.h"
 #include "island/text/IslandPlainText.h"
@@ -33,6 +35,7 @@ IslandController::IslandController(IslandStateStore &store, Environment environm
     , m_clock(environment.clock ? *environment.clock : platform::Clock::system())
     , m_screens(environment.screens)
     , m_env(std::move(environment))
+    , m_rowModel(std::make_unique<IslandRowModel>())
 {
     if (!m_screens)
         m_screens = IslandScreenSource::application(this);
@@ -44,6 +47,12 @@ IslandController::IslandController(IslandStateStore &store, Environment environm
           &IslandStateStore::focusedRequestIDChanged, &IslandStateStore::zopVoiceChanged,
           &IslandStateStore::zopMicOffChanged, &IslandStateStore::zopTaskPendingSinceChanged})
         connect(&m_store, signal, this, &IslandController::contentChanged);
+    // Every change of what the rows show rebuilds them, the rows it touches only.
+    connect(this, &IslandController::contentChanged, this, &IslandController::rebuildRows);
+    connect(&m_store, &IslandStateStore::agentDisplayNamesChanged, this,
+            &IslandController::rebuildRows);
+    connect(&m_store, &IslandStateStore::agentItemsChanged, this, &IslandController::rebuildRows);
+    rebuildRows();
     // The call's phase moves the presence; the meeting's phase only what
     // the header and rows offer.
     const QPointer<IslandController> self(this);
@@ -592,18 +601,150 @@ void IslandController::showAllWhilePending()
         m_store.setFocusModeExpanded(true);
 }
 
+bool IslandController::isWithinArrivalGuard() const
+{
+    const qint64 since = m_store.lastPendingArrivalAt().msecsTo(m_clock.now());
+    return since >= 0 && since < clickAwayGuardMs;
+}
+
 void IslandController::decide(const QString &requestID, const QString &decision,
                               const QString &toolName)
 {
+    // A request that just arrived swapped the panel under the pointer: the
+    // click was aimed at what was there before.
+    if (isWithinArrivalGuard())
+        return;
     //: Under an approval whose decision could not be sent.
     m_store.decideApproval(requestID, decision, toolName, qtTrId("island.approval.error"));
 }
 
 void IslandController::skipQuestion(const QString &requestID)
 {
+    if (isWithinArrivalGuard())
+        return;
     //: Under a question whose skip could not be sent.
     m_store.answerQuestion(requestID, QStringLiteral("decline"), {},
                            qtTrId("island.question.skipError"));
+}
+
+void IslandController::answerQuestion(const QString &requestID, const QString &questionID,
+                                      const QString &label)
+{
+    if (isWithinArrivalGuard())
+        return;
+    const QList<std::pair<QString, QStringList>> answers {{questionID, QStringList {label}}};
+    //: Under a question whose answer could not be sent.
+    m_store.answerQuestion(requestID, QStringLiteral("answer"), answers,
+                           qtTrId("island.question.error"));
+}
+
+void IslandController::openRowHeader(const QString &sessionID)
+{
+    const IslandSession *row = m_store.state().session(sessionID);
+    if (!row)
+        return;
+    switch (IslandSessionRow::headerAction(*row, m_env.meeting)) {
+    case IslandSessionRow::HeaderAction::openMeetings:
+        openMeetings();
+        return;
+    case IslandSessionRow::HeaderAction::openSession:
+        openSession(sessionID);
+        return;
+    case IslandSessionRow::HeaderAction::openMeetingJobs:
+        openMeetingJobs();
+        return;
+    case IslandSessionRow::HeaderAction::none:
+        return;
+    }
+}
+
+void IslandController::startCall()
+{
+    if (m_env.voice)
+        m_env.voice->requestStartCall();
+}
+
+void IslandController::endCall()
+{
+    if (m_env.voice)
+        m_env.voice->requestEndCall();
+}
+
+QString IslandController::elapsedText(qint64 startedAtMs) const
+{
+    return islandElapsedText(QDateTime::fromMSecsSinceEpoch(startedAtMs, Qt::UTC), m_clock.now());
+}
+
+QObject *IslandController::rowModelObject() const
+{
+    return m_rowModel.get();
+}
+
+QString IslandController::summaryText() const
+{
+    return IslandListPresentation::summaryText(m_store.state());
+}
+
+void IslandController::setRowsContentHeight(double height)
+{
+    if (!(height >= 0) || height == m_rowsContentHeight)
+        return;
+    m_rowsContentHeight = height;
+    Q_EMIT rowsContentHeightChanged();
+}
+
+bool IslandController::voiceEnabled() const
+{
+    return m_env.voice && m_env.voice->isEnabled();
+}
+
+int IslandController::voiceRegion() const
+{
+    if (!m_env.voice)
+        return int(IslandListPresentation::VoiceRegionContent::empty);
+    return int(IslandListPresentation::voiceRegionContent(
+            m_env.voice->isEnabled(), m_env.voice->phase(), m_store.zopVoice().has_value()));
+}
+
+QString IslandController::voiceStatusText() const
+{
+    IslandListPresentation::VoiceStatus status;
+    status.phase = m_env.voice ? m_env.voice->phase() : IslandCallPhase::idle;
+    status.micOff = m_store.zopMicOff();
+    status.taskPending = m_store.zopTaskPendingSince().has_value();
+    status.speaking = m_store.zopVoice() == ZopVoiceState::speaking;
+    status.triggerLabel = m_env.voice ? m_env.voice->triggerLabel() : std::nullopt;
+    return IslandListPresentation::voiceStatusText(status);
+}
+
+int IslandController::micSlot() const
+{
+    return int(IslandListPresentation::micSlot(m_store.zopMicOff(),
+                                               m_store.zopTaskPendingSince().has_value(),
+                                               m_store.zopVoice() == ZopVoiceState::speaking,
+                                               m_env.voice ? m_env.voice->bargeIn() : true));
+}
+
+QString IslandController::startCallTitle() const
+{
+    if (!m_env.voice)
+        return {};
+    return IslandListPresentation::startCallTitle(m_env.voice->callTitle(),
+                                                  m_env.voice->triggerLabel());
+}
+
+void IslandController::rebuildRows()
+{
+    const bool focus = focusMode();
+    IslandRowModel::Context context;
+    context.store = &m_store;
+    context.meeting = m_env.meeting;
+    context.now = m_clock.now();
+    context.focusMode = focus;
+    context.queueCount = focus ? m_store.pendingCount() : 0;
+    m_rowModel->update(IslandListPresentation::listedSessions(
+                               m_store.state(), focus, m_store.focusedSession(), voiceCallActive()),
+                       context);
 }
 
 void IslandController::openMeetings()
@@ -693,18 +834,14 @@ QString statusLine(const IslandSession &row)
 
 bool IslandController::focusMode() const
 {
-    return m_store.hasPendingInteraction() && !m_store.focusModeExpanded();
+    return IslandListPresentation::isFocusMode(m_store.hasPendingInteraction(),
+                                               m_store.focusModeExpanded(), hasLiveActivity());
 }
 
 QVariantList IslandController::rows() const
 {
-    QList<IslandSession> shown;
-    if (focusMode()) {
-        if (std::optional<IslandSession> focused = m_store.focusedSession())
-            shown.append(*focused);
-    } else {
-        shown = m_store.state().orderedSessions();
-    }
+    const QList<IslandSession> shown = IslandListPresentation::listedSessions(
+            m_store.state(), focusMode(), m_store.focusedSession(), voiceCallActive());
     QVariantList result;
     for (const IslandSession &row : shown) {
         QVariantMap map {

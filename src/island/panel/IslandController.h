@@ -1,5 +1,6 @@
 #pragma once
 
+#include "island/panel/IslandListPresentation.h"
 #include "island/panel/IslandNavigation.h"
 #include "island/panel/IslandPresence.h"
 #include "island/panel/IslandScreens.h"
@@ -53,11 +54,25 @@ public:
     // The trigger as the person presses it ("Double-tap right Alt"), if any.
     virtual std::optional<QString> triggerLabel() const { return std::nullopt; }
     virtual void setMicOff(bool off) { Q_UNUSED(off) }
+    // The voice feature is switched on and this copy owns it.
+    virtual bool isEnabled() const { return false; }
+    virtual IslandCallPhase phase() const
+    {
+        return isCallActive() ? IslandCallPhase::onCall : IslandCallPhase::idle;
+    }
+    // The user may talk over the agent.
+    virtual bool bargeIn() const { return true; }
+    // "Talk to <agent>" for the agent a new call talks to.
+    virtual QString callTitle() const { return {}; }
+    // Both act only when the call's state allows it.
+    virtual void requestStartCall() { }
+    virtual void requestEndCall() { }
     // `changed` runs whenever one of the answers above may differ.
     virtual void observeChanges(std::function<void()> changed) { Q_UNUSED(changed) }
 };
 
 class IslandMeetingControl;
+class IslandRowModel;
 
 // The owner of the island panel: it creates the panel when the island is
 // enabled, places it on its screen, drives the presence machine from the
@@ -82,6 +97,21 @@ class IslandController : public QObject
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY contentChanged)
     Q_PROPERTY(bool showsStartMeeting READ showsStartMeeting NOTIFY contentChanged)
     Q_PROPERTY(bool hasLiveActivity READ hasLiveActivity NOTIFY contentChanged)
+    // The listed rows, keyed by session id.
+    Q_PROPERTY(QObject *rowModel READ rowModelObject CONSTANT)
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY contentChanged)
+    // The rows' measured height, kept while the panel is collapsed.
+    Q_PROPERTY(double rowsContentHeight READ rowsContentHeight WRITE setRowsContentHeight NOTIFY
+                       rowsContentHeightChanged)
+    Q_PROPERTY(double listHeight READ listHeight NOTIFY rowsContentHeightChanged)
+    Q_PROPERTY(bool voiceEnabled READ voiceEnabled NOTIFY contentChanged)
+    Q_PROPERTY(bool voiceCallActive READ voiceCallActive NOTIFY contentChanged)
+    // An IslandListPresentation::VoiceRegionContent value.
+    Q_PROPERTY(int voiceRegion READ voiceRegion NOTIFY contentChanged)
+    Q_PROPERTY(QString voiceStatusText READ voiceStatusText NOTIFY contentChanged)
+    // An IslandListPresentation::MicSlot value.
+    Q_PROPERTY(int micSlot READ micSlot NOTIFY contentChanged)
+    Q_PROPERTY(QString startCallTitle READ startCallTitle NOTIFY contentChanged)
 
 public:
     static constexpr int revealMs = 40;
@@ -159,6 +189,18 @@ public:
     Q_INVOKABLE void decide(const QString &requestID, const QString &decision,
                             const QString &toolName);
     Q_INVOKABLE void skipQuestion(const QString &requestID);
+    // An option of an inline question; `label` is the option's full label.
+    Q_INVOKABLE void answerQuestion(const QString &requestID, const QString &questionID,
+                                    const QString &label);
+    // A tap on a row's header: the session, the meetings page, the meeting
+    // jobs or nothing, by the row.
+    Q_INVOKABLE void openRowHeader(const QString &sessionID);
+    // The meeting jobs are on the meetings page.
+    Q_INVOKABLE void openMeetingJobs() { openMeetings(); }
+    Q_INVOKABLE void startCall();
+    Q_INVOKABLE void endCall();
+    // The live meeting timer's text for a start in ms since the epoch.
+    Q_INVOKABLE QString elapsedText(qint64 startedAtMs) const;
     // The meetings page (its jobs are on it too).
     Q_INVOKABLE void openMeetings();
     Q_INVOKABLE void startMeeting();
@@ -180,6 +222,23 @@ public:
     bool showsStartMeeting() const;
     // A voice call, or a row that is the live meeting's.
     bool hasLiveActivity() const;
+    IslandRowModel &rowModel() const { return *m_rowModel; }
+    QObject *rowModelObject() const;
+    QString summaryText() const;
+    double rowsContentHeight() const { return m_rowsContentHeight; }
+    void setRowsContentHeight(double height);
+    double listHeight() const { return IslandListPresentation::listHeight(m_rowsContentHeight); }
+    bool voiceEnabled() const;
+    bool voiceCallActive() const;
+    int voiceRegion() const;
+    QString voiceStatusText() const;
+    int micSlot() const;
+    QString startCallTitle() const;
+    // A click this soon after a request arrived lands on what the panel
+    // showed before it: the decision buttons ignore it.
+    bool isWithinArrivalGuard() const;
+    // Rebuilds the listed rows from the store.
+    void rebuildRows();
 
     // ---- State, for the views and tests
     const IslandPresence &presence() const { return m_presence; }
@@ -206,6 +265,7 @@ Q_SIGNALS:
     void notchLayoutChanged();
     void presenceChanged();
     void contentChanged();
+    void rowsContentHeightChanged();
 
 private:
     void observe();
@@ -222,7 +282,6 @@ private:
     void removeMouseMonitors();
     bool eventFilter(QObject *watched, QEvent *event) override;
     QPoint pointer() const;
-    bool voiceCallActive() const;
 
     IslandStateStore &m_store;
     platform::Clock &m_clock;
@@ -249,6 +308,8 @@ private:
     QList<QRect> m_inputShape;
     std::unique_ptr<QObject> m_globalMonitor;
     bool m_localMonitor = false;
+    std::unique_ptr<IslandRowModel> m_rowModel;
+    double m_rowsContentHeight = 0;
 };
 
 } // namespace vantor::island

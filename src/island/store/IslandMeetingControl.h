@@ -33,6 +33,27 @@ public:
         Q_UNUSED(rowID)
         return false;
     }
+    // `rowID` is the meeting's current row and it is recording.
+    virtual bool isRecordingMeetingIslandRow(const QString &rowID) const
+    {
+        Q_UNUSED(rowID)
+        return false;
+    }
+    // A row of meeting control's: the auto-start and blocked-start prompts,
+    // a transcription job's row, or the current meeting's.
+    virtual bool isMeetingIslandRow(const QString &rowID) const
+    {
+        return rowID == u"meeting-autostart" || rowID == u"meeting-start-blocked"
+                || rowID.startsWith(u"meeting-job-");
+    }
+    // A meeting row moved onto the engine session of its notes.
+    virtual bool isResumableSessionRow(const QString &rowID) const
+    {
+        Q_UNUSED(rowID)
+        return false;
+    }
+    // The detected meeting ended and the automatic stop counts down.
+    virtual bool isEndingGrace() const { return false; }
     // The manual start the meetings page uses; nothing while a start runs.
     virtual void startRecording() { }
     // Cancels a start in flight, else stops the recording explicitly.

@@ -13,6 +13,8 @@ struct Replacement
 {
     QRegularExpression pattern;
     QString with;
+    // The step can only match a text that holds this character.
+    QChar needs;
 };
 
 const std::array<Replacement, 7> &replacements()
@@ -20,22 +22,23 @@ const std::array<Replacement, 7> &replacements()
     using Re = QRegularExpression;
     static const std::array<Replacement, 7> steps {{
             // Fenced code, across lines, shortest match.
-            {Re(QStringLiteral("```.*?```"), Re::DotMatchesEverythingOption), QStringLiteral(" ")},
+            {Re(QStringLiteral("```.*?```"), Re::DotMatchesEverythingOption), QStringLiteral(" "),
+             u'`'},
             // Inline code keeps its content.
-            {Re(QStringLiteral("`([^`]*)`")), QStringLiteral("\\1")},
+            {Re(QStringLiteral("`([^`]*)`")), QStringLiteral("\\1"), u'`'},
             // Images, then links (their text stays).
-            {Re(QStringLiteral("!\\[[^\\]]*\\]\\([^)]+\\)")), QStringLiteral(" ")},
-            {Re(QStringLiteral("\\[([^\\]]+)\\]\\([^)]+\\)")), QStringLiteral("\\1")},
+            {Re(QStringLiteral("!\\[[^\\]]*\\]\\([^)]+\\)")), QStringLiteral(" "), u'['},
+            {Re(QStringLiteral("\\[([^\\]]+)\\]\\([^)]+\\)")), QStringLiteral("\\1"), u'['},
             // Heading, quote and bullet marks at the start of a line.
             {Re(QStringLiteral("^\\s{0,3}#{1,6}\\s*"),
                 Re::MultilineOption | Re::UseUnicodePropertiesOption),
-             QString()},
+             QString(), u'#'},
             {Re(QStringLiteral("^\\s{0,3}>\\s?"),
                 Re::MultilineOption | Re::UseUnicodePropertiesOption),
-             QString()},
+             QString(), u'>'},
             {Re(QStringLiteral("^\\s{0,3}[-*+]\\s+"),
                 Re::MultilineOption | Re::UseUnicodePropertiesOption),
-             QString()},
+             QString(), QChar()},
     }};
     return steps;
 }
@@ -45,18 +48,23 @@ const std::array<Replacement, 7> &replacements()
 QString islandPlainText(const QString &text, int limit)
 {
     QString result = text;
-    for (const Replacement &step : replacements())
+    for (const Replacement &step : replacements()) {
+        if (!step.needs.isNull() && !result.contains(step.needs))
+            continue;
         result.replace(step.pattern, step.with);
+    }
     result.remove(QStringLiteral("**"));
     result.remove(QStringLiteral("__"));
     result.remove(QStringLiteral("~~"));
-    result = result.split(QRegularExpression(QStringLiteral("\\s+"),
-                                             QRegularExpression::UseUnicodePropertiesOption),
-                          Qt::SkipEmptyParts)
-                     .join(u' ');
+    static const QRegularExpression spaces(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    result = result.split(spaces, Qt::SkipEmptyParts).join(u' ');
 
     if (limit <= 0)
         return result.isEmpty() ? result : QString(QChar(0x2026));
+    // No more characters than code units: a short text is never cut.
+    if (result.size() < limit)
+        return result;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, result);
     int count = 0;
     while (graphemes.toNextBoundary() != -1) {

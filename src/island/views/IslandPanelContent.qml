@@ -1,57 +1,42 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Vantor.Design
 
-// The expanded panel's content until the island's own rows and cards come:
-// a header with mute, pin and settings, then a plain column of rows, each
-// with its state dot, title and status line, and Allow and Deny on an
-// approval. It reports its height through `measured`.
+// The expanded panel's content: the header with the summary and the
+// island's buttons, the voice-call region, the session list (or its empty
+// line) and the new-task control. While a request waits for the user
+// (focus mode) it holds only that request's row. It reports its height
+// through `measured`.
 Item {
     id: content
 
     property var controller: null
     property var store: null
+    property int spritePulseTrigger: 0
     signal measured(real height)
+
+    readonly property bool focusMode: controller?.focusMode ?? false
+    readonly property bool inCall: controller?.voiceCallActive ?? false
+    readonly property bool micOff: store?.zopMicOff ?? false
 
     width: 480
     height: column.implicitHeight + 28
     onHeightChanged: measured(height)
     Component.onCompleted: measured(height)
 
-    function dotColor(state) {
-        switch (state) {
-        case "working": return Qt.rgba(1.0, 0.23, 0.58, 1)
-        case "waiting": case "partial": return Qt.rgba(0.96, 0.64, 0.36, 1)
-        case "done": return Qt.rgba(0.34, 0.79, 0.54, 1)
-        default: return Qt.rgba(0.88, 0.38, 0.35, 1)
-        }
-    }
-
-    component IslandButton: Rectangle {
-        id: button
-        property alias text: label.text
-        property bool primary: false
-        property bool busy: false
-        signal activated()
-        implicitWidth: label.implicitWidth + 24
+    component HeaderButton: IslandActionButton {
+        id: headerButton
+        property string icon: ""
+        property real iconSize: 14
+        property color iconColor: Qt.rgba(1, 1, 1, 0.8)
+        implicitWidth: 28
         implicitHeight: 26
-        radius: 7
-        color: primary ? Qt.rgba(1, 1, 1, 0.92) : Qt.rgba(1, 1, 1, 0.1)
-        opacity: busy ? 0.5 : (area.containsMouse ? 0.85 : 1)
-        Accessible.role: Accessible.Button
-        Accessible.name: label.text
-        Text {
-            id: label
+        VantorIcon {
             anchors.centerIn: parent
-            color: button.primary ? "black" : Qt.rgba(1, 1, 1, 0.9)
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-        }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
-            enabled: !button.busy
-            onClicked: button.activated()
+            name: headerButton.icon
+            size: headerButton.iconSize
+            color: headerButton.iconColor
         }
     }
 
@@ -59,160 +44,199 @@ Item {
         id: column
         x: 14; y: 14
         width: 480 - 28
-        spacing: 12
+        spacing: 16
 
+        // ---- Header
         RowLayout {
+            objectName: "islandHeader"
+            visible: !content.focusMode
             Layout.fillWidth: true
-            spacing: 4
-            Text {
-                Layout.fillWidth: true
-                text: content.controller?.pillStatusText ?? ""
-                color: Qt.rgba(1, 1, 1, 0.55)
-                font.pixelSize: 11
-                elide: Text.ElideRight
+            Layout.leftMargin: 2
+            Layout.rightMargin: 2
+            spacing: 8
+
+            Item {
+                implicitWidth: 30 * 0.7
+                implicitHeight: 30 * 0.7
+                IslandSpriteView {
+                    anchors.centerIn: parent
+                    scale: 0.7
+                    spriteState: content.controller?.spriteState ?? "done"
+                    variant: content.controller?.spriteVariant ?? 0
+                    isIdle: content.controller?.spriteIdle ?? true
+                    pulseTrigger: content.spritePulseTrigger
+                }
             }
-            IslandButton {
+            Rectangle {
+                implicitWidth: summary.implicitWidth + 18
+                implicitHeight: summary.implicitHeight + 8
+                radius: 7
+                color: Qt.rgba(1, 1, 1, 0.08)
+                Layout.maximumWidth: 220
+                Text {
+                    id: summary
+                    objectName: "summaryPill"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 18)
+                    text: content.controller?.summaryText ?? ""
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.78)
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+            }
+            Rectangle {
+                objectName: "voiceBadge"
+                visible: (content.store?.zopVoice ?? -1) >= 0
+                readonly property var tint: Theme.zopCallTint(content.micOff, Theme.dark)
+                implicitWidth: 24 + 14
+                implicitHeight: 24 + 6
+                radius: 7
+                color: tint.fill
+                border.width: 1
+                border.color: tint.stroke
+                IslandVoiceSprite {
+                    anchors.centerIn: parent
+                    state: Math.max(0, content.store?.zopVoice ?? 0)
+                    level: content.store?.zopVoiceLevel ?? 0
+                    micOff: content.micOff
+                    side: 24
+                    animated: parent.visible
+                }
+                MicOffBadge {
+                    visible: content.micOff
+                    side: 10
+                    ringColor: "black"
+                    x: parent.width - width + 3
+                    y: parent.height - height + 2
+                }
+            }
+            IslandActionButton {
+                objectName: "startMeetingButton"
+                visible: content.controller?.showsStartMeeting ?? false
+                accessibleName: qsTrId("meeting.menubar.start")
+                implicitWidth: 28
+                implicitHeight: 26
+                onActivated: content.controller?.startMeeting()
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 7
+                    color: Theme.faded(Theme.vdBrandAccent, 0.16)
+                    border.width: 1
+                    border.color: Theme.faded(Theme.vdBrandAccent, 0.34)
+                    VantorIcon {
+                        anchors.centerIn: parent
+                        name: "mic.badge.plus"
+                        size: 14
+                        color: Theme.faded(Theme.vdBrandAccent, 0.95)
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            HeaderButton {
+                objectName: "homeButton"
+                icon: "house.fill"
+                accessibleName: qsTrId("Home.Title")
+                onActivated: content.controller?.openHome()
+            }
+            HeaderButton {
                 objectName: "muteButton"
-                text: content.store?.soundMuted ? qsTrId("island.unmute") : qsTrId("island.mute")
-                onActivated: content.controller.toggleMute()
+                readonly property bool muted: content.store?.soundMuted ?? false
+                icon: muted ? "speaker.slash.fill" : "speaker.wave.2.fill"
+                accessibleName: muted ? qsTrId("island.unmute") : qsTrId("island.mute")
+                onActivated: content.controller?.toggleMute()
             }
-            IslandButton {
-                objectName: "pinButton"
-                text: content.store?.panelPinned ? qsTrId("island.unpin") : qsTrId("island.pin")
-                color: content.store?.panelPinned ? Qt.rgba(1, 0.58, 0.2, 0.35) : Qt.rgba(1, 1, 1, 0.1)
-                onActivated: content.controller.togglePin()
-            }
-            IslandButton {
+            HeaderButton {
                 objectName: "settingsButton"
-                text: qsTrId("island.settings")
-                onActivated: content.controller.openSettings()
+                icon: "gearshape.fill"
+                accessibleName: qsTrId("island.settings")
+                onActivated: content.controller?.openSettings()
+            }
+            HeaderButton {
+                objectName: "pinButton"
+                readonly property bool pinned: content.store?.panelPinned ?? false
+                icon: pinned ? "pin.fill" : "pin"
+                iconSize: 13
+                iconColor: pinned ? Qt.rgba(0.95, 0.65, 0.40, 1) : Qt.rgba(1, 1, 1, 0.8)
+                accessibleName: pinned ? qsTrId("island.unpin") : qsTrId("island.pin")
+                onActivated: content.controller?.togglePin()
             }
         }
 
-        Text {
-            visible: rows.count === 0
+        // ---- Voice-call region
+        IslandVoiceRegion {
+            visible: !content.focusMode && (content.controller?.voiceEnabled ?? false)
+                     && (content.controller?.voiceRegion ?? 0) !== 0
             Layout.fillWidth: true
-            Layout.topMargin: 8
-            Layout.bottomMargin: 8
+            controller: content.controller
+            store: content.store
+        }
+
+        // ---- Session list
+        ListView {
+            id: list
+            objectName: "sessionList"
+            visible: count > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: content.controller?.listHeight ?? 44
+            clip: true
+            spacing: 14
+            boundsBehavior: Flickable.StopAtBounds
+            model: content.controller?.rowModel ?? null
+            ScrollBar.vertical: ScrollBar {
+                id: scrollBar
+                policy: list.contentHeight > list.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+            footer: Item { height: 6; width: 1 }
+            onContentHeightChanged: if (content.controller) content.controller.rowsContentHeight = contentHeight
+            delegate: IslandSessionRow {
+                required property var rowData
+                width: ListView.view.width - (scrollBar.policy === ScrollBar.AlwaysOn ? 10 : 0)
+                row: rowData
+                controller: content.controller
+            }
+        }
+        Text {
+            objectName: "emptyText"
+            visible: list.count === 0 && !content.inCall
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+            Layout.bottomMargin: 20
             horizontalAlignment: Text.AlignHCenter
             text: qsTrId("island.empty")
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 12
         }
 
-        Repeater {
-            id: rows
-            model: content.controller?.rows ?? []
-            delegate: Rectangle {
-                id: row
-                required property var modelData
-                objectName: "islandRow_" + modelData.id
-                Layout.fillWidth: true
-                implicitHeight: rowColumn.implicitHeight + 20
-                radius: 10
-                color: rowArea.containsMouse && modelData.finished ? Qt.rgba(1, 1, 1, 0.09)
-                                                                   : Qt.rgba(1, 1, 1, 0.05)
-                MouseArea {
-                    id: rowArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: content.controller.openSession(row.modelData.id)
-                }
-                ColumnLayout {
-                    id: rowColumn
-                    x: 12; y: 10
-                    width: parent.width - 24
-                    spacing: 6
-                    RowLayout {
-                        spacing: 8
-                        Layout.fillWidth: true
-                        Rectangle {
-                            width: 8; height: 8; radius: 4
-                            color: content.dotColor(row.modelData.state)
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: row.modelData.title
-                            color: Qt.rgba(1, 1, 1, 0.94)
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
-                            elide: Text.ElideRight
-                        }
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        text: row.modelData.status
-                        color: Qt.rgba(1, 1, 1, 0.6)
-                        font.pixelSize: 12
-                        elide: Text.ElideRight
-                    }
-                    Text {
-                        visible: !!row.modelData.approvalTool
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        text: (row.modelData.approvalTool || "")
-                              + (row.modelData.approvalDetail ? " · " + row.modelData.approvalDetail : "")
-                        color: Qt.rgba(1, 1, 1, 0.85)
-                        font.pixelSize: 12
-                        font.family: "monospace"
-                        elide: Text.ElideRight
-                    }
-                    Text {
-                        visible: !!row.modelData.question
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        text: row.modelData.question || ""
-                        color: Qt.rgba(1, 1, 1, 0.85)
-                        font.pixelSize: 12
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                    }
-                    RowLayout {
-                        visible: !!row.modelData.approvalTool
-                        Layout.leftMargin: 16
-                        spacing: 8
-                        IslandButton {
-                            objectName: "allowButton"
-                            primary: true
-                            busy: !!row.modelData.deciding
-                            text: qsTrId("island.approval.allow")
-                            onActivated: content.controller.decide(row.modelData.requestID, "allow", row.modelData.approvalTool)
-                        }
-                        IslandButton {
-                            objectName: "denyButton"
-                            busy: !!row.modelData.deciding
-                            text: qsTrId("island.approval.deny")
-                            onActivated: content.controller.decide(row.modelData.requestID, "deny", row.modelData.approvalTool)
-                        }
-                        IslandButton {
-                            objectName: "dismissButton"
-                            text: qsTrId("island.pending.dismiss")
-                            onActivated: content.controller.dismissPending()
-                        }
-                    }
-                    Text {
-                        visible: !!row.modelData.error
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        text: row.modelData.error || ""
-                        color: Qt.rgba(0.95, 0.42, 0.4, 1)
-                        font.pixelSize: 12
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                    }
-                }
-            }
-        }
-
-        Text {
-            visible: (content.controller?.focusMode ?? false) && (content.controller?.activeSessionCount ?? 0) > 1
-            text: qsTrId("island.pending.showAll")
-            color: Qt.rgba(1, 1, 1, 0.5)
-            font.pixelSize: 12
-            MouseArea {
+        // ---- New task
+        IslandActionButton {
+            objectName: "newTaskButton"
+            visible: !content.focusMode
+            Layout.alignment: Qt.AlignHCenter
+            accessibleName: qsTrId("island.startNewTask")
+            implicitWidth: newTaskRow.implicitWidth + 24
+            implicitHeight: newTaskRow.implicitHeight + 14
+            onActivated: content.controller?.startNewTask()
+            Rectangle {
                 anchors.fill: parent
-                onClicked: content.controller.showAllWhilePending()
+                radius: 8
+                color: Qt.rgba(1, 1, 1, 0.08)
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.14)
+            }
+            Row {
+                id: newTaskRow
+                anchors.centerIn: parent
+                spacing: 7
+                VantorIcon { anchors.verticalCenter: parent.verticalCenter; name: "plus.bubble"; size: 13; color: Qt.rgba(1, 1, 1, 0.86) }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTrId("island.startNewTask")
+                    color: Qt.rgba(1, 1, 1, 0.86)
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                }
             }
         }
     }

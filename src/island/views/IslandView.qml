@@ -207,7 +207,7 @@ Item {
             }
         }
 
-        // Expanded: until the rows and cards exist, a plain column of rows.
+        // Expanded: the header, the voice region, the rows and the new-task control.
         Loader {
             active: view.mounted
             y: view.topInset
@@ -216,6 +216,7 @@ Item {
             enabled: view.expanded
             Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
             sourceComponent: IslandPanelContent {
+                spritePulseTrigger: view.spritePulseTrigger
                 controller: view.controller
                 store: view.store
                 onMeasured: height => {

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Layouts
+
+// A question under its row: answered here when it is one single choice
+// among two to four options without previews, else sent to the chat with
+// its reason. Either way it can be skipped.
+ColumnLayout {
+    id: card
+
+    property var row: ({})
+    property var controller: null
+    readonly property bool isInline: !!row.questionInline
+
+    spacing: 8
+
+    Text {
+        objectName: "deferReason"
+        visible: !card.isInline
+        Layout.fillWidth: true
+        text: card.row.deferText ?? ""
+        textFormat: Text.PlainText
+        color: Qt.rgba(0.96, 0.64, 0.36, 1)
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+    RowLayout {
+        visible: !card.isInline
+        spacing: 8
+        IslandActionButton {
+            objectName: "openInChatButton"
+            accessibleName: openText.text
+            implicitWidth: openText.implicitWidth + 24
+            implicitHeight: openText.implicitHeight + 10
+            onActivated: card.controller?.openSession(card.row.id)
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: Qt.rgba(1, 1, 1, 0.10)
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.18)
+            }
+            Text {
+                id: openText
+                anchors.centerIn: parent
+                text: qsTrId("island.question.openInChat")
+                color: Qt.rgba(1, 1, 1, 0.92)
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+            }
+        }
+        IslandActionButton {
+            objectName: "deferredSkipButton"
+            busy: !!card.row.inFlight
+            accessibleName: skipText.text
+            implicitWidth: skipText.implicitWidth
+            implicitHeight: skipText.implicitHeight
+            onActivated: card.controller?.skipQuestion(card.row.requestID)
+            Text {
+                id: skipText
+                text: qsTrId("island.question.skip")
+                color: Qt.rgba(1, 1, 1, 0.5)
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    Text {
+        visible: card.isInline && text !== ""
+        Layout.fillWidth: true
+        text: card.row.prompt ?? ""
+        textFormat: Text.PlainText
+        color: Qt.rgba(1, 1, 1, 0.95)
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+    }
+    Repeater {
+        model: card.isInline ? (card.row.options ?? []) : []
+        IslandQuestionOption {
+            required property var modelData
+            Layout.fillWidth: true
+            option: modelData
+            row: card.row
+            controller: card.controller
+        }
+    }
+    IslandQuestionFooter {
+        visible: card.isInline
+        Layout.fillWidth: true
+        row: card.row
+        controller: card.controller
+    }
+    Text {
+        objectName: "questionError"
+        visible: text !== ""
+        Layout.fillWidth: true
+        text: card.row.error ?? ""
+        textFormat: Text.PlainText
+        color: Qt.rgba(1, 0.23, 0.19, 0.85)
+        font.pixelSize: 11
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+    }
+}

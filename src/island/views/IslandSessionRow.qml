@@ -1,0 +1,408 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+
+// One session of the island's list: who runs it and in what state, what was
+// asked and what happens, and the controls that act on it. A focused
+// question the island can answer takes the large layout instead. Every
+// action goes out through the controller; the row keeps no state.
+Item {
+    id: rowView
+
+    property var row: ({})
+    property var controller: null
+    readonly property color amber: Qt.rgba(0.96, 0.64, 0.36, 1)
+    readonly property color agentAmber: Qt.rgba(0.95, 0.65, 0.40, 1)
+    readonly property color green: Qt.rgba(0.34, 0.79, 0.54, 1)
+    readonly property color red: Qt.rgba(1, 0.23, 0.19, 1)
+
+    objectName: "islandRow_" + (row.id ?? "")
+    implicitHeight: (row.focusedQuestion ? focusedLayout.implicitHeight : normalLayout.implicitHeight)
+
+    function stateColor(state, variant) {
+        switch (state) {
+        case "working":
+            return variant >= -1 && variant <= 1 ? Qt.rgba(1.0, 0.23, 0.58, 1)
+                                                 : Qt.rgba(0.84, 0.30, 0.95, 1)
+        case "waiting":
+        case "partial":
+            return rowView.amber
+        case "done":
+            return rowView.green
+        default:
+            return Qt.rgba(0.88, 0.38, 0.35, 1)
+        }
+    }
+
+    component StateDot: Rectangle {
+        width: 10; height: 10; radius: 5
+        color: rowView.stateColor(rowView.row.state, rowView.row.variant)
+        border.width: 1.5
+        border.color: "black"
+    }
+
+    component RowAvatar: Avatar {
+        property var agent: rowView.row.avatarAgent ?? ({})
+        name: agent.displayName ?? ""
+        // The island is always dark: the dark appearance's tint.
+        color: Theme.tokenHex("vdAccent", true)
+        imageUrl: (agent.avatar ?? "").startsWith("http") ? agent.avatar : ""
+    }
+
+    component ShowAllPill: IslandActionButton {
+        objectName: "showAllButton"
+        visible: !!rowView.row.showAll
+        accessibleName: qsTrId("island.pending.showAll")
+        tooltip: accessibleName
+        implicitWidth: pill.implicitWidth
+        implicitHeight: pill.implicitHeight
+        onActivated: rowView.controller?.showAllWhilePending()
+        IslandPill {
+            id: pill
+            text: rowView.row.showAll ?? ""
+            textColor: Qt.rgba(1, 1, 1, 0.78)
+            color: Qt.rgba(1, 1, 1, 0.11)
+        }
+    }
+
+    component DismissButton: IslandActionButton {
+        objectName: "dismissButton"
+        accessibleName: qsTrId("island.pending.dismiss")
+        tooltip: accessibleName
+        implicitWidth: 22
+        implicitHeight: 22
+        onActivated: rowView.controller?.dismissPending()
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: Qt.rgba(1, 1, 1, 0.06)
+            VantorIcon {
+                anchors.centerIn: parent
+                name: "xmark"
+                size: 10
+                color: Qt.rgba(1, 1, 1, 0.55)
+            }
+        }
+    }
+
+    component MeetingButton: IslandActionButton {
+        id: meetingButton
+        property alias label: meetingText.text
+        property color fill
+        property color stroke
+        implicitWidth: meetingText.implicitWidth + 22
+        implicitHeight: meetingText.implicitHeight + 10
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: meetingButton.fill
+            border.width: 1
+            border.color: meetingButton.stroke
+        }
+        Text {
+            id: meetingText
+            anchors.centerIn: parent
+            color: Qt.rgba(1, 1, 1, 0.92)
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+    }
+
+    // ---- The normal layout
+    ColumnLayout {
+        id: normalLayout
+        visible: !rowView.row.focusedQuestion
+        x: 6
+        width: rowView.width - 12
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            IslandActionButton {
+                objectName: "rowHeader"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                accessibleName: rowView.row.title ?? ""
+                implicitHeight: Math.max(31, textBlock.implicitHeight)
+                onActivated: rowView.controller?.openRowHeader(rowView.row.id)
+
+                Item {
+                    id: avatarBlock
+                    y: 1
+                    width: 30; height: 30
+                    RowAvatar { size: 28; cornerRadius: 7 }
+                    StateDot { x: 30 - 10; y: 30 - 10 }
+                }
+                ColumnLayout {
+                    id: textBlock
+                    x: 42
+                    width: parent.width - 42
+                    spacing: 3
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Text {
+                            objectName: "rowTitle"
+                            Layout.fillWidth: true
+                            text: rowView.row.title ?? ""
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.95)
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Rectangle {
+                            visible: !!rowView.row.scheduled
+                            implicitWidth: tagRow.implicitWidth + 12
+                            implicitHeight: tagRow.implicitHeight + 5
+                            radius: height / 2
+                            color: Qt.rgba(1, 1, 1, 0.08)
+                            Row {
+                                id: tagRow
+                                anchors.centerIn: parent
+                                spacing: 3
+                                VantorIcon { anchors.verticalCenter: parent.verticalCenter; name: "calendar"; size: 8; color: Qt.rgba(1, 1, 1, 0.62) }
+                                Text { text: qsTrId("Sessions.ScheduledTag"); color: Qt.rgba(1, 1, 1, 0.62); font.pixelSize: 10; font.weight: Font.DemiBold }
+                            }
+                        }
+                        IslandPill {
+                            objectName: "agentPill"
+                            visible: !!rowView.row.showsAgentPill
+                            text: rowView.row.agentLabel ?? ""
+                            textColor: rowView.agentAmber
+                            color: Qt.rgba(0.95, 0.65, 0.40, 0.16)
+                            Layout.maximumWidth: 140
+                        }
+                        IslandPill {
+                            visible: !!rowView.row.taskPill
+                            text: rowView.row.taskPill ?? ""
+                        }
+                        IslandPill {
+                            id: timeBadge
+                            objectName: "timeBadge"
+                            property string live: ""
+                            text: rowView.row.activeMeeting && live !== "" ? live : (rowView.row.elapsed ?? "")
+                            // Only the live meeting row ticks.
+                            Timer {
+                                interval: 1000
+                                repeat: true
+                                triggeredOnStart: true
+                                running: !!rowView.row.activeMeeting
+                                onRunningChanged: if (!running) timeBadge.live = ""
+                                onTriggered: timeBadge.live = rowView.controller?.elapsedText(rowView.row.startedAtMs) ?? ""
+                            }
+                        }
+                    }
+                    Text {
+                        visible: !!rowView.row.youLine
+                        Layout.fillWidth: true
+                        text: rowView.row.youLine ?? ""
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.70)
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        objectName: "rowStatus"
+                        Layout.fillWidth: true
+                        text: rowView.row.status ?? ""
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        visible: !!rowView.row.detail
+                        Layout.fillWidth: true
+                        text: rowView.row.detail ?? ""
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.48)
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+            }
+            ShowAllPill { visible: !!rowView.row.focused && !!rowView.row.showAll; Layout.alignment: Qt.AlignTop }
+            DismissButton { visible: !!rowView.row.focused; Layout.alignment: Qt.AlignTop }
+        }
+
+        RowLayout {
+            visible: !!rowView.row.recordingMeeting
+            Layout.leftMargin: 42
+            spacing: 8
+            MeetingButton {
+                objectName: "stopMeetingButton"
+                label: qsTrId("meeting.transcript.stop")
+                accessibleName: qsTrId("meeting.menubar.stop")
+                fill: Qt.rgba(1, 0.23, 0.19, 0.24)
+                stroke: Qt.rgba(1, 0.23, 0.19, 0.5)
+                onActivated: rowView.controller?.stopMeeting()
+            }
+            MeetingButton {
+                objectName: "keepRecordingButton"
+                visible: !!rowView.row.endingGrace
+                label: qsTrId("meeting.island.keep_recording")
+                accessibleName: label
+                fill: Qt.rgba(1, 1, 1, 0.10)
+                stroke: Qt.rgba(1, 1, 1, 0.20)
+                onActivated: rowView.controller?.keepMeetingRecording()
+            }
+        }
+
+        IslandApprovalCard {
+            visible: rowView.row.interactionKind === "approval"
+            Layout.fillWidth: true
+            Layout.leftMargin: 42
+            row: rowView.row
+            controller: rowView.controller
+        }
+        IslandQuestionCard {
+            visible: rowView.row.interactionKind === "question"
+            Layout.fillWidth: true
+            Layout.leftMargin: 42
+            row: rowView.row
+            controller: rowView.controller
+        }
+
+        IslandActionButton {
+            objectName: "suggestionButton"
+            visible: rowView.row.suggestion !== undefined && rowView.row.suggestion !== null
+            Layout.leftMargin: 42
+            Layout.maximumWidth: normalLayout.width - 42
+            accessibleName: qsTrId("island.suggestion.accept")
+            tooltip: accessibleName
+            implicitWidth: capsuleRow.implicitWidth + 20
+            implicitHeight: capsuleRow.implicitHeight + 10
+            onActivated: rowView.controller?.acceptSuggestion(rowView.row.id, rowView.row.suggestion,
+                                                              rowView.row.suggestionAgent ?? null)
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: Qt.rgba(0.34, 0.79, 0.54, 0.12)
+                border.width: 1
+                border.color: Qt.rgba(0.34, 0.79, 0.54, 0.35)
+            }
+            Row {
+                id: capsuleRow
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                VantorIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.turn.down.right"; size: 10; color: rowView.green }
+                Text {
+                    width: Math.min(implicitWidth, normalLayout.width - 42 - 46)
+                    text: rowView.row.suggestion ?? ""
+                    textFormat: Text.PlainText
+                    color: rowView.green
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+    }
+
+    // ---- The focused question
+    ColumnLayout {
+        id: focusedLayout
+        visible: !!rowView.row.focusedQuestion
+        x: 6
+        width: rowView.width - 12
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item {
+                width: 20; height: 20
+                RowAvatar { size: 20; cornerRadius: 6 }
+                StateDot { x: 20 - 10 + 2; y: 20 - 10 + 2 }
+            }
+            IslandActionButton {
+                objectName: "focusedTitle"
+                Layout.fillWidth: true
+                accessibleName: rowView.row.title ?? ""
+                implicitHeight: focusedTitle.implicitHeight
+                onActivated: rowView.controller?.openSession(rowView.row.id)
+                Text {
+                    id: focusedTitle
+                    width: parent.width
+                    text: rowView.row.title ?? ""
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+            ShowAllPill {}
+            DismissButton {}
+        }
+        Text {
+            objectName: "questionKicker"
+            visible: text !== ""
+            Layout.topMargin: 12
+            Layout.fillWidth: true
+            text: rowView.row.kicker ?? ""
+            textFormat: Text.PlainText
+            color: rowView.amber
+            font.pixelSize: 10
+            font.weight: Font.DemiBold
+            font.letterSpacing: 1
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Text {
+            objectName: "questionPrompt"
+            Layout.topMargin: (rowView.row.kicker ?? "") !== "" ? 6 : 12
+            Layout.fillWidth: true
+            text: rowView.row.prompt ?? ""
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, 0.96)
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+            maximumLineCount: 4
+        }
+        ColumnLayout {
+            Layout.topMargin: 12
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: rowView.row.focusedQuestion ? (rowView.row.options ?? []) : []
+                IslandQuestionOption {
+                    required property var modelData
+                    required property int index
+                    objectName: "questionOption_" + index
+                    Layout.fillWidth: true
+                    option: modelData
+                    row: rowView.row
+                    controller: rowView.controller
+                }
+            }
+        }
+        IslandQuestionFooter {
+            Layout.topMargin: 12
+            Layout.fillWidth: true
+            row: rowView.row
+            controller: rowView.controller
+        }
+        Text {
+            objectName: "focusedQuestionError"
+            visible: text !== ""
+            Layout.topMargin: 6
+            Layout.fillWidth: true
+            text: rowView.row.error ?? ""
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 0.23, 0.19, 0.85)
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+        }
+    }
+}
