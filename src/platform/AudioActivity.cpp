@@ -13,6 +13,7 @@
 #include <pulse/proplist.h>
 #include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 VANTOR_DEFINE_LOG(lcAudioActivity, "audio-process")
@@ -27,6 +29,8 @@ VANTOR_DEFINE_LOG(lcAudioActivity, "audio-process")
 namespace vantor::platform {
 
 namespace {
+
+constexpr int activityReconnectDelayMs = 3000;
 
 QString activityText(const char *text)
 {
@@ -77,7 +81,10 @@ struct AudioActivityService::Impl
 {
     QByteArray server;
     pa_threaded_mainloop *loop = nullptr;
-    pa_context *context = nullptr; // guarded by the main loop's lock
+    pa_context *context = nullptr;           // guarded by the main loop's lock
+    bool wasReady = false;                   // the same
+    bool lost = false;                       // the same: a working connection went away
+    pa_time_event *reconnectTimer = nullptr; // the same
     QPointer<AudioActivityService> owner;
 
     std::mutex handlerLock;
@@ -88,6 +95,11 @@ struct AudioActivityService::Impl
         if (!loop)
             return;
         pa_threaded_mainloop_lock(loop);
+        if (reconnectTimer) {
+            pa_mainloop_api *api = pa_threaded_mainloop_get_api(loop);
+            api->time_free(reconnectTimer);
+            reconnectTimer = nullptr;
+        }
         dropContext();
         pa_threaded_mainloop_unlock(loop);
         pa_threaded_mainloop_stop(loop);
@@ -100,6 +112,7 @@ struct AudioActivityService::Impl
             return;
         pa_context_set_state_callback(context, nullptr, nullptr);
         pa_context_set_subscribe_callback(context, nullptr, nullptr);
+        wasReady = false;
         pa_context_disconnect(context);
         pa_context_unref(context);
         context = nullptr;
@@ -121,16 +134,79 @@ struct AudioActivityService::Impl
     {
         auto *impl = static_cast<Impl *>(userdata);
         const pa_context_state_t state = pa_context_get_state(context);
-        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) {
-            pa_threaded_mainloop_signal(impl->loop, 0);
-            if (!PA_CONTEXT_IS_GOOD(state))
+        if (state == PA_CONTEXT_READY) {
+            impl->wasReady = true;
+            impl->subscribe();
+            // Back after a loss: what was read meanwhile was empty.
+            if (std::exchange(impl->lost, false))
                 impl->notify();
+            return;
         }
+        if (PA_CONTEXT_IS_GOOD(state))
+            return;
+        // Only the loss of a working connection is news: a failed attempt
+        // to connect is the reader's own answer. Either way the service
+        // keeps trying, so that observers come back with the server.
+        if (std::exchange(impl->wasReady, false)) {
+            impl->lost = true;
+            impl->notify();
+        }
+        impl->scheduleReconnect();
     }
 
     static void onEvent(pa_context *, pa_subscription_event_type_t, uint32_t, void *userdata)
     {
         static_cast<Impl *>(userdata)->notify();
+    }
+
+    void subscribe()
+    {
+        pa_context_set_subscribe_callback(context, &Impl::onEvent, this);
+        const auto mask =
+                pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_CLIENT | PA_SUBSCRIPTION_MASK_SINK_INPUT
+                                       | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT
+                                       | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER);
+        if (pa_operation *op = pa_context_subscribe(context, mask, nullptr, nullptr))
+            pa_operation_unref(op);
+    }
+
+    // Under the main loop's lock: a new connection attempt, answered by
+    // onState.
+    void beginConnect()
+    {
+        dropContext();
+        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Vantor audio activity");
+        if (!context)
+            return;
+        pa_context_set_state_callback(context, &Impl::onState, this);
+        if (pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
+                               PA_CONTEXT_NOAUTOSPAWN, nullptr)
+            < 0) {
+            dropContext();
+            scheduleReconnect();
+        }
+    }
+
+    void scheduleReconnect()
+    {
+        if (reconnectTimer || !lost)
+            return;
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(loop);
+        timeval when {};
+        pa_gettimeofday(&when);
+        pa_timeval_add(&when, pa_usec_t(activityReconnectDelayMs) * PA_USEC_PER_MSEC);
+        reconnectTimer = api->time_new(api, &when, &Impl::onReconnect, this);
+    }
+
+    static void onReconnect(pa_mainloop_api *api, pa_time_event *event, const timeval *,
+                            void *userdata)
+    {
+        auto *impl = static_cast<Impl *>(userdata);
+        api->time_free(event);
+        impl->reconnectTimer = nullptr;
+        if (impl->context && PA_CONTEXT_IS_GOOD(pa_context_get_state(impl->context)))
+            return;
+        impl->beginConnect();
     }
 
     // Under the main loop's lock. A ready context, connecting again when
@@ -139,41 +215,23 @@ struct AudioActivityService::Impl
     {
         if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
             return true;
-        dropContext();
-        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Vantor audio activity");
+        if (!context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+            beginConnect();
         if (!context)
             return false;
-        pa_context_set_state_callback(context, &Impl::onState, this);
-        if (pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
-                               PA_CONTEXT_NOAUTOSPAWN, nullptr)
-            < 0) {
-            dropContext();
-            return false;
-        }
         const auto deadline =
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(readTimeoutMs);
-        while (true) {
+        while (context) {
             const pa_context_state_t state = pa_context_get_state(context);
             if (state == PA_CONTEXT_READY)
-                break;
-            if (!PA_CONTEXT_IS_GOOD(state) || std::chrono::steady_clock::now() >= deadline) {
-                dropContext();
+                return true;
+            if (!PA_CONTEXT_IS_GOOD(state) || std::chrono::steady_clock::now() >= deadline)
                 return false;
-            }
-            // Woken by the state callback; the loop's own timer events wake
-            // it often enough for the deadline.
             pa_threaded_mainloop_unlock(loop);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             pa_threaded_mainloop_lock(loop);
         }
-        pa_context_set_subscribe_callback(context, &Impl::onEvent, this);
-        const auto mask =
-                pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_CLIENT | PA_SUBSCRIPTION_MASK_SINK_INPUT
-                                       | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT
-                                       | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER);
-        if (pa_operation *op = pa_context_subscribe(context, mask, nullptr, nullptr))
-            pa_operation_unref(op);
-        return true;
+        return false;
     }
 
     // Issues the requests under the main loop's lock and waits for their

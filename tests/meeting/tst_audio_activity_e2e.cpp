@@ -1,7 +1,8 @@
 // The audio process observer and the call activity monitor against a private
 // pulseaudio: the observer lists the processes that play with output
 // running, a recorder on the default input starts a call and its end ends
-// it, and a lost server degrades to empty snapshots without a hang.
+// it, and a lost server degrades to empty snapshots without a hang and is
+// followed again when it comes back.
 #include "meeting/capture/AudioProcessObserver.h"
 #include "platform/AudioActivity.h"
 #include "support/SoundServer.h"
@@ -86,17 +87,31 @@ private Q_SLOTS:
         QVERIFY(m_server.pactl({u"set-default-source"_qs, u"vmicA"_qs}));
     }
 
-    // Last: the server goes away for good.
-    void serverLost()
+    // The server goes away: empty snapshots without a hang; it comes back
+    // on the same socket: the observer follows it again by itself.
+    void serverLostAndBack()
     {
         AudioProcessObserver observer;
         observer.startObserving();
+        QProcess player;
+        startTool(player, u"pacat"_qs, {u"--playback"_qs, u"/dev/zero"_qs});
+        const qint32 pid = qint32(player.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(observer.snapshot().stateForPID(pid).has_value(), 10000);
         m_server.stop();
+        player.waitForFinished(5000);
+        QTRY_COMPARE_WITH_TIMEOUT(observer.snapshot(), AudioProcessSnapshot {}, 10000);
         QElapsedTimer timer;
         timer.start();
-        QTRY_COMPARE_WITH_TIMEOUT(observer.snapshot(), AudioProcessSnapshot {}, 10000);
         QVERIFY(!platform::AudioActivityService::shared().readProcesses());
-        QVERIFY(timer.elapsed() < 10000);
+        QVERIFY(timer.elapsed() < 3000);
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        QProcess again;
+        startTool(again, u"pacat"_qs, {u"--playback"_qs, u"/dev/zero"_qs});
+        const qint32 second = qint32(again.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(observer.snapshot().stateForPID(second).has_value(), 15000);
+        again.kill();
+        again.waitForFinished(5000);
         observer.stopObserving();
     }
 };

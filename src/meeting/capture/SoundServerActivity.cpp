@@ -62,15 +62,18 @@ public:
             const std::shared_ptr<State> state = weak.lock();
             if (!state || state->queued.exchange(true))
                 return;
-            QMetaObject::invokeMethod(&state->context, [weak] {
-                const std::shared_ptr<State> state = weak.lock();
-                if (!state)
-                    return;
-                state->queued = false;
-                QMutexLocker locker(&state->lock);
-                if (state->handler)
-                    state->handler();
-            });
+            QMetaObject::invokeMethod(
+                    &state->context,
+                    [weak] {
+                        const std::shared_ptr<State> state = weak.lock();
+                        if (!state)
+                            return;
+                        state->queued = false;
+                        QMutexLocker locker(&state->lock);
+                        if (state->handler)
+                            state->handler();
+                    },
+                    Qt::QueuedConnection);
         });
     }
 
