@@ -52,16 +52,16 @@ void BM_MixEightInputs(benchmark::State &state)
 {
     constexpr quint32 frames = 1024;
     SystemTapMixer mixer(frames, 8);
-    std::vector<int> slots;
+    std::vector<int> inputSlots;
     for (int i = 0; i < 8; ++i)
-        slots.push_back(*mixer.addInput());
-    std::vector<float> input(frames, 0.01f);
+        inputSlots.push_back(*mixer.addInput());
+    std::vector<float> samples(frames, 0.01f);
     std::vector<float> cycle(frames);
     g_tapAllocations = 0;
     t_tapCounting = true;
     for (auto _ : state) {
-        for (const int slot : slots)
-            mixer.write(slot, input.data(), frames);
+        for (const int input : inputSlots)
+            mixer.write(input, samples.data(), frames);
         mixer.mixCycle(cycle.data());
         benchmark::DoNotOptimize(cycle.data());
     }
