@@ -118,7 +118,9 @@ public:
                 co_return value;
             if (isFinished())
                 co_return std::nullopt;
-            co_await WaitForChange {this};
+            // Named first: GCC 12 mishandles a braced temporary in co_await.
+            WaitForChange change {this};
+            co_await change;
         }
     }
 
