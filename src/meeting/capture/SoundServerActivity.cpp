@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QThread>
 
+#include <utility>
+
 namespace vantor::meeting {
 
 namespace {
@@ -111,13 +113,35 @@ public:
     void startListening(std::function<void()> handler) override
     {
         QObject::disconnect(m_connection);
-        m_connection = QObject::connect(&platform::AudioActivityService::shared(),
-                                        &platform::AudioActivityService::changed, &m_context,
-                                        std::move(handler), Qt::QueuedConnection);
+        m_handler = std::move(handler);
+        // A burst of server events becomes one read of the default input.
+        m_connection = QObject::connect(
+                &platform::AudioActivityService::shared(), &platform::AudioActivityService::changed,
+                &m_context,
+                [this] {
+                    if (std::exchange(m_pending, true))
+                        return;
+                    QMetaObject::invokeMethod(
+                            &m_context,
+                            [this] {
+                                m_pending = false;
+                                if (m_handler)
+                                    m_handler();
+                            },
+                            Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
     }
-    void stopListening() override { QObject::disconnect(m_connection); }
+    void stopListening() override
+    {
+        QObject::disconnect(m_connection);
+        m_handler = nullptr;
+    }
 
 private:
+    // Declared first: its queued calls go with it before the handler does.
+    std::function<void()> m_handler;
+    bool m_pending = false;
     QObject m_context;
     QMetaObject::Connection m_connection;
 };
