@@ -55,8 +55,9 @@ Q_SIGNALS:
     void vdZopConfigChanged();
     // object: the voice process manager; userInfo: "status" (int).
     void vdZopProcessExited(QObject *object, const QVariantMap &userInfo);
-    // userInfo: "pids" (list of process ids).
-    void vdZopPIDChanged(const QVariantMap &userInfo);
+    // object: the voice process manager; userInfo: "pids" (list of process
+    // ids) and, while a voice process runs, "pid".
+    void vdZopPIDChanged(QObject *object, const QVariantMap &userInfo);
     void vdOpenPermissionsSettings();
     // Message navigation (chat/transcript/MessageNavigation.h has the keys
     // and readers). userInfo: "messageID".

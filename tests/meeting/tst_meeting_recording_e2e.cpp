@@ -260,7 +260,7 @@ private Q_SLOTS:
         m_manager = std::make_unique<voice::ZopProcessManager>();
         QObject::connect(&platform::AppNotifications::shared(),
                          &platform::AppNotifications::vdZopPIDChanged, m_manager.get(),
-                         [this](const QVariantMap &info) {
+                         [this](QObject *, const QVariantMap &info) {
                              if (info.contains(u"pid"_qs))
                                  m_launches << m_manager->lastArguments();
                          });

@@ -224,7 +224,7 @@ private Q_SLOTS:
         QList<QVariantMap> exits;
         auto &notices = platform::AppNotifications::shared();
         connect(&notices, &platform::AppNotifications::vdZopPIDChanged, &manager,
-                [&](const QVariantMap &info) { pids << info; });
+                [&](QObject *, const QVariantMap &info) { pids << info; });
         connect(&notices, &platform::AppNotifications::vdZopProcessExited, &manager,
                 [&](QObject *object, const QVariantMap &info) {
                     if (object == &manager)
@@ -304,7 +304,7 @@ private Q_SLOTS:
         connect(&notices, &platform::AppNotifications::vdZopProcessExited, &manager,
                 [&] { ++exits; });
         connect(&notices, &platform::AppNotifications::vdZopPIDChanged, &manager,
-                [&](const QVariantMap &info) { pids << info; });
+                [&](QObject *, const QVariantMap &info) { pids << info; });
 
         // A polite child.
         QVERIFY(manager.start(stub(), inputs(), pickFreeLoopbackPort(), u"t"_qs));

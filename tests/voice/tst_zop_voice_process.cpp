@@ -111,7 +111,7 @@ struct Rig
         microphone.setConsent(true);
         QObject::connect(&platform::AppNotifications::shared(),
                          &platform::AppNotifications::vdZopPIDChanged, &manager,
-                         [this](const QVariantMap &info) {
+                         [this](QObject *, const QVariantMap &info) {
                              if (info.contains(u"pid"_qs))
                                  launches << manager.lastArguments();
                          });

@@ -154,7 +154,7 @@ void ZopProcessManager::publishPIDs()
     QVariantMap userInfo {{QStringLiteral("pids"), pids}};
     if (isRunning())
         userInfo.insert(QStringLiteral("pid"), int(m_process->processId()));
-    Q_EMIT platform::AppNotifications::shared().vdZopPIDChanged(userInfo);
+    Q_EMIT platform::AppNotifications::shared().vdZopPIDChanged(this, userInfo);
 }
 
 std::unique_ptr<QFile> ZopProcessManager::openLogFile()
