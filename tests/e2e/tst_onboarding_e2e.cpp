@@ -172,10 +172,12 @@ private Q_SLOTS:
 
     void nextStartShowsNoQuestionnaire()
     {
-        const int reads = onboardingReads();
         m_main.supervisor->stop();
         QTRY_VERIFY_WITH_TIMEOUT(!test::answers(m_main.port), 10000);
         m_main.close();
+        // Counted once the first window is gone: on a busy machine its own
+        // reads can still be arriving while it closes.
+        const int reads = onboardingReads();
 
         const int port = test::freePort();
         const int controlPort = test::freePort();
