@@ -6051,5 +6051,113 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Meeting recording is not available right now.</source>
         <translation>Meeting recording is not available right now.</translation>
     </message>
+    <message id="Settings.Meetings.TabTitle">
+        <source>Meetings</source>
+        <translation>Meetings</translation>
+    </message>
+    <message id="Appearance, shortcuts, intelligence, and system behavior">
+        <source>Appearance, shortcuts, intelligence, and system behavior</source>
+        <translation>Appearance, shortcuts, intelligence, and system behavior</translation>
+    </message>
+    <message id="Choose how Vantor listens, speaks, and responds">
+        <source>Choose how Vantor listens, speaks, and responds</source>
+        <translation>Choose how Vantor listens, speaks, and responds</translation>
+    </message>
+    <message id="Configure capture, vocabulary, and automatic detection">
+        <source>Configure capture, vocabulary, and automatic detection</source>
+        <translation>Configure capture, vocabulary, and automatic detection</translation>
+    </message>
+    <message id="Review access to this computer and connected apps">
+        <source>Review access to this computer and connected apps</source>
+        <translation>Review access to this computer and connected apps</translation>
+    </message>
+    <message id="Manage your plan, usage, and billing details">
+        <source>Manage your plan, usage, and billing details</source>
+        <translation>Manage your plan, usage, and billing details</translation>
+    </message>
+    <message id="Pair an iPhone for remote control">
+        <source>Pair an iPhone for remote control</source>
+        <translation>Pair an iPhone for remote control</translation>
+    </message>
+    <message id="Use your iPhone to control this computer through Vantor.">
+        <source>Use your iPhone to control this computer through Vantor.</source>
+        <translation>Use your iPhone to control this computer through Vantor.</translation>
+    </message>
+    <message id="Generate a short-lived code on this computer, then scan or enter it on your iPhone.">
+        <source>Generate a short-lived code on this computer, then scan or enter it on your iPhone.</source>
+        <translation>Generate a short-lived code on this computer, then scan or enter it on your iPhone.</translation>
+    </message>
+    <message id="Pair iPhone">
+        <source>Pair iPhone</source>
+        <translation>Pair iPhone</translation>
+    </message>
+    <message id="Pairing">
+        <source>Pairing</source>
+        <translation>Pairing</translation>
+    </message>
+    <message id="Generating code…">
+        <source>Generating code…</source>
+        <translation>Generating code…</translation>
+    </message>
+    <message id="Try Again">
+        <source>Try Again</source>
+        <translation>Try Again</translation>
+    </message>
+    <message id="Remote pairing QR code">
+        <source>Remote pairing QR code</source>
+        <translation>Remote pairing QR code</translation>
+    </message>
+    <message id="Copy code">
+        <source>Copy code</source>
+        <translation>Copy code</translation>
+    </message>
+    <message id="Expires in %@">
+        <source>Expires in %@</source>
+        <translation>Expires in %@</translation>
+    </message>
+    <message id="Code expired">
+        <source>Code expired</source>
+        <translation>Code expired</translation>
+    </message>
+    <message id="Regenerate">
+        <source>Regenerate</source>
+        <translation>Regenerate</translation>
+    </message>
+    <message id="Generate new code">
+        <source>Generate new code</source>
+        <translation>Generate new code</translation>
+    </message>
+    <message id="Paired iPhone">
+        <source>Paired iPhone</source>
+        <translation>Paired iPhone</translation>
+    </message>
+    <message id="Revoke iPhone">
+        <source>Revoke iPhone</source>
+        <translation>Revoke iPhone</translation>
+    </message>
+    <message id="No iPhone paired yet.">
+        <source>No iPhone paired yet.</source>
+        <translation>No iPhone paired yet.</translation>
+    </message>
+    <message id="Revoke paired iPhone?">
+        <source>Revoke paired iPhone?</source>
+        <translation>Revoke paired iPhone?</translation>
+    </message>
+    <message id="This revokes the current iPhone pairing for this computer. Pair again to reconnect.">
+        <source>This revokes the current iPhone pairing for this computer. Pair again to reconnect.</source>
+        <translation>This revokes the current iPhone pairing for this computer. Pair again to reconnect.</translation>
+    </message>
+    <message id="App %@">
+        <source>App %@</source>
+        <translation>App %@</translation>
+    </message>
+    <message id="Last seen %@">
+        <source>Last seen %@</source>
+        <translation>Last seen %@</translation>
+    </message>
+    <message id="Remote pairing did not return a code.">
+        <source>Remote pairing did not return a code.</source>
+        <translation>Remote pairing did not return a code.</translation>
+    </message>
 </context>
 </TS>

@@ -6004,5 +6004,113 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Meeting recording is not available right now.</source>
         <translation>現在、会議を録音できません。</translation>
     </message>
+    <message id="Settings.Meetings.TabTitle">
+        <source>Meetings</source>
+        <translation>会議</translation>
+    </message>
+    <message id="Appearance, shortcuts, intelligence, and system behavior">
+        <source>Appearance, shortcuts, intelligence, and system behavior</source>
+        <translation>外観、ショートカット、インテリジェンス、システムの動作</translation>
+    </message>
+    <message id="Choose how Vantor listens, speaks, and responds">
+        <source>Choose how Vantor listens, speaks, and responds</source>
+        <translation>Vantor の聞き方、話し方、応答のしかたを選びます</translation>
+    </message>
+    <message id="Configure capture, vocabulary, and automatic detection">
+        <source>Configure capture, vocabulary, and automatic detection</source>
+        <translation>録音、語彙、自動検出を設定します</translation>
+    </message>
+    <message id="Review access to this computer and connected apps">
+        <source>Review access to this computer and connected apps</source>
+        <translation>このコンピュータと接続済みアプリへのアクセスを確認します</translation>
+    </message>
+    <message id="Manage your plan, usage, and billing details">
+        <source>Manage your plan, usage, and billing details</source>
+        <translation>プラン、使用量、請求情報を管理します</translation>
+    </message>
+    <message id="Pair an iPhone for remote control">
+        <source>Pair an iPhone for remote control</source>
+        <translation>リモート操作用に iPhone をペアリングします</translation>
+    </message>
+    <message id="Use your iPhone to control this computer through Vantor.">
+        <source>Use your iPhone to control this computer through Vantor.</source>
+        <translation>Vantor を通じて iPhone からこのコンピュータを操作できます。</translation>
+    </message>
+    <message id="Generate a short-lived code on this computer, then scan or enter it on your iPhone.">
+        <source>Generate a short-lived code on this computer, then scan or enter it on your iPhone.</source>
+        <translation>このコンピュータで有効期限の短いコードを作成し、iPhone でスキャンまたは入力します。</translation>
+    </message>
+    <message id="Pair iPhone">
+        <source>Pair iPhone</source>
+        <translation>iPhone をペアリング</translation>
+    </message>
+    <message id="Pairing">
+        <source>Pairing</source>
+        <translation>ペアリング</translation>
+    </message>
+    <message id="Generating code…">
+        <source>Generating code…</source>
+        <translation>コードを作成中…</translation>
+    </message>
+    <message id="Try Again">
+        <source>Try Again</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="Remote pairing QR code">
+        <source>Remote pairing QR code</source>
+        <translation>リモートペアリング用 QR コード</translation>
+    </message>
+    <message id="Copy code">
+        <source>Copy code</source>
+        <translation>コードをコピー</translation>
+    </message>
+    <message id="Expires in %@">
+        <source>Expires in %@</source>
+        <translation>有効期限まで %@</translation>
+    </message>
+    <message id="Code expired">
+        <source>Code expired</source>
+        <translation>コードの有効期限が切れました</translation>
+    </message>
+    <message id="Regenerate">
+        <source>Regenerate</source>
+        <translation>再作成</translation>
+    </message>
+    <message id="Generate new code">
+        <source>Generate new code</source>
+        <translation>新しいコードを作成</translation>
+    </message>
+    <message id="Paired iPhone">
+        <source>Paired iPhone</source>
+        <translation>ペアリング済みの iPhone</translation>
+    </message>
+    <message id="Revoke iPhone">
+        <source>Revoke iPhone</source>
+        <translation>iPhone の登録を解除</translation>
+    </message>
+    <message id="No iPhone paired yet.">
+        <source>No iPhone paired yet.</source>
+        <translation>ペアリングされた iPhone はまだありません。</translation>
+    </message>
+    <message id="Revoke paired iPhone?">
+        <source>Revoke paired iPhone?</source>
+        <translation>ペアリング済みの iPhone を解除しますか？</translation>
+    </message>
+    <message id="This revokes the current iPhone pairing for this computer. Pair again to reconnect.">
+        <source>This revokes the current iPhone pairing for this computer. Pair again to reconnect.</source>
+        <translation>このコンピュータとの現在の iPhone のペアリングを解除します。再接続するにはもう一度ペアリングしてください。</translation>
+    </message>
+    <message id="App %@">
+        <source>App %@</source>
+        <translation>アプリ %@</translation>
+    </message>
+    <message id="Last seen %@">
+        <source>Last seen %@</source>
+        <translation>最終確認 %@</translation>
+    </message>
+    <message id="Remote pairing did not return a code.">
+        <source>Remote pairing did not return a code.</source>
+        <translation>リモートペアリングでコードが返されませんでした。</translation>
+    </message>
 </context>
 </TS>

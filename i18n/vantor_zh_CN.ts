@@ -6004,5 +6004,113 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Meeting recording is not available right now.</source>
         <translation>当前无法录制会议。</translation>
     </message>
+    <message id="Settings.Meetings.TabTitle">
+        <source>Meetings</source>
+        <translation>会议</translation>
+    </message>
+    <message id="Appearance, shortcuts, intelligence, and system behavior">
+        <source>Appearance, shortcuts, intelligence, and system behavior</source>
+        <translation>外观、快捷键、智能与系统行为</translation>
+    </message>
+    <message id="Choose how Vantor listens, speaks, and responds">
+        <source>Choose how Vantor listens, speaks, and responds</source>
+        <translation>选择 Vantor 如何聆听、说话和回应</translation>
+    </message>
+    <message id="Configure capture, vocabulary, and automatic detection">
+        <source>Configure capture, vocabulary, and automatic detection</source>
+        <translation>配置录制、词汇和自动检测</translation>
+    </message>
+    <message id="Review access to this computer and connected apps">
+        <source>Review access to this computer and connected apps</source>
+        <translation>查看对这台电脑和已连接应用的访问权限</translation>
+    </message>
+    <message id="Manage your plan, usage, and billing details">
+        <source>Manage your plan, usage, and billing details</source>
+        <translation>管理你的方案、用量和账单信息</translation>
+    </message>
+    <message id="Pair an iPhone for remote control">
+        <source>Pair an iPhone for remote control</source>
+        <translation>配对 iPhone 以进行远程控制</translation>
+    </message>
+    <message id="Use your iPhone to control this computer through Vantor.">
+        <source>Use your iPhone to control this computer through Vantor.</source>
+        <translation>通过 Vantor 用 iPhone 控制这台电脑。</translation>
+    </message>
+    <message id="Generate a short-lived code on this computer, then scan or enter it on your iPhone.">
+        <source>Generate a short-lived code on this computer, then scan or enter it on your iPhone.</source>
+        <translation>在这台电脑上生成一个短时有效的代码，然后在 iPhone 上扫描或输入。</translation>
+    </message>
+    <message id="Pair iPhone">
+        <source>Pair iPhone</source>
+        <translation>配对 iPhone</translation>
+    </message>
+    <message id="Pairing">
+        <source>Pairing</source>
+        <translation>配对</translation>
+    </message>
+    <message id="Generating code…">
+        <source>Generating code…</source>
+        <translation>正在生成代码…</translation>
+    </message>
+    <message id="Try Again">
+        <source>Try Again</source>
+        <translation>重试</translation>
+    </message>
+    <message id="Remote pairing QR code">
+        <source>Remote pairing QR code</source>
+        <translation>远程配对二维码</translation>
+    </message>
+    <message id="Copy code">
+        <source>Copy code</source>
+        <translation>复制代码</translation>
+    </message>
+    <message id="Expires in %@">
+        <source>Expires in %@</source>
+        <translation>%@ 后过期</translation>
+    </message>
+    <message id="Code expired">
+        <source>Code expired</source>
+        <translation>代码已过期</translation>
+    </message>
+    <message id="Regenerate">
+        <source>Regenerate</source>
+        <translation>重新生成</translation>
+    </message>
+    <message id="Generate new code">
+        <source>Generate new code</source>
+        <translation>生成新代码</translation>
+    </message>
+    <message id="Paired iPhone">
+        <source>Paired iPhone</source>
+        <translation>已配对的 iPhone</translation>
+    </message>
+    <message id="Revoke iPhone">
+        <source>Revoke iPhone</source>
+        <translation>撤销 iPhone</translation>
+    </message>
+    <message id="No iPhone paired yet.">
+        <source>No iPhone paired yet.</source>
+        <translation>尚未配对 iPhone。</translation>
+    </message>
+    <message id="Revoke paired iPhone?">
+        <source>Revoke paired iPhone?</source>
+        <translation>撤销已配对的 iPhone？</translation>
+    </message>
+    <message id="This revokes the current iPhone pairing for this computer. Pair again to reconnect.">
+        <source>This revokes the current iPhone pairing for this computer. Pair again to reconnect.</source>
+        <translation>这将撤销这台电脑当前的 iPhone 配对。重新配对即可再次连接。</translation>
+    </message>
+    <message id="App %@">
+        <source>App %@</source>
+        <translation>应用 %@</translation>
+    </message>
+    <message id="Last seen %@">
+        <source>Last seen %@</source>
+        <translation>最后在线 %@</translation>
+    </message>
+    <message id="Remote pairing did not return a code.">
+        <source>Remote pairing did not return a code.</source>
+        <translation>远程配对没有返回代码。</translation>
+    </message>
 </context>
 </TS>
