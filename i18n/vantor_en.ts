@@ -6159,5 +6159,69 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Remote pairing did not return a code.</source>
         <translation>Remote pairing did not return a code.</translation>
     </message>
+    <message id="If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop&#x27;s privacy settings.">
+        <source>If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop's privacy settings.</source>
+        <translation>If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop's privacy settings.</translation>
+    </message>
+    <message id="Open Privacy Settings">
+        <source>Open Privacy Settings</source>
+        <translation>Open Privacy Settings</translation>
+    </message>
+    <message id="Grant">
+        <source>Grant</source>
+        <translation>Grant</translation>
+    </message>
+    <message id="System Permissions">
+        <source>System Permissions</source>
+        <translation>System Permissions</translation>
+    </message>
+    <message id="The engine may need these permissions for screen capture and UI automation tasks.">
+        <source>The engine may need these permissions for screen capture and UI automation tasks.</source>
+        <translation>The engine may need these permissions for screen capture and UI automation tasks.</translation>
+    </message>
+    <message id="Screen Recording">
+        <source>Screen Recording</source>
+        <translation>Screen Recording</translation>
+    </message>
+    <message id="Required for screenshot and screen capture tools">
+        <source>Required for screenshot and screen capture tools</source>
+        <translation>Required for screenshot and screen capture tools</translation>
+    </message>
+    <message id="Accessibility">
+        <source>Accessibility</source>
+        <translation>Accessibility</translation>
+    </message>
+    <message id="Required for UI automation and element inspection">
+        <source>Required for UI automation and element inspection</source>
+        <translation>Required for UI automation and element inspection</translation>
+    </message>
+    <message id="Waiting for engine to start…">
+        <source>Waiting for engine to start…</source>
+        <translation>Waiting for engine to start…</translation>
+    </message>
+    <message id="Checking…">
+        <source>Checking…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message id="Refresh Status">
+        <source>Refresh Status</source>
+        <translation>Refresh Status</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>Get Started</translation>
+    </message>
+    <message id="Skip for Now">
+        <source>Skip for Now</source>
+        <translation>Skip for Now</translation>
+    </message>
+    <message id="Engine not reachable — start it first, then refresh">
+        <source>Engine not reachable — start it first, then refresh</source>
+        <translation>Engine not reachable — start it first, then refresh</translation>
+    </message>
+    <message id="Failed to request permission — engine not reachable">
+        <source>Failed to request permission — engine not reachable</source>
+        <translation>Failed to request permission — engine not reachable</translation>
+    </message>
 </context>
 </TS>

@@ -6112,5 +6112,69 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Remote pairing did not return a code.</source>
         <translation>リモートペアリングでコードが返されませんでした。</translation>
     </message>
+    <message id="If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop&#x27;s privacy settings.">
+        <source>If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop's privacy settings.</source>
+        <translation>ダイアログが表示されなかった場合は、デスクトップのプライバシー設定で Vantor Dadeziz の画面キャプチャを許可してください。</translation>
+    </message>
+    <message id="Open Privacy Settings">
+        <source>Open Privacy Settings</source>
+        <translation>プライバシー設定を開く</translation>
+    </message>
+    <message id="Grant">
+        <source>Grant</source>
+        <translation>許可</translation>
+    </message>
+    <message id="System Permissions">
+        <source>System Permissions</source>
+        <translation>システムの権限</translation>
+    </message>
+    <message id="The engine may need these permissions for screen capture and UI automation tasks.">
+        <source>The engine may need these permissions for screen capture and UI automation tasks.</source>
+        <translation>画面キャプチャや UI 自動化のタスクに、エンジンがこれらの権限を必要とする場合があります。</translation>
+    </message>
+    <message id="Screen Recording">
+        <source>Screen Recording</source>
+        <translation>画面収録</translation>
+    </message>
+    <message id="Required for screenshot and screen capture tools">
+        <source>Required for screenshot and screen capture tools</source>
+        <translation>スクリーンショットと画面キャプチャのツールに必要です</translation>
+    </message>
+    <message id="Accessibility">
+        <source>Accessibility</source>
+        <translation>アクセシビリティ</translation>
+    </message>
+    <message id="Required for UI automation and element inspection">
+        <source>Required for UI automation and element inspection</source>
+        <translation>UI の自動化と要素の検査に必要です</translation>
+    </message>
+    <message id="Waiting for engine to start…">
+        <source>Waiting for engine to start…</source>
+        <translation>エンジンの起動を待っています…</translation>
+    </message>
+    <message id="Checking…">
+        <source>Checking…</source>
+        <translation>確認中…</translation>
+    </message>
+    <message id="Refresh Status">
+        <source>Refresh Status</source>
+        <translation>状態を更新</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>はじめる</translation>
+    </message>
+    <message id="Skip for Now">
+        <source>Skip for Now</source>
+        <translation>今はスキップ</translation>
+    </message>
+    <message id="Engine not reachable — start it first, then refresh">
+        <source>Engine not reachable — start it first, then refresh</source>
+        <translation>エンジンに接続できません — 起動してから更新してください</translation>
+    </message>
+    <message id="Failed to request permission — engine not reachable">
+        <source>Failed to request permission — engine not reachable</source>
+        <translation>権限を要求できませんでした — エンジンに接続できません</translation>
+    </message>
 </context>
 </TS>

@@ -6112,5 +6112,69 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Remote pairing did not return a code.</source>
         <translation>远程配对没有返回代码。</translation>
     </message>
+    <message id="If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop&#x27;s privacy settings.">
+        <source>If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop's privacy settings.</source>
+        <translation>如果没有出现对话框，请在桌面的隐私设置中允许 Vantor Dadeziz 进行屏幕捕获。</translation>
+    </message>
+    <message id="Open Privacy Settings">
+        <source>Open Privacy Settings</source>
+        <translation>打开隐私设置</translation>
+    </message>
+    <message id="Grant">
+        <source>Grant</source>
+        <translation>授权</translation>
+    </message>
+    <message id="System Permissions">
+        <source>System Permissions</source>
+        <translation>系统权限</translation>
+    </message>
+    <message id="The engine may need these permissions for screen capture and UI automation tasks.">
+        <source>The engine may need these permissions for screen capture and UI automation tasks.</source>
+        <translation>引擎在执行屏幕捕获和界面自动化任务时可能需要这些权限。</translation>
+    </message>
+    <message id="Screen Recording">
+        <source>Screen Recording</source>
+        <translation>屏幕录制</translation>
+    </message>
+    <message id="Required for screenshot and screen capture tools">
+        <source>Required for screenshot and screen capture tools</source>
+        <translation>截图和屏幕捕获工具需要此权限</translation>
+    </message>
+    <message id="Accessibility">
+        <source>Accessibility</source>
+        <translation>辅助功能</translation>
+    </message>
+    <message id="Required for UI automation and element inspection">
+        <source>Required for UI automation and element inspection</source>
+        <translation>界面自动化和元素检查需要此权限</translation>
+    </message>
+    <message id="Waiting for engine to start…">
+        <source>Waiting for engine to start…</source>
+        <translation>正在等待引擎启动…</translation>
+    </message>
+    <message id="Checking…">
+        <source>Checking…</source>
+        <translation>正在检查…</translation>
+    </message>
+    <message id="Refresh Status">
+        <source>Refresh Status</source>
+        <translation>刷新状态</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>开始使用</translation>
+    </message>
+    <message id="Skip for Now">
+        <source>Skip for Now</source>
+        <translation>暂时跳过</translation>
+    </message>
+    <message id="Engine not reachable — start it first, then refresh">
+        <source>Engine not reachable — start it first, then refresh</source>
+        <translation>无法连接引擎 — 请先启动它，然后刷新</translation>
+    </message>
+    <message id="Failed to request permission — engine not reachable">
+        <source>Failed to request permission — engine not reachable</source>
+        <translation>请求权限失败 — 无法连接引擎</translation>
+    </message>
 </context>
 </TS>
