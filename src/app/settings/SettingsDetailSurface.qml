@@ -26,7 +26,7 @@ Item {
         objectName: "settingsCard"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 12
-        width: SettingsViewState.cardWidth(frame.width)
+        width: SettingsPanes.cardWidth(frame.width)
         height: Math.max(0, frame.height - 24)
         radius: 14
         color: Theme.vdSurface
@@ -51,7 +51,7 @@ Item {
                     color: Theme.faded(Theme.vdAccent, 0.12)
                     VantorIcon {
                         anchors.centerIn: parent
-                        name: SettingsViewState.paneIcon(frame.pane)
+                        name: SettingsPanes.icon(frame.pane)
                         size: 17
                         color: Theme.vdAccent
                     }
@@ -62,7 +62,7 @@ Item {
                     Text {
                         objectName: "settingsPaneTitle"
                         Layout.fillWidth: true
-                        text: SettingsViewState.paneTitle(frame.pane)
+                        text: SettingsPanes.title(frame.pane)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: VdFont.poppinsMedium(17)
@@ -71,7 +71,7 @@ Item {
                     Text {
                         objectName: "settingsPaneSubtitle"
                         Layout.fillWidth: true
-                        text: SettingsViewState.paneSubtitle(frame.pane)
+                        text: SettingsPanes.subtitle(frame.pane)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: VdFont.poppins(13)

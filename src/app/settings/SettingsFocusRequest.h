@@ -79,4 +79,38 @@ private:
     std::optional<QString> m_meetingVocabularyDraft;
 };
 
+// The pane table and the card's width, for the views.
+class SettingsPanes : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit SettingsPanes(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+    Q_INVOKABLE double cardWidth(double available) const
+    {
+        return SettingsViewState::cardWidth(available);
+    }
+    Q_INVOKABLE QString activePane(const QString &selected) const
+    {
+        return SettingsViewState::activePane(selected);
+    }
+    Q_INVOKABLE QString title(const QString &pane) const
+    {
+        return SettingsViewState::paneTitle(pane);
+    }
+    Q_INVOKABLE QString subtitle(const QString &pane) const
+    {
+        return SettingsViewState::paneSubtitle(pane);
+    }
+    Q_INVOKABLE QString icon(const QString &pane) const
+    {
+        return SettingsViewState::paneIcon(pane);
+    }
+};
+
 } // namespace vantor::app

@@ -21,23 +21,26 @@ Rectangle {
     property var pendingTab: undefined
     // "general", "advanced", "permissions", "billing", "voice", "meetings", "remote".
     property string selectedPane: "general"
-    readonly property string activePane: SettingsViewState.activePane(selectedPane)
-    readonly property alias viewState: state
+    readonly property string activePane: SettingsPanes.activePane(selectedPane)
+    readonly property alias viewState: settingsState
 
     signal signOut()
     signal pendingTabConsumed()
 
     function consumePendingTab() {
-        if (state.consumePendingTab(view.pendingTab))
+        if (settingsState.consumePendingTab(view.pendingTab))
             view.pendingTabConsumed()
     }
 
     color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)
 
-    SettingsViewState { id: state }
+    SettingsViewState { id: settingsState }
 
-    onPendingTabChanged: consumePendingTab()
-    Component.onCompleted: consumePendingTab()
+    // The tab held when the view comes on screen is handled once, on
+    // completion; later changes as they come.
+    property bool onScreen: false
+    onPendingTabChanged: if (onScreen) consumePendingTab()
+    Component.onCompleted: { onScreen = true; consumePendingTab() }
 
     SettingsDetailSurface {
         id: surface
@@ -60,7 +63,7 @@ Rectangle {
         GeneralSettingsPage {
             updater: view.updater
             daemonManager: view.daemonManager
-            viewState: state
+            viewState: settingsState
             onSignOut: view.signOut()
         }
     }
