@@ -62,6 +62,14 @@ class TestRemoteControlTab : public QObject
         QTest::mouseClick(m_window, Qt::LeftButton, {}, test::centreOf(item));
     }
 
+    // With VANTOR_TEST_SHOTS set, the window is kept there as a PNG.
+    void saveShot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VANTOR_TEST_SHOTS");
+        if (!dir.isEmpty())
+            m_window->grabWindow().save(dir + u'/' + name + u".png"_qs);
+    }
+
     // The QR code as zbarimg reads it from the grabbed window.
     QString decodedQr()
     {
@@ -120,6 +128,7 @@ private Q_SLOTS:
         QVERIFY(shownText(m_tab, u"expiryLine"_qs).startsWith(u"Expires in "_qs));
         QTRY_VERIFY(test::visibleItem(m_window, u"pairingQRCode"_qs));
         QCOMPARE(decodedQr(), u"vantor://remote-pair?code="_qs + code);
+        saveShot(u"remote-control-code"_qs);
 
         // The phone claims the code; the poll shows it within 3 s.
         m_stub.controlCall(
@@ -128,6 +137,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(m_window, u"pairedDeviceTitle"_qs), 3500);
         QCOMPARE(shownText(m_tab, u"pairedDeviceTitle"_qs), u"iPhone"_qs);
         QCOMPARE(shownText(m_tab, u"pairedDeviceSubtitle"_qs), u"iOS \u00B7 App 1.2"_qs);
+        saveShot(u"remote-control-paired"_qs);
         QVERIFY(!test::visibleItem(m_window, u"pairButton"_qs)->isEnabled());
 
         // A refused revoke keeps the phone and says why.
