@@ -6223,5 +6223,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Failed to request permission — engine not reachable</source>
         <translation>Failed to request permission — engine not reachable</translation>
     </message>
+    <message id="Behavior">
+        <source>Behavior</source>
+        <translation>Behavior</translation>
+    </message>
+    <message id="Vantor Voice">
+        <source>Vantor Voice</source>
+        <translation>Vantor Voice</translation>
+    </message>
+    <message id="Listen and respond hands-free while Vantor completes real work.">
+        <source>Listen and respond hands-free while Vantor completes real work.</source>
+        <translation>Listen and respond hands-free while Vantor completes real work.</translation>
+    </message>
+    <message id="Voice.TokenUsage.Note">
+        <source>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</source>
+        <translation>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</translation>
+    </message>
 </context>
 </TS>

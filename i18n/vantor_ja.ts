@@ -6176,5 +6176,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Failed to request permission — engine not reachable</source>
         <translation>権限を要求できませんでした — エンジンに接続できません</translation>
     </message>
+    <message id="Behavior">
+        <source>Behavior</source>
+        <translation>動作</translation>
+    </message>
+    <message id="Vantor Voice">
+        <source>Vantor Voice</source>
+        <translation>Vantor Voice</translation>
+    </message>
+    <message id="Listen and respond hands-free while Vantor completes real work.">
+        <source>Listen and respond hands-free while Vantor completes real work.</source>
+        <translation>Vantor が実際の作業を進める間、ハンズフリーで聞いて応答します。</translation>
+    </message>
+    <message id="Voice.TokenUsage.Note">
+        <source>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</source>
+        <translation>音声通話でトークンを使うのは、あなたが話し Vantor が応答する実際の会話の間だけです。無言で通話を続けても費用はかかりません。</translation>
+    </message>
 </context>
 </TS>

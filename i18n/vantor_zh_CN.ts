@@ -6176,5 +6176,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Failed to request permission — engine not reachable</source>
         <translation>请求权限失败 — 无法连接引擎</translation>
     </message>
+    <message id="Behavior">
+        <source>Behavior</source>
+        <translation>行为</translation>
+    </message>
+    <message id="Vantor Voice">
+        <source>Vantor Voice</source>
+        <translation>Vantor Voice</translation>
+    </message>
+    <message id="Listen and respond hands-free while Vantor completes real work.">
+        <source>Listen and respond hands-free while Vantor completes real work.</source>
+        <translation>在 Vantor 完成实际工作时，免提聆听并回应。</translation>
+    </message>
+    <message id="Voice.TokenUsage.Note">
+        <source>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</source>
+        <translation>语音通话只在实际对话时消耗 token——也就是你说话、Vantor 回应的时候。在通话中保持沉默不产生费用。</translation>
+    </message>
 </context>
 </TS>

@@ -137,6 +137,7 @@ Flickable {
             objectName: "codeCard"
             visible: tab.codeShown
             Layout.fillWidth: true
+            Layout.preferredWidth: form.width
             spacing: 14
 
             VdQrCode {

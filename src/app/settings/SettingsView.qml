@@ -69,7 +69,10 @@ Rectangle {
     }
     Component {
         id: voicePane
-        SettingsPanePlaceholder { objectName: "voiceTab" }
+        VoiceTab {
+            daemonManager: view.daemonManager
+            toast: view.toast
+        }
     }
     Component {
         id: meetingsPane
