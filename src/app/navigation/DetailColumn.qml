@@ -192,7 +192,9 @@ Item {
             }
             updater: column.updater
             onSignOut: column.shell.postSignOut()
-            onPendingTabConsumed: column.shell.clearPendingSettingsTab()
+            // Cleared after the page is built: clearing announces a navigation
+            // change, which must not reach the bindings being evaluated.
+            onPendingTabConsumed: Qt.callLater(column.shell.clearPendingSettingsTab)
         }
     }
 }

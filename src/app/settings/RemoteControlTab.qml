@@ -15,6 +15,7 @@ Flickable {
     readonly property alias model: pairing
     readonly property bool codeShown: pairing.stateName === "code" || pairing.stateName === "expired"
     readonly property bool expired: pairing.stateName === "expired"
+    readonly property bool requesting: pairing.stateName === "loading"
 
     clip: true
     contentWidth: width
@@ -83,8 +84,8 @@ Flickable {
             VdButton {
                 objectName: "pairButton"
                 variant: VdButton.Primary
-                iconName: pairing.stateName === "loading" ? "" : "iphone"
-                text: pairing.stateName === "loading" ? "" : qsTrId("Pair iPhone")
+                iconName: tab.requesting ? "" : "iphone"
+                text: tab.requesting ? "" : qsTrId("Pair iPhone")
                 enabled: pairing.stateName !== "loading" && !pairing.hasPairedControllers
                 onClicked: pairing.pair()
                 BusyIndicator {
@@ -306,11 +307,11 @@ Flickable {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        width: 420
         visible: tab.showingDisconnectConfirmation
         title: qsTrId("Revoke paired iPhone?")
         onClosed: tab.showingDisconnectConfirmation = false
         contentItem: Text {
-            width: 360
             wrapMode: Text.Wrap
             text: qsTrId("This revokes the current iPhone pairing for this computer. Pair again to reconnect.")
             font: VdFont.poppins(13)
