@@ -6707,5 +6707,193 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>End call</source>
         <translation>End call</translation>
     </message>
+    <message id="Settings.Meetings.TabTitle">
+        <source>Meetings</source>
+        <translation>Meetings</translation>
+    </message>
+    <message id="Appearance, shortcuts, intelligence, and system behavior">
+        <source>Appearance, shortcuts, intelligence, and system behavior</source>
+        <translation>Appearance, shortcuts, intelligence, and system behavior</translation>
+    </message>
+    <message id="Choose how Vantor listens, speaks, and responds">
+        <source>Choose how Vantor listens, speaks, and responds</source>
+        <translation>Choose how Vantor listens, speaks, and responds</translation>
+    </message>
+    <message id="Configure capture, vocabulary, and automatic detection">
+        <source>Configure capture, vocabulary, and automatic detection</source>
+        <translation>Configure capture, vocabulary, and automatic detection</translation>
+    </message>
+    <message id="Review access to this computer and connected apps">
+        <source>Review access to this computer and connected apps</source>
+        <translation>Review access to this computer and connected apps</translation>
+    </message>
+    <message id="Manage your plan, usage, and billing details">
+        <source>Manage your plan, usage, and billing details</source>
+        <translation>Manage your plan, usage, and billing details</translation>
+    </message>
+    <message id="Pair an iPhone for remote control">
+        <source>Pair an iPhone for remote control</source>
+        <translation>Pair an iPhone for remote control</translation>
+    </message>
+    <message id="Use your iPhone to control this computer through Vantor.">
+        <source>Use your iPhone to control this computer through Vantor.</source>
+        <translation>Use your iPhone to control this computer through Vantor.</translation>
+    </message>
+    <message id="Generate a short-lived code on this computer, then scan or enter it on your iPhone.">
+        <source>Generate a short-lived code on this computer, then scan or enter it on your iPhone.</source>
+        <translation>Generate a short-lived code on this computer, then scan or enter it on your iPhone.</translation>
+    </message>
+    <message id="Pair iPhone">
+        <source>Pair iPhone</source>
+        <translation>Pair iPhone</translation>
+    </message>
+    <message id="Pairing">
+        <source>Pairing</source>
+        <translation>Pairing</translation>
+    </message>
+    <message id="Generating code…">
+        <source>Generating code…</source>
+        <translation>Generating code…</translation>
+    </message>
+    <message id="Try Again">
+        <source>Try Again</source>
+        <translation>Try Again</translation>
+    </message>
+    <message id="Remote pairing QR code">
+        <source>Remote pairing QR code</source>
+        <translation>Remote pairing QR code</translation>
+    </message>
+    <message id="Copy code">
+        <source>Copy code</source>
+        <translation>Copy code</translation>
+    </message>
+    <message id="Expires in %@">
+        <source>Expires in %@</source>
+        <translation>Expires in %@</translation>
+    </message>
+    <message id="Code expired">
+        <source>Code expired</source>
+        <translation>Code expired</translation>
+    </message>
+    <message id="Regenerate">
+        <source>Regenerate</source>
+        <translation>Regenerate</translation>
+    </message>
+    <message id="Generate new code">
+        <source>Generate new code</source>
+        <translation>Generate new code</translation>
+    </message>
+    <message id="Paired iPhone">
+        <source>Paired iPhone</source>
+        <translation>Paired iPhone</translation>
+    </message>
+    <message id="Revoke iPhone">
+        <source>Revoke iPhone</source>
+        <translation>Revoke iPhone</translation>
+    </message>
+    <message id="No iPhone paired yet.">
+        <source>No iPhone paired yet.</source>
+        <translation>No iPhone paired yet.</translation>
+    </message>
+    <message id="Revoke paired iPhone?">
+        <source>Revoke paired iPhone?</source>
+        <translation>Revoke paired iPhone?</translation>
+    </message>
+    <message id="This revokes the current iPhone pairing for this computer. Pair again to reconnect.">
+        <source>This revokes the current iPhone pairing for this computer. Pair again to reconnect.</source>
+        <translation>This revokes the current iPhone pairing for this computer. Pair again to reconnect.</translation>
+    </message>
+    <message id="App %@">
+        <source>App %@</source>
+        <translation>App %@</translation>
+    </message>
+    <message id="Last seen %@">
+        <source>Last seen %@</source>
+        <translation>Last seen %@</translation>
+    </message>
+    <message id="Remote pairing did not return a code.">
+        <source>Remote pairing did not return a code.</source>
+        <translation>Remote pairing did not return a code.</translation>
+    </message>
+    <message id="If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop&#x27;s privacy settings.">
+        <source>If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop's privacy settings.</source>
+        <translation>If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop's privacy settings.</translation>
+    </message>
+    <message id="Open Privacy Settings">
+        <source>Open Privacy Settings</source>
+        <translation>Open Privacy Settings</translation>
+    </message>
+    <message id="Grant">
+        <source>Grant</source>
+        <translation>Grant</translation>
+    </message>
+    <message id="System Permissions">
+        <source>System Permissions</source>
+        <translation>System Permissions</translation>
+    </message>
+    <message id="The engine may need these permissions for screen capture and UI automation tasks.">
+        <source>The engine may need these permissions for screen capture and UI automation tasks.</source>
+        <translation>The engine may need these permissions for screen capture and UI automation tasks.</translation>
+    </message>
+    <message id="Screen Recording">
+        <source>Screen Recording</source>
+        <translation>Screen Recording</translation>
+    </message>
+    <message id="Required for screenshot and screen capture tools">
+        <source>Required for screenshot and screen capture tools</source>
+        <translation>Required for screenshot and screen capture tools</translation>
+    </message>
+    <message id="Accessibility">
+        <source>Accessibility</source>
+        <translation>Accessibility</translation>
+    </message>
+    <message id="Required for UI automation and element inspection">
+        <source>Required for UI automation and element inspection</source>
+        <translation>Required for UI automation and element inspection</translation>
+    </message>
+    <message id="Waiting for engine to start…">
+        <source>Waiting for engine to start…</source>
+        <translation>Waiting for engine to start…</translation>
+    </message>
+    <message id="Checking…">
+        <source>Checking…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message id="Refresh Status">
+        <source>Refresh Status</source>
+        <translation>Refresh Status</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>Get Started</translation>
+    </message>
+    <message id="Skip for Now">
+        <source>Skip for Now</source>
+        <translation>Skip for Now</translation>
+    </message>
+    <message id="Engine not reachable — start it first, then refresh">
+        <source>Engine not reachable — start it first, then refresh</source>
+        <translation>Engine not reachable — start it first, then refresh</translation>
+    </message>
+    <message id="Failed to request permission — engine not reachable">
+        <source>Failed to request permission — engine not reachable</source>
+        <translation>Failed to request permission — engine not reachable</translation>
+    </message>
+    <message id="Behavior">
+        <source>Behavior</source>
+        <translation>Behavior</translation>
+    </message>
+    <message id="Vantor Voice">
+        <source>Vantor Voice</source>
+        <translation>Vantor Voice</translation>
+    </message>
+    <message id="Listen and respond hands-free while Vantor completes real work.">
+        <source>Listen and respond hands-free while Vantor completes real work.</source>
+        <translation>Listen and respond hands-free while Vantor completes real work.</translation>
+    </message>
+    <message id="Voice.TokenUsage.Note">
+        <source>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</source>
+        <translation>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</translation>
+    </message>
 </context>
 </TS>

@@ -6660,5 +6660,193 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>End call</source>
         <translation>通話を終了</translation>
     </message>
+    <message id="Settings.Meetings.TabTitle">
+        <source>Meetings</source>
+        <translation>会議</translation>
+    </message>
+    <message id="Appearance, shortcuts, intelligence, and system behavior">
+        <source>Appearance, shortcuts, intelligence, and system behavior</source>
+        <translation>外観、ショートカット、インテリジェンス、システムの動作</translation>
+    </message>
+    <message id="Choose how Vantor listens, speaks, and responds">
+        <source>Choose how Vantor listens, speaks, and responds</source>
+        <translation>Vantor の聞き方、話し方、応答のしかたを選びます</translation>
+    </message>
+    <message id="Configure capture, vocabulary, and automatic detection">
+        <source>Configure capture, vocabulary, and automatic detection</source>
+        <translation>録音、語彙、自動検出を設定します</translation>
+    </message>
+    <message id="Review access to this computer and connected apps">
+        <source>Review access to this computer and connected apps</source>
+        <translation>このコンピュータと接続済みアプリへのアクセスを確認します</translation>
+    </message>
+    <message id="Manage your plan, usage, and billing details">
+        <source>Manage your plan, usage, and billing details</source>
+        <translation>プラン、使用量、請求情報を管理します</translation>
+    </message>
+    <message id="Pair an iPhone for remote control">
+        <source>Pair an iPhone for remote control</source>
+        <translation>リモート操作用に iPhone をペアリングします</translation>
+    </message>
+    <message id="Use your iPhone to control this computer through Vantor.">
+        <source>Use your iPhone to control this computer through Vantor.</source>
+        <translation>Vantor を通じて iPhone からこのコンピュータを操作できます。</translation>
+    </message>
+    <message id="Generate a short-lived code on this computer, then scan or enter it on your iPhone.">
+        <source>Generate a short-lived code on this computer, then scan or enter it on your iPhone.</source>
+        <translation>このコンピュータで有効期限の短いコードを作成し、iPhone でスキャンまたは入力します。</translation>
+    </message>
+    <message id="Pair iPhone">
+        <source>Pair iPhone</source>
+        <translation>iPhone をペアリング</translation>
+    </message>
+    <message id="Pairing">
+        <source>Pairing</source>
+        <translation>ペアリング</translation>
+    </message>
+    <message id="Generating code…">
+        <source>Generating code…</source>
+        <translation>コードを作成中…</translation>
+    </message>
+    <message id="Try Again">
+        <source>Try Again</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="Remote pairing QR code">
+        <source>Remote pairing QR code</source>
+        <translation>リモートペアリング用 QR コード</translation>
+    </message>
+    <message id="Copy code">
+        <source>Copy code</source>
+        <translation>コードをコピー</translation>
+    </message>
+    <message id="Expires in %@">
+        <source>Expires in %@</source>
+        <translation>有効期限まで %@</translation>
+    </message>
+    <message id="Code expired">
+        <source>Code expired</source>
+        <translation>コードの有効期限が切れました</translation>
+    </message>
+    <message id="Regenerate">
+        <source>Regenerate</source>
+        <translation>再作成</translation>
+    </message>
+    <message id="Generate new code">
+        <source>Generate new code</source>
+        <translation>新しいコードを作成</translation>
+    </message>
+    <message id="Paired iPhone">
+        <source>Paired iPhone</source>
+        <translation>ペアリング済みの iPhone</translation>
+    </message>
+    <message id="Revoke iPhone">
+        <source>Revoke iPhone</source>
+        <translation>iPhone の登録を解除</translation>
+    </message>
+    <message id="No iPhone paired yet.">
+        <source>No iPhone paired yet.</source>
+        <translation>ペアリングされた iPhone はまだありません。</translation>
+    </message>
+    <message id="Revoke paired iPhone?">
+        <source>Revoke paired iPhone?</source>
+        <translation>ペアリング済みの iPhone を解除しますか？</translation>
+    </message>
+    <message id="This revokes the current iPhone pairing for this computer. Pair again to reconnect.">
+        <source>This revokes the current iPhone pairing for this computer. Pair again to reconnect.</source>
+        <translation>このコンピュータとの現在の iPhone のペアリングを解除します。再接続するにはもう一度ペアリングしてください。</translation>
+    </message>
+    <message id="App %@">
+        <source>App %@</source>
+        <translation>アプリ %@</translation>
+    </message>
+    <message id="Last seen %@">
+        <source>Last seen %@</source>
+        <translation>最終確認 %@</translation>
+    </message>
+    <message id="Remote pairing did not return a code.">
+        <source>Remote pairing did not return a code.</source>
+        <translation>リモートペアリングでコードが返されませんでした。</translation>
+    </message>
+    <message id="If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop&#x27;s privacy settings.">
+        <source>If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop's privacy settings.</source>
+        <translation>ダイアログが表示されなかった場合は、デスクトップのプライバシー設定で Vantor Dadeziz の画面キャプチャを許可してください。</translation>
+    </message>
+    <message id="Open Privacy Settings">
+        <source>Open Privacy Settings</source>
+        <translation>プライバシー設定を開く</translation>
+    </message>
+    <message id="Grant">
+        <source>Grant</source>
+        <translation>許可</translation>
+    </message>
+    <message id="System Permissions">
+        <source>System Permissions</source>
+        <translation>システムの権限</translation>
+    </message>
+    <message id="The engine may need these permissions for screen capture and UI automation tasks.">
+        <source>The engine may need these permissions for screen capture and UI automation tasks.</source>
+        <translation>画面キャプチャや UI 自動化のタスクに、エンジンがこれらの権限を必要とする場合があります。</translation>
+    </message>
+    <message id="Screen Recording">
+        <source>Screen Recording</source>
+        <translation>画面収録</translation>
+    </message>
+    <message id="Required for screenshot and screen capture tools">
+        <source>Required for screenshot and screen capture tools</source>
+        <translation>スクリーンショットと画面キャプチャのツールに必要です</translation>
+    </message>
+    <message id="Accessibility">
+        <source>Accessibility</source>
+        <translation>アクセシビリティ</translation>
+    </message>
+    <message id="Required for UI automation and element inspection">
+        <source>Required for UI automation and element inspection</source>
+        <translation>UI の自動化と要素の検査に必要です</translation>
+    </message>
+    <message id="Waiting for engine to start…">
+        <source>Waiting for engine to start…</source>
+        <translation>エンジンの起動を待っています…</translation>
+    </message>
+    <message id="Checking…">
+        <source>Checking…</source>
+        <translation>確認中…</translation>
+    </message>
+    <message id="Refresh Status">
+        <source>Refresh Status</source>
+        <translation>状態を更新</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>はじめる</translation>
+    </message>
+    <message id="Skip for Now">
+        <source>Skip for Now</source>
+        <translation>今はスキップ</translation>
+    </message>
+    <message id="Engine not reachable — start it first, then refresh">
+        <source>Engine not reachable — start it first, then refresh</source>
+        <translation>エンジンに接続できません — 起動してから更新してください</translation>
+    </message>
+    <message id="Failed to request permission — engine not reachable">
+        <source>Failed to request permission — engine not reachable</source>
+        <translation>権限を要求できませんでした — エンジンに接続できません</translation>
+    </message>
+    <message id="Behavior">
+        <source>Behavior</source>
+        <translation>動作</translation>
+    </message>
+    <message id="Vantor Voice">
+        <source>Vantor Voice</source>
+        <translation>Vantor Voice</translation>
+    </message>
+    <message id="Listen and respond hands-free while Vantor completes real work.">
+        <source>Listen and respond hands-free while Vantor completes real work.</source>
+        <translation>Vantor が実際の作業を進める間、ハンズフリーで聞いて応答します。</translation>
+    </message>
+    <message id="Voice.TokenUsage.Note">
+        <source>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</source>
+        <translation>音声通話でトークンを使うのは、あなたが話し Vantor が応答する実際の会話の間だけです。無言で通話を続けても費用はかかりません。</translation>
+    </message>
 </context>
 </TS>

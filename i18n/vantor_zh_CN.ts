@@ -6660,5 +6660,193 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>End call</source>
         <translation>结束通话</translation>
     </message>
+    <message id="Settings.Meetings.TabTitle">
+        <source>Meetings</source>
+        <translation>会议</translation>
+    </message>
+    <message id="Appearance, shortcuts, intelligence, and system behavior">
+        <source>Appearance, shortcuts, intelligence, and system behavior</source>
+        <translation>外观、快捷键、智能与系统行为</translation>
+    </message>
+    <message id="Choose how Vantor listens, speaks, and responds">
+        <source>Choose how Vantor listens, speaks, and responds</source>
+        <translation>选择 Vantor 如何聆听、说话和回应</translation>
+    </message>
+    <message id="Configure capture, vocabulary, and automatic detection">
+        <source>Configure capture, vocabulary, and automatic detection</source>
+        <translation>配置录制、词汇和自动检测</translation>
+    </message>
+    <message id="Review access to this computer and connected apps">
+        <source>Review access to this computer and connected apps</source>
+        <translation>查看对这台电脑和已连接应用的访问权限</translation>
+    </message>
+    <message id="Manage your plan, usage, and billing details">
+        <source>Manage your plan, usage, and billing details</source>
+        <translation>管理你的方案、用量和账单信息</translation>
+    </message>
+    <message id="Pair an iPhone for remote control">
+        <source>Pair an iPhone for remote control</source>
+        <translation>配对 iPhone 以进行远程控制</translation>
+    </message>
+    <message id="Use your iPhone to control this computer through Vantor.">
+        <source>Use your iPhone to control this computer through Vantor.</source>
+        <translation>通过 Vantor 用 iPhone 控制这台电脑。</translation>
+    </message>
+    <message id="Generate a short-lived code on this computer, then scan or enter it on your iPhone.">
+        <source>Generate a short-lived code on this computer, then scan or enter it on your iPhone.</source>
+        <translation>在这台电脑上生成一个短时有效的代码，然后在 iPhone 上扫描或输入。</translation>
+    </message>
+    <message id="Pair iPhone">
+        <source>Pair iPhone</source>
+        <translation>配对 iPhone</translation>
+    </message>
+    <message id="Pairing">
+        <source>Pairing</source>
+        <translation>配对</translation>
+    </message>
+    <message id="Generating code…">
+        <source>Generating code…</source>
+        <translation>正在生成代码…</translation>
+    </message>
+    <message id="Try Again">
+        <source>Try Again</source>
+        <translation>重试</translation>
+    </message>
+    <message id="Remote pairing QR code">
+        <source>Remote pairing QR code</source>
+        <translation>远程配对二维码</translation>
+    </message>
+    <message id="Copy code">
+        <source>Copy code</source>
+        <translation>复制代码</translation>
+    </message>
+    <message id="Expires in %@">
+        <source>Expires in %@</source>
+        <translation>%@ 后过期</translation>
+    </message>
+    <message id="Code expired">
+        <source>Code expired</source>
+        <translation>代码已过期</translation>
+    </message>
+    <message id="Regenerate">
+        <source>Regenerate</source>
+        <translation>重新生成</translation>
+    </message>
+    <message id="Generate new code">
+        <source>Generate new code</source>
+        <translation>生成新代码</translation>
+    </message>
+    <message id="Paired iPhone">
+        <source>Paired iPhone</source>
+        <translation>已配对的 iPhone</translation>
+    </message>
+    <message id="Revoke iPhone">
+        <source>Revoke iPhone</source>
+        <translation>撤销 iPhone</translation>
+    </message>
+    <message id="No iPhone paired yet.">
+        <source>No iPhone paired yet.</source>
+        <translation>尚未配对 iPhone。</translation>
+    </message>
+    <message id="Revoke paired iPhone?">
+        <source>Revoke paired iPhone?</source>
+        <translation>撤销已配对的 iPhone？</translation>
+    </message>
+    <message id="This revokes the current iPhone pairing for this computer. Pair again to reconnect.">
+        <source>This revokes the current iPhone pairing for this computer. Pair again to reconnect.</source>
+        <translation>这将撤销这台电脑当前的 iPhone 配对。重新配对即可再次连接。</translation>
+    </message>
+    <message id="App %@">
+        <source>App %@</source>
+        <translation>应用 %@</translation>
+    </message>
+    <message id="Last seen %@">
+        <source>Last seen %@</source>
+        <translation>最后在线 %@</translation>
+    </message>
+    <message id="Remote pairing did not return a code.">
+        <source>Remote pairing did not return a code.</source>
+        <translation>远程配对没有返回代码。</translation>
+    </message>
+    <message id="If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop&#x27;s privacy settings.">
+        <source>If no dialog appeared, allow screen capture for Vantor Dadeziz in your desktop's privacy settings.</source>
+        <translation>如果没有出现对话框，请在桌面的隐私设置中允许 Vantor Dadeziz 进行屏幕捕获。</translation>
+    </message>
+    <message id="Open Privacy Settings">
+        <source>Open Privacy Settings</source>
+        <translation>打开隐私设置</translation>
+    </message>
+    <message id="Grant">
+        <source>Grant</source>
+        <translation>授权</translation>
+    </message>
+    <message id="System Permissions">
+        <source>System Permissions</source>
+        <translation>系统权限</translation>
+    </message>
+    <message id="The engine may need these permissions for screen capture and UI automation tasks.">
+        <source>The engine may need these permissions for screen capture and UI automation tasks.</source>
+        <translation>引擎在执行屏幕捕获和界面自动化任务时可能需要这些权限。</translation>
+    </message>
+    <message id="Screen Recording">
+        <source>Screen Recording</source>
+        <translation>屏幕录制</translation>
+    </message>
+    <message id="Required for screenshot and screen capture tools">
+        <source>Required for screenshot and screen capture tools</source>
+        <translation>截图和屏幕捕获工具需要此权限</translation>
+    </message>
+    <message id="Accessibility">
+        <source>Accessibility</source>
+        <translation>辅助功能</translation>
+    </message>
+    <message id="Required for UI automation and element inspection">
+        <source>Required for UI automation and element inspection</source>
+        <translation>界面自动化和元素检查需要此权限</translation>
+    </message>
+    <message id="Waiting for engine to start…">
+        <source>Waiting for engine to start…</source>
+        <translation>正在等待引擎启动…</translation>
+    </message>
+    <message id="Checking…">
+        <source>Checking…</source>
+        <translation>正在检查…</translation>
+    </message>
+    <message id="Refresh Status">
+        <source>Refresh Status</source>
+        <translation>刷新状态</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>开始使用</translation>
+    </message>
+    <message id="Skip for Now">
+        <source>Skip for Now</source>
+        <translation>暂时跳过</translation>
+    </message>
+    <message id="Engine not reachable — start it first, then refresh">
+        <source>Engine not reachable — start it first, then refresh</source>
+        <translation>无法连接引擎 — 请先启动它，然后刷新</translation>
+    </message>
+    <message id="Failed to request permission — engine not reachable">
+        <source>Failed to request permission — engine not reachable</source>
+        <translation>请求权限失败 — 无法连接引擎</translation>
+    </message>
+    <message id="Behavior">
+        <source>Behavior</source>
+        <translation>行为</translation>
+    </message>
+    <message id="Vantor Voice">
+        <source>Vantor Voice</source>
+        <translation>Vantor Voice</translation>
+    </message>
+    <message id="Listen and respond hands-free while Vantor completes real work.">
+        <source>Listen and respond hands-free while Vantor completes real work.</source>
+        <translation>在 Vantor 完成实际工作时，免提聆听并回应。</translation>
+    </message>
+    <message id="Voice.TokenUsage.Note">
+        <source>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</source>
+        <translation>语音通话只在实际对话时消耗 token——也就是你说话、Vantor 回应的时候。在通话中保持沉默不产生费用。</translation>
+    </message>
 </context>
 </TS>

@@ -339,10 +339,13 @@ private Q_SLOTS:
         }
         // A page that is built shows the title in its own header; the others
         // in their placeholder.
+        const bool settings =
+                section == Section::settingsGeneral || section == Section::settingsPermissions;
         const QString titleItem = section == Section::skills ? u"skillsTitle"_qs
                 : section == Section::schedules              ? u"schedulesTitle"_qs
                 : section == Section::mcpServers             ? u"mcpTitle"_qs
                 : section == Section::publishedFiles         ? u"publishedFilesTitle"_qs
+                : settings                                   ? u"settingsPaneTitle"_qs
                                                              : u"placeholderTitle"_qs;
         QQuickItem *placeholder = item(titleItem);
         if (section != Section::messages && section != Section::customize) {

@@ -7,12 +7,13 @@
 #include "ChromeRoutes.h"
 #include "ComputerUseRoutes.h"
 #include "ConfigRoutes.h"
-#include "IntegrationRoutes.h"
 #include "EngineRoutes.h"
 #include "EventRoutes.h"
 #include "GlobalEvents.h"
+#include "IntegrationRoutes.h"
 #include "MigrateRoutes.h"
 #include "ProjectRoutes.h"
+#include "RemotePairingRoutes.h"
 #include "RiskRoutes.h"
 #include "RunStatusEvents.h"
 #include "ScheduleRoutes.h"
@@ -118,6 +119,7 @@ StubEngine::StubEngine(Options options)
     installMigrateRoutes(*this);
     installShareRoutes(*this); // before the generic session routes
     installUploadRoutes(*this);
+    installRemotePairingRoutes(*this);
     installSkillStoreRoutes(*this); // before the installed skills' "/skills/<name>"
     installSkillRoutes(*this);
     installScheduleRoutes(*this);

@@ -12,6 +12,7 @@ Item {
 
     property var shell: null
     property var host: null
+    property var updater: null
 
     readonly property int section: shell ? shell.selectedSection : 0
     readonly property bool showsChat: shell !== null && section === 1
@@ -189,7 +190,11 @@ Item {
             Binding on pendingTab {
                 value: column.shell.pendingSettingsTab
             }
+            updater: column.updater
             onSignOut: column.shell.postSignOut()
+            // Cleared after the page is built: clearing announces a navigation
+            // change, which must not reach the bindings being evaluated.
+            onPendingTabConsumed: Qt.callLater(column.shell.clearPendingSettingsTab)
         }
     }
 }

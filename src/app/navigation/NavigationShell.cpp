@@ -1284,6 +1284,14 @@ QString NavigationShell::selectedSectionTitle() const
     return shellsection::title(m_selectedSection);
 }
 
+void NavigationShell::clearPendingSettingsTab()
+{
+    if (!m_pendingSettingsTab)
+        return;
+    m_pendingSettingsTab.reset();
+    Q_EMIT navigationChanged();
+}
+
 QVariant NavigationShell::pendingSettingsTabValue() const
 {
     return m_pendingSettingsTab ? QVariant(*m_pendingSettingsTab) : QVariant();

@@ -256,6 +256,8 @@ public:
     Q_INVOKABLE void cancelMeetingStart();
     Q_INVOKABLE void discardChangesAndNavigate();
     Q_INVOKABLE void cancelPendingNavigation();
+    // The settings view has handled the tab it was asked for.
+    Q_INVOKABLE void clearPendingSettingsTab();
     QCoro::Task<> refreshBilling();
     QCoro::Task<> refreshIntegrations();
     // Stops the hand-off still running (the shell leaves the screen).

@@ -124,6 +124,7 @@ Item {
             SplitView.fillWidth: true
             shell: root.shell
             host: root.host
+            updater: root.updater
         }
     }
 

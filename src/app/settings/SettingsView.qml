@@ -1,16 +1,93 @@
 import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
 import Vantor.App
 
-// The settings page, shared by the seven settings sections (placeholder
-// until the settings frame exists).
-PlaceholderPage {
+// The settings in the main window's detail area: one pane inside the page
+// frame. The main window picks the pane; the view keeps the General pane's
+// scroll request and the meeting vocabulary draft for as long as the
+// settings are shown.
+Rectangle {
+    id: view
     objectName: "settingsPage"
+
+    property string title: ""
     property var daemonManager: null
     property var billingCoordinator: null
+    property var updater: null
     property var toast: null
-    // Two-way: the tab still to open, or undefined.
+    // The tab still to handle, or undefined; the view asks the main window
+    // to clear it once handled (pendingTabConsumed).
     property var pendingTab: undefined
     // "general", "advanced", "permissions", "billing", "voice", "meetings", "remote".
     property string selectedPane: "general"
+    readonly property string activePane: SettingsPanes.activePane(selectedPane)
+    readonly property alias viewState: settingsState
+
     signal signOut()
+    signal pendingTabConsumed()
+
+    function consumePendingTab() {
+        if (settingsState.consumePendingTab(view.pendingTab))
+            view.pendingTabConsumed()
+    }
+
+    color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)
+
+    SettingsViewState { id: settingsState }
+
+    // The tab held when the view comes on screen is handled once, on
+    // completion; later changes as they come.
+    property bool onScreen: false
+    onPendingTabChanged: if (onScreen) consumePendingTab()
+    Component.onCompleted: { onScreen = true; consumePendingTab() }
+
+    SettingsDetailSurface {
+        id: surface
+        anchors.fill: parent
+        pane: view.activePane
+        content: {
+            switch (view.activePane) {
+            case "voice": return voicePane
+            case "meetings": return meetingsPane
+            case "permissions": return permissionsPane
+            case "billing": return billingPane
+            case "remote": return remotePane
+            default: return generalPane
+            }
+        }
+    }
+
+    Component {
+        id: generalPane
+        GeneralSettingsPage {
+            updater: view.updater
+            daemonManager: view.daemonManager
+            viewState: settingsState
+            onSignOut: view.signOut()
+        }
+    }
+    Component {
+        id: voicePane
+        VoiceTab {
+            daemonManager: view.daemonManager
+            toast: view.toast
+        }
+    }
+    Component {
+        id: meetingsPane
+        SettingsPanePlaceholder { objectName: "meetingSettingsView" }
+    }
+    Component {
+        id: permissionsPane
+        SettingsPanePlaceholder { objectName: "permissionsTab" }
+    }
+    Component {
+        id: billingPane
+        SettingsPanePlaceholder { objectName: "billingTab" }
+    }
+    Component {
+        id: remotePane
+        RemoteControlTab { }
+    }
 }

@@ -10,6 +10,7 @@
 #include "engine/client/PaletteSearchClient.h"
 #include "engine/client/ProjectCatalogListing.h"
 #include "engine/client/ProjectSessionListing.h"
+#include "engine/client/RemotePairingCodeProviding.h"
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/records/AuthSnapshot.h"
 #include "engine/records/ClaudeMigrateRecords.h"
@@ -138,7 +139,8 @@ class DaemonClient : public ComputerUseRuntimeClient,
                      public ProjectSessionListing,
                      public PaletteSearchClient,
                      public ClaudeMigrationClient,
-                     public IntegrationBrokerClient
+                     public IntegrationBrokerClient,
+                     public RemotePairingCodeProviding
 {
 public:
     class DataTaskCapturingDelegate; // below, with the streams
@@ -323,6 +325,12 @@ public:
                                          TransferSession &session) const;
     // A bodyless POST read as a ReloadResponse.
     QCoro::Task<ReloadResponse> sendConfigPost(EnginePath path, TransferSession &session) const;
+
+    // ---- Remote pairing (RemotePairingRoutes.cpp): on the control session,
+    // with the local-presence header.
+    QCoro::Task<RemotePairingCodeResponse> createRemotePairingCode() const override;
+    QCoro::Task<RemotePairingsResponse> listRemotePairings() const override;
+    QCoro::Task<RemoteRevokeResponse> revokeRemotePairing() const override;
 
     // ---- The integrations broker (IntegrationRoutes.cpp). Every exchange
     // goes on the control session, whose 5 s bound it whatever the request's

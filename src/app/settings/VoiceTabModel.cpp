@@ -1,0 +1,198 @@
+#include "app/settings/VoiceTabModel.h"
+
+#include "engine/client/DaemonClient.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "platform/Error.h"
+#include "voice/call/ZopConfigApply.h"
+
+#include <QPointer>
+
+namespace vantor::app {
+
+namespace {
+
+// The fields a change carries, by wire key, each copied by `take` from a
+// change onto a configuration.
+template<typename F>
+void forEachVoiceField(F &&visit)
+{
+    visit(u"enabled"_qs, &ZopConfig::enabled);
+    visit(u"agent"_qs, &ZopConfig::agent);
+    visit(u"voice"_qs, &ZopConfig::voice);
+    visit(u"language"_qs, &ZopConfig::language);
+    visit(u"mic_device"_qs, &ZopConfig::micDevice);
+    visit(u"speaker_device"_qs, &ZopConfig::speakerDevice);
+    visit(u"audio_processing"_qs, &ZopConfig::audioProcessing);
+    visit(u"barge_in"_qs, &ZopConfig::bargeIn);
+    visit(u"persona_source"_qs, &ZopConfig::personaSource);
+    visit(u"custom_persona"_qs, &ZopConfig::customPersona);
+    visit(u"fast_effort"_qs, &ZopConfig::fastEffort);
+}
+
+} // namespace
+
+VoiceTabModel::VoiceTabModel(QObject *parent)
+    : VoiceTabModel({}, {}, {}, parent)
+{
+    auto client = std::make_shared<DaemonClient>();
+    m_loadConfig = [client]() { return client->getConfig(); };
+    m_loadAgents = [client]() { return client->listAgents(); };
+    QPointer<VoiceTabModel> self(this);
+    m_apply = [self](ZopConfig change) -> QCoro::Task<> {
+        auto *manager = self ? qobject_cast<DaemonManager *>(self->m_daemonManager) : nullptr;
+        return voice::ZopConfigApplier::apply(std::move(change), manager);
+    };
+}
+
+VoiceTabModel::VoiceTabModel(LoadConfig loadConfig, LoadAgents loadAgents, Apply apply,
+                             QObject *parent)
+    : QObject(parent)
+    , m_loadConfig(std::move(loadConfig))
+    , m_loadAgents(std::move(loadAgents))
+    , m_apply(std::move(apply))
+{
+}
+
+QStringList VoiceTabModel::agentNames() const
+{
+    QStringList names;
+    for (const DaemonAgent &agent : m_agents)
+        names.append(agent.name);
+    return names;
+}
+
+void VoiceTabModel::setDaemonManager(QObject *manager)
+{
+    if (m_daemonManager == manager)
+        return;
+    m_daemonManager = manager;
+    Q_EMIT changed();
+}
+
+void VoiceTabModel::merge(const ZopConfig &change)
+{
+    forEachVoiceField([&](const QString &key, auto member) {
+        if (change.*member) {
+            m_zop.*member = change.*member;
+            m_changedSinceLoad.insert(key);
+        }
+    });
+    Q_EMIT changed();
+}
+
+QCoro::Task<> VoiceTabModel::loadVoiceSettings()
+{
+    QPointer<VoiceTabModel> self(this);
+    m_changedSinceLoad.clear();
+    const LoadConfig loadConfig = m_loadConfig;
+    const LoadAgents loadAgents = m_loadAgents;
+    std::optional<GlobalConfig> config;
+    try {
+        QCoro::Task<GlobalConfig> loading = loadConfig();
+        config = co_await loading;
+    } catch (const std::exception &) {
+        // Nothing shown: the controls keep their effective values.
+    }
+    if (!self)
+        co_return;
+    if (config && config->zop) {
+        ZopConfig loaded = *config->zop;
+        // What the user changed meanwhile is newer than the engine's copy.
+        forEachVoiceField([&](const QString &key, auto member) {
+            if (m_changedSinceLoad.contains(key))
+                loaded.*member = m_zop.*member;
+        });
+        m_zop = loaded;
+        m_customPersonaDraft = m_zop.customPersona.value_or(QString());
+    }
+    m_isLoadingVoiceEnabled = false;
+    Q_EMIT changed();
+    QList<DaemonAgent> agents;
+    try {
+        QCoro::Task<QList<DaemonAgent>> listing = loadAgents();
+        agents = co_await listing;
+    } catch (const std::exception &) {
+    }
+    if (!self)
+        co_return;
+    m_agents = std::move(agents);
+    Q_EMIT changed();
+}
+
+void VoiceTabModel::load()
+{
+    loadVoiceSettings();
+}
+
+void VoiceTabModel::applyPartialChange(const ZopConfig &change)
+{
+    merge(change);
+    // Not tied to the pane: a change is applied even when the pane goes.
+    QPointer<VoiceTabModel> self(this);
+    const Apply apply = m_apply;
+    [](Apply apply, ZopConfig change, QPointer<VoiceTabModel> self) -> QCoro::Task<> {
+        QString failure;
+        try {
+            QCoro::Task<> applying = apply(change);
+            co_await applying;
+            co_return;
+        } catch (const std::exception &error) {
+            failure = describeError(error);
+        }
+        if (self)
+            Q_EMIT self->failed(failure);
+    }(apply, change, self);
+}
+
+void VoiceTabModel::setVoice(const QString &voice)
+{
+    ZopConfig change;
+    change.voice = voice;
+    applyPartialChange(change);
+}
+
+void VoiceTabModel::setLanguage(const QString &language)
+{
+    ZopConfig change;
+    change.language = language;
+    applyPartialChange(change);
+}
+
+void VoiceTabModel::setVoiceEnabled(bool on)
+{
+    const bool previous = voiceEnabled();
+    if (on == previous)
+        return;
+    m_zop.enabled = on;
+    m_changedSinceLoad.insert(u"enabled"_qs);
+    m_isSavingVoiceEnabled = true;
+    Q_EMIT changed();
+    saveVoiceEnabled(on, previous);
+}
+
+QCoro::Task<> VoiceTabModel::saveVoiceEnabled(bool on, bool previous)
+{
+    QPointer<VoiceTabModel> self(this);
+    const Apply apply = m_apply;
+    ZopConfig change;
+    change.enabled = on;
+    QString failure;
+    bool ok = false;
+    try {
+        QCoro::Task<> applying = apply(change);
+        co_await applying;
+        ok = true;
+    } catch (const std::exception &error) {
+        failure = describeError(error);
+    }
+    if (!self)
+        co_return;
+    if (!ok) {
+        m_zop.enabled = previous;
+        Q_EMIT failed(failure);
+    }
+    m_isSavingVoiceEnabled = false;
+    Q_EMIT changed();
+}
+
+} // namespace vantor::app

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/records/DaemonStatus.h"
+#include "engine/records/EngineConfig.h"
+#include "engine/records/ZopConfig.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace vantor::app {
+
+// The Voice pane's state: a copy of the engine's voice section, loaded each
+// time the pane comes into view, and the one path every change takes: the
+// field changes here at once and goes to the engine alone. Only the on/off
+// switch has a saving state and goes back when its change is refused.
+class VoiceTabModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool voiceEnabled READ voiceEnabled WRITE setVoiceEnabled NOTIFY changed)
+    Q_PROPERTY(QString voice READ voice NOTIFY changed)
+    Q_PROPERTY(QString language READ language NOTIFY changed)
+    Q_PROPERTY(QString agent READ agent NOTIFY changed)
+    Q_PROPERTY(bool fastEffort READ fastEffort NOTIFY changed)
+    Q_PROPERTY(bool bargeIn READ bargeIn NOTIFY changed)
+    Q_PROPERTY(QString micDevice READ micDevice NOTIFY changed)
+    Q_PROPERTY(QString speakerDevice READ speakerDevice NOTIFY changed)
+    Q_PROPERTY(QString audioProcessing READ audioProcessing NOTIFY changed)
+    Q_PROPERTY(bool isLoadingVoiceEnabled READ isLoadingVoiceEnabled NOTIFY changed)
+    Q_PROPERTY(bool isSavingVoiceEnabled READ isSavingVoiceEnabled NOTIFY changed)
+    Q_PROPERTY(QString customPersonaDraft READ customPersonaDraft NOTIFY changed)
+    Q_PROPERTY(QStringList agentNames READ agentNames NOTIFY changed)
+    Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY changed)
+
+public:
+    using LoadConfig = std::function<QCoro::Task<GlobalConfig>()>;
+    using LoadAgents = std::function<QCoro::Task<QList<DaemonAgent>>()>;
+    using Apply = std::function<QCoro::Task<>(ZopConfig)>;
+
+    // For QML: a new engine client for the loads, the application's voice
+    // configuration applier with the given engine supervisor.
+    explicit VoiceTabModel(QObject *parent = nullptr);
+    VoiceTabModel(LoadConfig loadConfig, LoadAgents loadAgents, Apply apply,
+                  QObject *parent = nullptr);
+
+    const ZopConfig &zop() const { return m_zop; }
+    bool voiceEnabled() const { return m_zop.enabled.value_or(true); }
+    void setVoiceEnabled(bool on);
+    QString voice() const { return m_zop.voice.value_or(u"marin"_qs); }
+    QString language() const { return m_zop.language.value_or(QString()); }
+    QString agent() const { return m_zop.agent.value_or(QString()); }
+    bool fastEffort() const { return m_zop.fastEffort.value_or(true); }
+    bool bargeIn() const { return m_zop.bargeInEnabled(); }
+    QString micDevice() const { return m_zop.micDevice.value_or(QString()); }
+    QString speakerDevice() const { return m_zop.speakerDevice.value_or(QString()); }
+    QString audioProcessing() const { return m_zop.audioProcessing.value_or(u"auto"_qs); }
+    bool isLoadingVoiceEnabled() const { return m_isLoadingVoiceEnabled; }
+    bool isSavingVoiceEnabled() const { return m_isSavingVoiceEnabled; }
+    QString customPersonaDraft() const { return m_customPersonaDraft; }
+    QStringList agentNames() const;
+    QObject *daemonManager() const { return m_daemonManager; }
+    void setDaemonManager(QObject *manager);
+
+    // The load: the voice section, then the agents. A field the user
+    // changed since the load began keeps the user's value.
+    QCoro::Task<> loadVoiceSettings();
+    Q_INVOKABLE void load();
+    // One field's change: shown at once, sent alone; a refusal only
+    // reports (no rollback).
+    void applyPartialChange(const ZopConfig &change);
+    Q_INVOKABLE void setVoice(const QString &voice);
+    Q_INVOKABLE void setLanguage(const QString &language);
+    QCoro::Task<> saveVoiceEnabled(bool on, bool previous);
+
+Q_SIGNALS:
+    void changed();
+    // A refused change: the error's description, for the toast.
+    void failed(const QString &message);
+
+private:
+    void merge(const ZopConfig &change);
+
+    LoadConfig m_loadConfig;
+    LoadAgents m_loadAgents;
+    Apply m_apply;
+    QObject *m_daemonManager = nullptr;
+    ZopConfig m_zop;
+    QList<DaemonAgent> m_agents;
+    QString m_customPersonaDraft;
+    bool m_isLoadingVoiceEnabled = true;
+    bool m_isSavingVoiceEnabled = false;
+    // Fields written since the running load began, by wire key.
+    QSet<QString> m_changedSinceLoad;
+};
+
+} // namespace vantor::app
