@@ -8,6 +8,9 @@
 #include "platform/Log.h"
 
 #include <QDesktopServices>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -186,10 +189,112 @@ QCoro::Task<> ContinuousIntegrationSleeper::sleep(std::chrono::milliseconds dura
     co_await platform::ClockSleep(*m_clock, duration.count(), context);
 }
 
-QString slackOAuthErrorMessage(const QString &code, const std::optional<QString> &)
+qint64 IntegrationSleeping::monotonicNowMs() const
 {
-    // The table of known codes comes with the channel registration flows.
+    return platform::Clock::system().monotonicMs();
+}
+
+qint64 ContinuousIntegrationSleeper::monotonicNowMs() const
+{
+    return m_clock->monotonicMs();
+}
+
+QString slackOAuthErrorMessage(const QString &code, const std::optional<QString> &teamName)
+{
+    static const QHash<QString, QString> texts {
+            {QStringLiteral("access_denied"), QStringLiteral("Slack authorization was cancelled")},
+            {QStringLiteral("invalid_scope"),
+             QStringLiteral("Slack rejected the requested permissions — contact support")},
+            {QStringLiteral("invalid_team"),
+             QStringLiteral("The selected Slack workspace is not available")},
+            {QStringLiteral("server_error"),
+             QStringLiteral("Slack is experiencing issues — please try again later")},
+            {QStringLiteral("exchange_failed"),
+             QStringLiteral("Slack authorization failed — please try again")},
+            {QStringLiteral("save_failed"),
+             QStringLiteral("Failed to save workspace connection — please try again")},
+    };
+    if (code == u"workspace_already_connected") {
+        if (teamName)
+            return u'"' + *teamName + u'"'
+                    + QStringLiteral(" is already connected to a different account");
+        return QStringLiteral("This workspace is already connected to a different account");
+    }
+    const auto known = texts.constFind(code);
+    if (known != texts.constEnd())
+        return *known;
     return QStringLiteral("Slack authorization failed: ") + code;
+}
+
+namespace {
+
+// A member that is absent or null reads as absent; one of another type
+// spoils the whole body.
+bool readOptionalText(const QJsonObject &object, const char *key, std::optional<QString> &out)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isString())
+        return false;
+    out = value.toString();
+    return true;
+}
+
+} // namespace
+
+APIErrorBody APIErrorBody::fromText(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return {};
+    const QJsonObject object = document.object();
+    APIErrorBody body;
+    if (!readOptionalText(object, "error", body.error)
+        || !readOptionalText(object, "code", body.code)
+        || !readOptionalText(object, "message", body.message))
+        return {};
+    const QJsonValue errors = object.value(QLatin1String("errors"));
+    if (!errors.isUndefined() && !errors.isNull()) {
+        if (!errors.isObject())
+            return {};
+        QMap<QString, APIFieldError> fields;
+        const QJsonObject entries = errors.toObject();
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+            if (entry->isNull())
+                continue;
+            if (!entry->isObject())
+                return {};
+            APIFieldError field;
+            const QJsonObject fieldObject = entry->toObject();
+            if (!readOptionalText(fieldObject, "code", field.code)
+                || !readOptionalText(fieldObject, "message", field.message))
+                return {};
+            fields.insert(entry.key(), field);
+        }
+        body.errors = std::move(fields);
+    }
+    return body;
+}
+
+QString APIErrorBody::serverText(const QString &fallback) const
+{
+    if (message)
+        return boundedServerText(*message);
+    if (error)
+        return boundedServerText(*error);
+    return fallback;
+}
+
+QString boundedServerText(const QString &text)
+{
+    constexpr qsizetype limit = 200;
+    if (text.size() <= limit)
+        return text;
+    return text.left(limit) + QChar(0x2026);
 }
 
 } // namespace vantor::app

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -274,6 +275,8 @@ public:
     // Resumes on `context`'s thread once `duration` has passed; never while
     // `context` is gone.
     virtual QCoro::Task<> sleep(std::chrono::milliseconds duration, QObject *context) = 0;
+    // Now on the monotonic clock the sleeps count on, in milliseconds.
+    virtual qint64 monotonicNowMs() const;
 };
 
 // Waits on a clock's monotonic time that keeps counting across suspend (the
@@ -284,13 +287,41 @@ public:
     ContinuousIntegrationSleeper();
     explicit ContinuousIntegrationSleeper(platform::Clock &clock);
     QCoro::Task<> sleep(std::chrono::milliseconds duration, QObject *context) override;
+    qint64 monotonicNowMs() const override;
 
 private:
     platform::Clock *m_clock;
 };
 
 // The text shown for a failed Slack authorization return link, used as it
-// is. So far only the general row: "Slack authorization failed: <code>".
+// is (not translated: the codes are Slack's own).
 QString slackOAuthErrorMessage(const QString &code, const std::optional<QString> &teamName);
+
+// One entry of an error body's "errors" object.
+struct APIFieldError
+{
+    std::optional<QString> code;
+    std::optional<QString> message;
+    bool operator==(const APIFieldError &) const = default;
+};
+
+// The body of a failed cloud call; every member may be absent.
+struct APIErrorBody
+{
+    std::optional<QString> error;
+    std::optional<QString> code;
+    std::optional<QString> message;
+    std::optional<QMap<QString, APIFieldError>> errors;
+    bool operator==(const APIErrorBody &) const = default;
+
+    // All members absent for text that is not a JSON object or holds a
+    // listed member of another type.
+    static APIErrorBody fromText(const QString &text);
+    // "message", else "error" (an empty text counts), else `fallback`.
+    QString serverText(const QString &fallback) const;
+};
+
+// Text from the cloud shown in the page: cut at 200 characters plus "…".
+QString boundedServerText(const QString &text);
 
 } // namespace vantor::app
