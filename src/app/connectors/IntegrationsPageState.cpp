@@ -436,7 +436,7 @@ void IntegrationsPageState::closeSheet(const QString &sheet)
     if (!model)
         return;
     if (sheet == u"wecomRegistration") {
-        model->setIsShowingWeComRegistration(false);
+        model->dismissWeComRegistration();
     } else if (sheet == u"wechatConnect") {
         model->setIsShowingWeChatConnect(false);
         model->dismissWeChatConnect();
@@ -449,8 +449,29 @@ void IntegrationsPageState::closeSheet(const QString &sheet)
         model->setIsShowingTeamsConnect(false);
         model->dismissTeamsConnect();
     } else if (sheet == u"teamsRegistration") {
-        model->setIsShowingTeamsRegistration(false);
+        model->dismissTeamsRegistration();
     }
+}
+
+void IntegrationsPageState::presentSheet(const QString &sheet)
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return;
+    if (sheet == u"wecomRegistration")
+        model->presentWeComRegistration();
+    else if (sheet == u"teamsRegistration")
+        model->presentTeamsRegistration();
+    else if (sheet == u"wechatConnect")
+        model->presentWeChatConnect();
+    else if (sheet == u"lineConnect")
+        model->presentLineConnect();
+    else if (sheet == u"teamsConnect")
+        model->presentTeamsConnect();
+    else if (sheet == u"feishuAppRegistration")
+        model->presentFeishuAppRegistration(QStringLiteral("feishu"));
+    else if (sheet == u"larkAppRegistration")
+        model->presentFeishuAppRegistration(QStringLiteral("lark"));
 }
 
 // ---- The connectors pane's polls and refreshes.

@@ -151,6 +151,9 @@ public:
     // "lineConnect", "feishuAppRegistration", "teamsConnect",
     // "teamsRegistration".
     Q_INVOKABLE void closeSheet(const QString &sheet);
+    // A connect or registration sheet opened by the page: the same names,
+    // "feishuAppRegistration" and "larkAppRegistration" for the app sheet.
+    Q_INVOKABLE void presentSheet(const QString &sheet);
 
     // The connectors pane came on screen / left it.
     Q_INVOKABLE void connectorsPaneAppeared();

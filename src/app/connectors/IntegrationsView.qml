@@ -248,10 +248,10 @@ Rectangle {
         title: qsTrId("WeChat")
         isShown: root.viewModel !== null && root.viewModel.isShowingWeChatConnect
     }
-    ConnectorSheet {
+    CodeLinkSheet {
         page: pageState
-        kind: "lineConnect"
-        title: qsTrId("LINE")
+        viewModel: root.viewModel
+        channel: "line"
         isShown: root.viewModel !== null && root.viewModel.isShowingLineConnect
     }
     ConnectorSheet {
@@ -260,10 +260,10 @@ Rectangle {
         title: pageState.feishuAppRegistrationChannel === "lark" ? qsTrId("Lark") : qsTrId("Feishu")
         isShown: pageState.feishuAppRegistrationChannel !== ""
     }
-    ConnectorSheet {
+    CodeLinkSheet {
         page: pageState
-        kind: "teamsConnect"
-        title: qsTrId("Microsoft Teams")
+        viewModel: root.viewModel
+        channel: "teams"
         isShown: root.viewModel !== null && root.viewModel.isShowingTeamsConnect
     }
     ConnectorSheet {
