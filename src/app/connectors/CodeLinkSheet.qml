@@ -45,6 +45,7 @@ Popup {
             spacing: 4
             Text {
                 Layout.fillWidth: true
+                Layout.preferredWidth: sheet.availableWidth
                 text: sheet.isLine ? qsTrId("Connect to LINE") : qsTrId("Connect to Microsoft Teams")
                 textFormat: Text.PlainText
                 color: Theme.vdTextPrimary
@@ -52,6 +53,7 @@ Popup {
             }
             Text {
                 Layout.fillWidth: true
+                Layout.preferredWidth: sheet.availableWidth
                 text: sheet.isLine
                       ? qsTrId("Add the Vantor Official Account on LINE, then send the code below to link this account.")
                       : qsTrId("In a Teams chat or channel where Vantor is installed, send the command below to link that conversation.")
@@ -74,6 +76,7 @@ Popup {
                 id: picker
                 objectName: "codeLinkAgentPicker_" + sheet.channel
                 Layout.fillWidth: true
+                Layout.preferredWidth: sheet.availableWidth
                 minWidth: 200
                 enabled: !linkState.isRequesting && linkState.agentOptions.length > 0
                 readonly property int current: linkState.agentIndex
@@ -100,10 +103,12 @@ Popup {
             objectName: "codeLinkCodeBlock_" + sheet.channel
             visible: linkState.hasCode
             Layout.fillWidth: true
+            Layout.preferredWidth: sheet.availableWidth
             spacing: 14
             ColumnLayout {
                 visible: sheet.isLine && linkState.qrSource !== ""
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                Layout.preferredWidth: sheet.availableWidth
                 spacing: 6
                 Image {
                     objectName: "codeLinkQR"
@@ -128,7 +133,8 @@ Popup {
             }
             ColumnLayout {
                 visible: linkState.expired
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                Layout.preferredWidth: sheet.availableWidth
                 spacing: 10
                 Text {
                     Layout.alignment: Qt.AlignHCenter
@@ -147,7 +153,8 @@ Popup {
             }
             ColumnLayout {
                 visible: !linkState.expired
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                Layout.preferredWidth: sheet.availableWidth
                 spacing: 8
                 Text {
                     Layout.alignment: Qt.AlignHCenter
