@@ -79,6 +79,52 @@ private:
         return model;
     }
 
+    // The connectors page in a window over `model`.
+    struct Page
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view;
+        IntegrationsPageState *state = nullptr;
+    };
+    void showPage(Page &page, IntegrationsViewModel *model, design::ToastManager *toasts)
+    {
+        page.engine.addImportPath(u"qrc:/"_qs);
+        page.window.resize(1100, 720);
+        QQmlComponent component(&page.engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        page.view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model)},
+                 {u"toast"_qs, QVariant::fromValue<QObject *>(toasts)},
+                 {u"pane"_qs, u"connectors"_qs},
+                 {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(page.view);
+        page.view->setParentItem(page.window.contentItem());
+        page.view->setSize(QSizeF(1100, 720));
+        page.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        page.state = page.view->property("page").value<IntegrationsPageState *>();
+        QVERIFY(page.state);
+    }
+    static bool toasted(const design::ToastManager &toasts, const QString &text)
+    {
+        for (int row = 0; row < toasts.rowCount(); ++row)
+            if (toasts.index(row).data(design::ToastManager::MessageRole).toString() == text)
+                return true;
+        return false;
+    }
+    void typeInto(QQuickWindow &window, const QString &fieldName, const QString &text)
+    {
+        QQuickItem *group = test::visibleItem(&window, fieldName);
+        QVERIFY(group);
+        QQuickItem *input = group->property("field").value<QQuickItem *>();
+        QVERIFY(input);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(input));
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -127,6 +173,55 @@ private Q_SLOTS:
         teams.copyCode(); // a second press does not extend the copied state
         m_clock.advance(500);
         QVERIFY(!teams.didCopyCode());
+    }
+
+    void weComSheetRegisters()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        page.state->selectConnector(u"wecom"_qs);
+        QTest::mouseClick(&page.window, Qt::LeftButton, {},
+                          test::centreOf(test::visibleItem(&page.window, u"channelConnect"_qs)));
+        QTRY_VERIFY(model->isShowingWeComRegistration());
+        QQuickItem *registerButton = test::visibleItem(&page.window, u"weComRegister"_qs);
+        QTRY_VERIFY(registerButton);
+        QVERIFY(!registerButton->isEnabled());
+        typeInto(page.window, u"weComBotIdField"_qs, u"bot-ui"_qs);
+        typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        // Without an agent the stand-in refuses the bot: the scan of its
+        // field errors puts the text under the picker.
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(model->weComAgentNameError().value_or(QString()), u"Choose an agent"_qs);
+        QVERIFY(model->weComBotSecret().isEmpty());
+        model->setWeComAgentName(u"writer"_qs);
+        typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_VERIFY(!model->isShowingWeComRegistration());
+        QTRY_VERIFY(toasted(toasts, u"WeCom bot registered"_qs));
+
+        // The same bot again: a 409 naming bot_id_conflict lands under Bot ID.
+        m_cloud.script(u"POST"_qs, u"/api/v1/channels/wecom/installs"_qs, 409,
+                       R"({"message":"taken","detail":"bot_id_conflict"})");
+        page.state->presentSheet(u"wecomRegistration"_qs);
+        QTRY_VERIFY(test::visibleItem(&page.window, u"weComBotIdField"_qs));
+        typeInto(page.window, u"weComBotIdField"_qs, u"bot-ui"_qs);
+        typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
+        model->setWeComAgentName(u"writer"_qs);
+        registerButton = test::visibleItem(&page.window, u"weComRegister"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(model->weComBotIdError().value_or(QString()),
+                     u"This bot is already registered (possibly by another user)"_qs);
+        QVERIFY(model->isShowingWeComRegistration());
+        QVERIFY(model->weComBotSecret().isEmpty());
+        if (const QByteArray shot = qgetenv("VANTOR_WECOM_SCREENSHOT"); !shot.isEmpty()) {
+            QTest::qWait(300);
+            page.window.grabWindow().save(QString::fromLocal8Bit(shot));
+        }
     }
 
     void lineSheetOnThePage()

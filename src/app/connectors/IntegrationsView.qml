@@ -236,10 +236,9 @@ Rectangle {
     }
 
     // ---- Sheets over every pane.
-    ConnectorSheet {
+    WeComRegistrationSheet {
         page: pageState
-        kind: "wecomRegistration"
-        title: qsTrId("WeCom")
+        viewModel: root.viewModel
         isShown: root.viewModel !== null && root.viewModel.isShowingWeComRegistration
     }
     ConnectorSheet {
