@@ -6511,5 +6511,45 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Expires in %1</source>
         <translation>Expires in %1</translation>
     </message>
+    <message id="Add WeCom Bot">
+        <source>Add WeCom Bot</source>
+        <translation>Add WeCom Bot</translation>
+    </message>
+    <message id="Register a smart bot and choose which agent answers incoming messages.">
+        <source>Register a smart bot and choose which agent answers incoming messages.</source>
+        <translation>Register a smart bot and choose which agent answers incoming messages.</translation>
+    </message>
+    <message id="Open WeCom admin console to create a smart bot app">
+        <source>Open WeCom admin console to create a smart bot app</source>
+        <translation>Open WeCom admin console to create a smart bot app</translation>
+    </message>
+    <message id="Bot ID">
+        <source>Bot ID</source>
+        <translation>Bot ID</translation>
+    </message>
+    <message id="Bot Secret">
+        <source>Bot Secret</source>
+        <translation>Bot Secret</translation>
+    </message>
+    <message id="No agents available">
+        <source>No agents available</source>
+        <translation>No agents available</translation>
+    </message>
+    <message id="Display Name">
+        <source>Display Name</source>
+        <translation>Display Name</translation>
+    </message>
+    <message id="Optional">
+        <source>Optional</source>
+        <translation>Optional</translation>
+    </message>
+    <message id="Registering…">
+        <source>Registering…</source>
+        <translation>Registering…</translation>
+    </message>
+    <message id="Register Bot">
+        <source>Register Bot</source>
+        <translation>Register Bot</translation>
+    </message>
 </context>
 </TS>

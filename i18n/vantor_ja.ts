@@ -6464,5 +6464,45 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Expires in %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Add WeCom Bot">
+        <source>Add WeCom Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Register a smart bot and choose which agent answers incoming messages.">
+        <source>Register a smart bot and choose which agent answers incoming messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open WeCom admin console to create a smart bot app">
+        <source>Open WeCom admin console to create a smart bot app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Bot ID">
+        <source>Bot ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Bot Secret">
+        <source>Bot Secret</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="No agents available">
+        <source>No agents available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Display Name">
+        <source>Display Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Optional">
+        <source>Optional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Registering…">
+        <source>Registering…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Register Bot">
+        <source>Register Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
