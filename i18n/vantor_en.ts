@@ -6551,5 +6551,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Register Bot</source>
         <translation>Register Bot</translation>
     </message>
+    <message id="Lowercase letters, numbers, and hyphens only">
+        <source>Lowercase letters, numbers, and hyphens only</source>
+        <translation>Lowercase letters, numbers, and hyphens only</translation>
+    </message>
+    <message id="This name is reserved">
+        <source>This name is reserved</source>
+        <translation>This name is reserved</translation>
+    </message>
+    <message id="A server with this name already exists">
+        <source>A server with this name already exists</source>
+        <translation>A server with this name already exists</translation>
+    </message>
 </context>
 </TS>

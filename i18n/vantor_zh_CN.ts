@@ -6504,5 +6504,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Register Bot</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Lowercase letters, numbers, and hyphens only">
+        <source>Lowercase letters, numbers, and hyphens only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="This name is reserved">
+        <source>This name is reserved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="A server with this name already exists">
+        <source>A server with this name already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
