@@ -438,7 +438,7 @@ void IntegrationsPageState::closeSheet(const QString &sheet)
     if (!model)
         return;
     if (sheet == u"wecomRegistration") {
-        model->dismissWeComRegistration();
+        model->setIsShowingWeComRegistration(false);
     } else if (sheet == u"wechatConnect") {
         model->setIsShowingWeChatConnect(false);
         model->dismissWeChatConnect();
@@ -451,7 +451,7 @@ void IntegrationsPageState::closeSheet(const QString &sheet)
         model->setIsShowingTeamsConnect(false);
         model->dismissTeamsConnect();
     } else if (sheet == u"teamsRegistration") {
-        model->dismissTeamsRegistration();
+        model->setIsShowingTeamsRegistration(false);
     }
 }
 

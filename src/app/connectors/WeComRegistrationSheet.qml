@@ -190,7 +190,12 @@ Popup {
                 objectName: "weComCancel"
                 text: qsTrId("Cancel")
                 variant: VdButton.Ghost
-                onClicked: sheet.close()
+                onClicked: {
+                    // Cancel empties the form; other ways out keep it.
+                    if (sheet.vm)
+                        sheet.vm.dismissWeComRegistration()
+                    sheet.close()
+                }
             }
             VdButton {
                 objectName: "weComRegister"
