@@ -6848,5 +6848,209 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</source>
         <translation>音声通話でトークンを使うのは、あなたが話し Vantor が応答する実際の会話の間だけです。無言で通話を続けても費用はかかりません。</translation>
     </message>
+    <message id="Connect to LINE">
+        <source>Connect to LINE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Connect to Microsoft Teams">
+        <source>Connect to Microsoft Teams</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add the Vantor Official Account on LINE, then send the code below to link this account.">
+        <source>Add the Vantor Official Account on LINE, then send the code below to link this account.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="In a Teams chat or channel where Vantor is installed, send the command below to link that conversation.">
+        <source>In a Teams chat or channel where Vantor is installed, send the command below to link that conversation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="QR code to add Vantor on LINE">
+        <source>QR code to add Vantor on LINE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Send this code in the chat:">
+        <source>Send this code in the chat:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Send this command in the Teams conversation:">
+        <source>Send this command in the Teams conversation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Copy command">
+        <source>Copy command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Waiting for you to link…">
+        <source>Waiting for you to link…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Waiting for you to bind in Teams…">
+        <source>Waiting for you to bind in Teams…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Connect">
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="No whitespace allowed">
+        <source>No whitespace allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Morvane Cloud not configured — check Settings">
+        <source>Morvane Cloud not configured — check Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Invalid value">
+        <source>Invalid value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Choose an agent">
+        <source>Choose an agent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Invalid request">
+        <source>Invalid request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="This bot is already registered (possibly by another user)">
+        <source>This bot is already registered (possibly by another user)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="This bot could not be registered">
+        <source>This bot could not be registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Check the highlighted fields">
+        <source>Check the highlighted fields</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="WeCom registration failed — please try again">
+        <source>WeCom registration failed — please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="WeCom registration failed">
+        <source>WeCom registration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="This app is already registered (possibly by another user)">
+        <source>This app is already registered (possibly by another user)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="This app could not be registered">
+        <source>This app could not be registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Registration failed — please try again">
+        <source>Registration failed — please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Registration failed">
+        <source>Registration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Couldn't register the bot — please try again">
+        <source>Couldn't register the bot — please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="WeCom bot registered">
+        <source>WeCom bot registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="WeCom bot saved, but the subscriber didn't start — the gateway will retry">
+        <source>WeCom bot saved, but the subscriber didn't start — the gateway will retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Lark bot registered">
+        <source>Lark bot registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Feishu bot registered">
+        <source>Feishu bot registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Teams bot registered">
+        <source>Teams bot registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Couldn't start WeChat connection — please try again">
+        <source>Couldn't start WeChat connection — please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Couldn't reach WeChat — please try again">
+        <source>Couldn't reach WeChat — please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Couldn't start LINE pairing — please try again">
+        <source>Couldn't start LINE pairing — please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="LINE connected">
+        <source>LINE connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Couldn't generate a binding code — please try again">
+        <source>Couldn't generate a binding code — please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Teams conversation connected">
+        <source>Teams conversation connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Expires in %1">
+        <source>Expires in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add WeCom Bot">
+        <source>Add WeCom Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Register a smart bot and choose which agent answers incoming messages.">
+        <source>Register a smart bot and choose which agent answers incoming messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open WeCom admin console to create a smart bot app">
+        <source>Open WeCom admin console to create a smart bot app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Bot ID">
+        <source>Bot ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Bot Secret">
+        <source>Bot Secret</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="No agents available">
+        <source>No agents available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Display Name">
+        <source>Display Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Optional">
+        <source>Optional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Registering…">
+        <source>Registering…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Register Bot">
+        <source>Register Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Lowercase letters, numbers, and hyphens only">
+        <source>Lowercase letters, numbers, and hyphens only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="This name is reserved">
+        <source>This name is reserved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="A server with this name already exists">
+        <source>A server with this name already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -211,7 +211,7 @@ private Q_SLOTS:
         model().setLineLinkPollTask(linePoll);
         model().setIsShowingLineConnect(true);
         model().setLinePairing(LinePairResponse {u"C"_qs, 60, {}, {}});
-        const QDateTime deadline = QDateTime::currentDateTimeUtc();
+        const qint64 deadline = 123'456;
         model().setLinePairDeadline(deadline);
         model().dismissLineConnect();
         QVERIFY(linePoll.isCancelled());

@@ -6,6 +6,9 @@
 // "wecom_installs", "wechat_installs", "teams_installs"; the maps
 // "slack_channels" and "feishu_chats" (install id -> list); "line_link"
 // (object or null); "wechat_qr" (session key -> status word).
+// "wechat_wait_script", set through /control/channels/set, is a list of
+// status words (or {"status", "body"} failures) the next QR waits answer in
+// turn; a word stays the session's status.
 
 #include "StubCloud.h"
 
@@ -197,6 +200,30 @@ void installControl(StubCloud &cloud)
                 stateOf(cloud, *account)[body["key"].get<std::string>()] = body["value"];
                 reply(res, 200, json::object());
             });
+    // {"email", "agent_name"}: the account's LINE link becomes linked, as
+    // when the user sends the pairing code to the official account.
+    cloud.control().Post("/control/channels/line-link",
+                         [&cloud](const httplib::Request &req, httplib::Response &res) {
+                             const json body = parsedBody(req);
+                             if (!hasText(body, "email")) {
+                                 reply(res, 400, json {{"error", "expected {email}"}});
+                                 return;
+                             }
+                             std::lock_guard lock(cloud.mutex());
+                             Account *account = cloud.accountByEmail(body["email"]);
+                             if (!account) {
+                                 reply(res, 404, json {{"error", "no such account"}});
+                                 return;
+                             }
+                             json &state = stateOf(cloud, *account);
+                             state["line_link"] = {{"linked", true},
+                                                   {"agent_name",
+                                                    textOr(body, "agent_name",
+                                                           textOr(state, "line_pending_agent"))},
+                                                   {"linked_at", "2026-01-01T00:00:00Z"},
+                                                   {"basic_id", "@vantorbot"}};
+                             reply(res, 200, state["line_link"]);
+                         });
     // The account's whole channel state.
     cloud.control().Get("/control/channels",
                         [&cloud](const httplib::Request &req, httplib::Response &res) {
@@ -430,6 +457,17 @@ void installChannelRoutes(StubCloud &cloud)
                      return;
                  }
                  json &session = state["wechat_qr"][key];
+                 json &waits = state["wechat_wait_script"];
+                 if (waits.is_array() && !waits.empty()) {
+                     const json step = waits.front();
+                     waits.erase(waits.begin());
+                     if (step.is_object()) {
+                         reply(res, step.value("status", 500),
+                               step.contains("body") ? step["body"] : json::object());
+                         return;
+                     }
+                     session["status"] = step;
+                 }
                  json answer {{"status", session.value("status", "wait")}};
                  if (answer["status"] == "confirmed") {
                      if (!session.contains("install")) {

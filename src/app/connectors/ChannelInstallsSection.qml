@@ -14,6 +14,18 @@ ColumnLayout {
     objectName: "channelInstallsSection"
     spacing: 6
 
+    VdButton {
+        readonly property var sheets: ({
+            "line": "lineConnect", "teams": "teamsConnect", "wechat": "wechatConnect",
+            "wecom": "wecomRegistration", "feishu": "feishuAppRegistration",
+            "lark": "larkAppRegistration"
+        })
+        objectName: "channelConnect"
+        visible: section.page !== null && sheets[section.page.selectedConnector] !== undefined
+        text: qsTrId("Connect")
+        variant: VdButton.Secondary
+        onClicked: section.page.presentSheet(sheets[section.page.selectedConnector])
+    }
     Text {
         visible: section.rows.length === 0
         text: qsTrId("Not connected")

@@ -1,5 +1,7 @@
 #include "app/connectors/IntegrationsPageState.h"
 
+#include "platform/Defaults.h"
+
 #include "app/connectors/IntegrationsViewModel.h"
 #include "design/feedback/ToastManager.h"
 
@@ -451,6 +453,80 @@ void IntegrationsPageState::closeSheet(const QString &sheet)
     } else if (sheet == u"teamsRegistration") {
         model->setIsShowingTeamsRegistration(false);
     }
+}
+
+void IntegrationsPageState::registerWeComBot()
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        model->registerWeComBot();
+}
+
+bool IntegrationsPageState::canRegisterWeCom() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && model->canRegisterWeCom();
+}
+
+QUrl IntegrationsPageState::weComConsoleURL() const
+{
+    const QString host = platform::Defaults::standard()
+                                 .value(QStringLiteral("connectors/wecomConsoleHost"),
+                                        QStringLiteral("work.weixin.qq.com"))
+                                 .toString()
+                                 .trimmed();
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(host, QUrl::StrictMode);
+    url.setPath(QStringLiteral("/wework_admin/frame"));
+    url.setFragment(QStringLiteral("/aiHelper/create"));
+    if (host.isEmpty() || !url.isValid() || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+QVariantList IntegrationsPageState::agentOptions() const
+{
+    QVariantList options;
+    if (IntegrationsViewModel *model = m_viewModel)
+        for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
+            options.append(QVariantMap {{QStringLiteral("name"), agent.name},
+                                        {QStringLiteral("label"), agent.displayName}});
+    return options;
+}
+
+QString IntegrationsPageState::weComError(const QString &field) const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return {};
+    if (field == u"botId")
+        return model->weComBotIdError().value_or(QString());
+    if (field == u"botSecret")
+        return model->weComBotSecretError().value_or(QString());
+    if (field == u"agentName")
+        return model->weComAgentNameError().value_or(QString());
+    return model->weComFormError().value_or(QString());
+}
+
+void IntegrationsPageState::presentSheet(const QString &sheet)
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return;
+    if (sheet == u"wecomRegistration")
+        model->presentWeComRegistration();
+    else if (sheet == u"teamsRegistration")
+        model->presentTeamsRegistration();
+    else if (sheet == u"wechatConnect")
+        model->presentWeChatConnect();
+    else if (sheet == u"lineConnect")
+        model->presentLineConnect();
+    else if (sheet == u"teamsConnect")
+        model->presentTeamsConnect();
+    else if (sheet == u"feishuAppRegistration")
+        model->presentFeishuAppRegistration(QStringLiteral("feishu"));
+    else if (sheet == u"larkAppRegistration")
+        model->presentFeishuAppRegistration(QStringLiteral("lark"));
 }
 
 // ---- The connectors pane's polls and refreshes.

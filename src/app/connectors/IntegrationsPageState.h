@@ -151,6 +151,22 @@ public:
     // "lineConnect", "feishuAppRegistration", "teamsConnect",
     // "teamsRegistration".
     Q_INVOKABLE void closeSheet(const QString &sheet);
+    // A connect or registration sheet opened by the page: the same names,
+    // "feishuAppRegistration" and "larkAppRegistration" for the app sheet.
+    Q_INVOKABLE void presentSheet(const QString &sheet);
+    // The WeCom sheet's Register button and its enabling (read on every
+    // redraw of the bound fields).
+    Q_INVOKABLE void registerWeComBot();
+    Q_INVOKABLE bool canRegisterWeCom() const;
+    // The WeCom administration console's page for a new smart bot: https,
+    // the host of the "connectors/wecomConsoleHost" setting and the fixed
+    // path; empty when that does not make an address.
+    Q_INVOKABLE QUrl weComConsoleURL() const;
+    // The model's agents for a sheet's picker: "name" (stored) and "label".
+    Q_INVOKABLE QVariantList agentOptions() const;
+    // The WeCom form's texts by field ("botId", "botSecret", "agentName",
+    // "form"), empty when none.
+    Q_INVOKABLE QString weComError(const QString &field) const;
 
     // The connectors pane came on screen / left it.
     Q_INVOKABLE void connectorsPaneAppeared();

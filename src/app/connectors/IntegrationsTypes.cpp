@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 
 #include <QDesktopServices>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -186,9 +187,40 @@ QCoro::Task<> ContinuousIntegrationSleeper::sleep(std::chrono::milliseconds dura
     co_await platform::ClockSleep(*m_clock, duration.count(), context);
 }
 
-QString slackOAuthErrorMessage(const QString &code, const std::optional<QString> &)
+qint64 IntegrationSleeping::monotonicNowMs() const
 {
-    // The table of known codes comes with the channel registration flows.
+    return platform::Clock::system().monotonicMs();
+}
+
+qint64 ContinuousIntegrationSleeper::monotonicNowMs() const
+{
+    return m_clock->monotonicMs();
+}
+
+QString slackOAuthErrorMessage(const QString &code, const std::optional<QString> &teamName)
+{
+    static const QHash<QString, QString> texts {
+            {QStringLiteral("access_denied"), QStringLiteral("Slack authorization was cancelled")},
+            {QStringLiteral("invalid_scope"),
+             QStringLiteral("Slack rejected the requested permissions — contact support")},
+            {QStringLiteral("invalid_team"),
+             QStringLiteral("The selected Slack workspace is not available")},
+            {QStringLiteral("server_error"),
+             QStringLiteral("Slack is experiencing issues — please try again later")},
+            {QStringLiteral("exchange_failed"),
+             QStringLiteral("Slack authorization failed — please try again")},
+            {QStringLiteral("save_failed"),
+             QStringLiteral("Failed to save workspace connection — please try again")},
+    };
+    if (code == u"workspace_already_connected") {
+        if (teamName)
+            return u'"' + *teamName + u'"'
+                    + QStringLiteral(" is already connected to a different account");
+        return QStringLiteral("This workspace is already connected to a different account");
+    }
+    const auto known = texts.constFind(code);
+    if (known != texts.constEnd())
+        return *known;
     return QStringLiteral("Slack authorization failed: ") + code;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/connectors/APIErrorBody.h"
 #include "engine/client/IntegrationBrokerClient.h"
 #include "engine/records/EngineConfig.h"
 #include "platform/AsyncGate.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -274,6 +276,8 @@ public:
     // Resumes on `context`'s thread once `duration` has passed; never while
     // `context` is gone.
     virtual QCoro::Task<> sleep(std::chrono::milliseconds duration, QObject *context) = 0;
+    // Now on the monotonic clock the sleeps count on, in milliseconds.
+    virtual qint64 monotonicNowMs() const;
 };
 
 // Waits on a clock's monotonic time that keeps counting across suspend (the
@@ -284,13 +288,14 @@ public:
     ContinuousIntegrationSleeper();
     explicit ContinuousIntegrationSleeper(platform::Clock &clock);
     QCoro::Task<> sleep(std::chrono::milliseconds duration, QObject *context) override;
+    qint64 monotonicNowMs() const override;
 
 private:
     platform::Clock *m_clock;
 };
 
 // The text shown for a failed Slack authorization return link, used as it
-// is. So far only the general row: "Slack authorization failed: <code>".
+// is (not translated: the codes are Slack's own).
 QString slackOAuthErrorMessage(const QString &code, const std::optional<QString> &teamName);
 
 } // namespace vantor::app

@@ -236,10 +236,9 @@ Rectangle {
     }
 
     // ---- Sheets over every pane.
-    ConnectorSheet {
+    WeComRegistrationSheet {
         page: pageState
-        kind: "wecomRegistration"
-        title: qsTrId("WeCom")
+        viewModel: root.viewModel
         isShown: root.viewModel !== null && root.viewModel.isShowingWeComRegistration
     }
     ConnectorSheet {
@@ -248,10 +247,10 @@ Rectangle {
         title: qsTrId("WeChat")
         isShown: root.viewModel !== null && root.viewModel.isShowingWeChatConnect
     }
-    ConnectorSheet {
+    CodeLinkSheet {
         page: pageState
-        kind: "lineConnect"
-        title: qsTrId("LINE")
+        viewModel: root.viewModel
+        channel: "line"
         isShown: root.viewModel !== null && root.viewModel.isShowingLineConnect
     }
     ConnectorSheet {
@@ -260,10 +259,10 @@ Rectangle {
         title: pageState.feishuAppRegistrationChannel === "lark" ? qsTrId("Lark") : qsTrId("Feishu")
         isShown: pageState.feishuAppRegistrationChannel !== ""
     }
-    ConnectorSheet {
+    CodeLinkSheet {
         page: pageState
-        kind: "teamsConnect"
-        title: qsTrId("Microsoft Teams")
+        viewModel: root.viewModel
+        channel: "teams"
         isShown: root.viewModel !== null && root.viewModel.isShowingTeamsConnect
     }
     ConnectorSheet {

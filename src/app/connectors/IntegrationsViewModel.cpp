@@ -1233,7 +1233,18 @@ QCoro::Task<> IntegrationsViewModel::handleFeishuOAuthCallback(QUrl)
 
 void IntegrationsViewModel::stopChannelPolling()
 {
-    for (auto *task : {&m_weComPollingTask, &m_weChatPollingTask}) {
+    if (m_slackPollingTask) {
+        m_slackPollingTask->cancel();
+        m_slackPollingTask.reset();
+        setIsConnecting(false);
+    }
+    if (m_feishuPollingTask) {
+        m_feishuPollingTask->cancel();
+        m_feishuPollingTask.reset();
+        setConnectingFeishuPlatform(std::nullopt);
+    }
+    for (auto *task : {&m_weComPollingTask, &m_weChatPollingTask, &m_weChatConnectPollTask,
+                       &m_lineLinkPollTask, &m_teamsBindPollTask}) {
         if (*task)
             (*task)->cancel();
         task->reset();

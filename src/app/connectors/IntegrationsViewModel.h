@@ -343,6 +343,18 @@ public:
     {
         m_weChatPollingTask = std::move(task);
     }
+    const std::optional<IntegrationTaskHandle> &lineLinkPollTask() const
+    {
+        return m_lineLinkPollTask;
+    }
+    const std::optional<IntegrationTaskHandle> &teamsBindPollTask() const
+    {
+        return m_teamsBindPollTask;
+    }
+    const std::optional<IntegrationTaskHandle> &weChatConnectPollTask() const
+    {
+        return m_weChatConnectPollTask;
+    }
     void setLineLinkPollTask(std::optional<IntegrationTaskHandle> task)
     {
         m_lineLinkPollTask = std::move(task);
@@ -355,12 +367,13 @@ public:
     {
         m_weChatConnectPollTask = std::move(task);
     }
-    const std::optional<QDateTime> &linePairDeadline() const { return m_linePairDeadline; }
-    void setLinePairDeadline(std::optional<QDateTime> deadline)
+    // Deadlines in milliseconds of the sleeper's monotonic clock.
+    const std::optional<qint64> &linePairDeadline() const { return m_linePairDeadline; }
+    void setLinePairDeadline(std::optional<qint64> deadline)
     {
         m_linePairDeadline = std::move(deadline);
     }
-    const std::optional<QDateTime> &teamsBindDeadline() const { return m_teamsBindDeadline; }
+    const std::optional<qint64> &teamsBindDeadline() const { return m_teamsBindDeadline; }
     int teamsConversationCountAtMint() const { return m_teamsConversationCountAtMint; }
     const QMap<QString, MCPServerEntry> &lastSavedEntries() const { return m_lastSavedEntries; }
     int applyPollTicks() const { return m_applyPollTicks; }
@@ -502,12 +515,59 @@ public:
     static QProcessEnvironment shellEnvironment(QProcessEnvironment base);
 
     // Leaving the connectors page: the background polls of WeCom bots and
-    // WeChat accounts stop (the authorization waits go on).
+    // WeChat accounts, the QR wait, the LINE link and Teams binding polls and
+    // the two authorization waits all stop.
     void stopChannelPolling();
     // The connectors pane on screen: a WeCom and a WeChat poll (a refresh,
     // then 12 seconds on the sleeper's clock, until cancelled), each started
     // only when none runs and a cloud client is set.
     void startChannelPolling();
+
+    // ---- Registering bots and apps (the secret and password never stay in
+    // the form once a request used them; failures land on fields, the form
+    // or the banner by status).
+    QCoro::Task<> registerWeComBot();
+    QCoro::Task<> registerFeishuApp();
+    QCoro::Task<> registerTeamsBot();
+    bool canRegisterWeCom() const;
+    Q_INVOKABLE void resetFeishuAppForm();
+    Q_INVOKABLE void dismissTeamsRegistration();
+
+    // The cloud's error body of a failed call; all members absent for a body
+    // that does not decode.
+    static APIErrorBody decodeAPIErrorBody(const QString &text);
+    static QString fieldErrorMessage(const QString &field, const std::optional<QString> &code);
+    static bool isWeComBotIdConflict(const APIErrorBody &body, const QString &text);
+    static bool isFeishuAppIdConflict(const APIErrorBody &body);
+    static QString integrationConnectErrorMessage(int status)
+    {
+        return integrationConnectStatusMessage(status);
+    }
+
+    // ---- The WeChat QR login, the LINE pairing code and the Teams binding
+    // code, with their polls.
+    QCoro::Task<> connectWeChat();
+    QCoro::Task<> startWeChatQR();
+    void startWeChatConnectPoll();
+    enum class QRPollOutcome { stop, proceed, failure };
+    QCoro::Task<QRPollOutcome> pollWeChatQRStatus(QString sessionKey);
+    QCoro::Task<> startLinePairing();
+    QCoro::Task<bool> pollLineLink();
+    QCoro::Task<> generateTeamsBindingCode();
+    QCoro::Task<bool> pollTeamsBinding();
+    // Milliseconds of the sleeper's monotonic clock, which the deadlines use.
+    Q_INVOKABLE qint64 monotonicNowMs() const;
+    // The enabled Teams mapping ids noted when the current code was asked for.
+    const QSet<QUuid> &teamsMappingIDsAtMint() const { return m_teamsMappingIDsAtMint; }
+
+    // ---- Presenting the connect and registration sheets.
+    Q_INVOKABLE void presentWeComRegistration();
+    Q_INVOKABLE void presentTeamsRegistration();
+    QCoro::Task<> presentWeChatConnect();
+    QCoro::Task<> presentLineConnect();
+    QCoro::Task<> presentTeamsConnect();
+    void presentFeishuAppRegistration(std::optional<QString> channel);
+    void presentFeishuAppInstall(const FeishuAppInstall &install);
 
     // ---- Opening pages in the browser.
 
@@ -1053,6 +1113,22 @@ private:
                                       bool newestFirst, QString shortText, QString longText,
                                       bool showLoading, bool reportErrors);
     QCoro::Task<> pollChannelInstalls(IntegrationTaskHandle task, bool weCom);
+    QCoro::Task<> weChatConnectPollLoop(IntegrationTaskHandle task, QString sessionKey);
+    QCoro::Task<> codeLinkPollLoop(IntegrationTaskHandle task, bool line);
+    // Cancels the task in `slot` and stores a new one running the LINE link
+    // or Teams binding loop.
+    void restartPollTask(std::optional<IntegrationTaskHandle> &slot, bool line);
+    bool validateWeComForm();
+    bool validateFeishuAppForm();
+    bool validateTeamsForm();
+    void applyWeComRegistrationError(const std::exception_ptr &failure);
+    void applyFeishuRegistrationError(const std::exception_ptr &failure);
+    void applyTeamsRegistrationError(const std::exception_ptr &failure);
+    bool applyWeComFieldErrors(const APIErrorBody &body, const QString &text);
+    bool applyFeishuFieldErrors(const APIErrorBody &body, const QString &text);
+    bool applyTeamsFieldErrors(const APIErrorBody &body);
+    bool applyWeComFieldErrorsFromText(const QString &text);
+    bool applyFeishuFieldErrorsFromText(const QString &text);
     void setMcpStatusIfChanged(QMap<QString, QString> status);
     // Whether an authorization start's address may go to the browser.
     static bool isOpenableOAuthURL(const QUrl &url);
@@ -1194,11 +1270,12 @@ private:
     QHash<QString, quint64> m_integrationConnectionEvidenceGenerations;
     QHash<QString, quint64> m_integrationToolSyncGenerations;
     bool m_connectParamIsReconnect = false;
-    std::optional<QDateTime> m_teamsBindDeadline;
+    std::optional<qint64> m_teamsBindDeadline;
+    QSet<QUuid> m_teamsMappingIDsAtMint;
     std::optional<IntegrationTaskHandle> m_teamsBindPollTask;
     int m_teamsConversationCountAtMint = 0;
     std::optional<IntegrationTaskHandle> m_lineLinkPollTask;
-    std::optional<QDateTime> m_linePairDeadline;
+    std::optional<qint64> m_linePairDeadline;
     bool m_mcpSavePending = false;
     QHash<QString, IntegrationTaskHandle> m_enableTasks;
     std::optional<IntegrationTaskHandle> m_browserSetupTask;

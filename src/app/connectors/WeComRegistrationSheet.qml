@@ -1,0 +1,218 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+
+// Registering a WeCom smart bot: its id and secret, the agent that answers
+// and an optional display name. Everything lives in the shared model;
+// closing by any means runs the page's closing action.
+Popup {
+    id: sheet
+
+    property var page: null
+    property var viewModel: null
+    property bool isShown: false
+    readonly property var vm: viewModel
+    readonly property var consoleURL: page ? page.weComConsoleURL() : ""
+
+    objectName: "sheet_wecomRegistration"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 460
+    modal: true
+    padding: 20
+    visible: isShown
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        radius: 14
+        color: Theme.vdSurface
+        border.color: Theme.faded(Theme.vdBorderColor, 0.45)
+    }
+    contentItem: ColumnLayout {
+        spacing: 18
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            Text {
+                text: qsTrId("Add WeCom Bot")
+                textFormat: Text.PlainText
+                color: Theme.vdTextPrimary
+                font: VdFont.poppinsMedium(17)
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTrId("Register a smart bot and choose which agent answers incoming messages.")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.vdTextSecondary
+                font: VdFont.poppins(13)
+            }
+            Text {
+                objectName: "weComConsoleLink"
+                visible: sheet.consoleURL.toString() !== ""
+                Layout.topMargin: 2
+                text: qsTrId("Open WeCom admin console to create a smart bot app") + " ↗"
+                textFormat: Text.PlainText
+                font.family: VdFont.poppins(13).family
+                font.pixelSize: 13
+                font.underline: true
+                color: "#2f7bf5"
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: Qt.openUrlExternally(sheet.consoleURL)
+                }
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            RegistrationFormField {
+                objectName: "weComBotIdField"
+                Layout.fillWidth: true
+                label: qsTrId("Bot ID")
+                placeholder: "bot_id"
+                value: sheet.vm ? sheet.vm.weComBotId : ""
+                errorText: {
+                    if (sheet.vm)
+                        sheet.vm.weComBotIdError
+                    return sheet.page ? sheet.page.weComError("botId") : ""
+                }
+                onEdited: text => sheet.vm.weComBotId = text
+            }
+            RegistrationFormField {
+                objectName: "weComBotSecretField"
+                Layout.fillWidth: true
+                label: qsTrId("Bot Secret")
+                placeholder: "bot_secret"
+                masked: true
+                value: sheet.vm ? sheet.vm.weComBotSecret : ""
+                errorText: {
+                    if (sheet.vm)
+                        sheet.vm.weComBotSecretError
+                    return sheet.page ? sheet.page.weComError("botSecret") : ""
+                }
+                onEdited: text => sheet.vm.weComBotSecret = text
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    text: qsTrId("Agent")
+                    textFormat: Text.PlainText
+                    color: Theme.vdTextSecondary
+                    font: VdFont.poppins(13)
+                }
+                VdDropdown {
+                    id: picker
+                    objectName: "weComAgentPicker"
+                    Layout.fillWidth: true
+                    minWidth: 220
+                    readonly property var agents: {
+                        if (sheet.vm)
+                            sheet.vm.availableAgents
+                        return sheet.page ? sheet.page.agentOptions() : []
+                    }
+                    enabled: agents.length > 0
+                    text: {
+                        if (agents.length === 0)
+                            return qsTrId("No agents available")
+                        for (let i = 0; i < agents.length; ++i)
+                            if (agents[i].name === sheet.vm.weComAgentName)
+                                return agents[i].label
+                        return ""
+                    }
+                    Repeater {
+                        model: picker.agents
+                        delegate: VdDropdownItem {
+                            required property var modelData
+                            width: 240
+                            text: modelData.label
+                            isSelected: modelData.name === sheet.vm.weComAgentName
+                            onSelect: {
+                                picker.isPresented = false
+                                sheet.vm.weComAgentName = modelData.name
+                            }
+                        }
+                    }
+                }
+                Text {
+                    text: {
+                        if (sheet.vm)
+                            sheet.vm.weComAgentNameError
+                        return sheet.page ? sheet.page.weComError("agentName") : ""
+                    }
+                    visible: text !== ""
+                    textFormat: Text.PlainText
+                    color: Theme.vdDestructive
+                    font: VdFont.poppins(12)
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    text: qsTrId("Display Name")
+                    textFormat: Text.PlainText
+                    color: Theme.vdTextSecondary
+                    font: VdFont.poppins(13)
+                }
+                VdTextField {
+                    objectName: "weComDisplayNameField"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    placeholderText: qsTrId("Optional")
+                    text: sheet.vm ? sheet.vm.weComDisplayName : ""
+                    onTextEdited: sheet.vm.weComDisplayName = text
+                }
+            }
+            Text {
+                objectName: "weComFormError"
+                readonly property string message: {
+                    if (sheet.vm)
+                        sheet.vm.weComFormError
+                    return sheet.page ? sheet.page.weComError("form") : ""
+                }
+                visible: message !== ""
+                Layout.fillWidth: true
+                text: "⚠ " + message
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.vdDestructive
+                font: VdFont.poppins(13)
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "weComCancel"
+                text: qsTrId("Cancel")
+                variant: VdButton.Ghost
+                onClicked: {
+                    // Cancel empties the form; other ways out keep it.
+                    if (sheet.vm)
+                        sheet.vm.dismissWeComRegistration()
+                    sheet.close()
+                }
+            }
+            VdButton {
+                objectName: "weComRegister"
+                text: sheet.vm && sheet.vm.isRegisteringWeCom ? qsTrId("Registering…")
+                                                              : qsTrId("Register Bot")
+                variant: VdButton.Primary
+                enabled: {
+                    if (!sheet.vm || !sheet.page)
+                        return false
+                    sheet.vm.weComBotId
+                    sheet.vm.weComBotSecret
+                    sheet.vm.isRegisteringWeCom
+                    return sheet.page.canRegisterWeCom()
+                }
+                onClicked: sheet.page.registerWeComBot()
+            }
+        }
+    }
+    onClosed: if (sheet.page) sheet.page.closeSheet("wecomRegistration")
+}

@@ -1,0 +1,307 @@
+// The LINE and Teams code sheets on the real connectors page against
+// morvane-stub, on a manual clock: the code, its QR image (read back from a
+// grab of the window with zbarimg), the countdown, the copy button and the
+// sheet closing once the stand-in links; and the sheet state's countdown and
+// copied-state rules over the model alone.
+#include "app/connectors/CodeLinkSheetState.h"
+#include "app/connectors/IntegrationsPageState.h"
+#include "app/connectors/IntegrationsViewModel.h"
+#include "engine/client/DaemonClient.h"
+
+#include "cloud/client/MorvaneClient.h"
+#include "design/feedback/ToastManager.h"
+#include "platform/Clock.h"
+
+#include "support/StubCloudProcess.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using namespace std::chrono_literals;
+using test::wait;
+
+namespace {
+
+const QString kEmail = u"code-link-sheets@example.test"_qs;
+const QString kAddFriend = u"https://line.example.test/add/@vantorbot"_qs;
+
+class NullOpener final : public IntegrationURLOpening
+{
+public:
+    void open(const QUrl &) override { }
+};
+
+QString textOf(QQuickWindow &window, const QString &name)
+{
+    QQuickItem *item = test::visibleItem(&window, name);
+    return item ? item->property("text").toString() : QString();
+}
+
+} // namespace
+
+class TestCodeLinkSheets : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::StubEngineProcess m_engine;
+    test::StubCloudProcess m_cloud;
+    QString m_key;
+    platform::ManualClock m_clock;
+
+    std::unique_ptr<IntegrationsViewModel> makeModel()
+    {
+        auto model = std::make_unique<IntegrationsViewModel>(
+                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        auto auth = std::make_shared<AuthManager>();
+        wait(auth->setBearerToken(m_key));
+        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
+        return model;
+    }
+
+    // The connectors page in a window over `model`.
+    struct Page
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view;
+        IntegrationsPageState *state = nullptr;
+    };
+    void showPage(Page &page, IntegrationsViewModel *model, design::ToastManager *toasts)
+    {
+        page.engine.addImportPath(u"qrc:/"_qs);
+        page.window.resize(1100, 720);
+        QQmlComponent component(&page.engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        page.view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model)},
+                 {u"toast"_qs, QVariant::fromValue<QObject *>(toasts)},
+                 {u"pane"_qs, u"connectors"_qs},
+                 {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(page.view);
+        page.view->setParentItem(page.window.contentItem());
+        page.view->setSize(QSizeF(1100, 720));
+        page.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        page.state = page.view->property("page").value<IntegrationsPageState *>();
+        QVERIFY(page.state);
+    }
+    static bool toasted(const design::ToastManager &toasts, const QString &text)
+    {
+        for (int row = 0; row < toasts.rowCount(); ++row)
+            if (toasts.index(row).data(design::ToastManager::MessageRole).toString() == text)
+                return true;
+        return false;
+    }
+    void typeInto(QQuickWindow &window, const QString &fieldName, const QString &text)
+    {
+        QQuickItem *group = test::visibleItem(&window, fieldName);
+        QVERIFY(group);
+        QQuickItem *input = group->property("field").value<QQuickItem *>();
+        QVERIFY(input);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(input));
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_engine.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_engine.port()));
+        QVERIFY(m_cloud.start());
+        qputenv("VANTOR_CLOUD_TEST_CA", m_cloud.caFile().toUtf8());
+        m_key = m_cloud.addAccount(kEmail, u"pw"_qs);
+    }
+
+    void countdownAndCopyRules()
+    {
+        IntegrationsViewModel model;
+        CodeLinkSheetState line;
+        line.setClock(m_clock);
+        line.setViewModel(&model);
+        QVERIFY(!line.hasCode());
+        model.setLinePairing(LinePairResponse {u"LN-1"_qs, 65, {}, {}});
+        QCOMPARE(line.expiresText(), u"Expires in 1:05"_qs);
+        m_clock.advance(1000);
+        QCOMPARE(line.remaining(), 64);
+        // The same code text again keeps the countdown; another restarts it.
+        model.setLinePairing(LinePairResponse {u"LN-1"_qs, 65, {}, {}});
+        QCOMPARE(line.remaining(), 64);
+        model.setLinePairing(LinePairResponse {u"LN-2"_qs, 2, {}, {}});
+        QCOMPARE(line.remaining(), 2);
+        m_clock.advance(1000);
+        m_clock.advance(1000);
+        QVERIFY(line.expired());
+        model.setLinePairing(LinePairResponse {u"LN-3"_qs, 0, {}, {}});
+        QVERIFY(line.expired());
+        // No add-friend link: no QR image.
+        QVERIFY(line.qrSource().isEmpty());
+        QCOMPARE(CodeLinkSheetState::countdownText(300), u"5:00"_qs);
+
+        CodeLinkSheetState teams;
+        teams.setClock(m_clock);
+        teams.setChannel(u"teams"_qs);
+        teams.setViewModel(&model);
+        model.setTeamsBindingCode(TeamsBindingCode {u"K7"_qs, 60, u"not shown"_qs});
+        QCOMPARE(teams.codeText(), u"/bind K7"_qs);
+        teams.copyCode();
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"/bind K7"_qs);
+        QVERIFY(teams.didCopyCode());
+        m_clock.advance(1000);
+        teams.copyCode(); // a second press does not extend the copied state
+        m_clock.advance(500);
+        QVERIFY(!teams.didCopyCode());
+    }
+
+    void weComSheetRegisters()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        page.state->selectConnector(u"wecom"_qs);
+        QTest::mouseClick(&page.window, Qt::LeftButton, {},
+                          test::centreOf(test::visibleItem(&page.window, u"channelConnect"_qs)));
+        QTRY_VERIFY(model->isShowingWeComRegistration());
+        QQuickItem *registerButton = test::visibleItem(&page.window, u"weComRegister"_qs);
+        QTRY_VERIFY(registerButton);
+        QVERIFY(!registerButton->isEnabled());
+        typeInto(page.window, u"weComBotIdField"_qs, u"bot-ui"_qs);
+        typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        // Without an agent the stand-in refuses the bot: the scan of its
+        // field errors puts the text under the picker.
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(model->weComAgentNameError().value_or(QString()), u"Choose an agent"_qs);
+        QVERIFY(model->weComBotSecret().isEmpty());
+        model->setWeComAgentName(u"writer"_qs);
+        typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_VERIFY(!model->isShowingWeComRegistration());
+        QTRY_VERIFY(toasted(toasts, u"WeCom bot registered"_qs));
+
+        // The same bot again: a 409 naming bot_id_conflict lands under Bot ID.
+        m_cloud.script(u"POST"_qs, u"/api/v1/channels/wecom/installs"_qs, 409,
+                       R"({"message":"taken","detail":"bot_id_conflict"})");
+        page.state->presentSheet(u"wecomRegistration"_qs);
+        QTRY_VERIFY(test::visibleItem(&page.window, u"weComBotIdField"_qs));
+        typeInto(page.window, u"weComBotIdField"_qs, u"bot-ui"_qs);
+        typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
+        model->setWeComAgentName(u"writer"_qs);
+        registerButton = test::visibleItem(&page.window, u"weComRegister"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(model->weComBotIdError().value_or(QString()),
+                     u"This bot is already registered (possibly by another user)"_qs);
+        QVERIFY(model->isShowingWeComRegistration());
+        QVERIFY(model->weComBotSecret().isEmpty());
+        if (const QByteArray shot = qgetenv("VANTOR_WECOM_SCREENSHOT"); !shot.isEmpty()) {
+            QTest::qWait(300);
+            page.window.grabWindow().save(QString::fromLocal8Bit(shot));
+        }
+    }
+
+    void lineSheetOnThePage()
+    {
+        m_cloud.script(u"POST"_qs, u"/api/v1/channels/line/pair"_qs, 200,
+                       QJsonDocument(QJsonObject {{u"code"_qs, u"LN-4242"_qs},
+                                                  {u"expires_in_seconds"_qs, 300},
+                                                  {u"basic_id"_qs, u"@vantorbot"_qs},
+                                                  {u"add_friend_url"_qs, kAddFriend}})
+                               .toJson());
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1100, 720);
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
+                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
+                         {u"pane"_qs, u"connectors"_qs},
+                         {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1100, 720));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (CodeLinkSheetState *state : view->findChildren<CodeLinkSheetState *>())
+            state->setClock(m_clock);
+        auto *page = view->property("page").value<IntegrationsPageState *>();
+        QVERIFY(page);
+
+        page->selectConnector(u"line"_qs);
+        QQuickItem *connect = test::visibleItem(&window, u"channelConnect"_qs);
+        QVERIFY(connect);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(connect));
+        QTRY_COMPARE(textOf(window, u"codeLinkCode_line"_qs), u"LN-4242"_qs);
+        QCOMPARE(textOf(window, u"codeLinkExpires_line"_qs), u"Expires in 5:00"_qs);
+        QVERIFY(test::visibleItem(&window, u"codeLinkQR"_qs));
+
+        // The look, and the QR code read back from it.
+        QTest::qWait(300);
+        QTemporaryDir dir;
+        const QString shot =
+                qEnvironmentVariable("VANTOR_CODE_LINK_SCREENSHOT", dir.filePath(u"line.png"_qs));
+        QVERIFY(window.grabWindow().save(shot));
+        const QString zbar = QStandardPaths::findExecutable(u"zbarimg"_qs);
+        if (!zbar.isEmpty()) {
+            QProcess reader;
+            reader.start(zbar, {u"--quiet"_qs, u"--raw"_qs, shot});
+            QVERIFY(reader.waitForFinished(20000));
+            QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), kAddFriend);
+        }
+
+        // One second later.
+        m_clock.advance(1000);
+        QTRY_COMPARE(textOf(window, u"codeLinkExpires_line"_qs), u"Expires in 4:59"_qs);
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          test::centreOf(test::visibleItem(&window, u"codeLinkCopy_line"_qs)));
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"LN-4242"_qs);
+
+        // The stand-in links; the next check closes the sheet.
+        m_cloud.controlCall("POST", u"/control/channels/line-link"_qs,
+                            QJsonDocument(QJsonObject {{u"email"_qs, kEmail}}).toJson());
+        m_clock.advance(2000);
+        QTRY_VERIFY(!model->isShowingLineConnect());
+        // The page turns the message into its toast.
+        QTRY_VERIFY([&toasts] {
+            for (int row = 0; row < toasts.rowCount(); ++row)
+                if (toasts.index(row).data(design::ToastManager::MessageRole).toString()
+                    == u"LINE connected")
+                    return true;
+            return false;
+        }());
+        QTRY_VERIFY(!test::visibleItem(&window, u"codeLinkCode_line"_qs));
+    }
+};
+
+QTEST_MAIN(TestCodeLinkSheets)
+#include "tst_code_link_sheets.moc"
