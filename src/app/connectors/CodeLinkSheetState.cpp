@@ -1,7 +1,7 @@
 #include "app/connectors/CodeLinkSheetState.h"
 
+#include "design/qr/QrCode.h"
 #include "platform/Clock.h"
-#include "platform/QRCode.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -170,7 +170,7 @@ QString CodeLinkSheetState::qrSource() const
         // Made once per address: the image is redrawn on every frame.
         m_qrKey = address;
         m_qrSource.clear();
-        const QImage image = platform::qrCodeImage(address.toUtf8(), 10);
+        const QImage image = design::qrcode::render(address);
         if (!image.isNull()) {
             QByteArray png;
             QBuffer buffer(&png);
