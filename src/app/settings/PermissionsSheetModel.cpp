@@ -1,37 +1,12 @@
 #include "app/settings/PermissionsSheetModel.h"
 
 #include "engine/client/DaemonClient.h"
+#include "platform/ClockSleep.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 
-#include <coroutine>
-
 namespace vantor::app {
-
-namespace {
-
-// Resumes after `ms` on `clock`, whatever became of the caller: callers
-// check their model afterwards.
-struct PermissionsClockSleep
-{
-    platform::Clock &clock;
-    qint64 ms;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        clock.callAfter(ms, nullptr, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept { }
-};
-
-QCoro::Task<> sleepOnPermissionsClock(platform::Clock &clock, qint64 ms)
-{
-    PermissionsClockSleep sleeping {clock, ms};
-    co_await sleeping;
-}
-
-} // namespace
 
 PermissionsSheetModel::PermissionsSheetModel(QObject *parent)
     : PermissionsSheetModel({}, {}, platform::Clock::system(), parent)
@@ -104,7 +79,7 @@ QCoro::Task<> PermissionsSheetModel::probeStatus(int maxAttempts, quint64 task)
         }
         if (attempt == maxAttempts - 1)
             break;
-        QCoro::Task<> pausing = sleepOnPermissionsClock(clock, retryPauseMs);
+        platform::ClockSleep pausing(clock, retryPauseMs);
         co_await pausing;
     }
     if (!self || (task != 0 && task != m_shownTask))
@@ -151,7 +126,7 @@ QCoro::Task<> PermissionsSheetModel::requestPermission(QString permission)
         if (answer)
             break;
         if (attempt < requestTries - 1) {
-            QCoro::Task<> pausing = sleepOnPermissionsClock(clock, retryPauseMs);
+            platform::ClockSleep pausing(clock, retryPauseMs);
             co_await pausing;
             if (!self)
                 co_return;
@@ -174,7 +149,7 @@ QCoro::Task<> PermissionsSheetModel::requestPermission(QString permission)
         set(m_showScreenRecordingHint, true);
         co_return;
     }
-    QCoro::Task<> pausing = sleepOnPermissionsClock(clock, followUpPauseMs);
+    platform::ClockSleep pausing(clock, followUpPauseMs);
     co_await pausing;
     if (!self)
         co_return;

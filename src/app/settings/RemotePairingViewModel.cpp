@@ -2,6 +2,7 @@
 
 #include "core/Json.h"
 #include "engine/client/DaemonClient.h"
+#include "platform/ClockSleep.h"
 #include "platform/Error.h"
 
 #include <QClipboard>
@@ -12,7 +13,6 @@
 #include <QVariantMap>
 
 #include <algorithm>
-#include <coroutine>
 
 namespace vantor::app {
 
@@ -22,26 +22,6 @@ namespace {
 bool countsAsPairingError(const std::optional<QString> &error)
 {
     return error && !error->trimmed().isEmpty();
-}
-
-// Resumes after `ms` on `clock`. The call has no context object, so the
-// coroutine always resumes and ends; callers check their model afterwards.
-struct PairingClockSleep
-{
-    platform::Clock &clock;
-    qint64 ms;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        clock.callAfter(ms, nullptr, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept { }
-};
-
-QCoro::Task<> sleepOnPairingClock(platform::Clock &clock, qint64 ms)
-{
-    PairingClockSleep sleeping {clock, ms};
-    co_await sleeping;
 }
 
 } // namespace
@@ -263,7 +243,7 @@ QCoro::Task<> RemotePairingViewModel::runCountdown(quint64 generation, RemotePai
             setState({RemotePairingState::Kind::expired, display, {}});
             co_return;
         }
-        QCoro::Task<> sleeping = sleepOnPairingClock(clock, 1000);
+        platform::ClockSleep sleeping(clock, 1000);
         co_await sleeping;
     }
 }
@@ -280,7 +260,7 @@ QCoro::Task<> RemotePairingViewModel::runPairingsPoll(quint64 generation)
     while (self && generation == m_pollGeneration) {
         QCoro::Task<> loading = loadPairings(false);
         co_await loading;
-        QCoro::Task<> sleeping = sleepOnPairingClock(clock, pollIntervalMs);
+        platform::ClockSleep sleeping(clock, pollIntervalMs);
         co_await sleeping;
         if (!self || m_state.kind != RemotePairingState::Kind::code)
             co_return;
