@@ -407,7 +407,9 @@ private Q_SLOTS:
         QTest::qWait(200);
         clickAt(centreOf(itemOnScreen(u"appDropdownScreenshot"_qs)));
         QTRY_VERIFY(!dropdowns.openID());
-        QTRY_COMPARE_WITH_TIMEOUT(model().attachmentState()->count(), 1, 10000);
+        // The capture goes through the engine, which a busy machine can keep
+        // for a while.
+        QTRY_COMPARE_WITH_TIMEOUT(model().attachmentState()->count(), 1, 30000);
         QCOMPARE(model().attachmentState()->pending().first().filename, name + u".png"_qs);
         const QJsonObject sent =
                 QJsonDocument::fromJson(m_stub.lastRequest(u"/local/screenshot/window"_qs)

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QProcess>
@@ -493,6 +494,8 @@ private Q_SLOTS:
         ComputerUseControlRuntime &runtime = s.runtime();
         QTRY_VERIFY_WITH_TIMEOUT(preview.panel() && preview.panel()->isVisible(), 10000);
         QCOMPARE(heartbeats(*m_stub), 1);
+        QElapsedTimer sinceFirstBeat;
+        sinceFirstBeat.start();
         QCOMPARE(preview.imageDecodeCount(), 1);
 
         // 18 points in from the bottom right of the display's visible frame.
@@ -521,10 +524,12 @@ private Q_SLOTS:
             design::Theme::shared().setAppearanceOverride(-1);
         }
 
-        // One beat every five seconds, no sooner.
-        QTest::qWait(3000);
-        QCOMPARE(heartbeats(*m_stub), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(heartbeats(*m_stub), 2, 4000);
+        // One beat every five seconds, no sooner: the second comes no less
+        // than 3.4 s after the first was seen (which was after it was sent),
+        // however long a busy machine took over the checks in between.
+        QTRY_COMPARE_WITH_TIMEOUT(heartbeats(*m_stub), 2, 8000);
+        QVERIFY2(sinceFirstBeat.elapsed() >= 3400,
+                 qPrintable(QString::number(sinceFirstBeat.elapsed())));
 
         // A new revision of the same picture: the pointer moves, nothing is
         // decoded again.

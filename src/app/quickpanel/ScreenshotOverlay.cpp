@@ -523,11 +523,14 @@ QCoro::Task<> ScreenshotOverlay::capture(QRectF selection, quint64 generation)
     QPointer<ScreenshotOverlay> self(this);
     const QRectF region = QuickBarGeometry::topLeftRect(selection, m_env.primaryHeight());
     const QList<OverlayScreen> screens = m_screens;
-    // Cut and encoded off the GUI thread: a large region takes a while.
-    std::optional<QByteArray> png =
-            co_await QtConcurrent::run(&platform::workerPool(), [region, screens] {
+    // Cut and encoded off the GUI thread: a large region takes a while. The
+    // future is named before it is awaited: GCC 12 destroys a temporary of
+    // an awaited expression, and the picture list the work holds, twice.
+    QFuture<std::optional<QByteArray>> cutting =
+            QtConcurrent::run(&platform::workerPool(), [region, screens] {
                 return ScreenshotOverlay::captureRegion(region, screens);
             });
+    std::optional<QByteArray> png = co_await cutting;
     // Dismissed, cancelled or started again meanwhile: the result belongs
     // to no one.
     if (!self || self->m_generation != generation)
