@@ -145,6 +145,9 @@ private:
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (reply.error)
             std::rethrow_exception(reply.error);
+        // A held reply scripted with neither a value nor an error.
+        if (!reply.value)
+            throw std::runtime_error("not scripted");
         co_return *reply.value;
     }
 };
