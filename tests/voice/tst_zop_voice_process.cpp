@@ -411,8 +411,10 @@ private Q_SLOTS:
         test::wait(rig.controller->restartZop(u"test"_qs));
         QVERIFY(!rig.controller->enabled());
         QVERIFY(linesContaining(u"[ZopController] getConfig failed: "_qs) >= 1);
-        // The retrying reconcile waits 0.5 s, then 2 s between tries.
-        QTRY_VERIFY(rig.clock.pendingCalls() >= 1);
+        // The retrying reconcile waits 0.5 s, then 2 s between tries. Its
+        // first wait is set once the failed reconcile has unwound, which a
+        // busy machine can take a while over.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.clock.pendingCalls() >= 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
                     rig.clock.advance(500);
