@@ -196,6 +196,13 @@ std::optional<QByteArray> fileIcon(const QString &path, int size)
 
 } // namespace
 
+QString pngDataAddress(const QImage &image)
+{
+    const std::optional<QByteArray> png = pngData(image);
+    return png ? QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png->toBase64())
+               : QString();
+}
+
 std::optional<QByteArray> pngData(const QImage &image)
 {
     if (image.isNull())

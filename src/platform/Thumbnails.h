@@ -16,6 +16,9 @@ namespace vantor::ThumbnailGenerator {
 
 // An image encoded as PNG; none for a null image or a failed encoding.
 std::optional<QByteArray> pngData(const QImage &image);
+// The same as a "data:image/png;base64," address, for QML images; empty when
+// there is no PNG.
+QString pngDataAddress(const QImage &image);
 
 // Image bytes (pasted or dropped) -> PNG bytes. Runs on the caller's thread.
 std::optional<QByteArray> imageThumbnailData(const QByteArray &bytes, double maxPixelSize);

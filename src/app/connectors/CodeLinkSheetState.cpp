@@ -2,8 +2,8 @@
 
 #include "design/qr/QrCode.h"
 #include "platform/Clock.h"
+#include "platform/Thumbnails.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -172,12 +172,7 @@ QString CodeLinkSheetState::qrSource() const
         m_qrSource.clear();
         const QImage image = design::qrcode::render(address);
         if (!image.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            m_qrSource =
-                    QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+            m_qrSource = ThumbnailGenerator::pngDataAddress(image);
         }
     }
     return m_qrSource;

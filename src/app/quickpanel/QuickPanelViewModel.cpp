@@ -8,8 +8,8 @@
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
 #include "platform/Log.h"
+#include "platform/Thumbnails.h"
 
-#include <QBuffer>
 #include <QCollator>
 #include <QPointer>
 
@@ -305,12 +305,8 @@ void QuickPanelViewModel::refreshRunningApps()
         if (!app.icon.isNull()) {
             // Small enough to travel as an address; encoded only when the
             // list changes.
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            app.icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                    .save(&buffer, "PNG");
-            icon = u"data:image/png;base64,"_qs + QString::fromLatin1(png.toBase64());
+            icon = ThumbnailGenerator::pngDataAddress(
+                    app.icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
         m_runningAppRows.append(QVariantMap {{u"id"_qs, app.id},
                                              {u"name"_qs, app.name},

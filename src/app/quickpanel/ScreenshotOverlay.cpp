@@ -1,10 +1,10 @@
 #include "app/quickpanel/ScreenshotOverlay.h"
 
 #include "core/QuickBarRules.h"
+#include "platform/Thumbnails.h"
 #include "platform/WorkerPool.h"
 #include "platform/X11Display.h"
 
-#include <QBuffer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -401,12 +401,8 @@ std::optional<QByteArray> ScreenshotOverlay::captureRegion(const QRectF &region,
                        int(std::lround(part.width() * ratio)),
                        int(std::lround(part.height() * ratio)));
     const QImage image = best->picture.copy(pixels);
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") || png.isEmpty())
+    const std::optional<QByteArray> png = ThumbnailGenerator::pngData(image);
+    if (!png || png->isEmpty())
         return std::nullopt;
     return png;
 }

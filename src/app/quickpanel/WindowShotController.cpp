@@ -6,8 +6,8 @@
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
 #include "platform/OverlayWindows.h"
+#include "platform/Thumbnails.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -69,11 +69,8 @@ public:
     {
         QString source;
         if (!icon.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG");
-            source = u"data:image/png;base64,"_qs + QString::fromLatin1(png.toBase64());
+            source = ThumbnailGenerator::pngDataAddress(
+                    icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
         m_window->setProperty("appName", appName);
         m_window->setProperty("iconSource", source);
