@@ -77,14 +77,20 @@ ColumnLayout {
         wrapMode: Text.Wrap
         maximumLineCount: 3
     }
-    Repeater {
-        model: card.isInline ? (card.row.options ?? []) : []
-        IslandQuestionOption {
-            required property var modelData
-            Layout.fillWidth: true
-            option: modelData
-            row: card.row
-            controller: card.controller
+    // A positioner for the remade options (see the focused question's).
+    Column {
+        visible: card.isInline
+        Layout.fillWidth: true
+        spacing: card.spacing
+        Repeater {
+            model: card.isInline ? (card.row.options ?? []) : []
+            IslandQuestionOption {
+                required property var modelData
+                width: parent.width
+                option: modelData
+                row: card.row
+                controller: card.controller
+            }
         }
     }
     IslandQuestionFooter {

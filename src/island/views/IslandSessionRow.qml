@@ -369,7 +369,10 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 4
         }
-        ColumnLayout {
+        // A positioner, not a layout: the options are remade whenever the
+        // row changes, and a layout rearranged while its remade items go
+        // would read the gone ones.
+        Column {
             Layout.topMargin: 12
             Layout.fillWidth: true
             spacing: 8
@@ -379,7 +382,7 @@ Item {
                     required property var modelData
                     required property int index
                     objectName: "questionOption_" + index
-                    Layout.fillWidth: true
+                    width: parent.width
                     option: modelData
                     row: rowView.row
                     controller: rowView.controller
