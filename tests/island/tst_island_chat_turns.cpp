@@ -7,16 +7,24 @@
 // turn shows the focused layout; its option posts the answer, and a failed
 // answer can be sent again; Skip declines. A turn with a suggested next
 // prompt leaves its capsule on the finished row, and the capsule resumes the
-// session and sends the prompt.
+// session and sends the prompt. With the engine's voice mode as the voice
+// process, the island's start-call button starts a call, and the live row's
+// microphone switch and hang-up reach the voice process.
 
 #include "app/TaskSurfaceFixture.h"
+#include "app/root/IslandBridges.h"
 #include "chat/ChatModelFixture.h"
 #include "island/panel/IslandController.h"
 #include "island/panel/IslandPanelWindow.h"
 #include "island/store/IslandStateStore.h"
+#include "platform/GlobalShortcuts.h"
+#include "platform/MicrophoneAccess.h"
+#include "platform/NotificationRequest.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
+#include "voice/call/ZopController.h"
+#include "voice/call/ZopUIState.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -25,6 +33,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +104,56 @@ private:
     app::TaskSurfaceStore &m_store;
 };
 
+class QuietHud final : public voice::ZopVoiceHud
+{
+public:
+    void show(voice::ZopVoiceState, bool, bool, double) override { }
+    void hide() override { }
+    bool isShown() const override { return false; }
+};
+
+// The voice process the voice controller launched (the stand-in's voice
+// mode), reached through the line it printed to the voice log.
+class VoiceProcess : public test::StubProcess
+{
+public:
+    bool find(int port)
+    {
+        QFile file(voice::ZopProcessManager::logFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        static const QRegularExpression line(
+                QStringLiteral("zop listening port=(\\d+) control_port=(\\d+)"));
+        auto matches = line.globalMatch(QString::fromUtf8(file.readAll()));
+        while (matches.hasNext()) {
+            const auto match = matches.next();
+            if (match.captured(1).toInt() == port) {
+                attach(port, match.captured(2).toInt());
+                return true;
+            }
+        }
+        return false;
+    }
+    QJsonObject state()
+    {
+        return QJsonDocument::fromJson(controlCall("GET", QStringLiteral("/control/zop/state")))
+                .object();
+    }
+    void emitEvent(const QJsonObject &event)
+    {
+        controlCall("POST", QStringLiteral("/control/zop/emit"),
+                    QJsonDocument(QJsonObject {{u"events"_qs, QJsonArray {event}}})
+                            .toJson(QJsonDocument::Compact));
+    }
+    QStringList routes()
+    {
+        QStringList out;
+        for (const QJsonValue &command : state().value(u"commands"_qs).toArray())
+            out.append(command.toObject().value(u"route"_qs).toString());
+        return out;
+    }
+};
+
 // The task surface bound to the engine's events, the island's store fed by
 // its chat model, and the island's panel on the screen.
 struct Desk
@@ -109,7 +168,7 @@ struct Desk
     std::unique_ptr<IslandController> controller;
     IslandPanelWindow *panel = nullptr;
 
-    Desk(test::StubEngineProcess &stub, const QString &engineHome)
+    Desk(test::StubEngineProcess &stub, const QString &engineHome, IslandVoiceCall *voice = nullptr)
         : surface(stub.port(), engineHome)
         , events(apptest::connectedClient(stub))
         , store(defaults, platform::Clock::system(), nullptr, stub.port())
@@ -124,6 +183,7 @@ struct Desk
         IslandController::Environment environment;
         environment.monitorPointer = true;
         environment.navigation = &navigation;
+        environment.voice = voice;
         environment.makePanel = [this](IslandController &owner) {
             std::unique_ptr<IslandPanelWindow> made = IslandPanelWindow::create(engine, owner);
             panel = made.get();
@@ -321,6 +381,80 @@ private Q_SLOTS:
         // The new turn's row carries no old suggestion.
         QTRY_VERIFY(desk.store.state().session(u"notes"_qs));
         QCOMPARE(desk.store.state().session(u"notes"_qs)->suggestedReply, std::nullopt);
+    }
+
+    void voiceCall()
+    {
+        QTemporaryDir dir;
+        qunsetenv("ZOP_AEC");
+        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+        platform::ManualClock clock;
+        platform::GlobalShortcuts shortcuts;
+        voice::ZopUIState ui;
+        platform::Defaults defaults(dir.filePath(u"voice.ini"_qs));
+        platform::MicrophoneAccess microphone(
+                defaults,
+                {[] { return std::optional(true); },
+                 [](const QString &, const QStringList &) { return true; },
+                 [](const QString &) { return QString(); }});
+        microphone.setConsent(true);
+        QuietHud hud;
+        voice::ZopProcessManager manager;
+        voice::ZopController::Options options;
+        options.clock = &clock;
+        options.lockPath = dir.filePath(u"lock/zop-owner.lock"_qs);
+        options.shortcuts = &shortcuts;
+        options.processManager = &manager;
+        options.hud = &hud;
+        options.microphone = &microphone;
+        options.postNotice = [](const platform::NotificationRequest &) {};
+        options.withdrawNotice = [](const QString &) {};
+        voice::ZopController calls(ui, options);
+        app::AppIslandVoiceCall voice(ui, calls);
+        Desk desk(*m_stub, m_engineHome.path(), &voice);
+        calls.setIslandStore(&desk.store);
+        calls.start();
+        QTRY_VERIFY_WITH_TIMEOUT(calls.enabled() && calls.hasEventLoop(), 10000);
+        VoiceProcess zop;
+        QTRY_VERIFY(zop.find(calls.controlPort()));
+        // The first connection may come before the process listens: the loop
+        // reconnects a second later.
+        QTRY_COMPARE_WITH_TIMEOUT(
+                [&] {
+                    if (clock.pendingCalls() > 0)
+                        clock.advance(1000);
+                    return zop.state().value(u"streams"_qs).toInt();
+                }(),
+                1, 10000);
+
+        // The list the pointer opened offers the call; its button starts it.
+        movePointer(QPoint(QGuiApplication::primaryScreen()->geometry().width() / 2, 15));
+        QTRY_VERIFY(desk.controller->panelVisible());
+        QVERIFY(desk.click(u"startCallButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(calls.callState(), voice::ZopController::CallToggleState::onCall,
+                                  10000);
+        QCOMPARE(zop.routes().value(0), u"/call/start"_qs);
+
+        // The live row; while a task runs its microphone switch shows and
+        // turns the microphone off.
+        QTRY_VERIFY(test::visibleItem(desk.window(), u"liveCallRow"_qs));
+        QVERIFY(test::visibleItem(desk.window(), u"callStatus"_qs));
+        zop.emitEvent({{u"type"_qs, u"voice_state"_qs},
+                       {u"state"_qs, u"listening"_qs},
+                       {u"level"_qs, 0.3},
+                       {u"task_pending"_qs, true}});
+        QTRY_VERIFY(desk.store.zopTaskPendingSince());
+        QVERIFY(desk.click(u"micButton"_qs));
+        QTRY_VERIFY(zop.routes().contains(u"/call/mic"_qs));
+        QTRY_VERIFY(desk.store.zopMicOff());
+
+        // Hang-up ends the call.
+        QVERIFY(desk.click(u"hangUpButton"_qs));
+        QTRY_VERIFY(zop.routes().contains(u"/call/end"_qs));
+        QTRY_COMPARE(calls.callState(), voice::ZopController::CallToggleState::idle);
+        QTRY_VERIFY(!desk.store.zopVoice());
+        QTRY_VERIFY(!test::visibleItem(desk.window(), u"liveCallRow"_qs));
+        manager.stopBlocking();
     }
 };
 
