@@ -13,8 +13,8 @@ struct Replacement
 {
     QRegularExpression pattern;
     QString with;
-    // The step can only match a text that holds this character.
-    QChar needs;
+    // The step can only match a text that holds one of these characters.
+    QLatin1StringView needs;
 };
 
 const std::array<Replacement, 7> &replacements()
@@ -23,24 +23,54 @@ const std::array<Replacement, 7> &replacements()
     static const std::array<Replacement, 7> steps {{
             // Fenced code, across lines, shortest match.
             {Re(QStringLiteral("```.*?```"), Re::DotMatchesEverythingOption), QStringLiteral(" "),
-             u'`'},
+             QLatin1StringView("`")},
             // Inline code keeps its content.
-            {Re(QStringLiteral("`([^`]*)`")), QStringLiteral("\\1"), u'`'},
+            {Re(QStringLiteral("`([^`]*)`")), QStringLiteral("\\1"), QLatin1StringView("`")},
             // Images, then links (their text stays).
-            {Re(QStringLiteral("!\\[[^\\]]*\\]\\([^)]+\\)")), QStringLiteral(" "), u'['},
-            {Re(QStringLiteral("\\[([^\\]]+)\\]\\([^)]+\\)")), QStringLiteral("\\1"), u'['},
+            {Re(QStringLiteral("!\\[[^\\]]*\\]\\([^)]+\\)")), QStringLiteral(" "),
+             QLatin1StringView("[")},
+            {Re(QStringLiteral("\\[([^\\]]+)\\]\\([^)]+\\)")), QStringLiteral("\\1"),
+             QLatin1StringView("[")},
             // Heading, quote and bullet marks at the start of a line.
             {Re(QStringLiteral("^\\s{0,3}#{1,6}\\s*"),
                 Re::MultilineOption | Re::UseUnicodePropertiesOption),
-             QString(), u'#'},
+             QString(), QLatin1StringView("#")},
             {Re(QStringLiteral("^\\s{0,3}>\\s?"),
                 Re::MultilineOption | Re::UseUnicodePropertiesOption),
-             QString(), u'>'},
+             QString(), QLatin1StringView(">")},
             {Re(QStringLiteral("^\\s{0,3}[-*+]\\s+"),
                 Re::MultilineOption | Re::UseUnicodePropertiesOption),
-             QString(), QChar()},
+             QString(), QLatin1StringView("-*+")},
     }};
     return steps;
+}
+
+bool plainTextHoldsAnyOf(const QString &text, QLatin1StringView characters)
+{
+    for (const char c : characters) {
+        if (text.contains(QLatin1Char(c)))
+            return true;
+    }
+    return false;
+}
+
+// Runs of white space become one space, none at either end.
+QString plainTextCollapsedSpaces(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            out.append(u' ');
+        pendingSpace = false;
+        out.append(c);
+    }
+    return out;
 }
 
 } // namespace
@@ -48,17 +78,15 @@ const std::array<Replacement, 7> &replacements()
 QString islandPlainText(const QString &text, int limit)
 {
     QString result = text;
+    // Most lines hold no mark at all: a step runs only where it can match.
     for (const Replacement &step : replacements()) {
-        if (!step.needs.isNull() && !result.contains(step.needs))
-            continue;
-        result.replace(step.pattern, step.with);
+        if (plainTextHoldsAnyOf(result, step.needs))
+            result.replace(step.pattern, step.with);
     }
     result.remove(QStringLiteral("**"));
     result.remove(QStringLiteral("__"));
     result.remove(QStringLiteral("~~"));
-    static const QRegularExpression spaces(QStringLiteral("\\s+"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-    result = result.split(spaces, Qt::SkipEmptyParts).join(u' ');
+    result = plainTextCollapsedSpaces(result);
 
     if (limit <= 0)
         return result.isEmpty() ? result : QString(QChar(0x2026));
