@@ -3895,8 +3895,8 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>Deny</translation>
     </message>
     <message id="island.approval.error">
-        <source>Couldn’t send your decision. Try again.</source>
-        <translation>Couldn’t send your decision. Try again.</translation>
+        <source>Not sent. Try again.</source>
+        <translation>Not sent. Try again.</translation>
     </message>
     <message id="island.question.skipError">
         <source>Couldn’t skip this question. Try again.</source>

@@ -3894,7 +3894,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>拒否</translation>
     </message>
     <message id="island.approval.error">
-        <source>Couldn’t send your decision. Try again.</source>
+        <source>Not sent. Try again.</source>
         <translation>決定を送信できませんでした。もう一度お試しください。</translation>
     </message>
     <message id="island.question.skipError">

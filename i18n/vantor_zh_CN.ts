@@ -3894,7 +3894,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>拒绝</translation>
     </message>
     <message id="island.approval.error">
-        <source>Couldn’t send your decision. Try again.</source>
+        <source>Not sent. Try again.</source>
         <translation>无法发送你的决定。请重试。</translation>
     </message>
     <message id="island.question.skipError">
