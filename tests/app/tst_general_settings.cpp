@@ -444,6 +444,7 @@ private Q_SLOTS:
         tab.setToast(m_toast.get());
         wait(tab.loadConfiguration());
         QCOMPARE(tab.triggerMode(), u"doubleTapLeft"_qs);
+        m_stub.clearRequests();
 
         QSignalSpy finished(&tab, &GeneralTabModel::applyFinished);
         tab.setTriggerMode(u"doubleTapRight"_qs);
@@ -764,6 +765,7 @@ private Q_SLOTS:
     {
         const int port = deadPort();
         const int controlPort = deadPort();
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(port));
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));
         DaemonManager::Options options;

@@ -48,6 +48,8 @@ private Q_SLOTS:
         m_window.resize(1000, 900);
         m_window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        m_window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
         WarningCollector::install();
     }
 
@@ -96,12 +98,12 @@ private Q_SLOTS:
         std::unique_ptr<QQuickItem> host(test::createInlineItem(
                 m_engine,
                 u"import QtQuick\nimport QtQuick.Controls\nimport Vantor.App\n"
-                u"Item { anchors.fill: parent\n"
+                u"Item { id: host; anchors.fill: parent\n"
                 u"  property int cancels: 0\n property int confirms: 0\n"
                 u"  property alias sheet: s\n"
                 u"  EpisodicMemoryFirstRunSheet { id: s; storageNote: \"Stored at ~/x/. Disable "
                 u"anytime in Settings.\"\n"
-                u"    onCancelled: parent.cancels++\n onConfirmed: parent.confirms++ } }"_qs,
+                u"    onCancelled: host.cancels++\n onConfirmed: host.confirms++ } }"_qs,
                 m_window.contentItem()));
         QVERIFY(host);
         auto *sheet = host->property("sheet").value<QObject *>();

@@ -30,10 +30,13 @@ Popup {
         border.color: Theme.faded(Theme.vdBorderColor, 0.6)
     }
 
+    onOpened: column.forceActiveFocus()
+
     contentItem: ColumnLayout {
         id: column
         spacing: 16
         focus: true
+        // The platform's cancel and default actions, while the sheet is up.
         Keys.onEscapePressed: (event) => { event.accepted = true; sheet.cancelled() }
         Keys.onReturnPressed: (event) => { event.accepted = true; sheet.confirmed() }
         Keys.onEnterPressed: (event) => { event.accepted = true; sheet.confirmed() }
@@ -113,5 +116,4 @@ Popup {
             }
         }
     }
-    onOpened: column.forceActiveFocus()
 }
