@@ -21,6 +21,7 @@
 #include "engine/supervisor/MemoryEngineRepair.h"
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopSettingsPanel.h"
 #include "platform/KeepAwake.h"
 #include "platform/ProcessScan.h"
 #include "support/DBusMock.h"
@@ -815,6 +816,81 @@ private Q_SLOTS:
         QCOMPARE(launches.count(), 1);
         manager.stop();
         wait(std::move(running));
+    }
+
+    // The engine's status says the helper is too old: the reinstall row,
+    // only while the switch is on; a failed status read clears it. A failed
+    // repair is toasted once and cleared.
+    void repairStateAndError()
+    {
+        storeConfig(R"({"memory":{"provider":"cloud"},"sync":{"enabled":true}})");
+        m_stub.failNext(u"GET"_qs, u"/status"_qs, 200,
+                        R"({"is_connected":true,"uptime":1,"memory":{"provider":"cloud",
+                            "reason":"qzt_binary_too_old","detail":{"repair_needed":
+                            {"compatibility":"c1","sub_code":"E2","bundle_version":"3"}}}})");
+        DaemonManager manager(harnessOptions());
+        MemoryEngineRepair::Hooks hooks;
+        hooks.makeInstaller = []() -> std::shared_ptr<QztInstaller> { throw Error(u"no pin"_qs); };
+        hooks.readConfig = []() -> QCoro::Task<MemoryConfigSections> { co_return {}; };
+        hooks.patchConfig = [](MemoryConfigSections) -> QCoro::Task<> { co_return; };
+        hooks.stopEngine = [] {};
+        hooks.startEngine = []() -> QCoro::Task<> { co_return; };
+        auto *repair = new MemoryEngineRepair(&manager, std::move(hooks), &manager);
+        auto settings = makeSettings();
+        settings->setDaemonManager(&manager);
+        runStartUp(*settings);
+        QVERIFY(settings->episodicMemoryEnabled());
+        QVERIFY(settings->showReinstallRow());
+        QVERIFY(settings->memoryRepairNoticeText().endsWith(u" (c1 / E2)"_qs));
+        settings->toggleEpisodicMemory(false);
+        QTRY_VERIFY(!settings->isSavingMemory() && !settings->episodicMemoryEnabled());
+        QVERIFY(!settings->showReinstallRow());
+        m_stub.failNext(u"GET"_qs, u"/status"_qs, 500, "{}");
+        wait(settings->refreshMemoryRepairState());
+        QVERIFY(!settings->memoryRepairNeeded());
+
+        QCOMPARE(m_toast->rowCount(), 0);
+        settings->repairMemoryEngine();
+        QTRY_VERIFY_WITH_TIMEOUT(!repair->isRepairingMemoryEngine(), 10000);
+        QTRY_COMPARE(m_toast->rowCount(), 1);
+        QCOMPARE(m_toast->data(m_toast->index(0), design::ToastManager::MessageRole).toString(),
+                 u"Memory engine installer is unavailable."_qs);
+        QVERIFY(!repair->lastMemoryRepairError());
+    }
+
+    // The pane goes while the helper downloads: the install ends on its own
+    // and nothing is written into the gone pane.
+    void paneClosedMidInstall()
+    {
+        Helper helper;
+        helper.serve({200, helper.archive, 8192, 30});
+        DaemonManager manager(harnessOptions());
+        MemoryEngineRepair *repair = helper.attach(manager, client());
+        auto settings = makeSettings();
+        settings->setDaemonManager(&manager);
+        runStartUp(*settings);
+        settings->toggleEpisodicMemory(true);
+        QTRY_VERIFY(settings->showFirstRunSheet());
+        settings->answerFirstRun(true);
+        QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), u"progress"_qs, 10000);
+        settings.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!repair->memoryInstallerViewModel()->isInstalling(), 20000);
+        QTest::qWait(100);
+    }
+
+    void accessibilityRequest()
+    {
+        QStringList launched;
+        const platform::DesktopSettingsPanel panel(
+                u"/usr/bin/settings-panel"_qs,
+                [&](const QString &program, const QStringList &args) {
+                    launched << program + u' ' + args.join(u' ');
+                    return true;
+                });
+        TriggerConfig::requestAccessibilityPermission(u"xcb"_qs, panel);
+        QVERIFY(launched.isEmpty());
+        TriggerConfig::requestAccessibilityPermission(u"wayland"_qs, panel);
+        QCOMPARE(launched, QStringList {u"/usr/bin/settings-panel privacy"_qs});
     }
 
     void keepAwakeOnlyOnChange()

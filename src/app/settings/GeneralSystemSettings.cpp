@@ -49,7 +49,7 @@ QCoro::Task<> settingsPause(qint64 ms)
     co_await sleeping;
 }
 
-std::optional<QString> nonEmpty(const char *text)
+std::optional<QString> settingsBuildText(const char *text)
 {
     const QString value = QString::fromUtf8(text);
     return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
@@ -398,8 +398,8 @@ QString GeneralSystemSettings::engineVersionText() const
 
 QString GeneralSystemSettings::appVersionText() const
 {
-    return qtTrId("v%1").arg(
-            appVersionLabel(nonEmpty(VANTOR_VERSION), nonEmpty(VANTOR_BUILD_NUMBER)));
+    return qtTrId("v%1").arg(appVersionLabel(settingsBuildText(VANTOR_VERSION),
+                                             settingsBuildText(VANTOR_BUILD_NUMBER)));
 }
 
 QString GeneralSystemSettings::sourceUrl() const
