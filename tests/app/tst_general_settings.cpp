@@ -756,6 +756,20 @@ private Q_SLOTS:
         settings.reset();
         m_stub.release(u"patch"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(restart.isPending(), 10000);
+
+        // The pane built again still says "Restart engine to apply" and
+        // shows the choice, not a read of it as if applied.
+        m_stub.clearRequests();
+        auto again = makeSettings();
+        again->setDaemonManager(&manager);
+        again->setRestartState(&restart);
+        runStartUp(*again);
+        QVERIFY(again->memoryRestartPending());
+        QVERIFY(again->episodicMemoryEnabled());
+        int memoryReads = 0;
+        for (const QJsonValue &value : m_stub.requests(u"/config"_qs))
+            memoryReads += value.toObject()[u"method"_qs].toString() == u"GET";
+        QCOMPARE(memoryReads, 1); // the suggestion's read only
     }
 
     // Against a supervised stand-in: the restart row's restart clears the

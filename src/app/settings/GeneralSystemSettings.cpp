@@ -243,10 +243,10 @@ void GeneralSystemSettings::setSuggestionSwitch(bool value)
     Q_EMIT changed();
 }
 
-void GeneralSystemSettings::markRestartPending()
+void GeneralSystemSettings::markRestartPending(bool memoryEnabled)
 {
     if (m_restartState)
-        m_restartState->markPending();
+        m_restartState->markPending(memoryEnabled);
 }
 
 // ---- What the rows show
@@ -536,9 +536,16 @@ QCoro::Task<> GeneralSystemSettings::runStartUp()
 
 QCoro::Task<> GeneralSystemSettings::syncMemoryConfig()
 {
-    // The engine still runs the old setting: the switch keeps the user's.
-    if (memoryRestartPending())
+    // The engine still runs the old setting: the switch keeps the user's
+    // choice, also in a pane built after it was made.
+    if (memoryRestartPending()) {
+        const bool chosen = m_restartState->pendingMemoryEnabled();
+        if (chosen != m_lastConfiguredMemoryEnabled || chosen != m_episodicMemoryEnabled) {
+            m_lastConfiguredMemoryEnabled = chosen;
+            setMemorySwitch(chosen);
+        }
         co_return;
+    }
     const std::shared_ptr<bool> alive = m_alive;
     const std::shared_ptr<DaemonClient> client = m_hooks.client;
     m_isSyncingMemoryConfig = true;
@@ -606,7 +613,7 @@ QCoro::Task<> GeneralSystemSettings::applyUnsupportedProcessorMigrationIfNeeded(
         co_return;
     m_lastConfiguredMemoryEnabled = false;
     setMemorySwitch(false);
-    markRestartPending();
+    markRestartPending(false);
     showToast(EpisodicMemoryAvailability::turnedOffNotice());
 }
 
@@ -815,7 +822,7 @@ QCoro::Task<> GeneralSystemSettings::saveMemoryConfig(bool enabled, std::optiona
     }
     if (!*alive) {
         if (!failure && restart)
-            restart->markPending();
+            restart->markPending(enabled);
         if (failure && toast)
             toast->show(*failure);
         co_return;
@@ -824,7 +831,7 @@ QCoro::Task<> GeneralSystemSettings::saveMemoryConfig(bool enabled, std::optiona
         m_lastConfiguredMemoryEnabled = enabled;
         if (m_episodicMemoryEnabled != enabled)
             setMemorySwitch(enabled);
-        markRestartPending();
+        markRestartPending(enabled);
     } else {
         showToast(*failure);
         setMemorySwitch(m_lastConfiguredMemoryEnabled);

@@ -226,7 +226,7 @@ private:
     void showToast(const QString &text) const;
     void setMemorySwitch(bool value);
     void setSuggestionSwitch(bool value);
-    void markRestartPending();
+    void markRestartPending(bool memoryEnabled);
     void onStateChanged();
     void onMemoryStatusChanged();
     void onRepairErrorChanged();

@@ -9,8 +9,9 @@ MemoryRestartState::MemoryRestartState(QObject *parent)
 {
 }
 
-void MemoryRestartState::markPending()
+void MemoryRestartState::markPending(bool memoryEnabled)
 {
+    m_pendingMemoryEnabled = memoryEnabled;
     if (m_pending)
         return;
     m_pending = true;

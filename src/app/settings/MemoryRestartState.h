@@ -27,7 +27,9 @@ public:
     explicit MemoryRestartState(QObject *parent = nullptr);
 
     bool isPending() const { return m_pending; }
-    void markPending();
+    // The memory setting the engine took and will run after its restart.
+    void markPending(bool memoryEnabled);
+    bool pendingMemoryEnabled() const { return m_pendingMemoryEnabled; }
 
     DaemonManager *daemonManager() const { return m_manager; }
     QObject *daemonManagerObject() const;
@@ -44,6 +46,7 @@ private:
 
     QPointer<DaemonManager> m_manager;
     bool m_pending = false;
+    bool m_pendingMemoryEnabled = false;
 };
 
 } // namespace vantor::app
