@@ -139,14 +139,16 @@ struct Helper
                                                   [] { return QDateTime::currentDateTimeUtc(); });
         };
         hooks.readConfig = [client]() -> QCoro::Task<MemoryConfigSections> {
-            const GlobalConfig config = co_await client.getConfig();
+            QCoro::Task<GlobalConfig> reading = client.getConfig();
+            const GlobalConfig config = co_await reading;
             co_return MemoryConfigSections {config.memory, config.sync};
         };
         hooks.patchConfig = [client](MemoryConfigSections sections) -> QCoro::Task<> {
             GlobalConfig patch;
             patch.memory = sections.memory;
             patch.sync = sections.sync;
-            co_await client.patchConfig(patch);
+            QCoro::Task<> patching = client.patchConfig(patch);
+            co_await patching;
         };
         hooks.stopEngine = [] {};
         hooks.startEngine = []() -> QCoro::Task<> { co_return; };

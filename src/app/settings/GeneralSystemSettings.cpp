@@ -775,8 +775,10 @@ QCoro::Task<bool> GeneralSystemSettings::confirmFirstRunInstall()
     };
     m_showFirstRunSheet = true;
     Q_EMIT changed();
-    if (!answer->done)
-        co_await qCoro(answer.get(), &FirstRunAnswer::answered);
+    if (!answer->done) {
+        auto answered = qCoro(answer.get(), &FirstRunAnswer::answered);
+        co_await answered;
+    }
     co_return answer->answer;
 }
 
@@ -974,8 +976,10 @@ QCoro::Task<> GeneralSystemSettings::restartMemoryEngine()
     }
     // Not awaited: start() returns only when supervision ends.
     [](QPointer<DaemonManager> manager) -> QCoro::Task<> {
-        if (manager)
-            co_await manager->start();
+        if (!manager)
+            co_return;
+        QCoro::Task<> supervising = manager->start();
+        co_await supervising;
     }(manager);
     {
         QCoro::Task<> settling = settingsPause(restartSettle);
@@ -1009,8 +1013,10 @@ QCoro::Task<> GeneralSystemSettings::restartEngine()
     // A second press meanwhile stopped the first start's engine; its start
     // then runs alone, so one engine comes back.
     [](QPointer<DaemonManager> manager) -> QCoro::Task<> {
-        if (manager)
-            co_await manager->start();
+        if (!manager)
+            co_return;
+        QCoro::Task<> supervising = manager->start();
+        co_await supervising;
     }(manager);
 }
 
