@@ -2712,6 +2712,242 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Vantor voice settings were saved, but the engine could not restart.</source>
         <translation>Vantor voice settings were saved, but the engine could not restart.</translation>
     </message>
+    <message id="System">
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message id="Light">
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message id="Dark">
+        <source>Dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message id="Appearance">
+        <source>Appearance</source>
+        <translation>Appearance</translation>
+    </message>
+    <message id="App &amp; Interaction">
+        <source>App &amp; Interaction</source>
+        <translation>App &amp; Interaction</translation>
+    </message>
+    <message id="Theme">
+        <source>Theme</source>
+        <translation>Theme</translation>
+    </message>
+    <message id="Color Style">
+        <source>Color Style</source>
+        <translation>Color Style</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="System Default">
+        <source>System Default</source>
+        <translation>System Default</translation>
+    </message>
+    <message id="English">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="日本語">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="简体中文">
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+    <message id="Restart Required">
+        <source>Restart Required</source>
+        <translation>Restart Required</translation>
+    </message>
+    <message id="The app needs to restart for the language change to take effect.">
+        <source>The app needs to restart for the language change to take effect.</source>
+        <translation>The app needs to restart for the language change to take effect.</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="Type Shortcut">
+        <source>Type Shortcut</source>
+        <translation>Type Shortcut</translation>
+    </message>
+    <message id="Record Shortcut">
+        <source>Record Shortcut</source>
+        <translation>Record Shortcut</translation>
+    </message>
+    <message id="Clear Shortcut">
+        <source>Clear Shortcut</source>
+        <translation>Clear Shortcut</translation>
+    </message>
+    <message id="Enable Episodic Memory">
+        <source>Enable Episodic Memory</source>
+        <translation>Enable Episodic Memory</translation>
+    </message>
+    <message id="Vantor will:">
+        <source>Vantor will:</source>
+        <translation>Vantor will:</translation>
+    </message>
+    <message id="Download a ~440 MB memory engine">
+        <source>Download a ~440 MB memory engine</source>
+        <translation>Download a ~440 MB memory engine</translation>
+    </message>
+    <message id="Analyze and remember important facts from your conversation while you sleep">
+        <source>Analyze and remember important facts from your conversation while you sleep</source>
+        <translation>Analyze and remember important facts from your conversation while you sleep</translation>
+    </message>
+    <message id="Train your private memory model in the cloud, serve it back on your Mac">
+        <source>Train your private memory model in the cloud, serve it back on this computer</source>
+        <translation>Train your private memory model in the cloud, serve it back on this computer</translation>
+    </message>
+    <message id="Training the model doesn&apos;t use any of your tokens">
+        <source>Training the model doesn&apos;t use any of your tokens</source>
+        <translation>Training the model doesn&apos;t use any of your tokens</translation>
+    </message>
+    <message id="•">
+        <source>•</source>
+        <translation>•</translation>
+    </message>
+    <message id="Stored at ~/Library/Application Support/run.morvane.quillmar/. Disable anytime in Settings.">
+        <source>Stored at %1. Disable anytime in Settings.</source>
+        <translation>Stored at %1. Disable anytime in Settings.</translation>
+    </message>
+    <message id="Enable &amp; Download">
+        <source>Enable &amp; Download</source>
+        <translation>Enable &amp; Download</translation>
+    </message>
+    <message id="Intelligence">
+        <source>Intelligence</source>
+        <translation>Intelligence</translation>
+    </message>
+    <message id="Episodic Memory">
+        <source>Episodic Memory</source>
+        <translation>Episodic Memory</translation>
+    </message>
+    <message id="Every conversation is an episode Vantor learns from. It remembers the people, projects, and decisions that matter to you — and brings that context forward to give you sharper, more personal responses.">
+        <source>Every conversation is an episode Vantor learns from. It remembers the people, projects, and decisions that matter to you — and brings that context forward to give you sharper, more personal responses.</source>
+        <translation>Every conversation is an episode Vantor learns from. It remembers the people, projects, and decisions that matter to you — and brings that context forward to give you sharper, more personal responses.</translation>
+    </message>
+    <message id="Installation failed: ">
+        <source>Installation failed: </source>
+        <translation>Installation failed: </translation>
+    </message>
+    <message id="Dismiss">
+        <source>Dismiss</source>
+        <translation>Dismiss</translation>
+    </message>
+    <message id="Memory engine needs reinstall">
+        <source>Memory engine needs reinstall</source>
+        <translation>Memory engine needs reinstall</translation>
+    </message>
+    <message id="Reinstall">
+        <source>Reinstall</source>
+        <translation>Reinstall</translation>
+    </message>
+    <message id="Restart engine to apply">
+        <source>Restart engine to apply</source>
+        <translation>Restart engine to apply</translation>
+    </message>
+    <message id="Restart Engine">
+        <source>Restart Engine</source>
+        <translation>Restart Engine</translation>
+    </message>
+    <message id="Next-Prompt Suggestion">
+        <source>Next-Prompt Suggestion</source>
+        <translation>Next-Prompt Suggestion</translation>
+    </message>
+    <message id="Predicts what you might want to ask next after each reply. Press → or Tab to accept the suggestion.">
+        <source>Predicts what you might want to ask next after each reply. Press → or Tab to accept the suggestion.</source>
+        <translation>Predicts what you might want to ask next after each reply. Press → or Tab to accept the suggestion.</translation>
+    </message>
+    <message id="Quit and relaunch Vantor Dadeziz to apply this change.">
+        <source>Quit and relaunch Vantor Dadeziz to apply this change.</source>
+        <translation>Quit and relaunch Vantor Dadeziz to apply this change.</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Title">
+        <source>Import from Claude Code</source>
+        <translation>Import from Claude Code</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Detail">
+        <source>Bring your Claude Code instructions, skills and MCP servers into Vantor.</source>
+        <translation>Bring your Claude Code instructions, skills and MCP servers into Vantor.</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Action">
+        <source>Import…</source>
+        <translation>Import…</translation>
+    </message>
+    <message id="Prevent computer from sleeping while Vantor is running">
+        <source>Prevent computer from sleeping while Vantor is running</source>
+        <translation>Prevent computer from sleeping while Vantor is running</translation>
+    </message>
+    <message id="Keeps the system awake so long-running tasks aren&apos;t interrupted. Does not keep the display on; lid-close and manual Sleep still apply.">
+        <source>Keeps the system awake so long-running tasks aren&apos;t interrupted. Does not keep the display on; lid-close and manual Sleep still apply.</source>
+        <translation>Keeps the system awake so long-running tasks aren&apos;t interrupted. Does not keep the display on; lid-close and manual Sleep still apply.</translation>
+    </message>
+    <message id="Not installed">
+        <source>Not installed</source>
+        <translation>Not installed</translation>
+    </message>
+    <message id="v%1">
+        <source>v%1</source>
+        <translation>v%1</translation>
+    </message>
+    <message id="Download updates automatically">
+        <source>Download updates automatically</source>
+        <translation>Download updates automatically</translation>
+    </message>
+    <message id="Check for Updates Now">
+        <source>Check for Updates Now</source>
+        <translation>Check for Updates Now</translation>
+    </message>
+    <message id="Vantor engine is open source">
+        <source>Vantor engine is open source</source>
+        <translation>Vantor engine is open source</translation>
+    </message>
+    <message id="Downloading Episodic Memory… %1%">
+        <source>Downloading Episodic Memory… %1%</source>
+        <translation>Downloading Episodic Memory… %1%</translation>
+    </message>
+    <message id="Downloading Episodic Memory…">
+        <source>Downloading Episodic Memory…</source>
+        <translation>Downloading Episodic Memory…</translation>
+    </message>
+    <message id="Verifying download…">
+        <source>Verifying download…</source>
+        <translation>Verifying download…</translation>
+    </message>
+    <message id="Preparing installation…">
+        <source>Preparing installation…</source>
+        <translation>Preparing installation…</translation>
+    </message>
+    <message id="Installing Episodic Memory…">
+        <source>Installing Episodic Memory…</source>
+        <translation>Installing Episodic Memory…</translation>
+    </message>
+    <message id="Finalizing…">
+        <source>Finalizing…</source>
+        <translation>Finalizing…</translation>
+    </message>
+    <message id="Installed">
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message id="Your local memory engine is out of date and can&apos;t read the current data. Reinstall to fix.">
+        <source>Your local memory engine is out of date and can&apos;t read the current data. Reinstall to fix.</source>
+        <translation>Your local memory engine is out of date and can&apos;t read the current data. Reinstall to fix.</translation>
+    </message>
+    <message id="Episodic Memory requires Apple Silicon.">
+        <source>Episodic Memory needs a 64-bit x86 or ARM processor.</source>
+        <translation>Episodic Memory needs a 64-bit x86 or ARM processor.</translation>
+    </message>
+    <message id="Episodic Memory turned off — Apple Silicon only">
+        <source>Episodic Memory turned off — not supported on this processor</source>
+        <translation>Episodic Memory turned off — not supported on this processor</translation>
+    </message>
     <message id="meeting.start.blocked.zop_call_active">
         <source>A voice call is in progress. End the call before recording a meeting.</source>
         <translation>A voice call is in progress. End the call before recording a meeting.</translation>

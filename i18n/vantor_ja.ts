@@ -2711,6 +2711,242 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Vantor voice settings were saved, but the engine could not restart.</source>
         <translation>Vantor の音声設定は保存されましたが、エンジンを再起動できませんでした。</translation>
     </message>
+    <message id="System">
+        <source>System</source>
+        <translation>システム</translation>
+    </message>
+    <message id="Light">
+        <source>Light</source>
+        <translation>ライト</translation>
+    </message>
+    <message id="Dark">
+        <source>Dark</source>
+        <translation>ダーク</translation>
+    </message>
+    <message id="Appearance">
+        <source>Appearance</source>
+        <translation>外観</translation>
+    </message>
+    <message id="App &amp; Interaction">
+        <source>App &amp; Interaction</source>
+        <translation>アプリと操作</translation>
+    </message>
+    <message id="Theme">
+        <source>Theme</source>
+        <translation>テーマ</translation>
+    </message>
+    <message id="Color Style">
+        <source>Color Style</source>
+        <translation>カラースタイル</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message id="System Default">
+        <source>System Default</source>
+        <translation>システムのデフォルト</translation>
+    </message>
+    <message id="English">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="日本語">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="简体中文">
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+    <message id="Restart Required">
+        <source>Restart Required</source>
+        <translation>再起動が必要です</translation>
+    </message>
+    <message id="The app needs to restart for the language change to take effect.">
+        <source>The app needs to restart for the language change to take effect.</source>
+        <translation>言語の変更を反映するには、アプリを再起動する必要があります。</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="Type Shortcut">
+        <source>Type Shortcut</source>
+        <translation>ショートカットを入力</translation>
+    </message>
+    <message id="Record Shortcut">
+        <source>Record Shortcut</source>
+        <translation>ショートカットを記録</translation>
+    </message>
+    <message id="Clear Shortcut">
+        <source>Clear Shortcut</source>
+        <translation>ショートカットを消去</translation>
+    </message>
+    <message id="Enable Episodic Memory">
+        <source>Enable Episodic Memory</source>
+        <translation>エピソード記憶を有効にする</translation>
+    </message>
+    <message id="Vantor will:">
+        <source>Vantor will:</source>
+        <translation>Vantor は次のことを行います:</translation>
+    </message>
+    <message id="Download a ~440 MB memory engine">
+        <source>Download a ~440 MB memory engine</source>
+        <translation>約 440 MB のメモリエンジンをダウンロード</translation>
+    </message>
+    <message id="Analyze and remember important facts from your conversation while you sleep">
+        <source>Analyze and remember important facts from your conversation while you sleep</source>
+        <translation>あなたが眠っている間に、会話から重要な事実を分析して記憶</translation>
+    </message>
+    <message id="Train your private memory model in the cloud, serve it back on your Mac">
+        <source>Train your private memory model in the cloud, serve it back on this computer</source>
+        <translation>あなた専用の記憶モデルをクラウドで学習し、このコンピュータで提供</translation>
+    </message>
+    <message id="Training the model doesn&apos;t use any of your tokens">
+        <source>Training the model doesn&apos;t use any of your tokens</source>
+        <translation>モデルの学習にあなたのトークンは使われません</translation>
+    </message>
+    <message id="•">
+        <source>•</source>
+        <translation>•</translation>
+    </message>
+    <message id="Stored at ~/Library/Application Support/run.morvane.quillmar/. Disable anytime in Settings.">
+        <source>Stored at %1. Disable anytime in Settings.</source>
+        <translation>保存場所: %1。設定からいつでも無効にできます。</translation>
+    </message>
+    <message id="Enable &amp; Download">
+        <source>Enable &amp; Download</source>
+        <translation>有効にしてダウンロード</translation>
+    </message>
+    <message id="Intelligence">
+        <source>Intelligence</source>
+        <translation>インテリジェンス</translation>
+    </message>
+    <message id="Episodic Memory">
+        <source>Episodic Memory</source>
+        <translation>エピソード記憶</translation>
+    </message>
+    <message id="Every conversation is an episode Vantor learns from. It remembers the people, projects, and decisions that matter to you — and brings that context forward to give you sharper, more personal responses.">
+        <source>Every conversation is an episode Vantor learns from. It remembers the people, projects, and decisions that matter to you — and brings that context forward to give you sharper, more personal responses.</source>
+        <translation>すべての会話は Vantor が学ぶエピソードです。あなたにとって大切な人、プロジェクト、決定を記憶し、その文脈を生かして、より的確で個人に合った応答を返します。</translation>
+    </message>
+    <message id="Installation failed: ">
+        <source>Installation failed: </source>
+        <translation>インストールに失敗しました: </translation>
+    </message>
+    <message id="Dismiss">
+        <source>Dismiss</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="Memory engine needs reinstall">
+        <source>Memory engine needs reinstall</source>
+        <translation>メモリエンジンの再インストールが必要です</translation>
+    </message>
+    <message id="Reinstall">
+        <source>Reinstall</source>
+        <translation>再インストール</translation>
+    </message>
+    <message id="Restart engine to apply">
+        <source>Restart engine to apply</source>
+        <translation>適用するにはエンジンを再起動してください</translation>
+    </message>
+    <message id="Restart Engine">
+        <source>Restart Engine</source>
+        <translation>エンジンを再起動</translation>
+    </message>
+    <message id="Next-Prompt Suggestion">
+        <source>Next-Prompt Suggestion</source>
+        <translation>次のプロンプトの提案</translation>
+    </message>
+    <message id="Predicts what you might want to ask next after each reply. Press → or Tab to accept the suggestion.">
+        <source>Predicts what you might want to ask next after each reply. Press → or Tab to accept the suggestion.</source>
+        <translation>返信のたびに、次に尋ねたそうなことを予測します。→ または Tab キーで提案を受け入れます。</translation>
+    </message>
+    <message id="Quit and relaunch Vantor Dadeziz to apply this change.">
+        <source>Quit and relaunch Vantor Dadeziz to apply this change.</source>
+        <translation>この変更を適用するには、Vantor Dadeziz を終了して再起動してください。</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Title">
+        <source>Import from Claude Code</source>
+        <translation>Claude Code から読み込む</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Detail">
+        <source>Bring your Claude Code instructions, skills and MCP servers into Vantor.</source>
+        <translation>Claude Code の指示、スキル、MCP サーバーを Vantor に取り込みます。</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Action">
+        <source>Import…</source>
+        <translation>読み込む…</translation>
+    </message>
+    <message id="Prevent computer from sleeping while Vantor is running">
+        <source>Prevent computer from sleeping while Vantor is running</source>
+        <translation>Vantor の実行中はコンピュータをスリープさせない</translation>
+    </message>
+    <message id="Keeps the system awake so long-running tasks aren&apos;t interrupted. Does not keep the display on; lid-close and manual Sleep still apply.">
+        <source>Keeps the system awake so long-running tasks aren&apos;t interrupted. Does not keep the display on; lid-close and manual Sleep still apply.</source>
+        <translation>長時間のタスクが中断されないよう、システムをスリープさせません。ディスプレイはオンのままになりません。蓋を閉じたときや手動のスリープは有効です。</translation>
+    </message>
+    <message id="Not installed">
+        <source>Not installed</source>
+        <translation>未インストール</translation>
+    </message>
+    <message id="v%1">
+        <source>v%1</source>
+        <translation>v%1</translation>
+    </message>
+    <message id="Download updates automatically">
+        <source>Download updates automatically</source>
+        <translation>アップデートを自動的にダウンロード</translation>
+    </message>
+    <message id="Check for Updates Now">
+        <source>Check for Updates Now</source>
+        <translation>今すぐアップデートを確認</translation>
+    </message>
+    <message id="Vantor engine is open source">
+        <source>Vantor engine is open source</source>
+        <translation>Vantor エンジンはオープンソースです</translation>
+    </message>
+    <message id="Downloading Episodic Memory… %1%">
+        <source>Downloading Episodic Memory… %1%</source>
+        <translation>エピソード記憶をダウンロード中… %1%</translation>
+    </message>
+    <message id="Downloading Episodic Memory…">
+        <source>Downloading Episodic Memory…</source>
+        <translation>エピソード記憶をダウンロード中…</translation>
+    </message>
+    <message id="Verifying download…">
+        <source>Verifying download…</source>
+        <translation>ダウンロードを検証中…</translation>
+    </message>
+    <message id="Preparing installation…">
+        <source>Preparing installation…</source>
+        <translation>インストールを準備中…</translation>
+    </message>
+    <message id="Installing Episodic Memory…">
+        <source>Installing Episodic Memory…</source>
+        <translation>エピソード記憶をインストール中…</translation>
+    </message>
+    <message id="Finalizing…">
+        <source>Finalizing…</source>
+        <translation>仕上げ中…</translation>
+    </message>
+    <message id="Installed">
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message id="Your local memory engine is out of date and can&apos;t read the current data. Reinstall to fix.">
+        <source>Your local memory engine is out of date and can&apos;t read the current data. Reinstall to fix.</source>
+        <translation>ローカルのメモリエンジンが古いため、現在のデータを読み込めません。再インストールして修正してください。</translation>
+    </message>
+    <message id="Episodic Memory requires Apple Silicon.">
+        <source>Episodic Memory needs a 64-bit x86 or ARM processor.</source>
+        <translation>エピソード記憶には 64 ビットの x86 または ARM プロセッサが必要です。</translation>
+    </message>
+    <message id="Episodic Memory turned off — Apple Silicon only">
+        <source>Episodic Memory turned off — not supported on this processor</source>
+        <translation>エピソード記憶をオフにしました — このプロセッサには対応していません</translation>
+    </message>
     <message id="meeting.start.blocked.zop_call_active">
         <source>A voice call is in progress. End the call before recording a meeting.</source>
         <translation>音声通話中です。会議を録音する前に通話を終了してください。</translation>

@@ -2711,6 +2711,242 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Vantor voice settings were saved, but the engine could not restart.</source>
         <translation>Vantor 语音设置已保存，但引擎无法重新启动。</translation>
     </message>
+    <message id="System">
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message id="Light">
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message id="Dark">
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message id="Appearance">
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message id="App &amp; Interaction">
+        <source>App &amp; Interaction</source>
+        <translation>应用与交互</translation>
+    </message>
+    <message id="Theme">
+        <source>Theme</source>
+        <translation>主题</translation>
+    </message>
+    <message id="Color Style">
+        <source>Color Style</source>
+        <translation>配色风格</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message id="System Default">
+        <source>System Default</source>
+        <translation>系统默认</translation>
+    </message>
+    <message id="English">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="日本語">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="简体中文">
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+    <message id="Restart Required">
+        <source>Restart Required</source>
+        <translation>需要重新启动</translation>
+    </message>
+    <message id="The app needs to restart for the language change to take effect.">
+        <source>The app needs to restart for the language change to take effect.</source>
+        <translation>需要重新启动应用才能使语言更改生效。</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>好</translation>
+    </message>
+    <message id="Type Shortcut">
+        <source>Type Shortcut</source>
+        <translation>输入快捷键</translation>
+    </message>
+    <message id="Record Shortcut">
+        <source>Record Shortcut</source>
+        <translation>录制快捷键</translation>
+    </message>
+    <message id="Clear Shortcut">
+        <source>Clear Shortcut</source>
+        <translation>清除快捷键</translation>
+    </message>
+    <message id="Enable Episodic Memory">
+        <source>Enable Episodic Memory</source>
+        <translation>启用情景记忆</translation>
+    </message>
+    <message id="Vantor will:">
+        <source>Vantor will:</source>
+        <translation>Vantor 将会：</translation>
+    </message>
+    <message id="Download a ~440 MB memory engine">
+        <source>Download a ~440 MB memory engine</source>
+        <translation>下载约 440 MB 的记忆引擎</translation>
+    </message>
+    <message id="Analyze and remember important facts from your conversation while you sleep">
+        <source>Analyze and remember important facts from your conversation while you sleep</source>
+        <translation>在你睡觉时分析并记住对话中的重要事实</translation>
+    </message>
+    <message id="Train your private memory model in the cloud, serve it back on your Mac">
+        <source>Train your private memory model in the cloud, serve it back on this computer</source>
+        <translation>在云端训练你的私有记忆模型，并在这台电脑上提供服务</translation>
+    </message>
+    <message id="Training the model doesn&apos;t use any of your tokens">
+        <source>Training the model doesn&apos;t use any of your tokens</source>
+        <translation>训练模型不会消耗你的任何 token</translation>
+    </message>
+    <message id="•">
+        <source>•</source>
+        <translation>•</translation>
+    </message>
+    <message id="Stored at ~/Library/Application Support/run.morvane.quillmar/. Disable anytime in Settings.">
+        <source>Stored at %1. Disable anytime in Settings.</source>
+        <translation>存储在 %1。可随时在设置中停用。</translation>
+    </message>
+    <message id="Enable &amp; Download">
+        <source>Enable &amp; Download</source>
+        <translation>启用并下载</translation>
+    </message>
+    <message id="Intelligence">
+        <source>Intelligence</source>
+        <translation>智能</translation>
+    </message>
+    <message id="Episodic Memory">
+        <source>Episodic Memory</source>
+        <translation>情景记忆</translation>
+    </message>
+    <message id="Every conversation is an episode Vantor learns from. It remembers the people, projects, and decisions that matter to you — and brings that context forward to give you sharper, more personal responses.">
+        <source>Every conversation is an episode Vantor learns from. It remembers the people, projects, and decisions that matter to you — and brings that context forward to give you sharper, more personal responses.</source>
+        <translation>每一次对话都是 Vantor 学习的一段情景。它会记住对你重要的人、项目和决定，并把这些上下文带到之后的对话中，给你更精准、更个性化的回复。</translation>
+    </message>
+    <message id="Installation failed: ">
+        <source>Installation failed: </source>
+        <translation>安装失败：</translation>
+    </message>
+    <message id="Dismiss">
+        <source>Dismiss</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="Memory engine needs reinstall">
+        <source>Memory engine needs reinstall</source>
+        <translation>记忆引擎需要重新安装</translation>
+    </message>
+    <message id="Reinstall">
+        <source>Reinstall</source>
+        <translation>重新安装</translation>
+    </message>
+    <message id="Restart engine to apply">
+        <source>Restart engine to apply</source>
+        <translation>重新启动引擎以应用</translation>
+    </message>
+    <message id="Restart Engine">
+        <source>Restart Engine</source>
+        <translation>重新启动引擎</translation>
+    </message>
+    <message id="Next-Prompt Suggestion">
+        <source>Next-Prompt Suggestion</source>
+        <translation>下一条提示建议</translation>
+    </message>
+    <message id="Predicts what you might want to ask next after each reply. Press → or Tab to accept the suggestion.">
+        <source>Predicts what you might want to ask next after each reply. Press → or Tab to accept the suggestion.</source>
+        <translation>每次回复后预测你接下来可能想问的内容。按 → 或 Tab 键接受建议。</translation>
+    </message>
+    <message id="Quit and relaunch Vantor Dadeziz to apply this change.">
+        <source>Quit and relaunch Vantor Dadeziz to apply this change.</source>
+        <translation>退出并重新打开 Vantor Dadeziz 以应用此更改。</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Title">
+        <source>Import from Claude Code</source>
+        <translation>从 Claude Code 导入</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Detail">
+        <source>Bring your Claude Code instructions, skills and MCP servers into Vantor.</source>
+        <translation>将你的 Claude Code 指令、技能和 MCP 服务器导入 Vantor。</translation>
+    </message>
+    <message id="ClaudeMigrate.Settings.Action">
+        <source>Import…</source>
+        <translation>导入…</translation>
+    </message>
+    <message id="Prevent computer from sleeping while Vantor is running">
+        <source>Prevent computer from sleeping while Vantor is running</source>
+        <translation>Vantor 运行时阻止电脑进入睡眠</translation>
+    </message>
+    <message id="Keeps the system awake so long-running tasks aren&apos;t interrupted. Does not keep the display on; lid-close and manual Sleep still apply.">
+        <source>Keeps the system awake so long-running tasks aren&apos;t interrupted. Does not keep the display on; lid-close and manual Sleep still apply.</source>
+        <translation>保持系统唤醒，避免长时间任务被中断。不会让显示器保持常亮；合盖和手动睡眠仍然有效。</translation>
+    </message>
+    <message id="Not installed">
+        <source>Not installed</source>
+        <translation>未安装</translation>
+    </message>
+    <message id="v%1">
+        <source>v%1</source>
+        <translation>v%1</translation>
+    </message>
+    <message id="Download updates automatically">
+        <source>Download updates automatically</source>
+        <translation>自动下载更新</translation>
+    </message>
+    <message id="Check for Updates Now">
+        <source>Check for Updates Now</source>
+        <translation>立即检查更新</translation>
+    </message>
+    <message id="Vantor engine is open source">
+        <source>Vantor engine is open source</source>
+        <translation>Vantor 引擎是开源的</translation>
+    </message>
+    <message id="Downloading Episodic Memory… %1%">
+        <source>Downloading Episodic Memory… %1%</source>
+        <translation>正在下载情景记忆… %1%</translation>
+    </message>
+    <message id="Downloading Episodic Memory…">
+        <source>Downloading Episodic Memory…</source>
+        <translation>正在下载情景记忆…</translation>
+    </message>
+    <message id="Verifying download…">
+        <source>Verifying download…</source>
+        <translation>正在验证下载…</translation>
+    </message>
+    <message id="Preparing installation…">
+        <source>Preparing installation…</source>
+        <translation>正在准备安装…</translation>
+    </message>
+    <message id="Installing Episodic Memory…">
+        <source>Installing Episodic Memory…</source>
+        <translation>正在安装情景记忆…</translation>
+    </message>
+    <message id="Finalizing…">
+        <source>Finalizing…</source>
+        <translation>即将完成…</translation>
+    </message>
+    <message id="Installed">
+        <source>Installed</source>
+        <translation>已安装</translation>
+    </message>
+    <message id="Your local memory engine is out of date and can&apos;t read the current data. Reinstall to fix.">
+        <source>Your local memory engine is out of date and can&apos;t read the current data. Reinstall to fix.</source>
+        <translation>本地记忆引擎版本过旧，无法读取当前数据。请重新安装以修复。</translation>
+    </message>
+    <message id="Episodic Memory requires Apple Silicon.">
+        <source>Episodic Memory needs a 64-bit x86 or ARM processor.</source>
+        <translation>情景记忆需要 64 位 x86 或 ARM 处理器。</translation>
+    </message>
+    <message id="Episodic Memory turned off — Apple Silicon only">
+        <source>Episodic Memory turned off — not supported on this processor</source>
+        <translation>情景记忆已关闭 — 不支持此处理器</translation>
+    </message>
     <message id="meeting.start.blocked.zop_call_active">
         <source>A voice call is in progress. End the call before recording a meeting.</source>
         <translation>正在进行语音通话。请先结束通话再录制会议。</translation>

@@ -174,10 +174,10 @@ private Q_SLOTS:
         QVERIFY(!card.updateReady());
         QVERIFY(!card.canCheckForUpdates());
         card.checkForUpdates();
-        QVERIFY(!updater.recordedCalls().contains(u"checkForUpdates"_qs));
+        QVERIFY(!updater.recordedCalls().contains(u"requestUpdateCheck"_qs));
         updater.setCanCheckForUpdates(true);
         card.checkForUpdates();
-        QVERIFY(updater.recordedCalls().contains(u"checkForUpdates"_qs));
+        QVERIFY(updater.recordedCalls().contains(u"requestUpdateCheck"_qs));
         bool installed = false;
         updater.offerUpdate(u"1.5.0"_qs, [&] { installed = true; });
         QVERIFY(card.updateReady());

@@ -14,7 +14,11 @@ Flickable {
     property var daemonManager: null
     // The settings view's state: its focus request is read and cleared here.
     property var viewState: null
-    readonly property alias intelligenceSection: intelligence
+    property var toast: null
+    // The settings view's memory restart state: outlives this pane.
+    property var restartState: null
+    readonly property alias generalTab: tab
+    readonly property Item intelligenceSection: tab.intelligenceSection
 
     signal signOut()
 
@@ -44,7 +48,8 @@ Flickable {
         const generation = viewState.beginScroll()
         if (generation < 0)
             return
-        const target = Math.max(0, Math.min(intelligence.y, contentHeight - height))
+        const top = intelligenceSection.mapToItem(form, 0, 0).y
+        const target = Math.max(0, Math.min(top, contentHeight - height))
         scrollAnimation.to = target
         scrollAnimation.restart()
         viewState.finishScroll(generation)
@@ -58,24 +63,21 @@ Flickable {
         easing.type: Easing.OutQuad
     }
 
-    ColumnLayout {
+    Item {
         id: form
         width: page.width
-        spacing: 0
+        implicitHeight: tab.implicitHeight + 48
 
-        // The General tab's own sections come with the General settings.
-        Item {
+        GeneralTab {
+            id: tab
             objectName: "generalTabContent"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 0
-        }
-        // The scroll anchor of the Intelligence section; its rows come with
-        // the intelligence settings.
-        Item {
-            id: intelligence
-            objectName: "intelligenceSection"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 0
+            x: 24
+            y: 24
+            width: form.width - 48
+            updater: page.updater
+            daemonManager: page.daemonManager
+            toast: page.toast
+            restartState: page.restartState
         }
     }
 }

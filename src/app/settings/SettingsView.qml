@@ -35,6 +35,12 @@ Rectangle {
     color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)
 
     SettingsViewState { id: settingsState }
+    // A memory change waiting for the engine's restart, whichever pane is shown.
+    MemoryRestartState {
+        id: memoryRestart
+        daemonManager: view.daemonManager
+    }
+    readonly property alias memoryRestartState: memoryRestart
 
     // The tab held when the view comes on screen is handled once, on
     // completion; later changes as they come.
@@ -64,6 +70,8 @@ Rectangle {
             updater: view.updater
             daemonManager: view.daemonManager
             viewState: settingsState
+            toast: view.toast
+            restartState: memoryRestart
             onSignOut: view.signOut()
         }
     }

@@ -185,13 +185,13 @@ void MenuBarCard::toggleIsland()
 void MenuBarCard::installUpdate()
 {
     if (m_updater)
-        m_updater->installPendingUpdate();
+        m_updater->installNow();
 }
 
 void MenuBarCard::checkForUpdates()
 {
     if (m_updater && m_updater->canCheckForUpdates())
-        m_updater->checkForUpdates();
+        m_updater->requestUpdateCheck();
 }
 
 void MenuBarCard::registerMainWindowOpener()

@@ -1,10 +1,31 @@
 #include "app/updates/UpdaterViewModel.h"
 
+#include "platform/Defaults.h"
+
 namespace vantor::app {
 
 UpdaterViewModel::UpdaterViewModel(QObject *parent)
-    : QObject(parent)
+    : UpdaterViewModel(&platform::Defaults::standard(), parent)
 {
+}
+
+UpdaterViewModel::UpdaterViewModel(platform::Defaults *defaults, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+{
+}
+
+bool UpdaterViewModel::automaticDownloadsEnabled() const
+{
+    return !m_defaults || m_defaults->boolValue(QLatin1String(automaticDownloadsKey), true);
+}
+
+void UpdaterViewModel::setAutomaticDownloadsEnabled(bool enabled)
+{
+    if (!m_defaults || enabled == automaticDownloadsEnabled())
+        return;
+    m_defaults->setValue(QLatin1String(automaticDownloadsKey), enabled);
+    Q_EMIT automaticDownloadsEnabledChanged();
 }
 
 void UpdaterViewModel::startUpdater()
@@ -13,14 +34,14 @@ void UpdaterViewModel::startUpdater()
     m_started = true;
 }
 
-void UpdaterViewModel::checkForUpdates()
+void UpdaterViewModel::requestUpdateCheck()
 {
-    m_calls.append(QStringLiteral("checkForUpdates"));
+    m_calls.append(QStringLiteral("requestUpdateCheck"));
 }
 
-void UpdaterViewModel::installPendingUpdate()
+void UpdaterViewModel::installNow()
 {
-    m_calls.append(QStringLiteral("installPendingUpdate"));
+    m_calls.append(QStringLiteral("installNow"));
     if (!m_install)
         return;
     const std::function<void()> install = std::exchange(m_install, {});

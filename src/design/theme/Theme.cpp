@@ -1,5 +1,6 @@
 #include "design/theme/Theme.h"
 
+#include "design/theme/AppTheme.h"
 #include "design/theme/DesignTokens.h"
 #include "platform/AppNotifications.h"
 #include "platform/Appearance.h"
@@ -8,7 +9,7 @@
 namespace vantor::design {
 
 namespace {
-const QString kAppThemeKey = QStringLiteral("appTheme");
+const QString &kAppThemeKey = appThemeKey;
 }
 
 Theme &Theme::shared()
@@ -54,11 +55,8 @@ void Theme::updateDark()
 {
     bool dark = m_appearance && m_appearance->isDark();
     if (m_defaults) {
-        const QString forced = m_defaults->string(kAppThemeKey).value_or(QString());
-        if (forced == u"light")
-            dark = false;
-        else if (forced == u"dark")
-            dark = true;
+        if (const auto forced = forcedDark(storedAppTheme(m_defaults->string(kAppThemeKey))))
+            dark = *forced;
     }
     if (m_appearanceOverride >= 0)
         dark = m_appearanceOverride == 1;

@@ -84,6 +84,8 @@ public:
     // A call while the set-up runs waits for it.
     QCoro::Task<QztInstallerViewModel *> ensureMemoryInstallerViewModel();
     QCoro::Task<> reconcileMemoryEngineVersion();
+    // Whoever showed the last repair's failure clears it.
+    void clearLastMemoryRepairError() { setLastRepairError(std::nullopt); }
     // Starts a repair unless one runs; does not wait.
     Q_INVOKABLE void repairMemoryEngine();
     QCoro::Task<> performMemoryRepair();

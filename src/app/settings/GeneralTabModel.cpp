@@ -1,0 +1,278 @@
+#include "app/settings/GeneralTabModel.h"
+
+#include "app/settings/TriggerConfig.h"
+#include "core/CompactCount.h"
+#include "design/feedback/ToastManager.h"
+#include "design/theme/AppTheme.h"
+#include "design/theme/ColorTheme.h"
+#include "design/theme/Theme.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "island/panel/IslandScreens.h"
+#include "platform/Defaults.h"
+#include "platform/Error.h"
+#include "voice/call/ZopConfigApply.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVariantMap>
+
+namespace vantor::app {
+
+GeneralTabModel::GeneralTabModel(QObject *parent)
+    : GeneralTabModel(Hooks {}, parent)
+{
+}
+
+GeneralTabModel::GeneralTabModel(Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_hooks(std::move(hooks))
+{
+    if (!m_hooks.defaults)
+        m_hooks.defaults = &platform::Defaults::standard();
+    if (!m_hooks.loadConfig) {
+        auto client = std::make_shared<DaemonClient>();
+        m_hooks.loadConfig = [client]() { return client->getConfig(); };
+    }
+    if (!m_hooks.apply) {
+        m_hooks.apply = [](ZopConfig change, QObject *manager) -> QCoro::Task<> {
+            return voice::ZopConfigApplier::apply(std::move(change),
+                                                  qobject_cast<DaemonManager *>(manager));
+        };
+    }
+    if (!m_hooks.setColorTheme)
+        m_hooks.setColorTheme = [](const QString &raw) {
+            design::Theme::shared().setColorThemeRaw(raw);
+        };
+    connect(m_hooks.defaults, &platform::Defaults::changed, this,
+            &GeneralTabModel::onDefaultsChanged);
+}
+
+GeneralTabModel::~GeneralTabModel()
+{
+    *m_alive = false;
+}
+
+void GeneralTabModel::onDefaultsChanged(const QString &key)
+{
+    if (key == design::appThemeKey) {
+        Q_EMIT appThemeChanged();
+    } else if (key == QLatin1String(colorThemeKey)) {
+        Q_EMIT colorThemeChanged();
+    } else if (key == QLatin1String(appLanguageKey)) {
+        // Any new value while the tab is shown asks for a restart; the
+        // language is only read at start.
+        Q_EMIT appLanguageChanged();
+        if (!m_showRestartAlert) {
+            m_showRestartAlert = true;
+            Q_EMIT showRestartAlertChanged();
+        }
+    }
+}
+
+QString GeneralTabModel::appTheme() const
+{
+    return design::rawValue(design::storedAppTheme(m_hooks.defaults->string(design::appThemeKey)));
+}
+
+void GeneralTabModel::setAppTheme(const QString &raw)
+{
+    const auto theme = design::appThemeFromRawValue(raw);
+    if (!theme)
+        return;
+    m_hooks.defaults->setValue(design::appThemeKey, design::rawValue(*theme));
+}
+
+QVariantList GeneralTabModel::appThemeOptions() const
+{
+    QVariantList out;
+    for (design::AppTheme theme : design::allAppThemes())
+        out.append(QVariantMap {{u"value"_qs, design::rawValue(theme)},
+                                {u"title"_qs, design::label(theme)}});
+    return out;
+}
+
+QString GeneralTabModel::colorTheme() const
+{
+    const QString stored =
+            m_hooks.defaults->string(QLatin1String(colorThemeKey)).value_or(QString());
+    return design::rawValue(
+            design::colorThemeFromRawValue(stored).value_or(design::ColorTheme::vantor));
+}
+
+QVariantList GeneralTabModel::colorThemeOptions() const
+{
+    // The styles' own names, not translated.
+    QVariantList out;
+    for (design::ColorTheme theme : design::allColorThemes())
+        out.append(QVariantMap {{u"value"_qs, design::rawValue(theme)},
+                                {u"title"_qs, design::displayName(theme)}});
+    return out;
+}
+
+void GeneralTabModel::chooseColorTheme(const QString &raw)
+{
+    const auto theme = design::colorThemeFromRawValue(raw);
+    if (!theme)
+        return;
+    const QString value = design::rawValue(*theme);
+    m_hooks.defaults->setValue(QLatin1String(colorThemeKey), value);
+    m_hooks.setColorTheme(value);
+    Q_EMIT colorThemeChanged();
+}
+
+QString GeneralTabModel::appLanguage() const
+{
+    return m_hooks.defaults->string(QLatin1String(appLanguageKey)).value_or(QString());
+}
+
+void GeneralTabModel::setAppLanguage(const QString &language)
+{
+    static const QStringList offered {QString(), u"en"_qs, u"ja"_qs, u"zh-Hans"_qs};
+    if (!offered.contains(language))
+        return;
+    m_hooks.defaults->setValue(QLatin1String(appLanguageKey), language);
+}
+
+QVariantList GeneralTabModel::languageOptions() const
+{
+    return {
+            QVariantMap {{u"value"_qs, QString()}, {u"title"_qs, qtTrId("System Default")}},
+            QVariantMap {{u"value"_qs, u"en"_qs}, {u"title"_qs, qtTrId("English")}},
+            QVariantMap {{u"value"_qs, u"ja"_qs}, {u"title"_qs, qtTrId("日本語")}},
+            QVariantMap {{u"value"_qs, u"zh-Hans"_qs}, {u"title"_qs, qtTrId("简体中文")}},
+    };
+}
+
+void GeneralTabModel::dismissRestartAlert()
+{
+    if (!m_showRestartAlert)
+        return;
+    m_showRestartAlert = false;
+    Q_EMIT showRestartAlertChanged();
+}
+
+QString GeneralTabModel::triggerMode() const
+{
+    return voice::rawValue(TriggerConfig::fromTriggerKey(m_zop.triggerKey));
+}
+
+void GeneralTabModel::setTriggerMode(const QString &raw)
+{
+    const auto mode = voice::hotkeyTriggerModeFromRawValue(raw);
+    if (!mode)
+        return;
+    const QString key = voice::triggerKey(*mode);
+    m_zop.triggerKey = key;
+    Q_EMIT zopChanged();
+    ZopConfig change;
+    change.triggerKey = key;
+    // Runs to its end after the pane closed; only the toast needs the pane's
+    // manager, and a closed pane's toast goes to the application's.
+    [](std::shared_ptr<bool> alive, GeneralTabModel *self, Apply apply, ZopConfig change,
+       QPointer<QObject> manager, QPointer<design::ToastManager> toast) -> QCoro::Task<> {
+        std::optional<QString> failure;
+        try {
+            QCoro::Task<> applying = apply(std::move(change), manager.data());
+            co_await applying;
+        } catch (const std::exception &error) {
+            failure = describeError(error);
+        }
+        if (failure && toast)
+            toast->show(*failure);
+        if (*alive)
+            Q_EMIT self->applyFinished(!failure);
+    }(m_alive, this, m_hooks.apply, std::move(change), m_daemonManager, m_toast);
+}
+
+void GeneralTabModel::setDaemonManager(QObject *manager)
+{
+    if (m_daemonManager == manager)
+        return;
+    m_daemonManager = manager;
+    Q_EMIT daemonManagerChanged();
+}
+
+QObject *GeneralTabModel::toast() const
+{
+    return m_toast.data();
+}
+
+void GeneralTabModel::setToast(QObject *toast)
+{
+    auto *manager = qobject_cast<design::ToastManager *>(toast);
+    if (m_toast == manager)
+        return;
+    m_toast = manager;
+    Q_EMIT toastChanged();
+}
+
+void GeneralTabModel::start()
+{
+    [](std::shared_ptr<bool> alive, GeneralTabModel *self) -> QCoro::Task<> {
+        QCoro::Task<> loading = self->loadConfiguration();
+        co_await loading;
+        Q_UNUSED(alive);
+    }(m_alive, this);
+    refreshScreens();
+    if (m_watchingScreens)
+        return;
+    m_watchingScreens = true;
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    connect(app, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+        watchScreen(screen);
+        refreshScreens();
+    });
+    connect(app, &QGuiApplication::screenRemoved, this, &GeneralTabModel::refreshScreens);
+    connect(app, &QGuiApplication::primaryScreenChanged, this, &GeneralTabModel::refreshScreens);
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
+}
+
+void GeneralTabModel::watchScreen(QObject *screen)
+{
+    if (auto *s = qobject_cast<QScreen *>(screen))
+        connect(s, &QScreen::geometryChanged, this, &GeneralTabModel::refreshScreens);
+}
+
+QCoro::Task<> GeneralTabModel::loadConfiguration()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    const LoadConfig load = m_hooks.loadConfig;
+    std::optional<GlobalConfig> config;
+    try {
+        QCoro::Task<GlobalConfig> reading = load();
+        config = co_await reading;
+    } catch (const std::exception &) {
+        // Silent: the trigger keeps showing what it showed.
+    }
+    if (!*alive || !config || !config->zop)
+        co_return;
+    m_zop = *config->zop;
+    Q_EMIT zopChanged();
+}
+
+void GeneralTabModel::refreshScreens()
+{
+    QVariantList displays;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const quint32 id = island::IslandScreenSource::stableDisplayID(
+                screen->name(), screen->manufacturer(), screen->model(), screen->serialNumber());
+        if (id == 0)
+            continue;
+        displays.append(QVariantMap {{u"id"_qs, id}, {u"name"_qs, screen->name()}});
+    }
+    if (displays == m_islandDisplays)
+        return;
+    m_islandDisplays = std::move(displays);
+    Q_EMIT islandDisplaysChanged();
+}
+
+QString GeneralTabModel::compactCountText(qint64 count)
+{
+    return formatCompactCount(count);
+}
+
+} // namespace vantor::app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "voice/call/ZopTriggers.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace vantor::platform {
+class DesktopSettingsPanel;
+class GlobalShortcuts;
+} // namespace vantor::platform
+
+namespace vantor::app {
+
+// What the voice trigger chooser needs beside its picker: the mode a stored
+// trigger key reads as, the custom shortcut's recording (each recording or
+// clearing tells the voice controller with vdZopConfigChanged; choosing a
+// mode does not), and the accessibility request of the permissions pane.
+class TriggerConfig : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // Each mode as { value: raw value, title: label }, in declared order.
+    Q_PROPERTY(QVariantList modes READ modes CONSTANT)
+    Q_PROPERTY(QString customShortcutName READ customShortcutName CONSTANT)
+
+public:
+    explicit TriggerConfig(QObject *parent = nullptr);
+    TriggerConfig(platform::GlobalShortcuts *shortcuts, QObject *parent = nullptr);
+
+    // Exact comparison: "right_option", "custom" and "off" name their modes;
+    // "left_option", none and any other text are the left double tap.
+    static voice::HotkeyTriggerMode fromTriggerKey(const std::optional<QString> &triggerKey);
+
+    QVariantList modes() const;
+    QString customShortcutName() const { return voice::zopToggleShortcutName; }
+
+    // The recorded combination as the user reads it; empty when none.
+    Q_INVOKABLE QString shortcutText(const QString &name) const;
+    // A key press as the new combination of `name`: false (nothing stored)
+    // for a lone modifier or a key without a modifier.
+    Q_INVOKABLE bool recordShortcut(const QString &name, int key, int modifiers);
+    Q_INVOKABLE void clearShortcut(const QString &name);
+
+    // X11 has no trust gate, so nothing is asked there. Elsewhere the
+    // desktop's accessibility settings open, the privacy overview when that
+    // page is refused.
+    Q_INVOKABLE void requestAccessibilityPermission() const;
+    static void requestAccessibilityPermission(const QString &platformName,
+                                               const platform::DesktopSettingsPanel &panel);
+
+Q_SIGNALS:
+    void shortcutChanged(const QString &name);
+
+private:
+    platform::GlobalShortcuts *m_shortcuts;
+};
+
+} // namespace vantor::app

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The voice trigger row: a picker of the trigger modes and, for the custom
+// shortcut only, the shortcut recorder. Picking only reports the mode; the
+// caller stores and applies it.
+RowLayout {
+    id: row
+    objectName: "triggerConfigView"
+
+    property string title: ""
+    // A HotkeyTriggerMode raw value.
+    property string mode: "doubleTapLeft"
+    property string shortcutName: TriggerConfig.customShortcutName
+
+    signal modeChosen(string mode)
+
+    spacing: 24
+
+    Text {
+        Layout.fillWidth: true
+        text: row.title
+        textFormat: Text.PlainText
+        font: VdFont.poppins(13)
+        color: Theme.vdTextPrimary
+    }
+    RowLayout {
+        spacing: 8
+        VdDropdown {
+            id: picker
+            objectName: "triggerModePicker"
+            text: {
+                const modes = TriggerConfig.modes
+                for (let i = 0; i < modes.length; ++i)
+                    if (modes[i].value === row.mode)
+                        return modes[i].title
+                return ""
+            }
+            Repeater {
+                model: TriggerConfig.modes
+                delegate: VdDropdownItem {
+                    required property var modelData
+                    objectName: "triggerMode_" + modelData.value
+                    width: Math.max(picker.width, implicitWidth)
+                    text: modelData.title
+                    isSelected: row.mode === modelData.value
+                    onSelect: {
+                        const value = modelData.value
+                        Qt.callLater(function () { row.modeChosen(value) })
+                    }
+                }
+            }
+        }
+        ShortcutRecorder {
+            objectName: "triggerShortcutRecorder"
+            visible: row.mode === "custom"
+            shortcutName: row.shortcutName
+        }
+    }
+}

@@ -1,0 +1,149 @@
+// The General pane on screen against the stand-in engine: what opening it
+// asks of the engine, the first-run sheet's keys and width, and the voice
+// trigger chooser's recorder.
+
+#include "app/settings/TriggerConfig.h"
+#include "app/shell/AppSetup.h"
+#include "platform/AppNotifications.h"
+#include "support/InlineQml.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WarningCollector.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using vantor::test::StubEngineProcess;
+using vantor::test::WarningCollector;
+
+class TestGeneralSettingsView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    StubEngineProcess m_stub;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_stub.startAsEngine(m_home.path()));
+        m_engine.addImportPath(u"qrc:/"_qs);
+        m_window.resize(1000, 900);
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        m_window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        WarningCollector::install();
+    }
+
+    void init()
+    {
+        m_stub.reset();
+        WarningCollector::clear();
+    }
+
+    void cleanup() { QVERIFY2(WarningCollector::isEmpty(), qPrintable(WarningCollector::text())); }
+
+    // Opening the pane draws at once and asks the engine three times for
+    // its configuration (tab, memory, suggestion) and once for its status.
+    void openingAsksTheEngineOnce()
+    {
+        m_stub.hold(u"config"_qs, u"GET"_qs, u"/config"_qs);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent }"_qs,
+                m_window.contentItem(), nullptr, {{u"selectedPane"_qs, u"general"_qs}}));
+        QVERIFY(view);
+        QVERIFY(test::visibleItem(view.get(), u"appearanceSection"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"episodicMemoryRow"_qs)
+                || test::visibleItem(view.get(), u"episodicMemoryUnavailableRow"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"engineStatusRow"_qs));
+        m_stub.release(u"config"_qs);
+        auto count = [this](const QString &method, const QString &path) {
+            int n = 0;
+            for (const QJsonValue &value : m_stub.requests(path)) {
+                const QJsonObject request = value.toObject();
+                n += request[u"method"_qs].toString() == method
+                        && request[u"path"_qs].toString() == path;
+            }
+            return n;
+        };
+        QTRY_COMPARE(count(u"GET"_qs, u"/config"_qs), 3);
+        QTRY_COMPARE(count(u"GET"_qs, u"/status"_qs), 1);
+        QTest::qWait(300);
+        QCOMPARE(count(u"GET"_qs, u"/config"_qs), 3);
+        QCOMPARE(count(u"GET"_qs, u"/status"_qs), 1);
+        QVERIFY(count(u"PATCH"_qs, u"/config"_qs) == 0);
+    }
+
+    void firstRunSheetKeys()
+    {
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport QtQuick.Controls\nimport Vantor.App\n"
+                u"Item { id: host; anchors.fill: parent\n"
+                u"  property int cancels: 0\n property int confirms: 0\n"
+                u"  property alias sheet: s\n"
+                u"  EpisodicMemoryFirstRunSheet { id: s; storageNote: \"Stored at ~/x/. Disable "
+                u"anytime in Settings.\"\n"
+                u"    onCancelled: host.cancels++\n onConfirmed: host.confirms++ } }"_qs,
+                m_window.contentItem()));
+        QVERIFY(host);
+        auto *sheet = host->property("sheet").value<QObject *>();
+        QVERIFY(sheet);
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheet->property("width").toDouble(), 460.0);
+        QTest::keyClick(&m_window, Qt::Key_Escape);
+        QCOMPARE(host->property("cancels").toInt(), 1);
+        QCOMPARE(host->property("confirms").toInt(), 0);
+        QTest::keyClick(&m_window, Qt::Key_Return);
+        QCOMPARE(host->property("confirms").toInt(), 1);
+        // The sheet does not close itself.
+        QVERIFY(sheet->property("visible").toBool());
+        // The benefit rows wrap inside the width.
+        QQuickItem *note = test::visibleItem(host.get(), u"firstRunStorageNote"_qs);
+        QVERIFY(note);
+        QVERIFY(note->width() <= 460 - 48 + 0.5);
+    }
+
+    // Recording and clearing the custom shortcut tell the voice controller;
+    // picking a mode does not.
+    void recorderAnnouncesChanges()
+    {
+        TriggerConfig config;
+        QSignalSpy changed(&platform::AppNotifications::shared(),
+                           &platform::AppNotifications::vdZopConfigChanged);
+        QVERIFY(!config.recordShortcut(config.customShortcutName(), Qt::Key_K, 0));
+        QVERIFY(!config.recordShortcut(config.customShortcutName(), Qt::Key_Control,
+                                       Qt::ControlModifier));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(config.recordShortcut(config.customShortcutName(), Qt::Key_K,
+                                      int(Qt::ControlModifier | Qt::AltModifier)));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(config.shortcutText(config.customShortcutName()).isEmpty(), false);
+        config.clearShortcut(config.customShortcutName());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(config.shortcutText(config.customShortcutName()), QString());
+    }
+};
+
+QTEST_MAIN(TestGeneralSettingsView)
+#include "tst_general_settings_view.moc"
