@@ -5,6 +5,7 @@
 // calls the route change handler once and the rebound route records the new
 // output.
 #include "meeting/capture/AudioProcessObserver.h"
+#include "meeting/capture/MeetingCaptureEngine.h"
 #include "meeting/capture/PulseSystemTap.h"
 #include "meeting/capture/SystemAudioTapSource.h"
 #include "platform/AudioDevices.h"
@@ -100,6 +101,19 @@ struct VoicePIDs final : AudioProcessExclusionSource
         streams.push_back(stream);
         return stream;
     }
+};
+
+// A microphone route that never changes: the engine's checks see only the
+// system route move.
+struct StillMicrophone final : AudioStreamSource
+{
+    TranscriptSource source() const override { return TranscriptSource::local; }
+    AudioCaptureRoute currentRoute() const override { return {u"mic"_qs, u"Mic"_qs}; }
+    QCoro::Task<> start() override { co_return; }
+    void stop() override { }
+    QCoro::Task<> restart() override { co_return; }
+    void setRouteChangeHandler(std::function<void()>) override { }
+    void refresh() override { }
 };
 
 // The amplitude of `hz` in `samples`: a single-bin DFT under a Hann window,
@@ -265,6 +279,7 @@ private Q_SLOTS:
         const double tone = toneLevel(recorded, 440, rate);
         const double leak = toneLevel(recorded, 1000, rate);
         QVERIFY2(tone > 0.1, qPrintable(QString::number(tone)));
+        qInfo("440 Hz at %.1f dB over 1 kHz", decibels(tone / leak));
         QVERIFY2(decibels(tone / leak) >= 40,
                  qPrintable(u"440 Hz %1, 1 kHz %2"_qs.arg(tone).arg(leak)));
 
@@ -308,6 +323,7 @@ private Q_SLOTS:
             if (toneLevel(part, 1000, rate) > 0.02)
                 ++leaking;
         }
+        qInfo("1 kHz in %d windows of 10 ms", leaking);
         QVERIFY2(leaking <= 10, qPrintable(u"%1 windows of 10 ms leaked"_qs.arg(leaking)));
         QVERIFY(toneLevel(recorded, 440, rate) > 0.1);
     }
@@ -351,6 +367,7 @@ private Q_SLOTS:
                 ++leaking;
         }
         // At most a tenth of a second for each of the four processes.
+        qInfo("1 kHz in %d windows of 10 ms", leaking);
         QVERIFY2(leaking <= 40, qPrintable(u"%1 windows of 10 ms leaked"_qs.arg(leaking)));
         QVERIFY(sink->failures.isEmpty());
     }
@@ -423,6 +440,44 @@ private Q_SLOTS:
         QVERIFY(!backend.tapFormat());
         backend.destroyTap();
         backend.destroyTap();
+    }
+
+    // Through the capture engine: the server killed mid-recording degrades
+    // the system route while recording goes on; back again, the route
+    // continues on its own.
+    void serverLossDegradesTheRoute()
+    {
+        auto sink = std::make_shared<CollectingSink>();
+        MeetingCaptureEngine engine(
+                std::make_shared<StillMicrophone>(), makeSource(sink), [] { return false; },
+                m_audio.get());
+        test::wait(engine.start());
+        QVERIFY(waitForSamples(*sink, 48000 / 2));
+        QList<MeetingAudioRouteActivity> seen;
+        const auto saw = [&](MeetingAudioRouteActivity::Kind kind) {
+            while (const std::optional<MeetingAudioRouteActivity> next =
+                           engine.routeActivities()->tryNext())
+                seen << *next;
+            return std::any_of(seen.cbegin(), seen.cend(), [kind](const auto &activity) {
+                return activity.kind == kind
+                        && activity.transition.changedSources.contains(TrackSource::system);
+            });
+        };
+        m_server.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(saw(MeetingAudioRouteActivity::Kind::degraded), 15000);
+        QVERIFY(std::any_of(seen.cbegin(), seen.cend(), [](const auto &activity) {
+            return activity.unavailableSources == QSet {TrackSource::system};
+        }));
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(saw(MeetingAudioRouteActivity::Kind::continued), 20000);
+        const qsizetype before = sink->sampleCount();
+        QVERIFY(waitForSamples(*sink, before + 48000 / 2));
+        test::wait(engine.stop());
+        {
+            std::lock_guard guard(sink->lock);
+            QVERIFY(sink->calls.contains(u"transition"_qs));
+        }
     }
 
     // The server killed mid-recording: no crash, no hang, no more cycles;
