@@ -8,6 +8,8 @@
 #include "meeting/capture/MeetingCaptureEngine.h"
 #include "meeting/capture/PulseSystemTap.h"
 #include "meeting/capture/SystemAudioTapSource.h"
+#include "meeting/control/MeetingRecordingPipeline.h"
+#include "meeting/recording/AudioFile.h"
 #include "platform/AudioDevices.h"
 #include "platform/SystemOutputTap.h"
 #include "support/SoundServer.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <unistd.h>
 
 using namespace vantor;
 using namespace vantor::meeting;
@@ -268,6 +271,9 @@ private Q_SLOTS:
         const std::shared_ptr<SystemAudioTapSource> source = makeSource(sink, pids);
         test::wait(source->start());
         QVERIFY(source->isBound());
+        // The application's own sounds (the island's cues) stay out as well.
+        QCOMPARE(source->exclusionMonitor()->lastObjectIDs(),
+                 (QList<quint32> {quint32(::getpid()), quint32(voice.processId())}));
         // Mono float at the sink's own rate.
         const double rate = sink->format.sampleRate;
         QCOMPARE(sink->format, (PCMFormat {rate, 1, false}));
@@ -292,6 +298,49 @@ private Q_SLOTS:
             QVERIFY(sink->times[i].hostTime > sink->times[i - 1].hostTime);
         }
         QVERIFY(sink->failures.isEmpty());
+    }
+
+    // The production pipeline: system.caf holds what the ordinary process
+    // plays and not what the listed one plays.
+    void productionPipelineRecordsTheSystemTrack()
+    {
+        QProcess &ordinary = play(toneFile(440, 20));
+        QProcess &voice = play(toneFile(1000, 20));
+        QVERIFY(waitForPlaying(ordinary.processId()));
+        QVERIFY(waitForPlaying(voice.processId()));
+        const qint32 voicePID = qint32(voice.processId());
+        const MeetingRecordingPaths paths = MeetingRecordingPaths::inFolder(m_folder.path());
+        auto observer = std::make_shared<AudioProcessObserver>();
+        MeetingRecordingPipeline pipeline = makeProductionRecordingPipeline(
+                paths, nullptr, *m_audio,
+                [voicePID] {
+                    auto pids = std::make_shared<VoicePIDs>();
+                    pids->pids = {voicePID};
+                    return pids;
+                },
+                observer);
+        test::wait(pipeline.engine->start());
+        QTest::qWait(3000);
+        test::wait(pipeline.engine->stop());
+        const MeetingStopToken token = pipeline.recorder->stop();
+        const MeetingSealingOperation sealing = pipeline.recorder->finish(token);
+        QTRY_VERIFY_WITH_TIMEOUT(sealing.task.isFinished(), 30000);
+        observer->stopObserving();
+
+        AudioFileReader reader(paths.systemCAF.toLocalFile());
+        QVERIFY(reader.frameCount() > reader.sampleRate());
+        std::vector<float> frames(size_t(reader.frameCount() * reader.channelCount()));
+        QCOMPARE(reader.read(frames.data(), reader.frameCount()), reader.frameCount());
+        std::vector<float> mono;
+        for (size_t i = 0; i < frames.size(); i += size_t(reader.channelCount()))
+            mono.push_back(frames[i]);
+        // The first half second may still be the route's start.
+        mono.erase(mono.begin(), mono.begin() + reader.sampleRate() / 2);
+        const double tone = toneLevel(mono, 440, reader.sampleRate());
+        const double leak = toneLevel(mono, 1000, reader.sampleRate());
+        qInfo("system.caf: 440 Hz at %.1f dB over 1 kHz", decibels(tone / leak));
+        QVERIFY2(tone > 0.1, qPrintable(QString::number(tone)));
+        QVERIFY(decibels(tone / leak) >= 40);
     }
 
     // A listed process with no stream yet is waited for; once it plays it
