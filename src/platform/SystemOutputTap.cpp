@@ -477,17 +477,10 @@ struct SystemOutputTap::Impl
         const std::optional<std::vector<TapSinkInput>> list = listSinkInputs();
         if (!list)
             return contextGood() ? PA_ERR_TIMEOUT : contextError();
-        QSet<quint32> current;
-        for (const TapSinkInput &input : *list) {
-            current.insert(input.index);
+        // Inputs missing from the list are left alone: one made after the
+        // list was read is not in it, and a gone one's stream ends by itself.
+        for (const TapSinkInput &input : *list)
             consider(input);
-        }
-        std::vector<quint32> gone;
-        for (const auto &entry : inputs)
-            if (!current.contains(entry.first))
-                gone.push_back(entry.first);
-        for (const quint32 index : gone)
-            closeInput(index);
         return 0;
     }
 

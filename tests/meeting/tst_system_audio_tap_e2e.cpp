@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pulse/def.h>
+
 #include <cmath>
 #include <mutex>
 #include <unistd.h>
@@ -485,7 +487,7 @@ private Q_SLOTS:
     void missingSinkFailsTheTap()
     {
         PulseSystemTapBackend backend(*m_audio, m_server.server());
-        QVERIFY(backend.createTap(u"no-such-sink"_qs, {}) != 0);
+        QCOMPARE(backend.createTap(u"no-such-sink"_qs, {}), int(PA_ERR_NOENTITY));
         QVERIFY(!backend.tapFormat());
         backend.destroyTap();
         backend.destroyTap();
