@@ -16,6 +16,8 @@
 #include "support/WaitTask.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -303,7 +305,8 @@ private Q_SLOTS:
     }
 
     // The production pipeline: system.caf holds what the ordinary process
-    // plays and not what the listed one plays.
+    // plays and not what the listed one plays; a new default output is one
+    // rebind of the system route and a route-transition gap in its track.
     void productionPipelineRecordsTheSystemTrack()
     {
         QProcess &ordinary = play(toneFile(440, 20));
@@ -323,6 +326,19 @@ private Q_SLOTS:
                 observer);
         test::wait(pipeline.engine->start());
         QTest::qWait(3000);
+        QList<MeetingAudioRouteActivity> seen;
+        QVERIFY(m_server.pactl({u"set-default-sink"_qs, u"vsinkB"_qs}));
+        const auto systemContinued = [&] {
+            while (const auto next = pipeline.engine->routeActivities()->tryNext())
+                seen << *next;
+            return std::count_if(seen.cbegin(), seen.cend(), [](const auto &activity) {
+                return activity.kind == MeetingAudioRouteActivity::Kind::continued
+                        && activity.transition.changedSources == QList {TrackSource::system};
+            });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(systemContinued(), 1, 10000);
+        QTest::qWait(1500);
+        QCOMPARE(systemContinued(), 1);
         test::wait(pipeline.engine->stop());
         const MeetingStopToken token = pipeline.recorder->stop();
         const MeetingSealingOperation sealing = pipeline.recorder->finish(token);
@@ -330,19 +346,29 @@ private Q_SLOTS:
         observer->stopObserving();
 
         AudioFileReader reader(paths.systemCAF.toLocalFile());
-        QVERIFY(reader.frameCount() > reader.sampleRate());
+        const int rate = reader.sampleRate();
+        QVERIFY(reader.frameCount() > 3 * rate);
         std::vector<float> frames(size_t(reader.frameCount() * reader.channelCount()));
         QCOMPARE(reader.read(frames.data(), reader.frameCount()), reader.frameCount());
+        // The first two seconds after the route's start, on the first output.
         std::vector<float> mono;
-        for (size_t i = 0; i < frames.size(); i += size_t(reader.channelCount()))
-            mono.push_back(frames[i]);
-        // The first half second may still be the route's start.
-        mono.erase(mono.begin(), mono.begin() + reader.sampleRate() / 2);
-        const double tone = toneLevel(mono, 440, reader.sampleRate());
-        const double leak = toneLevel(mono, 1000, reader.sampleRate());
+        for (qint64 frame = rate / 2; frame < rate * 5 / 2; ++frame)
+            mono.push_back(frames[size_t(frame * reader.channelCount())]);
+        const double tone = toneLevel(mono, 440, rate);
+        const double leak = toneLevel(mono, 1000, rate);
         qInfo("system.caf: 440 Hz at %.1f dB over 1 kHz", decibels(tone / leak));
         QVERIFY2(tone > 0.1, qPrintable(QString::number(tone)));
         QVERIFY(decibels(tone / leak) >= 40);
+
+        QFile manifest(paths.manifestJSON.toLocalFile());
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        const QJsonArray gaps = QJsonDocument::fromJson(manifest.readAll())[u"gaps"_qs].toArray();
+        QVERIFY2(std::any_of(gaps.begin(), gaps.end(),
+                             [](const QJsonValue &gap) {
+                                 return gap[u"track"_qs] == u"system"_qs
+                                         && gap[u"reason"_qs] == u"routeTransition"_qs;
+                             }),
+                 QJsonDocument(gaps).toJson().constData());
     }
 
     // A listed process with no stream yet is waited for; once it plays it
