@@ -289,7 +289,7 @@ private Q_SLOTS:
         const double tone = toneLevel(recorded, 440, rate);
         const double leak = toneLevel(recorded, 1000, rate);
         QVERIFY2(tone > 0.1, qPrintable(QString::number(tone)));
-        qInfo("440 Hz at %.1f dB over 1 kHz", decibels(tone / leak));
+        qInfo("440 Hz at %.3f, %.1f dB over 1 kHz", tone, decibels(tone / leak));
         QVERIFY2(decibels(tone / leak) >= 40,
                  qPrintable(u"440 Hz %1, 1 kHz %2"_qs.arg(tone).arg(leak)));
 
@@ -350,15 +350,30 @@ private Q_SLOTS:
         QVERIFY(reader.frameCount() > 3 * rate);
         std::vector<float> frames(size_t(reader.frameCount() * reader.channelCount()));
         QCOMPARE(reader.read(frames.data(), reader.frameCount()), reader.frameCount());
-        // The first two seconds after the route's start, on the first output.
-        std::vector<float> mono;
-        for (qint64 frame = rate / 2; frame < rate * 5 / 2; ++frame)
-            mono.push_back(frames[size_t(frame * reader.channelCount())]);
-        const double tone = toneLevel(mono, 440, rate);
-        const double leak = toneLevel(mono, 1000, rate);
-        qInfo("system.caf: 440 Hz at %.1f dB over 1 kHz", decibels(tone / leak));
-        QVERIFY2(tone > 0.1, qPrintable(QString::number(tone)));
-        QVERIFY(decibels(tone / leak) >= 40);
+        // Every half second the tone fills (the output's switch leaves a gap,
+        // and the player follows the new default) holds 440 Hz and barely
+        // any 1 kHz.
+        const qint64 window = rate / 2;
+        int full = 0;
+        for (qint64 at = 0; at + window <= reader.frameCount(); at += window) {
+            std::vector<float> part;
+            double energy = 0;
+            for (qint64 frame = at; frame < at + window; ++frame) {
+                const float sample = frames[size_t(frame * reader.channelCount())];
+                part.push_back(sample);
+                energy += double(sample) * sample;
+            }
+            if (std::sqrt(energy / double(window)) < 0.15)
+                continue;
+            ++full;
+            const double tone = toneLevel(part, 440, rate);
+            const double leak = toneLevel(part, 1000, rate);
+            QVERIFY2(tone > 0.2 && decibels(tone / leak) >= 40,
+                     qPrintable(u"at %1 s: 440 Hz %2, 1 kHz %3"_qs.arg(double(at) / rate)
+                                        .arg(tone)
+                                        .arg(leak)));
+        }
+        QVERIFY2(full >= 3, qPrintable(QString::number(full)));
 
         QFile manifest(paths.manifestJSON.toLocalFile());
         QVERIFY(manifest.open(QIODevice::ReadOnly));
