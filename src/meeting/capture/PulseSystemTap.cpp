@@ -20,22 +20,19 @@ struct PulseSystemTapBackend::Binding
 {
     Binding(quint32 fragmentFrames, double sampleRate)
         : fragment(fragmentFrames)
-        , rate(sampleRate)
         , mixer(fragmentFrames, maxInputs)
+        , cycles(fragmentFrames, sampleRate)
         , mixed(fragmentFrames, 0.0f)
     {
         inputSlots.reserve(maxInputs);
     }
 
     const quint32 fragment;
-    const double rate;
     SystemTapMixer mixer;
+    SystemTapCycleClock cycles;
     std::vector<float> mixed;
     QHash<quint32, int> inputSlots;
     bool overflowLogged = false;
-    quint32 pending = 0;
-    std::optional<quint64> cycleHostTime;
-    qint64 cycleSampleTime = 0;
 
     std::mutex cycleLock;
     IOCycle cycle;
@@ -67,38 +64,23 @@ struct PulseSystemTapBackend::Binding
             mixer.write(*found, samples, frames);
     }
 
-    // Each full fragment of the clock is one cycle, timed at its first frame.
     void clock(quint32 frames, std::optional<quint64> hostTime, qint64 sampleTime)
     {
-        quint32 offset = 0;
-        while (offset < frames) {
-            if (pending == 0) {
-                cycleSampleTime = sampleTime + offset;
-                cycleHostTime = hostTime
-                        ? std::optional<quint64>(*hostTime + quint64(double(offset) * 1e9 / rate))
-                        : std::nullopt;
-            }
-            const quint32 take = std::min(frames - offset, fragment - pending);
-            pending += take;
-            offset += take;
-            if (pending == fragment) {
-                pending = 0;
-                deliver();
-            }
-        }
+        cycles.advance(frames, hostTime, sampleTime,
+                       [this](const SystemTapCycleClock::Cycle &cycle) { deliver(cycle); });
     }
 
-    void deliver()
+    void deliver(const SystemTapCycleClock::Cycle &timing)
     {
         // The rings are drained even when the cycle goes nowhere.
         const bool any = mixer.mixCycle(mixed.data());
         // A cycle without a time would fail the track: before the server's
         // first timing answer nothing is delivered.
-        if (!cycleHostTime)
+        if (!timing.hostTime)
             return;
         AudioTimeStamp time;
-        time.sampleTime = double(cycleSampleTime);
-        time.hostTime = *cycleHostTime;
+        time.sampleTime = double(timing.sampleTime);
+        time.hostTime = *timing.hostTime;
         time.flags = AudioTimeStamp::sampleTimeValid | AudioTimeStamp::hostTimeValid;
         std::lock_guard guard(cycleLock);
         if (cycle)
