@@ -77,6 +77,7 @@ struct SystemOutputTap::Impl
     qint64 clockFrames = 0;
     bool inputsOpen = false;
     bool started = false;
+    bool inputLimitLogged = false;
     QSet<qint32> excluded;
     std::map<quint32, std::unique_ptr<Input>> inputs;
 
@@ -410,6 +411,7 @@ struct SystemOutputTap::Impl
     void closeInputs()
     {
         inputsOpen = false;
+        inputLimitLogged = false;
         while (!inputs.empty())
             closeInput(inputs.begin()->first);
     }
@@ -460,7 +462,13 @@ struct SystemOutputTap::Impl
             return;
         const bool wanted = input.sink == sinkIndex && !excluded.contains(input.pid);
         const bool present = inputs.count(input.index) != 0;
-        if (wanted && !present) {
+        if (wanted && !present && inputs.size() >= size_t(maxInputs)) {
+            if (!std::exchange(inputLimitLogged, true))
+                qCWarning(lcSystemOutputTap).noquote()
+                        << u"systap: %1 input streams open; sink input %2 is left out"_qs
+                                   .arg(maxInputs)
+                                   .arg(input.index);
+        } else if (wanted && !present) {
             if (const int error = openInput(input.index); error != 0)
                 qCWarning(lcSystemOutputTap).noquote()
                         << u"systap: input stream for sink input %1 failed: %2"_qs.arg(input.index)

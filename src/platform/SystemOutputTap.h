@@ -21,6 +21,9 @@ class SystemOutputTap
 public:
     static constexpr int timeoutMs = 2000;
     static constexpr quint32 fragmentFrames = 1024;
+    // The most input streams one tap keeps; further sink inputs are left
+    // out (with one log line) until one of these goes.
+    static constexpr int maxInputs = 32;
     // The libpulse codes callers without its headers need.
     static const int badStateStatus;
     static const int internalStatus;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meeting/capture/SystemAudioTapSource.h"
+#include "platform/SystemOutputTap.h"
 
 #include <QMetaObject>
 
@@ -8,7 +9,6 @@
 
 namespace vantor::platform {
 class AudioDeviceService;
-class SystemOutputTap;
 } // namespace vantor::platform
 
 namespace vantor::meeting {
@@ -21,8 +21,8 @@ namespace vantor::meeting {
 class PulseSystemTapBackend final : public SystemTapBackend
 {
 public:
-    // The most inputs one binding mixes; more are left out with a log line.
-    static constexpr int maxInputs = 32;
+    // The most inputs one binding mixes: as many as the tap keeps streams.
+    static constexpr int maxInputs = platform::SystemOutputTap::maxInputs;
 
     explicit PulseSystemTapBackend(platform::AudioDeviceService &audio, const QString &server = {});
     ~PulseSystemTapBackend() override;
