@@ -391,11 +391,24 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID), qtTrId("meeting.island.recording.notice"),
                                   15000);
 
-        // A new default input: the route switches and the row says so.
+        // The system route records the default output beside.
+        const QString system = m_store->recordingPaths(jobID).systemCAF.toLocalFile();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(system).size() > 100000, 15000);
+
+        // A new default input, then a new default output: each route
+        // switches on its own and recording goes on.
+        const auto continuedWith = [this](TrackSource source) {
+            const std::optional<MeetingAudioRouteActivity> &activity =
+                    m_controller->audioRouteActivity();
+            return activity && activity->kind == MeetingAudioRouteActivity::Kind::continued
+                    && activity->transition.changedSources == QList {source};
+        };
         QVERIFY(m_sound.pactl({u"set-default-source"_qs, u"vmicB"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(detailOf(rowID),
-                                  qtTrId("meeting.recording.route.degraded.system"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_controller->audioRouteActivity().has_value(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(continuedWith(TrackSource::mic), 15000);
+        QVERIFY(m_sound.pactl({u"set-default-sink"_qs, u"vsinkB"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(continuedWith(TrackSource::system), 15000);
+        const qint64 systemSize = QFileInfo(system).size();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(system).size() > systemSize, 10000);
 
         // The stop seals and queues the job and restores voice.
         const int launchesAtStop = int(m_launches.size());

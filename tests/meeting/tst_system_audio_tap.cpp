@@ -111,6 +111,54 @@ private Q_SLOTS:
         QCOMPARE(QList<float>(out, out + 4), (QList<float> {0, 0, 0, 0}));
     }
 
+    // Reads of any size make cycles of one fragment, timed at their first
+    // frame; a cycle that began in a read without a host time has none.
+    void cycleClock_data()
+    {
+        QTest::addColumn<QList<quint32>>("reads");
+        QTest::addColumn<QList<bool>>("timed");
+        QTest::addColumn<QList<qint64>>("sampleTimes");
+        QTest::addColumn<QList<qint64>>("hostTimes");
+        // Fragment 4 frames at 1 kHz (1 ms a frame); read i starts at host
+        // time 1'000'000'000 + its first frame's ms, and is timed when flagged.
+        QTest::newRow("whole fragments") << QList<quint32> {4, 4} << QList<bool> {true, true}
+                                         << QList<qint64> {0, 4} << QList<qint64> {0, 4};
+        QTest::newRow("one read, three cycles and a rest")
+                << QList<quint32> {14} << QList<bool> {true} << QList<qint64> {0, 4, 8}
+                << QList<qint64> {0, 4, 8};
+        QTest::newRow("small reads") << QList<quint32> {3, 3, 3} << QList<bool> {true, true, true}
+                                     << QList<qint64> {0, 4} << QList<qint64> {0, 4};
+        QTest::newRow("untimed first read")
+                << QList<quint32> {2, 2, 4} << QList<bool> {false, true, true}
+                << QList<qint64> {0, 4} << QList<qint64> {-1, 4};
+        QTest::newRow("nothing") << QList<quint32> {} << QList<bool> {} << QList<qint64> {}
+                                 << QList<qint64> {};
+    }
+    void cycleClock()
+    {
+        QFETCH(QList<quint32>, reads);
+        QFETCH(QList<bool>, timed);
+        QFETCH(QList<qint64>, sampleTimes);
+        QFETCH(QList<qint64>, hostTimes);
+        constexpr quint64 base = 1'000'000'000;
+        SystemTapCycleClock clock(4, 1000);
+        QList<qint64> samples;
+        QList<qint64> hosts;
+        qint64 at = 0;
+        for (qsizetype i = 0; i < reads.size(); ++i) {
+            const std::optional<quint64> host = timed[i]
+                    ? std::optional<quint64>(base + quint64(at) * 1'000'000)
+                    : std::nullopt;
+            clock.advance(reads[i], host, at, [&](const SystemTapCycleClock::Cycle &cycle) {
+                samples << cycle.sampleTime;
+                hosts << (cycle.hostTime ? qint64((*cycle.hostTime - base) / 1'000'000) : -1);
+            });
+            at += reads[i];
+        }
+        QCOMPARE(samples, sampleTimes);
+        QCOMPARE(hosts, hostTimes);
+    }
+
     void ioCycles()
     {
         auto sink = std::make_shared<CollectingSink>();

@@ -246,6 +246,23 @@ private Q_SLOTS:
         QCOMPARE(rig.applier->applied.last(), (QList<quint32> {7, 9}));
     }
 
+    // The voice source's stream ends early: no crash, the monitor stays
+    // active and the process snapshots still bring the source's list in.
+    void exclusionStreamEnding()
+    {
+        Rig rig;
+        rig.monitor->start({7}, {});
+        settle();
+        rig.source->streams.at(0).lock()->finish();
+        settle();
+        QVERIFY(rig.monitor->isActive());
+        rig.source->current = {200};
+        rig.observer->publish({200});
+        QTRY_VERIFY(!rig.applier->applied.isEmpty()
+                    && rig.applier->applied.last() == (QList<quint32> {7, 9}));
+        QVERIFY(rig.failures.isEmpty());
+    }
+
     void stopEndsEverything()
     {
         Rig rig;

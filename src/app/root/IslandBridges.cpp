@@ -1,12 +1,14 @@
 #include "app/root/IslandBridges.h"
 
 #include "core/Capabilities.h"
+#include "meeting/capture/AudioProcessObserver.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/control/MeetingLifecycle.h"
 #include "meeting/control/MeetingRecordingPipeline.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AudioDevices.h"
+#include "voice/call/ZopAudioExclusionSource.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopUIState.h"
 
@@ -184,10 +186,14 @@ void installMeetingControllerHooks(meeting::MeetingController &controller,
 {
     meeting::MeetingController::Hooks hooks;
     hooks.jobStore = &jobs;
-    hooks.makeRecordingPipeline = [](const meeting::MeetingRecordingPaths &paths,
-                                     meeting::WritersAcknowledged onWritersAcked) {
-        return meeting::makeProductionRecordingPipeline(paths, std::move(onWritersAcked),
-                                                        platform::AudioDeviceService::shared());
+    // The application's one process observer, shared by every recording's
+    // system route; it starts with the first recording.
+    auto processObserver = std::make_shared<meeting::AudioProcessObserver>();
+    hooks.makeRecordingPipeline = [processObserver](const meeting::MeetingRecordingPaths &paths,
+                                                    meeting::WritersAcknowledged onWritersAcked) {
+        return meeting::makeProductionRecordingPipeline(
+                paths, std::move(onWritersAcked), platform::AudioDeviceService::shared(),
+                [] { return voice::ZopAudioExclusionSource::makeDefault(); }, processObserver);
     };
     hooks.prepareRecordingAudioEnvironment = [&voice] {
         return voice.prepareAudioForMeetingCapture();

@@ -70,7 +70,9 @@ private:
 };
 
 // Gives the application's meeting controller its hooks, once: the job
-// store, the production recording pipeline on the shared sound server, the
+// store, the production recording pipeline on the shared sound server (its
+// system route leaving out the voice processes, with the application's one
+// audio process observer), the
 // voice controller's meeting-safe audio and its restore, the default
 // input's name, and the island bridge for its rows.
 void installMeetingControllerHooks(meeting::MeetingController &controller,

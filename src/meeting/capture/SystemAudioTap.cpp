@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QStringList>
@@ -178,6 +179,22 @@ bool SystemTapMixer::mixCycle(float *out)
         }
     }
     return any;
+}
+
+SystemTapCycleClock::SystemTapCycleClock(quint32 fragmentFrames, double sampleRate)
+    : m_fragment(fragmentFrames)
+    , m_sampleRate(sampleRate)
+{
+}
+
+std::optional<quint64> SystemTapCycleClock::offsetTime(std::optional<quint64> hostTime,
+                                                       quint32 offset) const
+{
+    if (!hostTime)
+        return std::nullopt;
+    if (offset == 0 || !(m_sampleRate > 0))
+        return hostTime;
+    return *hostTime + quint64(std::llround(double(offset) * 1e9 / m_sampleRate));
 }
 
 SystemTapIOContext::SystemTapIOContext(PCMFormat format, quint32 callbackFrames,

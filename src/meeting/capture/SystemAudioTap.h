@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -106,6 +107,52 @@ private:
     const quint32 m_capacity;
     mutable QMutex m_lock;
     std::vector<Ring> m_rings;
+};
+
+// Cuts the clock stream's reads, whatever their size, into cycles of one
+// fragment each, timed at their first frame: its sample time, and its host
+// time when the read it began in had one (a cycle without one is not to be
+// delivered).
+class SystemTapCycleClock
+{
+public:
+    struct Cycle
+    {
+        qint64 sampleTime = 0;
+        std::optional<quint64> hostTime;
+    };
+
+    SystemTapCycleClock(quint32 fragmentFrames, double sampleRate);
+
+    // A read of `frames` whose first frame is at `sampleTime` and
+    // `hostTime`; `completed` runs once for each cycle the read completes.
+    template<typename Completed>
+    void advance(quint32 frames, std::optional<quint64> hostTime, qint64 sampleTime,
+                 Completed &&completed)
+    {
+        if (m_fragment == 0)
+            return;
+        quint32 offset = 0;
+        while (offset < frames) {
+            if (m_pending == 0)
+                m_cycle = {sampleTime + offset, offsetTime(hostTime, offset)};
+            const quint32 take = std::min(frames - offset, m_fragment - m_pending);
+            m_pending += take;
+            offset += take;
+            if (m_pending == m_fragment) {
+                m_pending = 0;
+                completed(m_cycle);
+            }
+        }
+    }
+
+private:
+    std::optional<quint64> offsetTime(std::optional<quint64> hostTime, quint32 offset) const;
+
+    const quint32 m_fragment;
+    const double m_sampleRate;
+    quint32 m_pending = 0;
+    Cycle m_cycle;
 };
 
 // What one binding's IO cycles share: the counter behind the cycle logs,

@@ -1,37 +1,16 @@
 #include "meeting/control/MeetingRecordingPipeline.h"
 
+#include "meeting/capture/PulseSystemTap.h"
+#include "meeting/capture/SystemAudioTapSource.h"
 #include "platform/AudioDevices.h"
+#include "platform/Defaults.h"
 
 namespace vantor::meeting {
 
-namespace {
-
-class SystemAudioUnavailableError : public vantor::Error
-{
-public:
-    SystemAudioUnavailableError()
-        : Error(QStringLiteral("system audio capture is not available"))
-    {
-    }
-};
-
-} // namespace
-
-QCoro::Task<> UnavailableSystemAudioSource::start()
-{
-    throw SystemAudioUnavailableError();
-    co_return;
-}
-
-QCoro::Task<> UnavailableSystemAudioSource::restart()
-{
-    throw SystemAudioUnavailableError();
-    co_return;
-}
-
-MeetingRecordingPipeline makeProductionRecordingPipeline(const MeetingRecordingPaths &paths,
-                                                         WritersAcknowledged onWritersAcked,
-                                                         platform::AudioDeviceService &audio)
+MeetingRecordingPipeline makeProductionRecordingPipeline(
+        const MeetingRecordingPaths &paths, WritersAcknowledged onWritersAcked,
+        platform::AudioDeviceService &audio, const AudioExclusionSourceMaker &makeExclusionSource,
+        std::shared_ptr<AudioProcessObserving> processObserver)
 {
     auto recorder = std::make_shared<MeetingRecorder>(paths, std::move(onWritersAcked));
     platform::AudioDeviceService *const service = &audio;
@@ -52,9 +31,15 @@ MeetingRecordingPipeline makeProductionRecordingPipeline(const MeetingRecordingP
                 return std::unique_ptr<MicrophoneCaptureBackend>(
                         new PulseMicrophoneBackend(*service));
             });
-    auto system = std::make_shared<UnavailableSystemAudioSource>();
+    auto system = std::make_shared<SystemAudioTapSource>(
+            recorder->systemSink(), makeExclusionSource ? makeExclusionSource() : nullptr,
+            std::move(processObserver), std::make_shared<PulseSystemTapBackend>(*service));
     auto engine = std::make_shared<MeetingCaptureEngine>(
-            microphone, system, [] { return true; }, service);
+            microphone, system,
+            [] {
+                return MeetingCaptureEngine::systemCaptureDisabled(platform::Defaults::standard());
+            },
+            service);
     return MeetingRecordingPipeline {engine, recorder, microphone->sharedSignalActivities()};
 }
 

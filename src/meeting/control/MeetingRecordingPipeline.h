@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meeting/capture/AudioProcesses.h"
 #include "meeting/control/MeetingController.h"
 
 namespace vantor::platform {
@@ -8,29 +9,22 @@ class AudioDeviceService;
 
 namespace vantor::meeting {
 
-// The system-audio route until live system capture exists: it captures
-// nothing, and the production engine never starts it (system capture is off
-// as under "VantorMeetingDisableSystap").
-class UnavailableSystemAudioSource final : public AudioStreamSource
-{
-public:
-    TranscriptSource source() const override { return TranscriptSource::remote; }
-    AudioCaptureRoute currentRoute() const override { return {}; }
-    // Throws: there is nothing to capture from.
-    QCoro::Task<> start() override;
-    void stop() override { }
-    QCoro::Task<> restart() override;
-    void setRouteChangeHandler(std::function<void()> handler) override { Q_UNUSED(handler) }
-    void refresh() override { }
-};
+// Makes the exclusion source of one recording's system route.
+using AudioExclusionSourceMaker = std::function<std::shared_ptr<AudioProcessExclusionSource>()>;
 
 // The production pipeline of one recording: the meeting recorder over the
 // paths, a microphone source on the default input of `audio` feeding its
-// microphone sink (3.0 s of digital silence make a warning), the system
-// route and the capture engine over both, following `audio`'s default
-// device changes.
-MeetingRecordingPipeline makeProductionRecordingPipeline(const MeetingRecordingPaths &paths,
-                                                         WritersAcknowledged onWritersAcked,
-                                                         platform::AudioDeviceService &audio);
+// microphone sink (3.0 s of digital silence make a warning), a system-audio
+// tap of `audio`'s default output feeding the system sink (leaving out the
+// processes of the source `makeExclusionSource` makes, translated with the
+// help of `processObserver`; either may be empty) and the capture engine
+// over both, following `audio`'s default device changes. System capture is
+// off while the user default "VantorMeetingDisableSystap" is set.
+MeetingRecordingPipeline
+makeProductionRecordingPipeline(const MeetingRecordingPaths &paths,
+                                WritersAcknowledged onWritersAcked,
+                                platform::AudioDeviceService &audio,
+                                const AudioExclusionSourceMaker &makeExclusionSource = {},
+                                std::shared_ptr<AudioProcessObserving> processObserver = {});
 
 } // namespace vantor::meeting
