@@ -7099,5 +7099,41 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>A server with this name already exists</source>
         <translation>A server with this name already exists</translation>
     </message>
+    <message id="PublishedFiles.Download.Started">
+        <source>Downloading…</source>
+        <translation>Downloading…</translation>
+    </message>
+    <message id="PublishedFiles.Download.SuccessFormat">
+        <source>Saved “%1” to Downloads</source>
+        <translation>Saved “%1” to Downloads</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.Format">
+        <source>Download failed: %1</source>
+        <translation>Download failed: %1</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.InvalidURL">
+        <source>This file has no address that can be downloaded.</source>
+        <translation>This file has no address that can be downloaded.</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.BadStatusFormat">
+        <source>The server answered with an error (HTTP %1).</source>
+        <translation>The server answered with an error (HTTP %1).</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.TooLarge">
+        <source>The file is larger than 256 MB.</source>
+        <translation>The file is larger than 256 MB.</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.NoFolder">
+        <source>The folder for the file could not be made.</source>
+        <translation>The folder for the file could not be made.</translation>
+    </message>
+    <message id="PublishedFiles.Row.Copied">
+        <source>Link copied</source>
+        <translation>Link copied</translation>
+    </message>
+    <message id="PublishedFiles.QuickLook.OpenDefault">
+        <source>Open with Default Application</source>
+        <translation>Open with Default Application</translation>
+    </message>
 </context>
 </TS>

@@ -31,6 +31,11 @@ Rectangle {
         pageWidth: root.width
     }
     Component.onCompleted: pageState.appear()
+    // Previews of whole files, beside the main window.
+    PublishedFileQuickLookWindow {
+        controller: pageState.quickLook
+        transientParent: null
+    }
     Component.onDestruction: pageState.tearDown()
 
     // A list squeezed beside the panel drops the paging buttons' words.
