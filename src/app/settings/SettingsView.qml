@@ -84,7 +84,7 @@ Rectangle {
     }
     Component {
         id: billingPane
-        SettingsPanePlaceholder { objectName: "billingTab" }
+        BillingTab { coordinator: view.billingCoordinator }
     }
     Component {
         id: remotePane
