@@ -22,6 +22,13 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    Rectangle {
+        parent: tab
+        anchors.fill: parent
+        z: -1
+        color: Theme.vdSurface
+    }
+
     BillingTabModel {
         id: billing
         coordinator: tab.coordinator
@@ -392,6 +399,9 @@ Flickable {
             id: billingCredits
             objectName: "billingCredits"
             visible: billing.showsCredits
+            // The refill row comes into view with the section.
+            onVisibleChanged: if (visible) Qt.callLater(billing.refillRowAppeared)
+            Component.onCompleted: if (visible) Qt.callLater(billing.refillRowAppeared)
             Layout.fillWidth: true
             spacing: 10
             readonly property var credits: billing.credits
@@ -485,7 +495,6 @@ Flickable {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 6
-                    Component.onCompleted: billing.refillRowAppeared()
                     VdSwitch {
                         objectName: "billingAutoRefill"
                         text: qsTrId("Auto-refill when balance runs out")
@@ -552,20 +561,20 @@ Flickable {
                 title: qsTrId("billing.plan.choose")
                 subtitle: qsTrId("billing.plan.compareDetail")
             }
-            GridLayout {
+            // Adaptive columns of 190 to 280 points, 12 apart.
+            Flow {
                 id: grid
                 Layout.fillWidth: true
-                columnSpacing: 12
-                rowSpacing: 12
-                columns: Math.max(1, Math.floor((width + 12) / (190 + 12)))
+                Layout.preferredWidth: column.width
+                spacing: 12
+                readonly property int columns: Math.max(1, Math.floor((column.width + 12) / (190 + 12)))
+                readonly property real cardWidth: Math.min(280, (column.width - 12 * (columns - 1)) / columns)
                 Repeater {
                     model: billing.planCards
                     delegate: Rectangle {
                         objectName: "billingPlanCard_" + modelData.tier
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: 280
-                        Layout.alignment: Qt.AlignTop
-                        implicitHeight: Math.max(214, cardColumn.implicitHeight + 32)
+                        width: grid.cardWidth
+                        height: Math.max(214, cardColumn.implicitHeight + 32)
                         radius: 12
                         color: modelData.isCurrent ? Theme.faded(Theme.vdAccent, 0.08)
                                                    : Theme.vdSurfaceSecondary
@@ -602,6 +611,8 @@ Flickable {
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: 34
                                 verticalAlignment: Text.AlignTop
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: 17
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
