@@ -7,8 +7,10 @@
 
 #include "app/published/PublishedFileActions.h"
 #include "app/published/PublishedFileQuickLookController.h"
+#include "app/published/PublishedFilesPageState.h"
 #include "app/shell/AppSetup.h"
 #include "design/feedback/ToastManager.h"
+#include "platform/Defaults.h"
 #include "platform/FileManager.h"
 #include "platform/Paths.h"
 #include "support/StubEngineProcess.h"
@@ -19,9 +21,13 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +49,15 @@ PublishedUpload makeUpload(const QString &id, const QString &url, const QString 
     upload.createdAt = QDateTime::currentDateTimeUtc();
     return upload;
 }
+
+// A web view that does nothing.
+struct QuietWebDriver : app::PublishedFileWebDriver
+{
+    void load(const QUrl &) override { }
+    void reload() override { }
+    void stop() override { }
+    void blank() override { }
+};
 
 QStringList filesIn(const QString &folder)
 {
@@ -452,6 +467,72 @@ private Q_SLOTS:
         QVERIFY(actions->downloadingIds().isEmpty());
         QVERIFY(actions->quickLookCacheByID().isEmpty());
         QCOMPARE(filesIn(platform::Paths::tempDir()).filter(u".part"_qs), QStringList());
+    }
+
+    // The whole page against orlo-stub's uploads and files, with the
+    // desktop's folders of the test's HOME.
+    void thePageDownloadsAndPreviewsTheEngineFiles()
+    {
+        QJsonArray uploads;
+        for (const QString &name :
+             {u"report.pdf"_qs, u"a.csv"_qs, u"b.csv"_qs, u"c.csv"_qs, u"d.csv"_qs}) {
+            const QString id = u"up-"_qs + QFileInfo(name).baseName();
+            uploads.append(QJsonObject {{u"id"_qs, id},
+                                        {u"url"_qs, QString(u"/files/"_qs + id + u'/' + name)},
+                                        {u"filename"_qs, name},
+                                        {u"content_type"_qs, u"text/csv"_qs},
+                                        {u"size"_qs, 30},
+                                        {u"created_at"_qs, u"2026-01-02T03:04:05Z"_qs}});
+        }
+        m_stub.controlCall("POST", u"/control/uploads"_qs,
+                           QJsonDocument(uploads).toJson(QJsonDocument::Compact));
+        QTemporaryDir settings;
+        platform::Defaults defaults(settings.filePath(u"defaults.ini"_qs));
+        app::PublishedFilesPageState::Environment env;
+        env.client = DaemonClient(m_stub.port());
+        env.defaults = &defaults;
+        env.openTask = [](const app::TaskWindowRequest &) {};
+        env.webDriver = [](QObject *) { return std::make_unique<QuietWebDriver>(); };
+        env.actions.reveal = [this](const QString &path) { m_revealed.append(path); };
+        app::PublishedFilesPageState page(std::move(env));
+        page.setToast(m_toast.get());
+        test::wait(page.appearTask());
+        QCOMPARE(page.rows().size(), 5);
+
+        const QString downloadsFolder =
+                QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        QVERIFY(downloadsFolder.startsWith(QDir::homePath()));
+        QSignalSpy downloading(page.actions(), &PublishedFileActions::downloadingIdsChanged);
+        page.download(u"up-report"_qs);
+        QVERIFY(page.downloadingIds().contains(u"up-report"_qs));
+        QVERIFY(page.rows().constFirst().toMap()[u"isDownloading"_qs].toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(page.downloadingIds().isEmpty(), 10000);
+        page.download(u"up-report"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page.downloadingIds().isEmpty() && downloading.count() == 4,
+                                 10000);
+        QCOMPARE(filesIn(downloadsFolder), (QStringList {u"report 2.pdf"_qs, u"report.pdf"_qs}));
+        page.revealInFinder(u"up-report"_qs);
+        QTRY_COMPARE(m_revealed, QStringList {QDir(downloadsFolder).filePath(u"report 2.pdf"_qs)});
+
+        QSignalSpy ended(page.actions(), &PublishedFileActions::quickLookRunEnded);
+        for (const QString &id : {u"up-a"_qs, u"up-b"_qs, u"up-c"_qs, u"up-d"_qs}) {
+            const qsizetype before = ended.count();
+            page.startQuickLook(id);
+            QTRY_VERIFY_WITH_TIMEOUT(ended.count() > before, 10000);
+        }
+        const QString folder =
+                page.actions()->namespaceFolder(page.actions()->quickLookCacheNamespace());
+        QVERIFY(folder.startsWith(platform::Paths::cacheDir() + u"/QuickLook/"));
+        QCOMPARE(filesIn(folder),
+                 (QStringList {u"up-b-b.csv"_qs, u"up-c-c.csv"_qs, u"up-d-d.csv"_qs}));
+        QVERIFY(page.quickLook()->isVisible());
+        QSignalSpy removed(page.actions(), &PublishedFileActions::namespaceRemoved);
+        page.tearDown();
+        QVERIFY(!page.quickLook()->isVisible());
+        QVERIFY(removed.wait(5000));
+        QVERIFY(!QFileInfo::exists(folder));
+        // Downloads stay with the page instance.
+        QCOMPARE(page.actions()->downloadedFilesByID().size(), 1);
     }
 
     // The page goes while the transfer runs: nothing of it is touched later.
