@@ -148,6 +148,8 @@ private Q_SLOTS:
         QTest::newRow("two colons") << u"x::y"_qs << u"x--y"_qs;
         QTest::newRow("spaces only") << u"   "_qs << u"download"_qs;
         QTest::newRow("bell") << u"a\u0007b"_qs << u"ab"_qs;
+        QTest::newRow("right-to-left override")
+                << u"invoice\u202Efdp.exe"_qs << u"invoicefdp.exe"_qs;
         QTest::newRow("all ten") << u"\\?%*|\"<>"_qs << u"--------"_qs;
         QTest::newRow("dots only") << u".."_qs << u"download"_qs;
         QTest::newRow("plain") << u"report.pdf"_qs << u"report.pdf"_qs;

@@ -122,7 +122,9 @@ QString sanitizedFileName(const QString &name)
     for (const QChar c : std::as_const(text)) {
         if (forbidden.contains(c))
             out.append(u'-');
-        else if (c.category() == QChar::Other_Control)
+        // Control and format characters (a right-to-left override could
+        // disguise the name's extension).
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             continue;
         else
             out.append(c);
