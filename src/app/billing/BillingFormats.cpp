@@ -8,39 +8,39 @@ namespace vantor::app::BillingFormats {
 
 namespace {
 
-bool isWholeNumber(double value)
+bool billingIsWhole(double value)
 {
     return value == std::round(value);
 }
 
 // A whole double as its integer text, without going through printf's
 // exponent forms.
-QString wholeText(double value)
+QString billingWholeText(double value)
 {
     return QString::number(qint64(value));
 }
 
 // Millions of tokens a pack buys at the effective rate: "2M", "2.5M"; none
 // when the rate is below 1 cent per million.
-std::optional<QString> tokenAmount(qint64 packCents, const CreditPricing &pricing)
+std::optional<QString> billingTokenAmount(qint64 packCents, const CreditPricing &pricing)
 {
     const qint64 rate = pricing.effectivePerMillionCents();
     if (rate < 1)
         return std::nullopt;
     const double millions = double(packCents) / double(rate);
-    if (isWholeNumber(millions))
-        return wholeText(millions) + u'M';
+    if (billingIsWhole(millions))
+        return billingWholeText(millions) + u'M';
     return formatDecimal("%.1fM", millions);
 }
 
-bool offers(const CreditPricing &pricing, qint64 pack)
+bool billingOffersPack(const CreditPricing &pricing, qint64 pack)
 {
     return pricing.packCents.contains(pack);
 }
 
-qint64 defaultOrFirst(const CreditPricing &pricing)
+qint64 billingDefaultOrFirstPack(const CreditPricing &pricing)
 {
-    if (offers(pricing, pricing.defaultPackCents))
+    if (billingOffersPack(pricing, pricing.defaultPackCents))
         return pricing.defaultPackCents;
     return pricing.packCents.isEmpty() ? 0 : pricing.packCents.constFirst();
 }
@@ -50,8 +50,8 @@ qint64 defaultOrFirst(const CreditPricing &pricing)
 QString formatPrice(qint64 cents)
 {
     const double dollars = double(cents) / 100.0;
-    if (isWholeNumber(dollars))
-        return u'$' + wholeText(dollars);
+    if (billingIsWhole(dollars))
+        return u'$' + billingWholeText(dollars);
     QString text = formatDecimal("%.2f", dollars);
     while (text.endsWith(u'0'))
         text.chop(1);
@@ -67,11 +67,12 @@ QString formatTokenCount(std::optional<qint64> count)
         return QString::number(n);
     if (n < 1000000) {
         const double thousands = double(n) / 1000.0;
-        return isWholeNumber(thousands) ? wholeText(thousands) + u'K'
-                                        : formatDecimal("%.1fK", thousands);
+        return billingIsWhole(thousands) ? billingWholeText(thousands) + u'K'
+                                         : formatDecimal("%.1fK", thousands);
     }
     const double millions = double(n) / 1000000.0;
-    return isWholeNumber(millions) ? wholeText(millions) + u'M' : formatDecimal("%.1fM", millions);
+    return billingIsWhole(millions) ? billingWholeText(millions) + u'M'
+                                    : formatDecimal("%.1fM", millions);
 }
 
 QString formatBalance(qint64 cents)
@@ -136,13 +137,13 @@ QString creditsFooterText(const CreditPricing &pricing)
 
 QString tokenEquivalentAmountText(qint64 packCents, const CreditPricing &pricing)
 {
-    const std::optional<QString> amount = tokenAmount(packCents, pricing);
+    const std::optional<QString> amount = billingTokenAmount(packCents, pricing);
     return amount ? qtTrId("Credits.TokenEquiv.AmountOnly").arg(*amount) : QString();
 }
 
 QString tokenEquivalentRateText(qint64 packCents, const CreditPricing &pricing)
 {
-    const std::optional<QString> amount = tokenAmount(packCents, pricing);
+    const std::optional<QString> amount = billingTokenAmount(packCents, pricing);
     if (!amount)
         return {};
     return qtTrId("Credits.TokenEquiv.Format")
@@ -179,14 +180,14 @@ QString paymentBannerMessage(BillingState state)
 
 qint64 pickerSelection(qint64 selected, const CreditPricing &pricing)
 {
-    return offers(pricing, selected) ? selected : defaultOrFirst(pricing);
+    return billingOffersPack(pricing, selected) ? selected : billingDefaultOrFirstPack(pricing);
 }
 
 qint64 refillInitialSelection(const CreditInfo &credits, const CreditPricing &pricing)
 {
-    if (credits.autoRefillPackCents && offers(pricing, *credits.autoRefillPackCents))
+    if (credits.autoRefillPackCents && billingOffersPack(pricing, *credits.autoRefillPackCents))
         return *credits.autoRefillPackCents;
-    return defaultOrFirst(pricing);
+    return billingDefaultOrFirstPack(pricing);
 }
 
 std::optional<qint64> refillPackToSend(qint64 chosen, const CreditInfo &credits)

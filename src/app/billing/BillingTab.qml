@@ -95,6 +95,17 @@ Flickable {
         font: VdFont.poppins(13)
         color: Theme.vdTextSecondary
     }
+    // A button's small progress indicator: the label stays for the width
+    // but is not drawn.
+    component ButtonSpinner: BusyIndicator {
+        property bool busy: false
+        anchors.centerIn: parent
+        width: 18
+        height: 18
+        padding: 0
+        running: busy
+        visible: busy
+    }
     component Divider: Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1
@@ -196,9 +207,11 @@ Flickable {
                         visible: planCard.card.showsDowngradeNotice === true
                         variant: VdButton.Secondary
                         enabled: !planCard.card.isCancellingDowngrade
-                        text: planCard.card.isCancellingDowngrade ? "…" : qsTrId("Cancel downgrade")
+                        text: qsTrId("Cancel downgrade")
+                        contentItem.opacity: planCard.card.isCancellingDowngrade ? 0 : 1
                         onClicked: billing.cancelDowngrade()
                         PointerCursor { }
+                        ButtonSpinner { busy: planCard.card.isCancellingDowngrade === true }
                     }
                     VdButton {
                         objectName: "billingManageSubscription"
@@ -445,9 +458,11 @@ Flickable {
                             objectName: "billingBuy"
                             variant: VdButton.Primary
                             enabled: billingCredits.credits.buyEnabled === true
-                            text: billingCredits.credits.isBuying ? "…" : qsTrId("Buy")
+                            text: qsTrId("Buy")
+                            contentItem.opacity: billingCredits.credits.isBuying ? 0 : 1
                             onClicked: billing.buy()
                             PointerCursor { }
+                            ButtonSpinner { busy: billingCredits.credits.isBuying === true }
                         }
                     }
                     Caption13 {
@@ -655,9 +670,11 @@ Flickable {
                                          : modelData.primary ? VdButton.Primary : VdButton.Secondary
                                 enabled: modelData.enabled
                                 text: modelData.action === "change" ? qsTrId("billing.plan.viewChange")
-                                      : modelData.spinning ? "…" : qsTrId("Upgrade")
+                                                                    : qsTrId("Upgrade")
+                                contentItem.opacity: modelData.spinning && modelData.action === "upgrade" ? 0 : 1
                                 onClicked: billing.startPlanChange(modelData.tier)
                                 PointerCursor { }
+                                ButtonSpinner { busy: modelData.spinning && modelData.action === "upgrade" }
                             }
                         }
                     }

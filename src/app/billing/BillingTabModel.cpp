@@ -13,7 +13,7 @@ namespace vantor::app {
 
 namespace {
 
-QString badgeColorName(PlanTier tier)
+QString planBadgeColorName(PlanTier tier)
 {
     switch (tier) {
     case PlanTier::free:
@@ -28,7 +28,7 @@ QString badgeColorName(PlanTier tier)
     return QStringLiteral("orange");
 }
 
-QString usageLevelName(BillingFormats::UsageLevel level)
+QString billingUsageLevelName(BillingFormats::UsageLevel level)
 {
     switch (level) {
     case BillingFormats::UsageLevel::critical:
@@ -41,7 +41,7 @@ QString usageLevelName(BillingFormats::UsageLevel level)
     return QStringLiteral("normal");
 }
 
-QString actionName(BillingPlanCards::PlanCardAction action)
+QString planCardActionName(BillingPlanCards::PlanCardAction action)
 {
     using BillingPlanCards::PlanCardAction;
     switch (action) {
@@ -156,7 +156,7 @@ QVariantMap BillingTabModel::planCard() const
     QVariantMap card {
             {QStringLiteral("tier"), rawValue(info.plan)},
             {QStringLiteral("badge"), BillingPlanCards::tierBadge(info.plan)},
-            {QStringLiteral("badgeColor"), badgeColorName(info.plan)},
+            {QStringLiteral("badgeColor"), planBadgeColorName(info.plan)},
             {QStringLiteral("name"), BillingPlanCards::tierName(info.plan)},
             {QStringLiteral("description"),
              BillingPlanCards::planDescription(info.plan, catalog())},
@@ -180,7 +180,7 @@ QVariantMap BillingTabModel::planCard() const
     if (positiveLimit) {
         card.insert(QStringLiteral("barFraction"), BillingFormats::usageFraction(used, *limit));
         card.insert(QStringLiteral("usageLevel"),
-                    usageLevelName(BillingFormats::usageLevel(used, *limit)));
+                    billingUsageLevelName(BillingFormats::usageLevel(used, *limit)));
         card.insert(QStringLiteral("remainingText"), BillingFormats::remainingText(used, *limit));
         card.insert(QStringLiteral("usedPercentText"),
                     BillingFormats::usedPercentText(used, *limit));
@@ -296,7 +296,7 @@ QVariantList BillingTabModel::planCards() const
                 {QStringLiteral("struckPrice"), prices.struckPrice.value_or(QString())},
                 {QStringLiteral("price"), prices.price},
                 {QStringLiteral("allotment"), BillingPlanCards::allotmentText(plan)},
-                {QStringLiteral("action"), actionName(action)},
+                {QStringLiteral("action"), planCardActionName(action)},
                 {QStringLiteral("primary"), recommended},
                 {QStringLiteral("spinning"), busy && *busy == plan.tier},
                 {QStringLiteral("enabled"), !busy && current.has_value()},

@@ -54,14 +54,14 @@ PublishedFileError PublishedFileError::cancelledError()
 
 namespace {
 
-void assertOffGuiThread()
+void assertPublishedWorkOffGuiThread()
 {
     // File work never blocks the window.
     Q_ASSERT(!QCoreApplication::instance()
              || QThread::currentThread() != QCoreApplication::instance()->thread());
 }
 
-PublishedFileError fileError(const QString &message)
+PublishedFileError publishedFileError(const QString &message)
 {
     return PublishedFileError(PublishedFileError::fileSystem, message);
 }
@@ -69,18 +69,18 @@ PublishedFileError fileError(const QString &message)
 // Runs file work on the worker pool; a typed error thrown there comes back
 // as a value, so the waiting coroutine can throw it again.
 template<typename T>
-struct WorkOutcome
+struct PublishedWorkOutcome
 {
     std::optional<T> value;
     std::optional<PublishedFileError> error;
 };
 
 template<typename T, typename F>
-QFuture<WorkOutcome<T>> onWorker(F work)
+QFuture<PublishedWorkOutcome<T>> onPublishedWorker(F work)
 {
     return QtConcurrent::run(&platform::workerPool(), [work = std::move(work)]() {
-        assertOffGuiThread();
-        WorkOutcome<T> out;
+        assertPublishedWorkOffGuiThread();
+        PublishedWorkOutcome<T> out;
         try {
             out.value = work();
         } catch (const PublishedFileError &error) {
@@ -91,7 +91,7 @@ QFuture<WorkOutcome<T>> onWorker(F work)
 }
 
 template<typename T>
-T valueOrThrow(WorkOutcome<T> outcome)
+T publishedValueOrThrow(PublishedWorkOutcome<T> outcome)
 {
     if (outcome.error)
         throw *outcome.error;
@@ -100,7 +100,7 @@ T valueOrThrow(WorkOutcome<T> outcome)
 
 // A transfer streamed into a private temporary file. The bytes are written
 // on the worker pool in arrival order (each write continues the previous).
-struct TransferWriter
+struct PublishedTransferWriter
 {
     std::unique_ptr<QSaveFile> file;
     QString path;
@@ -186,14 +186,14 @@ QStringList quickLookEvictions(const QStringList &order, const QHash<QString, qi
 
 namespace {
 
-void moveOrDiscard(const QString &from, const QString &to)
+void movePublishedFileOrDiscard(const QString &from, const QString &to)
 {
     QFile source(from);
     if (source.rename(to))
         return;
     const QString why = source.errorString();
     QFile::remove(from);
-    throw fileError(why.isEmpty() ? QStringLiteral("The file could not be moved.") : why);
+    throw publishedFileError(why.isEmpty() ? QStringLiteral("The file could not be moved.") : why);
 }
 
 } // namespace
@@ -202,10 +202,10 @@ QString saveToFolder(const QString &folder, const QString &tempFile, const QStri
 {
     if (!QDir().mkpath(folder)) {
         QFile::remove(tempFile);
-        throw fileError(qtTrId("PublishedFiles.Download.Error.NoFolder"));
+        throw publishedFileError(qtTrId("PublishedFiles.Download.Error.NoFolder"));
     }
     const QString destination = uniqueDestination(folder, sanitizedFileName(suggestedName));
-    moveOrDiscard(tempFile, destination);
+    movePublishedFileOrDiscard(tempFile, destination);
     return destination;
 }
 
@@ -215,7 +215,7 @@ QString placeInCache(const QString &namespaceFolder, const QString &uploadID,
     if (!platform::Paths::ensurePrivateDir(QFileInfo(namespaceFolder).absolutePath())
         || !platform::Paths::ensurePrivateDir(namespaceFolder)) {
         QFile::remove(tempFile);
-        throw fileError(qtTrId("PublishedFiles.Download.Error.NoFolder"));
+        throw publishedFileError(qtTrId("PublishedFiles.Download.Error.NoFolder"));
     }
     const QString destination =
             QDir(namespaceFolder)
@@ -224,10 +224,10 @@ QString placeInCache(const QString &namespaceFolder, const QString &uploadID,
         QFile old(destination);
         if (!old.remove()) {
             QFile::remove(tempFile);
-            throw fileError(old.errorString());
+            throw publishedFileError(old.errorString());
         }
     }
-    moveOrDiscard(tempFile, destination);
+    movePublishedFileOrDiscard(tempFile, destination);
     return destination;
 }
 
@@ -235,7 +235,7 @@ qint64 fileSize(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw fileError(QStringLiteral("The file could not be read."));
+        throw publishedFileError(QStringLiteral("The file could not be read."));
     return info.size();
 }
 
@@ -268,15 +268,15 @@ namespace {
 // Streams `url` into a temporary file and answers its path. A status outside
 // 200...299 or a transport failure throws with the file deleted; past
 // `limit` bytes the transfer stops as too large.
-QCoro::Task<QString> fetchToTemporaryFile(QUrl url, std::optional<qint64> limit,
-                                          std::function<void(QNetworkReply *)> started)
+QCoro::Task<QString> fetchPublishedFileToTemporary(QUrl url, std::optional<qint64> limit,
+                                                   std::function<void(QNetworkReply *)> started)
 {
-    auto writer = std::make_shared<TransferWriter>();
+    auto writer = std::make_shared<PublishedTransferWriter>();
     writer->path = QDir(platform::Paths::tempDir())
                            .filePath(u"published-"_qs + json::uuidString(QUuid::createUuid())
                                      + u".part"_qs);
     QFuture<void> chain = QtConcurrent::run(&platform::workerPool(), [writer] {
-        assertOffGuiThread();
+        assertPublishedWorkOffGuiThread();
         writer->file = std::make_unique<QSaveFile>(writer->path);
         if (!writer->file->open(QIODevice::WriteOnly))
             writer->error = writer->file->errorString();
@@ -307,7 +307,7 @@ QCoro::Task<QString> fetchToTemporaryFile(QUrl url, std::optional<qint64> limit,
                              return;
                          }
                          chain = chain.then(&platform::workerPool(), [writer, bytes] {
-                             assertOffGuiThread();
+                             assertPublishedWorkOffGuiThread();
                              if (!writer->error && writer->file->write(bytes) != bytes.size())
                                  writer->error = writer->file->errorString();
                          });
@@ -339,7 +339,7 @@ QCoro::Task<QString> fetchToTemporaryFile(QUrl url, std::optional<qint64> limit,
 
     const bool keep = !failure;
     QFuture<void> closed = chain.then(&platform::workerPool(), [writer, keep] {
-        assertOffGuiThread();
+        assertPublishedWorkOffGuiThread();
         if (!writer->file)
             return;
         if (keep && !writer->error && !writer->file->commit())
@@ -355,7 +355,7 @@ QCoro::Task<QString> fetchToTemporaryFile(QUrl url, std::optional<qint64> limit,
     if (failure)
         throw *failure;
     if (writer->error)
-        throw fileError(*writer->error);
+        throw publishedFileError(*writer->error);
     co_return writer->path;
 }
 
@@ -468,7 +468,7 @@ QCoro::Task<> PublishedFileActions::download(PublishedUpload upload)
     std::optional<QString> saved;
     QString failure;
     try {
-        QCoro::Task<QString> fetching = fetchToTemporaryFile(url, std::nullopt, {});
+        QCoro::Task<QString> fetching = fetchPublishedFileToTemporary(url, std::nullopt, {});
         const QString temp = co_await std::move(fetching);
         if (!self) {
             QFile::remove(temp);
@@ -476,11 +476,12 @@ QCoro::Task<> PublishedFileActions::download(PublishedUpload upload)
         }
         const QString folder = downloadsFolder();
         const QString name = upload.filename;
-        QFuture<WorkOutcome<QString>> moving = onWorker<QString>([folder, temp, name] {
-            return PublishedFileWork::saveToFolder(folder, temp, name);
-        });
-        WorkOutcome<QString> moved = co_await moving;
-        saved = valueOrThrow(std::move(moved));
+        QFuture<PublishedWorkOutcome<QString>> moving =
+                onPublishedWorker<QString>([folder, temp, name] {
+                    return PublishedFileWork::saveToFolder(folder, temp, name);
+                });
+        PublishedWorkOutcome<QString> moved = co_await moving;
+        saved = publishedValueOrThrow(std::move(moved));
     } catch (const PublishedFileError &error) {
         failure = error.message();
     }
@@ -576,22 +577,23 @@ QCoro::Task<> PublishedFileActions::runQuickLook(QPointer<PublishedFileActions> 
 
     std::optional<QString> failure;
     try {
-        QCoro::Task<QString> fetching = fetchToTemporaryFile(
+        QCoro::Task<QString> fetching = fetchPublishedFileToTemporary(
                 url, limit, [run](QNetworkReply *reply) { run->reply = reply; });
         const QString temp = co_await std::move(fetching);
         const QString name = upload.filename;
-        QFuture<WorkOutcome<QString>> placing = onWorker<QString>([folder, id, name, temp] {
-            return PublishedFileWork::placeInCache(folder, id, name, temp);
-        });
-        WorkOutcome<QString> placed = co_await placing;
-        const QString cached = valueOrThrow(std::move(placed));
-        QFuture<WorkOutcome<qint64>> measuring =
-                onWorker<qint64>([cached] { return PublishedFileWork::fileSize(cached); });
-        WorkOutcome<qint64> measured = co_await measuring;
-        const qint64 size = valueOrThrow(std::move(measured));
+        QFuture<PublishedWorkOutcome<QString>> placing =
+                onPublishedWorker<QString>([folder, id, name, temp] {
+                    return PublishedFileWork::placeInCache(folder, id, name, temp);
+                });
+        PublishedWorkOutcome<QString> placed = co_await placing;
+        const QString cached = publishedValueOrThrow(std::move(placed));
+        QFuture<PublishedWorkOutcome<qint64>> measuring =
+                onPublishedWorker<qint64>([cached] { return PublishedFileWork::fileSize(cached); });
+        PublishedWorkOutcome<qint64> measured = co_await measuring;
+        const qint64 size = publishedValueOrThrow(std::move(measured));
         const bool tooLarge = size > limit;
         if (tooLarge || run->cancelled || !self) {
-            QFuture<WorkOutcome<bool>> removing = onWorker<bool>([cached] {
+            QFuture<PublishedWorkOutcome<bool>> removing = onPublishedWorker<bool>([cached] {
                 PublishedFileWork::removeFiles({cached});
                 return true;
             });
@@ -604,7 +606,7 @@ QCoro::Task<> PublishedFileActions::runQuickLook(QPointer<PublishedFileActions> 
             throw PublishedFileError::cancelledError();
         self->m_controller->show(QUrl::fromLocalFile(cached));
         if (!evicted.isEmpty()) {
-            QFuture<WorkOutcome<bool>> removing = onWorker<bool>([evicted] {
+            QFuture<PublishedWorkOutcome<bool>> removing = onPublishedWorker<bool>([evicted] {
                 PublishedFileWork::removeFiles(evicted);
                 return true;
             });
@@ -661,7 +663,7 @@ void PublishedFileActions::tearDown()
     QPointer<PublishedFileActions> self(this);
     const auto removeFolder = [folder, oldNamespace, self] {
         QFuture<bool> removing = QtConcurrent::run(&platform::workerPool(), [folder] {
-            assertOffGuiThread();
+            assertPublishedWorkOffGuiThread();
             return PublishedFileWork::removeFolder(folder);
         });
         removing.then(QCoreApplication::instance(), [self, oldNamespace](bool removed) {
