@@ -7335,5 +7335,201 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>A server with this name already exists</source>
         <translation>A server with this name already exists</translation>
     </message>
+    <message id="PublishedFiles.Download.Started">
+        <source>Downloading…</source>
+        <translation>Downloading…</translation>
+    </message>
+    <message id="PublishedFiles.Download.SuccessFormat">
+        <source>Saved “%1” to Downloads</source>
+        <translation>Saved “%1” to Downloads</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.Format">
+        <source>Download failed: %1</source>
+        <translation>Download failed: %1</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.InvalidURL">
+        <source>This file has no address that can be downloaded.</source>
+        <translation>This file has no address that can be downloaded.</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.BadStatusFormat">
+        <source>The server answered with an error (HTTP %1).</source>
+        <translation>The server answered with an error (HTTP %1).</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.TooLarge">
+        <source>The file is larger than 256 MB.</source>
+        <translation>The file is larger than 256 MB.</translation>
+    </message>
+    <message id="PublishedFiles.Download.Error.NoFolder">
+        <source>The folder for the file could not be made.</source>
+        <translation>The folder for the file could not be made.</translation>
+    </message>
+    <message id="PublishedFiles.Row.Copied">
+        <source>Link copied</source>
+        <translation>Link copied</translation>
+    </message>
+    <message id="PublishedFiles.QuickLook.OpenDefault">
+        <source>Open with Default Application</source>
+        <translation>Open with Default Application</translation>
+    </message>
+    <message id="Credits.Footer.Format">
+        <source>Credits extend your monthly quota at %1 per 1M tokens. Unused credits roll over.</source>
+        <translation>Credits extend your monthly quota at %1 per 1M tokens. Unused credits roll over.</translation>
+    </message>
+    <message id="Credits.TokenEquiv.AmountOnly">
+        <source>~%1 tokens</source>
+        <translation>~%1 tokens</translation>
+    </message>
+    <message id="Credits.TokenEquiv.Format">
+        <source>~%1 tokens · %2 per 1M token rate</source>
+        <translation>~%1 tokens · %2 per 1M token rate</translation>
+    </message>
+    <message id="Current">
+        <source>Current</source>
+        <translation>Current</translation>
+    </message>
+    <message id="Downgrade to %1?">
+        <source>Downgrade to %1?</source>
+        <translation>Downgrade to %1?</translation>
+    </message>
+    <message id="Upgrade to %1?">
+        <source>Upgrade to %1?</source>
+        <translation>Upgrade to %1?</translation>
+    </message>
+    <message id="Downgrade">
+        <source>Downgrade</source>
+        <translation>Downgrade</translation>
+    </message>
+    <message id="Upgrade">
+        <source>Upgrade</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message id="Downgrading to %1 on %2">
+        <source>Downgrading to %1 on %2</source>
+        <translation>Downgrading to %1 on %2</translation>
+    </message>
+    <message id="Enterprise plan">
+        <source>Enterprise plan</source>
+        <translation>Enterprise plan</translation>
+    </message>
+    <message id="For power users and large teams">
+        <source>For power users and large teams</source>
+        <translation>For power users and large teams</translation>
+    </message>
+    <message id="For professionals and small teams">
+        <source>For professionals and small teams</source>
+        <translation>For professionals and small teams</translation>
+    </message>
+    <message id="Get started with basic usage">
+        <source>Get started with basic usage</source>
+        <translation>Get started with basic usage</translation>
+    </message>
+    <message id="Monthly Tokens">
+        <source>Monthly Tokens</source>
+        <translation>Monthly Tokens</translation>
+    </message>
+    <message id="billing.payment.incomplete.title">
+        <source>Your payment is incomplete</source>
+        <translation>Your payment is incomplete</translation>
+    </message>
+    <message id="billing.payment.incomplete.message">
+        <source>Finish confirming your payment method to activate your plan.</source>
+        <translation>Finish confirming your payment method to activate your plan.</translation>
+    </message>
+    <message id="billing.payment.pastDue.title">
+        <source>Your payment is past due</source>
+        <translation>Your payment is past due</translation>
+    </message>
+    <message id="billing.payment.pastDue.message">
+        <source>We couldn't charge your card. Update your payment method to keep your plan.</source>
+        <translation>We couldn't charge your card. Update your payment method to keep your plan.</translation>
+    </message>
+    <message id="billing.usage.currentPeriod">
+        <source>Current billing period</source>
+        <translation>Current billing period</translation>
+    </message>
+    <message id="billing.usage.remaining.format">
+        <source>%1 remaining</source>
+        <translation>%1 remaining</translation>
+    </message>
+    <message id="billing.usage.usedPercent.format">
+        <source>%1% used</source>
+        <translation>%1% used</translation>
+    </message>
+    <message id="Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.">
+        <source>Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.</source>
+        <translation>Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.</translation>
+    </message>
+    <message id="Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.">
+        <source>Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.</source>
+        <translation>Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.</translation>
+    </message>
+    <message id="billing.plan.yourPlan">
+        <source>Your plan</source>
+        <translation>Your plan</translation>
+    </message>
+    <message id="billing.usage.thisPeriod">
+        <source>This period</source>
+        <translation>This period</translation>
+    </message>
+    <message id="Cancel downgrade">
+        <source>Cancel downgrade</source>
+        <translation>Cancel downgrade</translation>
+    </message>
+    <message id="Manage Subscription">
+        <source>Manage Subscription</source>
+        <translation>Manage Subscription</translation>
+    </message>
+    <message id="Grace Tokens">
+        <source>Grace Tokens</source>
+        <translation>Grace Tokens</translation>
+    </message>
+    <message id="Overage Tokens">
+        <source>Overage Tokens</source>
+        <translation>Overage Tokens</translation>
+    </message>
+    <message id="Credits">
+        <source>Credits</source>
+        <translation>Credits</translation>
+    </message>
+    <message id="billing.credits.detail">
+        <source>Prepaid credits keep you going after your monthly tokens run out.</source>
+        <translation>Prepaid credits keep you going after your monthly tokens run out.</translation>
+    </message>
+    <message id="Credit Balance">
+        <source>Credit Balance</source>
+        <translation>Credit Balance</translation>
+    </message>
+    <message id="Buy">
+        <source>Buy</source>
+        <translation>Buy</translation>
+    </message>
+    <message id="Auto-refill when balance runs out">
+        <source>Auto-refill when balance runs out</source>
+        <translation>Auto-refill when balance runs out</translation>
+    </message>
+    <message id="Refill amount:">
+        <source>Refill amount:</source>
+        <translation>Refill amount:</translation>
+    </message>
+    <message id="billing.plan.choose">
+        <source>Choose a plan</source>
+        <translation>Choose a plan</translation>
+    </message>
+    <message id="billing.plan.compareDetail">
+        <source>Compare plans and switch whenever you need more.</source>
+        <translation>Compare plans and switch whenever you need more.</translation>
+    </message>
+    <message id="billing.plan.current">
+        <source>Your current plan</source>
+        <translation>Your current plan</translation>
+    </message>
+    <message id="billing.plan.viewChange">
+        <source>Switch to this plan</source>
+        <translation>Switch to this plan</translation>
+    </message>
+    <message id="Downgrade scheduled">
+        <source>Downgrade scheduled</source>
+        <translation>Downgrade scheduled</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,9 @@
 #include "core/CompactCount.h"
 
+#include <clocale>
 #include <cstdio>
+
+#include <locale.h>
 
 namespace vantor {
 
@@ -8,11 +11,20 @@ QString formatCompactCount(qint64 count)
 {
     if (count < 1000)
         return QString::number(count);
-    char text[64];
     if (count < 1000000)
-        std::snprintf(text, sizeof text, "%.0fK", double(count) / 1000.0);
-    else
-        std::snprintf(text, sizeof text, "%.1fM", double(count) / 1000000.0);
+        return formatDecimal("%.0fK", double(count) / 1000.0);
+    return formatDecimal("%.1fM", double(count) / 1000000.0);
+}
+
+QString formatDecimal(const char *format, double value)
+{
+    // The "C" locale of this thread for the one call: exact halves round
+    // to even and the separator is a full stop.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    const locale_t previous = uselocale(cLocale);
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    uselocale(previous);
     return QString::fromLatin1(text);
 }
 

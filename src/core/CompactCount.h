@@ -11,4 +11,9 @@ namespace vantor {
 // library's, so the text matches printf's "%.0fK" and "%.1fM".
 QString formatCompactCount(qint64 count);
 
+// printf's rendering of one double through `format` (one conversion such as
+// "%.1fM"), always with "." as the decimal separator: the process locale
+// the application sets for the C library does not change it.
+QString formatDecimal(const char *format, double value);
+
 } // namespace vantor

@@ -50,4 +50,23 @@ QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(out.data()), length);
 }
 
+QString mediumDateText(const QDateTime &when, const QLocale &locale)
+{
+    if (!when.isValid())
+        return {};
+    const QByteArray localeID = locale.name().toUtf8();
+    UErrorCode status = U_ZERO_ERROR;
+    UDateFormat *format = udat_open(UDAT_NONE, UDAT_MEDIUM, localeID.constData(), nullptr, 0,
+                                    nullptr, 0, &status);
+    if (U_FAILURE(status) || !format)
+        return locale.toString(when.toLocalTime().date(), QLocale::ShortFormat);
+    std::array<UChar, 128> out {};
+    const int32_t length = udat_format(format, UDate(when.toMSecsSinceEpoch()), out.data(),
+                                       int32_t(out.size()), nullptr, &status);
+    udat_close(format);
+    if (U_FAILURE(status) || length <= 0 || length >= int32_t(out.size()))
+        return locale.toString(when.toLocalTime().date(), QLocale::ShortFormat);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(out.data()), length);
+}
+
 } // namespace vantor

@@ -12,4 +12,8 @@ namespace vantor {
 // time zone. Any thread.
 QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale = QLocale());
 
+// The date alone in the locale's medium style ("Mar 4, 2026" in American
+// English), in the system time zone. Any thread.
+QString mediumDateText(const QDateTime &when, const QLocale &locale = QLocale());
+
 } // namespace vantor

@@ -126,8 +126,8 @@ void installBillingRoutes(StubCloud &cloud)
               });
 
     // {"reset": drop the scripted answers first, "email", "tier", "balance_cents" (null: no credits
-    // record), "checkout": an answer the plan route gives next (repeatable), "catalogue": the plans
-    // answer (null: the built-in one)}.
+    // record), "profile": members of the account answer to set, "checkout": an answer the plan
+    // route gives next (repeatable), "catalogue": the plans answer (null: the built-in one)}.
     cloud.control().Post(
             "/control/billing", [&cloud](const httplib::Request &req, httplib::Response &res) {
                 const json body = json::parse(req.body, nullptr, false);
@@ -153,6 +153,15 @@ void installBillingRoutes(StubCloud &cloud)
                         credits["balance_cents"] = body["balance_cents"];
                     }
                 }
+                // Members of the account answer to set ("quotas",
+                // "billing_state", ...); null removes one.
+                if (account && body.contains("profile") && body["profile"].is_object())
+                    for (const auto &[key, value] : body["profile"].items()) {
+                        if (value.is_null())
+                            account->profile.erase(key);
+                        else
+                            account->profile[key] = value;
+                    }
                 if (body.contains("checkout"))
                     cloud.billing.checkoutAnswers.push_back(body["checkout"]);
                 if (body.contains("catalogue"))

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace stub {
 
@@ -279,6 +281,21 @@ void installUploadRoutes(StubEngine &engine)
                 if (id == "missing") {
                     res.status = 404;
                     res.set_content("not found", "text/plain");
+                    return;
+                }
+                // "slow..." as the id trickles its bytes for about four
+                // seconds: a transfer a test can leave mid-way.
+                if (id.rfind("slow", 0) == 0) {
+                    res.set_chunked_content_provider(
+                            "application/octet-stream", [](size_t offset, httplib::DataSink &sink) {
+                                if (offset >= 20 * 64) {
+                                    sink.done();
+                                    return true;
+                                }
+                                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                const std::string chunk(64, 'x');
+                                return sink.write(chunk.data(), chunk.size());
+                            });
                     return;
                 }
                 if (endsWith(name, ".html") || endsWith(name, ".htm")) {

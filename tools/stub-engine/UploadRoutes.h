@@ -7,7 +7,8 @@
 // and answers its "cdn_eviction_seconds". A few files are there from the
 // start; shared sessions join as kind "session_share" and leave when their
 // share is retracted. The control port's POST "/control/uploads" replaces the
-// whole list with the given array. Scripted failures (401, 404, 503 ...) come
+// whole list with the given array. A file whose id starts with "slow" takes
+// about four seconds to arrive. Scripted failures (401, 404, 503 ...) come
 // from "/control/fail" like on every route.
 
 #include "StubEngine.h"

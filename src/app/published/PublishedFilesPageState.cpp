@@ -56,7 +56,10 @@ PublishedFilesPageState::PublishedFilesPageState(Environment env, QObject *paren
     , m_env(std::move(env))
     , m_viewModel(new PublishedFilesViewModel(m_env.client ? *m_env.client : DaemonClient(), this))
     , m_previewModel(new PublishedFilePreviewModel(m_env.webDriver, this))
+    , m_actions(new PublishedFileActions(m_env.actions, this))
 {
+    connect(m_actions, &PublishedFileActions::downloadingIdsChanged, this,
+            &PublishedFilesPageState::rebuildRows);
     PublishedFilesViewModel *model = m_viewModel;
     const auto content = [this] { Q_EMIT contentChanged(); };
     connect(model, &PublishedFilesViewModel::uploadsChanged, this, [this] {
@@ -104,6 +107,7 @@ void PublishedFilesPageState::setToast(QObject *toast)
     if (m_toast == toast)
         return;
     m_toast = toast;
+    m_actions->setToast(qobject_cast<design::ToastManager *>(toast));
     Q_EMIT toastChanged();
 }
 
@@ -334,7 +338,7 @@ QVariantMap PublishedFilesPageState::rowFor(const PublishedUpload &upload,
     const auto [symbol, colorName] = kindTileOf(kind, upload.contentType);
 
     const bool deleting = m_viewModel->deletingIds().contains(upload.id);
-    const bool downloading = m_downloadingIds.contains(upload.id);
+    const bool downloading = m_actions->downloadingIds().contains(upload.id);
     QString note;
     if (deleting)
         note = qtTrId("PublishedFiles.Row.Removing");
@@ -401,6 +405,7 @@ QCoro::Task<> PublishedFilesPageState::runAppear(QPointer<PublishedFilesPageStat
                                                  std::shared_ptr<int> token)
 {
     self->m_viewModel->setToast(qobject_cast<design::ToastManager *>(self->toast()));
+    self->m_actions->setToast(qobject_cast<design::ToastManager *>(self->toast()));
     PublishedFilesViewModel *model = self->m_viewModel;
     if (model->uploads().isEmpty() && !model->loadError()) {
         QCoro::Task<> loading = model->load(false);
@@ -418,6 +423,7 @@ void PublishedFilesPageState::tearDown()
     m_appearToken.reset();
     m_previewModel->teardown();
     m_viewModel->setPreviewing(std::nullopt);
+    m_actions->tearDown();
 }
 
 void PublishedFilesPageState::autoOpenInitialPreview()
@@ -557,39 +563,34 @@ void PublishedFilesPageState::loadEnded()
         m_viewModel->goToPage(lastPage);
 }
 
-void PublishedFilesPageState::actionNotAvailable(const char *action, const QString &id) const
-{
-    qCInfo(publishedPageLog).noquote()
-            << platform::LogLine(QStringLiteral("published"),
-                                 QStringLiteral("file action not available yet"))
-                       .kv(u"action", QString::fromLatin1(action))
-                       .kv(u"id", id)
-                       .text();
-}
-
 void PublishedFilesPageState::copyLink(const QString &id)
 {
-    actionNotAvailable("copyLink", id);
+    if (const auto upload = uploadWithID(id))
+        m_actions->copyLink(*upload);
 }
 
 void PublishedFilesPageState::openInBrowser(const QString &id)
 {
-    actionNotAvailable("openInBrowser", id);
+    if (const auto upload = uploadWithID(id))
+        m_actions->openInBrowser(*upload);
 }
 
 void PublishedFilesPageState::startQuickLook(const QString &id)
 {
-    actionNotAvailable("startQuickLook", id);
+    if (const auto upload = uploadWithID(id))
+        m_actions->startQuickLook(*upload);
 }
 
 void PublishedFilesPageState::revealInFinder(const QString &id)
 {
-    actionNotAvailable("revealInFinder", id);
+    if (const auto upload = uploadWithID(id))
+        m_actions->revealInFileManager(*upload);
 }
 
 void PublishedFilesPageState::download(const QString &id)
 {
-    actionNotAvailable("download", id);
+    if (const auto upload = uploadWithID(id))
+        m_actions->download(*upload);
 }
 
 } // namespace vantor::app

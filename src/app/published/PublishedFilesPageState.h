@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/published/PublishedArtifactPresentation.h"
+#include "app/published/PublishedFileActions.h"
 #include "app/published/PublishedFilePreviewKind.h"
 #include "app/published/PublishedFilePreviewModel.h"
+#include "app/published/PublishedFileQuickLookController.h"
 #include "app/published/PublishedFilesViewModel.h"
 #include "app/shell/TaskWindowRequest.h"
 
@@ -38,6 +40,7 @@ class PublishedFilesPageState : public QObject
     QML_ELEMENT
     Q_PROPERTY(PublishedFilesViewModel *viewModel READ viewModel CONSTANT)
     Q_PROPERTY(PublishedFilePreviewModel *previewModel READ previewModel CONSTANT)
+    Q_PROPERTY(PublishedFileQuickLookController *quickLook READ quickLook CONSTANT)
     Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
     // sessionID -> the session's title or undefined.
     Q_PROPERTY(QJSValue sessionTitleLookup READ sessionTitleLookupValue WRITE
@@ -83,6 +86,8 @@ public:
         std::function<void(const TaskWindowRequest &)> openTask;
         // None: the QtWebEngine view.
         PublishedFilePreviewModel::DriverFactory webDriver;
+        // The file actions' folders, file manager, opener and clipboard.
+        PublishedFileActions::Environment actions;
     };
 
     explicit PublishedFilesPageState(QObject *parent = nullptr);
@@ -91,6 +96,8 @@ public:
 
     PublishedFilesViewModel *viewModel() const { return m_viewModel; }
     PublishedFilePreviewModel *previewModel() const { return m_previewModel; }
+    PublishedFileActions *actions() const { return m_actions; }
+    PublishedFileQuickLookController *quickLook() const { return m_actions->quickLookController(); }
     QObject *toast() const;
     void setToast(QObject *toast);
     QJSValue sessionTitleLookupValue() const { return m_lookupValue; }
@@ -137,7 +144,7 @@ public:
     bool hasPendingDelete() const { return m_viewModel->pendingDelete().has_value(); }
     QString pendingDeleteFilename() const;
     QUrl logoUrl() const;
-    const QSet<QString> &downloadingIds() const { return m_downloadingIds; }
+    const QSet<QString> &downloadingIds() const { return m_actions->downloadingIds(); }
     bool didAutoOpenInitialPreview() const { return m_didAutoOpenInitialPreview; }
 
     // One row's facts (tile, texts, flags), as the row view reads them.
@@ -172,7 +179,7 @@ public:
     Q_INVOKABLE void nextPage();
     Q_INVOKABLE void retry();
     Q_INVOKABLE void setSearchText(const QString &text);
-    // The file actions; not available in this build yet.
+    // The file actions of a listed or previewed file.
     Q_INVOKABLE void copyLink(const QString &id);
     Q_INVOKABLE void openInBrowser(const QString &id);
     Q_INVOKABLE void startQuickLook(const QString &id);
@@ -196,7 +203,6 @@ private:
     std::optional<PublishedUpload> uploadWithID(const QString &id) const;
     void rebuildRows();
     void loadEnded();
-    void actionNotAvailable(const char *action, const QString &id) const;
 
     Environment m_env;
     PublishedFilesViewModel *m_viewModel;
@@ -206,7 +212,7 @@ private:
     SessionTitleLookup m_lookup;
     double m_pageWidth = 0;
     std::optional<double> m_livePanelWidth;
-    QSet<QString> m_downloadingIds;
+    PublishedFileActions *m_actions;
     bool m_didAutoOpenInitialPreview = false;
     QVariantList m_rows;
     // A new token for every appearance; the tear-down drops it.

@@ -31,6 +31,15 @@ Rectangle {
         pageWidth: root.width
     }
     Component.onCompleted: pageState.appear()
+    // Previews of whole files, beside the main window; the window exists
+    // only while it shows a file.
+    Loader {
+        active: pageState.quickLook.visible
+        sourceComponent: PublishedFileQuickLookWindow {
+            controller: pageState.quickLook
+            transientParent: null
+        }
+    }
     Component.onDestruction: pageState.tearDown()
 
     // A list squeezed beside the panel drops the paging buttons' words.

@@ -92,7 +92,7 @@ Rectangle {
     }
     Component {
         id: billingPane
-        SettingsPanePlaceholder { objectName: "billingTab" }
+        BillingTab { coordinator: view.billingCoordinator }
     }
     Component {
         id: remotePane

@@ -88,6 +88,11 @@ class Theme : public QObject
     Q_PROPERTY(QColor systemBlue READ systemBlue NOTIFY darkChanged)
     Q_PROPERTY(QColor systemRed READ systemRed NOTIFY darkChanged)
     Q_PROPERTY(QColor systemOrange READ systemOrange NOTIFY darkChanged)
+    // Pink, grey and green of the same family (the billing page's badges,
+    // banners and notices).
+    Q_PROPERTY(QColor systemPink READ systemPink NOTIFY darkChanged)
+    Q_PROPERTY(QColor systemGray READ systemGray NOTIFY darkChanged)
+    Q_PROPERTY(QColor systemGreen READ systemGreen NOTIFY darkChanged)
 
 public:
     static constexpr double cornerRadiusValue = 8;
@@ -201,6 +206,9 @@ public:
     QColor systemBlue() const { return QColor(m_dark ? 0x0A84FF : 0x007AFF); }
     QColor systemRed() const { return QColor(m_dark ? 0xFF453A : 0xFF3B30); }
     QColor systemOrange() const { return QColor(m_dark ? 0xFF9F0A : 0xFF9500); }
+    QColor systemPink() const { return QColor(m_dark ? 0xFF375F : 0xFF2D55); }
+    QColor systemGray() const { return QColor(0x8E8E93); }
+    QColor systemGreen() const { return QColor(m_dark ? 0x30D158 : 0x34C759); }
 
 Q_SIGNALS:
     void colorThemeChanged();

@@ -1,0 +1,767 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The Plans & Billing pane: the promotion, the current plan with the
+// period's usage, the credits with purchase and automatic refill, and the
+// plans to compare. Everything shown and done goes through the
+// application's billing coordinator (BillingTabModel).
+Flickable {
+    id: tab
+    objectName: "billingTab"
+
+    property var coordinator: null
+    readonly property alias model: billing
+
+    clip: true
+    contentWidth: width
+    contentHeight: column.implicitHeight + 48
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    Rectangle {
+        parent: tab
+        anchors.fill: parent
+        z: -1
+        color: Theme.vdSurface
+    }
+
+    BillingTabModel {
+        id: billing
+        coordinator: tab.coordinator
+    }
+    Component.onCompleted: billing.appear()
+    Component.onDestruction: billing.leave()
+
+    function badgeColor(name) {
+        switch (name) {
+        case "gray": return Theme.systemGray
+        case "blue": return Theme.systemBlue
+        case "purple": return Theme.systemPurple
+        default: return Theme.systemOrange
+        }
+    }
+    function usageColor(level) {
+        switch (level) {
+        case "critical": return Theme.systemRed
+        case "warning": return Theme.systemOrange
+        default: return Theme.faded(Theme.vdTextSecondary, 0.6)
+        }
+    }
+
+    component SurfaceCard: Rectangle {
+        default property alias content: inner.data
+        property alias contentSpacing: inner.spacing
+        Layout.fillWidth: true
+        implicitHeight: inner.implicitHeight + 36
+        radius: 12
+        color: Theme.vdSurfaceSecondary
+        border.width: 1
+        border.color: Theme.faded(Theme.vdBorderColor, 0.6)
+        ColumnLayout {
+            id: inner
+            x: 18
+            y: 18
+            width: parent.width - 36
+            spacing: 14
+        }
+    }
+    component SectionHeader: ColumnLayout {
+        property string title: ""
+        property string subtitle: ""
+        Layout.fillWidth: true
+        spacing: 2
+        Text {
+            text: parent.title
+            textFormat: Text.PlainText
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            color: Theme.vdTextPrimary
+        }
+        Text {
+            Layout.fillWidth: true
+            text: parent.subtitle
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: VdFont.poppins(13)
+            color: Theme.vdTextSecondary
+        }
+    }
+    component Caption13: Text {
+        textFormat: Text.PlainText
+        font: VdFont.poppins(13)
+        color: Theme.vdTextSecondary
+    }
+    // A button's small progress indicator: the label stays for the width
+    // but is not drawn.
+    component ButtonSpinner: BusyIndicator {
+        property bool busy: false
+        anchors.centerIn: parent
+        width: 18
+        height: 18
+        padding: 0
+        running: busy
+        visible: busy
+    }
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Theme.vdBorderColor
+    }
+
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 24
+        width: Math.min(tab.width - 48, 860)
+        spacing: 20
+
+        // ---- Promotion.
+        Rectangle {
+            objectName: "billingPromoBanner"
+            visible: billing.promoText !== ""
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            Layout.bottomMargin: 2
+            implicitHeight: promoLabel.implicitHeight + 20
+            radius: 10
+            color: Theme.faded(Theme.systemPink, 0.12)
+            Text {
+                id: promoLabel
+                x: 14
+                width: parent.width - 28
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: billing.promoText
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: Theme.systemPink
+            }
+        }
+
+        // ---- Plan section.
+        SurfaceCard {
+            objectName: "billingLoadingCard"
+            visible: billing.showsLoadingCard
+            BusyIndicator {
+                Layout.fillWidth: true
+                Layout.minimumHeight: 140
+                running: parent.visible
+            }
+        }
+        SurfaceCard {
+            id: planCard
+            objectName: "billingPlanCard"
+            visible: billing.hasPlanCard
+            readonly property var card: billing.planCard
+            contentSpacing: 18
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 16
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 7
+                    Caption13 { text: qsTrId("billing.plan.yourPlan") }
+                    RowLayout {
+                        spacing: 8
+                        Rectangle {
+                            implicitWidth: badgeText.implicitWidth + 16
+                            implicitHeight: badgeText.implicitHeight + 8
+                            radius: 4
+                            color: tab.badgeColor(planCard.card.badgeColor || "")
+                            Text {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: planCard.card.badge || ""
+                                font.pixelSize: 11
+                                font.bold: true
+                                color: "white"
+                            }
+                        }
+                        Text {
+                            objectName: "billingPlanName"
+                            text: planCard.card.name || ""
+                            font.pixelSize: 22
+                            font.weight: Font.DemiBold
+                            color: Theme.vdTextPrimary
+                        }
+                    }
+                    Caption13 {
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        text: planCard.card.description || ""
+                    }
+                }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 16 }
+                RowLayout {
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 8
+                    VdButton {
+                        objectName: "billingCancelDowngrade"
+                        visible: planCard.card.showsDowngradeNotice === true
+                        variant: VdButton.Secondary
+                        enabled: !planCard.card.isCancellingDowngrade
+                        text: qsTrId("Cancel downgrade")
+                        contentItem.opacity: planCard.card.isCancellingDowngrade ? 0 : 1
+                        onClicked: billing.cancelDowngrade()
+                        PointerCursor { }
+                        ButtonSpinner { busy: planCard.card.isCancellingDowngrade === true }
+                    }
+                    VdButton {
+                        objectName: "billingManageSubscription"
+                        visible: planCard.card.showsManage === true
+                        variant: VdButton.Secondary
+                        text: qsTrId("Manage Subscription")
+                        onClicked: billing.manageSubscription()
+                        PointerCursor { }
+                    }
+                }
+            }
+
+            // Payment trouble.
+            Rectangle {
+                objectName: "billingPaymentBanner"
+                visible: planCard.card.hasPaymentBanner === true
+                Layout.fillWidth: true
+                implicitHeight: bannerRow.implicitHeight + 24
+                radius: 10
+                color: Theme.faded(Theme.vdWarning, 0.1)
+                RowLayout {
+                    id: bannerRow
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 10
+                    VantorIcon {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 1
+                        name: "exclamationmark.triangle.fill"
+                        size: 14
+                        color: Theme.vdWarning
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 3
+                        Text {
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: planCard.card.paymentTitle || ""
+                            font.family: VdFont.poppins(13).family
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            color: Theme.vdTextPrimary
+                        }
+                        Caption13 {
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: planCard.card.paymentMessage || ""
+                        }
+                    }
+                    Item { Layout.minimumWidth: 12 }
+                    VdButton {
+                        variant: VdButton.Secondary
+                        text: qsTrId("Manage Subscription")
+                        onClicked: billing.manageSubscription()
+                        PointerCursor { }
+                    }
+                }
+            }
+
+            Divider { }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                ColumnLayout {
+                    spacing: 4
+                    Caption13 { text: qsTrId("billing.usage.thisPeriod") }
+                    Text {
+                        objectName: "billingUsageFigure"
+                        text: planCard.card.usageFigure || ""
+                        font.pixelSize: 18
+                        font.weight: Font.DemiBold
+                        color: Theme.vdTextPrimary
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                Caption13 {
+                    Layout.alignment: Qt.AlignBottom
+                    text: planCard.card.usageCaption || ""
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                RowLayout {
+                    Layout.fillWidth: true
+                    Text {
+                        text: qsTrId("Monthly Tokens")
+                        font.pixelSize: 13
+                        color: Theme.vdTextSecondary
+                    }
+                    Item { Layout.fillWidth: true }
+                    Text {
+                        objectName: "billingMonthlyValue"
+                        text: planCard.card.monthlyValue || ""
+                        font.pixelSize: 13
+                        color: Theme.vdTextPrimary
+                    }
+                }
+                Rectangle {
+                    objectName: "billingUsageBar"
+                    visible: planCard.card.showsBar === true
+                    Layout.fillWidth: true
+                    implicitHeight: 6
+                    radius: 3
+                    color: Theme.faded(Theme.vdTextSecondary, 0.15)
+                    Rectangle {
+                        objectName: "billingUsageFill"
+                        width: parent.width * (planCard.card.barFraction || 0)
+                        height: parent.height
+                        radius: 3
+                        color: tab.usageColor(planCard.card.usageLevel || "")
+                    }
+                }
+            }
+
+            RowLayout {
+                visible: planCard.card.showsRemaining === true
+                Layout.fillWidth: true
+                Caption13 { text: planCard.card.remainingText || "" }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "billingUsedPercent"
+                    text: planCard.card.usedPercentText || ""
+                    font.family: VdFont.poppins(13).family
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    color: tab.usageColor(planCard.card.usageLevel || "")
+                }
+            }
+
+            ColumnLayout {
+                visible: planCard.card.showsGraceBlock === true
+                Layout.fillWidth: true
+                spacing: 8
+                Divider { }
+                RowLayout {
+                    visible: planCard.card.showsGrace === true
+                    Layout.fillWidth: true
+                    Text { text: qsTrId("Grace Tokens"); font.pixelSize: 13; color: Theme.vdTextSecondary }
+                    Item { Layout.fillWidth: true }
+                    Text { text: planCard.card.graceText || ""; font.pixelSize: 13; color: Theme.vdTextSecondary }
+                }
+                RowLayout {
+                    visible: planCard.card.showsOverage === true
+                    Layout.fillWidth: true
+                    Text { text: qsTrId("Overage Tokens"); font.pixelSize: 13; color: Theme.vdTextSecondary }
+                    Item { Layout.fillWidth: true }
+                    Text { text: planCard.card.overageText || ""; font.pixelSize: 13; color: Theme.vdWarning }
+                }
+            }
+
+            RowLayout {
+                objectName: "billingDowngradeNotice"
+                visible: planCard.card.showsDowngradeNotice === true
+                Layout.fillWidth: true
+                spacing: 6
+                VantorIcon { name: "clock"; size: 14; color: Theme.systemOrange }
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: planCard.card.downgradeNotice || ""
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: Theme.vdTextSecondary
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "billingErrorRow"
+            visible: billing.loadError !== ""
+            Layout.fillWidth: true
+            spacing: 12
+            VantorIcon { name: "exclamationmark.triangle.fill"; size: 14; color: Theme.vdWarning }
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: billing.loadError
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextPrimary
+            }
+            VdButton {
+                objectName: "billingTryAgain"
+                variant: VdButton.Secondary
+                enabled: !billing.isLoading
+                text: qsTrId("Try Again")
+                onClicked: billing.tryAgain()
+            }
+        }
+
+        // ---- Credits.
+        ColumnLayout {
+            id: billingCredits
+            objectName: "billingCredits"
+            visible: billing.showsCredits
+            // The refill row comes into view with the section.
+            onVisibleChanged: if (visible) Qt.callLater(billing.refillRowAppeared)
+            Component.onCompleted: if (visible) Qt.callLater(billing.refillRowAppeared)
+            Layout.fillWidth: true
+            spacing: 10
+            readonly property var credits: billing.credits
+
+            SectionHeader {
+                title: qsTrId("Credits")
+                subtitle: qsTrId("billing.credits.detail")
+            }
+            SurfaceCard {
+                RowLayout {
+                    Layout.fillWidth: true
+                    Caption13 { text: qsTrId("Credit Balance") }
+                    Item { Layout.fillWidth: true }
+                    Text {
+                        objectName: "billingBalance"
+                        text: billingCredits.credits.balanceText || ""
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                        color: billingCredits.credits.balanceIsLow ? Theme.vdDestructive
+                                                                   : Theme.vdTextPrimary
+                    }
+                }
+                Divider { }
+
+                // The pack to buy.
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        VdSegmentedControl {
+                            objectName: "billingPackPicker"
+                            Layout.maximumWidth: 260
+                            options: billing.packs.map(p => ({ value: p.cents, title: p.text }))
+                            selection: billing.selectedPack
+                            onActivated: (value) => billing.choosePack(value)
+                        }
+                        Item { Layout.fillWidth: true }
+                        VdButton {
+                            objectName: "billingBuy"
+                            variant: VdButton.Primary
+                            enabled: billingCredits.credits.buyEnabled === true
+                            text: qsTrId("Buy")
+                            contentItem.opacity: billingCredits.credits.isBuying ? 0 : 1
+                            onClicked: billing.buy()
+                            PointerCursor { }
+                            ButtonSpinner { busy: billingCredits.credits.isBuying === true }
+                        }
+                    }
+                    Caption13 {
+                        visible: !billingCredits.credits.promoActive
+                        text: billingCredits.credits.rateText || ""
+                        font: VdFont.vdCaption
+                    }
+                    ColumnLayout {
+                        visible: billingCredits.credits.promoActive === true
+                        spacing: 3
+                        Caption13 { text: billingCredits.credits.amountText || ""; font: VdFont.vdCaption }
+                        RowLayout {
+                            spacing: 6
+                            Caption13 {
+                                text: billingCredits.credits.regularRateText || ""
+                                font.strikeout: true
+                                font.pixelSize: 11
+                            }
+                            Text {
+                                text: billingCredits.credits.promoRateText || ""
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                                color: Theme.vdTextPrimary
+                            }
+                            Rectangle {
+                                visible: (billingCredits.credits.discountText || "") !== ""
+                                implicitWidth: discount.implicitWidth + 10
+                                implicitHeight: discount.implicitHeight + 2
+                                radius: height / 2
+                                color: Theme.faded(Theme.systemPink, 0.15)
+                                Text {
+                                    id: discount
+                                    anchors.centerIn: parent
+                                    text: billingCredits.credits.discountText || ""
+                                    font.pixelSize: 10
+                                    font.bold: true
+                                    color: Theme.systemPink
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // Automatic refill.
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    VdSwitch {
+                        objectName: "billingAutoRefill"
+                        text: qsTrId("Auto-refill when balance runs out")
+                        font.pixelSize: 13
+                        checked: billingCredits.credits.autoRefillEnabled === true
+                        // The switch follows the account: it shows the new
+                        // state once the refreshed billing info arrives.
+                        onToggled: {
+                            const wanted = checked
+                            checked = Qt.binding(() => billingCredits.credits.autoRefillEnabled === true)
+                            billing.setAutoRefill(wanted)
+                        }
+                    }
+                    RowLayout {
+                        visible: billingCredits.credits.autoRefillEnabled === true
+                        spacing: 6
+                        Caption13 { text: qsTrId("Refill amount:"); font: VdFont.vdCaption }
+                        VdSegmentedControl {
+                            objectName: "billingRefillPicker"
+                            Layout.maximumWidth: 240
+                            options: billing.packs.map(p => ({ value: p.cents, title: p.text }))
+                            selection: billing.refillSelectedPack
+                            onActivated: (value) => billing.chooseRefillPack(value)
+                        }
+                    }
+                    Text {
+                        objectName: "billingCreditsError"
+                        visible: text !== ""
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        text: billingCredits.credits.creditsError || ""
+                        textFormat: Text.PlainText
+                        font: VdFont.vdCaption
+                        color: Theme.systemRed
+                    }
+                }
+                Caption13 {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: billingCredits.credits.footer || ""
+                }
+            }
+            RowLayout {
+                visible: (billingCredits.credits.refillLastError || "") !== ""
+                Layout.fillWidth: true
+                spacing: 6
+                VantorIcon { name: "exclamationmark.triangle.fill"; size: 14; color: Theme.vdWarning }
+                Caption13 {
+                    objectName: "billingRefillLastError"
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: billingCredits.credits.refillLastError || ""
+                }
+            }
+        }
+
+        // ---- Plans.
+        ColumnLayout {
+            objectName: "billingPlans"
+            visible: billing.planCards.length > 0
+            Layout.fillWidth: true
+            spacing: 10
+            SectionHeader {
+                title: qsTrId("billing.plan.choose")
+                subtitle: qsTrId("billing.plan.compareDetail")
+            }
+            // Adaptive columns of 190 to 280 points, 12 apart.
+            Flow {
+                id: grid
+                Layout.fillWidth: true
+                Layout.preferredWidth: column.width
+                spacing: 12
+                readonly property int columns: Math.max(1, Math.floor((column.width + 12) / (190 + 12)))
+                readonly property real cardWidth: Math.min(280, (column.width - 12 * (columns - 1)) / columns)
+                Repeater {
+                    model: billing.planCards
+                    delegate: Rectangle {
+                        objectName: "billingPlanCard_" + modelData.tier
+                        width: grid.cardWidth
+                        height: Math.max(214, cardColumn.implicitHeight + 32)
+                        radius: 12
+                        color: modelData.isCurrent ? Theme.faded(Theme.vdAccent, 0.08)
+                                                   : Theme.vdSurfaceSecondary
+                        border.width: 1
+                        border.color: modelData.isCurrent ? Theme.faded(Theme.vdAccent, 0.55)
+                                                          : Theme.faded(Theme.vdBorderColor, 0.6)
+                        ColumnLayout {
+                            id: cardColumn
+                            x: 16
+                            y: 16
+                            width: parent.width - 32
+                            height: parent.height - 32
+                            spacing: 12
+                            RowLayout {
+                                Layout.fillWidth: true
+                                Text {
+                                    text: modelData.title
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 17
+                                    font.weight: Font.DemiBold
+                                    color: Theme.vdTextPrimary
+                                }
+                                Item { Layout.fillWidth: true }
+                                Text {
+                                    objectName: "planBadge"
+                                    text: modelData.badge
+                                    visible: text !== ""
+                                    font.pixelSize: 11
+                                    font.weight: Font.DemiBold
+                                    color: Theme.vdAccent
+                                }
+                            }
+                            Caption13 {
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: 34
+                                verticalAlignment: Text.AlignTop
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: 17
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                text: modelData.description
+                            }
+                            ColumnLayout {
+                                spacing: 2
+                                Caption13 {
+                                    visible: modelData.struckPrice !== ""
+                                    text: modelData.struckPrice
+                                    font.strikeout: true
+                                }
+                                Text {
+                                    objectName: "planPrice"
+                                    text: modelData.price
+                                    font.pixelSize: 22
+                                    font.weight: Font.DemiBold
+                                    color: Theme.vdTextPrimary
+                                }
+                                Caption13 { text: modelData.allotment }
+                            }
+                            Item { Layout.fillHeight: true; Layout.minimumHeight: 4 }
+                            Caption13 {
+                                visible: modelData.action === "current"
+                                text: qsTrId("billing.plan.current")
+                            }
+                            Text {
+                                visible: modelData.action === "downgradeScheduled"
+                                text: qsTrId("Downgrade scheduled")
+                                font.family: VdFont.poppins(13).family
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                color: Theme.vdWarning
+                            }
+                            VdButton {
+                                objectName: "planAction"
+                                visible: modelData.action === "upgrade" || modelData.action === "change"
+                                Layout.fillWidth: modelData.action === "upgrade"
+                                variant: modelData.action === "change" ? VdButton.Ghost
+                                         : modelData.primary ? VdButton.Primary : VdButton.Secondary
+                                enabled: modelData.enabled
+                                text: modelData.action === "change" ? qsTrId("billing.plan.viewChange")
+                                                                    : qsTrId("Upgrade")
+                                contentItem.opacity: modelData.spinning && modelData.action === "upgrade" ? 0 : 1
+                                onClicked: billing.startPlanChange(modelData.tier)
+                                PointerCursor { }
+                                ButtonSpinner { busy: modelData.spinning && modelData.action === "upgrade" }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- The success notice at the top edge.
+    Rectangle {
+        objectName: "billingSuccessToast"
+        parent: tab
+        z: 10
+        visible: billing.successToast !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8
+        implicitWidth: toastText.implicitWidth + 32
+        implicitHeight: toastText.implicitHeight + 16
+        radius: height / 2
+        color: Theme.systemGreen
+        Text {
+            id: toastText
+            anchors.centerIn: parent
+            text: billing.successToast
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.bold: true
+            color: "white"
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: billing.dismissSuccessToast()
+        }
+    }
+
+    // ---- The plan change confirmation.
+    Popup {
+        id: confirmation
+        objectName: "billingConfirmation"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: 420
+        padding: 24
+        visible: billing.hasPendingChange
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: billing.cancelPlanChange()
+        background: Rectangle {
+            radius: 12
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+        }
+        contentItem: ColumnLayout {
+            spacing: 14
+            Text {
+                objectName: "billingConfirmationTitle"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: billing.confirmation.title || ""
+                textFormat: Text.PlainText
+                font: VdFont.poppinsMedium(15)
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: billing.confirmation.message || ""
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextSecondary
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Item { Layout.fillWidth: true }
+                VdButton {
+                    objectName: "billingConfirmationCancel"
+                    variant: VdButton.Ghost
+                    text: qsTrId("Cancel")
+                    onClicked: billing.cancelPlanChange()
+                }
+                VdButton {
+                    objectName: "billingConfirmationConfirm"
+                    variant: billing.confirmation.destructive ? VdButton.Destructive : VdButton.Primary
+                    text: billing.confirmation.action || ""
+                    onClicked: billing.confirmPlanChange()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,480 @@
+#include "app/billing/BillingTabModel.h"
+
+#include "app/billing/BillingCoordinator.h"
+#include "app/billing/BillingFormats.h"
+#include "app/billing/BillingPlanCards.h"
+#include "core/CompactCount.h"
+#include "core/DateSkeleton.h"
+#include "platform/Defaults.h"
+
+#include <QLocale>
+
+namespace vantor::app {
+
+namespace {
+
+QString planBadgeColorName(PlanTier tier)
+{
+    switch (tier) {
+    case PlanTier::free:
+        return QStringLiteral("gray");
+    case PlanTier::pro:
+        return QStringLiteral("blue");
+    case PlanTier::max:
+        return QStringLiteral("purple");
+    case PlanTier::enterprise:
+        break;
+    }
+    return QStringLiteral("orange");
+}
+
+QString billingUsageLevelName(BillingFormats::UsageLevel level)
+{
+    switch (level) {
+    case BillingFormats::UsageLevel::critical:
+        return QStringLiteral("critical");
+    case BillingFormats::UsageLevel::warning:
+        return QStringLiteral("warning");
+    case BillingFormats::UsageLevel::normal:
+        break;
+    }
+    return QStringLiteral("normal");
+}
+
+QString planCardActionName(BillingPlanCards::PlanCardAction action)
+{
+    using BillingPlanCards::PlanCardAction;
+    switch (action) {
+    case PlanCardAction::current:
+        return QStringLiteral("current");
+    case PlanCardAction::downgradeScheduled:
+        return QStringLiteral("downgradeScheduled");
+    case PlanCardAction::upgrade:
+        return QStringLiteral("upgrade");
+    case PlanCardAction::change:
+        return QStringLiteral("change");
+    case PlanCardAction::none:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+BillingTabModel::BillingTabModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BillingTabModel::~BillingTabModel() = default;
+
+QObject *BillingTabModel::coordinatorObject() const
+{
+    return m_coordinator;
+}
+
+void BillingTabModel::setCoordinatorObject(QObject *object)
+{
+    setCoordinator(qobject_cast<BillingCoordinator *>(object));
+}
+
+void BillingTabModel::setCoordinator(BillingCoordinator *coordinator)
+{
+    if (m_coordinator == coordinator)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_coordinator = coordinator;
+    if (coordinator) {
+        const auto redraw = [this] {
+            applyPickerRule();
+            Q_EMIT changed();
+        };
+        for (auto signal :
+             {&BillingCoordinator::billingInfoChanged, &BillingCoordinator::planCatalogChanged,
+              &BillingCoordinator::isLoadingChanged, &BillingCoordinator::loadErrorChanged,
+              &BillingCoordinator::creditsErrorChanged, &BillingCoordinator::successToastChanged,
+              &BillingCoordinator::pendingActionPlanChanged,
+              &BillingCoordinator::isBuyingCreditsChanged,
+              &BillingCoordinator::isCancellingDowngradeChanged})
+            m_connections.append(connect(coordinator, signal, this, redraw));
+    }
+    applyPickerRule();
+    Q_EMIT coordinatorChanged();
+    Q_EMIT changed();
+}
+
+std::optional<PlanTier> BillingTabModel::currentPlan() const
+{
+    if (!m_coordinator || !m_coordinator->billingInfo())
+        return std::nullopt;
+    return m_coordinator->billingInfo()->plan;
+}
+
+const PlanCatalog &BillingTabModel::catalog() const
+{
+    return m_coordinator ? m_coordinator->planCatalog() : PlanCatalog::fallback();
+}
+
+QString BillingTabModel::displayLanguage() const
+{
+    platform::Defaults &defaults = m_defaults ? *m_defaults : platform::Defaults::standard();
+    return BillingFormats::displayLanguageCode(
+            defaults.string(QStringLiteral("appLanguage")).value_or(QString()), QLocale());
+}
+
+// ---- What the sections show.
+
+QString BillingTabModel::promoText() const
+{
+    const std::optional<PromoBanner> &promo = catalog().promo;
+    return promo ? promo->label.resolved(displayLanguage()) : QString();
+}
+
+bool BillingTabModel::showsLoadingCard() const
+{
+    return m_coordinator && m_coordinator->isLoading() && !m_coordinator->billingInfo();
+}
+
+bool BillingTabModel::hasPlanCard() const
+{
+    return currentPlan().has_value();
+}
+
+QVariantMap BillingTabModel::planCard() const
+{
+    if (!hasPlanCard())
+        return {};
+    const BillingInfo &info = *m_coordinator->billingInfo();
+    const QuotaInfo &quotas = info.quotas;
+    const qint64 used = quotas.monthlyUsage;
+    const std::optional<qint64> limit = quotas.monthlyLimit;
+    const bool positiveLimit = limit && *limit > 0;
+    const QString usedText = formatCompactCount(used);
+
+    QVariantMap card {
+            {QStringLiteral("tier"), rawValue(info.plan)},
+            {QStringLiteral("badge"), BillingPlanCards::tierBadge(info.plan)},
+            {QStringLiteral("badgeColor"), planBadgeColorName(info.plan)},
+            {QStringLiteral("name"), BillingPlanCards::tierName(info.plan)},
+            {QStringLiteral("description"),
+             BillingPlanCards::planDescription(info.plan, catalog())},
+            {QStringLiteral("showsManage"),
+             info.plan == PlanTier::pro || info.plan == PlanTier::max},
+            {QStringLiteral("isCancellingDowngrade"), m_coordinator->isCancellingDowngrade()},
+            {QStringLiteral("usageFigure"),
+             positiveLimit ? QString(usedText + u" / " + formatCompactCount(*limit)) : usedText},
+            {QStringLiteral("usageCaption"), BillingFormats::usageCaption(limit, used)},
+            {QStringLiteral("monthlyValue"),
+             limit ? QString(usedText + u" / " + formatCompactCount(*limit)) : usedText},
+            {QStringLiteral("showsBar"), positiveLimit},
+            {QStringLiteral("showsRemaining"), positiveLimit},
+            {QStringLiteral("showsGraceBlock"),
+             quotas.graceTokensUsed > 0 || quotas.overageTokens > 0},
+            {QStringLiteral("showsGrace"), quotas.graceTokensUsed > 0},
+            {QStringLiteral("graceText"), formatCompactCount(quotas.graceTokensUsed)},
+            {QStringLiteral("showsOverage"), quotas.overageTokens > 0},
+            {QStringLiteral("overageText"), formatCompactCount(quotas.overageTokens)},
+    };
+    if (positiveLimit) {
+        card.insert(QStringLiteral("barFraction"), BillingFormats::usageFraction(used, *limit));
+        card.insert(QStringLiteral("usageLevel"),
+                    billingUsageLevelName(BillingFormats::usageLevel(used, *limit)));
+        card.insert(QStringLiteral("remainingText"), BillingFormats::remainingText(used, *limit));
+        card.insert(QStringLiteral("usedPercentText"),
+                    BillingFormats::usedPercentText(used, *limit));
+    }
+    card.insert(QStringLiteral("hasPaymentBanner"), info.billingState.has_value());
+    if (info.billingState) {
+        card.insert(QStringLiteral("paymentTitle"),
+                    BillingFormats::paymentBannerTitle(*info.billingState));
+        card.insert(QStringLiteral("paymentMessage"),
+                    BillingFormats::paymentBannerMessage(*info.billingState));
+    }
+    const std::optional<PendingDowngrade> &pending = catalog().pendingDowngrade;
+    const bool downgrading = pending && pending->plan < info.plan;
+    card.insert(QStringLiteral("showsDowngradeNotice"), downgrading);
+    if (downgrading)
+        card.insert(QStringLiteral("downgradeNotice"),
+                    qtTrId("Downgrading to %1 on %2")
+                            .arg(BillingPlanCards::tierName(pending->plan),
+                                 mediumDateText(pending->effectiveAt)));
+    return card;
+}
+
+bool BillingTabModel::isLoading() const
+{
+    return m_coordinator && m_coordinator->isLoading();
+}
+
+QString BillingTabModel::loadError() const
+{
+    return m_coordinator ? m_coordinator->loadErrorText() : QString();
+}
+
+QString BillingTabModel::successToast() const
+{
+    return m_coordinator ? m_coordinator->successToastText() : QString();
+}
+
+bool BillingTabModel::showsCredits() const
+{
+    const std::optional<PlanTier> plan = currentPlan();
+    return plan && (*plan == PlanTier::pro || *plan == PlanTier::max)
+            && m_coordinator->billingInfo()->credits.has_value();
+}
+
+QVariantMap BillingTabModel::credits() const
+{
+    if (!showsCredits())
+        return {};
+    const CreditInfo &info = *m_coordinator->billingInfo()->credits;
+    const CreditPricing &pricing = BillingFormats::creditPricing(catalog());
+    const bool promo = pricing.effectivePerMillionCents() != pricing.perMillionCents;
+    QVariantMap out {
+            {QStringLiteral("balanceText"), BillingFormats::formatBalance(info.balanceCents)},
+            {QStringLiteral("balanceIsLow"), info.balanceCents < 1},
+            {QStringLiteral("autoRefillEnabled"), info.autoRefillEnabled},
+            {QStringLiteral("refillLastError"), info.autoRefillLastError.value_or(QString())},
+            {QStringLiteral("creditsError"), m_coordinator->creditsErrorText()},
+            {QStringLiteral("footer"), BillingFormats::creditsFooterText(pricing)},
+            {QStringLiteral("isBuying"), m_coordinator->isBuyingCredits()},
+            {QStringLiteral("buyEnabled"),
+             !m_coordinator->isLoading() && !m_coordinator->isBuyingCredits()
+                     && m_selectedPack >= 1},
+            {QStringLiteral("promoActive"), promo},
+            {QStringLiteral("rateText"),
+             BillingFormats::tokenEquivalentRateText(m_selectedPack, pricing)},
+            {QStringLiteral("amountText"),
+             BillingFormats::tokenEquivalentAmountText(m_selectedPack, pricing)},
+            {QStringLiteral("regularRateText"),
+             QString(BillingFormats::formatPrice(pricing.perMillionCents) + u"/1M")},
+            {QStringLiteral("promoRateText"),
+             QString(BillingFormats::formatPrice(pricing.effectivePerMillionCents()) + u"/1M")},
+    };
+    if (const std::optional<qint64> percent = pricing.promoDiscountPercent())
+        out.insert(QStringLiteral("discountText"),
+                   QString(u'-' + QString::number(*percent) + u'%'));
+    return out;
+}
+
+QVariantList BillingTabModel::packs() const
+{
+    QVariantList out;
+    for (const qint64 cents : BillingFormats::creditPricing(catalog()).packCents)
+        out.append(QVariantMap {{QStringLiteral("cents"), cents},
+                                {QStringLiteral("text"), BillingFormats::formatPrice(cents)}});
+    return out;
+}
+
+QVariantList BillingTabModel::planCards() const
+{
+    const PlanCatalog &plans = catalog();
+    const std::optional<PlanTier> current = currentPlan();
+    const std::optional<PlanTier> pendingDowngrade =
+            plans.pendingDowngrade ? std::optional(plans.pendingDowngrade->plan) : std::nullopt;
+    const std::optional<PlanTier> busy =
+            m_coordinator ? m_coordinator->pendingActionPlan() : std::nullopt;
+    QVariantList out;
+    for (const PlanPricing &plan : plans.plans) {
+        const BillingPlanCards::PlanCardAction action =
+                BillingPlanCards::cardAction(plan.tier, current, pendingDowngrade);
+        const bool isCurrent = current && *current == plan.tier;
+        const bool recommended = BillingPlanCards::isRecommended(plan.tier, current);
+        const BillingPlanCards::PlanPrices prices = BillingPlanCards::planPrices(plan);
+        out.append(QVariantMap {
+                {QStringLiteral("tier"), rawValue(plan.tier)},
+                {QStringLiteral("title"), plan.displayName},
+                {QStringLiteral("isCurrent"), bool(isCurrent)},
+                {QStringLiteral("badge"),
+                 isCurrent             ? qtTrId("Current")
+                         : recommended ? qtTrId("Recommended")
+                                       : QString()},
+                {QStringLiteral("description"),
+                 BillingPlanCards::planDescription(plan.tier, plans)},
+                {QStringLiteral("struckPrice"), prices.struckPrice.value_or(QString())},
+                {QStringLiteral("price"), prices.price},
+                {QStringLiteral("allotment"), BillingPlanCards::allotmentText(plan)},
+                {QStringLiteral("action"), planCardActionName(action)},
+                {QStringLiteral("primary"), recommended},
+                {QStringLiteral("spinning"), busy && *busy == plan.tier},
+                {QStringLiteral("enabled"), !busy && current.has_value()},
+        });
+    }
+    return out;
+}
+
+QVariantMap BillingTabModel::confirmation() const
+{
+    if (!m_pendingChange)
+        return {};
+    const PlanTier tier = *m_pendingChange;
+    const std::optional<PlanTier> current = currentPlan();
+    return {
+            {QStringLiteral("title"), BillingPlanCards::changeConfirmationTitle(tier, current)},
+            {QStringLiteral("action"), BillingPlanCards::changeActionTitle(tier, current)},
+            {QStringLiteral("message"), BillingPlanCards::changeConfirmationMessage(tier, current)},
+            {QStringLiteral("destructive"), BillingPlanCards::isDowngrade(tier, current)},
+    };
+}
+
+// ---- The page.
+
+void BillingTabModel::appear()
+{
+    appearTask();
+}
+
+QCoro::Task<> BillingTabModel::appearTask()
+{
+    m_appearToken = std::make_shared<int>(0);
+    return runLoad(this, m_coordinator, m_appearToken);
+}
+
+void BillingTabModel::leave()
+{
+    m_appearToken.reset();
+}
+
+void BillingTabModel::tryAgain()
+{
+    runLoad(this, m_coordinator, nullptr);
+}
+
+QCoro::Task<> BillingTabModel::runLoad(QPointer<BillingTabModel> self,
+                                       QPointer<BillingCoordinator> coordinator,
+                                       std::shared_ptr<int> token)
+{
+    if (!coordinator)
+        co_return;
+    // Both start at once and overlap while they wait for the cloud.
+    QCoro::Task<> refreshing =
+            coordinator->refreshBillingInfo(BillingRefreshReason::standard, false);
+    QCoro::Task<> cataloguing = coordinator->loadPlanCatalog();
+    co_await std::move(refreshing);
+    co_await std::move(cataloguing);
+    // A page that went (or appeared again) hears nothing of this load.
+    if (!self || (token && self->m_appearToken != token))
+        co_return;
+    Q_EMIT self->appearEnded();
+}
+
+void BillingTabModel::cancelDowngrade()
+{
+    if (m_coordinator)
+        m_coordinator->cancelScheduledDowngrade();
+}
+
+void BillingTabModel::manageSubscription()
+{
+    if (m_coordinator)
+        m_coordinator->openCustomerPortal();
+}
+
+void BillingTabModel::dismissSuccessToast()
+{
+    if (m_coordinator)
+        m_coordinator->dismissSuccessToast();
+}
+
+// ---- Credits.
+
+void BillingTabModel::applyPickerRule()
+{
+    const QList<qint64> offered = BillingFormats::creditPricing(catalog()).packCents;
+    if (offered == m_lastPacks && (m_selectedPack != 0 || offered.isEmpty()))
+        return;
+    m_lastPacks = offered;
+    m_selectedPack = BillingFormats::pickerSelection(m_selectedPack,
+                                                     BillingFormats::creditPricing(catalog()));
+}
+
+void BillingTabModel::choosePack(int cents)
+{
+    if (m_selectedPack == cents)
+        return;
+    m_selectedPack = cents;
+    Q_EMIT changed();
+}
+
+void BillingTabModel::buy()
+{
+    if (!m_coordinator || m_coordinator->isLoading() || m_coordinator->isBuyingCredits()
+        || m_selectedPack < 1)
+        return;
+    m_coordinator->buyCredits(m_selectedPack);
+}
+
+void BillingTabModel::refillRowAppeared()
+{
+    if (!showsCredits())
+        return;
+    // Only a choice of the user is sent: the pack chosen here, for a stored
+    // amount that is absent or no longer offered, stays on screen.
+    m_refillSelectedPack = BillingFormats::refillInitialSelection(
+            *m_coordinator->billingInfo()->credits, BillingFormats::creditPricing(catalog()));
+    Q_EMIT changed();
+}
+
+void BillingTabModel::setAutoRefill(bool enabled)
+{
+    if (!m_coordinator)
+        return;
+    m_coordinator->updateAutoRefill(enabled,
+                                    enabled ? std::optional(m_refillSelectedPack) : std::nullopt);
+}
+
+void BillingTabModel::chooseRefillPack(int cents)
+{
+    if (!showsCredits() || m_refillSelectedPack == cents)
+        return;
+    m_refillSelectedPack = cents;
+    Q_EMIT changed();
+    if (const std::optional<qint64> pack =
+                BillingFormats::refillPackToSend(cents, *m_coordinator->billingInfo()->credits))
+        m_coordinator->updateAutoRefill(true, pack);
+}
+
+// ---- Plans.
+
+void BillingTabModel::startPlanChange(const QString &tier)
+{
+    if (const std::optional<PlanTier> parsed = planTierFromString(tier))
+        startPlanChange(*parsed);
+}
+
+void BillingTabModel::startPlanChange(PlanTier tier)
+{
+    const std::optional<PlanTier> current = currentPlan();
+    if (!current)
+        return;
+    if (*current == PlanTier::free) {
+        m_coordinator->selectPlan(tier);
+        return;
+    }
+    m_pendingChange = tier;
+    Q_EMIT changed();
+}
+
+void BillingTabModel::confirmPlanChange()
+{
+    if (!m_pendingChange)
+        return;
+    const PlanTier tier = *m_pendingChange;
+    // Cleared first: the same dialog cannot confirm twice.
+    m_pendingChange.reset();
+    Q_EMIT changed();
+    if (m_coordinator)
+        m_coordinator->selectPlan(tier);
+}
+
+void BillingTabModel::cancelPlanChange()
+{
+    if (!m_pendingChange)
+        return;
+    m_pendingChange.reset();
+    Q_EMIT changed();
+}
+
+} // namespace vantor::app

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/billing/BillingCoordinator.h"
+#include "core/Billing.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace vantor::platform {
+class Defaults;
+}
+
+namespace vantor::app {
+
+// The billing page without its drawing: what each section shows, read from
+// the application's billing coordinator, and the page's actions, each
+// handed to the coordinator. The page's own state is the plan awaiting
+// confirmation and the two credit rows' chosen packs. Main thread only; its
+// tasks hold it weakly.
+class BillingTabModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *coordinator READ coordinatorObject WRITE setCoordinatorObject NOTIFY
+                       coordinatorChanged)
+    Q_PROPERTY(QString promoText READ promoText NOTIFY changed)
+    Q_PROPERTY(bool showsLoadingCard READ showsLoadingCard NOTIFY changed)
+    Q_PROPERTY(bool hasPlanCard READ hasPlanCard NOTIFY changed)
+    Q_PROPERTY(QVariantMap planCard READ planCard NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
+    Q_PROPERTY(QString successToast READ successToast NOTIFY changed)
+    Q_PROPERTY(bool showsCredits READ showsCredits NOTIFY changed)
+    Q_PROPERTY(QVariantMap credits READ credits NOTIFY changed)
+    Q_PROPERTY(QVariantList packs READ packs NOTIFY changed)
+    Q_PROPERTY(int selectedPack READ selectedPack NOTIFY changed)
+    Q_PROPERTY(int refillSelectedPack READ refillSelectedPack NOTIFY changed)
+    Q_PROPERTY(QVariantList planCards READ planCards NOTIFY changed)
+    Q_PROPERTY(bool hasPendingChange READ hasPendingChange NOTIFY changed)
+    Q_PROPERTY(QVariantMap confirmation READ confirmation NOTIFY changed)
+
+public:
+    explicit BillingTabModel(QObject *parent = nullptr);
+    ~BillingTabModel() override;
+
+    QObject *coordinatorObject() const;
+    void setCoordinatorObject(QObject *object);
+    void setCoordinator(BillingCoordinator *coordinator);
+    BillingCoordinator *coordinator() const { return m_coordinator; }
+    // The application's language setting; the standard store when none.
+    void setDefaults(platform::Defaults *defaults) { m_defaults = defaults; }
+
+    QString promoText() const;
+    bool showsLoadingCard() const;
+    bool hasPlanCard() const;
+    QVariantMap planCard() const;
+    bool isLoading() const;
+    QString loadError() const;
+    QString successToast() const;
+    bool showsCredits() const;
+    QVariantMap credits() const;
+    QVariantList packs() const;
+    int selectedPack() const { return int(m_selectedPack); }
+    int refillSelectedPack() const { return int(m_refillSelectedPack); }
+    QVariantList planCards() const;
+    bool hasPendingChange() const { return m_pendingChange.has_value(); }
+    std::optional<PlanTier> pendingChange() const { return m_pendingChange; }
+    QVariantMap confirmation() const;
+
+    // ---- The page.
+    // The page came on screen: a fresh refresh and catalogue, tied to this
+    // appearance (leaving ends it).
+    Q_INVOKABLE void appear();
+    QCoro::Task<> appearTask();
+    Q_INVOKABLE void leave();
+    // The same load, not tied to the page.
+    Q_INVOKABLE void tryAgain();
+    Q_INVOKABLE void cancelDowngrade();
+    Q_INVOKABLE void manageSubscription();
+    Q_INVOKABLE void dismissSuccessToast();
+
+    // ---- Credits.
+    Q_INVOKABLE void choosePack(int cents);
+    Q_INVOKABLE void buy();
+    // The refill row came into view: its pack is chosen, nothing is sent.
+    Q_INVOKABLE void refillRowAppeared();
+    Q_INVOKABLE void setAutoRefill(bool enabled);
+    // The user picked a refill amount.
+    Q_INVOKABLE void chooseRefillPack(int cents);
+
+    // ---- Plans.
+    Q_INVOKABLE void startPlanChange(const QString &tier);
+    void startPlanChange(PlanTier tier);
+    Q_INVOKABLE void confirmPlanChange();
+    Q_INVOKABLE void cancelPlanChange();
+
+Q_SIGNALS:
+    void coordinatorChanged();
+    void changed();
+    // An appearance's load ran to its end (tests).
+    void appearEnded();
+
+private:
+    static QCoro::Task<> runLoad(QPointer<BillingTabModel> self,
+                                 QPointer<BillingCoordinator> coordinator,
+                                 std::shared_ptr<int> token);
+    std::optional<PlanTier> currentPlan() const;
+    const PlanCatalog &catalog() const;
+    void applyPickerRule();
+    QString displayLanguage() const;
+
+    QPointer<BillingCoordinator> m_coordinator;
+    platform::Defaults *m_defaults = nullptr;
+    std::optional<PlanTier> m_pendingChange;
+    qint64 m_selectedPack = 0;
+    qint64 m_refillSelectedPack = 0;
+    QList<qint64> m_lastPacks;
+    std::shared_ptr<int> m_appearToken;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+} // namespace vantor::app

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Window
+import Vantor.Design
+import Vantor.App
+
+// The page's preview window: the file its controller shows, beside the
+// main window and without blocking it. Closing the window empties the
+// controller; the page's tear-down closes it too.
+Window {
+    id: window
+
+    property PublishedFileQuickLookController controller: null
+
+    objectName: "publishedQuickLookWindow"
+    title: controller ? controller.fileName : ""
+    width: 720
+    height: 560
+    minimumWidth: 320
+    minimumHeight: 240
+    flags: Qt.Window
+    modality: Qt.NonModal
+    color: Theme.vdSurface
+    visible: controller !== null && controller.visible
+    onClosing: if (controller) controller.close()
+
+    Connections {
+        target: window.controller
+        function onRaiseRequested() {
+            window.raise()
+            window.requestActivate()
+        }
+    }
+
+    readonly property string kind: controller ? controller.kind : ""
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: window.kind === "loading"
+        visible: running
+    }
+
+    Image {
+        objectName: "quickLookImage"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: window.kind === "image"
+        source: visible ? window.controller.imageSource : ""
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
+        smooth: true
+        mipmap: true
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        visible: window.kind === "text"
+        TextArea {
+            objectName: "quickLookText"
+            readOnly: true
+            text: window.kind === "text" ? window.controller.text : ""
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            font.family: "monospace"
+            font.pixelSize: 13
+            color: Theme.vdTextPrimary
+            padding: 16
+            background: null
+        }
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        visible: window.kind === "file"
+        spacing: 10
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 96
+            Layout.preferredHeight: 96
+            source: parent.visible ? window.controller.iconSource : ""
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            objectName: "quickLookFileName"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: window.controller ? window.controller.fileName : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            font: VdFont.poppinsMedium(15)
+            color: Theme.vdTextPrimary
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: window.controller ? window.controller.sizeText : ""
+            textFormat: Text.PlainText
+            font: VdFont.poppins(13)
+            color: Theme.vdTextSecondary
+        }
+        VdButton {
+            objectName: "quickLookOpenDefault"
+            Layout.alignment: Qt.AlignHCenter
+            variant: VdButton.Secondary
+            text: qsTrId("PublishedFiles.QuickLook.OpenDefault")
+            onClicked: window.controller.openWithDefaultApplication()
+        }
+    }
+}

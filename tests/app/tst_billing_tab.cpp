@@ -1,0 +1,654 @@
+// The billing page: its number and usage texts, the credit and refill
+// selections, the plan cards' rules and confirmation texts by tables; then
+// the page's model against morvane-stub (a Pro account with usage, credits
+// and a promotion; Buy, the refill switch and amount, Max to Pro, a refill
+// answered 400, no packs, leaving during the load).
+
+#include "app/billing/BillingCoordinator.h"
+#include "app/billing/BillingFormats.h"
+#include "app/billing/BillingPlanCards.h"
+#include "app/billing/BillingTabModel.h"
+#include "app/shell/AppSetup.h"
+#include "cloud/client/MorvaneClient.h"
+#include "core/CompactCount.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "support/StubCloudProcess.h"
+#include "support/WaitTask.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+
+using namespace vantor;
+using namespace vantor::app;
+namespace fmt = vantor::app::BillingFormats;
+namespace cards = vantor::app::BillingPlanCards;
+using Action = BillingPlanCards::PlanCardAction;
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<vantor::PlanTier>)
+
+namespace {
+
+const QString kEmail = u"payer@example.test"_qs;
+
+class RecordingOpener final : public URLOpening
+{
+public:
+    void open(const QUrl &url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+CreditPricing pricing(qint64 rate, std::optional<qint64> promo = std::nullopt,
+                      QList<qint64> packs = {1000, 2500, 5000, 10000}, qint64 defaultPack = 2500)
+{
+    CreditPricing out;
+    out.perMillionCents = rate;
+    out.promoPerMillionCents = promo;
+    out.packCents = std::move(packs);
+    out.defaultPackCents = defaultPack;
+    return out;
+}
+
+} // namespace
+
+class TestBillingTab : public QObject
+{
+    Q_OBJECT
+
+    test::StubCloudProcess m_stub;
+    QString m_key;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<platform::Defaults> m_defaults;
+    std::unique_ptr<platform::ManualClock> m_clock;
+    std::shared_ptr<RecordingOpener> m_opener;
+
+    std::unique_ptr<BillingCoordinator> connected()
+    {
+        auto auth = std::make_shared<AuthManager>();
+        test::wait(auth->setBearerToken(m_key));
+        auto billing = std::make_unique<BillingCoordinator>(
+                BillingCoordinator::Environment {m_defaults.get(), m_clock.get(), m_opener});
+        billing->setClient(std::make_shared<MorvaneClient>(m_stub.baseUrl(), std::move(auth)));
+        return billing;
+    }
+    void control(const QJsonObject &body)
+    {
+        m_stub.controlCall("POST", u"/control/billing"_qs, compact(body));
+    }
+    // A Pro account at 80 % of 20M, $12.34 of credits, refill off, past due,
+    // and a catalogue with a promotion banner.
+    void proAccount(const QJsonObject &credits = {})
+    {
+        QJsonObject creditsRecord {{u"balance_cents"_qs, 1234}, {u"auto_refill_enabled"_qs, false}};
+        for (auto it = credits.begin(); it != credits.end(); ++it)
+            creditsRecord.insert(it.key(), it.value());
+        control({{u"tier"_qs, u"pro"_qs},
+                 {u"profile"_qs,
+                  QJsonObject {{u"quotas"_qs,
+                                QJsonObject {{u"monthly_tokens"_qs, 20000000},
+                                             {u"monthly_usage"_qs, 16000000},
+                                             {u"daily_tokens"_qs, QJsonValue()},
+                                             {u"daily_usage"_qs, 0},
+                                             {u"overage_tokens"_qs, 0},
+                                             {u"grace_tokens_used"_qs, 0}}},
+                               {u"billing_state"_qs, u"past_due"_qs},
+                               {u"credits"_qs, creditsRecord}}}});
+    }
+    QJsonObject catalogue(const QJsonArray &packs = {1000, 2500, 5000, 10000})
+    {
+        return QJsonObject {
+                {u"plans"_qs,
+                 QJsonArray {QJsonObject {{u"tier"_qs, u"free"_qs},
+                                          {u"display_name"_qs, u"Free"_qs},
+                                          {u"monthly_tokens"_qs, 3000000},
+                                          {u"monthly_price_cents"_qs, 0}},
+                             QJsonObject {{u"tier"_qs, u"pro"_qs},
+                                          {u"display_name"_qs, u"Pro"_qs},
+                                          {u"monthly_tokens"_qs, 20000000},
+                                          {u"monthly_price_cents"_qs, 2000},
+                                          {u"promo_price_cents"_qs, 1950}},
+                             QJsonObject {{u"tier"_qs, u"max"_qs},
+                                          {u"display_name"_qs, u"Max"_qs},
+                                          {u"monthly_tokens"_qs, 100000000},
+                                          {u"monthly_price_cents"_qs, 10000}}}},
+                {u"credits"_qs,
+                 QJsonObject {{u"per_million_cents"_qs, 500},
+                              {u"pack_cents"_qs, packs},
+                              {u"default_pack_cents"_qs, 2500}}},
+                {u"promo"_qs,
+                 QJsonObject {{u"label"_qs,
+                               QJsonObject {{u"en"_qs, u"<b>Spring</b> sale: 20% off"_qs},
+                                            {u"ja"_qs, u"春のセール"_qs}}}}}};
+    }
+    static QVariantMap cardOf(const BillingTabModel &model, const QString &tier)
+    {
+        for (const QVariant &card : model.planCards())
+            if (card.toMap()[u"tier"_qs] == tier)
+                return card.toMap();
+        return {};
+    }
+    qsizetype requestsTo(const QString &path) { return m_stub.requests(path).size(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_stub.start());
+        qputenv("VANTOR_CLOUD_TEST_CA", m_stub.caFile().toUtf8());
+        m_key = m_stub.addAccount(kEmail, u"pw"_qs);
+        QVERIFY(!m_key.isEmpty());
+    }
+    void init()
+    {
+        m_stub.reset();
+        control({{u"reset"_qs, true}, {u"catalogue"_qs, QJsonValue()}});
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_defaults = std::make_unique<platform::Defaults>(m_folder->filePath(u"defaults.ini"_qs));
+        m_clock = std::make_unique<platform::ManualClock>();
+        m_opener = std::make_shared<RecordingOpener>();
+    }
+    void cleanup()
+    {
+        QTest::qWait(20);
+        m_clock->advance(60'000);
+        QTest::qWait(20);
+    }
+
+    // ---- Texts.
+
+    void prices_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        for (const auto &[cents, text] : {std::pair {0, "$0"},
+                                          {7900, "$79"},
+                                          {1999, "$19.99"},
+                                          {1950, "$19.5"},
+                                          {10, "$0.1"},
+                                          {5, "$0.05"}})
+            QTest::newRow(text) << qint64(cents) << QString::fromUtf8(text);
+    }
+    void prices()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(fmt::formatPrice(cents), text);
+    }
+
+    void counts_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("count");
+        QTest::addColumn<QString>("tokenCount");
+        QTest::addColumn<QString>("compactCount");
+        const auto row = [](const char *name, std::optional<qint64> n, const char *token,
+                            const char *compactText) {
+            QTest::newRow(name) << n << QString::fromUtf8(token) << QString::fromUtf8(compactText);
+        };
+        row("none", std::nullopt, "—", "");
+        row("zero", 0, "—", "0");
+        row("negative", -5, "—", "-5");
+        row("999", 999, "999", "999");
+        row("1000", 1000, "1K", "1K");
+        row("1500", 1500, "1.5K", "2K");
+        row("2500", 2500, "2.5K", "2K");
+        row("999999", 999999, "1000.0K", "1000K");
+        row("1000000", 1000000, "1M", "1.0M");
+        row("1250000", 1250000, "1.2M", "1.2M");
+        row("2500000", 2500000, "2.5M", "2.5M");
+        row("20000000", 20000000, "20M", "20.0M");
+    }
+    void counts()
+    {
+        QFETCH(std::optional<qint64>, count);
+        QFETCH(QString, tokenCount);
+        QFETCH(QString, compactCount);
+        QCOMPARE(fmt::formatTokenCount(count), tokenCount);
+        if (count)
+            QCOMPARE(formatCompactCount(*count), compactCount);
+    }
+
+    // A German C library locale changes no separator.
+    void decimalsIgnoreTheLocale()
+    {
+        const char *set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        QCOMPARE(fmt::formatPrice(1950), u"$19.5"_qs);
+        QCOMPARE(fmt::formatBalance(123456), u"$1234.56"_qs);
+        QCOMPARE(formatCompactCount(1250000), u"1.2M"_qs);
+        std::setlocale(LC_NUMERIC, "C");
+        if (!set)
+            qInfo("no German locale here: checked with the C locale only");
+    }
+
+    void balances_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << u"$0.00"_qs;
+        QTest::newRow("cent") << qint64(1) << u"$0.01"_qs;
+        QTest::newRow("negative") << qint64(-150) << u"$-1.50"_qs;
+        QTest::newRow("thousands") << qint64(123456) << u"$1234.56"_qs;
+    }
+    void balances()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(fmt::formatBalance(cents), text);
+    }
+
+    void usage()
+    {
+        QCOMPARE(fmt::usedPercent(150, 100), 100);
+        QCOMPARE(fmt::usedPercent(1, 200), 1); // 0.5 % rounds away from zero
+        QCOMPARE(fmt::usedPercentText(80, 100), u"80% used"_qs);
+        QCOMPARE(fmt::usageLevel(79, 100), fmt::UsageLevel::normal);
+        QCOMPARE(fmt::usageLevel(80, 100), fmt::UsageLevel::warning);
+        QCOMPARE(fmt::usageLevel(100, 100), fmt::UsageLevel::critical);
+        QCOMPARE(fmt::usageLevel(5, 0), fmt::UsageLevel::normal);
+        QCOMPARE(fmt::usageFraction(150, 100), 1.0);
+        QCOMPARE(fmt::remainingText(120, 100), u"0 remaining"_qs);
+        QCOMPARE(fmt::remainingText(500, 20000000), u"20.0M remaining"_qs);
+        QCOMPARE(fmt::usageCaption(std::nullopt, 5), u"Current billing period"_qs);
+        QCOMPARE(fmt::usageCaption(0, 5), u"Current billing period"_qs);
+    }
+
+    void tokenEquivalents()
+    {
+        const CreditPricing &fallback = CreditPricing::fallback();
+        QCOMPARE(
+                fmt::creditsFooterText(fallback),
+                u"Credits extend your monthly quota at $5 per 1M tokens. Unused credits roll over."_qs);
+        QCOMPARE(fmt::tokenEquivalentRateText(1000, fallback),
+                 u"~2M tokens · $5 per 1M token rate"_qs);
+        QCOMPARE(fmt::tokenEquivalentRateText(2500, fallback),
+                 u"~5M tokens · $5 per 1M token rate"_qs);
+        const CreditPricing promo = pricing(500, 400);
+        QCOMPARE(fmt::tokenEquivalentAmountText(1000, promo), u"~2.5M tokens"_qs);
+        QCOMPARE(fmt::tokenEquivalentAmountText(2500, promo), u"~6.2M tokens"_qs);
+        QCOMPARE(promo.promoDiscountPercent(), std::optional<qint64>(20));
+        QCOMPARE(pricing(500, 500).effectivePerMillionCents(), 500);
+        QCOMPARE(fmt::tokenEquivalentRateText(1000, pricing(0)), QString());
+    }
+
+    void languages_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("zh-Hant") << u"zh-Hant"_qs << u"en_US"_qs << u"zh-Hans"_qs;
+        QTest::newRow("JA") << u"JA"_qs << u"en_US"_qs << u"ja"_qs;
+        QTest::newRow("fr") << u"fr"_qs << u"ja_JP"_qs << u"en"_qs;
+        QTest::newRow("unset German") << QString() << u"de_DE"_qs << u"en"_qs;
+        QTest::newRow("unset Japanese") << QString() << u"ja_JP"_qs << u"ja"_qs;
+    }
+    void languages()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, locale);
+        QFETCH(QString, code);
+        QCOMPARE(fmt::displayLanguageCode(setting, QLocale(locale)), code);
+    }
+
+    void bannerTexts()
+    {
+        QCOMPARE(fmt::paymentBannerTitle(BillingState::pastDue), u"Your payment is past due"_qs);
+        QCOMPARE(fmt::paymentBannerTitle(BillingState::incomplete),
+                 u"Your payment is incomplete"_qs);
+        QVERIFY(fmt::paymentBannerMessage(BillingState::pastDue)
+                != fmt::paymentBannerMessage(BillingState::incomplete));
+    }
+
+    void selections()
+    {
+        QCOMPARE(fmt::pickerSelection(0, pricing(500, {}, {1000, 5000}, 2500)), 1000);
+        QCOMPARE(fmt::pickerSelection(5000, pricing(500, {}, {1000, 5000}, 2500)), 5000);
+        QCOMPARE(fmt::pickerSelection(2500, pricing(500, {}, {1000, 2500})), 2500);
+        QCOMPARE(fmt::pickerSelection(0, pricing(500, {}, {})), 0);
+        CreditInfo credits;
+        credits.autoRefillEnabled = true;
+        credits.autoRefillPackCents = 2500;
+        QCOMPARE(fmt::refillInitialSelection(credits, CreditPricing::fallback()), 2500);
+        credits.autoRefillPackCents = 777;
+        QCOMPARE(fmt::refillInitialSelection(credits, pricing(500, {}, {1000, 5000})), 1000);
+        credits.autoRefillPackCents = 2500;
+        QCOMPARE(fmt::refillPackToSend(2500, credits), std::nullopt);
+        QCOMPARE(fmt::refillPackToSend(0, credits), std::nullopt);
+        QCOMPARE(fmt::refillPackToSend(5000, credits), std::optional<qint64>(5000));
+    }
+
+    // ---- Plan cards.
+
+    void cardActions_data()
+    {
+        QTest::addColumn<std::optional<PlanTier>>("current");
+        QTest::addColumn<std::optional<PlanTier>>("pending");
+        QTest::addColumn<QList<int>>("actions"); // free, pro, max, enterprise
+        QTest::addColumn<QList<bool>>("recommended");
+        const auto n = std::optional<PlanTier>();
+        const auto a = [](Action x) { return int(x); };
+        QTest::newRow("no billing info") << n << n
+                                         << QList<int> {a(Action::none), a(Action::upgrade),
+                                                        a(Action::upgrade), a(Action::none)}
+                                         << QList<bool> {false, false, false, false};
+        QTest::newRow("free") << std::optional(PlanTier::free) << n
+                              << QList<int> {a(Action::current), a(Action::upgrade),
+                                             a(Action::upgrade), a(Action::none)}
+                              << QList<bool> {false, true, false, false};
+        QTest::newRow("pro") << std::optional(PlanTier::pro) << n
+                             << QList<int> {a(Action::none), a(Action::current), a(Action::upgrade),
+                                            a(Action::none)}
+                             << QList<bool> {false, false, true, false};
+        QTest::newRow("max") << std::optional(PlanTier::max) << n
+                             << QList<int> {a(Action::none), a(Action::change), a(Action::current),
+                                            a(Action::none)}
+                             << QList<bool> {false, false, false, false};
+        QTest::newRow("max, downgrade to pro pending")
+                << std::optional(PlanTier::max) << std::optional(PlanTier::pro)
+                << QList<int> {a(Action::none), a(Action::downgradeScheduled), a(Action::current),
+                               a(Action::none)}
+                << QList<bool> {false, false, false, false};
+        QTest::newRow("pro, downgrade to free pending")
+                << std::optional(PlanTier::pro) << std::optional(PlanTier::free)
+                << QList<int> {a(Action::downgradeScheduled), a(Action::current),
+                               a(Action::upgrade), a(Action::none)}
+                << QList<bool> {false, false, true, false};
+    }
+    void cardActions()
+    {
+        QFETCH(std::optional<PlanTier>, current);
+        QFETCH(std::optional<PlanTier>, pending);
+        QFETCH(QList<int>, actions);
+        QFETCH(QList<bool>, recommended);
+        for (int i = 0; i < 4; ++i) {
+            const PlanTier tier = allPlanTiers()[i];
+            QCOMPARE(int(cards::cardAction(tier, current, pending)), actions[i]);
+            QCOMPARE(cards::isRecommended(tier, current), recommended[i]);
+        }
+    }
+
+    void cardTexts()
+    {
+        PlanPricing plan;
+        plan.tier = PlanTier::pro;
+        plan.monthlyPriceCents = 1950;
+        plan.monthlyTokens = 20000000;
+        QCOMPARE(cards::planPrices(plan).price, u"$19.5/mo"_qs);
+        QCOMPARE(cards::planPrices(plan).struckPrice, std::nullopt);
+        QCOMPARE(cards::allotmentText(plan), u"20M Monthly Tokens"_qs);
+        plan.promoPriceCents = 0;
+        QCOMPARE(cards::planPrices(plan).price, u"$0"_qs);
+        QCOMPARE(cards::planPrices(plan).struckPrice, std::optional(u"$19.5/mo"_qs));
+        plan.promoPriceCents = 1950;
+        QCOMPARE(cards::planPrices(plan).struckPrice, std::nullopt);
+        plan.monthlyTokens.reset();
+        QCOMPARE(cards::allotmentText(plan), u"— Monthly Tokens"_qs);
+
+        PlanCatalog catalog;
+        plan.description = QString();
+        catalog.plans = {plan};
+        QCOMPARE(cards::planDescription(PlanTier::pro, catalog),
+                 u"For professionals and small teams"_qs);
+        catalog.plans[0].description = u"Ours"_qs;
+        QCOMPARE(cards::planDescription(PlanTier::pro, catalog), u"Ours"_qs);
+        QCOMPARE(cards::planDescription(PlanTier::enterprise, catalog), u"Enterprise plan"_qs);
+
+        QCOMPARE(cards::changeConfirmationTitle(PlanTier::pro, PlanTier::max),
+                 u"Downgrade to Pro?"_qs);
+        QCOMPARE(cards::changeActionTitle(PlanTier::pro, PlanTier::max), u"Downgrade"_qs);
+        QVERIFY(cards::changeConfirmationMessage(PlanTier::pro, PlanTier::max)
+                        .startsWith(u"Your plan will downgrade to Pro at the end"));
+        QCOMPARE(cards::changeConfirmationTitle(PlanTier::max, PlanTier::pro),
+                 u"Upgrade to Max?"_qs);
+        QCOMPARE(cards::changeActionTitle(PlanTier::max, PlanTier::pro), u"Upgrade"_qs);
+        QCOMPARE(cards::changeConfirmationTitle(PlanTier::max, std::nullopt),
+                 u"Upgrade to Max?"_qs);
+    }
+
+    // ---- The page against the stand-in cloud.
+
+    void proAccountPage()
+    {
+        proAccount();
+        control({{u"catalogue"_qs, catalogue()}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        QVERIFY(page.hasPlanCard() == false);
+        test::wait(page.appearTask());
+
+        QCOMPARE(page.promoText(), u"<b>Spring</b> sale: 20% off"_qs);
+        m_defaults->setValue(u"appLanguage"_qs, u"ja"_qs);
+        QCOMPARE(page.promoText(), u"春のセール"_qs);
+
+        const QVariantMap card = page.planCard();
+        QCOMPARE(card[u"name"_qs].toString(), u"Pro"_qs);
+        QCOMPARE(card[u"badge"_qs].toString(), u"PRO"_qs);
+        QCOMPARE(card[u"badgeColor"_qs].toString(), u"blue"_qs);
+        QCOMPARE(card[u"usageFigure"_qs].toString(), u"16.0M / 20.0M"_qs);
+        QCOMPARE(card[u"usedPercentText"_qs].toString(), u"80% used"_qs);
+        QCOMPARE(card[u"usageLevel"_qs].toString(), u"warning"_qs);
+        QCOMPARE(card[u"barFraction"_qs].toDouble(), 0.8);
+        QCOMPARE(card[u"hasPaymentBanner"_qs].toBool(), true);
+        QCOMPARE(card[u"paymentTitle"_qs].toString(), u"Your payment is past due"_qs);
+        QCOMPARE(card[u"showsManage"_qs].toBool(), true);
+        QCOMPARE(card[u"showsGraceBlock"_qs].toBool(), false);
+
+        QVERIFY(page.showsCredits());
+        const QVariantMap credits = page.credits();
+        QCOMPARE(credits[u"balanceText"_qs].toString(), u"$12.34"_qs);
+        QCOMPARE(credits[u"balanceIsLow"_qs].toBool(), false);
+        QCOMPARE(page.selectedPack(), 2500);
+        QCOMPARE(credits[u"rateText"_qs].toString(), u"~5M tokens · $5 per 1M token rate"_qs);
+
+        QCOMPARE(page.planCards().size(), 3);
+        const QVariantMap pro = cardOf(page, u"pro"_qs);
+        QCOMPARE(pro[u"badge"_qs].toString(), u"Current"_qs);
+        QCOMPARE(pro[u"price"_qs].toString(), u"$19.5/mo"_qs);
+        QCOMPARE(pro[u"struckPrice"_qs].toString(), u"$20/mo"_qs);
+        const QVariantMap max = cardOf(page, u"max"_qs);
+        QCOMPARE(max[u"action"_qs].toString(), u"upgrade"_qs);
+        QCOMPARE(max[u"badge"_qs].toString(), u"Recommended"_qs);
+        QCOMPARE(max[u"primary"_qs].toBool(), true);
+        QCOMPARE(cardOf(page, u"free"_qs)[u"action"_qs].toString(), u"none"_qs);
+
+        // Buy hands the checkout page to the opener.
+        page.choosePack(5000);
+        page.buy();
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 10000);
+        QCOMPARE(m_stub.lastRequest(u"/api/v1/billing/credits/checkout"_qs)[u"body"_qs]
+                         .toString()
+                         .contains(u"5000"),
+                 true);
+    }
+
+    void refillRow()
+    {
+        proAccount({{u"auto_refill_enabled"_qs, true}, {u"auto_refill_pack_cents"_qs, 2500}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        const QString refill = u"/api/v1/billing/credits/auto-refill"_qs;
+        page.refillRowAppeared();
+        QCOMPARE(page.refillSelectedPack(), 2500);
+        QTest::qWait(100);
+        QCOMPARE(requestsTo(refill), 0);
+
+        page.chooseRefillPack(5000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(refill), 1, 10000);
+        QCOMPARE(QJsonDocument::fromJson(m_stub.lastRequest(refill)[u"body"_qs].toString().toUtf8())
+                         .object(),
+                 (QJsonObject {{u"enabled"_qs, true}, {u"pack_cents"_qs, 5000}}));
+        QTRY_COMPARE_WITH_TIMEOUT(billing->billingInfo()->credits->autoRefillPackCents,
+                                  std::optional<qint64>(5000), 10000);
+
+        page.setAutoRefill(false);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(refill), 2, 10000);
+        QCOMPARE(QJsonDocument::fromJson(m_stub.lastRequest(refill)[u"body"_qs].toString().toUtf8())
+                         .object(),
+                 (QJsonObject {{u"enabled"_qs, false}}));
+        QTRY_COMPARE_WITH_TIMEOUT(page.credits()[u"autoRefillEnabled"_qs].toBool(), false, 10000);
+    }
+
+    // The stored amount is no longer offered: the row shows a pack but sends
+    // nothing until the user picks one.
+    void refillRowSendsOnlyTheUsersChoice()
+    {
+        proAccount({{u"auto_refill_enabled"_qs, true}, {u"auto_refill_pack_cents"_qs, 777}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setCoordinator(billing.get());
+        page.setDefaults(m_defaults.get());
+        test::wait(page.appearTask());
+        page.refillRowAppeared();
+        QCOMPARE(page.refillSelectedPack(), 2500);
+        QTest::qWait(200);
+        QCOMPARE(requestsTo(u"/api/v1/billing/credits/auto-refill"_qs), 0);
+    }
+
+    void refillRefused()
+    {
+        proAccount({{u"auto_refill_enabled"_qs, true}, {u"auto_refill_pack_cents"_qs, 2500}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setCoordinator(billing.get());
+        page.setDefaults(m_defaults.get());
+        test::wait(page.appearTask());
+        page.refillRowAppeared();
+        m_stub.failNext(u"PATCH"_qs, u"/api/v1/billing/credits/auto-refill"_qs, 400,
+                        R"({"error":"invalid_request","message":"<i>pack</i> not allowed"})");
+        page.chooseRefillPack(10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.credits()[u"creditsError"_qs].toString().isEmpty(), 10000);
+    }
+
+    void noPacksDisablesBuy()
+    {
+        proAccount();
+        control({{u"catalogue"_qs, catalogue(QJsonArray {})}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setCoordinator(billing.get());
+        page.setDefaults(m_defaults.get());
+        test::wait(page.appearTask());
+        QCOMPARE(page.selectedPack(), 0);
+        QCOMPARE(page.credits()[u"buyEnabled"_qs].toBool(), false);
+        page.buy();
+        QTest::qWait(100);
+        QCOMPARE(requestsTo(u"/api/v1/billing/credits/checkout"_qs), 0);
+    }
+
+    void maxToProAsksThenSchedules()
+    {
+        control({{u"tier"_qs, u"max"_qs}, {u"balance_cents"_qs, 0}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setCoordinator(billing.get());
+        page.setDefaults(m_defaults.get());
+        test::wait(page.appearTask());
+        QVERIFY(page.credits()[u"balanceIsLow"_qs].toBool());
+        QCOMPARE(cardOf(page, u"pro"_qs)[u"action"_qs].toString(), u"change"_qs);
+        page.startPlanChange(u"pro"_qs);
+        QVERIFY(page.hasPendingChange());
+        QCOMPARE(page.confirmation()[u"title"_qs].toString(), u"Downgrade to Pro?"_qs);
+        QCOMPARE(page.confirmation()[u"destructive"_qs].toBool(), true);
+        QCOMPARE(requestsTo(u"/api/v1/billing/checkout"_qs), 0);
+        // The stand-in schedules the downgrade and lists it in the catalogue.
+        control({{u"checkout"_qs,
+                  QJsonObject {{u"status"_qs, u"downgrade_scheduled"_qs},
+                               {u"scheduled_plan"_qs, u"pro"_qs},
+                               {u"current_plan"_qs, u"max"_qs},
+                               {u"effective_at"_qs, u"2027-02-01T00:00:00Z"_qs}}},
+                 {u"catalogue"_qs, [this] {
+                      QJsonObject c = catalogue();
+                      c.insert(u"pending_downgrade"_qs,
+                               QJsonObject {{u"plan"_qs, u"pro"_qs},
+                                            {u"effective_at"_qs, u"2027-02-01T00:00:00Z"_qs}});
+                      return c;
+                  }()}});
+        page.confirmPlanChange();
+        QVERIFY(!page.hasPendingChange());
+        QTRY_COMPARE_WITH_TIMEOUT(cardOf(page, u"pro"_qs)[u"action"_qs].toString(),
+                                  u"downgradeScheduled"_qs, 10000);
+        QCOMPARE(requestsTo(u"/api/v1/billing/checkout"_qs), 1);
+        QVERIFY(page.planCard()[u"showsDowngradeNotice"_qs].toBool());
+        QVERIFY(page.planCard()[u"downgradeNotice"_qs].toString().startsWith(
+                u"Downgrading to Pro on "));
+    }
+
+    void freeStartsAtOnce()
+    {
+        control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        QVERIFY(!page.showsCredits());
+        QCOMPARE(page.planCard()[u"showsManage"_qs].toBool(), false);
+        QCOMPARE(cardOf(page, u"pro"_qs)[u"primary"_qs].toBool(), true);
+        page.startPlanChange(u"pro"_qs);
+        QVERIFY(!page.hasPendingChange());
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(u"/api/v1/billing/checkout"_qs), 1, 10000);
+    }
+
+    // Leaving while the load runs: the page hears nothing of it later.
+    void leftDuringTheLoad()
+    {
+        auto billing = connected();
+        auto page = std::make_unique<BillingTabModel>();
+        page->setCoordinator(billing.get());
+        QSignalSpy ended(page.get(), &BillingTabModel::appearEnded);
+        page->appear();
+        QVERIFY(page->showsLoadingCard());
+        page->leave();
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 10000);
+        QTest::qWait(100);
+        QCOMPARE(ended.count(), 0);
+        page->appear();
+        page.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 10000);
+        QTest::qWait(100);
+    }
+
+    void usageWithoutLimit()
+    {
+        auto billing = std::make_unique<BillingCoordinator>(
+                BillingCoordinator::Environment {m_defaults.get(), m_clock.get(), m_opener});
+        BillingTabModel page;
+        page.setCoordinator(billing.get());
+        BillingInfo info;
+        info.plan = PlanTier::pro;
+        info.quotas.monthlyUsage = 1500;
+        billing->setBillingInfo(info);
+        QCOMPARE(page.planCard()[u"usageFigure"_qs].toString(), u"2K"_qs);
+        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"2K"_qs);
+        QCOMPARE(page.planCard()[u"showsBar"_qs].toBool(), false);
+        info.quotas.monthlyLimit = 0;
+        billing->setBillingInfo(info);
+        QCOMPARE(page.planCard()[u"usageFigure"_qs].toString(), u"2K"_qs);
+        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"2K / 0"_qs);
+        QCOMPARE(page.planCard()[u"showsBar"_qs].toBool(), false);
+        QCOMPARE(page.planCard()[u"showsRemaining"_qs].toBool(), false);
+        info.quotas.monthlyLimit = 1000;
+        info.quotas.graceTokensUsed = 5;
+        billing->setBillingInfo(info);
+        QCOMPARE(page.planCard()[u"barFraction"_qs].toDouble(), 1.0);
+        QCOMPARE(page.planCard()[u"usageLevel"_qs].toString(), u"critical"_qs);
+        QCOMPARE(page.planCard()[u"showsGrace"_qs].toBool(), true);
+        QCOMPARE(page.planCard()[u"showsOverage"_qs].toBool(), false);
+    }
+};
+
+QTEST_MAIN(TestBillingTab)
+#include "tst_billing_tab.moc"

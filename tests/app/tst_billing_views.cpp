@@ -1,0 +1,291 @@
+// The Plans & Billing pane and the published files' preview window on
+// screen: the pane for a Pro account at 80 % of its tokens, past due, with
+// credits and a promotion, in both appearances (Buy opens the checkout, the
+// Max to Pro change asks first), and the preview window showing a picture.
+// With VANTOR_SHOT_DIR set, each state is also written there as a PNG.
+
+#include "app/billing/BillingCoordinator.h"
+#include "app/published/PublishedFileQuickLookController.h"
+#include "app/shell/AppSetup.h"
+#include "cloud/client/MorvaneClient.h"
+#include "design/theme/Theme.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "support/StubCloudProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+#include "support/WarningCollector.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using vantor::test::itemNamed;
+
+namespace {
+
+class RecordingOpener final : public URLOpening
+{
+public:
+    void open(const QUrl &url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+void saveShot(QQuickWindow &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VANTOR_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window.grabWindow().save(QDir(folder).filePath(name));
+}
+
+} // namespace
+
+class TestBillingViews : public QObject
+{
+    Q_OBJECT
+
+    test::StubCloudProcess m_stub;
+    QString m_key;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QTemporaryDir m_folder;
+    std::unique_ptr<platform::Defaults> m_defaults;
+    std::unique_ptr<platform::ManualClock> m_clock;
+    std::shared_ptr<RecordingOpener> m_opener;
+
+    std::unique_ptr<BillingCoordinator> connected()
+    {
+        auto auth = std::make_shared<AuthManager>();
+        test::wait(auth->setBearerToken(m_key));
+        auto billing = std::make_unique<BillingCoordinator>(
+                BillingCoordinator::Environment {m_defaults.get(), m_clock.get(), m_opener});
+        billing->setClient(std::make_shared<MorvaneClient>(m_stub.baseUrl(), std::move(auth)));
+        return billing;
+    }
+    void control(const QJsonObject &body)
+    {
+        m_stub.controlCall("POST", u"/control/billing"_qs, compact(body));
+    }
+    QQuickItem *make(const QString &path, const QVariantMap &properties)
+    {
+        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/"_qs + path));
+        QObject *object = component.createWithInitialProperties(properties);
+        if (!object)
+            qWarning().noquote() << component.errorString();
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (item) {
+            item->setParentItem(m_window->contentItem());
+            item->setSize(m_window->size());
+        }
+        return item;
+    }
+    void click(QQuickItem *item)
+    {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(item));
+    }
+    void seedProAccount()
+    {
+        control({{u"reset"_qs, true},
+                 {u"tier"_qs, u"pro"_qs},
+                 {u"profile"_qs,
+                  QJsonObject {{u"quotas"_qs,
+                                QJsonObject {{u"monthly_tokens"_qs, 20000000},
+                                             {u"monthly_usage"_qs, 16000000},
+                                             {u"daily_tokens"_qs, QJsonValue()},
+                                             {u"daily_usage"_qs, 0},
+                                             {u"overage_tokens"_qs, 0},
+                                             {u"grace_tokens_used"_qs, 0}}},
+                               {u"billing_state"_qs, u"past_due"_qs},
+                               {u"credits"_qs,
+                                QJsonObject {{u"balance_cents"_qs, 1234},
+                                             {u"auto_refill_enabled"_qs, true},
+                                             {u"auto_refill_pack_cents"_qs, 2500}}}}},
+                 {u"catalogue"_qs,
+                  QJsonObject {
+                          {u"plans"_qs,
+                           QJsonArray {QJsonObject {{u"tier"_qs, u"free"_qs},
+                                                    {u"display_name"_qs, u"Free"_qs},
+                                                    {u"monthly_tokens"_qs, 3000000},
+                                                    {u"monthly_price_cents"_qs, 0}},
+                                       QJsonObject {{u"tier"_qs, u"pro"_qs},
+                                                    {u"display_name"_qs, u"Pro"_qs},
+                                                    {u"monthly_tokens"_qs, 20000000},
+                                                    {u"monthly_price_cents"_qs, 2000}},
+                                       QJsonObject {{u"tier"_qs, u"max"_qs},
+                                                    {u"display_name"_qs, u"Max"_qs},
+                                                    {u"monthly_tokens"_qs, 100000000},
+                                                    {u"monthly_price_cents"_qs, 10000},
+                                                    {u"promo_price_cents"_qs, 7900}}}},
+                          {u"credits"_qs,
+                           QJsonObject {{u"per_million_cents"_qs, 500},
+                                        {u"promo_per_million_cents"_qs, 400},
+                                        {u"pack_cents"_qs, QJsonArray {1000, 2500, 5000, 10000}},
+                                        {u"default_pack_cents"_qs, 2500}}},
+                          {u"promo"_qs,
+                           QJsonObject {
+                                   {u"label"_qs, u"Spring offer: Max for $79 this month"_qs}}}}}});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_stub.start());
+        qputenv("VANTOR_CLOUD_TEST_CA", m_stub.caFile().toUtf8());
+        m_key = m_stub.addAccount(u"payer@example.test"_qs, u"pw"_qs);
+        test::WarningCollector::install();
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1000, 1200);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_defaults = std::make_unique<platform::Defaults>(m_folder.filePath(u"defaults.ini"_qs));
+        m_clock = std::make_unique<platform::ManualClock>();
+        // The first cloud call logs the test authorities it trusts.
+        m_opener = std::make_shared<RecordingOpener>();
+        test::wait(connected()->refreshBillingInfo());
+    }
+    void cleanupTestCase()
+    {
+        design::Theme::shared().setAppearanceOverride(-1);
+        test::WarningCollector::uninstall();
+    }
+    void init()
+    {
+        test::WarningCollector::clear();
+        m_stub.reset();
+        m_opener = std::make_shared<RecordingOpener>();
+    }
+    void cleanup()
+    {
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+    }
+
+    void billingPane_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void billingPane()
+    {
+        QFETCH(int, appearance);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        seedProAccount();
+        auto billing = connected();
+        std::unique_ptr<QQuickItem> tab(
+                make(u"billing/BillingTab.qml"_qs,
+                     {{u"coordinator"_qs, QVariant::fromValue<QObject *>(billing.get())}}));
+        QVERIFY(tab);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPromoBanner"_qs), 10000);
+        QVERIFY(test::visibleItem(tab.get(), u"billingPaymentBanner"_qs));
+        QVERIFY(test::visibleItem(tab.get(), u"billingUsageBar"_qs));
+        QCOMPARE(itemNamed(tab.get(), u"billingUsedPercent"_qs)->property("text").toString(),
+                 u"80% used"_qs);
+        QVERIFY(test::visibleItem(tab.get(), u"billingCredits"_qs));
+        QVERIFY(test::visibleItem(tab.get(), u"billingRefillPicker"_qs));
+        QTRY_VERIFY(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs));
+        QTest::qWait(300);
+        saveShot(*m_window, u"billing-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
+
+        // The refill row coming into view sent nothing.
+        QCOMPARE(m_stub.requests(u"/api/v1/billing/credits/auto-refill"_qs).size(), 0);
+        QQuickItem *buy = test::visibleItem(tab.get(), u"billingBuy"_qs);
+        QVERIFY(buy && buy->isEnabled());
+        click(buy);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 10000);
+
+        // Pro to Max asks first.
+        QQuickItem *maxCard = itemNamed(tab.get(), u"billingPlanCard_max"_qs);
+        QQuickItem *upgrade = itemNamed(maxCard, u"planAction"_qs);
+        QVERIFY(upgrade && upgrade->isVisible() && upgrade->isEnabled());
+        click(upgrade);
+        QTRY_VERIFY(
+                tab->property("model").value<QObject *>()->property("hasPendingChange").toBool());
+        QObject *dialog = tab->findChild<QObject *>(u"billingConfirmation"_qs);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QTest::qWait(300);
+        saveShot(*m_window,
+                 u"billing-confirm-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
+        QMetaObject::invokeMethod(tab->property("model").value<QObject *>(), "cancelPlanChange");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(m_stub.requests(u"/api/v1/billing/checkout"_qs).size(), 0);
+    }
+
+    void previewWindowShowsAPicture_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void previewWindowShowsAPicture()
+    {
+        QFETCH(int, appearance);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        QImage picture(1200, 800, QImage::Format_RGB32);
+        {
+            QPainter painter(&picture);
+            QLinearGradient gradient(0, 0, 1200, 800);
+            gradient.setColorAt(0, QColor(0x2E6BE6));
+            gradient.setColorAt(1, QColor(0xE64A8B));
+            painter.fillRect(picture.rect(), gradient);
+            painter.setPen(Qt::white);
+            painter.setFont(QFont(QString(), 64, QFont::Bold));
+            painter.drawText(picture.rect(), Qt::AlignCenter, u"Q3 chart"_qs);
+        }
+        const QString path = m_folder.filePath(u"chart.png"_qs);
+        QVERIFY(picture.save(path));
+
+        PublishedFileQuickLookController controller;
+        QQmlComponent component(
+                m_engine, QUrl(u"qrc:/Vantor/App/published/PublishedFileQuickLookWindow.qml"_qs));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(
+                {{u"controller"_qs, QVariant::fromValue<QObject *>(&controller)}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(object.get());
+        QVERIFY(window && !window->isVisible());
+        QSignalSpy loaded(&controller, &PublishedFileQuickLookController::contentLoaded);
+        controller.show(QUrl::fromLocalFile(path));
+        QVERIFY(window->isVisible());
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(controller.kind(), u"image"_qs);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem *image = itemNamed(window->contentItem(), u"quickLookImage"_qs);
+        QVERIFY(image && image->isVisible());
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+        QTest::qWait(200);
+        saveShot(*window, u"preview-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
+        controller.close();
+        QVERIFY(!window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestBillingViews)
+#include "tst_billing_views.moc"
