@@ -6119,21 +6119,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Add MCP Server</source>
         <translation>Add MCP Server</translation>
     </message>
-    <message id="Edit MCP Server">
-        <source>Edit MCP Server</source>
-        <translation>Edit MCP Server</translation>
-    </message>
-    <message id="Remote server (HTTP)">
-        <source>Remote server (HTTP)</source>
-        <translation>Remote server (HTTP)</translation>
-    </message>
     <message id="Command">
         <source>Command</source>
         <translation>Command</translation>
-    </message>
-    <message id="Arguments">
-        <source>Arguments</source>
-        <translation>Arguments</translation>
     </message>
     <message id="URL">
         <source>URL</source>
@@ -7098,6 +7086,62 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="A server with this name already exists">
         <source>A server with this name already exists</source>
         <translation>A server with this name already exists</translation>
+    </message>
+    <message id="Paste your %1 address, then authorize Vantor in the browser page that opens.">
+        <source>Paste your %1 address, then authorize Vantor in the browser page that opens.</source>
+        <translation>Paste your %1 address, then authorize Vantor in the browser page that opens.</translation>
+    </message>
+    <message id="Details">
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message id="Connecting…">
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message id="Edit %1">
+        <source>Edit %1</source>
+        <translation>Edit %1</translation>
+    </message>
+    <message id="e.g. github, twitter-mcp">
+        <source>e.g. github, twitter-mcp</source>
+        <translation>e.g. github, twitter-mcp</translation>
+    </message>
+    <message id="Type">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="stdio (subprocess)">
+        <source>stdio (subprocess)</source>
+        <translation>stdio (subprocess)</translation>
+    </message>
+    <message id="http (remote URL)">
+        <source>http (remote URL)</source>
+        <translation>http (remote URL)</translation>
+    </message>
+    <message id="Args">
+        <source>Args</source>
+        <translation>Args</translation>
+    </message>
+    <message id="Environment Variables">
+        <source>Environment Variables</source>
+        <translation>Environment Variables</translation>
+    </message>
+    <message id="Add Variable">
+        <source>Add Variable</source>
+        <translation>Add Variable</translation>
+    </message>
+    <message id="Context (optional)">
+        <source>Context (optional)</source>
+        <translation>Context (optional)</translation>
+    </message>
+    <message id="Instructions for the LLM on how to use this server">
+        <source>Instructions for the LLM on how to use this server</source>
+        <translation>Instructions for the LLM on how to use this server</translation>
+    </message>
+    <message id="Save &amp; Connect">
+        <source>Save &amp; Connect</source>
+        <translation>Save &amp; Connect</translation>
     </message>
 </context>
 </TS>

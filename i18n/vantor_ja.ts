@@ -6072,21 +6072,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Add MCP Server</source>
         <translation>MCP サーバーを追加</translation>
     </message>
-    <message id="Edit MCP Server">
-        <source>Edit MCP Server</source>
-        <translation>MCP サーバーを編集</translation>
-    </message>
-    <message id="Remote server (HTTP)">
-        <source>Remote server (HTTP)</source>
-        <translation>リモートサーバー (HTTP)</translation>
-    </message>
     <message id="Command">
         <source>Command</source>
         <translation>コマンド</translation>
-    </message>
-    <message id="Arguments">
-        <source>Arguments</source>
-        <translation>引数</translation>
     </message>
     <message id="URL">
         <source>URL</source>
@@ -7050,6 +7038,62 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="A server with this name already exists">
         <source>A server with this name already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Paste your %1 address, then authorize Vantor in the browser page that opens.">
+        <source>Paste your %1 address, then authorize Vantor in the browser page that opens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Details">
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Connecting…">
+        <source>Connecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Edit %1">
+        <source>Edit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="e.g. github, twitter-mcp">
+        <source>e.g. github, twitter-mcp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Type">
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="stdio (subprocess)">
+        <source>stdio (subprocess)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="http (remote URL)">
+        <source>http (remote URL)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Args">
+        <source>Args</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Environment Variables">
+        <source>Environment Variables</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add Variable">
+        <source>Add Variable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Context (optional)">
+        <source>Context (optional)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Instructions for the LLM on how to use this server">
+        <source>Instructions for the LLM on how to use this server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Save &amp; Connect">
+        <source>Save &amp; Connect</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -218,6 +218,16 @@ private Q_SLOTS:
                      u"This bot is already registered (possibly by another user)"_qs);
         QVERIFY(model->isShowingWeComRegistration());
         QVERIFY(model->weComBotSecret().isEmpty());
+
+        // The picker names the selection, also one the loaded list lacks.
+        QTRY_VERIFY(!model->availableAgents().isEmpty());
+        QCOMPARE(textOf(page.window, u"weComAgentPicker"_qs), page.state->agentLabel(u"writer"_qs));
+        QVERIFY(!textOf(page.window, u"weComAgentPicker"_qs).isEmpty());
+        model->setWeComAgentName(u"ghost"_qs);
+        QTRY_COMPARE(textOf(page.window, u"weComAgentPicker"_qs), u"ghost"_qs);
+        model->setWeComAgentName(QString());
+        QTRY_COMPARE(textOf(page.window, u"weComAgentPicker"_qs), u"Default"_qs);
+        model->setWeComAgentName(u"writer"_qs);
         if (const QByteArray shot = qgetenv("VANTOR_WECOM_SCREENSHOT"); !shot.isEmpty()) {
             QTest::qWait(300);
             page.window.grabWindow().save(QString::fromLocal8Bit(shot));

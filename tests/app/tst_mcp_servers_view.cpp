@@ -16,6 +16,7 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -82,6 +83,49 @@ class TestMCPServersView : public QObject
         QTest::qWait(100);
     }
 
+    // The MCP servers pane over `model` in a window of its own.
+    struct Pane
+    {
+        QQmlEngine qml;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view;
+        MCPServersPageState *page = nullptr;
+    };
+    void showPane(Pane &pane, IntegrationsViewModel &model)
+    {
+        pane.qml.addImportPath(u"qrc:/"_qs);
+        pane.window.resize(1400, 2200);
+        QQmlComponent component(&pane.qml,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        pane.view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
+                 {u"pane"_qs, u"mcp"_qs},
+                 {u"title"_qs, u"MCP Servers"_qs}})));
+        QVERIFY(pane.view);
+        pane.view->setParentItem(pane.window.contentItem());
+        pane.view->setSize(QSizeF(1400, 2200));
+        pane.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+        QQuickItem *pageItem = nullptr;
+        QTRY_VERIFY((pageItem = test::itemNamed(pane.view.get(), u"mcpServersPage"_qs)));
+        pane.page = pageItem->property("page").value<MCPServersPageState *>();
+        QVERIFY(pane.page);
+    }
+    static QString textOf(QQuickWindow &window, const QString &name)
+    {
+        QQuickItem *item = test::visibleItem(&window, name);
+        return item ? item->property("text").toString() : QString();
+    }
+    static void typeInto(QQuickWindow &window, const QString &name, const QString &text)
+    {
+        QQuickItem *field = test::visibleItem(&window, name);
+        QVERIFY(field);
+        field->forceActiveFocus();
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -99,27 +143,11 @@ private Q_SLOTS:
         IntegrationsViewModel model(
                 std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
                 std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
-        QQmlEngine qml;
-        qml.addImportPath(u"qrc:/"_qs);
-        QQuickWindow window;
-        window.resize(1400, 2200);
-        QQmlComponent component(&qml, QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                         {u"pane"_qs, u"mcp"_qs},
-                         {u"title"_qs, u"MCP Servers"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1400, 2200));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        QQuickItem *pageItem = nullptr;
-        QTRY_VERIFY((pageItem = test::itemNamed(view.get(), u"mcpServersPage"_qs)));
-        auto *page = pageItem->property("page").value<MCPServersPageState *>();
-        QVERIFY(page);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QQuickItem *view = pane.view.get();
+        MCPServersPageState *page = pane.page;
         QTRY_COMPARE(page->serverCards().size(), 2);
         QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
         QVERIFY(test::visibleItem(&window, u"mcpServer_search"_qs));
@@ -188,6 +216,165 @@ private Q_SLOTS:
         click(window, test::visibleItem(&window, u"mcpClearSearch"_qs));
         QTRY_COMPARE(page->searchText(), QString());
         QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
+    }
+
+    // The editor by keys and clicks: the name rules under the field, the
+    // transport that decides what Save needs, the environment rows and
+    // Escape, which drops the copy.
+    void editorInTheWindow()
+    {
+        DaemonClient engine(m_engine.port());
+        wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
+                R"({"mcp_servers":{"github":{"command":"npx","args":["-y","@x/github"]}}})"))));
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
+        const QList<MCPServerItem> before = model.mcpServers();
+
+        click(window, test::visibleItem(&window, u"mcpAddServer"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorName"_qs));
+        QCOMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Add MCP Server"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorSave"_qs), u"Save & Connect"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorCommand"_qs), u"npx"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled()); // no name
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorNameError"_qs));
+
+        // Typed capitals are lowered; the underscore is refused.
+        typeInto(window, u"mcpEditorName"_qs, u"My_Server"_qs);
+        QTRY_COMPARE(textOf(window, u"mcpEditorName"_qs), u"my_server"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorNameError"_qs),
+                 u"Lowercase letters, numbers, and hyphens only"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", u"github"_qs);
+        QTRY_COMPARE(textOf(window, u"mcpEditorNameError"_qs),
+                     u"A server with this name already exists"_qs);
+        test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", u"9-"_qs);
+        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorNameError"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+
+        // "http": the address is needed even with a command filled in.
+        QQuickItem *type = test::visibleItem(&window, u"mcpEditorType"_qs);
+        QVERIFY(type);
+        QTest::mouseClick(
+                &window, Qt::LeftButton, {},
+                type->mapToScene(QPointF(type->width() * 0.75, type->height() / 2)).toPoint());
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorURL"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorCommand"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        typeInto(window, u"mcpEditorURL"_qs, u"https://mcp.example.test"_qs);
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+
+        // Three rows, the middle one removed after its click.
+        for (int i = 0; i < 3; ++i)
+            click(window, test::visibleItem(&window, u"mcpEditorAddVariable"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorEnvKey_2"_qs));
+        for (int i = 0; i < 3; ++i)
+            typeInto(window, u"mcpEditorEnvKey_"_qs + QString::number(i), QString(QChar(u'A' + i)));
+        typeInto(window, u"mcpEditorEnvValue_2"_qs, u"s3cret"_qs);
+        QCOMPARE(test::visibleItem(&window, u"mcpEditorEnvValue_2"_qs)
+                         ->property("displayText")
+                         .toString()
+                         .contains(u"s3cret"_qs),
+                 false);
+        click(window, test::visibleItem(&window, u"mcpEditorEnvRemove_1"_qs));
+        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorEnvKey_2"_qs));
+        QCOMPARE(textOf(window, u"mcpEditorEnvKey_0"_qs), u"A"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorEnvKey_1"_qs), u"C"_qs);
+        QCOMPARE(pane.page->editor()->server().env.last().value, u"s3cret"_qs);
+        shoot(window, "mcp-editor");
+
+        // Escape drops the copy; the model never saw it.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!pane.page->isEditorOpen());
+        QCOMPARE(model.mcpServers(), before);
+
+        // Editing: the title follows the name.
+        pane.page->editServer(before.first().id.toString());
+        QTRY_COMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Edit github"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorSave"_qs), u"Save"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorNameError"_qs)); // its own name
+        test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", QString());
+        QTRY_COMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Edit "_qs);
+        click(window, test::visibleItem(&window, u"mcpEditorCancel"_qs));
+        QTRY_VERIFY(!pane.page->isEditorOpen());
+    }
+
+    // The address sheet over the pane: blank text, the rule's refusal under
+    // the field, the form error with and without its details, and Cancel
+    // while the engine holds the connect, which stops it.
+    void addressSheetInTheWindow()
+    {
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+
+        pane.page->toggleIntegration(u"shopify"_qs, true);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressField"_qs));
+        QTest::qWait(100);
+        QCOMPARE(textOf(window, u"integrationAddressTitle"_qs), u"Connect Shopify"_qs);
+        QQuickItem *proceed = test::visibleItem(&window, u"integrationAddressContinue"_qs);
+        QVERIFY(!proceed->isEnabled());
+        typeInto(window, u"integrationAddressField"_qs, u"   "_qs);
+        QVERIFY(!proceed->isEnabled());
+        // Return in the field still submits, and the field says why.
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_COMPARE(textOf(window, u"integrationAddressHint"_qs), u"Required"_qs);
+        QCOMPARE(test::visibleItem(&window, u"integrationAddressHint"_qs)
+                         ->property("color")
+                         .value<QColor>()
+                         .rgba(),
+                 design::Theme::shared().vdDestructive().rgba());
+
+        // A form error alone shows no details; with a detail it does.
+        model.setConnectParamFormError(u"Connection failed — please try again later"_qs);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressFormError"_qs));
+        QVERIFY(!test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        model.setConnectParamFormErrorDetail(QString());
+        QVERIFY(!test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        model.setConnectParamFormErrorDetail(QStringList(40, u"engine said no"_qs).join(u'\n'));
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        QVERIFY(!test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
+        click(window, test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
+        QVERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height() <= 120);
+        shoot(window, "address-sheet-error");
+
+        // Continue submits; the held connect shows "Connecting…".
+        m_engine.hold(u"shopify-connect"_qs, u"POST"_qs, u"/integrations/shopify/connect"_qs);
+        QQuickItem *field = test::visibleItem(&window, u"integrationAddressField"_qs);
+        field->setProperty("text", QString());
+        typeInto(window, u"integrationAddressField"_qs, u"https://admin.shopify.com/store/acme"_qs);
+        QTRY_VERIFY(proceed->isEnabled());
+        click(window, proceed);
+        QTRY_COMPARE(textOf(window, u"integrationAddressContinue"_qs), u"Connecting…"_qs);
+        QVERIFY(!proceed->isEnabled());
+        QVERIFY(test::visibleItem(&window, u"integrationAddressSpinner"_qs));
+        QCOMPARE(model.connectParamValue(), u"acme"_qs);
+        QVERIFY(!test::visibleItem(&window, u"integrationAddressFormError"_qs));
+        shoot(window, "address-sheet-connecting");
+
+        click(window, test::visibleItem(&window, u"integrationAddressCancel"_qs));
+        QTRY_VERIFY(!test::visibleItem(&window, u"integrationAddressField"_qs));
+        QCOMPARE(model.integrationFlowStates().value(u"shopify"_qs),
+                 IntegrationFlowState::reconnectable(IntegrationReconnectReason::cancelled));
+        QCOMPARE(model.connectingIntegrationProvider(), std::nullopt);
+        QCOMPARE(model.connectParamValue(), QString());
+        QVERIFY(!model.connectParamIsReconnect());
+        m_engine.release(u"shopify-connect"_qs);
+
+        // Escape is Cancel too.
+        pane.page->toggleIntegration(u"shopify"_qs, true);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressField"_qs));
+        QTest::qWait(100);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!model.connectParamProvider());
     }
 };
 

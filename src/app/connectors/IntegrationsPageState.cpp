@@ -494,6 +494,17 @@ QVariantList IntegrationsPageState::agentOptions() const
     return options;
 }
 
+QString IntegrationsPageState::agentLabel(const QString &name) const
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
+            if (agent.name == name)
+                return agent.displayName;
+    // An agent the loaded list does not hold (removed meanwhile, or the
+    // list not loaded yet) still shows what is selected.
+    return name.isEmpty() ? qtTrId("Default") : name;
+}
+
 QString IntegrationsPageState::weComError(const QString &field) const
 {
     IntegrationsViewModel *model = m_viewModel;

@@ -164,6 +164,9 @@ public:
     Q_INVOKABLE QUrl weComConsoleURL() const;
     // The model's agents for a sheet's picker: "name" (stored) and "label".
     Q_INVOKABLE QVariantList agentOptions() const;
+    // The picker's shown entry for a selected agent name: its display name,
+    // else the name itself ("Default" for the empty name).
+    Q_INVOKABLE QString agentLabel(const QString &name) const;
     // The WeCom form's texts by field ("botId", "botSecret", "agentName",
     // "form"), empty when none.
     Q_INVOKABLE QString weComError(const QString &field) const;

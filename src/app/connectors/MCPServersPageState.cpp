@@ -169,9 +169,17 @@ void MCPServersPageState::setViewModel(IntegrationsViewModel *model)
               &VM::supportsConnectParamsChanged})
             m_modelConnections.append(
                     connect(model, changed, this, &MCPServersPageState::contentChanged));
+        for (void (VM::*changed)() :
+             {&VM::connectParamProviderChanged, &VM::connectParamValueChanged,
+              &VM::connectParamFieldErrorChanged, &VM::connectParamFormErrorChanged,
+              &VM::connectParamFormErrorDetailChanged, &VM::connectingIntegrationProviderChanged,
+              &VM::supportsConnectParamsChanged})
+            m_modelConnections.append(
+                    connect(model, changed, this, &MCPServersPageState::addressChanged));
     }
     Q_EMIT viewModelChanged();
     Q_EMIT contentChanged();
+    Q_EMIT addressChanged();
 }
 
 void MCPServersPageState::setSearchText(const QString &text)
@@ -350,6 +358,7 @@ void MCPServersPageState::addServer()
     blank.command = QStringLiteral("npx");
     blank.type = QStringLiteral("stdio");
     m_editingServer = blank;
+    m_editor->reset(blank, true, otherServerNames(blank.id));
     Q_EMIT editorChanged();
 }
 
@@ -358,8 +367,31 @@ void MCPServersPageState::editServer(const QString &id)
     const std::optional<MCPServerItem> server = serverWithID(id);
     if (!server)
         return;
+    m_isAddingNew = false;
     m_editingServer = server;
+    m_editor->reset(*server, false, otherServerNames(server->id));
     Q_EMIT editorChanged();
+}
+
+QSet<QString> MCPServersPageState::otherServerNames(const QUuid &id) const
+{
+    QSet<QString> names;
+    if (m_viewModel)
+        for (const MCPServerItem &row : m_viewModel->mcpServers())
+            if (row.id != id)
+                names.insert(row.name);
+    return names;
+}
+
+void MCPServersPageState::saveEditorForm()
+{
+    if (!m_editingServer || !m_editor->isValid())
+        return;
+    MCPServerItem edited = m_editor->server();
+    // Edited argument text is split afresh when written back.
+    if (edited.args != m_editingServer->args)
+        edited.entryArgs.reset();
+    saveEditedServer(edited);
 }
 
 void MCPServersPageState::saveEditor(const QVariantMap &fields)
@@ -544,45 +576,38 @@ QVariantMap MCPServersPageState::addressProvider() const
     if (!m_viewModel || !m_viewModel->connectParamProvider())
         return {};
     const IntegrationProvider &provider = *m_viewModel->connectParamProvider();
-    QVariantMap map {{QStringLiteral("id"), provider.id},
-                     {QStringLiteral("name"), provider.displayName},
-                     {QStringLiteral("fieldError"),
-                      m_viewModel->connectParamFieldError().value_or(QString())},
-                     {QStringLiteral("formError"),
-                      m_viewModel->connectParamFormError().value_or(QString())}};
+    QVariantMap map {
+            {QStringLiteral("id"), provider.id},
+            {QStringLiteral("name"), provider.displayName},
+            {QStringLiteral("fieldError"),
+             m_viewModel->connectParamFieldError().value_or(QString())},
+            {QStringLiteral("formError"), m_viewModel->connectParamFormError().value_or(QString())},
+            {QStringLiteral("formErrorDetail"),
+             m_viewModel->connectParamFormErrorDetail().value_or(QString())},
+            {QStringLiteral("canSubmit"), m_viewModel->canSubmitConnectParam()},
+            {QStringLiteral("isConnecting"), m_viewModel->isConnectingConnectParamProvider()}};
     if (provider.subdomain) {
-        map.insert(QStringLiteral("placeholder"), provider.subdomain->placeholder);
-        map.insert(QStringLiteral("hint"), qtTrId(provider.subdomain->hint.toUtf8().constData()));
+        const IntegrationSubdomainSpec &spec = *provider.subdomain;
+        map.insert(QStringLiteral("fieldLabel"), qtTrId(spec.fieldLabel.toUtf8().constData()));
+        map.insert(QStringLiteral("placeholder"), spec.placeholder);
+        map.insert(QStringLiteral("hint"), qtTrId(spec.hint.toUtf8().constData()));
     }
     return map;
 }
 
 void MCPServersPageState::submitAddress()
 {
-    if (!m_viewModel || !m_viewModel->connectParamProvider()
-        || m_viewModel->connectingIntegrationProvider())
+    if (m_viewModel)
+        m_viewModel->submitConnectParam();
+}
+
+void MCPServersPageState::cancelAddressSheet()
+{
+    if (!m_viewModel || !m_viewModel->connectParamProvider())
         return;
-    const IntegrationProvider provider = *m_viewModel->connectParamProvider();
-    if (!provider.subdomain)
-        return;
-    const QString address = IntegrationsViewModel::normalizedSubdomain(
-            m_viewModel->connectParamValue(), *provider.subdomain);
-    m_viewModel->setConnectParamFieldError(std::nullopt);
-    m_viewModel->setConnectParamFormError(std::nullopt);
-    m_viewModel->setConnectParamFormErrorDetail(std::nullopt);
-    if (m_viewModel->connectParamsUnsupported(provider)) {
-        m_viewModel->setConnectParamFormError(
-                qtTrId("Update the engine to connect this integration"));
-        return;
-    }
-    if (const auto error =
-                IntegrationsViewModel::subdomainFieldError(address, *provider.subdomain)) {
-        m_viewModel->setConnectParamFieldError(error);
-        return;
-    }
-    m_viewModel->setConnectParamValue(address);
-    m_viewModel->startIntegrationConnect(provider.id, {{QStringLiteral("subdomain"), address}},
-                                         m_viewModel->connectParamIsReconnect());
+    // A connect under way for this provider stops; one for another goes on.
+    m_viewModel->cancelIntegrationConnect(m_viewModel->connectParamProvider()->id);
+    closeAddressSheet();
 }
 
 void MCPServersPageState::closeAddressSheet()

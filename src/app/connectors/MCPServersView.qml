@@ -369,7 +369,7 @@ Rectangle {
     }
 
     // ---- Sheets.
-    MCPServerEditorSheet {
+    MCPServerEditor {
         page: pageState
     }
     IntegrationAddressSheet {

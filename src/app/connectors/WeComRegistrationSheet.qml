@@ -118,10 +118,7 @@ Popup {
                     text: {
                         if (agents.length === 0)
                             return qsTrId("No agents available")
-                        for (let i = 0; i < agents.length; ++i)
-                            if (agents[i].name === sheet.vm.weComAgentName)
-                                return agents[i].label
-                        return ""
+                        return sheet.page ? sheet.page.agentLabel(sheet.vm.weComAgentName) : ""
                     }
                     Repeater {
                         model: picker.agents
