@@ -6107,14 +6107,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Enable</source>
         <translation>Enable</translation>
     </message>
-    <message id="Applying…">
-        <source>Applying…</source>
-        <translation>Applying…</translation>
-    </message>
-    <message id="Failed to apply">
-        <source>Failed to apply</source>
-        <translation>Failed to apply</translation>
-    </message>
     <message id="Add MCP Server">
         <source>Add MCP Server</source>
         <translation>Add MCP Server</translation>
@@ -7142,6 +7134,46 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Save &amp; Connect">
         <source>Save &amp; Connect</source>
         <translation>Save &amp; Connect</translation>
+    </message>
+    <message id="unnamed">
+        <source>unnamed</source>
+        <translation>unnamed</translation>
+    </message>
+    <message id="No URL configured">
+        <source>No URL configured</source>
+        <translation>No URL configured</translation>
+    </message>
+    <message id="Missing credentials">
+        <source>Missing credentials</source>
+        <translation>Missing credentials</translation>
+    </message>
+    <message id="Open the setup guide">
+        <source>Open the setup guide</source>
+        <translation>Open the setup guide</translation>
+    </message>
+    <message id="MCPServers.Applying.Hint">
+        <source>Applying…</source>
+        <translation>Applying…</translation>
+    </message>
+    <message id="MCPServers.Enabling.Hint">
+        <source>Waiting for sign-in in the browser…</source>
+        <translation>Waiting for sign-in in the browser…</translation>
+    </message>
+    <message id="MCPServers.Enabling.HintAuthorized">
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message id="MCPServers.Applying.Failed">
+        <source>Failed to apply</source>
+        <translation>Failed to apply</translation>
+    </message>
+    <message id="MCPServers.Enabling.Timeout">
+        <source>Timed out while enabling</source>
+        <translation>Timed out while enabling</translation>
+    </message>
+    <message id="MCPServers.Enabling.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
     </message>
 </context>
 </TS>

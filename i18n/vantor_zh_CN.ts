@@ -6060,14 +6060,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Enable</source>
         <translation>启用</translation>
     </message>
-    <message id="Applying…">
-        <source>Applying…</source>
-        <translation>正在应用…</translation>
-    </message>
-    <message id="Failed to apply">
-        <source>Failed to apply</source>
-        <translation>应用失败</translation>
-    </message>
     <message id="Add MCP Server">
         <source>Add MCP Server</source>
         <translation>添加 MCP 服务器</translation>
@@ -7094,6 +7086,46 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Save &amp; Connect">
         <source>Save &amp; Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="unnamed">
+        <source>unnamed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="No URL configured">
+        <source>No URL configured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Missing credentials">
+        <source>Missing credentials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open the setup guide">
+        <source>Open the setup guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Applying.Hint">
+        <source>Applying…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Enabling.Hint">
+        <source>Waiting for sign-in in the browser…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Enabling.HintAuthorized">
+        <source>Connecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Applying.Failed">
+        <source>Failed to apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Enabling.Timeout">
+        <source>Timed out while enabling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Enabling.Retry">
+        <source>Retry</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 // until the third status poll, a deletion through its confirmation reaching
 // the stand-in's configuration.
 
+#include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/MCPServersPageState.h"
 #include "app/shell/AppSetup.h"
@@ -17,6 +18,7 @@
 #include "support/WaitTask.h"
 
 #include <QColor>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -42,6 +44,16 @@ class NullBrowser final : public IntegrationURLOpening
 {
 public:
     void open(const QUrl &) override { }
+};
+
+// What reaches the default browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
 };
 
 } // namespace
@@ -375,6 +387,94 @@ private Q_SLOTS:
         QTest::qWait(100);
         QTest::keyClick(&window, Qt::Key_Escape);
         QTRY_VERIFY(!model.connectParamProvider());
+    }
+
+    // The cards over the model's values: colours, warnings and hints, the
+    // built-in guide card with its link, and the double click and menu of
+    // the servers that are not built in.
+    void cardsInTheWindow()
+    {
+        DaemonClient engine(m_engine.port());
+        wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
+                R"({"mcp_servers":{"github":{"command":"npx","args":["-y","@x/github"],"env":{"GITHUB_TOKEN":""}},"search":{"command":"uvx","args":["search-mcp"]},"remote":{"type":"http","url":""},"intercom":{"command":"npx","args":["intercom-mcp"]}}})"))));
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_intercom"_qs));
+        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY(statusReads() > 0);
+        QTest::qWait(200);
+
+        QList<MCPServerItem> servers = model.mcpServers();
+        for (MCPServerItem &server : servers) {
+            server.isBuiltin = server.name == u"intercom";
+            server.disabled = server.name == u"search";
+        }
+        model.setMcpServers(servers);
+        model.setMcpStatus({{u"github"_qs, u"connected"_qs}, {u"remote"_qs, u"error"_qs}});
+        model.setEnablingServers({u"search"_qs});
+        model.setEnablingTimedOutServers({u"remote"_qs});
+        const design::Theme &theme = design::Theme::shared();
+        const auto colour = [&window](const QString &name) {
+            QQuickItem *item = test::visibleItem(&window, name);
+            return item ? item->property("color").value<QColor>().rgba() : 0u;
+        };
+        QTRY_COMPARE(colour(u"mcpServerDot_github"_qs), theme.vdSuccess().rgba());
+        QCOMPARE(colour(u"mcpServerDot_remote"_qs), theme.vdDestructive().rgba());
+        QVERIFY(test::visibleItem(&window, u"mcpServerMissing_github"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerMissing_search"_qs));
+        QCOMPARE(textOf(window, u"mcpServerDetail_github"_qs), u"@x/github"_qs);
+        QCOMPARE(textOf(window, u"mcpServerDetail_remote"_qs), u"No URL configured"_qs);
+        // Enabling a disabled server: its hint, and the switch shows on.
+        QCOMPARE(
+                test::visibleItem(&window, u"mcpServerMark_search"_qs)->property("text").toString(),
+                u"Waiting for sign-in in the browser…"_qs);
+        QVERIFY(test::visibleItem(&window, u"mcpServerSwitch_search"_qs)
+                        ->property("checked")
+                        .toBool());
+        QVERIFY(test::visibleItem(&window, u"mcpServerRetry_remote"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerMark_remote"_qs));
+        // Applying wins over the time-out, without Retry.
+        model.setApplyingServers({u"remote"_qs});
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMark_remote"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerRetry_remote"_qs));
+        model.setApplyingServers({});
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerRetry_remote"_qs));
+
+        // The built-in card: the guide and the switch only.
+        QVERIFY(!test::visibleItem(&window, u"mcpServerEdit_intercom"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerDelete_intercom"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerGuide_github"_qs));
+        QVERIFY(test::visibleItem(&window, u"mcpServerSwitch_intercom"_qs));
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(u"https"_qs, &recorder, "open");
+        click(window, test::visibleItem(&window, u"mcpServerGuide_intercom"_qs));
+        QDesktopServices::unsetUrlHandler(u"https"_qs);
+        QCOMPARE(recorder.opened.size(), 1);
+        QCOMPARE(recorder.opened.first(), setupGuideURL(u"intercom"_qs));
+        QVERIFY(recorder.opened.first().path().endsWith(u"/help/intercom/"));
+        QQuickItem *intercom = test::visibleItem(&window, u"mcpServer_intercom"_qs);
+        QTest::mouseDClick(&window, Qt::LeftButton, {}, test::centreOf(intercom));
+        QTest::qWait(100);
+        QVERIFY(!pane.page->isEditorOpen());
+        shoot(window, "mcp-cards");
+
+        // Double click and the menu on a card that is not built in.
+        QQuickItem *github = test::visibleItem(&window, u"mcpServer_github"_qs);
+        const QPoint blank = github->mapToScene(QPointF(github->width() * 0.5, 8)).toPoint();
+        QTest::mouseDClick(&window, Qt::LeftButton, {}, blank);
+        QTRY_VERIFY(pane.page->isEditorOpen());
+        QCOMPARE(pane.page->editingServer()->name, u"github"_qs);
+        pane.page->cancelEditor();
+        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorName"_qs));
+        QTest::mouseClick(&window, Qt::RightButton, {}, blank);
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMenuDelete_github"_qs));
+        click(window, test::visibleItem(&window, u"mcpServerMenuDelete_github"_qs));
+        QTRY_COMPARE(pane.page->deleteTargetText(), servers.first().id.toString());
+        pane.page->dismissDelete();
     }
 };
 

@@ -1,5 +1,10 @@
 #include "app/connectors/MCPServersPageState.h"
 
+#include "app/connectors/ConnectorProvider.h"
+#include "app/connectors/MCPServerCardRules.h"
+
+#include <QDesktopServices>
+
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -291,19 +296,38 @@ QVariantList MCPServersPageState::serverCards() const
         const QString summary = remote
                 ? server.url
                 : QStringList {server.command, server.args}.join(u' ').trimmed();
-        cards.append(QVariantMap {
-                {QStringLiteral("id"), server.id.toString(QUuid::WithoutBraces)},
-                {QStringLiteral("name"), server.name},
-                {QStringLiteral("summary"), summary},
-                {QStringLiteral("status"), model.mcpStatus().value(server.name)},
-                {QStringLiteral("disabled"), server.disabled},
-                {QStringLiteral("isEnabling"), model.enablingServers().contains(server.name)},
-                {QStringLiteral("isAuthorized"), authorized},
-                {QStringLiteral("isEnableTimedOut"),
-                 model.enablingTimedOutServers().contains(server.name)},
-                {QStringLiteral("isApplying"), model.applyingServers().contains(server.name)},
-                {QStringLiteral("isApplyFailed"),
-                 model.applyFailedServers().contains(server.name)}});
+        const QString status = model.mcpStatus().value(server.name);
+        const bool enabling = model.enablingServers().contains(server.name);
+        const bool timedOut = model.enablingTimedOutServers().contains(server.name);
+        const bool applying = model.applyingServers().contains(server.name);
+        const bool applyFailed = model.applyFailedServers().contains(server.name);
+        const std::optional<QString> detail = MCPServerCardRules::detailLine(server);
+        const std::optional<QString> guide = MCPServerCardRules::setupGuideSlug(server.name);
+        cards.append(QVariantMap {{QStringLiteral("id"), server.id.toString(QUuid::WithoutBraces)},
+                                  {QStringLiteral("name"), server.name},
+                                  {QStringLiteral("summary"), summary},
+                                  {QStringLiteral("status"), status},
+                                  {QStringLiteral("disabled"), server.disabled},
+                                  {QStringLiteral("isEnabling"), enabling},
+                                  {QStringLiteral("isAuthorized"), authorized},
+                                  {QStringLiteral("isEnableTimedOut"), timedOut},
+                                  {QStringLiteral("isApplying"), applying},
+                                  {QStringLiteral("isApplyFailed"), applyFailed},
+                                  {QStringLiteral("isBuiltin"), server.isBuiltin},
+                                  {QStringLiteral("title"), MCPServerCardRules::title(server)},
+                                  {QStringLiteral("detail"), detail.value_or(QString())},
+                                  {QStringLiteral("hasDetail"), detail.has_value()},
+                                  {QStringLiteral("missingCredentials"),
+                                   MCPServerCardRules::hasMissingCredentials(server)},
+                                  {QStringLiteral("tone"),
+                                   MCPServerCardRules::toneName(MCPServerCardRules::statusTone(
+                                           status, server.disabled))},
+                                  {QStringLiteral("hint"),
+                                   MCPServerCardRules::hintName(MCPServerCardRules::hint(
+                                           applying, enabling, authorized, applyFailed, timedOut))},
+                                  {QStringLiteral("switchOn"),
+                                   MCPServerCardRules::switchShowsOn(enabling, server.disabled)},
+                                  {QStringLiteral("hasGuide"), guide.has_value()}});
     }
     return cards;
 }
@@ -512,6 +536,33 @@ void MCPServersPageState::toggleServer(const QString &id, bool on)
         m_viewModel->requestEnableMCPServer(server->name);
     else
         m_viewModel->disableMCPServer(server->name);
+}
+
+void MCPServersPageState::switchServer(const QString &id, bool value)
+{
+    const std::optional<MCPServerItem> server = serverWithID(id);
+    if (!server || !m_viewModel)
+        return;
+    const bool enabling = m_viewModel->enablingServers().contains(server->name);
+    if (const std::optional<bool> intent =
+                MCPServerCardRules::toggleIntent(enabling, server->disabled, value))
+        toggleServer(id, *intent);
+}
+
+QUrl MCPServersPageState::setupGuideAddress(const QString &id) const
+{
+    const std::optional<MCPServerItem> server = serverWithID(id);
+    if (!server)
+        return {};
+    const std::optional<QString> slug = MCPServerCardRules::setupGuideSlug(server->name);
+    return slug ? setupGuideURL(*slug) : QUrl();
+}
+
+void MCPServersPageState::openSetupGuide(const QString &id)
+{
+    const QUrl url = setupGuideAddress(id);
+    if (url.isValid() && url.scheme() == u"https")
+        QDesktopServices::openUrl(url);
 }
 
 void MCPServersPageState::retryServer(const QString &id)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <QVariantList>
 #include <QVariantMap>
@@ -68,7 +69,10 @@ class MCPServersPageState : public QObject
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // Per filtered server: "id", "name", "summary", "status", "disabled",
     // "isEnabling", "isAuthorized", "isEnableTimedOut", "isApplying",
-    // "isApplyFailed".
+    // "isApplyFailed", "isBuiltin", and the card's "title", "detail" with
+    // "hasDetail", "missingCredentials", "tone" (MCPServerCardRules::Tone),
+    // "hint" (MCPServerCardRules::Hint, "" for none), "switchOn" and
+    // "hasGuide".
     Q_PROPERTY(QVariantList serverCards READ serverCards NOTIFY contentChanged)
     // Per filtered provider: "id", "name", "icon", "isOn", "isDisconnecting",
     // "needsEngineUpdate", "status".
@@ -156,6 +160,13 @@ public:
     // The card's switch: on asks to enable (the model may ask the user
     // first), off disables.
     Q_INVOKABLE void toggleServer(const QString &id, bool on);
+    // The card's switch set to `value`, by the card's rule: while the
+    // server enables only "off" counts, else only a change.
+    Q_INVOKABLE void switchServer(const QString &id, bool value);
+    // The server's setup guide (empty without one), and opening it in the
+    // default browser (https only).
+    QUrl setupGuideAddress(const QString &id) const;
+    Q_INVOKABLE void openSetupGuide(const QString &id);
     // Enables at once, without the confirmation.
     Q_INVOKABLE void retryServer(const QString &id);
     bool isEnableConfirmOpen() const;

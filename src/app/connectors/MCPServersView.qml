@@ -355,7 +355,7 @@ Rectangle {
                         spacing: 12
                         Repeater {
                             model: pageState.serverCards
-                            delegate: MCPServerRow {
+                            delegate: MCPServerCard {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 server: modelData

@@ -57,7 +57,7 @@ Popup {
                 font.family: VdFont.poppins(13).family
                 font.pixelSize: 13
                 font.underline: true
-                color: "#2f7bf5"
+                color: Theme.linkBlue
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
