@@ -131,7 +131,6 @@ Rectangle {
                             spacing: 12
                             IntegrationIcon {
                                 name: pageState.header.icon
-                                provider: pageState.header.raw
                                 size: 42
                             }
                             ColumnLayout {

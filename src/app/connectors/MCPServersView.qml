@@ -240,7 +240,6 @@ Rectangle {
                                     spacing: 10
                                     IntegrationIcon {
                                         name: modelData.icon
-                                        provider: modelData.id
                                         size: 24
                                     }
                                     Text {
