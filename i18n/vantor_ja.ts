@@ -7128,5 +7128,33 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Retry</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Add self-built Teams bot">
+        <source>Add self-built Teams bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.">
+        <source>Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open Teams Developer Portal to create a bot">
+        <source>Open Teams Developer Portal to create a bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="App ID">
+        <source>App ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="App Password">
+        <source>App Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="client secret">
+        <source>client secret</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Register bot">
+        <source>Register bot</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

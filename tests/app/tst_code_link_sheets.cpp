@@ -234,6 +234,108 @@ private Q_SLOTS:
         }
     }
 
+    // The Teams registration sheet by keys and clicks against the stand-in:
+    // validation, the refusals under their fields, the password emptied
+    // after each request, Escape and success.
+    void teamsRegistrationSheet()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        QWindow &window = page.window;
+        const auto text = [&page](const QString &name) { return textOf(page.window, name); };
+        const QString route = u"/api/v1/channels/teams/installs"_qs;
+        const auto posts = [this, &route] {
+            int n = 0;
+            for (const QJsonValue &request : m_cloud.requests(route))
+                n += request.toObject().value(u"method").toString() == u"POST";
+            return n;
+        };
+        page.state->presentSheet(u"teamsRegistration"_qs);
+        QTRY_VERIFY(test::visibleItem(&page.window, u"teamsAppIdField"_qs));
+        QTest::qWait(100);
+        QQuickItem *registerButton = test::visibleItem(&page.window, u"teamsRegister"_qs);
+        QCOMPARE(registerButton->property("text").toString(), u"Register bot"_qs);
+        QVERIFY(!registerButton->isEnabled());
+        QVERIFY(test::visibleItem(&page.window, u"teamsPortalLink"_qs));
+        QCOMPARE(page.state->teamsPortalURL(), QUrl(u"https://dev.teams.microsoft.com"_qs));
+
+        // Blank credentials keep Register disabled; a blank inside the App
+        // ID is refused before anything is sent.
+        typeInto(page.window, u"teamsAppIdField"_qs, u"a b"_qs);
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"   "_qs);
+        QVERIFY(!registerButton->isEnabled());
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        const int before = posts();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(text(u"teamsAppIdFieldError"_qs), u"No whitespace allowed"_qs);
+        QCOMPARE(posts(), before);
+
+        // A 409: the conflict under App ID, the password emptied, Register
+        // disabled until it is typed again, App ID and display name kept.
+        model->setTeamsAppId(u"app-1"_qs);
+        model->setTeamsDisplayName(u"   "_qs);
+        m_cloud.script(u"POST"_qs, route, 409, R"({"error":"conflict"})");
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(text(u"teamsAppIdFieldError"_qs),
+                     u"This bot is already registered (possibly by another user)"_qs);
+        QCOMPARE(model->teamsAppPassword(), QString());
+        QVERIFY(!registerButton->isEnabled());
+        QCOMPARE(model->teamsAppId(), u"app-1"_qs);
+        QCOMPARE(model->teamsDisplayName(), u"   "_qs);
+        // The display name of blanks went absent.
+        const QJsonObject sent =
+                QJsonDocument::fromJson(
+                        m_cloud.lastRequest(route).value(u"body").toString().toUtf8())
+                        .object();
+        QCOMPARE(sent.value(u"app_id").toString(), u"app-1"_qs);
+        QVERIFY(!sent.contains(u"display_name"));
+
+        // A 400 naming the password; then one without field errors, which
+        // shows nothing in the sheet.
+        m_cloud.script(u"POST"_qs, route, 400,
+                       R"({"errors":{"app_password":{"code":"required"}}})");
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(text(u"teamsAppPasswordFieldError"_qs), u"Required"_qs);
+        QVERIFY(text(u"teamsAppIdFieldError"_qs).isEmpty());
+        m_cloud.script(u"POST"_qs, route, 400, R"({"message":"bad"})");
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_VERIFY(!model->isRegisteringTeams() && model->teamsAppPassword().isEmpty());
+        QTRY_VERIFY(!test::visibleItem(&page.window, u"teamsAppPasswordFieldError"_qs));
+        QVERIFY(!test::visibleItem(&page.window, u"teamsFormError"_qs));
+        if (const QByteArray shot = qgetenv("VANTOR_TEAMS_SCREENSHOT"); !shot.isEmpty()) {
+            model->setTeamsAppIdError(
+                    u"This bot is already registered (possibly by another user)"_qs);
+            QTest::qWait(300);
+            page.window.grabWindow().save(QString::fromLocal8Bit(shot));
+        }
+
+        // Escape empties the form and closes.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!model->isShowingTeamsRegistration());
+        QCOMPARE(model->teamsAppId(), QString());
+        QCOMPARE(model->teamsDisplayName(), QString());
+
+        // Success closes and toasts; the next opening is empty.
+        page.state->presentSheet(u"teamsRegistration"_qs);
+        QTRY_VERIFY(test::visibleItem(&page.window, u"teamsAppIdField"_qs));
+        QTest::qWait(100);
+        typeInto(page.window, u"teamsAppIdField"_qs, u"app-ok"_qs);
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_VERIFY(!model->isShowingTeamsRegistration());
+        QTRY_VERIFY(toasted(toasts, u"Teams bot registered"_qs));
+        QCOMPARE(model->teamsAppId(), QString());
+    }
+
     void lineSheetOnThePage()
     {
         m_cloud.script(u"POST"_qs, u"/api/v1/channels/line/pair"_qs, 200,

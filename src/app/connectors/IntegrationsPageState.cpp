@@ -484,6 +484,43 @@ QUrl IntegrationsPageState::weComConsoleURL() const
     return url;
 }
 
+void IntegrationsPageState::registerTeamsBot()
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        model->registerTeamsBot();
+}
+
+bool IntegrationsPageState::canRegisterTeams() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && model->canRegisterTeams();
+}
+
+QString IntegrationsPageState::teamsError(const QString &field) const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return {};
+    if (field == u"appId")
+        return model->teamsAppIdError().value_or(QString());
+    if (field == u"appPassword")
+        return model->teamsAppPasswordError().value_or(QString());
+    return model->teamsFormError().value_or(QString());
+}
+
+QUrl IntegrationsPageState::teamsPortalURL() const
+{
+    const QUrl url(platform::Defaults::standard()
+                           .value(QStringLiteral("connectors/teamsPortalURL"),
+                                  QStringLiteral("https://dev.teams.microsoft.com"))
+                           .toString()
+                           .trimmed(),
+                   QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        return {};
+    return url;
+}
+
 QVariantList IntegrationsPageState::agentOptions() const
 {
     QVariantList options;

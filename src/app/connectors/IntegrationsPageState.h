@@ -162,6 +162,14 @@ public:
     // the host of the "connectors/wecomConsoleHost" setting and the fixed
     // path; empty when that does not make an address.
     Q_INVOKABLE QUrl weComConsoleURL() const;
+    // The Teams sheet's Register button and its enabling, its texts by
+    // field ("appId", "appPassword", "form"), and the Developer Portal's
+    // address: the "connectors/teamsPortalURL" setting (default
+    // https://dev.teams.microsoft.com), empty unless https.
+    Q_INVOKABLE void registerTeamsBot();
+    Q_INVOKABLE bool canRegisterTeams() const;
+    Q_INVOKABLE QString teamsError(const QString &field) const;
+    Q_INVOKABLE QUrl teamsPortalURL() const;
     // The model's agents for a sheet's picker: "name" (stored) and "label".
     Q_INVOKABLE QVariantList agentOptions() const;
     // The picker's shown entry for a selected agent name: its display name,

@@ -264,10 +264,9 @@ Rectangle {
         channel: "teams"
         isShown: root.viewModel !== null && root.viewModel.isShowingTeamsConnect
     }
-    ConnectorSheet {
+    TeamsRegistrationSheet {
         page: pageState
-        kind: "teamsRegistration"
-        title: qsTrId("Microsoft Teams")
+        viewModel: root.viewModel
         isShown: root.viewModel !== null && root.viewModel.isShowingTeamsRegistration
     }
 

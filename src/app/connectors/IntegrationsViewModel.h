@@ -530,6 +530,9 @@ public:
     QCoro::Task<> registerFeishuApp();
     QCoro::Task<> registerTeamsBot();
     bool canRegisterWeCom() const;
+    // The Teams sheet's Register: App ID and password non-blank once
+    // trimmed, and no request running.
+    bool canRegisterTeams() const;
     Q_INVOKABLE void resetFeishuAppForm();
     Q_INVOKABLE void dismissTeamsRegistration();
 
