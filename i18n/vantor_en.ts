@@ -7203,5 +7203,57 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Register bot</source>
         <translation>Register bot</translation>
     </message>
+    <message id="Connect to WeChat">
+        <source>Connect to WeChat</source>
+        <translation>Connect to WeChat</translation>
+    </message>
+    <message id="Scan with WeChat on your phone; once linked, DMs wake your agent.">
+        <source>Scan with WeChat on your phone; once linked, DMs wake your agent.</source>
+        <translation>Scan with WeChat on your phone; once linked, DMs wake your agent.</translation>
+    </message>
+    <message id="QR code expired">
+        <source>QR code expired</source>
+        <translation>QR code expired</translation>
+    </message>
+    <message id="The code is only valid for a few minutes. Generate a new one to try again.">
+        <source>The code is only valid for a few minutes. Generate a new one to try again.</source>
+        <translation>The code is only valid for a few minutes. Generate a new one to try again.</translation>
+    </message>
+    <message id="Generate new QR code">
+        <source>Generate new QR code</source>
+        <translation>Generate new QR code</translation>
+    </message>
+    <message id="QR code to link WeChat">
+        <source>QR code to link WeChat</source>
+        <translation>QR code to link WeChat</translation>
+    </message>
+    <message id="Scanned — confirm on your phone…">
+        <source>Scanned — confirm on your phone…</source>
+        <translation>Scanned — confirm on your phone…</translation>
+    </message>
+    <message id="Waiting for scan…">
+        <source>Waiting for scan…</source>
+        <translation>Waiting for scan…</translation>
+    </message>
+    <message id="Open WeChat, tap “+” → “Scan”, and scan the QR code above.">
+        <source>Open WeChat, tap “+” → “Scan”, and scan the QR code above.</source>
+        <translation>Open WeChat, tap “+” → “Scan”, and scan the QR code above.</translation>
+    </message>
+    <message id="Try again">
+        <source>Try again</source>
+        <translation>Try again</translation>
+    </message>
+    <message id="Generating QR code…">
+        <source>Generating QR code…</source>
+        <translation>Generating QR code…</translation>
+    </message>
+    <message id="Connected &amp; listening">
+        <source>Connected &amp; listening</source>
+        <translation>Connected &amp; listening</translation>
+    </message>
+    <message id="Direct messages from WeChat will be handled by “%1”.">
+        <source>Direct messages from WeChat will be handled by “%1”.</source>
+        <translation>Direct messages from WeChat will be handled by “%1”.</translation>
+    </message>
 </context>
 </TS>

@@ -7156,5 +7156,57 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Register bot</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Connect to WeChat">
+        <source>Connect to WeChat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Scan with WeChat on your phone; once linked, DMs wake your agent.">
+        <source>Scan with WeChat on your phone; once linked, DMs wake your agent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="QR code expired">
+        <source>QR code expired</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="The code is only valid for a few minutes. Generate a new one to try again.">
+        <source>The code is only valid for a few minutes. Generate a new one to try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Generate new QR code">
+        <source>Generate new QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="QR code to link WeChat">
+        <source>QR code to link WeChat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Scanned — confirm on your phone…">
+        <source>Scanned — confirm on your phone…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Waiting for scan…">
+        <source>Waiting for scan…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open WeChat, tap “+” → “Scan”, and scan the QR code above.">
+        <source>Open WeChat, tap “+” → “Scan”, and scan the QR code above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Try again">
+        <source>Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Generating QR code…">
+        <source>Generating QR code…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Connected &amp; listening">
+        <source>Connected &amp; listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Direct messages from WeChat will be handled by “%1”.">
+        <source>Direct messages from WeChat will be handled by “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

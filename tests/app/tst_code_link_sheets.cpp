@@ -17,9 +17,12 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -334,6 +337,85 @@ private Q_SLOTS:
         QTRY_VERIFY(!model->isShowingTeamsRegistration());
         QTRY_VERIFY(toasted(toasts, u"Teams bot registered"_qs));
         QCOMPARE(model->teamsAppId(), QString());
+    }
+
+    // The WeChat sheet on the page: a test-made picture from the start's
+    // data address, then a plain-text code drawn as a QR code and read back
+    // from the window, the scan and the confirmation ending connected with
+    // the agent named.
+    void weChatSheetOnThePage()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        QImage picture(50, 50, QImage::Format_RGB32);
+        picture.fill(QColor(0, 160, 0));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QString start = u"/api/v1/channels/wechat/qr-start"_qs;
+        const QString dataURL = u"data:image/png;base64,"_qs + QString::fromLatin1(png.toBase64());
+        m_cloud.script(u"POST"_qs, start, 200,
+                       QJsonDocument(QJsonObject {{u"session_key"_qs, u"scripted"_qs},
+                                                  {u"qrcode"_qs, u"weixin://never-shown"_qs},
+                                                  {u"qrcode_img"_qs, dataURL}})
+                               .toJson());
+        page.state->presentSheet(u"wechatConnect"_qs);
+        QQuickItem *image = nullptr;
+        QTRY_VERIFY((image = test::visibleItem(&page.window, u"weChatQRImage"_qs)));
+        QTRY_VERIFY(image->property("hasImage").toBool());
+        QCOMPARE(textOf(page.window, u"weChatScanState"_qs), u"Waiting for scan…"_qs);
+        QTest::qWait(200);
+        const QImage shot = page.window.grabWindow();
+        const QPointF centre = image->mapToScene(QPointF(100, 100)) * shot.devicePixelRatio();
+        QCOMPARE(shot.pixelColor(centre.toPoint()), QColor(0, 160, 0));
+        m_cloud.reset();
+
+        // Another agent: a new code, the stand-in's plain-text one.
+        QTRY_VERIFY(!model->availableAgents().isEmpty());
+        QTRY_VERIFY(!model->isConnectingWeChat());
+        m_cloud.controlCall(
+                "POST", u"/control/channels/set"_qs,
+                QJsonDocument(
+                        QJsonObject {{u"email"_qs, kEmail},
+                                     {u"key"_qs, u"wechat_wait_script"_qs},
+                                     {u"value"_qs, QJsonArray {u"scaned"_qs, u"confirmed"_qs}}})
+                        .toJson());
+        const auto agent = std::find_if(
+                model->availableAgents().cbegin(), model->availableAgents().cend(),
+                [](const IntegrationsViewModel::AgentItem &item) { return !item.name.isEmpty(); });
+        QVERIFY(agent != model->availableAgents().cend());
+        const IntegrationsViewModel::AgentItem chosen = *agent;
+        model->setWeChatAgentName(chosen.name);
+        page.state->connectWeChat();
+        QTRY_VERIFY(page.state->weChatQRImageText().startsWith(u"https://qr.example.test/"));
+        QTRY_VERIFY(image->property("hasImage").toBool());
+        QTRY_COMPARE(textOf(page.window, u"weChatScanState"_qs),
+                     u"Scanned — confirm on your phone…"_qs);
+        QTest::qWait(300);
+        QTemporaryDir dir;
+        const QString shotFile =
+                qEnvironmentVariable("VANTOR_WECHAT_SCREENSHOT", dir.filePath(u"wechat.png"_qs));
+        QVERIFY(page.window.grabWindow().save(shotFile));
+        if (const QString zbar = QStandardPaths::findExecutable(u"zbarimg"_qs); !zbar.isEmpty()) {
+            QProcess reader;
+            reader.start(zbar, {u"--quiet"_qs, u"--raw"_qs, shotFile});
+            QVERIFY(reader.waitForFinished(20000));
+            QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
+                     page.state->weChatQRImageText());
+        }
+        m_clock.advance(1000);
+        QTRY_VERIFY(test::visibleItem(&page.window, u"weChatConnectedView"_qs));
+        QCOMPARE(textOf(page.window, u"weChatConnectedSentence"_qs),
+                 u"Direct messages from WeChat will be handled by “"_qs + chosen.displayName
+                         + u"”."_qs);
+        QVERIFY(!test::visibleItem(&page.window, u"weChatAgentPicker"_qs)->isEnabled());
+        QCOMPARE(textOf(page.window, u"weChatDone"_qs), u"Done"_qs);
+        QTest::keyClick(&page.window, Qt::Key_Return);
+        QTRY_VERIFY(!model->isShowingWeChatConnect());
+        QVERIFY(!model->weChatQR());
     }
 
     void lineSheetOnThePage()

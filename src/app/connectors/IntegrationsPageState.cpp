@@ -521,6 +521,46 @@ QUrl IntegrationsPageState::teamsPortalURL() const
     return url;
 }
 
+QString IntegrationsPageState::weChatQRImageText() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && model->weChatQR() ? model->weChatQR()->qrcodeImg : QString();
+}
+
+void IntegrationsPageState::connectWeChat()
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        model->connectWeChat();
+}
+
+QVariantList IntegrationsPageState::weChatAgentOptions() const
+{
+    QVariantList options = agentOptions();
+    if (options.isEmpty())
+        options.append(QVariantMap {{QStringLiteral("name"), QString()},
+                                    {QStringLiteral("label"), qtTrId("Default")}});
+    return options;
+}
+
+QString IntegrationsPageState::weChatConnectedAgentLabel() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return qtTrId("Default");
+    const QList<IntegrationsViewModel::AgentItem> &agents = model->availableAgents();
+    for (const QString &wanted : {model->weChatConnectedAgentName(), QString()})
+        for (const IntegrationsViewModel::AgentItem &agent : agents)
+            if (agent.name == wanted)
+                return agent.displayName;
+    return qtTrId("Default");
+}
+
+QString IntegrationsPageState::weChatConnectError() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model ? model->weChatConnectError().value_or(QString()) : QString();
+}
+
 QVariantList IntegrationsPageState::agentOptions() const
 {
     QVariantList options;

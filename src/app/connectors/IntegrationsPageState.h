@@ -170,6 +170,16 @@ public:
     Q_INVOKABLE bool canRegisterTeams() const;
     Q_INVOKABLE QString teamsError(const QString &field) const;
     Q_INVOKABLE QUrl teamsPortalURL() const;
+    // The WeChat sheet: the login code's picture text ("qrcodeImg", empty
+    // without a code), a new code for the chosen agent, the picker's
+    // entries ("Default" alone while no agent is loaded) and the agent the
+    // confirmed link names (its display name, else the default entry's,
+    // else "Default").
+    Q_INVOKABLE QString weChatQRImageText() const;
+    Q_INVOKABLE void connectWeChat();
+    Q_INVOKABLE QVariantList weChatAgentOptions() const;
+    Q_INVOKABLE QString weChatConnectedAgentLabel() const;
+    Q_INVOKABLE QString weChatConnectError() const;
     // The model's agents for a sheet's picker: "name" (stored) and "label".
     Q_INVOKABLE QVariantList agentOptions() const;
     // The picker's shown entry for a selected agent name: its display name,

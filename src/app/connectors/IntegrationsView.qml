@@ -240,10 +240,9 @@ Rectangle {
         viewModel: root.viewModel
         isShown: root.viewModel !== null && root.viewModel.isShowingWeComRegistration
     }
-    ConnectorSheet {
+    WeChatConnectSheet {
         page: pageState
-        kind: "wechatConnect"
-        title: qsTrId("WeChat")
+        viewModel: root.viewModel
         isShown: root.viewModel !== null && root.viewModel.isShowingWeChatConnect
     }
     CodeLinkSheet {
