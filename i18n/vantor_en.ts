@@ -7255,5 +7255,61 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Direct messages from WeChat will be handled by “%1”.</source>
         <translation>Direct messages from WeChat will be handled by “%1”.</translation>
     </message>
+    <message id="Enable user basic info">
+        <source>Enable user basic info</source>
+        <translation>Enable user basic info</translation>
+    </message>
+    <message id="Grant the user basic info permission so usernames display correctly in conversation titles.">
+        <source>Grant the user basic info permission so usernames display correctly in conversation titles.</source>
+        <translation>Grant the user basic info permission so usernames display correctly in conversation titles.</translation>
+    </message>
+    <message id="Open permissions page">
+        <source>Open permissions page</source>
+        <translation>Open permissions page</translation>
+    </message>
+    <message id="View Lark Bot">
+        <source>View Lark Bot</source>
+        <translation>View Lark Bot</translation>
+    </message>
+    <message id="View Feishu Bot">
+        <source>View Feishu Bot</source>
+        <translation>View Feishu Bot</translation>
+    </message>
+    <message id="Add Lark Bot">
+        <source>Add Lark Bot</source>
+        <translation>Add Lark Bot</translation>
+    </message>
+    <message id="Add Feishu Bot">
+        <source>Add Feishu Bot</source>
+        <translation>Add Feishu Bot</translation>
+    </message>
+    <message id="Review the configuration you used when registering this bot.">
+        <source>Review the configuration you used when registering this bot.</source>
+        <translation>Review the configuration you used when registering this bot.</translation>
+    </message>
+    <message id="Create a Lark bot app and choose which agent answers incoming messages.">
+        <source>Create a Lark bot app and choose which agent answers incoming messages.</source>
+        <translation>Create a Lark bot app and choose which agent answers incoming messages.</translation>
+    </message>
+    <message id="Create a Feishu bot app and choose which agent answers incoming messages.">
+        <source>Create a Feishu bot app and choose which agent answers incoming messages.</source>
+        <translation>Create a Feishu bot app and choose which agent answers incoming messages.</translation>
+    </message>
+    <message id="Open developer portal to create a Lark bot app">
+        <source>Open developer portal to create a Lark bot app</source>
+        <translation>Open developer portal to create a Lark bot app</translation>
+    </message>
+    <message id="Open developer portal to create a Feishu bot app">
+        <source>Open developer portal to create a Feishu bot app</source>
+        <translation>Open developer portal to create a Feishu bot app</translation>
+    </message>
+    <message id="Registered">
+        <source>Registered</source>
+        <translation>Registered</translation>
+    </message>
+    <message id="App Secret">
+        <source>App Secret</source>
+        <translation>App Secret</translation>
+    </message>
 </context>
 </TS>

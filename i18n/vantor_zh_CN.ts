@@ -7208,5 +7208,61 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Direct messages from WeChat will be handled by “%1”.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Enable user basic info">
+        <source>Enable user basic info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Grant the user basic info permission so usernames display correctly in conversation titles.">
+        <source>Grant the user basic info permission so usernames display correctly in conversation titles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open permissions page">
+        <source>Open permissions page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="View Lark Bot">
+        <source>View Lark Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="View Feishu Bot">
+        <source>View Feishu Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add Lark Bot">
+        <source>Add Lark Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add Feishu Bot">
+        <source>Add Feishu Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Review the configuration you used when registering this bot.">
+        <source>Review the configuration you used when registering this bot.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Create a Lark bot app and choose which agent answers incoming messages.">
+        <source>Create a Lark bot app and choose which agent answers incoming messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Create a Feishu bot app and choose which agent answers incoming messages.">
+        <source>Create a Feishu bot app and choose which agent answers incoming messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open developer portal to create a Lark bot app">
+        <source>Open developer portal to create a Lark bot app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open developer portal to create a Feishu bot app">
+        <source>Open developer portal to create a Feishu bot app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Registered">
+        <source>Registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="App Secret">
+        <source>App Secret</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 
 #include "cloud/client/MorvaneClient.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
 #include "support/StubCloudProcess.h"
@@ -416,6 +417,130 @@ private Q_SLOTS:
         QTest::keyClick(&page.window, Qt::Key_Return);
         QTRY_VERIFY(!model->isShowingWeChatConnect());
         QVERIFY(!model->weChatQR());
+    }
+
+    void feishuSheetRules()
+    {
+        const QUrl feishu = IntegrationsPageState::consoleOrigin(false);
+        QCOMPARE(feishu, QUrl(u"https://open.feishu.cn"_qs));
+        QCOMPARE(IntegrationsPageState::consoleOrigin(true),
+                 QUrl(u"https://open.larksuite.com"_qs));
+        QVERIFY(IntegrationsPageState::isLarkChannel(u"lark"_qs));
+        QVERIFY(!IntegrationsPageState::isLarkChannel(u"Lark"_qs));
+        QCOMPARE(IntegrationsPageState::permissionsURL(feishu, u"  cli_a1 "_qs).toString(),
+                 u"https://open.feishu.cn/app/cli_a1/auth?q=contact:user.base:readonly"
+                 u"&op_from=openapi&token_type=tenant"_qs);
+        QCOMPARE(IntegrationsPageState::permissionsURL(feishu, u"   "_qs), QUrl());
+        // The App ID stays one path segment.
+        const QUrl odd = IntegrationsPageState::permissionsURL(feishu, u"a/../b?x#y"_qs);
+        QCOMPARE(odd.path(QUrl::FullyEncoded), u"/app/a%2F..%2Fb%3Fx%23y/auth"_qs);
+        QCOMPARE(odd.host(), u"open.feishu.cn"_qs);
+
+        QList<IntegrationsViewModel::AgentItem> agents(2);
+        agents[0].displayName = u"Default"_qs;
+        agents[1].name = u"bot"_qs;
+        agents[1].displayName = u"Bot"_qs;
+        QCOMPARE(IntegrationsPageState::reviewAgentLabel(u" bot "_qs, agents), u"Bot"_qs);
+        QCOMPARE(IntegrationsPageState::reviewAgentLabel(u"ghost"_qs, agents), u"ghost"_qs);
+        QCOMPARE(IntegrationsPageState::reviewAgentLabel(u"  "_qs, agents), u"Default"_qs);
+    }
+
+    // The Feishu/Lark app sheet on the page against the stand-in: the
+    // credentials step, the permission step after registering, Done on
+    // Return, review with Done on Escape, Lark's texts, and a registration
+    // answered after its sheet closed.
+    void feishuSheetOnThePage()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        const auto text = [&page](const QString &name) { return textOf(page.window, name); };
+        const auto shown = [&page](const QString &name) {
+            return test::visibleItem(&page.window, name) != nullptr;
+        };
+        page.state->presentSheet(u"feishuAppRegistration"_qs);
+        QTRY_VERIFY(shown(u"feishuAppIdField"_qs));
+        QTest::qWait(100);
+        QCOMPARE(text(u"feishuTitle"_qs), u"Add Feishu Bot"_qs);
+        QVERIFY(shown(u"feishuConsoleLink"_qs));
+        QVERIFY(!shown(u"feishuRegisteredBadge"_qs));
+        QQuickItem *registerButton = test::visibleItem(&page.window, u"feishuRegister"_qs);
+        QVERIFY(!registerButton->isEnabled());
+        typeInto(page.window, u"feishuAppIdField"_qs, u"  cli_a1 "_qs);
+        typeInto(page.window, u"feishuAppSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_VERIFY(shown(u"feishuPermissionStep"_qs));
+        QVERIFY(shown(u"feishuRegisteredBadge"_qs));
+        QVERIFY(!shown(u"feishuConsoleLink"_qs));
+        QCOMPARE(test::visibleItem(&page.window, u"feishuPermissionsLink"_qs)
+                         ->property("url")
+                         .toUrl(),
+                 QUrl(u"https://open.feishu.cn/app/cli_a1/auth?q=contact:user.base:readonly"
+                      u"&op_from=openapi&token_type=tenant"_qs));
+        QTRY_VERIFY(toasted(toasts, u"Feishu bot registered"_qs));
+        if (const QByteArray shot = qgetenv("VANTOR_FEISHU_SCREENSHOT"); !shot.isEmpty()) {
+            QTest::qWait(300);
+            page.window.grabWindow().save(QString::fromLocal8Bit(shot));
+            design::Theme::shared().setAppearanceOverride(1);
+            QTest::qWait(300);
+            page.window.grabWindow().save(
+                    QString::fromLocal8Bit(shot).replace(u".png"_qs, u"-dark.png"_qs));
+            design::Theme::shared().setAppearanceOverride(-1);
+        }
+        QTest::keyClick(&page.window, Qt::Key_Return);
+        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
+        QTRY_COMPARE(model->feishuAppId(), QString());
+        QCOMPARE(model->feishuAppRegistrationStep(), 1);
+
+        // Lark's texts.
+        page.state->presentSheet(u"larkAppRegistration"_qs);
+        QTRY_COMPARE(text(u"feishuTitle"_qs), u"Add Lark Bot"_qs);
+        QVERIFY(page.state->feishuDeveloperConsoleURL().toString().startsWith(
+                u"https://open.larksuite.com/page/launcher"_qs));
+        QCOMPARE(text(u"feishuAppIdField"_qs), QString()); // its field group has no text
+        QCOMPARE(model->feishuAppId(), QString());
+
+        // A registration answered after the sheet closed: its message
+        // shows, the step stays, the next add starts at step 1.
+        const QString route = u"/api/v1/channels/feishu/app-installs"_qs;
+        m_cloud.delayNext(u"POST"_qs, route, 600);
+        typeInto(page.window, u"feishuAppIdField"_qs, u"cli_late"_qs);
+        typeInto(page.window, u"feishuAppSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_VERIFY(model->isRegisteringFeishuApp());
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
+        QTRY_VERIFY(toasted(toasts, u"Lark bot registered"_qs));
+        QCOMPARE(model->feishuAppRegistrationStep(), 1);
+        page.state->presentSheet(u"feishuAppRegistration"_qs);
+        QTRY_VERIFY(shown(u"feishuAppIdField"_qs));
+        QCOMPARE(model->feishuAppId(), QString());
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
+
+        // Review: no secret, the agent by name, Done on Escape.
+        FeishuAppInstall install;
+        install.id = QUuid::createUuid();
+        install.channelType = u"feishu"_qs;
+        install.appId = u"cli_seen"_qs;
+        install.agentName = u"ghost"_qs;
+        install.displayName = u"   "_qs;
+        model->presentFeishuAppInstall(install);
+        QTRY_VERIFY(shown(u"feishuReview"_qs));
+        QCOMPARE(text(u"feishuTitle"_qs), u"View Feishu Bot"_qs);
+        QVERIFY(shown(u"feishuRegisteredBadge"_qs));
+        QCOMPARE(text(u"feishuReviewAgentValue"_qs), u"ghost"_qs);
+        QCOMPARE(text(u"feishuReviewAppIdValue"_qs), u"cli_seen"_qs);
+        QVERIFY(!shown(u"feishuReviewDisplayName"_qs));
+        QVERIFY(!shown(u"feishuAppSecretField"_qs));
+        QTest::keyClick(&page.window, Qt::Key_Return);
+        QTest::qWait(100);
+        QVERIFY(shown(u"feishuReview"_qs)); // Return is not Done here
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
     }
 
     void lineSheetOnThePage()

@@ -561,6 +561,120 @@ QString IntegrationsPageState::weChatConnectError() const
     return model ? model->weChatConnectError().value_or(QString()) : QString();
 }
 
+bool IntegrationsPageState::isLarkChannel(const QString &channel)
+{
+    return channel == u"lark";
+}
+
+QUrl IntegrationsPageState::consoleOrigin(bool isLark)
+{
+    const QString key = isLark ? QStringLiteral("connectors/larkConsoleOrigin")
+                               : QStringLiteral("connectors/feishuConsoleOrigin");
+    const QString fallback = isLark ? QStringLiteral("https://open.larksuite.com")
+                                    : QStringLiteral("https://open.feishu.cn");
+    const QUrl origin(platform::Defaults::standard().value(key, fallback).toString().trimmed(),
+                      QUrl::StrictMode);
+    if (!origin.isValid() || origin.scheme() != u"https" || origin.host().isEmpty())
+        return {};
+    return origin;
+}
+
+QUrl IntegrationsPageState::permissionsURL(const QUrl &origin, const QString &appID)
+{
+    const QString trimmed = appID.trimmed();
+    if (trimmed.isEmpty() || !origin.isValid())
+        return {};
+    // The App ID is one path segment, escaped: a "/", "?" or "#" in it
+    // cannot change which page opens.
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(trimmed));
+    const QUrl url(origin.toString(QUrl::StripTrailingSlash) + QStringLiteral("/app/") + segment
+                           + QStringLiteral("/auth?q=contact:user.base:readonly&op_from=openapi"
+                                            "&token_type=tenant"),
+                   QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+QString
+IntegrationsPageState::reviewAgentLabel(const QString &name,
+                                        const QList<IntegrationsViewModel::AgentItem> &agents)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return qtTrId("Default");
+    for (const IntegrationsViewModel::AgentItem &agent : agents)
+        if (agent.name == wanted)
+            return agent.displayName;
+    return wanted;
+}
+
+QString IntegrationsPageState::feishuSheetMode() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return QStringLiteral("credentials");
+    if (model->feishuAppViewingInstall())
+        return QStringLiteral("review");
+    return model->feishuAppRegistrationStep() == 1 ? QStringLiteral("credentials")
+                                                   : QStringLiteral("permission");
+}
+
+bool IntegrationsPageState::feishuShowsBadge() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && (model->feishuAppViewingInstall() || model->feishuAppRegistrationStep() >= 2);
+}
+
+QUrl IntegrationsPageState::feishuDeveloperConsoleURL() const
+{
+    const QUrl origin = consoleOrigin(isLarkChannel(feishuAppRegistrationChannel()));
+    if (!origin.isValid())
+        return {};
+    const QUrl url(origin.toString(QUrl::StripTrailingSlash)
+                           + QStringLiteral("/page/launcher?from=backend_oneclick"),
+                   QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+QUrl IntegrationsPageState::feishuPermissionsURL() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return {};
+    return permissionsURL(consoleOrigin(isLarkChannel(feishuAppRegistrationChannel())),
+                          model->feishuAppId());
+}
+
+QString IntegrationsPageState::feishuReviewAgentLabel() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model ? reviewAgentLabel(model->feishuAppAgentName(), model->availableAgents())
+                 : qtTrId("Default");
+}
+
+QString IntegrationsPageState::feishuError(const QString &field) const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return {};
+    if (field == u"appId")
+        return model->feishuAppIdError().value_or(QString());
+    if (field == u"appSecret")
+        return model->feishuAppSecretError().value_or(QString());
+    return model->feishuAppFormError().value_or(QString());
+}
+
+bool IntegrationsPageState::canRegisterFeishuApp() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && model->canRegisterFeishuApp();
+}
+
+void IntegrationsPageState::registerFeishuApp()
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        model->registerFeishuApp();
+}
+
 QVariantList IntegrationsPageState::agentOptions() const
 {
     QVariantList options;

@@ -180,6 +180,30 @@ public:
     Q_INVOKABLE QVariantList weChatAgentOptions() const;
     Q_INVOKABLE QString weChatConnectedAgentLabel() const;
     Q_INVOKABLE QString weChatConnectError() const;
+    // The Feishu/Lark app sheet. Its mode: "review" with a viewed install,
+    // else "credentials" at step 1 and "permission" after it; the badge
+    // shows in review and from step 2; the links go to the console origin
+    // of the platform (the "connectors/feishuConsoleOrigin" and
+    // "connectors/larkConsoleOrigin" settings); the review's agent line.
+    Q_INVOKABLE QString feishuSheetMode() const;
+    Q_INVOKABLE bool feishuShowsBadge() const;
+    Q_INVOKABLE QUrl feishuDeveloperConsoleURL() const;
+    Q_INVOKABLE QUrl feishuPermissionsURL() const;
+    Q_INVOKABLE QString feishuReviewAgentLabel() const;
+    Q_INVOKABLE QString feishuError(const QString &field) const;
+    Q_INVOKABLE bool canRegisterFeishuApp() const;
+    Q_INVOKABLE void registerFeishuApp();
+    // "lark" exactly is Lark; any other channel, or none, is Feishu.
+    static bool isLarkChannel(const QString &channel);
+    static QUrl consoleOrigin(bool isLark);
+    // The permission page of an app: the origin, "/app/", the trimmed App
+    // ID as one escaped path segment and the fixed query; empty for a
+    // blank App ID or an address that does not form.
+    static QUrl permissionsURL(const QUrl &origin, const QString &appID);
+    // The review's agent: "Default" for a blank name, else the display
+    // name of the first agent of that name, else the name itself.
+    static QString reviewAgentLabel(const QString &name,
+                                    const QList<IntegrationsViewModel::AgentItem> &agents);
     // The model's agents for a sheet's picker: "name" (stored) and "label".
     Q_INVOKABLE QVariantList agentOptions() const;
     // The picker's shown entry for a selected agent name: its display name,

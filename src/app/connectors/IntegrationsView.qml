@@ -251,11 +251,9 @@ Rectangle {
         channel: "line"
         isShown: root.viewModel !== null && root.viewModel.isShowingLineConnect
     }
-    ConnectorSheet {
+    FeishuAppRegistrationSheet {
         page: pageState
-        kind: "feishuAppRegistration"
-        title: pageState.feishuAppRegistrationChannel === "lark" ? qsTrId("Lark") : qsTrId("Feishu")
-        isShown: pageState.feishuAppRegistrationChannel !== ""
+        viewModel: root.viewModel
     }
     CodeLinkSheet {
         page: pageState
