@@ -445,6 +445,28 @@ private Q_SLOTS:
         QCOMPARE(IntegrationsPageState::reviewAgentLabel(u"  "_qs, agents), u"Default"_qs);
     }
 
+    void weChatAgentLabels()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        IntegrationsPageState page;
+        page.setViewModel(model.get());
+        QCOMPARE(page.weChatConnectedAgentLabel(), u"Default"_qs); // no agents
+        QCOMPARE(page.weChatAgentOptions().size(), 1);
+        QVERIFY(page.agentOptions().isEmpty()); // so the picker is disabled
+        QList<IntegrationsViewModel::AgentItem> agents(2);
+        agents[0].displayName = u"Default"_qs;
+        agents[1].name = u"bot"_qs;
+        agents[1].displayName = u"Bot"_qs;
+        model->setAvailableAgents(agents);
+        model->setWeChatConnectedAgentName(u"bot"_qs);
+        QCOMPARE(page.weChatConnectedAgentLabel(), u"Bot"_qs);
+        model->setWeChatConnectedAgentName(u"ghost"_qs);
+        QCOMPARE(page.weChatConnectedAgentLabel(), u"Default"_qs);
+        agents[0].displayName = u"Everyone"_qs;
+        model->setAvailableAgents(agents);
+        QCOMPARE(page.weChatConnectedAgentLabel(), u"Everyone"_qs);
+    }
+
     // The Feishu/Lark app sheet on the page against the stand-in: the
     // credentials step, the permission step after registering, Done on
     // Return, review with Done on Escape, Lark's texts, and a registration
