@@ -126,9 +126,11 @@ Rectangle {
             VantorIconLabel {
                 objectName: "mcpServerMark_" + card.server.name
                 readonly property string hint: card.server.hint || ""
+                readonly property bool failed: hint === "applyFailed"
+                readonly property bool waitsForBrowser: hint === "enabling"
                 visible: hint !== "" && hint !== "timedOut"
-                vantorIcon: hint === "applyFailed" ? "exclamationmark.triangle.fill"
-                          : hint === "enabling" ? "globe" : "arrow.triangle.2.circlepath"
+                vantorIcon: failed ? "exclamationmark.triangle.fill"
+                          : waitsForBrowser ? "globe" : "arrow.triangle.2.circlepath"
                 text: {
                     switch (hint) {
                     case "applying": return qsTrId("MCPServers.Applying.Hint")
@@ -138,7 +140,7 @@ Rectangle {
                     }
                     return ""
                 }
-                color: hint === "applyFailed" ? card.warningOrange : Theme.vdTextSecondary
+                color: failed ? card.warningOrange : Theme.vdTextSecondary
                 font: VdFont.poppins(12)
                 size: 12
             }
